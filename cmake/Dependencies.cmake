@@ -1,0 +1,30 @@
+# Every outside library the project links, found once and bundled as kaxolin::deps.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+find_package(CURL REQUIRED)
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo pango)
+pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+
+add_library(kaxolin_deps INTERFACE)
+add_library(kaxolin::deps ALIAS kaxolin_deps)
+target_link_libraries(kaxolin_deps INTERFACE
+  nlohmann_json::nlohmann_json OpenSSL::Crypto OpenSSL::SSL CURL::libcurl
+  PkgConfig::ICU PkgConfig::SECRET PkgConfig::CAIRO PkgConfig::PANGO
+  PkgConfig::TURBOJPEG PkgConfig::PNG PkgConfig::SDL2 Threads::Threads)
+
+if(KAXOLIN_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+# cpp-httplib: the loopback test server and the local stand-in of the service.
+find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+if(KAXOLIN_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "kit/base/Bytes.h"
+#include "kit/base/Result.h"
+
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+Bytes md5(std::string_view data);
+Bytes sha1(std::string_view data);
+// Lower-case hexadecimal text of bytes.
+std::string hexString(const Bytes&);
+
+// AES-128 in CBC mode with PKCS#7 padding. The key and the IV must be 16 bytes.
+Result<Bytes> aes128CbcEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv);
+Result<Bytes> aes128CbcDecrypt(const Bytes& cipher, const Bytes& key, const Bytes& iv);
+
+// Cryptographically random bytes.
+Bytes randomBytes(size_t count);
+
+}

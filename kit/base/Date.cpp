@@ -1,0 +1,231 @@
+#include "kit/base/Date.h"
+
+#include "kit/base/Clock.h"
+
+#include <unicode/calendar.h>
+#include <unicode/gregocal.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace kit {
+
+namespace {
+
+std::mutex g_defaultsMutex;
+std::string g_pinnedTimeZone;
+std::string g_pinnedLocale;
+
+std::string deviceTimeZone()
+{
+    std::unique_ptr<icu::TimeZone> tz(icu::TimeZone::detectHostTimeZone());
+    icu::UnicodeString id;
+    tz->getID(id);
+    std::string out;
+    id.toUTF8String(out);
+    return out.empty() ? "UTC" : out;
+}
+
+std::string deviceLocale()
+{
+    for (const char* var : { "LC_ALL", "LC_TIME", "LANG" }) {
+        if (const char* v = std::getenv(var); v && *v) {
+            std::string s = v;
+            if (auto dot = s.find('.'); dot != std::string::npos)
+                s.resize(dot);
+            if (!s.empty() && s != "C" && s != "POSIX")
+                return s;
+        }
+    }
+    return "en_US";
+}
+
+std::unique_ptr<icu::Calendar> makeCalendar(const std::string& tz, const std::string& locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto* zone = icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(tz));
+    std::unique_ptr<icu::Calendar> cal(new icu::GregorianCalendar(zone, icu::Locale(locale.c_str()), status));
+    if (U_FAILURE(status))
+        return nullptr;
+    return cal;
+}
+
+double toMillis(Date d)
+{
+    return d.seconds * 1000.0;
+}
+Date fromMillis(double ms)
+{
+    return Date { ms / 1000.0 };
+}
+
+}
+
+Date Date::now()
+{
+    return Date { Clock::current().now() };
+}
+
+Calendar::Calendar(std::string timeZoneId, std::string localeId)
+    : m_timeZone(std::move(timeZoneId))
+    , m_locale(std::move(localeId))
+{
+}
+
+Calendar Calendar::current()
+{
+    return Calendar(defaultTimeZone(), defaultLocale());
+}
+
+void Calendar::setDefaultTimeZone(const std::string& id)
+{
+    std::lock_guard lock(g_defaultsMutex);
+    g_pinnedTimeZone = id;
+}
+
+void Calendar::setDefaultLocale(const std::string& id)
+{
+    std::lock_guard lock(g_defaultsMutex);
+    g_pinnedLocale = id;
+}
+
+std::string Calendar::defaultTimeZone()
+{
+    std::lock_guard lock(g_defaultsMutex);
+    if (!g_pinnedTimeZone.empty())
+        return g_pinnedTimeZone;
+    static const std::string device = deviceTimeZone();
+    return device;
+}
+
+std::string Calendar::defaultLocale()
+{
+    std::lock_guard lock(g_defaultsMutex);
+    if (!g_pinnedLocale.empty())
+        return g_pinnedLocale;
+    static const std::string device = deviceLocale();
+    return device;
+}
+
+DateComponents Calendar::components(Date d) const
+{
+    DateComponents c;
+    auto cal = makeCalendar(m_timeZone, m_locale);
+    if (!cal)
+        return c;
+    UErrorCode status = U_ZERO_ERROR;
+    cal->setTime(toMillis(d), status);
+    c.year = cal->get(UCAL_YEAR, status);
+    if (cal->get(UCAL_ERA, status) == 0)
+        c.year = 1 - *c.year;
+    c.month = cal->get(UCAL_MONTH, status) + 1;
+    c.day = cal->get(UCAL_DATE, status);
+    c.hour = cal->get(UCAL_HOUR_OF_DAY, status);
+    c.minute = cal->get(UCAL_MINUTE, status);
+    c.second = cal->get(UCAL_SECOND, status);
+    c.weekday = cal->get(UCAL_DAY_OF_WEEK, status);
+    return c;
+}
+
+std::optional<Date> Calendar::date(const DateComponents& c) const
+{
+    auto cal = makeCalendar(m_timeZone, m_locale);
+    if (!cal)
+        return std::nullopt;
+    cal->clear();
+    cal->setLenient(true);
+    long year = c.year.value_or(1970);
+    if (year <= 0) {
+        cal->set(UCAL_ERA, 0);
+        cal->set(UCAL_YEAR, static_cast<int32_t>(1 - year));
+    } else {
+        cal->set(UCAL_YEAR, static_cast<int32_t>(year));
+    }
+    cal->set(UCAL_MONTH, static_cast<int32_t>(c.month.value_or(1) - 1));
+    cal->set(UCAL_DATE, static_cast<int32_t>(c.day.value_or(1)));
+    cal->set(UCAL_HOUR_OF_DAY, static_cast<int32_t>(c.hour.value_or(0)));
+    cal->set(UCAL_MINUTE, static_cast<int32_t>(c.minute.value_or(0)));
+    cal->set(UCAL_SECOND, static_cast<int32_t>(c.second.value_or(0)));
+    UErrorCode status = U_ZERO_ERROR;
+    double ms = cal->getTime(status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return fromMillis(ms);
+}
+
+Date Calendar::adding(Date d, const DateComponents& delta) const
+{
+    auto cal = makeCalendar(m_timeZone, m_locale);
+    if (!cal)
+        return d;
+    UErrorCode status = U_ZERO_ERROR;
+    double fraction = d.seconds - std::floor(d.seconds);
+    cal->setTime(std::floor(d.seconds) * 1000.0, status);
+    auto add = [&](UCalendarDateFields field, const std::optional<long>& amount, long factor = 1) {
+        if (amount && *amount)
+            cal->add(field, static_cast<int32_t>(*amount * factor), status);
+    };
+    add(UCAL_YEAR, delta.year);
+    add(UCAL_MONTH, delta.month);
+    add(UCAL_DATE, delta.week, 7);
+    add(UCAL_DATE, delta.day);
+    add(UCAL_HOUR_OF_DAY, delta.hour);
+    add(UCAL_MINUTE, delta.minute);
+    add(UCAL_SECOND, delta.second);
+    double ms = cal->getTime(status);
+    if (U_FAILURE(status))
+        return d;
+    return Date { ms / 1000.0 + fraction };
+}
+
+Date Calendar::startOfDay(Date d) const
+{
+    auto c = components(d);
+    return date({ .year = c.year, .month = c.month, .day = c.day }).value_or(d);
+}
+
+Date Calendar::startOfMonth(Date d) const
+{
+    auto c = components(d);
+    return date({ .year = c.year, .month = c.month, .day = 1 }).value_or(d);
+}
+
+Date Calendar::startOfYear(Date d) const
+{
+    auto c = components(d);
+    return date({ .year = c.year, .month = 1, .day = 1 }).value_or(d);
+}
+
+int Calendar::daysInMonth(Date d) const
+{
+    auto cal = makeCalendar(m_timeZone, m_locale);
+    if (!cal)
+        return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    cal->setTime(toMillis(d), status);
+    return cal->getActualMaximum(UCAL_DATE, status);
+}
+
+std::optional<std::string> Calendar::format(Date d, const std::string& pattern) const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat formatter(icu::UnicodeString::fromUTF8(pattern), icu::Locale(m_locale.c_str()), status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    auto cal = makeCalendar(m_timeZone, m_locale);
+    if (!cal)
+        return std::nullopt;
+    formatter.adoptCalendar(cal.release());
+    icu::UnicodeString out;
+    formatter.format(toMillis(d), out);
+    std::string text;
+    out.toUTF8String(text);
+    return text;
+}
+
+}

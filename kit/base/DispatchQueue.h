@@ -1,0 +1,77 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kit {
+
+// A queue of work on real threads: serial (one task at a time, in order) or concurrent (up to
+// `width` tasks at once). Threads start on demand; destroying a queue runs what is queued, then joins.
+class DispatchQueue {
+public:
+    enum class Kind { Serial,
+        Concurrent };
+
+    static std::shared_ptr<DispatchQueue> create(std::string label, Kind kind, unsigned width = 0);
+    // The shared concurrent background queue.
+    static DispatchQueue& global();
+    // Queues work on the main run loop.
+    static void asyncMain(std::function<void()> task);
+
+    ~DispatchQueue();
+    DispatchQueue(const DispatchQueue&) = delete;
+    DispatchQueue& operator=(const DispatchQueue&) = delete;
+
+    void async(std::function<void()> task);
+    // Runs the task on the queue and waits for it. Must not be called from the queue's own thread.
+    void sync(std::function<void()> task);
+    // Waits until nothing is queued or running.
+    void waitUntilIdle();
+
+    const std::string& label() const { return m_label; }
+    Kind kind() const { return m_kind; }
+    // True when called from one of this queue's threads.
+    bool isCurrent() const;
+
+private:
+    DispatchQueue(std::string label, Kind kind, unsigned width);
+    void workerLoop();
+
+    std::string m_label;
+    Kind m_kind;
+    unsigned m_width;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<std::function<void()>> m_tasks;
+    std::vector<std::thread> m_threads;
+    unsigned m_idleThreads = 0;
+    unsigned m_running = 0;
+    bool m_stopping = false;
+};
+
+// A counting semaphore whose wait can time out (real time).
+class Semaphore {
+public:
+    explicit Semaphore(long initial = 0)
+        : m_count(initial)
+    {
+    }
+    void signal();
+    // Waits for a signal; returns false when the timeout (seconds) passed first.
+    bool wait(std::optional<double> timeoutSeconds = std::nullopt);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    long m_count;
+};
+
+}

@@ -1,0 +1,219 @@
+#include "kit/base/Format.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace kit {
+
+std::string shortestDecimal(double v)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+namespace {
+
+long long asSigned(const FormatArg::Value& v)
+{
+    if (auto* i = std::get_if<long long>(&v))
+        return *i;
+    if (auto* u = std::get_if<unsigned long long>(&v))
+        return static_cast<long long>(*u);
+    if (auto* d = std::get_if<double>(&v))
+        return static_cast<long long>(*d);
+    const auto& s = std::get<std::string>(v);
+    return std::strtoll(s.c_str(), nullptr, 10);
+}
+
+unsigned long long asUnsigned(const FormatArg::Value& v)
+{
+    if (auto* u = std::get_if<unsigned long long>(&v))
+        return *u;
+    return static_cast<unsigned long long>(asSigned(v));
+}
+
+double asDouble(const FormatArg::Value& v)
+{
+    if (auto* d = std::get_if<double>(&v))
+        return *d;
+    if (auto* i = std::get_if<long long>(&v))
+        return static_cast<double>(*i);
+    if (auto* u = std::get_if<unsigned long long>(&v))
+        return static_cast<double>(*u);
+    const auto& s = std::get<std::string>(v);
+    double d = 0;
+    std::from_chars(s.data(), s.data() + s.size(), d);
+    return d;
+}
+
+std::string asText(const FormatArg::Value& v)
+{
+    if (auto* s = std::get_if<std::string>(&v))
+        return *s;
+    if (auto* i = std::get_if<long long>(&v))
+        return std::to_string(*i);
+    if (auto* u = std::get_if<unsigned long long>(&v))
+        return std::to_string(*u);
+    return shortestDecimal(std::get<double>(v));
+}
+
+// Counts UTF-8 code points, for the width of text conversions.
+size_t codePoints(const std::string& s)
+{
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+template<typename T>
+std::string printfOne(const std::string& spec, T value)
+{
+    char small[128];
+    int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    if (n < 0)
+        return {};
+    if (static_cast<size_t>(n) < sizeof small)
+        return std::string(small, n);
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    big.resize(n);
+    return big;
+}
+
+}
+
+std::string format(std::string_view fmt, std::initializer_list<FormatArg> args)
+{
+    return format(fmt, std::vector<FormatArg>(args));
+}
+
+std::string format(std::string_view fmt, const std::vector<FormatArg>& args)
+{
+    std::string out;
+    out.reserve(fmt.size() + 16);
+    size_t nextArg = 0;
+    size_t i = 0;
+    while (i < fmt.size()) {
+        char c = fmt[i];
+        if (c != '%') {
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t start = i++;
+        if (i < fmt.size() && fmt[i] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        // Optional position "N$".
+        std::optional<size_t> position;
+        {
+            size_t j = i;
+            size_t num = 0;
+            while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9')
+                num = num * 10 + (fmt[j++] - '0');
+            if (j > i && j < fmt.size() && fmt[j] == '$' && num > 0) {
+                position = num - 1;
+                i = j + 1;
+            }
+        }
+        std::string flags;
+        while (i < fmt.size() && std::string_view("-+ 0#'").find(fmt[i]) != std::string_view::npos) {
+            if (fmt[i] != '\'') // the grouping flag is accepted and ignored
+                flags += fmt[i];
+            ++i;
+        }
+        std::string width;
+        while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9')
+            width += fmt[i++];
+        std::string precision;
+        bool hasPrecision = false;
+        if (i < fmt.size() && fmt[i] == '.') {
+            hasPrecision = true;
+            ++i;
+            while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9')
+                precision += fmt[i++];
+        }
+        while (i < fmt.size() && std::string_view("hlqLzjt").find(fmt[i]) != std::string_view::npos)
+            ++i;
+        if (i >= fmt.size()) {
+            out.append(fmt.substr(start));
+            break;
+        }
+        char conv = fmt[i++];
+        size_t index = position ? *position : nextArg++;
+        const FormatArg::Value empty = std::string();
+        const FormatArg::Value& arg = index < args.size() ? args[index].value() : empty;
+        bool missing = index >= args.size();
+        std::string spec = "%" + flags + width + (hasPrecision ? "." + (precision.empty() ? "0" : precision) : "");
+        switch (conv) {
+        case '@':
+        case 's': {
+            if (missing)
+                break;
+            std::string text = asText(arg);
+            if (hasPrecision) {
+                size_t limit = precision.empty() ? 0 : std::stoul(precision);
+                if (text.size() > limit)
+                    text.resize(limit);
+            }
+            size_t w = width.empty() ? 0 : std::stoul(width);
+            size_t len = codePoints(text);
+            if (len < w) {
+                std::string pad(w - len, ' ');
+                text = flags.find('-') != std::string::npos ? text + pad : pad + text;
+            }
+            out += text;
+            break;
+        }
+        case 'd':
+        case 'i':
+        case 'D':
+            if (!missing)
+                out += printfOne(spec + "lld", asSigned(arg));
+            break;
+        case 'u':
+        case 'U':
+        case 'x':
+        case 'X':
+        case 'o':
+        case 'O':
+            if (!missing)
+                out += printfOne(spec + "ll" + std::string(1, static_cast<char>(std::tolower(conv))), asUnsigned(arg));
+            break;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A':
+            if (!missing)
+                out += printfOne(spec + std::string(1, conv), asDouble(arg));
+            break;
+        case 'c':
+            if (!missing) {
+                if (auto* s = std::get_if<std::string>(&arg))
+                    out += s->substr(0, 1);
+                else
+                    out += static_cast<char>(asSigned(arg));
+            }
+            break;
+        default:
+            // Not a conversion we know: keep the text as written.
+            out.append(fmt.substr(start, i - start));
+            break;
+        }
+    }
+    return out;
+}
+
+}

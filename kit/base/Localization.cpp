@@ -1,0 +1,154 @@
+#include "kit/base/Localization.h"
+
+#include "kit/base/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+namespace kit {
+
+namespace {
+
+// "zh_CN.UTF-8" → "zh-Hans", "en_US" → "en"; other languages keep their first part.
+std::string languageFromPosix(std::string tag)
+{
+    if (auto dot = tag.find('.'); dot != std::string::npos)
+        tag.resize(dot);
+    if (auto at = tag.find('@'); at != std::string::npos)
+        tag.resize(at);
+    if (tag.empty() || tag == "C" || tag == "POSIX")
+        return {};
+    std::string lang = tag.substr(0, tag.find_first_of("_-"));
+    if (lang == "zh") {
+        if (tag.find("TW") != std::string::npos || tag.find("HK") != std::string::npos || tag.find("Hant") != std::string::npos)
+            return "zh-Hant";
+        return "zh-Hans";
+    }
+    return lang;
+}
+
+std::vector<std::string> environmentLanguages()
+{
+    std::vector<std::string> out;
+    auto push = [&](const std::string& l) {
+        if (!l.empty() && std::find(out.begin(), out.end(), l) == out.end())
+            out.push_back(l);
+    };
+    if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+        std::string s = list;
+        size_t pos = 0;
+        while (pos <= s.size()) {
+            size_t colon = s.find(':', pos);
+            push(languageFromPosix(s.substr(pos, colon == std::string::npos ? std::string::npos : colon - pos)));
+            if (colon == std::string::npos)
+                break;
+            pos = colon + 1;
+        }
+    }
+    for (const char* var : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
+        if (const char* v = std::getenv(var); v && *v) {
+            push(languageFromPosix(v));
+            break;
+        }
+    }
+    if (out.empty())
+        out.push_back(Localization::DevelopmentLanguage);
+    return out;
+}
+
+}
+
+Localization& Localization::shared()
+{
+    static auto* instance = new Localization;
+    return *instance;
+}
+
+std::vector<std::string> Localization::preferredLanguages() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_preferred.empty() ? environmentLanguages() : m_preferred;
+}
+
+void Localization::setPreferredLanguages(std::vector<std::string> languages)
+{
+    std::lock_guard lock(m_mutex);
+    m_preferred = std::move(languages);
+}
+
+std::string Localization::language() const
+{
+    auto languages = preferredLanguages();
+    std::lock_guard lock(m_mutex);
+    for (auto& l : languages)
+        if (!tableLocked(l).empty())
+            return l;
+    return DevelopmentLanguage;
+}
+
+const std::map<std::string, std::string>& Localization::tableLocked(const std::string& language) const
+{
+    auto it = m_tables.find(language);
+    if (it != m_tables.end())
+        return it->second;
+    auto& table = m_tables[language];
+    // Language tags name files; anything else could name a path.
+    if (language.empty() || language.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") != std::string::npos)
+        return table;
+    std::ifstream in(Resources::path("strings") / (language + ".json"));
+    if (!in)
+        return table;
+    auto json = nlohmann::json::parse(in, nullptr, false);
+    if (!json.is_object())
+        return table;
+    for (auto& [key, value] : json.items())
+        if (value.is_string())
+            table[key] = value.get<std::string>();
+    return table;
+}
+
+std::string Localization::localizedString(const std::string& key) const
+{
+    auto languages = preferredLanguages();
+    std::lock_guard lock(m_mutex);
+    for (auto& l : languages) {
+        auto& table = tableLocked(l);
+        if (auto it = table.find(key); it != table.end())
+            return it->second;
+    }
+    auto& fallback = tableLocked(DevelopmentLanguage);
+    if (auto it = fallback.find(key); it != fallback.end())
+        return it->second;
+    return key;
+}
+
+void Localization::setTable(const std::string& language, std::map<std::string, std::string> table)
+{
+    std::lock_guard lock(m_mutex);
+    m_tables[language] = std::move(table);
+}
+
+void Localization::addEntries(const std::string& language, const std::map<std::string, std::string>& entries)
+{
+    std::lock_guard lock(m_mutex);
+    auto& table = const_cast<std::map<std::string, std::string>&>(tableLocked(language));
+    for (auto& [k, v] : entries)
+        table[k] = v;
+}
+
+void Localization::reset()
+{
+    std::lock_guard lock(m_mutex);
+    m_tables.clear();
+    m_preferred.clear();
+}
+
+std::string localizedString(const std::string& key)
+{
+    return Localization::shared().localizedString(key);
+}
+
+}

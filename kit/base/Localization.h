@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// The app's strings tables: one JSON object per language in resources/strings/<language>.json.
+// Lookups fall back from the chosen language to the development language ("zh-Hans"); a key found
+// in no table yields the key itself.
+class Localization {
+public:
+    static constexpr const char* DevelopmentLanguage = "zh-Hans";
+
+    static Localization& shared();
+
+    // The user's preferred languages, most preferred first ("zh-Hans", "en"), from $LANGUAGE / $LANG
+    // or as set by setPreferredLanguages.
+    std::vector<std::string> preferredLanguages() const;
+    void setPreferredLanguages(std::vector<std::string>);
+    // The language whose table is used first.
+    std::string language() const;
+
+    std::string localizedString(const std::string& key) const;
+    // Replaces a language's table (tests), or adds entries to it.
+    void setTable(const std::string& language, std::map<std::string, std::string> table);
+    void addEntries(const std::string& language, const std::map<std::string, std::string>& entries);
+    // Drops loaded tables and settings so the next lookup reads the files again.
+    void reset();
+
+private:
+    const std::map<std::string, std::string>& tableLocked(const std::string& language) const;
+
+    mutable std::mutex m_mutex;
+    mutable std::map<std::string, std::map<std::string, std::string>> m_tables;
+    std::vector<std::string> m_preferred;
+};
+
+// The localized text of a key in the app's strings tables.
+std::string localizedString(const std::string& key);
+
+}

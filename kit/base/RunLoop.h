@@ -1,0 +1,113 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+class RunLoop;
+
+// A one-shot or repeating timer of the main run loop. The callback (and whatever it captures, its
+// target) is kept alive until the timer is invalidated or, for a one-shot timer, has fired.
+class Timer {
+public:
+    using Callback = std::function<void(Timer&)>;
+
+    void invalidate();
+    bool isValid() const;
+    double interval() const { return m_interval; }
+    bool repeats() const { return m_repeats; }
+    // The time (seconds since 1970, on the current clock) the timer fires next.
+    double fireDate() const;
+    // Fires the callback now, as if it were due; a one-shot timer is invalidated afterwards.
+    void fire();
+
+private:
+    friend class RunLoop;
+    Timer(RunLoop& loop, double interval, bool repeats, Callback cb)
+        : m_loop(loop)
+        , m_interval(interval)
+        , m_repeats(repeats)
+        , m_callback(std::move(cb))
+    {
+    }
+
+    RunLoop& m_loop;
+    double m_interval;
+    bool m_repeats;
+    Callback m_callback; // guarded by the loop's mutex
+    double m_fireDate = 0; // guarded by the loop's mutex
+    uint64_t m_sequence = 0; // guarded by the loop's mutex
+    bool m_valid = true; // guarded by the loop's mutex
+    const void* m_target = nullptr;
+    std::string m_selector;
+};
+
+// The main thread's run loop: a FIFO of tasks plus timers on the current Clock.
+// post() may be called from any thread; everything else belongs to the main thread.
+class RunLoop {
+public:
+    static RunLoop& main();
+    // True on the thread that first asked for the main run loop (or the one marked by becomeMainThread).
+    static bool isMainThread();
+    // Makes the calling thread the main thread (the app's entry point and test fixtures call it).
+    void becomeMainThread();
+
+    // Queues a task; tasks run in the order they were posted. Thread-safe.
+    void post(std::function<void()> task);
+
+    std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, Timer::Callback callback);
+    std::shared_ptr<Timer> afterDelay(double delay, std::function<void()> task);
+    // Delayed work named by a target and a name, so it can be cancelled by both.
+    void performAfterDelay(const void* target, std::string name, double delay, std::function<void()> task);
+    // Cancels delayed work of the target: all of it, or only that of the given name.
+    void cancelPreviousPerformRequests(const void* target, std::optional<std::string> name = std::nullopt);
+
+    double now() const;
+
+    // Runs queued tasks and due timers until none is left at the current time. Returns how many ran.
+    size_t runPending();
+    // Moves a ManualClock forward, firing due timers in order and running the work they queue.
+    void advance(double seconds);
+    // Runs work as it arrives (from other threads too) until the predicate holds or the real-time
+    // timeout passes. Timers fire when due on the current clock. Returns the predicate's last value.
+    bool runUntil(const std::function<bool()>& predicate, double realTimeoutSeconds = 10.0);
+    // Runs until stop(), sleeping until the next task or timer (real clock).
+    void run();
+    void stop();
+
+    // Drops every queued task and timer (tests start from a clean loop).
+    void reset();
+    size_t scheduledTimerCount() const;
+    size_t queuedTaskCount() const;
+
+private:
+    friend class Timer;
+    RunLoop() = default;
+
+    void schedule(const std::shared_ptr<Timer>&, double fireDate);
+    void unschedule(Timer&);
+    // Pops the earliest valid timer due at or before `limit`, or null.
+    std::shared_ptr<Timer> takeDueTimer(double limit, double* fireDate);
+    void fireTimer(const std::shared_ptr<Timer>&, double fireDate);
+    std::optional<double> nextFireDate() const;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<std::function<void()>> m_tasks;
+    std::map<std::pair<double, uint64_t>, std::shared_ptr<Timer>> m_timers;
+    uint64_t m_nextSequence = 1;
+    bool m_stopRequested = false;
+    std::thread::id m_mainThread;
+};
+
+}

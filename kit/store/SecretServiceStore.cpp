@@ -1,0 +1,101 @@
+#include "kit/store/SecretServiceStore.h"
+
+#include <libsecret/secret.h>
+
+namespace kit {
+
+namespace {
+
+const SecretSchema* schema()
+{
+    static const SecretSchema s = {
+        "org.kaxolin.SecureItem",
+        SECRET_SCHEMA_NONE,
+        {
+            { "service", SECRET_SCHEMA_ATTRIBUTE_STRING },
+            { "account", SECRET_SCHEMA_ATTRIBUTE_STRING },
+            { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING },
+        },
+        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr
+    };
+    return &s;
+}
+
+Error fromGError(GError* error, const char* what)
+{
+    std::string message = what;
+    if (error) {
+        message += ": ";
+        message += error->message;
+        g_error_free(error);
+    }
+    return Error { SecureStore::ErrorDomain, SecureStore::Failed, message };
+}
+
+}
+
+std::shared_ptr<SecretServiceStore> SecretServiceStore::connect()
+{
+    GError* error = nullptr;
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    if (!service) {
+        if (error)
+            g_error_free(error);
+        return nullptr;
+    }
+    // Ask once: a bus without a Secret Service fails here rather than on the first write.
+    gchar* probe = secret_password_lookup_sync(schema(), nullptr, &error, "service", "org.kaxolin.probe", "account", "probe", nullptr);
+    if (probe)
+        secret_password_free(probe);
+    g_object_unref(service);
+    if (error) {
+        g_error_free(error);
+        return nullptr;
+    }
+    return std::shared_ptr<SecretServiceStore>(new SecretServiceStore);
+}
+
+Result<void> SecretServiceStore::add(const std::string& service, const std::string& account, const Bytes& value)
+{
+    auto existing = copy(service, account);
+    if (!existing)
+        return existing.error();
+    if (existing->has_value())
+        return Error { ErrorDomain, DuplicateItem, "the item already exists" };
+    SecretValue* secret = secret_value_new(reinterpret_cast<const gchar*>(value.data()), static_cast<gssize>(value.size()), "application/octet-stream");
+    GError* error = nullptr;
+    std::string label = service + " (" + account + ")";
+    gboolean ok = secret_password_store_binary_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret, nullptr, &error,
+        "service", service.c_str(), "account", account.c_str(), nullptr);
+    secret_value_unref(secret);
+    if (!ok)
+        return fromGError(error, "cannot store the item");
+    return {};
+}
+
+Result<std::optional<Bytes>> SecretServiceStore::copy(const std::string& service, const std::string& account)
+{
+    GError* error = nullptr;
+    SecretValue* secret = secret_password_lookup_binary_sync(schema(), nullptr, &error,
+        "service", service.c_str(), "account", account.c_str(), nullptr);
+    if (error)
+        return fromGError(error, "cannot read the item");
+    if (!secret)
+        return std::optional<Bytes>();
+    gsize length = 0;
+    const gchar* data = secret_value_get(secret, &length);
+    Bytes bytes(reinterpret_cast<const uint8_t*>(data), reinterpret_cast<const uint8_t*>(data) + length);
+    secret_value_unref(secret);
+    return std::optional<Bytes>(std::move(bytes));
+}
+
+Result<void> SecretServiceStore::remove(const std::string& service, const std::string& account)
+{
+    GError* error = nullptr;
+    secret_password_clear_sync(schema(), nullptr, &error, "service", service.c_str(), "account", account.c_str(), nullptr);
+    if (error)
+        return fromGError(error, "cannot delete the item");
+    return {};
+}
+
+}

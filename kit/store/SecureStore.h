@@ -1,0 +1,55 @@
+#pragma once
+
+#include "kit/base/Bytes.h"
+#include "kit/base/Result.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace kit {
+
+// Secret items ("generic passwords") named by a service and an account, as a phone's keychain keeps
+// them. add() fails when the item exists; remove() of a missing item succeeds.
+class SecureStore {
+public:
+    static constexpr const char* ErrorDomain = "kit.securestore";
+    enum Code : long { DuplicateItem = 1,
+        Unavailable = 2,
+        Failed = 3 };
+
+    virtual ~SecureStore() = default;
+    virtual Result<void> add(const std::string& service, const std::string& account, const Bytes& value) = 0;
+    virtual Result<std::optional<Bytes>> copy(const std::string& service, const std::string& account) = 0;
+    virtual Result<void> remove(const std::string& service, const std::string& account) = 0;
+
+    static SecureStore& shared();
+    static std::shared_ptr<SecureStore> sharedPtr();
+    // Replaces the shared store (tests install a MemorySecureStore); nullptr restores the default.
+    static void setShared(std::shared_ptr<SecureStore>);
+    // The Secret Service when a session bus answers, else a file readable only by the user.
+    static std::shared_ptr<SecureStore> makeDefault();
+};
+
+// Items in memory. Can be told to fail the next adds, as a locked or full keychain would.
+class MemorySecureStore final : public SecureStore {
+public:
+    Result<void> add(const std::string& service, const std::string& account, const Bytes& value) override;
+    Result<std::optional<Bytes>> copy(const std::string& service, const std::string& account) override;
+    Result<void> remove(const std::string& service, const std::string& account) override;
+
+    void failNextAdds(int count);
+    size_t addAttempts() const;
+    size_t itemCount() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::pair<std::string, std::string>, Bytes> m_items;
+    int m_failAdds = 0;
+    size_t m_addAttempts = 0;
+};
+
+}

@@ -1,0 +1,107 @@
+#include "kit/base/RunLoop.h"
+#include "tests/support/PlatformTest.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using kit::RunLoop;
+
+namespace {
+
+class RunLoopTest : public testsupport::PlatformTest {
+protected:
+    std::vector<std::string> log;
+    RunLoop& loop = RunLoop::main();
+};
+
+TEST_F(RunLoopTest, TasksAndDueTimersRunInOrderIncludingWorkTheyQueue)
+{
+    loop.afterDelay(2.0, [&] { log.push_back("t2"); });
+    loop.afterDelay(1.0, [&] {
+        log.push_back("t1");
+        loop.post([&] { log.push_back("t1-task"); });
+        loop.afterDelay(0.5, [&] { log.push_back("t1.5"); });
+    });
+    loop.afterDelay(1.0, [&] { log.push_back("t1-second"); });
+    loop.post([&] { log.push_back("task"); });
+
+    advance(0.99);
+    EXPECT_EQ(log, std::vector<std::string>({ "task" }));
+    advance(2.0);
+    EXPECT_EQ(log, std::vector<std::string>({ "task", "t1", "t1-task", "t1-second", "t1.5", "t2" }));
+    EXPECT_DOUBLE_EQ(now(), 1'700'000'002.99);
+}
+
+TEST_F(RunLoopTest, RepeatingTimerFiresOnItsCadenceUntilInvalidated)
+{
+    std::vector<double> fires;
+    auto timer = loop.scheduleTimer(15.0, true, [&](kit::Timer&) { fires.push_back(now() - 1'700'000'000.0); });
+    advance(60.0);
+    EXPECT_EQ(fires, std::vector<double>({ 15, 30, 45, 60 }));
+    timer->invalidate();
+    advance(60.0);
+    EXPECT_EQ(fires.size(), 4u);
+    EXPECT_FALSE(timer->isValid());
+}
+
+TEST_F(RunLoopTest, TimerKeepsItsTargetAliveUntilInvalidated)
+{
+    auto target = std::make_shared<int>(7);
+    std::weak_ptr<int> weak = target;
+    auto timer = loop.scheduleTimer(1.0, true, [target](kit::Timer&) { (void)target; });
+    target.reset();
+    advance(5);
+    EXPECT_FALSE(weak.expired());
+    timer->invalidate();
+    EXPECT_TRUE(weak.expired());
+
+    // A one-shot timer lets go of its target once it has fired.
+    auto once = std::make_shared<int>(1);
+    std::weak_ptr<int> weakOnce = once;
+    loop.afterDelay(1.0, [once] { (void)once; });
+    once.reset();
+    EXPECT_FALSE(weakOnce.expired());
+    advance(1.0);
+    EXPECT_TRUE(weakOnce.expired());
+}
+
+TEST_F(RunLoopTest, PerformAfterDelayIsCancelledByTargetAndName)
+{
+    int a = 0, b = 0;
+    loop.performAfterDelay(&a, "refresh", 1.0, [&] { log.push_back("a.refresh"); });
+    loop.performAfterDelay(&a, "load", 1.0, [&] { log.push_back("a.load"); });
+    loop.performAfterDelay(&b, "refresh", 1.0, [&] { log.push_back("b.refresh"); });
+    loop.cancelPreviousPerformRequests(&a, "refresh");
+    advance(1.0);
+    EXPECT_EQ(log, std::vector<std::string>({ "a.load", "b.refresh" }));
+
+    log.clear();
+    loop.performAfterDelay(&a, "x", 1.0, [&] { log.push_back("a.x"); });
+    loop.performAfterDelay(&a, "y", 1.0, [&] { log.push_back("a.y"); });
+    loop.cancelPreviousPerformRequests(&a);
+    advance(2.0);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(loop.scheduledTimerCount(), 0u);
+}
+
+TEST_F(RunLoopTest, TimerInvalidatedByAnEarlierTimerOfTheSameInstantDoesNotFire)
+{
+    std::shared_ptr<kit::Timer> second;
+    loop.afterDelay(1.0, [&] { second->invalidate(); });
+    second = loop.afterDelay(1.0, [&] { log.push_back("second"); });
+    advance(1.0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(RunLoopTest, WorkPostedFromAnotherThreadRunsOnTheMainThread)
+{
+    bool onMain = false;
+    bool done = false;
+    std::thread worker([&] { loop.post([&] { onMain = RunLoop::isMainThread(); done = true; }); });
+    EXPECT_TRUE(runUntil([&] { return done; }));
+    worker.join();
+    EXPECT_TRUE(onMain);
+}
+
+}

@@ -1,0 +1,109 @@
+// Formatting, localized strings, HTML entities, Base64.
+#include "kit/base/Base64.h"
+#include "kit/base/Format.h"
+#include "kit/base/HtmlEntities.h"
+#include "kit/base/Localization.h"
+#include "tests/support/PlatformTest.h"
+
+#include <clocale>
+
+namespace {
+
+struct FormatCase {
+    const char* format;
+    std::vector<kit::FormatArg> args;
+    const char* expected;
+};
+
+TEST(Format, TypedConversions)
+{
+    const FormatCase cases[] = {
+        { "%@ %@（%@）%lu:%lu %@", { "英超", "曼联", "主", 2u, 1u, "切尔西" }, "英超 曼联（主）2:1 切尔西" },
+        { "%ld%%", { 58L }, "58%" },
+        { "%d/%d", { 3, -4 }, "3/-4" },
+        { "%.2f", { 1.005f }, "1.00" },
+        { "%.1f", { 0.25 }, "0.2" },
+        { "%0.2f", { 2.0 }, "2.00" },
+        { "%@;q=%0.1g", { "zh-Hans", 0.9 }, "zh-Hans;q=0.9" },
+        { "%@;q=%0.1g", { "en", 1.0 }, "en;q=1" },
+        { "%02ld:%02ld", { 5L, 7L }, "05:07" },
+        { "%@", { 42 }, "42" },
+        { "%@", { 0.5 }, "0.5" },
+        { "%2$@-%1$@", { "a", "b" }, "b-a" },
+        { "missing %@ and %ld", { "one" }, "missing one and " },
+        { "%5@|%-3@|", { "ab", "c" }, "   ab|c  |" },
+        { "100%% 全角，标点！", {}, "100% 全角，标点！" },
+        { "odd %y stays", {}, "odd %y stays" },
+        { "trailing %", {}, "trailing %" },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(kit::format(c.format, c.args), c.expected) << c.format;
+}
+
+TEST(Format, ServerTextAsAnArgumentIsNeverInterpreted)
+{
+    EXPECT_EQ(kit::format("%@", { "%s%n%@%d" }), "%s%n%@%d");
+}
+
+TEST(Format, NumbersIgnoreTheCLocale)
+{
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        EXPECT_EQ(kit::format("%@", { 1.5 }), "1.5");
+        std::setlocale(LC_NUMERIC, saved.c_str());
+    }
+}
+
+class LocalizationTest : public testsupport::PlatformTest { };
+
+TEST_F(LocalizationTest, LooksUpThePreferredLanguageThenTheDevelopmentTableThenTheKey)
+{
+    auto& l10n = kit::Localization::shared();
+    l10n.setTable("zh-Hans", { { "done", "确定" }, { "only_zh", "中文" } });
+    l10n.setTable("en", { { "done", "Done" } });
+    l10n.setPreferredLanguages({ "en", "zh-Hans" });
+    EXPECT_EQ(kit::localizedString("done"), "Done");
+    EXPECT_EQ(kit::localizedString("only_zh"), "中文");
+    EXPECT_EQ(kit::localizedString("no_such_key"), "no_such_key");
+}
+
+TEST_F(LocalizationTest, ReadsTheShippedChineseTable)
+{
+    EXPECT_EQ(kit::localizedString("done"), "确定");
+    EXPECT_EQ(kit::Localization::shared().language(), "zh-Hans");
+}
+
+TEST(HtmlEntities, DecodesNamedDecimalAndHexReferences)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "Tom &amp; Jerry", "Tom & Jerry" },
+        { "&lt;b&gt;&quot;hi&quot;&apos;", "<b>\"hi\"'" },
+        { "a&nbsp;b", "a\u00a0b" },
+        { "&#34;&#x4E2D;&#X56FD;", "\"中国" },
+        { "&copy; 2026", "© 2026" },
+        { "&unknown; & &amp &#; &#xZZ; &#1114112;", "&unknown; & &amp &#; &#xZZ; &#1114112;" },
+        { "&#0; &#xD800;", "&#0; &#xD800;" },
+        { "plain 文本", "plain 文本" },
+        { "&amp;amp;", "&amp;" },
+    };
+    for (auto& [in, out] : cases)
+        EXPECT_EQ(kit::decodeHtmlEntities(in), out) << in;
+}
+
+TEST(Base64, RoundTripsAndRejectsBadText)
+{
+    for (const std::string& s : std::vector<std::string> { "", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\0\xff\x10", 3) }) {
+        auto encoded = kit::base64Encode(s);
+        auto decoded = kit::base64Decode(encoded);
+        ASSERT_TRUE(decoded.has_value()) << encoded;
+        EXPECT_EQ(kit::toString(*decoded), s);
+    }
+    EXPECT_EQ(kit::base64Encode("foobar"), "Zm9vYmFy");
+    EXPECT_EQ(kit::base64Encode("fo"), "Zm8=");
+    EXPECT_EQ(kit::toString(*kit::base64Decode("Zm9v\nYmFy")), "foobar");
+    EXPECT_FALSE(kit::base64Decode("Zm9").has_value());
+    EXPECT_FALSE(kit::base64Decode("Zm9*").has_value());
+}
+
+}
