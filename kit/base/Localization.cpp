@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace kit {
@@ -98,15 +99,23 @@ const std::map<std::string, std::string>& Localization::tableLocked(const std::s
     // Language tags name files; anything else could name a path.
     if (language.empty() || language.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") != std::string::npos)
         return table;
-    std::ifstream in(Resources::path("strings") / (language + ".json"));
-    if (!in)
-        return table;
-    auto json = nlohmann::json::parse(in, nullptr, false);
-    if (!json.is_object())
-        return table;
-    for (auto& [key, value] : json.items())
-        if (value.is_string())
-            table[key] = value.get<std::string>();
+    // A language's table is every JSON file of its folder (one per area of the app), merged.
+    std::error_code ec;
+    auto folder = Resources::path("strings") / language;
+    std::vector<std::filesystem::path> files;
+    for (auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (auto& file : files) {
+        std::ifstream in(file);
+        auto json = nlohmann::json::parse(in, nullptr, false);
+        if (!json.is_object())
+            continue;
+        for (auto& [key, value] : json.items())
+            if (value.is_string())
+                table[key] = value.get<std::string>();
+    }
     return table;
 }
 

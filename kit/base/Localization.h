@@ -7,7 +7,8 @@
 
 namespace kit {
 
-// The app's strings tables: one JSON object per language in resources/strings/<language>.json.
+// The app's strings tables: per language, the JSON objects of resources/strings/<language>/*.json
+// (one file per area of the app), merged.
 // Lookups fall back from the chosen language to the development language ("zh-Hans"); a key found
 // in no table yields the key itself.
 class Localization {

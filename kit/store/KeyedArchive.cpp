@@ -79,7 +79,8 @@ Result<ArchiveValue> decode(const json& j, int depth)
 {
     if (!j.is_object() || j.size() != 1)
         return damaged("a value is not tagged");
-    auto& [tag, v] = *j.items().begin();
+    const std::string& tag = j.begin().key();
+    const json& v = j.begin().value();
     if (tag == "bool" && v.is_boolean())
         return ArchiveValue(v.get<bool>());
     if (tag == "int" && v.is_number_integer())
