@@ -1,0 +1,162 @@
+#pragma once
+
+#include "kit/base/Date.h"
+#include "kit/base/Json.h"
+
+#include <concepts>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A list field of a model: none when the answer had no elements for it.
+template<typename T>
+using ModelList = std::optional<std::vector<std::shared_ptr<T>>>;
+
+// Where a time field of a model stands: most server times are taken eight hours back before the
+// date is made; a few are not.
+enum class TimeShift {
+    None,
+    EightHoursBack,
+};
+
+// The root of every model read from the server's JSON. Models are plain data: built on the decoding
+// queue from one answer object, then handed to the main thread, which alone touches them after.
+//
+// A model class derives from ResponseModel<Self, Base> (below), which gives it the static
+// initWithDictionary(), and overrides readDictionary() to read its own keys after its base's.
+// Each reader assigns its field only when the key is present with a readable value, so a missing key
+// keeps the field's initial value and a later level's reading wins where two levels read one key.
+class BaseResponse {
+public:
+    virtual ~BaseResponse() = default;
+
+    static constexpr double eightHours = 28800;
+
+    // True when the value is present and a JSON object.
+    static bool isDictionary(const kit::Json*);
+    // The value of a key of a JSON object; null when absent or when `dictionary` is no object.
+    static const kit::Json* find(const kit::Json& dictionary, std::string_view key);
+
+    // The readings of one JSON value; none when the value has no such reading (an array for a number,
+    // for example).
+    // Text unchanged; a number becomes its decimal text, true/false "1"/"0".
+    static std::optional<std::string> textValue(const kit::Json&);
+    // A number with any fraction dropped; a text's leading decimal integer (0 when none), clamped to
+    // the 64-bit range.
+    static std::optional<long long> integerValue(const kit::Json&);
+    // A number: non-zero. A text: after blanks, a sign and leading zeros, starts with 1-9, Y or T.
+    static std::optional<bool> flagValue(const kit::Json&);
+    // The number (or a text's leading decimal number, 0 when none) rounded to single precision.
+    static std::optional<double> singleValue(const kit::Json&);
+    // The number, or a text's leading decimal number (0 when none).
+    static std::optional<double> doubleValue(const kit::Json&);
+    // Seconds since 1970 (double reading), shifted as asked.
+    static std::optional<kit::Date> timeValue(const kit::Json&, TimeShift);
+    // A "yyyyMMdd" text as the start of that day in the device's calendar; none when it doesn't match.
+    static std::optional<kit::Date> dayValue(const kit::Json&);
+
+    // The key readers used by readDictionary() overrides.
+    static void readText(const kit::Json& dictionary, std::string_view key, std::optional<std::string>& field);
+    static void readFlag(const kit::Json& dictionary, std::string_view key, bool& field);
+    static void readSingle(const kit::Json& dictionary, std::string_view key, double& field);
+    static void readDouble(const kit::Json& dictionary, std::string_view key, double& field);
+    static void readTime(const kit::Json& dictionary, std::string_view key, std::optional<kit::Date>& field, TimeShift);
+    static void readDay(const kit::Json& dictionary, std::string_view key, std::optional<kit::Date>& field);
+
+    // Integer reading into any integer field, clamped to the field's range (a negative value in an
+    // unsigned field reads as 0).
+    template<std::integral T>
+    static void readInteger(const kit::Json& dictionary, std::string_view key, T& field)
+    {
+        auto* value = find(dictionary, key);
+        if (!value)
+            return;
+        if (auto number = integerValue(*value))
+            field = clampTo<T>(*number);
+    }
+
+    // A nested model, filled only when the key holds a JSON object; anything else leaves the field.
+    template<typename T>
+    static void readModel(const kit::Json& dictionary, std::string_view key, std::shared_ptr<T>& field)
+    {
+        auto* value = find(dictionary, key);
+        if (isDictionary(value))
+            field = T::initWithDictionary(value);
+    }
+
+    // A list of models, one per JSON object of the key's array, in order. Elements that are not JSON
+    // objects are skipped; the list is created only when it gets at least one element, and a value
+    // that is not an array leaves the field as it was.
+    template<typename T>
+    static void readList(const kit::Json& dictionary, std::string_view key, ModelList<T>& field)
+    {
+        auto* value = find(dictionary, key);
+        if (!value || !isArray(*value))
+            return;
+        std::vector<std::shared_ptr<T>> list;
+        const size_t count = arraySize(*value);
+        list.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            if (auto element = T::initWithDictionary(arrayElement(*value, i)))
+                list.push_back(std::move(element));
+        }
+        if (list.empty())
+            field.reset();
+        else
+            field = std::move(list);
+    }
+
+    template<std::integral T>
+    static T clampTo(long long value)
+    {
+        if constexpr (std::is_same_v<T, bool>) {
+            return value != 0;
+        } else if constexpr (std::is_unsigned_v<T>) {
+            if (value < 0)
+                return 0;
+            if (static_cast<unsigned long long>(value) > std::numeric_limits<T>::max())
+                return std::numeric_limits<T>::max();
+            return static_cast<T>(value);
+        } else {
+            if (value < std::numeric_limits<T>::min())
+                return std::numeric_limits<T>::min();
+            if (value > std::numeric_limits<T>::max())
+                return std::numeric_limits<T>::max();
+            return static_cast<T>(value);
+        }
+    }
+
+protected:
+    template<typename Self, typename Base>
+    friend class ResponseModel;
+
+    // Reads this level's keys from a JSON object; every override runs its base's first.
+    virtual void readDictionary(const kit::Json&) { }
+
+private:
+    static bool isArray(const kit::Json&);
+    static size_t arraySize(const kit::Json&);
+    static const kit::Json* arrayElement(const kit::Json&, size_t);
+};
+
+// Gives a model class its constructor from JSON:
+//     class ResTeam : public ResponseModel<ResTeam> { ... };
+//     class ResLeague : public ResponseModel<ResLeague, ResTeam> { ... };
+// Self needs a public default constructor; its initial field values are the "missing key" values.
+template<typename Self, typename Base = BaseResponse>
+class ResponseModel : public Base {
+public:
+    // The model read from a JSON object; null when there is no value or it is not a JSON object.
+    static std::shared_ptr<Self> initWithDictionary(const kit::Json* dictionary)
+    {
+        if (!BaseResponse::isDictionary(dictionary))
+            return nullptr;
+        auto model = std::make_shared<Self>();
+        static_cast<BaseResponse&>(*model).readDictionary(*dictionary);
+        return model;
+    }
+    static std::shared_ptr<Self> initWithDictionary(const kit::Json& dictionary) { return initWithDictionary(&dictionary); }
+};
