@@ -1,5 +1,7 @@
 #include "service/models/BaseResponse.h"
 
+#include "service/models/ModelDescription.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -7,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <ostream>
+#include <typeinfo>
 
 namespace {
 
@@ -136,6 +140,23 @@ std::optional<kit::Date> startOfDayFromText(std::string_view text)
 
 }
 
+std::string BaseResponse::description() const
+{
+    ModelDescription description(*this);
+    describe(description);
+    return description.finish();
+}
+
+bool BaseResponse::operator==(const BaseResponse& other) const
+{
+    return this == &other || (typeid(*this) == typeid(other) && description() == other.description());
+}
+
+std::ostream& operator<<(std::ostream& stream, const BaseResponse& model)
+{
+    return stream << model.description();
+}
+
 bool BaseResponse::isDictionary(const kit::Json* value)
 {
     return value && value->is_object();
@@ -233,6 +254,11 @@ std::optional<double> BaseResponse::singleValue(const kit::Json& value)
     return std::nullopt;
 }
 
+float BaseResponse::singleFromText(std::string_view text)
+{
+    return decimalAsFloat(text);
+}
+
 std::optional<double> BaseResponse::doubleValue(const kit::Json& value)
 {
     if (value.is_number())
@@ -280,6 +306,14 @@ void BaseResponse::readSingle(const kit::Json& dictionary, std::string_view key,
     if (auto* value = find(dictionary, key)) {
         if (auto number = singleValue(*value))
             field = *number;
+    }
+}
+
+void BaseResponse::readSingle(const kit::Json& dictionary, std::string_view key, float& field)
+{
+    if (auto* value = find(dictionary, key)) {
+        if (auto number = singleValue(*value))
+            field = static_cast<float>(*number);
     }
 }
 

@@ -4,12 +4,15 @@
 #include "kit/base/Json.h"
 
 #include <concepts>
+#include <iosfwd>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class ModelDescription;
 
 // A list field of a model: none when the answer had no elements for it.
 template<typename T>
@@ -35,6 +38,13 @@ public:
 
     static constexpr double eightHours = 28800;
 
+    // The printable form: the class name and every field that differs from its initial value, nested
+    // models and lists spelled out ("ResTeam{id=\"7\", focus=true}").
+    std::string description() const;
+    // Two models are equal when they are of the same class and hold the same values, nested models and
+    // lists compared element by element.
+    bool operator==(const BaseResponse&) const;
+
     // True when the value is present and a JSON object.
     static bool isDictionary(const kit::Json*);
     // The value of a key of a JSON object; null when absent or when `dictionary` is no object.
@@ -51,6 +61,8 @@ public:
     static std::optional<bool> flagValue(const kit::Json&);
     // The number (or a text's leading decimal number, 0 when none) rounded to single precision.
     static std::optional<double> singleValue(const kit::Json&);
+    // A text's leading decimal number (blanks and a sign allowed) in single precision; 0 when none.
+    static float singleFromText(std::string_view);
     // The number, or a text's leading decimal number (0 when none).
     static std::optional<double> doubleValue(const kit::Json&);
     // Seconds since 1970 (double reading), shifted as asked.
@@ -62,6 +74,7 @@ public:
     static void readText(const kit::Json& dictionary, std::string_view key, std::optional<std::string>& field);
     static void readFlag(const kit::Json& dictionary, std::string_view key, bool& field);
     static void readSingle(const kit::Json& dictionary, std::string_view key, double& field);
+    static void readSingle(const kit::Json& dictionary, std::string_view key, float& field);
     static void readDouble(const kit::Json& dictionary, std::string_view key, double& field);
     static void readTime(const kit::Json& dictionary, std::string_view key, std::optional<kit::Date>& field, TimeShift);
     static void readDay(const kit::Json& dictionary, std::string_view key, std::optional<kit::Date>& field);
@@ -87,10 +100,11 @@ public:
             field = T::initWithDictionary(value);
     }
 
-    // A list of models, one per JSON object of the key's array, in order. Elements that are not JSON
-    // objects are skipped; the list is created only when it gets at least one element, and a value
-    // that is not an array leaves the field as it was.
-    template<typename T>
+    // A list of models, one per JSON object of the key's array, in order, each built as Element (T or
+    // a class derived from it). Elements that are not JSON objects are skipped; the list is created
+    // only when it gets at least one element, and a value that is not an array leaves the field as it
+    // was.
+    template<typename T, typename Element = T>
     static void readList(const kit::Json& dictionary, std::string_view key, ModelList<T>& field)
     {
         auto* value = find(dictionary, key);
@@ -100,7 +114,7 @@ public:
         const size_t count = arraySize(*value);
         list.reserve(count);
         for (size_t i = 0; i < count; ++i) {
-            if (auto element = T::initWithDictionary(arrayElement(*value, i)))
+            if (auto element = Element::initWithDictionary(arrayElement(*value, i)))
                 list.push_back(std::move(element));
         }
         if (list.empty())
@@ -135,12 +149,16 @@ protected:
 
     // Reads this level's keys from a JSON object; every override runs its base's first.
     virtual void readDictionary(const kit::Json&) { }
+    // Adds this level's fields to the printable form; every override runs its base's first.
+    virtual void describe(ModelDescription&) const { }
 
 private:
     static bool isArray(const kit::Json&);
     static size_t arraySize(const kit::Json&);
     static const kit::Json* arrayElement(const kit::Json&, size_t);
 };
+
+std::ostream& operator<<(std::ostream&, const BaseResponse&);
 
 // Gives a model class its constructor from JSON:
 //     class ResTeam : public ResponseModel<ResTeam> { ... };

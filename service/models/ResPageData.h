@@ -13,6 +13,7 @@ public:
 
 protected:
     void readDictionary(const kit::Json&) override;
+    void describe(ModelDescription&) const override;
 
 private:
     unsigned long m_totalCount = 0;
