@@ -25,6 +25,8 @@ enum class URLError : long {
     SecureConnectionFailed = -1200,
     ServerCertificateUntrusted = -1202,
     CannotDecodeContentData = -1016,
+    CannotParseResponse = -1017,
+    SecureConnectionRequired = -1022,
     CannotWriteToFile = -3003,
 };
 

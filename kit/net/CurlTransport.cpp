@@ -1,0 +1,423 @@
+#include "kit/net/CurlTransport.h"
+
+#include "kit/net/URLErrors.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+URLError urlErrorFor(CURLcode code, long osErrno)
+{
+    switch (code) {
+    case CURLE_ABORTED_BY_CALLBACK:
+        return URLError::Cancelled;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return URLError::UnsupportedURL;
+    case CURLE_URL_MALFORMAT:
+        return URLError::BadURL;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return URLError::CannotFindHost;
+    case CURLE_COULDNT_CONNECT:
+        if (osErrno == ENETUNREACH || osErrno == ENETDOWN)
+            return URLError::NotConnectedToInternet;
+        return URLError::CannotConnectToHost;
+    case CURLE_OPERATION_TIMEDOUT:
+        return URLError::TimedOut;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return URLError::NetworkConnectionLost;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return URLError::HTTPTooManyRedirects;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_HTTP3:
+        return URLError::BadServerResponse;
+    case CURLE_BAD_CONTENT_ENCODING:
+        return URLError::CannotDecodeContentData;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return URLError::ServerCertificateUntrusted;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+        return URLError::SecureConnectionFailed;
+    default:
+        return URLError::Unknown;
+    }
+}
+
+// Header values go on one line: line breaks in them would start a new header.
+std::string singleLine(std::string s)
+{
+    std::replace_if(
+        s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return s;
+}
+
+std::string trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+}
+
+// One call. Everything but `cancelled` belongs to the network thread once the call was handed over.
+struct CurlTransfer final : TransportTask {
+    std::weak_ptr<CurlTransport::Engine> engine;
+    HttpRequest request;
+    HttpTransport::Callbacks callbacks;
+    std::atomic<bool> cancelled = false;
+
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    HttpResponse response;
+    Bytes body;
+    SteadyClock::time_point lastActivity;
+    curl_off_t lastDownloaded = 0;
+    curl_off_t lastUploaded = 0;
+    bool completed = false;
+
+    ~CurlTransfer() override { release(); }
+    void cancel() override;
+
+    SteadyClock::time_point deadline() const
+    {
+        return lastActivity + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(std::max(request.timeoutInterval, 0.001)));
+    }
+    void release()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        easy = nullptr;
+        if (headerList)
+            curl_slist_free_all(headerList);
+        headerList = nullptr;
+    }
+    void complete(Result<HttpAnswer> result)
+    {
+        if (completed)
+            return;
+        completed = true;
+        auto completion = std::move(callbacks.completion);
+        callbacks = {};
+        if (completion)
+            completion(std::move(result));
+    }
+};
+
+class CurlTransport::Engine {
+public:
+    Engine()
+        : m_multi(curl_multi_init())
+    {
+    }
+    ~Engine()
+    {
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+    }
+
+    void add(std::shared_ptr<CurlTransfer> transfer)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_incoming.push_back(std::move(transfer));
+        }
+        wake();
+    }
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        wake();
+    }
+    void wake() { curl_multi_wakeup(m_multi); }
+    void run();
+
+private:
+    bool setUp(CurlTransfer&);
+    void finish(const std::shared_ptr<CurlTransfer>&, CURLcode);
+    void drop(const std::shared_ptr<CurlTransfer>&, URLError);
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* user);
+    static size_t onBody(char* data, size_t size, size_t count, void* user);
+    static int onTransferInfo(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow);
+
+    CURLM* m_multi;
+    std::vector<std::shared_ptr<CurlTransfer>> m_running; // network thread
+
+    std::mutex m_mutex;
+    std::vector<std::shared_ptr<CurlTransfer>> m_incoming; // guarded
+    bool m_stopping = false; // guarded
+};
+
+void CurlTransfer::cancel()
+{
+    if (cancelled.exchange(true))
+        return;
+    if (auto e = engine.lock())
+        e->wake();
+}
+
+size_t CurlTransport::Engine::onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto& t = *static_cast<CurlTransfer*>(user);
+    size_t length = size * count;
+    std::string_view line(data, length);
+    t.lastActivity = SteadyClock::now();
+    if (line.starts_with("HTTP/")) {
+        // A new answer begins (after a redirect or an interim answer): forget the previous head.
+        t.response.headers.clear();
+        return length;
+    }
+    auto colon = line.find(':');
+    if (colon != std::string_view::npos && colon > 0)
+        t.response.headers.add(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+    return length;
+}
+
+size_t CurlTransport::Engine::onBody(char* data, size_t size, size_t count, void* user)
+{
+    auto& t = *static_cast<CurlTransfer*>(user);
+    size_t length = size * count;
+    if (t.cancelled)
+        return CURL_WRITEFUNC_ERROR;
+    t.body.insert(t.body.end(), data, data + length);
+    t.lastActivity = SteadyClock::now();
+    if (t.callbacks.progress) {
+        curl_off_t expected = -1;
+        if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) != CURLE_OK)
+            expected = -1;
+        t.callbacks.progress(static_cast<int64_t>(t.body.size()), static_cast<int64_t>(expected));
+    }
+    return length;
+}
+
+int CurlTransport::Engine::onTransferInfo(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
+{
+    auto& t = *static_cast<CurlTransfer*>(user);
+    if (t.cancelled)
+        return 1;
+    if (dlnow != t.lastDownloaded || ulnow != t.lastUploaded) {
+        t.lastDownloaded = dlnow;
+        t.lastUploaded = ulnow;
+        t.lastActivity = SteadyClock::now();
+    }
+    return 0;
+}
+
+bool CurlTransport::Engine::setUp(CurlTransfer& t)
+{
+    t.easy = curl_easy_init();
+    if (!t.easy)
+        return false;
+    CURL* e = t.easy;
+    auto& r = t.request;
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
+    long timeoutMs = std::max(1L, static_cast<long>(std::ceil(r.timeoutInterval * 1000.0)));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+
+    if (r.method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (r.method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        if (r.method == "POST")
+            curl_easy_setopt(e, CURLOPT_POST, 1L);
+        else
+            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.empty() ? "" : reinterpret_cast<const char*>(r.body.data()));
+    }
+
+    for (auto& [name, value] : r.headers.fields()) {
+        // "Name;" is libcurl's way to send a field with an empty value ("Name:" would remove it).
+        std::string line = singleLine(name) + (value.empty() ? std::string(";") : ": " + singleLine(value));
+        t.headerList = curl_slist_append(t.headerList, line.c_str());
+    }
+    if (!r.headers.contains("Expect"))
+        t.headerList = curl_slist_append(t.headerList, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Engine::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Engine::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Engine::onTransferInfo);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+    t.lastActivity = SteadyClock::now();
+    return curl_multi_add_handle(m_multi, e) == CURLM_OK;
+}
+
+void CurlTransport::Engine::drop(const std::shared_ptr<CurlTransfer>& t, URLError code)
+{
+    if (t->easy)
+        curl_multi_remove_handle(m_multi, t->easy);
+    t->release();
+    m_running.erase(std::remove(m_running.begin(), m_running.end(), t), m_running.end());
+    t->complete(urlError(code));
+}
+
+void CurlTransport::Engine::finish(const std::shared_ptr<CurlTransfer>& t, CURLcode code)
+{
+    curl_multi_remove_handle(m_multi, t->easy);
+    if (t->cancelled) {
+        drop(t, URLError::Cancelled);
+        return;
+    }
+    if (code != CURLE_OK) {
+        long osErrno = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_OS_ERRNO, &osErrno);
+        drop(t, urlErrorFor(code, osErrno));
+        return;
+    }
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    char* effective = nullptr;
+    curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective);
+    HttpAnswer answer;
+    answer.response = std::move(t->response);
+    answer.response.statusCode = static_cast<int>(status);
+    answer.response.url = effective ? effective : t->request.url;
+    answer.body = std::move(t->body);
+    t->release();
+    m_running.erase(std::remove(m_running.begin(), m_running.end(), t), m_running.end());
+    t->complete(std::move(answer));
+}
+
+void CurlTransport::Engine::run()
+{
+    for (;;) {
+        std::vector<std::shared_ptr<CurlTransfer>> incoming;
+        bool stopping = false;
+        {
+            std::lock_guard lock(m_mutex);
+            incoming.swap(m_incoming);
+            stopping = m_stopping;
+        }
+        for (auto& t : incoming) {
+            if (stopping || t->cancelled) {
+                t->complete(urlError(URLError::Cancelled));
+                continue;
+            }
+            m_running.push_back(t);
+            if (!setUp(*t))
+                drop(t, URLError::Unknown);
+        }
+        if (stopping) {
+            auto running = m_running;
+            for (auto& t : running)
+                drop(t, URLError::Cancelled);
+            return;
+        }
+
+        auto now = SteadyClock::now();
+        auto nextDeadline = now + std::chrono::seconds(1);
+        for (auto& t : std::vector(m_running)) {
+            if (t->cancelled)
+                drop(t, URLError::Cancelled);
+            else if (t->deadline() <= now)
+                drop(t, URLError::TimedOut);
+            else
+                nextDeadline = std::min(nextDeadline, t->deadline());
+        }
+
+        int stillRunning = 0;
+        curl_multi_perform(m_multi, &stillRunning);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            CurlTransfer* raw = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
+            CURLcode code = message->data.result;
+            auto it = std::find_if(m_running.begin(), m_running.end(), [&](auto& p) { return p.get() == raw; });
+            if (it != m_running.end()) {
+                auto t = *it;
+                finish(t, code);
+            }
+        }
+
+        auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(nextDeadline - SteadyClock::now()).count() + 1;
+        curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(std::clamp<long long>(waitMs, 1, 1000)), nullptr);
+    }
+}
+
+std::shared_ptr<CurlTransport> CurlTransport::shared()
+{
+    static auto* transport = new std::shared_ptr<CurlTransport>(create());
+    return *transport;
+}
+
+std::shared_ptr<CurlTransport> CurlTransport::create()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return std::shared_ptr<CurlTransport>(new CurlTransport);
+}
+
+CurlTransport::CurlTransport()
+    : m_engine(std::make_shared<Engine>())
+{
+    m_thread = std::thread([engine = m_engine] { engine->run(); });
+}
+
+CurlTransport::~CurlTransport()
+{
+    m_engine->stop();
+    if (m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach();
+    else
+        m_thread.join();
+}
+
+std::shared_ptr<TransportTask> CurlTransport::start(HttpRequest request, Callbacks callbacks)
+{
+    auto transfer = std::make_shared<CurlTransfer>();
+    transfer->engine = m_engine;
+    transfer->request = std::move(request);
+    transfer->callbacks = std::move(callbacks);
+    m_engine->add(transfer);
+    return transfer;
+}
+
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "kit/base/Bytes.h"
+#include "kit/base/Result.h"
+#include "kit/net/HttpResponse.h"
+
+#include <any>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace kit {
+
+// Turns the answer of a call into the object its success handler gets, or into an error. The HTTP
+// client runs it on its concurrent decoding queue, so several answers may be decoded at once: a
+// decoder changes no shared state there, and sends whatever must change on the main thread with
+// RunLoop::main().post(); that work runs before the call's handlers.
+//
+// The base decoder accepts statuses 200 to 299 and any content type; its object is the body (Bytes).
+class HttpResponseDecoder {
+public:
+    virtual ~HttpResponseDecoder() = default;
+
+    virtual Result<std::any> responseObjectForResponse(const HttpResponse& response, const Bytes& data);
+
+    // The error for an answer whose status or content type is not accepted, or none.
+    std::optional<Error> validateResponse(const HttpResponse& response) const;
+
+    void setAcceptableStatusCodes(int first, int last);
+    // Media types in lower case ("application/json"); none accepts every type.
+    void setAcceptableContentTypes(std::optional<std::set<std::string>> types) { m_acceptableContentTypes = std::move(types); }
+    const std::optional<std::set<std::string>>& acceptableContentTypes() const { return m_acceptableContentTypes; }
+
+private:
+    int m_firstAcceptableStatus = 200;
+    int m_lastAcceptableStatus = 299;
+    std::optional<std::set<std::string>> m_acceptableContentTypes;
+};
+
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "kit/base/Json.h"
+#include "kit/net/HttpResponseDecoder.h"
+
+#include <memory>
+
+namespace kit {
+
+// What JSON decoding found: the value read (none when nothing could be read) and the client's
+// error, if any. Both may be set: the body of an answer with an unaccepted status is still read.
+struct JsonDecoding {
+    std::shared_ptr<Json> object;
+    std::optional<Error> error;
+};
+
+// The client's JSON decoder: statuses 200 to 299 and the content types "application/json",
+// "text/json" and "text/javascript". Its object (std::any) holds a kit::Json.
+class JsonResponseDecoder : public HttpResponseDecoder {
+public:
+    JsonResponseDecoder();
+
+    // An unaccepted content type: no object, the content-type error. An unaccepted status: the body
+    // is still read, the status error stays. An empty body, a single space or text that is not JSON:
+    // no object (for text that is not JSON, an error of its own unless one was set already).
+    JsonDecoding decodeJson(const HttpResponse& response, const Bytes& data) const;
+
+    Result<std::any> responseObjectForResponse(const HttpResponse& response, const Bytes& data) override;
+};
+
+}
