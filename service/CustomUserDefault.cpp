@@ -1,0 +1,74 @@
+#include "service/CustomUserDefault.h"
+
+#include "kit/store/AppDirectories.h"
+#include "kit/store/Files.h"
+
+namespace {
+
+constexpr const char* FolderName = "UserDefault";
+constexpr const char* ArchiveClassName = "CustomUserDefault";
+
+}
+
+std::shared_ptr<CustomUserDefault> CustomUserDefault::initWithUserId(const std::optional<std::string>& userId)
+{
+    if (!userId)
+        return nullptr;
+    auto store = std::make_shared<CustomUserDefault>(*userId);
+    store->load();
+    return store;
+}
+
+std::optional<std::filesystem::path> CustomUserDefault::filePath() const
+{
+    if (!kit::isSafeFileName(m_userId))
+        return std::nullopt;
+    return kit::AppDirectories::data() / FolderName / m_userId;
+}
+
+void CustomUserDefault::load()
+{
+    m_dictionary.clear();
+    auto path = filePath();
+    if (!path)
+        return;
+    auto bytes = kit::readFile(*path);
+    if (!bytes)
+        return;
+    auto root = kit::KeyedArchive::unarchive(*bytes);
+    if (!root)
+        return;
+    auto* object = std::get_if<std::shared_ptr<const kit::ArchiveObject>>(&*root);
+    if (!object || !*object)
+        return;
+    m_dictionary = (*object)->fields();
+}
+
+void CustomUserDefault::save()
+{
+    auto path = filePath();
+    if (!path)
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(path->parent_path(), ec);
+    if (ec)
+        return;
+    auto object = std::make_shared<kit::ArchiveObject>(ArchiveClassName);
+    for (auto& [key, value] : m_dictionary)
+        object->setValue(key, value);
+    (void)kit::writeFileAtomically(*path, kit::KeyedArchive::archive(std::shared_ptr<const kit::ArchiveObject>(object)));
+}
+
+void CustomUserDefault::setObject(kit::ArchiveValue value, const std::string& key)
+{
+    m_dictionary[key] = std::move(value);
+    save();
+}
+
+std::optional<kit::ArchiveValue> CustomUserDefault::objectForKey(const std::string& key) const
+{
+    auto it = m_dictionary.find(key);
+    if (it == m_dictionary.end())
+        return std::nullopt;
+    return it->second;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "kit/store/KeyedArchive.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The settings of one user: a small dictionary kept as a keyed archive in the file
+// <app data>/UserDefault/<user id>. The user id comes from the server, so it is used as a file name
+// only when kit::isSafeFileName accepts it; a store for any other id lives in memory only. Main thread.
+class CustomUserDefault {
+public:
+    // The store of that user, loaded from its file; null without a user id.
+    static std::shared_ptr<CustomUserDefault> initWithUserId(const std::optional<std::string>& userId);
+
+    const std::string& userId() const { return m_userId; }
+    const std::map<std::string, kit::ArchiveValue>& dictionary() const { return m_dictionary; }
+
+    // Reads the file; a missing or undecodable file gives an empty dictionary (the next save
+    // replaces an undecodable one).
+    void load();
+    // Writes the dictionary, creating the folder when needed. Failures are ignored: the values stay
+    // in memory for this run.
+    void save();
+    void setObject(kit::ArchiveValue, const std::string& key);
+    std::optional<kit::ArchiveValue> objectForKey(const std::string& key) const;
+
+    // The file of the store; none when the user id is not a safe file name.
+    std::optional<std::filesystem::path> filePath() const;
+
+    explicit CustomUserDefault(std::string userId)
+        : m_userId(std::move(userId))
+    {
+    }
+
+private:
+    std::string m_userId;
+    std::map<std::string, kit::ArchiveValue> m_dictionary;
+};

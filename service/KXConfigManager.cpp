@@ -1,0 +1,183 @@
+#include "service/KXConfigManager.h"
+
+#include "kit/base/NotificationCenter.h"
+#include "kit/base/Resources.h"
+#include "kit/store/UserDefaults.h"
+#include "service/CustomUserDefault.h"
+#include "service/NetworkManager.h"
+#include "service/ServiceNotifications.h"
+#include "service/models/ResUserSession.h"
+
+#include <mutex>
+
+namespace {
+
+std::mutex g_instanceMutex;
+std::unique_ptr<KXConfigManager> g_instance;
+
+bool flagOf(const std::optional<kit::ArchiveValue>& value)
+{
+    if (!value)
+        return false;
+    if (auto* flag = std::get_if<bool>(&*value))
+        return *flag;
+    if (auto* number = std::get_if<int64_t>(&*value))
+        return *number != 0;
+    if (auto* real = std::get_if<double>(&*value))
+        return *real != 0;
+    return false;
+}
+
+void writeInteger(const char* key, int64_t value)
+{
+    auto& defaults = kit::UserDefaults::standard();
+    defaults.setInteger(key, value);
+    (void)defaults.synchronize();
+}
+
+void writeFlag(const char* key, bool value)
+{
+    auto& defaults = kit::UserDefaults::standard();
+    defaults.setBool(key, value);
+    (void)defaults.synchronize();
+}
+
+}
+
+KXConfigManager& KXConfigManager::sharedInstance()
+{
+    std::lock_guard lock(g_instanceMutex);
+    if (!g_instance) {
+        g_instance.reset(new KXConfigManager);
+        g_instance->initializator();
+    }
+    return *g_instance;
+}
+
+void KXConfigManager::resetSharedInstance()
+{
+    std::lock_guard lock(g_instanceMutex);
+    g_instance.reset();
+}
+
+KXConfigManager::~KXConfigManager()
+{
+    if (m_goalSound)
+        kit::SystemSound::disposeSystemSound(m_goalSound);
+}
+
+void KXConfigManager::initializator()
+{
+    auto& defaults = kit::UserDefaults::standard();
+    m_raceSortBy = defaults.integerForKey(RaceSortByKey);
+    m_searchByType = defaults.integerForKey(SearchByTypeKey);
+    m_playSoundForGoal = defaults.boolForKey(PlaySoundForGoalKey);
+    m_playVibrateForGoal = defaults.boolForKey(PlayVibrateForGoalKey);
+    m_playNoticeViewForGoal = defaults.boolForKey(PlayNoticeViewForGoalKey);
+    m_showHalfPankou = defaults.boolForKey(ShowHalfPankouKey);
+    m_raceFilterByLevel1 = defaults.integerForKey(RaceFilterByLevel1Key);
+    m_raceFilterByLevel2 = defaults.integerForKey(RaceFilterByLevel2Key);
+    m_goalSound = kit::SystemSound::createSystemSound(kit::Resources::path("sounds/sound.mp3"));
+    if (!m_searchByType)
+        setSearchByType(1);
+}
+
+void KXConfigManager::setUserDefault(std::shared_ptr<CustomUserDefault> store)
+{
+    m_userDefault = std::move(store);
+}
+
+void KXConfigManager::setRaceSortBy(int64_t value)
+{
+    if (value == m_raceSortBy)
+        return;
+    m_raceSortBy = value;
+    writeInteger(RaceSortByKey, value);
+    kit::NotificationCenter::defaultCenter().post(NotificationRaceSortByChanged);
+}
+
+void KXConfigManager::setSearchByType(int64_t value)
+{
+    m_searchByType = value;
+    writeInteger(SearchByTypeKey, value);
+}
+
+void KXConfigManager::setPlaySoundForGoal(bool value)
+{
+    m_playSoundForGoal = value;
+    writeFlag(PlaySoundForGoalKey, value);
+}
+
+void KXConfigManager::setPlayVibrateForGoal(bool value)
+{
+    m_playVibrateForGoal = value;
+    writeFlag(PlayVibrateForGoalKey, value);
+}
+
+void KXConfigManager::setPlayNoticeViewForGoal(bool value)
+{
+    m_playNoticeViewForGoal = value;
+    writeFlag(PlayNoticeViewForGoalKey, value);
+}
+
+void KXConfigManager::setPlayOnlyForFaved(bool value)
+{
+    m_playOnlyForFaved = value;
+    if (m_userDefault)
+        m_userDefault->setObject(value, PlayOnlyForFavedKey);
+}
+
+void KXConfigManager::setPushOnlyForFaved(bool value)
+{
+    m_pushOnlyForFaved = value;
+    auto& manager = NetworkManager::manager();
+    if (auto session = manager.session()) {
+        session->setIsPushOnFaved(value);
+        manager.storeSession();
+    }
+}
+
+void KXConfigManager::setShowHalfPankou(bool value)
+{
+    m_showHalfPankou = value;
+    writeFlag(ShowHalfPankouKey, value);
+}
+
+void KXConfigManager::setRaceFilterByLevel1(int64_t value)
+{
+    m_raceFilterByLevel1 = value;
+    writeInteger(RaceFilterByLevel1Key, value);
+}
+
+void KXConfigManager::setRaceFilterByLevel2(int64_t value)
+{
+    m_raceFilterByLevel2 = value;
+    writeInteger(RaceFilterByLevel2Key, value);
+}
+
+void KXConfigManager::didLogin()
+{
+    m_playOnlyForFaved = m_userDefault && flagOf(m_userDefault->objectForKey(PlayOnlyForFavedKey));
+    auto session = NetworkManager::manager().session();
+    m_pushOnlyForFaved = session && session->isPushOnFaved();
+}
+
+void KXConfigManager::didLogout()
+{
+    m_playOnlyForFaved = false;
+    m_pushOnlyForFaved = false;
+}
+
+void KXConfigManager::playSoundAndVibrateForGoal()
+{
+    if (m_playSoundForGoal)
+        kit::SystemSound::playSystemSound(m_goalSound);
+    if (m_playVibrateForGoal)
+        kit::SystemSound::playSystemSound(kit::SystemSound::Vibrate);
+}
+
+void KXConfigManager::playVibrateForNotification()
+{
+    if (m_playVibrateForGoal)
+        kit::SystemSound::playSystemSound(kit::SystemSound::Vibrate);
+}

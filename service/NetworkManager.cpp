@@ -1,0 +1,231 @@
+#include "service/NetworkManager.h"
+
+#include "kit/base/Crypto.h"
+#include "kit/base/Localization.h"
+#include "kit/base/NotificationCenter.h"
+#include "kit/base/RunLoop.h"
+#include "kit/store/UserDefaults.h"
+#include "service/ChangeUserNamePresenter.h"
+#include "service/CustomUserDefault.h"
+#include "service/KXConfigManager.h"
+#include "service/KeyChainHelper.h"
+#include "service/RecordingAlertView.h"
+#include "service/ServiceNotifications.h"
+#include "service/ServiceSettings.h"
+#include "service/models/ResUserSession.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+std::mutex g_managerMutex;
+std::unique_ptr<NetworkManager> g_manager;
+
+constexpr const char* StartupRenewalName = "refreshSession";
+
+// The stored form of an item: a keyed archive whose root is the keyed archive of the value.
+kit::ArchiveValue doubleArchived(const kit::ArchiveValue& value)
+{
+    return kit::KeyedArchive::archive(value);
+}
+
+std::optional<kit::ArchiveValue> unarchiveInner(const std::optional<kit::ArchiveValue>& stored)
+{
+    if (!stored)
+        return std::nullopt;
+    auto* inner = std::get_if<kit::Bytes>(&*stored);
+    if (!inner)
+        return std::nullopt;
+    auto value = kit::KeyedArchive::unarchive(*inner);
+    if (!value)
+        return std::nullopt;
+    return std::move(value).value();
+}
+
+std::string makeDeviceUUID()
+{
+    kit::Bytes bytes = kit::randomBytes(16);
+    bytes[6] = (bytes[6] & 0x0F) | 0x40;
+    bytes[8] = (bytes[8] & 0x3F) | 0x80;
+    std::string text;
+    char digits[3];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text.push_back('-');
+        std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
+        text += digits;
+    }
+    return text;
+}
+
+}
+
+NetworkManager& NetworkManager::manager()
+{
+    std::lock_guard lock(g_managerMutex);
+    if (!g_manager)
+        g_manager.reset(new NetworkManager);
+    return *g_manager;
+}
+
+void NetworkManager::resetManager()
+{
+    std::lock_guard lock(g_managerMutex);
+    if (g_manager)
+        kit::RunLoop::main().cancelPreviousPerformRequests(g_manager.get());
+    g_manager.reset();
+}
+
+NetworkManager::NetworkManager()
+    : m_baseURL(ServiceSettings::current().apiRoot)
+    , m_alertViewFactory(&RecordingAlertView::make)
+{
+    KXConfigManager::sharedInstance();
+    restoreYoukeUUID();
+}
+
+NetworkManager::~NetworkManager() = default;
+
+void NetworkManager::restoreYoukeUUID()
+{
+    auto& defaults = kit::UserDefaults::standard();
+    auto stored = unarchiveInner(KeyChainHelper::load(KeyChainHelper::YoukeUUIDKey));
+    std::optional<std::string> fromKeychain;
+    if (stored && std::holds_alternative<std::string>(*stored))
+        fromKeychain = std::get<std::string>(*stored);
+    auto backup = defaults.stringForKey(KeyChainHelper::YoukeUUIDBackUpKey);
+
+    if (fromKeychain) {
+        // With both present the keychain value stays in force and the backup is dropped.
+        m_youkeUUID = fromKeychain;
+        if (backup)
+            defaults.removeObjectForKey(KeyChainHelper::YoukeUUIDBackUpKey);
+    } else if (backup) {
+        m_youkeUUID = backup;
+        auto uuid = *backup;
+        auto write = [uuid] { KeyChainHelper::save(KeyChainHelper::YoukeUUIDKey, doubleArchived(uuid)); };
+        // The keychain helper schedules its retries on the main run loop.
+        if (kit::RunLoop::isMainThread())
+            write();
+        else
+            kit::RunLoop::main().post(write);
+    }
+}
+
+void NetworkManager::setSession(std::shared_ptr<ResUserSession> session)
+{
+    if (!session && !m_session)
+        return;
+    auto& config = KXConfigManager::sharedInstance();
+    auto& center = kit::NotificationCenter::defaultCenter();
+    if (!session) {
+        m_session = nullptr;
+        kit::RunLoop::main().cancelPreviousPerformRequests(this, StartupRenewalName);
+        config.setUserDefault(nullptr);
+        config.didLogout();
+        center.post(kNotificationLogout, this);
+        deleteStoredSession();
+        return;
+    }
+    m_session = std::move(session);
+    config.setUserDefault(CustomUserDefault::initWithUserId(m_session->userId()));
+    config.didLogin();
+    storeSession();
+    if (m_session->isNeedChangeUserName() && m_changeUserNamePresenter && !m_changeUserNamePresenter->hasChangeNameCard())
+        m_changeUserNamePresenter->showChangeNameCard(m_session->userName().value_or(""));
+    center.post(NotificationPhotoDidUpdated);
+}
+
+void NetworkManager::loadSession()
+{
+    auto stored = unarchiveInner(KeyChainHelper::load(KeyChainHelper::SessionKey));
+    if (!stored)
+        return;
+    auto* record = std::get_if<std::shared_ptr<const kit::ArchiveObject>>(&*stored);
+    if (!record || !*record)
+        return;
+    auto session = ResUserSession::initWithCoder(**record);
+    if (!session)
+        return;
+    setSession(session);
+}
+
+void NetworkManager::storeSession()
+{
+    if (!m_session)
+        return;
+    auto record = std::make_shared<kit::ArchiveObject>(ResUserSession::ArchiveClassName);
+    m_session->encodeWithCoder(*record);
+    KeyChainHelper::save(KeyChainHelper::SessionKey, doubleArchived(std::shared_ptr<const kit::ArchiveObject>(record)));
+}
+
+void NetworkManager::deleteStoredSession()
+{
+    KeyChainHelper::deleteItem(KeyChainHelper::SessionKey);
+}
+
+void NetworkManager::createYoukeUUID()
+{
+    auto uuid = makeDeviceUUID();
+    KeyChainHelper::save(KeyChainHelper::YoukeUUIDKey, doubleArchived(uuid));
+    m_youkeUUID = uuid;
+}
+
+void NetworkManager::deleteYoukeUUID()
+{
+    m_youkeUUID.reset();
+    KeyChainHelper::deleteItem(KeyChainHelper::YoukeUUIDKey);
+}
+
+const std::shared_ptr<ServiceAlertView>& NetworkManager::updateAlertView()
+{
+    if (!m_updateAlertView) {
+        m_updateAlertView = m_alertViewFactory(kit::localizedString("update_app_notice"), kit::localizedString("done"),
+            [this](ServiceAlertView& alert, long index) { clickedButtonAtIndex(alert, index); });
+    }
+    return m_updateAlertView;
+}
+
+const std::shared_ptr<ServiceAlertView>& NetworkManager::noticeAlertView()
+{
+    if (!m_noticeAlertView)
+        m_noticeAlertView = m_alertViewFactory(std::nullopt, kit::localizedString("done"), nullptr);
+    return m_noticeAlertView;
+}
+
+void NetworkManager::showUpdateAlertView()
+{
+    updateAlertView()->show();
+}
+
+void NetworkManager::showNoticeAlertView(const std::optional<std::string>& message)
+{
+    auto& alert = noticeAlertView();
+    alert->setMessage(message);
+    alert->show();
+}
+
+void NetworkManager::clickedButtonAtIndex(ServiceAlertView& alert, long buttonIndex)
+{
+    if (&alert != m_updateAlertView.get() || buttonIndex != 0)
+        return;
+    auto url = ServiceSettings::current().appStoreURL;
+    if (m_urlOpener && !url.empty())
+        m_urlOpener(url);
+}
+
+void NetworkManager::setAlertViewFactory(ServiceAlertView::Factory factory)
+{
+    m_alertViewFactory = factory ? std::move(factory) : ServiceAlertView::Factory(&RecordingAlertView::make);
+}
+
+void NetworkManager::setURLOpener(std::function<void(const std::string&)> opener)
+{
+    m_urlOpener = std::move(opener);
+}
+
+void NetworkManager::setChangeUserNamePresenter(std::shared_ptr<ChangeUserNamePresenter> presenter)
+{
+    m_changeUserNamePresenter = std::move(presenter);
+}

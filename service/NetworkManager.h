@@ -1,0 +1,79 @@
+#pragma once
+
+#include "service/ServiceAlertView.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class ChangeUserNamePresenter;
+class ResUserSession;
+
+// The one service client and the holder of the logged-in state: the API root, the session and its
+// keychain copy, the guest UUID, the push device token, the renewals of the session and the two
+// app-wide alerts. The only place where the session is replaced.
+//
+// Threads: manager() may be called from any thread and creates the object once; everything else
+// belongs to the main thread (requests read session() and deviceToken() while they are built there).
+class NetworkManager {
+public:
+    static NetworkManager& manager();
+    // Drops the manager; the next manager() builds a fresh one (tests).
+    static void resetManager();
+
+    ~NetworkManager();
+
+    // The API root: https (http for loopback hosts), ending in "/".
+    const std::string& baseURL() const { return m_baseURL; }
+
+    const std::shared_ptr<ResUserSession>& session() const { return m_session; }
+    // Makes a session current (a new per-user settings store, didLogin, stored in the keychain, the
+    // rename card when the server asks for it, NotificationPhotoDidUpdated), or ends it with none
+    // (pending renewal cancelled, didLogout, kNotificationLogout, stored copy deleted). None while
+    // logged out does nothing.
+    void setSession(std::shared_ptr<ResUserSession>);
+    // Restores the stored session at start-up and schedules its renewal 0.5 s later; a missing or
+    // unreadable item leaves the app logged out.
+    void loadSession();
+    void storeSession();
+    void deleteStoredSession();
+
+    const std::optional<std::string>& youkeUUID() const { return m_youkeUUID; }
+    // Makes and stores a new guest UUID.
+    void createYoukeUUID();
+    // Forgets the guest UUID and deletes its item (the user-default backup stays).
+    void deleteYoukeUUID();
+
+    // The push device token as hexadecimal text; sent as "X-DEVICE-ID".
+    const std::optional<std::string>& deviceToken() const { return m_deviceToken; }
+    void setDeviceToken(std::optional<std::string> token) { m_deviceToken = std::move(token); }
+
+    // The update alert (made on first use and kept); its button opens the app's store page.
+    const std::shared_ptr<ServiceAlertView>& updateAlertView();
+    // The notice alert (made on first use and kept); each showing replaces its message.
+    const std::shared_ptr<ServiceAlertView>& noticeAlertView();
+    void showUpdateAlertView();
+    void showNoticeAlertView(const std::optional<std::string>& message);
+    // A tap on a button of the update alert.
+    void clickedButtonAtIndex(ServiceAlertView&, long buttonIndex);
+
+    // Start-up wires the UI: the alert views, the opener of outside URLs and the forced rename.
+    void setAlertViewFactory(ServiceAlertView::Factory);
+    void setURLOpener(std::function<void(const std::string&)>);
+    void setChangeUserNamePresenter(std::shared_ptr<ChangeUserNamePresenter>);
+
+private:
+    NetworkManager();
+    void restoreYoukeUUID();
+
+    std::optional<std::string> m_deviceToken;
+    std::string m_baseURL;
+    std::shared_ptr<ResUserSession> m_session;
+    std::optional<std::string> m_youkeUUID;
+    std::shared_ptr<ServiceAlertView> m_updateAlertView;
+    std::shared_ptr<ServiceAlertView> m_noticeAlertView;
+    ServiceAlertView::Factory m_alertViewFactory;
+    std::function<void(const std::string&)> m_urlOpener;
+    std::shared_ptr<ChangeUserNamePresenter> m_changeUserNamePresenter;
+};

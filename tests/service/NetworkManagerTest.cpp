@@ -1,0 +1,205 @@
+// The network manager's session lifecycle, guest UUID and alerts.
+#include "service/NetworkManager.h"
+#include "kit/base/Localization.h"
+#include "kit/base/NotificationCenter.h"
+#include "kit/store/UserDefaults.h"
+#include "service/ChangeUserNamePresenter.h"
+#include "service/CustomUserDefault.h"
+#include "service/KXConfigManager.h"
+#include "service/KeyChainHelper.h"
+#include "service/ServiceNotifications.h"
+#include "service/models/ResUserSession.h"
+#include "tests/service/support/ServiceTest.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+class NetworkManagerTest : public servicetest::ServiceTest { };
+
+class FakeRenamePresenter final : public ChangeUserNamePresenter {
+public:
+    bool hasChangeNameCard() const override { return cardOpen; }
+    void showChangeNameCard(const std::string& userName) override
+    {
+        shownFor.push_back(userName);
+        cardOpen = true;
+    }
+    bool cardOpen = false;
+    std::vector<std::string> shownFor;
+};
+
+void storeGuestUUIDItem(const std::string& uuid)
+{
+    KeyChainHelper::save(KeyChainHelper::YoukeUUIDKey, kit::KeyedArchive::archive(uuid));
+}
+
+TEST_F(NetworkManagerTest, EndingNoSessionDoesNothing)
+{
+    auto& manager = NetworkManager::manager();
+    size_t removes = secureStore->itemCount();
+    manager.setSession(nullptr);
+    EXPECT_TRUE(notifications.empty());
+    EXPECT_EQ(secureStore->itemCount(), removes);
+}
+
+TEST_F(NetworkManagerTest, MakingASessionCurrentStoresItAndPosts)
+{
+    auto& manager = NetworkManager::manager();
+    auto session = makeSession("1001");
+    manager.setSession(session);
+    EXPECT_EQ(manager.session(), session);
+    EXPECT_EQ(posted(NotificationPhotoDidUpdated), 1u);
+    ASSERT_TRUE(KXConfigManager::sharedInstance().userDefault());
+    EXPECT_EQ(KXConfigManager::sharedInstance().userDefault()->userId(), "1001");
+    auto firstStore = KXConfigManager::sharedInstance().userDefault();
+
+    // The same user again runs every step again.
+    manager.setSession(session);
+    EXPECT_EQ(posted(NotificationPhotoDidUpdated), 2u);
+    EXPECT_NE(KXConfigManager::sharedInstance().userDefault(), firstStore);
+    EXPECT_EQ(secureStore->itemCount(), 1u);
+
+    NetworkManager::resetManager();
+    NetworkManager::manager().loadSession();
+    auto restored = NetworkManager::manager().session();
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->userId(), "1001");
+    EXPECT_EQ(restored->token(), "token-1001");
+    EXPECT_EQ(restored->expires().seconds, 1800000000);
+}
+
+TEST_F(NetworkManagerTest, EndingTheSessionPostsLogoutAndDeletesTheItem)
+{
+    auto& manager = NetworkManager::manager();
+    manager.setSession(makeSession("1001"));
+    const void* sender = nullptr;
+    auto token = kit::NotificationCenter::defaultCenter().addObserver(nullptr, kNotificationLogout, nullptr,
+        [&](const kit::Notification& n) { sender = n.object; });
+    manager.setSession(nullptr);
+    EXPECT_FALSE(manager.session());
+    EXPECT_EQ(posted(kNotificationLogout), 1u);
+    EXPECT_EQ(sender, &manager);
+    EXPECT_EQ(secureStore->itemCount(), 0u);
+    EXPECT_FALSE(KXConfigManager::sharedInstance().userDefault());
+}
+
+TEST_F(NetworkManagerTest, AMissingOrCorruptStoredSessionLeavesTheAppLoggedOut)
+{
+    NetworkManager::manager().loadSession();
+    EXPECT_FALSE(NetworkManager::manager().session());
+    ASSERT_TRUE(secureStore->add(KeyChainHelper::SessionKey, KeyChainHelper::SessionKey, kit::toBytes("\x01\x02junk")).ok());
+    NetworkManager::manager().loadSession();
+    EXPECT_FALSE(NetworkManager::manager().session());
+    // An archive of the wrong shape too.
+    KeyChainHelper::save(KeyChainHelper::SessionKey, std::string("not a record"));
+    NetworkManager::manager().loadSession();
+    EXPECT_FALSE(NetworkManager::manager().session());
+    EXPECT_TRUE(notifications.empty());
+}
+
+TEST_F(NetworkManagerTest, GuestUUIDRestore)
+{
+    struct Case {
+        const char* item;
+        const char* backup;
+        const char* expected;
+        bool backupAfter;
+        const char* itemAfter;
+    } cases[] = {
+        { "UUID-K", nullptr, "UUID-K", false, "UUID-K" },
+        { nullptr, nullptr, nullptr, false, nullptr },
+        { nullptr, "UUID-B", "UUID-B", true, "UUID-B" },
+        { "UUID-K", "UUID-B", "UUID-K", false, "UUID-K" },
+    };
+    for (auto& c : cases) {
+        KeyChainHelper::deleteItem(KeyChainHelper::YoukeUUIDKey);
+        defaults->removeObjectForKey(KeyChainHelper::YoukeUUIDBackUpKey);
+        if (c.item)
+            storeGuestUUIDItem(c.item);
+        if (c.backup)
+            defaults->setString(KeyChainHelper::YoukeUUIDBackUpKey, c.backup);
+        NetworkManager::resetManager();
+        auto& manager = NetworkManager::manager();
+        EXPECT_EQ(manager.youkeUUID(), c.expected ? std::optional<std::string>(c.expected) : std::nullopt);
+        EXPECT_EQ(defaults->hasKey(KeyChainHelper::YoukeUUIDBackUpKey), c.backupAfter);
+        auto item = KeyChainHelper::load(KeyChainHelper::YoukeUUIDKey);
+        if (c.itemAfter) {
+            ASSERT_TRUE(item);
+            auto inner = kit::KeyedArchive::unarchive(std::get<kit::Bytes>(*item));
+            EXPECT_EQ(std::get<std::string>(*inner), c.itemAfter);
+        } else {
+            EXPECT_FALSE(item);
+        }
+    }
+}
+
+TEST_F(NetworkManagerTest, CreateAndDeleteTheGuestUUID)
+{
+    auto& manager = NetworkManager::manager();
+    manager.createYoukeUUID();
+    ASSERT_TRUE(manager.youkeUUID());
+    EXPECT_EQ(manager.youkeUUID()->size(), 36u);
+    NetworkManager::resetManager();
+    auto uuid = NetworkManager::manager().youkeUUID();
+    EXPECT_TRUE(uuid);
+    defaults->setString(KeyChainHelper::YoukeUUIDBackUpKey, "kept");
+    NetworkManager::manager().deleteYoukeUUID();
+    EXPECT_FALSE(NetworkManager::manager().youkeUUID());
+    EXPECT_FALSE(KeyChainHelper::load(KeyChainHelper::YoukeUUIDKey));
+    EXPECT_EQ(defaults->stringForKey(KeyChainHelper::YoukeUUIDBackUpKey), "kept");
+}
+
+TEST_F(NetworkManagerTest, NoticeAlertShowsEachMessage)
+{
+    auto& manager = NetworkManager::manager();
+    manager.showNoticeAlertView("first");
+    manager.showNoticeAlertView("second");
+    auto* alert = noticeAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->shownMessages(), (std::vector<std::optional<std::string>> { "first", "second" }));
+    EXPECT_EQ(alert->buttonTitle(), kit::localizedString("done"));
+}
+
+TEST_F(NetworkManagerTest, UpdateAlertOpensTheStorePage)
+{
+    auto& manager = NetworkManager::manager();
+    std::vector<std::string> opened;
+    manager.setURLOpener([&](const std::string& url) { opened.push_back(url); });
+    manager.showUpdateAlertView();
+    auto* alert = updateAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->shownMessages().size(), 1u);
+    EXPECT_EQ(alert->message(), kit::localizedString("update_app_notice"));
+    manager.showUpdateAlertView();
+    EXPECT_EQ(updateAlert(), alert) << "made once";
+    alert->tapButton(0);
+    EXPECT_EQ(opened, std::vector<std::string> { servicetest::testSettings().appStoreURL });
+}
+
+TEST_F(NetworkManagerTest, ASessionThatNeedsANewUserNameCallsTheRenameHook)
+{
+    auto presenter = std::make_shared<FakeRenamePresenter>();
+    auto& manager = NetworkManager::manager();
+    manager.setChangeUserNamePresenter(presenter);
+
+    manager.setSession(makeSession("1001", "plain"));
+    EXPECT_TRUE(presenter->shownFor.empty());
+
+    auto flagged = makeSession("1002", "guest_77");
+    flagged->setIsNeedChangeUserName(true);
+    manager.setSession(flagged);
+    EXPECT_EQ(presenter->shownFor, std::vector<std::string> { "guest_77" });
+    manager.setSession(flagged);
+    EXPECT_EQ(presenter->shownFor.size(), 1u) << "one card at a time";
+
+    // A session read back from the keychain never asks.
+    presenter->cardOpen = false;
+    NetworkManager::resetManager();
+    NetworkManager::manager().setChangeUserNamePresenter(presenter);
+    NetworkManager::manager().loadSession();
+    ASSERT_TRUE(NetworkManager::manager().session());
+    EXPECT_EQ(presenter->shownFor.size(), 1u);
+}
+
+}

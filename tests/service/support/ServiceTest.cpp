@@ -1,0 +1,71 @@
+#include "tests/service/support/ServiceTest.h"
+
+#include "kit/base/NotificationCenter.h"
+#include "kit/services/SystemSound.h"
+#include "service/KXConfigManager.h"
+#include "service/NetworkManager.h"
+#include "service/models/ResUserSession.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace servicetest {
+
+ServiceSettings testSettings()
+{
+    ServiceSettings settings;
+    settings.apiRoot = "http://127.0.0.1:9/";
+    settings.cipherKey = "1234567890123456";
+    settings.loginSalt = "AbCdEf";
+    settings.placeholderMailDomain = "@kaxolin.com";
+    settings.appStoreURL = "https://apps.example/kaxolin";
+    return settings;
+}
+
+void ServiceTest::SetUp()
+{
+    PlatformTest::SetUp();
+    ServiceSettings::setCurrent(testSettings());
+    NetworkManager::resetManager();
+    KXConfigManager::resetSharedInstance();
+    kit::SystemSound::clearPlayedSounds();
+    kit::NotificationCenter::defaultCenter().addObserverForOwner(this, "", nullptr,
+        [this](const kit::Notification& n) { notifications.push_back(n.name); });
+}
+
+void ServiceTest::TearDown()
+{
+    NetworkManager::resetManager();
+    KXConfigManager::resetSharedInstance();
+    ServiceSettings::reset();
+    PlatformTest::TearDown();
+}
+
+size_t ServiceTest::posted(const std::string& name) const
+{
+    return std::count(notifications.begin(), notifications.end(), name);
+}
+
+std::shared_ptr<ResUserSession> ServiceTest::makeSession(const std::string& userId, const std::string& userName)
+{
+    return ResUserSession::initWithDictionary(kit::Json {
+        { "result", "ok" },
+        { "user_id", userId },
+        { "username", userName },
+        { "email", userName + "@mail.example" },
+        { "coin", 100 },
+        { "access", { { "token", "token-" + userId }, { "secret", "secret-" + userId }, { "expires", 1800000000 } } },
+    });
+}
+
+RecordingAlertView* ServiceTest::noticeAlert()
+{
+    return dynamic_cast<RecordingAlertView*>(NetworkManager::manager().noticeAlertView().get());
+}
+
+RecordingAlertView* ServiceTest::updateAlert()
+{
+    return dynamic_cast<RecordingAlertView*>(NetworkManager::manager().updateAlertView().get());
+}
+
+}

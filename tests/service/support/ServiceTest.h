@@ -1,0 +1,35 @@
+#pragma once
+
+#include "service/RecordingAlertView.h"
+#include "service/ServiceSettings.h"
+#include "tests/support/PlatformTest.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ResUserSession;
+
+namespace servicetest {
+
+// The settings of the service tests: a loopback API root and fixed cipher and mail values.
+ServiceSettings testSettings();
+
+// The platform fixture plus a fresh network manager and settings object, the test settings, and
+// a record of the notifications the service posts.
+class ServiceTest : public testsupport::PlatformTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // How many times a notification was posted since SetUp.
+    size_t posted(const std::string& name) const;
+    // A session as a login answer gives it.
+    static std::shared_ptr<ResUserSession> makeSession(const std::string& userId, const std::string& userName = "someone");
+    RecordingAlertView* noticeAlert();
+    RecordingAlertView* updateAlert();
+
+    std::vector<std::string> notifications;
+};
+
+}
