@@ -134,8 +134,9 @@ TEST_F(SettingsTest, GoalSoundAndVibrationFollowTheirSwitches)
         size_t vibrations = std::count(goal.begin(), goal.end(), SystemSound::Vibrate);
         EXPECT_EQ(goal.size() - vibrations, c.goalSounds);
         EXPECT_EQ(vibrations, c.goalVibrations);
-        if (c.sound && c.vibrate)
+        if (c.sound && c.vibrate) {
             EXPECT_NE(goal.front(), SystemSound::Vibrate) << "the sound first";
+        }
         SystemSound::clearPlayedSounds();
         config.playVibrateForNotification();
         EXPECT_EQ(SystemSound::playedSounds().size(), c.noticeVibrations);
