@@ -1,0 +1,196 @@
+#include "kit/ui/Layer.h"
+
+#include "kit/base/Clock.h"
+#include "kit/base/RunLoop.h"
+#include "kit/ui/Animator.h"
+#include "kit/ui/View.h"
+
+#include <algorithm>
+
+namespace kit {
+
+Layer::~Layer()
+{
+    for (auto& sub : m_sublayers)
+        sub->m_superlayer = nullptr;
+}
+
+void Layer::setFrame(const Rect& r)
+{
+    if (m_view)
+        m_view->setFrame(r);
+    else
+        m_frame = r;
+}
+
+void Layer::setBounds(const Rect& r)
+{
+    if (m_view) {
+        m_view->setBounds(r);
+        return;
+    }
+    Point center = m_frame.center();
+    m_boundsOrigin = r.origin;
+    m_frame = { center.x - r.width() / 2, center.y - r.height() / 2, r.width(), r.height() };
+}
+
+void Layer::setAffineTransform(const AffineTransform& t)
+{
+    if (m_view)
+        m_view->setTransform(t);
+    else
+        m_transform = t;
+}
+
+void Layer::setHidden(bool hidden)
+{
+    if (m_view)
+        m_view->setHidden(hidden);
+    else
+        m_hidden = hidden;
+}
+
+void Layer::setOpacity(double opacity)
+{
+    if (m_view)
+        m_view->setAlpha(opacity);
+    else
+        m_opacity = opacity;
+}
+
+void Layer::setBackgroundColor(std::optional<Color> color)
+{
+    if (m_view)
+        m_view->setBackgroundColor(color);
+    else
+        m_backgroundColor = color;
+}
+
+std::shared_ptr<Layer> Layer::detach(const Layer* child)
+{
+    auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [&](const auto& l) { return l.get() == child; });
+    if (it == m_sublayers.end())
+        return nullptr;
+    auto kept = std::move(*it);
+    m_sublayers.erase(it);
+    kept->m_superlayer = nullptr;
+    return kept;
+}
+
+void Layer::addSublayer(std::shared_ptr<Layer> layer)
+{
+    insertSublayer(std::move(layer), m_sublayers.size());
+}
+
+void Layer::insertSublayer(std::shared_ptr<Layer> layer, size_t index)
+{
+    if (!layer || layer.get() == this)
+        return;
+    if (layer->m_superlayer)
+        layer->m_superlayer->detach(layer.get());
+    index = std::min(index, m_sublayers.size());
+    layer->m_superlayer = this;
+    m_sublayers.insert(m_sublayers.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
+}
+
+void Layer::insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibling)
+{
+    if (!layer)
+        return;
+    if (layer->m_superlayer == this)
+        detach(layer.get());
+    auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [&](const auto& l) { return l.get() == sibling; });
+    insertSublayer(std::move(layer), it == m_sublayers.end() ? 0 : static_cast<size_t>(it - m_sublayers.begin()));
+}
+
+void Layer::insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibling)
+{
+    if (!layer)
+        return;
+    if (layer->m_superlayer == this)
+        detach(layer.get());
+    auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [&](const auto& l) { return l.get() == sibling; });
+    insertSublayer(std::move(layer), it == m_sublayers.end() ? m_sublayers.size() : static_cast<size_t>(it - m_sublayers.begin()) + 1);
+}
+
+void Layer::removeFromSuperlayer()
+{
+    if (!m_superlayer)
+        return;
+    auto self = m_superlayer->detach(this); // keeps this layer alive to the end of the call
+}
+
+void Layer::addAnimation(LayerAnimation animation, const std::string& key)
+{
+    removeAnimationForKey(key);
+    animation.beginTime = Clock::current().now();
+    unsigned long serial = m_nextAnimationSerial++;
+    bool timed = animation.viewAnimation == 0 && animation.removedOnCompletion && !animation.repeatsForever();
+    double total = animation.totalDuration();
+    m_animations[key] = { std::move(animation), serial };
+    if (timed) {
+        std::weak_ptr<Layer> weak = weak_from_this();
+        if (weak.expired())
+            return; // a layer not held by a shared pointer keeps its animations until removed
+        RunLoop::main().afterDelay(total, [weak, key, serial] {
+            if (auto layer = weak.lock())
+                layer->finishAnimation(key, serial);
+        });
+    }
+}
+
+void Layer::finishAnimation(const std::string& key, unsigned long serial)
+{
+    auto it = m_animations.find(key);
+    if (it != m_animations.end() && it->second.serial == serial)
+        m_animations.erase(it);
+}
+
+void Layer::dropViewAnimation(unsigned long id)
+{
+    std::erase_if(m_animations, [id](const auto& entry) { return entry.second.animation.viewAnimation == id; });
+}
+
+void Layer::removeAnimationForKey(const std::string& key)
+{
+    auto it = m_animations.find(key);
+    if (it == m_animations.end())
+        return;
+    unsigned long viewAnimation = it->second.animation.viewAnimation;
+    m_animations.erase(it);
+    if (viewAnimation)
+        Animator::shared().interrupt(viewAnimation);
+}
+
+void Layer::removeAllAnimations()
+{
+    std::vector<unsigned long> cut;
+    for (const auto& [key, entry] : m_animations) {
+        if (entry.animation.viewAnimation)
+            cut.push_back(entry.animation.viewAnimation);
+    }
+    m_animations.clear();
+    for (auto id : cut)
+        Animator::shared().interrupt(id);
+}
+
+const LayerAnimation* Layer::animationForKey(const std::string& key) const
+{
+    auto it = m_animations.find(key);
+    return it == m_animations.end() ? nullptr : &it->second.animation;
+}
+
+std::vector<std::string> Layer::animationKeys() const
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : m_animations)
+        keys.push_back(key);
+    return keys;
+}
+
+std::string Layer::className() const
+{
+    return "Layer";
+}
+
+}

@@ -1,0 +1,99 @@
+#include "kit/ui/DeterministicTextMeasurer.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/PangoTextMeasurer.h"
+#include "tests/support/UITest.h"
+
+#include <gtest/gtest.h>
+
+using kit::AttributedString;
+using kit::Font;
+using kit::Size;
+using kit::TextMeasurer;
+
+namespace {
+
+constexpr double Unbounded = TextMeasurer::Unbounded;
+
+TEST(DeterministicTextMeasurer, SizesCanBeWorkedOutByHand)
+{
+    kit::DeterministicTextMeasurer m;
+    struct Case {
+        const char* text;
+        double fontSize;
+        double maxWidth;
+        int lines;
+        Size expected;
+    };
+    const Case cases[] = {
+        { "Hello 世界", 12, Unbounded, 0, { 60, 15 } },
+        { "", 12, Unbounded, 0, { 0, 0 } },
+        { "aaaa bbbb", 10, 30, 0, { 20, 25 } }, // wraps at the blank, which takes no room
+        { "aaaa bbbb", 10, 45, 0, { 45, 12.5 } }, // fits exactly
+        { "一二三四五", 10, 25, 0, { 20, 37.5 } }, // CJK breaks anywhere
+        { "abcdefgh", 10, 20, 0, { 20, 25 } }, // a word too wide alone breaks inside
+        { "ab 一二", 10, 25, 0, { 25, 25 } }, // "ab 一" then "二"
+        { "a\nbb", 10, Unbounded, 0, { 10, 25 } },
+        { "a\n", 10, Unbounded, 0, { 5, 12.5 } }, // a final line break adds no line
+        { "a\n\nb", 10, Unbounded, 0, { 5, 37.5 } },
+        { "一二三四五", 10, 25, 2, { 20, 25 } }, // line cap
+        { "aaaa bbbb", 10, Unbounded, 1, { 45, 12.5 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m.sizeOfText(c.text, Font::systemFontOfSize(c.fontSize), c.maxWidth, c.lines), c.expected) << c.text << " in " << c.maxWidth;
+}
+
+TEST(DeterministicTextMeasurer, RunsOfDifferentFontsShareALine)
+{
+    kit::DeterministicTextMeasurer m;
+    AttributedString s("ab", { Font::systemFontOfSize(10), std::nullopt });
+    s.append("cd", { Font::boldSystemFontOfSize(20), std::nullopt });
+    EXPECT_EQ(m.sizeOfText(s, Unbounded, 0), (Size { 30, 25 }));
+    EXPECT_EQ(m.lineHeight(Font::systemFontOfSize(12)), 15);
+}
+
+TEST(PangoTextMeasurer, MeasuresInThePinnedFace)
+{
+    kit::PangoTextMeasurer m;
+    Font font = Font::systemFontOfSize(14);
+    Size one = m.sizeOfText("比赛", font);
+    Size two = m.sizeOfText("比赛比赛", font);
+    EXPECT_GT(one.width, 20);
+    EXPECT_NEAR(two.width, 2 * one.width, 0.5);
+    EXPECT_GT(one.height, 14);
+    EXPECT_EQ(m.lineHeight(font), one.height);
+    EXPECT_GE(m.sizeOfText("Kaxolin", Font::boldSystemFontOfSize(14)).width, m.sizeOfText("Kaxolin", font).width);
+    // Wrapping within a width adds lines; a line cap takes them away again.
+    Size wrapped = m.sizeOfText("比赛比赛比赛比赛", font, one.width + 1);
+    EXPECT_LE(wrapped.width, one.width + 1);
+    EXPECT_NEAR(wrapped.height, 4 * one.height, 1);
+    EXPECT_NEAR(m.sizeOfText("比赛比赛比赛比赛", font, one.width + 1, 2).height, 2 * one.height, 1);
+    EXPECT_NEAR(m.sizeOfText("比赛\n比赛\n比赛", font, TextMeasurer::Unbounded, 2).height, 2 * one.height, 1);
+    EXPECT_EQ(m.sizeOfText("", font), Size {});
+}
+
+class LabelTest : public testsupport::UITest { };
+
+TEST_F(LabelTest, FitsOneLineUnlessMoreAreAllowed)
+{
+    kit::Label label;
+    label.setFont(Font::systemFontOfSize(12));
+    label.setText("aaaa bbbb");
+    // One line: the natural width, whatever width is offered.
+    EXPECT_EQ(label.sizeThatFits({ 30, 0 }), (Size { 54, 15 }));
+    label.setNumberOfLines(0);
+    EXPECT_EQ(label.sizeThatFits({ 30, 0 }), (Size { 24, 30 }));
+    EXPECT_EQ(label.sizeThatFits({ 0, 0 }), (Size { 54, 15 })); // no width: unbounded
+    label.setFrame({ 5, 6, 30, 0 });
+    label.sizeToFit();
+    EXPECT_EQ(label.frame(), kit::Rect(5, 6, 24, 30));
+
+    AttributedString a("@Ann：", { std::nullopt, kit::Color::blueColor() });
+    a.append("hi");
+    label.setAttributedText(a);
+    EXPECT_EQ(label.text(), "@Ann：hi");
+    EXPECT_EQ(label.attributedText().runs().size(), 2u);
+    EXPECT_EQ(label.attributedText().runs()[1].attributes.color, kit::Color::blackColor());
+    EXPECT_EQ(label.sizeThatFits({}), (Size { 6 * 4 + 12 + 12, 15 }));
+}
+
+}
