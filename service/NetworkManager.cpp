@@ -1,9 +1,12 @@
 #include "service/NetworkManager.h"
 
 #include "kit/base/Crypto.h"
+#include "kit/base/DispatchQueue.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
 #include "kit/base/RunLoop.h"
+#include "kit/net/HttpClient.h"
+#include "kit/net/ReachabilityMonitor.h"
 #include "kit/store/UserDefaults.h"
 #include "service/ChangeUserNamePresenter.h"
 #include "service/CustomUserDefault.h"
@@ -13,6 +16,9 @@
 #include "service/ServiceNotifications.h"
 #include "service/ServiceSettings.h"
 #include "service/models/ResUserSession.h"
+#include "service/requests/ReqRefreshUser.h"
+#include "service/requests/ReqRevokeToken.h"
+#include "service/requests/ReqYoukeLogin.h"
 
 #include <cstdio>
 #include <mutex>
@@ -21,8 +27,11 @@ namespace {
 
 std::mutex g_managerMutex;
 std::unique_ptr<NetworkManager> g_manager;
+std::shared_ptr<kit::HttpTransport> g_transport;
 
 constexpr const char* StartupRenewalName = "refreshSession";
+constexpr double StartupRenewalDelay = 0.5;
+constexpr const char* UnknownGuestUUID = "NOT_FOUND_THIS_UUID";
 
 // The stored form of an item: a keyed archive whose root is the keyed archive of the value.
 kit::ArchiveValue doubleArchived(const kit::ArchiveValue& value)
@@ -77,10 +86,18 @@ void NetworkManager::resetManager()
     g_manager.reset();
 }
 
+void NetworkManager::setTransport(std::shared_ptr<kit::HttpTransport> transport)
+{
+    std::lock_guard lock(g_managerMutex);
+    g_transport = std::move(transport);
+}
+
 NetworkManager::NetworkManager()
     : m_baseURL(ServiceSettings::current().apiRoot)
+    , m_unauth(kit::HttpClient::create(m_baseURL, g_transport))
     , m_alertViewFactory(&RecordingAlertView::make)
 {
+    kit::DispatchQueue::global().async([network = m_unauth->network()] { network->startMonitoring(); });
     KXConfigManager::sharedInstance();
     restoreYoukeUUID();
 }
@@ -149,6 +166,57 @@ void NetworkManager::loadSession()
     if (!session)
         return;
     setSession(session);
+    kit::RunLoop::main().performAfterDelay(this, StartupRenewalName, StartupRenewalDelay, [] { NetworkManager::manager().refreshSession(); });
+}
+
+const std::shared_ptr<kit::ReachabilityMonitor>& NetworkManager::network() const
+{
+    return m_unauth->network();
+}
+
+void NetworkManager::refreshSession()
+{
+    refreshSession(nullptr, nullptr);
+}
+
+void NetworkManager::refreshSession(std::function<void()> success, StandardRequestion::FailureHandler failure)
+{
+    // The handlers reach the manager through manager(): a request may outlive this object in tests.
+    auto onSuccess = [success](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
+        if (success)
+            success();
+    };
+    if (m_youkeUUID) {
+        auto request = std::make_shared<ReqYoukeLogin>();
+        request->setUuid(m_youkeUUID);
+        request->request(std::move(onSuccess), [failure](const std::shared_ptr<kit::HttpOperation>& operation, const std::optional<kit::Error>& error) {
+            if (failure)
+                failure(operation, error);
+            if (error && error->message == UnknownGuestUUID) {
+                auto& manager = NetworkManager::manager();
+                manager.deleteYoukeUUID();
+                manager.setSession(nullptr);
+            }
+        });
+        return;
+    }
+    if (m_session) {
+        auto request = std::make_shared<ReqRefreshUser>();
+        request->request(std::move(onSuccess), [failure](const std::shared_ptr<kit::HttpOperation>& operation, const std::optional<kit::Error>& error) {
+            if (failure)
+                failure(operation, error);
+        });
+    }
+}
+
+void NetworkManager::revokeSession(std::function<void()> success, StandardRequestion::FailureHandler failure)
+{
+    auto request = std::make_shared<ReqRevokeToken>();
+    request->request([success](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
+        if (success)
+            success();
+    },
+        std::move(failure));
 }
 
 void NetworkManager::storeSession()

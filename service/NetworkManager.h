@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/ServiceAlertView.h"
+#include "service/StandardRequestion.h"
 
 #include <functional>
 #include <memory>
@@ -9,6 +10,12 @@
 
 class ChangeUserNamePresenter;
 class ResUserSession;
+
+namespace kit {
+class HttpClient;
+class HttpTransport;
+class ReachabilityMonitor;
+}
 
 // The one service client and the holder of the logged-in state: the API root, the session and its
 // keychain copy, the guest UUID, the push device token, the renewals of the session and the two
@@ -24,8 +31,16 @@ public:
 
     ~NetworkManager();
 
+    // The transport of the shared client of managers made from now on; none: libcurl's. Tests and
+    // the local stand-in of the service set it before the first manager() call.
+    static void setTransport(std::shared_ptr<kit::HttpTransport>);
+
     // The API root: https (http for loopback hosts), ending in "/".
     const std::string& baseURL() const { return m_baseURL; }
+    // The shared client on the API root; every request works on its own copy.
+    const std::shared_ptr<kit::HttpClient>& unauth() const { return m_unauth; }
+    // Whether the network can be reached (the shared client's monitor).
+    const std::shared_ptr<kit::ReachabilityMonitor>& network() const;
 
     const std::shared_ptr<ResUserSession>& session() const { return m_session; }
     // Makes a session current (a new per-user settings store, didLogin, stored in the keychain, the
@@ -38,6 +53,15 @@ public:
     void loadSession();
     void storeSession();
     void deleteStoredSession();
+
+    // Renews the session: a guest login while a guest UUID is stored (a "NOT_FOUND_THIS_UUID" answer
+    // then forgets the UUID and ends the session, after the failure handler), else a refresh of the
+    // logged-in user, else nothing. Handlers are optional.
+    void refreshSession();
+    void refreshSession(std::function<void()> success, StandardRequestion::FailureHandler failure);
+    // Renews the access token with the renewal secret; the new token is in the session before
+    // `success` runs.
+    void revokeSession(std::function<void()> success, StandardRequestion::FailureHandler failure);
 
     const std::optional<std::string>& youkeUUID() const { return m_youkeUUID; }
     // Makes and stores a new guest UUID.
@@ -69,6 +93,7 @@ private:
 
     std::optional<std::string> m_deviceToken;
     std::string m_baseURL;
+    std::shared_ptr<kit::HttpClient> m_unauth;
     std::shared_ptr<ResUserSession> m_session;
     std::optional<std::string> m_youkeUUID;
     std::shared_ptr<ServiceAlertView> m_updateAlertView;

@@ -1,0 +1,263 @@
+#include "service/BaseRequestion.h"
+
+#include "kit/base/Clock.h"
+#include "kit/base/Localization.h"
+#include "kit/base/RunLoop.h"
+#include "kit/net/HttpClient.h"
+#include "kit/net/URL.h"
+#include "service/NetworkManager.h"
+#include "service/RequestionErrors.h"
+#include "service/models/BaseResponse.h"
+#include "service/models/ResUserSession.h"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+namespace {
+
+constexpr const char* InvalidToken = "INVALID_TOKEN";
+
+kit::Error unreadableAnswer()
+{
+    return errorWithDomain(RequestionErrorDomain, static_cast<long>(RequestionError::Unreadable), kit::localizedString("request_failed"));
+}
+
+std::optional<std::string> localizedMessage(const kit::Error& error)
+{
+    if (!error.message)
+        return std::nullopt;
+    return kit::localizedString(*error.message);
+}
+
+// Removes nulls from one container and returns the containers inside it still to clean. The walk
+// keeps its own stack, so deeply nested answers cannot exhaust the thread's stack.
+void clearNulls(kit::Json& root)
+{
+    std::vector<kit::Json*> pending { &root };
+    while (!pending.empty()) {
+        kit::Json* container = pending.back();
+        pending.pop_back();
+        if (container->is_object()) {
+            std::vector<std::string> nulls;
+            for (auto it = container->begin(); it != container->end(); ++it) {
+                if (it->is_null())
+                    nulls.push_back(it.key());
+                else if (it->is_structured())
+                    pending.push_back(&*it);
+            }
+            for (auto& key : nulls)
+                container->erase(key);
+        } else if (container->is_array()) {
+            auto& array = container->get_ref<kit::Json::array_t&>();
+            std::erase_if(array, [](const kit::Json& element) { return element.is_null(); });
+            for (auto& element : array) {
+                if (element.is_structured())
+                    pending.push_back(&element);
+            }
+        }
+    }
+}
+
+}
+
+BaseRequestion::~BaseRequestion() = default;
+
+const std::shared_ptr<kit::HttpClient>& BaseRequestion::http()
+{
+    if (!m_http) {
+        m_http = NetworkManager::manager().unauth()->copy();
+        m_http->setResponseDecoder(shared_from_this());
+    }
+    return m_http;
+}
+
+ParamDictionary BaseRequestion::parameters() const
+{
+    ParamDictionary parameters;
+    if (m_pretty)
+        parameters.setObject(1, "pretty");
+    if (auto& session = NetworkManager::manager().session(); session && session->token())
+        parameters.setObject(*session->token(), "token");
+    parameters.setObject(kit::Clock::current().now(), "request_time");
+    return parameters;
+}
+
+std::string BaseRequestion::URLString()
+{
+    auto root = kit::URL::parse(http()->baseURL());
+    if (!root)
+        return {};
+    auto versioned = root->appendingPathComponent(apiVersion());
+    auto address = kit::URL::resolve(method().value_or(""), versioned);
+    return address ? address->absoluteString() : std::string();
+}
+
+const kit::Json* BaseRequestion::answerObject(const std::any& result)
+{
+    return std::any_cast<kit::Json>(&result);
+}
+
+kit::Result<std::any> BaseRequestion::responseObjectForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
+{
+    auto decoded = decodeJson(response, data);
+    if (!decoded.object || !decoded.object->is_object())
+        return unreadableAnswer();
+    kit::Json& answer = *decoded.object;
+    auto result = answer.find("result");
+    if (result == answer.end() || !result->is_string())
+        return unreadableAnswer();
+
+    if (result->get_ref<const std::string&>() == "failure") {
+        long code = 0;
+        if (auto* status = BaseResponse::find(answer, "status"))
+            code = BaseResponse::clampTo<long>(BaseResponse::integerValue(*status).value_or(0));
+        std::optional<std::string> message;
+        if (auto* text = BaseResponse::find(answer, "error"))
+            message = BaseResponse::textValue(*text);
+        auto error = errorWithDomain(RequestionErrorDomain, code, message);
+        if (message == InvalidToken)
+            sessionTerminate(error);
+        return error;
+    }
+    if (decoded.error)
+        return *decoded.error;
+    clearDictionary(answer);
+    return std::any(std::move(answer));
+}
+
+void BaseRequestion::clearDictionary(kit::Json& dictionary)
+{
+    if (dictionary.is_object())
+        clearNulls(dictionary);
+}
+
+void BaseRequestion::clearArray(kit::Json& array)
+{
+    if (array.is_array())
+        clearNulls(array);
+}
+
+kit::Error BaseRequestion::errorFilter(const kit::Error& error) const
+{
+    if (error.domain == kit::URLErrorDomain) {
+        bool offline = error.isURL(kit::URLError::NetworkConnectionLost) || error.isURL(kit::URLError::NotConnectedToInternet);
+        return errorWithDomain(error.domain, error.code, kit::localizedString(offline ? "no_internet" : "request_failed"));
+    }
+    if (error.code == static_cast<long>(RequestionError::Business))
+        return errorWithDomain(RequestionErrorDomain, error.code, localizedMessage(error));
+    return error;
+}
+
+void BaseRequestion::sessionTerminate(const kit::Error& error) const
+{
+    auto message = localizedMessage(error);
+    kit::RunLoop::main().post([message] {
+        auto& manager = NetworkManager::manager();
+        manager.showNoticeAlertView(message);
+        manager.setSession(nullptr);
+    });
+}
+
+void BaseRequestion::showUpdateAlertView(const kit::Error&) const
+{
+    kit::RunLoop::main().post([] {
+        auto& manager = NetworkManager::manager();
+        manager.showUpdateAlertView();
+        manager.setSession(nullptr);
+    });
+}
+
+void BaseRequestion::showUnderMantanceAlertView(const kit::Error&) const
+{
+    kit::RunLoop::main().post([] { NetworkManager::manager().showNoticeAlertView(kit::localizedString("under_mantance_notice")); });
+}
+
+void BaseRequestion::addServiceHeaders(kit::HttpRequest& request) const
+{
+    request.headers.add("X-APP-TYPE", "1");
+    request.headers.add("X-APP-VERSION", KAXOLIN_VERSION);
+    request.headers.add("X-DEVICE-ID", NetworkManager::manager().deviceToken().value_or(""));
+}
+
+std::shared_ptr<kit::HttpOperation> BaseRequestion::send(const std::string& httpMethod, SuccessHandler success, FailureHandler failure)
+{
+    auto self = shared_from_this();
+    auto& client = http();
+    auto request = client->requestWithMethod(httpMethod, URLString(), parameters().httpParameters());
+    addServiceHeaders(request);
+    auto onSuccess = [self, success](const std::shared_ptr<kit::HttpOperation>& operation, const std::any& result) {
+        self->m_http.reset();
+        if (success)
+            success(operation, result);
+    };
+    auto onFailure = [self, httpMethod, success, failure](const std::shared_ptr<kit::HttpOperation>& operation, const kit::Error& error) {
+        self->failureStep(httpMethod, operation, error, success, failure);
+    };
+    auto operation = client->operationWithRequest(std::move(request), std::move(onSuccess), std::move(onFailure));
+    operation->start();
+    return operation;
+}
+
+void BaseRequestion::failureStep(const std::string& httpMethod, const std::shared_ptr<kit::HttpOperation>& operation,
+    const kit::Error& incoming, const SuccessHandler& success, const FailureHandler& failure)
+{
+    m_http.reset();
+    auto error = errorFilter(incoming);
+    // The alerts are queued, so they come after the caller's failure handler has returned.
+    if (needUpdateApp(error)) {
+        showUpdateAlertView(error);
+        if (failure)
+            failure(operation, std::nullopt);
+        return;
+    }
+    if (sessionExpired(error)) {
+        if (!m_relogin) {
+            m_relogin = true;
+            renewAndRepeat(httpMethod, operation, success, failure);
+            return;
+        }
+        sessionTerminate(error);
+        if (failure)
+            failure(operation, std::nullopt);
+        return;
+    }
+    if (serverUnderMantance(error)) {
+        showUnderMantanceAlertView(error);
+        if (failure)
+            failure(operation, std::nullopt);
+        return;
+    }
+    if (error.code == static_cast<long>(kit::URLError::Cancelled))
+        return;
+    if (failure)
+        failure(operation, error);
+}
+
+void BaseRequestion::renewAndRepeat(const std::string& httpMethod, const std::shared_ptr<kit::HttpOperation>& returned,
+    SuccessHandler success, FailureHandler failure)
+{
+    auto self = shared_from_this();
+    // Whatever the repeat gives reaches the caller with the operation the caller holds. A caller that
+    // cancelled that operation meanwhile hears nothing more, as for any cancelled call.
+    auto onRenewed = [self, httpMethod, returned, success, failure] {
+        self->m_http.reset();
+        if (returned->isCancelled())
+            return;
+        auto repeatSuccess = [returned, success](const std::shared_ptr<kit::HttpOperation>&, const std::any& result) {
+            if (success && !returned->isCancelled())
+                success(returned, result);
+        };
+        auto repeatFailure = [returned, failure](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+            if (failure && !returned->isCancelled())
+                failure(returned, error);
+        };
+        self->send(httpMethod, std::move(repeatSuccess), std::move(repeatFailure));
+    };
+    auto onRenewalFailed = [self, returned, failure](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+        if (!failure || returned->isCancelled())
+            return;
+        failure(returned, error ? std::optional<kit::Error>(self->errorFilter(*error)) : std::nullopt);
+    };
+    NetworkManager::manager().revokeSession(std::move(onRenewed), std::move(onRenewalFailed));
+}

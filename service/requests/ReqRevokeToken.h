@@ -1,0 +1,15 @@
+#pragma once
+
+#include "service/BaseGetRequestion.h"
+
+// Renews the access token with the session's renewal secret. Before the handlers run, the current
+// session takes the new token, expiry and secret and is stored. It is made with its one renewal
+// already used, so a 401 to it ends the session instead of renewing again.
+class ReqRevokeToken : public BaseGetRequestion {
+public:
+    ReqRevokeToken() { setRelogin(true); }
+
+    std::optional<std::string> method() const override { return "user/revoke_token"; }
+    ParamDictionary parameters() const override;
+    kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse&, const kit::Bytes& data) override;
+};

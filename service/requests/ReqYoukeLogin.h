@@ -1,0 +1,18 @@
+#pragma once
+
+#include "service/BaseGetRequestion.h"
+
+// Logs the guest account of this device in by its UUID. The result is the new ResUserSession,
+// made current before the handlers run.
+class ReqYoukeLogin : public BaseGetRequestion {
+public:
+    std::optional<std::string> method() const override { return "user/login_by_uuid"; }
+    ParamDictionary parameters() const override;
+    kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse&, const kit::Bytes& data) override;
+
+    const std::optional<std::string>& uuid() const { return m_uuid; }
+    void setUuid(std::optional<std::string> uuid) { m_uuid = std::move(uuid); }
+
+private:
+    std::optional<std::string> m_uuid;
+};
