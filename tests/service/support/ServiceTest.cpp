@@ -1,6 +1,7 @@
 #include "tests/service/support/ServiceTest.h"
 
 #include "kit/base/NotificationCenter.h"
+#include "kit/net/ReachabilityMonitor.h"
 #include "kit/services/SystemSound.h"
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
@@ -30,7 +31,11 @@ void ServiceTest::SetUp()
     KXConfigManager::resetSharedInstance();
     kit::SystemSound::clearPlayedSounds();
     kit::NotificationCenter::defaultCenter().addObserverForOwner(this, "", nullptr,
-        [this](const kit::Notification& n) { notifications.push_back(n.name); });
+        [this](const kit::Notification& n) {
+            // The network monitor reports on its own schedule; the service's notifications are what count.
+            if (n.name != kit::ReachabilityMonitor::DidChangeNotification)
+                notifications.push_back(n.name);
+        });
 }
 
 void ServiceTest::TearDown()

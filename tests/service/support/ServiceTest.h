@@ -16,7 +16,7 @@ namespace servicetest {
 ServiceSettings testSettings();
 
 // The platform fixture plus a fresh network manager and settings object, the test settings, and
-// a record of the notifications the service posts.
+// a record of the notifications the app posts (not the network monitor's).
 class ServiceTest : public testsupport::PlatformTest {
 protected:
     void SetUp() override;
