@@ -1,11 +1,23 @@
 #include "kit/ui/Window.h"
 
 #include "kit/base/RunLoop.h"
+#include "kit/ui/Control.h"
+#include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/TapGestureRecognizer.h"
+
+#include <cmath>
 
 namespace kit {
 
 namespace {
 std::weak_ptr<Window> g_keyWindow;
+constexpr double RepeatTapInterval = 0.35;
+constexpr double RepeatTapDistance = 10;
+
+bool recognized(GestureRecognizer::State s)
+{
+    return s == GestureRecognizer::State::Began || s == GestureRecognizer::State::Changed || s == GestureRecognizer::State::Ended;
+}
 }
 
 Window::Window()
@@ -59,6 +71,135 @@ void Window::scheduleLayoutPass()
         static_cast<Window*>(view.get())->m_layoutPassPending = false;
         view->layoutIfNeeded();
     });
+}
+
+// ---- touches ----
+
+void Window::sendTouchBegan(Point p)
+{
+    if (m_active)
+        sendTouchCancelled();
+    layoutIfNeeded();
+    double now = RunLoop::main().now();
+    auto hit = hitTest(p, nullptr);
+    if (!hit)
+        return;
+    bool repeated = m_lastLiftTime >= 0 && now - m_lastLiftTime <= RepeatTapInterval && std::hypot(p.x - m_lastLiftPoint.x, p.y - m_lastLiftPoint.y) <= RepeatTapDistance;
+    int tapCount = repeated ? m_lastTapCount + 1 : 1;
+    auto touch = std::make_shared<Touch>(hit, this, p, now, tapCount);
+
+    ActiveTouch active { touch, hit, {}, nullptr, false };
+    auto* control = dynamic_cast<Control*>(hit.get());
+    bool onControl = control && control->isEnabled();
+    for (View* v = hit.get(); v; v = v->superview()) {
+        for (const auto& r : v->gestureRecognizers()) {
+            if (!r->isEnabled())
+                continue;
+            if (onControl && v != hit.get() && dynamic_cast<TapGestureRecognizer*>(r.get()))
+                continue;
+            if (auto d = r->delegate(); d && !d->gestureRecognizerShouldReceiveTouch(*r, *touch))
+                continue;
+            active.recognizers.push_back(r);
+        }
+    }
+    m_active = std::move(active);
+    TouchSet touches { touch };
+    Event event(touches, now);
+    feedRecognizers(&GestureRecognizer::touchesBegan, touches, event);
+    if (m_active && !m_active->viewCancelled)
+        m_active->view->touchesBegan(touches, &event);
+}
+
+void Window::sendTouchMoved(Point p)
+{
+    if (!m_active)
+        return;
+    auto touch = m_active->touch;
+    double now = RunLoop::main().now();
+    touch->update(Touch::Phase::Moved, p, now);
+    TouchSet touches { touch };
+    Event event(touches, now);
+    feedRecognizers(&GestureRecognizer::touchesMoved, touches, event);
+    if (m_active && !m_active->viewCancelled)
+        m_active->view->touchesMoved(touches, &event);
+}
+
+void Window::sendTouchEnded(Point p)
+{
+    if (!m_active)
+        return;
+    auto touch = m_active->touch;
+    auto view = m_active->view;
+    double now = RunLoop::main().now();
+    touch->update(Touch::Phase::Ended, p, now);
+    TouchSet touches { touch };
+    Event event(touches, now);
+    feedRecognizers(&GestureRecognizer::touchesEnded, touches, event);
+    if (m_active && !m_active->viewCancelled)
+        view->touchesEnded(touches, &event);
+    m_lastLiftTime = now;
+    m_lastLiftPoint = p;
+    m_lastTapCount = touch->tapCount();
+    finishTouch();
+}
+
+void Window::sendTouchCancelled()
+{
+    if (!m_active)
+        return;
+    auto touch = m_active->touch;
+    double now = RunLoop::main().now();
+    touch->update(Touch::Phase::Cancelled, touch->locationInView(nullptr), now);
+    TouchSet touches { touch };
+    Event event(touches, now);
+    for (const auto& r : m_active->recognizers)
+        r->touchesCancelled(touches, &event);
+    if (!m_active->viewCancelled)
+        m_active->view->touchesCancelled(touches, &event);
+    m_lastLiftTime = -1;
+    finishTouch();
+}
+
+void Window::feedRecognizers(void (GestureRecognizer::*phase)(const TouchSet&, const Event*), const TouchSet& touches, const Event& event)
+{
+    if (!m_active)
+        return;
+    auto recognizers = m_active->recognizers;
+    for (const auto& r : recognizers) {
+        if (!m_active)
+            return;
+        if (m_active->winner && m_active->winner != r)
+            continue;
+        auto s = r->state();
+        if (s == GestureRecognizer::State::Failed || s == GestureRecognizer::State::Cancelled)
+            continue;
+        if (s == GestureRecognizer::State::Ended)
+            continue;
+        ((*r).*phase)(touches, &event);
+        if (!m_active)
+            return;
+        if (!m_active->winner && recognized(r->state())) {
+            m_active->winner = r;
+            for (const auto& other : m_active->recognizers) {
+                if (other != r)
+                    other->m_state = GestureRecognizer::State::Failed;
+            }
+            if (r->cancelsTouchesInView() && !m_active->viewCancelled) {
+                m_active->viewCancelled = true;
+                m_active->view->touchesCancelled(touches, &event);
+            }
+        }
+    }
+}
+
+void Window::finishTouch()
+{
+    if (!m_active)
+        return;
+    auto recognizers = std::move(m_active->recognizers);
+    m_active.reset();
+    for (const auto& r : recognizers)
+        r->reset();
 }
 
 }

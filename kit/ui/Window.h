@@ -3,6 +3,8 @@
 #include "kit/ui/View.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace kit {
 
@@ -24,8 +26,36 @@ public:
     // Posts one layout pass of the tree to the main run loop, unless one is pending.
     void scheduleLayoutPass();
 
+    // One finger on the screen, at points in window coordinates, as the device reports it. The
+    // window lays itself out, hit-tests at touch-down, feeds the touch to the gesture recognizers
+    // of the hit view and its superviews and then to the hit view. A recognizer that recognizes
+    // wins over the others and cancels the view's touch (if it cancels touches in view). A tap
+    // recognizer of a superview does not see touches on an enabled control, so a button's own
+    // action wins over it. Touches down within 0.35 s and 10 points of the last lift-off count as
+    // repeated taps.
+    void sendTouchBegan(Point);
+    void sendTouchMoved(Point);
+    void sendTouchEnded(Point);
+    void sendTouchCancelled();
+    bool isTracking() const { return m_active.has_value(); }
+
 private:
+    struct ActiveTouch {
+        std::shared_ptr<Touch> touch;
+        std::shared_ptr<View> view;
+        std::vector<std::shared_ptr<GestureRecognizer>> recognizers;
+        std::shared_ptr<GestureRecognizer> winner;
+        bool viewCancelled = false;
+    };
+    // Feeds the recognizers one phase, then settles who won.
+    void feedRecognizers(void (GestureRecognizer::*phase)(const TouchSet&, const Event*), const TouchSet&, const Event&);
+    void finishTouch();
+
     bool m_layoutPassPending = false;
+    std::optional<ActiveTouch> m_active;
+    double m_lastLiftTime = -1;
+    Point m_lastLiftPoint;
+    int m_lastTapCount = 0;
 };
 
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "kit/ui/GestureRecognizer.h"
+
+namespace kit {
+
+// Recognizes a tap: the finger lifts within 10 points of where it came down, on the
+// numberOfTapsRequired-th tap of a quick series. Discrete: its action runs once, when recognized.
+class TapGestureRecognizer : public GestureRecognizer {
+public:
+    static constexpr double AllowableMovement = 10;
+
+    int numberOfTapsRequired() const { return m_numberOfTapsRequired; }
+    void setNumberOfTapsRequired(int n) { m_numberOfTapsRequired = n; }
+
+    void touchesBegan(const TouchSet&, const Event*) override;
+    void touchesMoved(const TouchSet&, const Event*) override;
+    void touchesEnded(const TouchSet&, const Event*) override;
+
+private:
+    int m_numberOfTapsRequired = 1;
+    Point m_start; // window coordinates
+};
+
+}
