@@ -8,9 +8,7 @@ public:
     using SuccessHandler = StandardRequestion::SuccessHandler;
     using FailureHandler = StandardRequestion::FailureHandler;
 
-    // Sends the call. A 401 is answered once per request object by a renewal of the token and a
-    // repeat whose outcome reaches these handlers with the operation returned here; 777 and 888 show
-    // their alert and give the failure handler no error; a cancelled call calls neither handler.
+    // Sends the call; the outcomes are handled as by BaseGetRequestion::request.
     std::shared_ptr<kit::HttpOperation> request(SuccessHandler, FailureHandler) override;
 
     using BaseRequestion::relogin;
