@@ -91,13 +91,14 @@ public:
             field = clampTo<T>(*number);
     }
 
-    // A nested model, filled only when the key holds a JSON object; anything else leaves the field.
-    template<typename T>
+    // A nested model, built as Element (T or a class derived from it), filled only when the key holds
+    // a JSON object; anything else leaves the field.
+    template<typename T, typename Element = T>
     static void readModel(const kit::Json& dictionary, std::string_view key, std::shared_ptr<T>& field)
     {
         auto* value = find(dictionary, key);
         if (isDictionary(value))
-            field = T::initWithDictionary(value);
+            field = Element::initWithDictionary(value);
     }
 
     // A list of models, one per JSON object of the key's array, in order, each built as Element (T or
