@@ -59,6 +59,13 @@ std::string shortest(T value)
     return std::string(buffer, result.ptr);
 }
 
+std::string shortest(double value, std::chars_format format)
+{
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    return std::string(buffer, result.ptr);
+}
+
 }
 
 ModelDescription::ModelDescription(const BaseResponse& model)
@@ -105,7 +112,7 @@ void ModelDescription::add(std::string_view name, double value)
 void ModelDescription::add(std::string_view name, const std::optional<kit::Date>& date)
 {
     if (date)
-        addField(name, "@" + shortest(date->seconds));
+        addField(name, "@" + shortest(date->seconds, std::chars_format::fixed));
 }
 
 void ModelDescription::add(std::string_view name, const std::shared_ptr<const kit::Json>& json)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "service/models/BaseResponse.h"
+
+// Attack figures of a match (from "race_plus"): attacks, dangerous attacks, shots on and off target
+// and possession of each side.
+class ResAttack : public ResponseModel<ResAttack> {
+public:
+    long hostAttack() const { return m_hostAttack; }
+    void setHostAttack(long hostAttack) { m_hostAttack = hostAttack; }
+    long hostDAttack() const { return m_hostDAttack; }
+    void setHostDAttack(long hostDAttack) { m_hostDAttack = hostDAttack; }
+    long hostShotOn() const { return m_hostShotOn; }
+    void setHostShotOn(long hostShotOn) { m_hostShotOn = hostShotOn; }
+    long hostShotOff() const { return m_hostShotOff; }
+    void setHostShotOff(long hostShotOff) { m_hostShotOff = hostShotOff; }
+    long hostQiuQuan() const { return m_hostQiuQuan; }
+    void setHostQiuQuan(long hostQiuQuan) { m_hostQiuQuan = hostQiuQuan; }
+    long guestAttack() const { return m_guestAttack; }
+    void setGuestAttack(long guestAttack) { m_guestAttack = guestAttack; }
+    long guestDAttack() const { return m_guestDAttack; }
+    void setGuestDAttack(long guestDAttack) { m_guestDAttack = guestDAttack; }
+    long guestShotOn() const { return m_guestShotOn; }
+    void setGuestShotOn(long guestShotOn) { m_guestShotOn = guestShotOn; }
+    long guestShotOff() const { return m_guestShotOff; }
+    void setGuestShotOff(long guestShotOff) { m_guestShotOff = guestShotOff; }
+    long guestQiuQuan() const { return m_guestQiuQuan; }
+    void setGuestQiuQuan(long guestQiuQuan) { m_guestQiuQuan = guestQiuQuan; }
+
+protected:
+    void readDictionary(const kit::Json&) override;
+    void describe(ModelDescription&) const override;
+
+    long m_hostAttack = 0;
+    long m_hostDAttack = 0;
+    long m_hostShotOn = 0;
+    long m_hostShotOff = 0;
+    long m_hostQiuQuan = 0;
+    long m_guestAttack = 0;
+    long m_guestDAttack = 0;
+    long m_guestShotOn = 0;
+    long m_guestShotOff = 0;
+    long m_guestQiuQuan = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "service/models/ResAttack.h"
+
+// Attack figures in the live feed's short form ("plus"): the long keys first, then the short ones,
+// which win when present.
+class ResAttackLive : public ResponseModel<ResAttackLive, ResAttack> {
+public:
+protected:
+    void readDictionary(const kit::Json&) override;
+};

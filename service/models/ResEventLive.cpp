@@ -1,0 +1,8 @@
+#include "service/models/ResEventLive.h"
+
+void ResEventLive::readDictionary(const kit::Json& dictionary)
+{
+    ResEvent::readDictionary(dictionary);
+    readText(dictionary, "c", m_content);
+    readText(dictionary, "t", m_type);
+}

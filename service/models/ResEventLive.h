@@ -1,0 +1,11 @@
+#pragma once
+
+#include "service/models/ResEvent.h"
+
+// An event in the short form of a match's "events" list: the long keys first, then "c" and "t",
+// which win when present.
+class ResEventLive : public ResponseModel<ResEventLive, ResEvent> {
+public:
+protected:
+    void readDictionary(const kit::Json&) override;
+};

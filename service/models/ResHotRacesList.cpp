@@ -1,0 +1,20 @@
+#include "service/models/ResHotRacesList.h"
+
+#include "service/models/ModelDescription.h"
+
+void ResHotRacesList::readDictionary(const kit::Json& dictionary)
+{
+    BaseResponse::readDictionary(dictionary);
+    for (auto key : { "ongoing", "next" }) {
+        ModelList<ResRace> section;
+        readList(dictionary, key, section);
+        if (section)
+            m_dataArray.push_back(std::move(*section));
+    }
+}
+
+void ResHotRacesList::describe(ModelDescription& description) const
+{
+    BaseResponse::describe(description);
+    description.add("dataArray", m_dataArray);
+}

@@ -1,0 +1,22 @@
+#include "service/models/ResLeague.h"
+
+#include "service/models/ModelDescription.h"
+
+void ResLeague::readDictionary(const kit::Json& dictionary)
+{
+    ResTeam::readDictionary(dictionary);
+    readFlag(dictionary, "important", m_important);
+    readText(dictionary, "short_name", m_shortName);
+    readInteger(dictionary, "star", m_star);
+}
+
+void ResLeague::describe(ModelDescription& description) const
+{
+    ResTeam::describe(description);
+    description.add("important", m_important);
+    description.add("shortName", m_shortName);
+    description.add("star", m_star);
+    description.add("isJingCai", m_isJingCai);
+    description.add("isZuCai", m_isZuCai);
+    description.add("isDanChang", m_isDanChang);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "service/models/BaseResponse.h"
+#include "service/models/ResRaceLive.h"
+
+// An answer of the live score feed: the marker to send with the next poll, and its rows split into
+// running and finished matches. A row is finished when its "status" is the text "-1" or "全"; a
+// numeric status counts as running. Both lists exist when the answer has rows, and neither when it
+// has none.
+class ResLiveBroadcastData : public ResponseModel<ResLiveBroadcastData> {
+public:
+    const std::optional<std::string>& mt() const { return m_mt; }
+    void setMt(std::optional<std::string> mt) { m_mt = std::move(mt); }
+    const ModelList<ResRaceLive>& races() const { return m_races; }
+    ModelList<ResRaceLive>& races() { return m_races; }
+    void setRaces(ModelList<ResRaceLive> races) { m_races = std::move(races); }
+    const ModelList<ResRaceLive>& finishedRaces() const { return m_finishedRaces; }
+    ModelList<ResRaceLive>& finishedRaces() { return m_finishedRaces; }
+    void setFinishedRaces(ModelList<ResRaceLive> finishedRaces) { m_finishedRaces = std::move(finishedRaces); }
+
+protected:
+    void readDictionary(const kit::Json&) override;
+    void describe(ModelDescription&) const override;
+
+    std::optional<std::string> m_mt;
+    ModelList<ResRaceLive> m_races;
+    ModelList<ResRaceLive> m_finishedRaces;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "service/models/ResComment.h"
+
+// A comment on a news post.
+class ResNewsComment : public ResponseModel<ResNewsComment, ResComment> {
+public:
+protected:
+    void readDictionary(const kit::Json&) override;
+};

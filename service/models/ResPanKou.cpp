@@ -1,0 +1,103 @@
+#include "service/models/ResPanKou.h"
+
+#include "kit/base/Localization.h"
+#include "service/models/ModelDescription.h"
+#include "service/models/ModelReading.h"
+#include "service/models/OddsLineText.h"
+
+#include <nlohmann/json.hpp>
+
+void ResPanKou::readDictionary(const kit::Json& dictionary)
+{
+    BaseResponse::readDictionary(dictionary);
+    readText(dictionary, "id", m_id);
+    const auto empty = kit::localizedString("empty");
+    readLine(dictionary, "corner_handicap", false, empty, m_cornerHandicap, m_cornerHandicapOriginal);
+    readOdds(dictionary, "corner_low_sp", m_cornerLowSp);
+    readOdds(dictionary, "corner_up_sp", m_cornerUpSp);
+    readLine(dictionary, "half_corner_handicap", false, empty, m_halfCornerHandicap, m_halfCornerHandicapOriginal);
+    readOdds(dictionary, "half_corner_low_sp", m_halfCornerLowSp);
+    readOdds(dictionary, "half_corner_up_sp", m_halfCornerUpSp);
+    readLine(dictionary, "daxiao_handicap", false, empty, m_daxiaoHandicap, m_daxiaoHandicapOriginal);
+    readOdds(dictionary, "daxiao_low_sp", m_daxiaoLowSp);
+    readOdds(dictionary, "daxiao_up_sp", m_daxiaoUpSp);
+    readLine(dictionary, "half_daxiao_handicap", false, empty, m_halfDaxiaoHandicap, m_halfDaxiaoHandicapOriginal);
+    readOdds(dictionary, "half_daxiao_low_sp", m_halfDaxiaoLowSp);
+    readOdds(dictionary, "half_daxiao_up_sp", m_halfDaxiaoUpSp);
+    readLine(dictionary, "rangfen_handicap", true, empty, m_rangFenHandicap, m_rangFenHandicapOriginal);
+    readOdds(dictionary, "rangfen_host_sp", m_rangfenHostSp);
+    readOdds(dictionary, "rangfen_guest_sp", m_rangFenGuestSp);
+    readLine(dictionary, "half_rangfen_handicap", true, empty, m_halfRangFenHandicap, m_halfRangFenHandicapOriginal);
+    readOdds(dictionary, "half_rangfen_host_sp", m_halfRangfenHostSp);
+    readOdds(dictionary, "half_rangfen_guest_sp", m_halfRangFenGuestSp);
+    readOdds(dictionary, "tie_sp", m_tieSp);
+    readOdds(dictionary, "host_sp", m_hostWinSp);
+    readOdds(dictionary, "guest_sp", m_guestWinSp);
+    readText(dictionary, "race_id", m_raceId);
+    readTime(dictionary, "update_time", m_updateTime, TimeShift::None);
+}
+
+void ResPanKou::describe(ModelDescription& description) const
+{
+    BaseResponse::describe(description);
+    description.add("id", m_id);
+    description.add("cornerHandicap", m_cornerHandicap);
+    description.add("cornerLowSp", m_cornerLowSp);
+    description.add("cornerUpSp", m_cornerUpSp);
+    description.add("daxiaoHandicap", m_daxiaoHandicap);
+    description.add("daxiaoLowSp", m_daxiaoLowSp);
+    description.add("daxiaoUpSp", m_daxiaoUpSp);
+    description.add("rangFenGuestSp", m_rangFenGuestSp);
+    description.add("rangFenHandicap", m_rangFenHandicap);
+    description.add("rangfenHostSp", m_rangfenHostSp);
+    description.add("halfCornerHandicap", m_halfCornerHandicap);
+    description.add("halfCornerLowSp", m_halfCornerLowSp);
+    description.add("halfCornerUpSp", m_halfCornerUpSp);
+    description.add("halfDaxiaoHandicap", m_halfDaxiaoHandicap);
+    description.add("halfDaxiaoLowSp", m_halfDaxiaoLowSp);
+    description.add("halfDaxiaoUpSp", m_halfDaxiaoUpSp);
+    description.add("halfRangFenGuestSp", m_halfRangFenGuestSp);
+    description.add("halfRangFenHandicap", m_halfRangFenHandicap);
+    description.add("halfRangfenHostSp", m_halfRangfenHostSp);
+    description.add("hostWinSp", m_hostWinSp);
+    description.add("tieSp", m_tieSp);
+    description.add("guestWinSp", m_guestWinSp);
+    description.add("rangFenHandicapOriginal", m_rangFenHandicapOriginal);
+    description.add("daxiaoHandicapOriginal", m_daxiaoHandicapOriginal);
+    description.add("cornerHandicapOriginal", m_cornerHandicapOriginal);
+    description.add("halfCornerHandicapOriginal", m_halfCornerHandicapOriginal);
+    description.add("halfDaxiaoHandicapOriginal", m_halfDaxiaoHandicapOriginal);
+    description.add("halfRangFenHandicapOriginal", m_halfRangFenHandicapOriginal);
+    description.add("raceId", m_raceId);
+    description.add("updateTime", m_updateTime);
+}
+
+std::optional<std::string> ResPanKou::lineText(const kit::Json& dictionary, std::string_view key)
+{
+    auto* value = find(dictionary, key);
+    if (!value)
+        return std::nullopt;
+    if (value->is_number())
+        return plainNumberText(value->get<double>());
+    if (value->is_string())
+        return value->get<std::string>();
+    return std::nullopt;
+}
+
+void ResPanKou::readLine(const kit::Json& dictionary, std::string_view key, bool withPlus, const std::string& empty,
+    std::optional<std::string>& display, std::optional<std::string>& original)
+{
+    if (auto line = lineText(dictionary, key)) {
+        display = handleBetData(*line, withPlus);
+        original = std::move(line);
+    } else {
+        display = empty;
+        original = empty;
+    }
+}
+
+void ResPanKou::readOdds(const kit::Json& dictionary, std::string_view key, std::optional<std::string>& odds)
+{
+    if (auto text = lineText(dictionary, key))
+        odds = std::move(text);
+}

@@ -1,0 +1,31 @@
+#include "service/models/ResPanKouDataBase.h"
+
+#include "service/models/ModelDescription.h"
+
+void ResPanKouDataBase::readDictionary(const kit::Json& dictionary)
+{
+    BaseResponse::readDictionary(dictionary);
+    readTime(dictionary, "add_time", m_addTime, TimeShift::EightHoursBack);
+    readInteger(dictionary, "trend", m_trend);
+    if (auto* seconds = find(dictionary, "passed_sec")) {
+        if (auto value = integerValue(*seconds))
+            m_status = matchMinute(*value);
+    }
+}
+
+void ResPanKouDataBase::describe(ModelDescription& description) const
+{
+    BaseResponse::describe(description);
+    description.add("addTime", m_addTime);
+    description.add("status", m_status);
+    description.add("trend", m_trend);
+}
+
+double ResPanKouDataBase::matchMinute(long long seconds)
+{
+    if (seconds >= 1 && seconds <= 59)
+        return 1;
+    if (seconds <= 7200)
+        return static_cast<double>(seconds / 60);
+    return 0;
+}

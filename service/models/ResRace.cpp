@@ -1,0 +1,89 @@
+#include "service/models/ResRace.h"
+
+#include "kit/base/Localization.h"
+#include "service/models/ModelDescription.h"
+#include "service/models/ModelReading.h"
+#include "service/models/ResEventLive.h"
+
+#include <nlohmann/json.hpp>
+
+void ResRace::readDictionary(const kit::Json& dictionary)
+{
+    BaseResponse::readDictionary(dictionary);
+    readText(dictionary, "id", m_id);
+    readFlag(dictionary, "have_enough_history", m_haveEnoughHistory);
+    readTime(dictionary, "race_time", m_raceTime, TimeShift::EightHoursBack);
+    readFlag(dictionary, "is_started", m_isStarted);
+    readFlag(dictionary, "important", m_important);
+    readFlag(dictionary, "is_faved", m_isFaved);
+    readInteger(dictionary, "focus", m_focus);
+    readText(dictionary, "guest_id", m_guestId);
+    readText(dictionary, "host_id", m_hostId);
+    readText(dictionary, "league_id", m_leagueId);
+    if (auto* status = find(dictionary, "status")) {
+        if (auto text = statusText(*status))
+            m_status = std::move(text);
+    }
+    // Always assigned: a value that is no JSON object gives no odds.
+    m_raceStart = ResPanKou::initWithDictionary(find(dictionary, "race_start"));
+    readModel(dictionary, "host", m_host);
+    readModel(dictionary, "guest", m_guest);
+    readModel(dictionary, "league", m_league);
+    readModel(dictionary, "race_end", m_raceEnd);
+    readModel(dictionary, "race_half", m_raceHalf);
+    readModel(dictionary, "race_data", m_liveScore);
+    readList<ResEvent, ResEventLive>(dictionary, "events", m_events);
+    readModel(dictionary, "events_graph", m_eventsGraph);
+}
+
+void ResRace::describe(ModelDescription& description) const
+{
+    BaseResponse::describe(description);
+    description.add("id", m_id);
+    description.add("haveEnoughHistory", m_haveEnoughHistory);
+    description.add("raceTime", m_raceTime);
+    description.add("isStarted", m_isStarted);
+    description.add("important", m_important);
+    description.add("isFaved", m_isFaved);
+    description.add("focus", m_focus);
+    description.add("guestId", m_guestId);
+    description.add("hostId", m_hostId);
+    description.add("leagueId", m_leagueId);
+    description.add("status", m_status);
+    description.add("raceStart", m_raceStart);
+    description.add("host", m_host);
+    description.add("guest", m_guest);
+    description.add("league", m_league);
+    description.add("raceEnd", m_raceEnd);
+    description.add("raceHalf", m_raceHalf);
+    description.add("liveScore", m_liveScore);
+    description.add("events", m_events);
+    description.add("eventsGraph", m_eventsGraph);
+}
+
+long ResRace::raceStatus() const
+{
+    if (m_status) {
+        if (*m_status == kit::localizedString("race_status_full"))
+            return Finished;
+        if (*m_status == kit::localizedString("race_status_notbegin"))
+            return NotBegun;
+    }
+    return Live;
+}
+
+std::optional<std::string> ResRace::statusText(const kit::Json& value)
+{
+    if (value.is_number() || value.is_boolean())
+        return plainNumberText(*doubleValue(value)) + "'";
+    if (!value.is_string())
+        return std::nullopt;
+    const auto& text = value.get_ref<const std::string&>();
+    auto open = text.find('>');
+    if (open == std::string::npos)
+        return text;
+    // The second piece between ">"s, cut at its first "<".
+    auto piece = std::string_view(text).substr(open + 1);
+    piece = piece.substr(0, piece.find('>'));
+    return std::string(piece.substr(0, piece.find('<')));
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "service/models/BaseResponse.h"
+#include "service/models/ResEvent.h"
+#include "service/models/ResEventsGraph.h"
+#include "service/models/ResLeague.h"
+#include "service/models/ResPanKou.h"
+#include "service/models/ResScore.h"
+#include "service/models/ResTeam.h"
+
+// A match: its teams, league, kick-off, state, scores, opening odds, events and timeline.
+class ResRace : public ResponseModel<ResRace> {
+public:
+    static constexpr long NotBegun = 1;
+    static constexpr long Live = 2;
+    static constexpr long Finished = 3;
+    // The phase, worked out from `status` on every read: Finished when it is the localized
+    // "race_status_full", NotBegun when it is the localized "race_status_notbegin", else Live (also
+    // for no state and for a minute such as 67').
+    long raceStatus() const;
+
+    // The state text of a "status" value: a number is the minute ("67'"); a text wrapped in markup
+    // gives what lies between the first ">" and the next "<"; any other text is kept.
+    static std::optional<std::string> statusText(const kit::Json&);
+
+    const std::optional<std::string>& id() const { return m_id; }
+    void setId(std::optional<std::string> id) { m_id = std::move(id); }
+    // Whether enough past matches exist for the analysis tab.
+    bool haveEnoughHistory() const { return m_haveEnoughHistory; }
+    void setHaveEnoughHistory(bool haveEnoughHistory) { m_haveEnoughHistory = haveEnoughHistory; }
+    // The kick-off.
+    const std::optional<kit::Date>& raceTime() const { return m_raceTime; }
+    void setRaceTime(std::optional<kit::Date> raceTime) { m_raceTime = std::move(raceTime); }
+    bool isStarted() const { return m_isStarted; }
+    void setIsStarted(bool isStarted) { m_isStarted = isStarted; }
+    bool important() const { return m_important; }
+    void setImportant(bool important) { m_important = important; }
+    // Whether the match is among the user's favourites; screens change it in place.
+    bool isFaved() const { return m_isFaved; }
+    void setIsFaved(bool isFaved) { m_isFaved = isFaved; }
+    // The attention level, drawn as stars.
+    long focus() const { return m_focus; }
+    void setFocus(long focus) { m_focus = focus; }
+    const std::optional<std::string>& guestId() const { return m_guestId; }
+    void setGuestId(std::optional<std::string> guestId) { m_guestId = std::move(guestId); }
+    const std::optional<std::string>& hostId() const { return m_hostId; }
+    void setHostId(std::optional<std::string> hostId) { m_hostId = std::move(hostId); }
+    const std::optional<std::string>& leagueId() const { return m_leagueId; }
+    void setLeagueId(std::optional<std::string> leagueId) { m_leagueId = std::move(leagueId); }
+    // The state text (see statusText()).
+    const std::optional<std::string>& status() const { return m_status; }
+    void setStatus(std::optional<std::string> status) { m_status = std::move(status); }
+    // The opening odds.
+    const std::shared_ptr<ResPanKou>& raceStart() const { return m_raceStart; }
+    void setRaceStart(std::shared_ptr<ResPanKou> raceStart) { m_raceStart = std::move(raceStart); }
+    const std::shared_ptr<ResTeam>& host() const { return m_host; }
+    void setHost(std::shared_ptr<ResTeam> host) { m_host = std::move(host); }
+    const std::shared_ptr<ResTeam>& guest() const { return m_guest; }
+    void setGuest(std::shared_ptr<ResTeam> guest) { m_guest = std::move(guest); }
+    const std::shared_ptr<ResLeague>& league() const { return m_league; }
+    void setLeague(std::shared_ptr<ResLeague> league) { m_league = std::move(league); }
+    // The full-time score.
+    const std::shared_ptr<ResScore>& raceEnd() const { return m_raceEnd; }
+    void setRaceEnd(std::shared_ptr<ResScore> raceEnd) { m_raceEnd = std::move(raceEnd); }
+    // The half-time score.
+    const std::shared_ptr<ResScore>& raceHalf() const { return m_raceHalf; }
+    void setRaceHalf(std::shared_ptr<ResScore> raceHalf) { m_raceHalf = std::move(raceHalf); }
+    // The running score.
+    const std::shared_ptr<ResScore>& liveScore() const { return m_liveScore; }
+    void setLiveScore(std::shared_ptr<ResScore> liveScore) { m_liveScore = std::move(liveScore); }
+    // Built as ResEventLive, so the short keys are read as well.
+    const ModelList<ResEvent>& events() const { return m_events; }
+    ModelList<ResEvent>& events() { return m_events; }
+    void setEvents(ModelList<ResEvent> events) { m_events = std::move(events); }
+    const std::shared_ptr<ResEventsGraph>& eventsGraph() const { return m_eventsGraph; }
+    void setEventsGraph(std::shared_ptr<ResEventsGraph> eventsGraph) { m_eventsGraph = std::move(eventsGraph); }
+
+protected:
+    void readDictionary(const kit::Json&) override;
+    void describe(ModelDescription&) const override;
+
+    std::optional<std::string> m_id;
+    bool m_haveEnoughHistory = false;
+    std::optional<kit::Date> m_raceTime;
+    bool m_isStarted = false;
+    bool m_important = false;
+    bool m_isFaved = false;
+    long m_focus = 0;
+    std::optional<std::string> m_guestId;
+    std::optional<std::string> m_hostId;
+    std::optional<std::string> m_leagueId;
+    std::optional<std::string> m_status;
+    std::shared_ptr<ResPanKou> m_raceStart;
+    std::shared_ptr<ResTeam> m_host;
+    std::shared_ptr<ResTeam> m_guest;
+    std::shared_ptr<ResLeague> m_league;
+    std::shared_ptr<ResScore> m_raceEnd;
+    std::shared_ptr<ResScore> m_raceHalf;
+    std::shared_ptr<ResScore> m_liveScore;
+    ModelList<ResEvent> m_events;
+    std::shared_ptr<ResEventsGraph> m_eventsGraph;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "service/models/ResAttackLive.h"
+#include "service/models/ResPanKou.h"
+#include "service/models/ResRace.h"
+
+// One row of the live score feed: a match read with the long keys first, then the feed's short
+// keys, which win when present: the short state code, the live and opening odds of the full match
+// and of the first half, the attack figures, and the live forms of the teams, league and score.
+class ResRaceLive : public ResponseModel<ResRaceLive, ResRace> {
+public:
+    // The short state code ("F" is the first half).
+    const std::optional<std::string>& statusString() const { return m_statusString; }
+    void setStatusString(std::optional<std::string> statusString) { m_statusString = std::move(statusString); }
+    // The current full-match odds.
+    const std::shared_ptr<ResPanKou>& livePankou() const { return m_livePankou; }
+    void setLivePankou(std::shared_ptr<ResPanKou> livePankou) { m_livePankou = std::move(livePankou); }
+    const std::shared_ptr<ResAttackLive>& attackData() const { return m_attackData; }
+    void setAttackData(std::shared_ptr<ResAttackLive> attackData) { m_attackData = std::move(attackData); }
+    // The current first-half odds.
+    const std::shared_ptr<ResPanKou>& liveHalfPankou() const { return m_liveHalfPankou; }
+    void setLiveHalfPankou(std::shared_ptr<ResPanKou> liveHalfPankou) { m_liveHalfPankou = std::move(liveHalfPankou); }
+    // The opening first-half odds.
+    const std::shared_ptr<ResPanKou>& startHalfPankou() const { return m_startHalfPankou; }
+    void setStartHalfPankou(std::shared_ptr<ResPanKou> startHalfPankou) { m_startHalfPankou = std::move(startHalfPankou); }
+
+protected:
+    void readDictionary(const kit::Json&) override;
+    void describe(ModelDescription&) const override;
+
+    std::optional<std::string> m_statusString;
+    std::shared_ptr<ResPanKou> m_livePankou;
+    std::shared_ptr<ResAttackLive> m_attackData;
+    std::shared_ptr<ResPanKou> m_liveHalfPankou;
+    std::shared_ptr<ResPanKou> m_startHalfPankou;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "service/models/ResPageData.h"
+#include "service/models/ResRace.h"
+
+// A page of matches of a league or a team.
+class ResRacesData : public ResponseModel<ResRacesData, ResPageData> {
+public:
+    const ModelList<ResRace>& races() const { return m_races; }
+    ModelList<ResRace>& races() { return m_races; }
+    void setRaces(ModelList<ResRace> races) { m_races = std::move(races); }
+
+protected:
+    void readDictionary(const kit::Json&) override;
+    void describe(ModelDescription&) const override;
+
+    ModelList<ResRace> m_races;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "service/models/BaseResponse.h"
+
+// A score record of a match: half time, full time or the running score.
+class ResScore : public ResponseModel<ResScore> {
+public:
+    const std::optional<std::string>& id() const { return m_id; }
+    void setId(std::optional<std::string> id) { m_id = std::move(id); }
+    const std::optional<std::string>& raceId() const { return m_raceId; }
+    void setRaceId(std::optional<std::string> raceId) { m_raceId = std::move(raceId); }
+    unsigned long allCorner() const { return m_allCorner; }
+    void setAllCorner(unsigned long allCorner) { m_allCorner = allCorner; }
+    unsigned long allGoal() const { return m_allGoal; }
+    void setAllGoal(unsigned long allGoal) { m_allGoal = allGoal; }
+    unsigned long guestCorner() const { return m_guestCorner; }
+    void setGuestCorner(unsigned long guestCorner) { m_guestCorner = guestCorner; }
+    unsigned long guestGoal() const { return m_guestGoal; }
+    void setGuestGoal(unsigned long guestGoal) { m_guestGoal = guestGoal; }
+    unsigned long guestPenalty() const { return m_guestPenalty; }
+    void setGuestPenalty(unsigned long guestPenalty) { m_guestPenalty = guestPenalty; }
+    unsigned long guestRedCard() const { return m_guestRedCard; }
+    void setGuestRedCard(unsigned long guestRedCard) { m_guestRedCard = guestRedCard; }
+    unsigned long guestYellowCard() const { return m_guestYellowCard; }
+    void setGuestYellowCard(unsigned long guestYellowCard) { m_guestYellowCard = guestYellowCard; }
+    unsigned long hostCorner() const { return m_hostCorner; }
+    void setHostCorner(unsigned long hostCorner) { m_hostCorner = hostCorner; }
+    unsigned long hostGoal() const { return m_hostGoal; }
+    void setHostGoal(unsigned long hostGoal) { m_hostGoal = hostGoal; }
+    unsigned long hostPenalty() const { return m_hostPenalty; }
+    void setHostPenalty(unsigned long hostPenalty) { m_hostPenalty = hostPenalty; }
+    unsigned long hostRedCard() const { return m_hostRedCard; }
+    void setHostRedCard(unsigned long hostRedCard) { m_hostRedCard = hostRedCard; }
+    unsigned long hostYellowCard() const { return m_hostYellowCard; }
+    void setHostYellowCard(unsigned long hostYellowCard) { m_hostYellowCard = hostYellowCard; }
+
+protected:
+    void readDictionary(const kit::Json&) override;
+    void describe(ModelDescription&) const override;
+
+    std::optional<std::string> m_id;
+    std::optional<std::string> m_raceId;
+    unsigned long m_allCorner = 0;
+    unsigned long m_allGoal = 0;
+    unsigned long m_guestCorner = 0;
+    unsigned long m_guestGoal = 0;
+    unsigned long m_guestPenalty = 0;
+    unsigned long m_guestRedCard = 0;
+    unsigned long m_guestYellowCard = 0;
+    unsigned long m_hostCorner = 0;
+    unsigned long m_hostGoal = 0;
+    unsigned long m_hostPenalty = 0;
+    unsigned long m_hostRedCard = 0;
+    unsigned long m_hostYellowCard = 0;
+};

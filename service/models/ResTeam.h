@@ -1,0 +1,30 @@
+#pragma once
+
+#include "service/models/ResBaseInfo.h"
+
+// A team.
+class ResTeam : public ResponseModel<ResTeam, ResBaseInfo> {
+public:
+    // The path of the club's logo below the service's static image host, "team/b/<iconId>.png", with the
+    // id percent-encoded as one path segment; none without an id.
+    std::optional<std::string> logoPath() const;
+
+    bool focus() const { return m_focus; }
+    void setFocus(bool focus) { m_focus = focus; }
+    float focusRate() const { return m_focusRate; }
+    void setFocusRate(float focusRate) { m_focusRate = focusRate; }
+    const std::optional<std::string>& countryId() const { return m_countryId; }
+    void setCountryId(std::optional<std::string> countryId) { m_countryId = std::move(countryId); }
+    // The id that names the club's logo image.
+    const std::optional<std::string>& iconId() const { return m_iconId; }
+    void setIconId(std::optional<std::string> iconId) { m_iconId = std::move(iconId); }
+
+protected:
+    void readDictionary(const kit::Json&) override;
+    void describe(ModelDescription&) const override;
+
+    bool m_focus = false;
+    float m_focusRate = 0;
+    std::optional<std::string> m_countryId;
+    std::optional<std::string> m_iconId;
+};
