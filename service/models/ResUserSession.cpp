@@ -3,6 +3,7 @@
 #include "kit/base/NotificationCenter.h"
 #include "service/ServiceNotifications.h"
 #include "service/ServiceSettings.h"
+#include "service/models/ModelDescription.h"
 
 namespace {
 
@@ -40,6 +41,28 @@ void ResUserSession::readDictionary(const kit::Json& dictionary)
     if (auto* settings = find(dictionary, "settings"); isDictionary(settings))
         readFlag(*settings, "push_on_fav", m_isPushOnFaved);
     readFlag(dictionary, "username_not_verified", m_isNeedChangeUserName);
+}
+
+void ResUserSession::describe(ModelDescription& description) const
+{
+    BaseResponse::describe(description);
+    description.add("userId", m_userId);
+    description.add("userName", m_userName);
+    description.add("email", m_email);
+    description.add("mobile", m_mobile);
+    description.add("coin", m_coin);
+    description.add("photo", m_photo);
+    description.add("isQianDaoDone", m_isQianDaoDone);
+    description.add("token", m_token);
+    description.add("secret", m_secret);
+    description.add("expires", std::optional<kit::Date>(m_expires));
+    description.add("unreadNotificationCount", m_unreadNotificationCount);
+    description.add("unreadCommentCount", m_unreadCommentCount);
+    description.add("seasonReturnRate", m_seasonReturnRate);
+    description.add("monthReturnRate", m_monthReturnRate);
+    description.add("weekReturnRate", m_weekReturnRate);
+    description.add("isPushOnFaved", m_isPushOnFaved);
+    description.add("isNeedChangeUserName", m_isNeedChangeUserName);
 }
 
 void ResUserSession::setUnreadNotificationCount(int64_t count)

@@ -65,6 +65,7 @@ public:
 
 protected:
     void readDictionary(const kit::Json&) override;
+    void describe(ModelDescription&) const override;
 
 private:
     std::optional<std::string> m_userId;

@@ -89,6 +89,8 @@ TEST_F(SessionTest, ArchiveRoundTripAndCopy)
         EXPECT_EQ(restored->unreadCommentCount(), 2);
         EXPECT_EQ(restored->monthReturnRate(), "8%");
         EXPECT_TRUE(restored->isPushOnFaved());
+        restored->setIsNeedChangeUserName(true);
+        EXPECT_EQ(*restored, *session) << restored->description();
     }
     EXPECT_FALSE(ResUserSession::initWithCoder(kit::ArchiveObject("Other")));
 }
