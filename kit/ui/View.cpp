@@ -2,6 +2,7 @@
 
 #include "kit/ui/Animator.h"
 #include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>
@@ -280,6 +281,8 @@ void View::willRemoveSubview(View*) { }
 
 void View::notifyWillMoveToWindow(Window* newWindow)
 {
+    if (m_viewController)
+        m_viewController->viewWillMoveToWindow(newWindow);
     willMoveToWindow(newWindow);
     auto subviews = m_subviews;
     for (auto& sub : subviews)
@@ -291,6 +294,8 @@ void View::notifyDidMoveToWindow()
     if (m_needsLayout || m_subtreeNeedsLayout)
         scheduleLayout();
     didMoveToWindow();
+    if (m_viewController)
+        m_viewController->viewDidMoveToWindow();
     auto subviews = m_subviews;
     for (auto& sub : subviews)
         sub->notifyDidMoveToWindow();
@@ -326,7 +331,11 @@ void View::layoutIfNeeded()
     auto self = weak_from_this().lock(); // a layout pass may drop the last other owner
     if (m_needsLayout) {
         m_needsLayout = false;
+        if (m_viewController)
+            m_viewController->viewWillLayoutSubviews();
         layoutSubviews();
+        if (m_viewController)
+            m_viewController->viewDidLayoutSubviews();
     }
     m_subtreeNeedsLayout = false;
     auto subviews = m_subviews;

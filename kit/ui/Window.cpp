@@ -32,6 +32,31 @@ Window::Window(const Rect& frame)
 
 Window::~Window() = default;
 
+void Window::setRootViewController(std::shared_ptr<ViewController> controller)
+{
+    if (m_rootViewController == controller)
+        return;
+    if (m_rootViewController) {
+        if (View* old = m_rootViewController->viewIfLoaded(); old && old->superview() == this)
+            old->removeFromSuperview();
+    }
+    m_rootViewController = std::move(controller);
+    if (m_rootViewController) {
+        const auto& view = m_rootViewController->view();
+        view->setFrame(bounds());
+        insertSubview(view, 0);
+    }
+}
+
+void Window::layoutSubviews()
+{
+    View::layoutSubviews();
+    if (m_rootViewController) {
+        if (View* root = m_rootViewController->viewIfLoaded(); root && root->superview() == this)
+            root->setFrame(bounds());
+    }
+}
+
 void Window::makeKeyWindow()
 {
     g_keyWindow = std::static_pointer_cast<Window>(shared_from_this());

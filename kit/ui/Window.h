@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/ui/View.h"
+#include "kit/ui/ViewController.h"
 
 #include <memory>
 #include <optional>
@@ -22,6 +23,12 @@ public:
     bool isKeyWindow() const;
     // The key window, if one is alive.
     static std::shared_ptr<Window> keyWindow();
+
+    // The screen that fills the window: its view becomes the window's bottom subview, as large as
+    // the window (views added later lie above it).
+    const std::shared_ptr<ViewController>& rootViewController() const { return m_rootViewController; }
+    void setRootViewController(std::shared_ptr<ViewController>);
+    void layoutSubviews() override;
 
     // Posts one layout pass of the tree to the main run loop, unless one is pending.
     void scheduleLayoutPass();
@@ -52,6 +59,7 @@ private:
     void finishTouch();
 
     bool m_layoutPassPending = false;
+    std::shared_ptr<ViewController> m_rootViewController;
     std::optional<ActiveTouch> m_active;
     double m_lastLiftTime = -1;
     Point m_lastLiftPoint;

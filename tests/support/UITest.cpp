@@ -2,8 +2,12 @@
 
 #include "kit/base/RunLoop.h"
 #include "kit/ui/Animator.h"
+#include "kit/ui/Application.h"
 #include "kit/ui/DeterministicTextMeasurer.h"
+#include "kit/ui/Device.h"
 #include "kit/ui/ImageCatalog.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/Screen.h"
 
 namespace testsupport {
 
@@ -13,13 +17,27 @@ void UITest::SetUp()
     kit::Animator::shared().reset();
     kit::TextMeasurer::setCurrent(std::make_shared<kit::DeterministicTextMeasurer>());
     kit::ImageCatalog::shared().reset();
-    window = std::make_shared<kit::Window>(kit::Rect { 0, 0, 320, 568 });
+    kit::Application::sharedApplication().reset();
+    kit::Device::currentDevice().reset();
+    kit::Keyboard::reset();
+    kit::Screen::mainScreen().setSize({ 320, 568 });
+    window = std::make_shared<kit::Window>(kit::Screen::mainScreen().bounds());
     window->makeKeyAndVisible();
+}
+
+void UITest::useScreen(kit::Size size)
+{
+    ASSERT_TRUE(kit::Screen::mainScreen().setSize(size));
+    window->setFrame(kit::Screen::mainScreen().bounds());
+    window->layoutIfNeeded();
 }
 
 void UITest::TearDown()
 {
     window.reset();
+    kit::Application::sharedApplication().reset();
+    kit::Keyboard::reset();
+    kit::Screen::mainScreen().setSize(kit::Screen::DefaultSize);
     kit::Animator::shared().reset();
     kit::TextMeasurer::setCurrent(nullptr);
     kit::ImageCatalog::shared().reset();

@@ -9,8 +9,9 @@ namespace testsupport {
 
 // The base fixture of tests that build views: PlatformTest plus the deterministic text measurer
 // (ASCII half the font size wide, other characters the full size, lines 1.25 × the size high),
-// no running animations, the image set read afresh from resources/images, and a key window of
-// 320 × 568 points.
+// no running animations, the image set read afresh from resources/images, a fresh active
+// application (no delegate, badge 0, status bar shown), the device held upright, the keyboard
+// down, a main screen of 320 × 568 points and a key window as large.
 class UITest : public PlatformTest {
 protected:
     void SetUp() override;
@@ -18,6 +19,8 @@ protected:
 
     // Runs the queued main-thread work (including the window's layout pass) without moving time.
     void runPending();
+    // Picks another of the supported screens and makes the window as large.
+    void useScreen(kit::Size);
 
     std::shared_ptr<kit::Window> window;
 };
