@@ -23,8 +23,11 @@ if(KAXOLIN_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
-# cpp-httplib: the loopback test server and the local stand-in of the service.
+# cpp-httplib: the loopback test server and the local stand-in of the service. Debian ships it as a
+# compiled library built with TLS and compression; the pkg-config target carries the matching
+# definitions, which users of httplib.h must share.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(KAXOLIN_BENCH)
   find_package(benchmark REQUIRED)
 endif()

@@ -1,0 +1,57 @@
+#include "tests/support/LoopbackServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+LoopbackServer::LoopbackServer()
+{
+    // Enough threads that every keep-alive connection of a test gets its own.
+    m_server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    m_server.set_keep_alive_timeout(1);
+    m_port = m_server.bind_to_any_port("127.0.0.1");
+}
+
+LoopbackServer::~LoopbackServer()
+{
+    stop();
+}
+
+void LoopbackServer::start()
+{
+    // The socket listens from bind_to_any_port() on, so calls made before the accept loop runs wait
+    // in the backlog.
+    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+}
+
+void LoopbackServer::stop()
+{
+    if (!m_thread.joinable())
+        return;
+    m_server.stop();
+    m_thread.join();
+}
+
+std::string LoopbackServer::url(const std::string& path) const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+}
+
+int unusedLoopbackPort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+// A cpp-httplib server on 127.0.0.1 at a port the system picks. Register routes on server(), then
+// start(); the destructor stops it. Handlers run on the server's own threads.
+class LoopbackServer {
+public:
+    LoopbackServer();
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    httplib::Server& server() { return m_server; }
+    void start();
+    void stop();
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:PORT" followed by the path.
+    std::string url(const std::string& path = "/") const;
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+// A port on 127.0.0.1 on which nothing listens (bound once, then closed).
+int unusedLoopbackPort();
+
+}
