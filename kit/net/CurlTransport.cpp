@@ -212,14 +212,16 @@ size_t CurlTransport::Engine::onBody(char* data, size_t size, size_t count, void
     size_t length = size * count;
     if (t.cancelled)
         return CURL_WRITEFUNC_ERROR;
+    curl_off_t expected = -1;
+    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) != CURLE_OK)
+        expected = -1;
+    // The announced length is only a hint for the first allocation; a server may send more or less.
+    if (t.body.empty() && expected > 0)
+        t.body.reserve(static_cast<size_t>(std::min<curl_off_t>(expected, 64 * 1024 * 1024)));
     t.body.insert(t.body.end(), data, data + length);
     t.lastActivity = SteadyClock::now();
-    if (t.callbacks.progress) {
-        curl_off_t expected = -1;
-        if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) != CURLE_OK)
-            expected = -1;
+    if (t.callbacks.progress)
         t.callbacks.progress(static_cast<int64_t>(t.body.size()), static_cast<int64_t>(expected));
-    }
     return length;
 }
 

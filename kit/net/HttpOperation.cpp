@@ -75,10 +75,12 @@ void HttpOperation::start()
     auto self = shared_from_this();
     HttpTransport::Callbacks callbacks;
     // The completion keeps the operation alive until the call has ended; progress does not.
-    callbacks.progress = [weakSelf](int64_t received, int64_t expected) {
-        if (auto op = weakSelf.lock())
-            op->transportDidProgress(received, expected);
-    };
+    if (m_progress) {
+        callbacks.progress = [weakSelf](int64_t received, int64_t expected) {
+            if (auto op = weakSelf.lock())
+                op->transportDidProgress(received, expected);
+        };
+    }
     callbacks.completion = [self](Result<HttpAnswer> result) { self->transportDidComplete(std::move(result)); };
     auto task = m_transport->start(m_request, std::move(callbacks));
     bool cancelledMeanwhile = false;
@@ -210,7 +212,7 @@ void HttpOperation::finish(std::optional<std::any> object, std::optional<Error> 
         if (failure)
             failure(self, *error);
     } else if (success) {
-        success(self, object ? *object : std::any());
+        success(self, object ? std::move(*object) : std::any());
     }
 }
 

@@ -20,7 +20,8 @@ JsonDecoding JsonResponseDecoder::decodeJson(const HttpResponse& response, const
         return out;
     if (data.empty() || (data.size() == 1 && data[0] == ' '))
         return out;
-    auto json = Json::parse(data.begin(), data.end(), nullptr, false);
+    const char* text = reinterpret_cast<const char*>(data.data());
+    auto json = Json::parse(text, text + data.size(), nullptr, false);
     if (json.is_discarded()) {
         if (!out.error)
             out.error = Error { HttpResponseErrorDomain, static_cast<long>(URLError::CannotParseResponse), localizedString("http_error_unreadable") };

@@ -1,4 +1,5 @@
 #include "kit/net/HttpClient.h"
+#include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/JsonResponseDecoder.h"
 #include "kit/net/ScriptedTransport.h"
@@ -177,12 +178,26 @@ TEST_F(HttpClientTest, CancelReportsMinus999OnceWhetherTheAnswerCameOrNot)
         EXPECT_TRUE(transport->lastCall().cancelled);
     }
 
-    // Cancelled after the answer arrived but before the handlers ran: still only -999.
+    // Cancelled while the answer is being decoded: still only -999.
+    struct HeldDecoder : JsonResponseDecoder {
+        Result<std::any> responseObjectForResponse(const HttpResponse& response, const Bytes& data) override
+        {
+            entered.signal();
+            leave.wait();
+            return JsonResponseDecoder::responseObjectForResponse(response, data);
+        }
+        Semaphore entered, leave;
+    };
+    auto decoder = std::make_shared<HeldDecoder>();
+    auto copy = client->copy();
+    copy->setResponseDecoder(decoder);
     transport->on("fast", ScriptedTransport::Answer::json("{}"));
     Outcome out;
-    auto op = client->GET("fast", {}, out.success(), out.failure());
+    auto op = copy->GET("fast", {}, out.success(), out.failure());
     kit::RunLoop::main().runPending();
+    ASSERT_TRUE(decoder->entered.wait(10));
     op->cancel();
+    decoder->leave.signal();
     ASSERT_TRUE(finish(op));
     EXPECT_EQ(out.successes, 0);
     EXPECT_EQ(out.failures, 1);
