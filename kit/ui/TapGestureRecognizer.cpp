@@ -1,5 +1,6 @@
 #include "kit/ui/TapGestureRecognizer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kit {
@@ -26,10 +27,10 @@ void TapGestureRecognizer::touchesEnded(const TouchSet& touches, const Event* ev
     GestureRecognizer::touchesEnded(touches, event);
     if (state() != State::Possible || touches.empty())
         return;
-    if (touches.front()->tapCount() == m_numberOfTapsRequired)
+    // A one-tap recognizer also takes each tap of a quick series; a two-tap one every second tap.
+    int required = std::max(1, m_numberOfTapsRequired);
+    if (touches.front()->tapCount() % required == 0)
         setState(State::Ended);
-    else if (touches.front()->tapCount() > m_numberOfTapsRequired)
-        setState(State::Failed);
 }
 
 }

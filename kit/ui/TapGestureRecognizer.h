@@ -4,8 +4,9 @@
 
 namespace kit {
 
-// Recognizes a tap: the finger lifts within 10 points of where it came down, on the
-// numberOfTapsRequired-th tap of a quick series. Discrete: its action runs once, when recognized.
+// Recognizes a tap: the finger lifts within 10 points of where it came down, on every
+// numberOfTapsRequired-th tap of a quick series (so a one-tap recognizer takes both taps of a
+// double tap). Discrete: its action runs once, when recognized.
 class TapGestureRecognizer : public GestureRecognizer {
 public:
     static constexpr double AllowableMovement = 10;

@@ -145,6 +145,29 @@ TEST_F(GestureTest, SwipesByDirectionAndPansStepByStep)
     EXPECT_EQ(page->log, (std::vector<std::string> { "began", "moved", "cancelled" }));
 }
 
+TEST_F(GestureTest, QuickTapsCountAsASeries)
+{
+    auto picture = std::make_shared<View>(Rect { 0, 0, 320, 568 });
+    window->addSubview(picture);
+    int singles = 0, doubles = 0;
+    auto single = std::make_shared<kit::TapGestureRecognizer>();
+    single->addTarget(nullptr, "single", [&](kit::GestureRecognizer&) { ++singles; });
+    auto twice = std::make_shared<kit::TapGestureRecognizer>();
+    twice->setNumberOfTapsRequired(2);
+    twice->addTarget(nullptr, "double", [&](kit::GestureRecognizer&) { ++doubles; });
+    picture->addGestureRecognizer(twice);
+    picture->addGestureRecognizer(single);
+    tap({ 100, 100 });
+    advance(0.2);
+    tap({ 104, 100 });
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(singles, 1); // the second tap went to the double-tap recognizer
+    advance(1);
+    tap({ 104, 100 }); // too late for a series
+    EXPECT_EQ(singles, 2);
+    EXPECT_EQ(doubles, 1);
+}
+
 TEST_F(GestureTest, SwitchFlipsOnATapAndNotWhenSetByCode)
 {
     auto toggle = std::make_shared<kit::Switch>(Rect { 250, 10, 100, 100 });
