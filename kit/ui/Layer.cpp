@@ -93,24 +93,25 @@ void Layer::insertSublayer(std::shared_ptr<Layer> layer, size_t index)
     m_sublayers.insert(m_sublayers.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
 }
 
-void Layer::insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibling)
+void Layer::insertSublayerNextTo(std::shared_ptr<Layer> layer, const Layer* sibling, bool above)
 {
     if (!layer)
         return;
     if (layer->m_superlayer == this)
         detach(layer.get());
     auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [&](const auto& l) { return l.get() == sibling; });
-    insertSublayer(std::move(layer), it == m_sublayers.end() ? 0 : static_cast<size_t>(it - m_sublayers.begin()));
+    size_t index = it == m_sublayers.end() ? (above ? m_sublayers.size() : 0) : static_cast<size_t>(it - m_sublayers.begin()) + (above ? 1 : 0);
+    insertSublayer(std::move(layer), index);
+}
+
+void Layer::insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibling)
+{
+    insertSublayerNextTo(std::move(layer), sibling, false);
 }
 
 void Layer::insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibling)
 {
-    if (!layer)
-        return;
-    if (layer->m_superlayer == this)
-        detach(layer.get());
-    auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [&](const auto& l) { return l.get() == sibling; });
-    insertSublayer(std::move(layer), it == m_sublayers.end() ? m_sublayers.size() : static_cast<size_t>(it - m_sublayers.begin()) + 1);
+    insertSublayerNextTo(std::move(layer), sibling, true);
 }
 
 void Layer::removeFromSuperlayer()

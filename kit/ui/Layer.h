@@ -77,6 +77,7 @@ private:
     friend class View;
     friend class Animator;
     std::shared_ptr<Layer> detach(const Layer* child);
+    void insertSublayerNextTo(std::shared_ptr<Layer>, const Layer* sibling, bool above);
     void finishAnimation(const std::string& key, unsigned long serial);
     // Drops the animations of one view animation without cutting it short (it has ended).
     void dropViewAnimation(unsigned long id);

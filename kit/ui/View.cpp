@@ -189,26 +189,25 @@ void View::addSubview(std::shared_ptr<View> view)
     insertSubview(std::move(view), m_subviews.size());
 }
 
-void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling)
+void View::insertSubviewNextTo(std::shared_ptr<View> view, const View* sibling, bool above)
 {
     if (!view)
         return;
     if (view->m_superview == this)
         detachSubview(view.get())->m_superview = this; // reorder only: keep the tree notices quiet
     auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](const auto& v) { return v.get() == sibling; });
-    size_t index = it == m_subviews.end() ? m_subviews.size() : static_cast<size_t>(it - m_subviews.begin()) + 1;
+    size_t index = it == m_subviews.end() ? (above ? m_subviews.size() : 0) : static_cast<size_t>(it - m_subviews.begin()) + (above ? 1 : 0);
     insertSubview(std::move(view), index);
+}
+
+void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling)
+{
+    insertSubviewNextTo(std::move(view), sibling, true);
 }
 
 void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling)
 {
-    if (!view)
-        return;
-    if (view->m_superview == this)
-        detachSubview(view.get())->m_superview = this;
-    auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](const auto& v) { return v.get() == sibling; });
-    size_t index = it == m_subviews.end() ? 0 : static_cast<size_t>(it - m_subviews.begin());
-    insertSubview(std::move(view), index);
+    insertSubviewNextTo(std::move(view), sibling, false);
 }
 
 void View::removeFromSuperview()
@@ -416,7 +415,7 @@ std::shared_ptr<View> View::hitTest(Point p, const Event* event)
         if (auto hit = sub->hitTest({ p.x - f.origin.x + b.x, p.y - f.origin.y + b.y }, event))
             return hit;
     }
-    return shared_from_this();
+    return weak_from_this().lock(); // null for a view no shared pointer holds
 }
 
 bool View::pointInside(Point p, const Event*) const

@@ -76,7 +76,8 @@ public:
     View* viewWithTag(long tag);
     // The window at the root of the tree; null while the view is not in one.
     Window* window() const;
-    std::shared_ptr<View> sharedView() { return shared_from_this(); }
+    // Views are shared objects; null for one that no shared pointer holds.
+    std::shared_ptr<View> sharedView() { return weak_from_this().lock(); }
 
     // Told of changes of the tree (after the change for "did").
     virtual void willMoveToSuperview(View* newSuperview);
@@ -180,6 +181,7 @@ private:
 
     std::shared_ptr<View> detachSubview(const View*);
     void attachSubview(std::shared_ptr<View>, size_t index);
+    void insertSubviewNextTo(std::shared_ptr<View>, const View* sibling, bool above);
     void notifyWillMoveToWindow(Window* newWindow);
     void notifyDidMoveToWindow();
     void scheduleLayout();

@@ -59,7 +59,7 @@ void Window::layoutSubviews()
 
 void Window::makeKeyWindow()
 {
-    g_keyWindow = std::static_pointer_cast<Window>(shared_from_this());
+    g_keyWindow = std::static_pointer_cast<Window>(weak_from_this().lock());
 }
 
 void Window::makeKeyAndVisible()
@@ -135,18 +135,23 @@ void Window::sendTouchBegan(Point p)
         m_active->view->touchesBegan(touches, &event);
 }
 
-void Window::sendTouchMoved(Point p)
+void Window::deliverPhase(Touch::Phase phase, Point p, void (GestureRecognizer::*toRecognizer)(const TouchSet&, const Event*), void (View::*toView)(const TouchSet&, const Event*))
 {
-    if (!m_active)
-        return;
     auto touch = m_active->touch;
+    auto view = m_active->view; // kept: an action may take the view away
     double now = RunLoop::main().now();
-    touch->update(Touch::Phase::Moved, p, now);
+    touch->update(phase, p, now);
     TouchSet touches { touch };
     Event event(touches, now);
-    feedRecognizers(&GestureRecognizer::touchesMoved, touches, event);
+    feedRecognizers(toRecognizer, touches, event);
     if (m_active && !m_active->viewCancelled)
-        m_active->view->touchesMoved(touches, &event);
+        ((*view).*toView)(touches, &event);
+}
+
+void Window::sendTouchMoved(Point p)
+{
+    if (m_active)
+        deliverPhase(Touch::Phase::Moved, p, &GestureRecognizer::touchesMoved, &View::touchesMoved);
 }
 
 void Window::sendTouchEnded(Point p)
@@ -154,15 +159,8 @@ void Window::sendTouchEnded(Point p)
     if (!m_active)
         return;
     auto touch = m_active->touch;
-    auto view = m_active->view;
-    double now = RunLoop::main().now();
-    touch->update(Touch::Phase::Ended, p, now);
-    TouchSet touches { touch };
-    Event event(touches, now);
-    feedRecognizers(&GestureRecognizer::touchesEnded, touches, event);
-    if (m_active && !m_active->viewCancelled)
-        view->touchesEnded(touches, &event);
-    m_lastLiftTime = now;
+    deliverPhase(Touch::Phase::Ended, p, &GestureRecognizer::touchesEnded, &View::touchesEnded);
+    m_lastLiftTime = touch->timestamp();
     m_lastLiftPoint = p;
     m_lastTapCount = touch->tapCount();
     finishTouch();

@@ -56,6 +56,7 @@ private:
     };
     // Feeds the recognizers one phase, then settles who won.
     void feedRecognizers(void (GestureRecognizer::*phase)(const TouchSet&, const Event*), const TouchSet&, const Event&);
+    void deliverPhase(Touch::Phase, Point, void (GestureRecognizer::*toRecognizer)(const TouchSet&, const Event*), void (View::*toView)(const TouchSet&, const Event*));
     void finishTouch();
 
     bool m_layoutPassPending = false;
