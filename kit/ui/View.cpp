@@ -11,6 +11,12 @@
 
 namespace kit {
 
+namespace {
+// The first responder. Cleared when it resigns, leaves its window or dies, so it never dangles.
+View* g_firstResponder = nullptr;
+bool g_endingEditingByForce = false;
+}
+
 std::string demangledClassName(const std::type_info& type)
 {
     int status = 0;
@@ -43,6 +49,8 @@ View::~View()
     for (auto& recognizer : m_gestureRecognizers)
         recognizer->m_view = nullptr;
     m_layer->m_view = nullptr;
+    if (g_firstResponder == this)
+        g_firstResponder = nullptr;
 }
 
 void View::setFrame(const Rect& frame)
@@ -292,12 +300,72 @@ void View::notifyDidMoveToWindow()
 {
     if (m_needsLayout || m_subtreeNeedsLayout)
         scheduleLayout();
+    if (g_firstResponder == this && !window()) {
+        g_endingEditingByForce = true;
+        resignFirstResponder();
+        g_endingEditingByForce = false;
+        if (g_firstResponder == this)
+            g_firstResponder = nullptr;
+    }
     didMoveToWindow();
     if (m_viewController)
         m_viewController->viewDidMoveToWindow();
     auto subviews = m_subviews;
     for (auto& sub : subviews)
         sub->notifyDidMoveToWindow();
+}
+
+// ---- first responder ----
+
+bool View::canBecomeFirstResponder() const
+{
+    return false;
+}
+
+bool View::becomeFirstResponder()
+{
+    if (g_firstResponder == this)
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    if (g_firstResponder && !g_firstResponder->resignFirstResponder())
+        return false;
+    g_firstResponder = this;
+    return true;
+}
+
+bool View::resignFirstResponder()
+{
+    if (g_firstResponder == this)
+        g_firstResponder = nullptr;
+    return true;
+}
+
+bool View::isFirstResponder() const
+{
+    return g_firstResponder == this;
+}
+
+View* View::currentFirstResponder()
+{
+    return g_firstResponder;
+}
+
+bool View::endEditing(bool force)
+{
+    View* responder = g_firstResponder;
+    if (!responder || !responder->isDescendantOfView(this))
+        return true;
+    bool wasForcing = g_endingEditingByForce;
+    g_endingEditingByForce = force;
+    responder->resignFirstResponder();
+    g_endingEditingByForce = wasForcing;
+    return g_firstResponder != responder;
+}
+
+bool View::isEndingEditingByForce()
+{
+    return g_endingEditingByForce;
 }
 
 // ---- layout ----

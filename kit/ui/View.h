@@ -149,6 +149,19 @@ public:
     virtual void touchesEnded(const TouchSet&, const Event*);
     virtual void touchesCancelled(const TouchSet&, const Event*);
 
+    // The first responder: the one view that takes the keyboard's typing (a text input while it
+    // edits). A view takes the role when canBecomeFirstResponder holds and the current one gives
+    // it up; it gives the role up when it resigns, leaves its window or dies. Subclasses that ask a
+    // delegate first override become/resign and call the base to change the role.
+    virtual bool canBecomeFirstResponder() const;
+    virtual bool becomeFirstResponder();
+    virtual bool resignFirstResponder();
+    bool isFirstResponder() const;
+    static View* currentFirstResponder();
+    // Makes the first responder in this view's subtree (this view included) resign; with force it
+    // resigns even where a delegate would refuse. True when no first responder is left in it.
+    bool endEditing(bool force);
+
     // Gesture recognizers: the view owns them; they see the touches of the view and its subviews.
     void addGestureRecognizer(std::shared_ptr<GestureRecognizer>);
     void removeGestureRecognizer(const GestureRecognizer*);
@@ -174,6 +187,10 @@ public:
     virtual std::optional<std::string> displayedText() const;
     // Extra facts for the dump line ("selected", "image=back_normal").
     virtual std::vector<std::string> dumpAttributes() const;
+
+protected:
+    // True while endEditing(true) makes a view resign: delegates are not asked then.
+    static bool isEndingEditingByForce();
 
 private:
     friend class ViewController;
