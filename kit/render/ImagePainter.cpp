@@ -1,0 +1,282 @@
+#include "kit/render/ImagePainter.h"
+
+#include "kit/render/CairoDrawing.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace kit {
+
+namespace {
+
+// The source pixel (in the stored bitmap) shown at (x, y) of the upright picture.
+void sourcePixel(Image::Orientation o, int w, int h, int x, int y, int* sx, int* sy)
+{
+    using O = Image::Orientation;
+    switch (o) {
+    case O::Up:
+        *sx = x, *sy = y;
+        return;
+    case O::Down:
+        *sx = w - 1 - x, *sy = h - 1 - y;
+        return;
+    case O::Left:
+        *sx = w - 1 - y, *sy = x;
+        return;
+    case O::Right:
+        *sx = y, *sy = h - 1 - x;
+        return;
+    case O::UpMirrored:
+        *sx = w - 1 - x, *sy = y;
+        return;
+    case O::DownMirrored:
+        *sx = x, *sy = h - 1 - y;
+        return;
+    case O::LeftMirrored:
+        *sx = w - 1 - y, *sy = h - 1 - x;
+        return;
+    case O::RightMirrored:
+        *sx = y, *sy = x;
+        return;
+    }
+}
+
+bool turned(Image::Orientation o)
+{
+    using O = Image::Orientation;
+    return o == O::Left || o == O::Right || o == O::LeftMirrored || o == O::RightMirrored;
+}
+
+// Straight RGBA rows to cairo's premultiplied native-endian ARGB, turned upright.
+cairo_surface_t* surfaceFromBitmap(const Image::Bitmap& bitmap, Image::Orientation orientation)
+{
+    int outWidth = turned(orientation) ? bitmap.height : bitmap.width;
+    int outHeight = turned(orientation) ? bitmap.width : bitmap.height;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outWidth, outHeight);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < outHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < outWidth; ++x) {
+            int sx = 0, sy = 0;
+            sourcePixel(orientation, bitmap.width, bitmap.height, x, y, &sx, &sy);
+            const uint8_t* p = &bitmap.rgba[(static_cast<size_t>(sy) * bitmap.width + sx) * 4];
+            uint32_t a = p[3];
+            auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+            row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+}
+
+ImagePainter::~ImagePainter()
+{
+    for (auto& [path, surface] : m_files) {
+        if (surface)
+            cairo_surface_destroy(surface);
+    }
+    for (auto& [key, entry] : m_bitmaps)
+        cairo_surface_destroy(entry.surface);
+}
+
+cairo_surface_t* ImagePainter::surfaceFor(const Image& image)
+{
+    if (!image.file().empty()) {
+        std::string path = image.file().string();
+        auto it = m_files.find(path);
+        if (it == m_files.end()) {
+            cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+            if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(surface);
+                surface = nullptr;
+            }
+            it = m_files.emplace(path, surface).first;
+        }
+        if (it->second)
+            return it->second;
+    }
+    const auto& bitmap = image.bitmap();
+    if (!bitmap)
+        return nullptr;
+    auto it = m_bitmaps.find(bitmap.get());
+    if (it != m_bitmaps.end() && (it->second.bitmap.expired() || it->second.orientation != image.imageOrientation())) {
+        cairo_surface_destroy(it->second.surface);
+        m_bitmaps.erase(it);
+        it = m_bitmaps.end();
+    }
+    if (it == m_bitmaps.end()) {
+        // Forget the surfaces of bitmaps that are gone before keeping a new one.
+        std::erase_if(m_bitmaps, [](auto& entry) {
+            if (!entry.second.bitmap.expired())
+                return false;
+            cairo_surface_destroy(entry.second.surface);
+            return true;
+        });
+        cairo_surface_t* surface = surfaceFromBitmap(*bitmap, image.imageOrientation());
+        if (!surface)
+            return nullptr;
+        it = m_bitmaps.emplace(bitmap.get(), BitmapSurface { bitmap, image.imageOrientation(), surface }).first;
+    }
+    return it->second.surface;
+}
+
+Rect ImagePainter::placeImage(Size image, const Rect& bounds, ContentMode mode)
+{
+    double w = image.width, h = image.height;
+    auto centred = [&](double width, double height) {
+        return Rect { bounds.x() + (bounds.width() - width) / 2, bounds.y() + (bounds.height() - height) / 2, width, height };
+    };
+    double left = bounds.x(), right = bounds.maxX() - w, top = bounds.y(), bottom = bounds.maxY() - h;
+    double midX = bounds.x() + (bounds.width() - w) / 2, midY = bounds.y() + (bounds.height() - h) / 2;
+    switch (mode) {
+    case ContentMode::ScaleToFill:
+    case ContentMode::Redraw:
+        return bounds;
+    case ContentMode::ScaleAspectFit:
+    case ContentMode::ScaleAspectFill: {
+        if (w <= 0 || h <= 0)
+            return bounds;
+        double sx = bounds.width() / w, sy = bounds.height() / h;
+        double s = mode == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+        return centred(w * s, h * s);
+    }
+    case ContentMode::Center:
+        return centred(w, h);
+    case ContentMode::Top:
+        return { midX, top, w, h };
+    case ContentMode::Bottom:
+        return { midX, bottom, w, h };
+    case ContentMode::Left:
+        return { left, midY, w, h };
+    case ContentMode::Right:
+        return { right, midY, w, h };
+    case ContentMode::TopLeft:
+        return { left, top, w, h };
+    case ContentMode::TopRight:
+        return { right, top, w, h };
+    case ContentMode::BottomLeft:
+        return { left, bottom, w, h };
+    case ContentMode::BottomRight:
+        return { right, bottom, w, h };
+    }
+    return bounds;
+}
+
+void ImagePainter::drawPlaceholder(cairo_t* cr, const Image::Placeholder& placeholder, const Rect& rect)
+{
+    Rect r = rect.standardized();
+    switch (placeholder.shape) {
+    case Image::Shape::Rect:
+        cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+        break;
+    case Image::Shape::Circle:
+        cairo_save(cr);
+        cairo_translate(cr, r.midX(), r.midY());
+        cairo_scale(cr, r.width() / 2, r.height() / 2);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+        cairo_restore(cr);
+        break;
+    case Image::Shape::RoundedRect:
+        CairoDrawing::addRoundedRect(cr, r, std::min(r.width(), r.height()) / 5);
+        break;
+    }
+    CairoDrawing::setSourceColor(cr, placeholder.color);
+    cairo_fill(cr);
+}
+
+void ImagePainter::drawSurface(cairo_t* cr, cairo_surface_t* surface, const Rect& source, const Rect& destination, bool tile, double pixelsPerPoint)
+{
+    if (source.width() <= 0 || source.height() <= 0 || destination.width() <= 0 || destination.height() <= 0)
+        return;
+    cairo_surface_t* part = cairo_surface_create_for_rectangle(surface, source.x(), source.y(), source.width(), source.height());
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
+    cairo_matrix_t m;
+    if (tile) {
+        cairo_matrix_init_scale(&m, pixelsPerPoint, pixelsPerPoint);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    } else {
+        cairo_matrix_init_scale(&m, source.width() / destination.width(), source.height() / destination.height());
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    }
+    cairo_matrix_translate(&m, -destination.x(), -destination.y());
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_set_source(cr, pattern);
+    cairo_rectangle(cr, destination.x(), destination.y(), destination.width(), destination.height());
+    cairo_fill(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(part);
+}
+
+void ImagePainter::drawWithCaps(cairo_t* cr, cairo_surface_t* surface, const Image& image, const Rect& rect)
+{
+    Size points = image.size();
+    double pixelWidth = cairo_image_surface_get_width(surface);
+    double pixelHeight = cairo_image_surface_get_height(surface);
+    double ppx = pixelWidth / points.width, ppy = pixelHeight / points.height;
+    const EdgeInsets& caps = image.capInsets();
+    auto clampCaps = [](double a, double b, double room) {
+        a = std::max(0.0, a), b = std::max(0.0, b);
+        if (a + b > room && a + b > 0) {
+            double k = room / (a + b);
+            a *= k, b *= k;
+        }
+        return std::pair { a, b };
+    };
+    auto [left, right] = clampCaps(caps.left, caps.right, points.width);
+    auto [top, bottom] = clampCaps(caps.top, caps.bottom, points.height);
+    // Caps that do not fit the destination shrink with it.
+    auto [dLeft, dRight] = clampCaps(left, right, rect.width());
+    auto [dTop, dBottom] = clampCaps(top, bottom, rect.height());
+
+    double srcX[4] = { 0, std::round(left * ppx), std::round((points.width - right) * ppx), pixelWidth };
+    double srcY[4] = { 0, std::round(top * ppy), std::round((points.height - bottom) * ppy), pixelHeight };
+    double dstX[4] = { rect.x(), rect.x() + dLeft, rect.maxX() - dRight, rect.maxX() };
+    double dstY[4] = { rect.y(), rect.y() + dTop, rect.maxY() - dBottom, rect.maxY() };
+    bool tile = image.resizingMode() == Image::ResizingMode::Tile;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            Rect source { srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row] };
+            Rect destination { dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row] };
+            bool middle = row == 1 || col == 1;
+            drawSurface(cr, surface, source, destination, tile && middle, ppx);
+        }
+    }
+}
+
+void ImagePainter::drawImage(cairo_t* cr, const Image& image, const Rect& rect)
+{
+    if (rect.width() == 0 || rect.height() == 0)
+        return;
+    cairo_surface_t* surface = surfaceFor(image);
+    if (!surface) {
+        if (image.placeholder())
+            drawPlaceholder(cr, *image.placeholder(), rect);
+        return;
+    }
+    cairo_save(cr);
+    const EdgeInsets& caps = image.capInsets();
+    bool hasCaps = caps.left > 0 || caps.right > 0 || caps.top > 0 || caps.bottom > 0;
+    Size size = image.size();
+    if (hasCaps && size.width > 0 && size.height > 0 && rect.size != size) {
+        drawWithCaps(cr, surface, image, rect.standardized());
+    } else {
+        Rect whole { 0, 0, static_cast<double>(cairo_image_surface_get_width(surface)), static_cast<double>(cairo_image_surface_get_height(surface)) };
+        drawSurface(cr, surface, whole, rect.standardized(), false, 1);
+    }
+    cairo_restore(cr);
+}
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "kit/ui/Image.h"
+#include "kit/ui/View.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace kit {
+
+// Draws images: PNG resources (decoded once and kept), bitmaps (converted once while the bitmap
+// lives), and the placeholder shapes of images whose art is not made yet. A PNG that cannot be
+// read draws as its image's placeholder. Main thread.
+class ImagePainter {
+public:
+    ImagePainter() = default;
+    ~ImagePainter();
+    ImagePainter(const ImagePainter&) = delete;
+    ImagePainter& operator=(const ImagePainter&) = delete;
+
+    // Draws the image filling the rectangle (user units of the context), stretched or tiled
+    // between its cap insets when it has them.
+    void drawImage(cairo_t*, const Image&, const Rect&);
+    // Where the content mode puts an image of that size within the bounds.
+    static Rect placeImage(Size image, const Rect& bounds, ContentMode);
+
+private:
+    // The pixels of the image, upright; null when it has none (a placeholder).
+    cairo_surface_t* surfaceFor(const Image&);
+    static void drawPlaceholder(cairo_t*, const Image::Placeholder&, const Rect&);
+    static void drawSurface(cairo_t*, cairo_surface_t*, const Rect& source, const Rect& destination, bool tile, double pixelsPerPoint);
+    void drawWithCaps(cairo_t*, cairo_surface_t*, const Image&, const Rect&);
+
+    struct BitmapSurface {
+        std::weak_ptr<const Image::Bitmap> bitmap;
+        Image::Orientation orientation;
+        cairo_surface_t* surface = nullptr;
+    };
+    std::map<std::string, cairo_surface_t*> m_files; // null: unreadable
+    std::map<const Image::Bitmap*, BitmapSurface> m_bitmaps;
+};
+
+}

@@ -1,0 +1,200 @@
+#include "kit/render/Renderer.h"
+
+#include "kit/render/CairoDrawing.h"
+#include "kit/render/WidgetPainter.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/GradientLayer.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ShapeLayer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+
+bool drawsNothing(const Layer& layer)
+{
+    return layer.isHidden() || !(layer.opacity() > 0);
+}
+
+double cornerRadiusOf(const Layer& layer)
+{
+    Size s = layer.frame().size;
+    return std::clamp(layer.cornerRadius(), 0.0, std::min(std::abs(s.width), std::abs(s.height)) / 2);
+}
+
+void drawGradient(cairo_t* cr, const GradientLayer& layer)
+{
+    const auto& colors = layer.colors();
+    if (colors.empty())
+        return;
+    Rect b = layer.bounds();
+    Point start { b.x() + layer.startPoint().x * b.width(), b.y() + layer.startPoint().y * b.height() };
+    Point end { b.x() + layer.endPoint().x * b.width(), b.y() + layer.endPoint().y * b.height() };
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+    bool located = layer.locations().size() == colors.size();
+    for (size_t i = 0; i < colors.size(); ++i) {
+        double offset = located ? layer.locations()[i] : (colors.size() == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(colors.size() - 1));
+        const Color& c = colors[i];
+        cairo_pattern_add_color_stop_rgba(pattern, std::clamp(offset, 0.0, 1.0), c.red, c.green, c.blue, c.alpha);
+    }
+    cairo_set_source(cr, pattern);
+    CairoDrawing::addRoundedRect(cr, b, cornerRadiusOf(layer));
+    cairo_fill(cr);
+    cairo_pattern_destroy(pattern);
+}
+
+void drawShape(cairo_t* cr, const ShapeLayer& layer)
+{
+    if (layer.path().isEmpty())
+        return;
+    cairo_new_path(cr);
+    CairoDrawing::addBezierPath(cr, layer.path());
+    if (layer.fillColor() && !layer.fillColor()->isClear()) {
+        CairoDrawing::setSourceColor(cr, *layer.fillColor());
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill_preserve(cr);
+    }
+    if (layer.strokeColor() && !layer.strokeColor()->isClear() && layer.lineWidth() > 0) {
+        CairoDrawing::setSourceColor(cr, *layer.strokeColor());
+        cairo_set_line_width(cr, layer.lineWidth());
+        switch (layer.lineCap()) {
+        case ShapeLayer::LineCap::Butt:
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            break;
+        case ShapeLayer::LineCap::Round:
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            break;
+        case ShapeLayer::LineCap::Square:
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+            break;
+        }
+        switch (layer.lineJoin()) {
+        case ShapeLayer::LineJoin::Miter:
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+            break;
+        case ShapeLayer::LineJoin::Round:
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            break;
+        case ShapeLayer::LineJoin::Bevel:
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+            break;
+        }
+        cairo_set_miter_limit(cr, layer.miterLimit());
+        cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+}
+
+}
+
+void Renderer::drawView(cairo_t* cr, const View& view)
+{
+    drawLayer(cr, view.layer());
+}
+
+void Renderer::drawLayer(cairo_t* cr, const Layer& layer)
+{
+    if (drawsNothing(layer))
+        return;
+    cairo_save(cr);
+    drawBody(cr, layer);
+    cairo_restore(cr);
+}
+
+void Renderer::drawSublayer(cairo_t* cr, const Layer& layer)
+{
+    if (drawsNothing(layer))
+        return;
+    Rect f = layer.frame();
+    cairo_save(cr);
+    AffineTransform t = layer.affineTransform();
+    if (t.isIdentity()) {
+        cairo_translate(cr, f.x(), f.y());
+    } else {
+        // About the centre of the frame, as the layer's anchor sits there.
+        cairo_translate(cr, f.midX(), f.midY());
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+        cairo_transform(cr, &m);
+        cairo_translate(cr, -f.width() / 2, -f.height() / 2);
+    }
+    drawBody(cr, layer);
+    cairo_restore(cr);
+}
+
+// In the layer's own space: its frame's top-left corner at the origin.
+void Renderer::drawBody(cairo_t* cr, const Layer& layer)
+{
+    bool translucent = layer.opacity() < 1;
+    if (translucent)
+        cairo_push_group(cr);
+    Size size = layer.frame().size;
+    Rect box { 0, 0, size.width, size.height };
+    double radius = cornerRadiusOf(layer);
+
+    if (const auto& background = layer.backgroundColor(); background && !background->isClear()) {
+        CairoDrawing::addRoundedRect(cr, box, radius);
+        CairoDrawing::setSourceColor(cr, *background);
+        cairo_fill(cr);
+    }
+    cairo_save(cr);
+    if (layer.masksToBounds()) {
+        CairoDrawing::addRoundedRect(cr, box, radius);
+        cairo_clip(cr);
+    }
+    Point origin = layer.bounds().origin;
+    cairo_translate(cr, -origin.x, -origin.y);
+    drawContent(cr, layer);
+    for (const auto& sublayer : layer.sublayers())
+        drawSublayer(cr, *sublayer);
+    cairo_restore(cr);
+
+    if (layer.borderWidth() > 0 && layer.borderColor() && !layer.borderColor()->isClear()) {
+        // The border lies inside the bounds.
+        double w = std::min(layer.borderWidth(), std::min(std::abs(size.width), std::abs(size.height)) / 2);
+        CairoDrawing::addRoundedRect(cr, box.standardized().insetBy(w / 2, w / 2), std::max(0.0, radius - w / 2));
+        CairoDrawing::setSourceColor(cr, *layer.borderColor());
+        cairo_set_line_width(cr, w);
+        cairo_stroke(cr);
+    }
+    if (translucent) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, std::clamp(layer.opacity(), 0.0, 1.0));
+    }
+}
+
+void Renderer::drawContent(cairo_t* cr, const Layer& layer)
+{
+    if (const View* view = layer.owningView()) {
+        drawViewContent(cr, *view);
+        return;
+    }
+    if (auto* gradient = dynamic_cast<const GradientLayer*>(&layer))
+        drawGradient(cr, *gradient);
+    else if (auto* shape = dynamic_cast<const ShapeLayer*>(&layer))
+        drawShape(cr, *shape);
+}
+
+void Renderer::drawViewContent(cairo_t* cr, const View& view)
+{
+    if (auto* label = dynamic_cast<const Label*>(&view)) {
+        m_text.drawLabel(cr, *label);
+    } else if (auto* imageView = dynamic_cast<const ImageView*>(&view)) {
+        if (const auto& image = imageView->currentImage())
+            m_images.drawImage(cr, *image, ImagePainter::placeImage(image->size(), view.bounds(), view.contentMode()));
+    } else if (auto* button = dynamic_cast<const Button*>(&view)) {
+        if (auto image = button->currentBackgroundImage())
+            m_images.drawImage(cr, *image, button->backgroundRectForBounds(view.bounds()));
+    } else if (auto* control = dynamic_cast<const Switch*>(&view)) {
+        WidgetPainter::drawSwitch(cr, *control);
+    } else if (auto* spinner = dynamic_cast<const ActivityIndicatorView*>(&view)) {
+        WidgetPainter::drawActivityIndicator(cr, *spinner);
+    }
+}
+
+}

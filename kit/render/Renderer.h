@@ -1,0 +1,42 @@
+#pragma once
+
+#include "kit/render/ImagePainter.h"
+#include "kit/render/TextPainter.h"
+#include "kit/ui/Layer.h"
+#include "kit/ui/View.h"
+
+typedef struct _cairo cairo_t;
+
+namespace kit {
+
+// Draws a view tree with cairo, layer by layer, back to front: a layer's background (rounded by
+// its corner radius), its own content (the view's text, image or control; a gradient; a shape),
+// its sublayers at their frames shifted by its bounds origin (so a scrolled view shows its content
+// at the offset) and clipped to its rounded bounds when it masks, then its border on top; all of
+// it at the layer's opacity and under its transform (about its centre). Hidden layers and layers
+// of no opacity draw nothing. The renderer keeps decoded images and the text context between
+// frames. Main thread.
+class Renderer {
+public:
+    Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the view with the top-left corner of its bounds at the origin of the context's user
+    // space, one unit a point (scale the context for more pixels a point). Its own frame origin
+    // and transform are left out; its alpha, background and subtree are drawn.
+    void drawView(cairo_t*, const View&);
+    // The same for a layer.
+    void drawLayer(cairo_t*, const Layer&);
+
+private:
+    void drawSublayer(cairo_t*, const Layer&);
+    void drawBody(cairo_t*, const Layer&);
+    void drawContent(cairo_t*, const Layer&);
+    void drawViewContent(cairo_t*, const View&);
+
+    TextPainter m_text;
+    ImagePainter m_images;
+};
+
+}

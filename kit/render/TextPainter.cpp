@@ -1,0 +1,101 @@
+#include "kit/render/TextPainter.h"
+
+#include "kit/ui/PangoTextMeasurer.h"
+
+#include <pango/pangocairo.h>
+
+namespace kit {
+
+namespace {
+
+AttributedString recoloured(const AttributedString& text, const Color& color)
+{
+    AttributedString out;
+    for (const auto& run : text.runs())
+        out.append(run.text, { run.attributes.font, color });
+    return out;
+}
+
+PangoEllipsizeMode ellipsizeMode(LineBreakMode mode)
+{
+    switch (mode) {
+    case LineBreakMode::TruncatingHead:
+        return PANGO_ELLIPSIZE_START;
+    case LineBreakMode::TruncatingMiddle:
+        return PANGO_ELLIPSIZE_MIDDLE;
+    case LineBreakMode::TruncatingTail:
+        return PANGO_ELLIPSIZE_END;
+    case LineBreakMode::WordWrapping:
+    case LineBreakMode::CharWrapping:
+    case LineBreakMode::Clipping:
+        break;
+    }
+    return PANGO_ELLIPSIZE_NONE;
+}
+
+}
+
+TextPainter::TextPainter()
+{
+    PangoFontMap* map = pango_cairo_font_map_new();
+    m_context = pango_font_map_create_context(map);
+    g_object_unref(map);
+    PangoTextMeasurer::configureContext(m_context);
+}
+
+TextPainter::~TextPainter()
+{
+    g_object_unref(m_context);
+}
+
+void TextPainter::drawLabel(cairo_t* cr, const Label& label)
+{
+    Rect bounds = label.bounds();
+    if (bounds.width() <= 0 || bounds.height() <= 0)
+        return;
+    AttributedString text = label.attributedText();
+    if (label.isHighlighted() && label.highlightedTextColor())
+        text = recoloured(text, *label.highlightedTextColor());
+    if (text.empty())
+        return;
+
+    Rect textRect = label.textRectForBounds(bounds);
+    int lines = label.numberOfLines();
+    PangoEllipsizeMode ellipsize = ellipsizeMode(label.lineBreakMode());
+    // A single clipped line is not wrapped: it runs on past the right edge.
+    bool runsOn = lines == 1 && label.lineBreakMode() == LineBreakMode::Clipping;
+    double layoutWidth = runsOn ? TextMeasurer::Unbounded : bounds.width();
+    PangoLayout* layout = PangoTextMeasurer::createLayout(m_context, text, layoutWidth, lines, label.textAlignment());
+    pango_layout_set_ellipsize(layout, ellipsize);
+    if (ellipsize != PANGO_ELLIPSIZE_NONE) {
+        // Lines that do not fit the height are cut too, the last one shown ending in an ellipsis.
+        // (Without a height pango would cut every paragraph to one line.)
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        if (lines == 0 || logical.height > bounds.height() * PANGO_SCALE)
+            pango_layout_set_height(layout, static_cast<int>(bounds.height() * PANGO_SCALE));
+    }
+
+    cairo_save(cr);
+    cairo_rectangle(cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    cairo_clip(cr);
+    if (lines > 0 && ellipsize == PANGO_ELLIPSIZE_NONE && pango_layout_get_line_count(layout) > lines) {
+        // Without truncation pango keeps every line: show the first ones only.
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        int n = 1;
+        while (n < lines && pango_layout_iter_next_line(iter))
+            ++n;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        pango_layout_iter_free(iter);
+        cairo_rectangle(cr, bounds.x(), textRect.y(), bounds.width(), static_cast<double>(logical.y + logical.height) / PANGO_SCALE);
+        cairo_clip(cr);
+    }
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_move_to(cr, runsOn ? textRect.x() : bounds.x(), textRect.y());
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
+}

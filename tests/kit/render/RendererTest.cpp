@@ -1,0 +1,170 @@
+#include "kit/ui/GradientLayer.h"
+#include "kit/ui/ShapeLayer.h"
+#include "tests/kit/render/RenderTest.h"
+
+#include <numbers>
+
+using kit::Color;
+using kit::Rect;
+using kit::View;
+
+namespace {
+
+class RendererTest : public testsupport::RenderTest {
+protected:
+    std::shared_ptr<View> addView(const Rect& frame, std::optional<Color> background, View* parent = nullptr)
+    {
+        auto view = std::make_shared<View>(frame);
+        view->setBackgroundColor(background);
+        (parent ? parent : window.get())->addSubview(view);
+        return view;
+    }
+    const Color red = Color::redColor();
+    const Color blue = Color::blueColor();
+    const Color white = Color::whiteColor();
+};
+
+TEST_F(RendererTest, FilledRectanglesAtOneAndTwoPixelsAPoint)
+{
+    addView({ 10, 20, 50, 30 }, red);
+    for (double scale : { 1.0, 2.0 }) {
+        auto bitmap = draw(scale);
+        ASSERT_EQ(bitmap.width, 320 * scale);
+        ASSERT_EQ(bitmap.height, 568 * scale);
+        auto at = [&](double x, double y) { return hasColor(bitmap, static_cast<int>(x * scale), static_cast<int>(y * scale), red); };
+        EXPECT_TRUE(at(10, 20)) << scale;
+        EXPECT_TRUE(at(59.6, 49.6)) << scale;
+        EXPECT_TRUE(hasColor(bitmap, static_cast<int>(60 * scale), static_cast<int>(30 * scale), white)) << scale;
+        EXPECT_TRUE(hasColor(bitmap, static_cast<int>(9 * scale), static_cast<int>(30 * scale), white)) << scale;
+    }
+}
+
+TEST_F(RendererTest, AlphaOfColoursAndOfWholeViews)
+{
+    addView({ 0, 0, 100, 20 }, blue.colorWithAlphaComponent(0.5));
+    // A translucent view is drawn as one picture: its overlapping subviews do not show through
+    // each other.
+    auto group = addView({ 0, 40, 100, 20 }, std::nullopt);
+    group->setAlpha(0.5);
+    addView({ 0, 0, 60, 20 }, red, group.get());
+    addView({ 40, 0, 60, 20 }, blue, group.get());
+    auto gone = addView({ 0, 80, 100, 20 }, red);
+    gone->setAlpha(0);
+    auto hidden = addView({ 0, 100, 100, 20 }, red);
+    hidden->setHidden(true);
+
+    auto bitmap = draw();
+    EXPECT_TRUE(hasColor(bitmap, 50, 10, Color::colorWithRed(0.5, 0.5, 1)));
+    EXPECT_TRUE(hasColor(bitmap, 20, 50, Color::colorWithRed(1, 0.5, 0.5)));
+    EXPECT_TRUE(hasColor(bitmap, 50, 50, Color::colorWithRed(0.5, 0.5, 1)));
+    EXPECT_TRUE(hasColor(bitmap, 50, 90, white));
+    EXPECT_TRUE(hasColor(bitmap, 50, 110, white));
+}
+
+TEST_F(RendererTest, CornersBordersAndClipping)
+{
+    auto round = addView({ 10, 10, 40, 40 }, red);
+    round->layer().setCornerRadius(20);
+    round->layer().setBorderWidth(4);
+    round->layer().setBorderColor(blue);
+
+    // Clipping: the overflowing subview is cut at the rounded bounds of the masking view only.
+    auto clipping = addView({ 100, 10, 40, 40 }, white);
+    clipping->layer().setCornerRadius(10);
+    clipping->setClipsToBounds(true);
+    addView({ 0, 0, 80, 80 }, red, clipping.get());
+    auto open = addView({ 200, 10, 40, 40 }, white);
+    addView({ 0, 0, 80, 80 }, red, open.get());
+
+    auto bitmap = draw(2);
+    EXPECT_TRUE(hasColor(bitmap, 60, 60, red)); // the middle of the circle
+    EXPECT_TRUE(hasColor(bitmap, 22, 22, white)); // its cut corner
+    EXPECT_TRUE(hasColor(bitmap, 22, 60, blue)); // its border, inside the bounds
+    EXPECT_TRUE(hasColor(bitmap, 19, 60, white)); // nothing outside them
+
+    EXPECT_TRUE(hasColor(bitmap, 240, 60, red));
+    EXPECT_TRUE(hasColor(bitmap, 201, 21, white)); // the clipped corner
+    EXPECT_TRUE(hasColor(bitmap, 240, 110, white)); // cut below the bounds
+    EXPECT_TRUE(hasColor(bitmap, 440, 110, red)); // not cut without clipping
+    EXPECT_TRUE(hasColor(bitmap, 401, 21, red));
+}
+
+TEST_F(RendererTest, TransformsTurnAboutTheCentreAndBoundsOriginsShiftTheContent)
+{
+    auto grown = addView({ 100, 100, 20, 20 }, red);
+    grown->setTransform(kit::AffineTransform::makeScale(2, 2));
+    auto turned = addView({ 200, 100, 40, 10 }, blue);
+    turned->setTransform(kit::AffineTransform::makeRotation(std::numbers::pi / 2));
+
+    auto scrolled = addView({ 0, 300, 100, 100 }, std::nullopt);
+    scrolled->setClipsToBounds(true);
+    scrolled->setBounds({ 0, 50, 100, 100 });
+    addView({ 0, 60, 100, 20 }, red, scrolled.get());
+    addView({ 0, 0, 100, 20 }, blue, scrolled.get()); // scrolled out of sight
+
+    auto bitmap = draw();
+    EXPECT_TRUE(hasColor(bitmap, 92, 92, red));
+    EXPECT_TRUE(hasColor(bitmap, 127, 127, red));
+    EXPECT_TRUE(hasColor(bitmap, 131, 110, white));
+    EXPECT_TRUE(hasColor(bitmap, 220, 88, blue));
+    EXPECT_TRUE(hasColor(bitmap, 205, 105, white));
+
+    EXPECT_TRUE(hasColor(bitmap, 50, 315, red));
+    EXPECT_TRUE(hasColor(bitmap, 50, 305, white));
+    EXPECT_TRUE(hasColor(bitmap, 50, 335, white));
+}
+
+TEST_F(RendererTest, ShapeLayersFillAndStrokeTheirPaths)
+{
+    auto host = addView({ 0, 0, 320, 200 }, std::nullopt);
+    auto triangle = std::make_shared<kit::ShapeLayer>();
+    triangle->setFrame({ 10, 10, 100, 100 });
+    kit::BezierPath path;
+    path.moveToPoint({ 0, 0 });
+    path.addLineToPoint({ 100, 0 });
+    path.addQuadCurveToPoint({ 0, 100 }, { 100, 100 });
+    path.closePath();
+    triangle->setPath(path);
+    triangle->setFillColor(red);
+    host->layer().addSublayer(triangle);
+
+    auto ring = std::make_shared<kit::ShapeLayer>();
+    ring->setFrame({ 150, 10, 100, 100 });
+    ring->setPath(kit::BezierPath::bezierPathWithArcCenter({ 50, 50 }, 40, 0, 2 * std::numbers::pi, true));
+    ring->setFillColor(std::nullopt);
+    ring->setStrokeColor(blue);
+    ring->setLineWidth(6);
+    host->layer().addSublayer(ring);
+
+    auto bitmap = draw();
+    EXPECT_TRUE(hasColor(bitmap, 20, 20, red));
+    EXPECT_TRUE(hasColor(bitmap, 80, 70, red)); // inside the bulge of the curve
+    EXPECT_TRUE(hasColor(bitmap, 105, 105, white));
+    EXPECT_TRUE(hasColor(bitmap, 200, 20, blue)); // on the ring
+    EXPECT_TRUE(hasColor(bitmap, 200, 60, white)); // its unfilled middle
+}
+
+TEST_F(RendererTest, GradientLayersBlendFromStartToEnd)
+{
+    auto host = addView({ 0, 0, 320, 200 }, std::nullopt);
+    auto gradient = std::make_shared<kit::GradientLayer>();
+    gradient->setFrame({ 0, 0, 100, 101 });
+    gradient->setColors({ red, blue });
+    host->layer().addSublayer(gradient);
+    auto sideways = std::make_shared<kit::GradientLayer>();
+    sideways->setFrame({ 200, 0, 101, 100 });
+    sideways->setColors({ red, red, blue });
+    sideways->setLocations({ 0, 0.5, 1 });
+    sideways->setStartPoint({ 0, 0.5 });
+    sideways->setEndPoint({ 1, 0.5 });
+    host->layer().addSublayer(sideways);
+
+    auto bitmap = draw();
+    EXPECT_TRUE(hasColor(bitmap, 50, 0, red, 6));
+    EXPECT_TRUE(hasColor(bitmap, 50, 50, Color::colorWithRed(0.5, 0, 0.5), 6));
+    EXPECT_TRUE(hasColor(bitmap, 50, 100, blue, 6));
+    EXPECT_TRUE(hasColor(bitmap, 240, 50, red, 6));
+    EXPECT_TRUE(hasColor(bitmap, 275, 50, Color::colorWithRed(0.5, 0, 0.5), 6));
+}
+
+}

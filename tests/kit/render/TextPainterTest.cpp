@@ -1,0 +1,147 @@
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageCatalog.h"
+#include "kit/ui/Label.h"
+#include "tests/kit/render/RenderTest.h"
+
+using kit::Color;
+using kit::Label;
+using kit::Rect;
+using kit::Size;
+using kit::TextAlignment;
+using testsupport::PixelBox;
+
+namespace {
+
+class TextPainterTest : public testsupport::RenderTest {
+protected:
+    std::shared_ptr<Label> addLabel(const Rect& frame, const std::string& text, double size = 17)
+    {
+        auto label = std::make_shared<Label>(frame);
+        label->setText(text);
+        label->setFont(kit::Font::systemFontOfSize(size));
+        window->addSubview(label);
+        return label;
+    }
+    static PixelBox box(const Rect& r, double scale = 1)
+    {
+        return { static_cast<int>(r.x() * scale), static_cast<int>(r.y() * scale), static_cast<int>(r.width() * scale), static_cast<int>(r.height() * scale) };
+    }
+    static PixelBox screen() { return { 0, 0, 640, 1136 }; }
+    const Color white = Color::whiteColor();
+};
+
+TEST_F(TextPainterTest, TextIsInkedInsideTheRectangleTheLabelMeasuredForIt)
+{
+    auto label = addLabel({ 20, 100, 240, 40 }, "Kaxolin 比分 3:1");
+    for (double scale : { 1.0, 2.0 }) {
+        auto bitmap = draw(scale);
+        PixelBox ink = inkBox(bitmap, screen(), white);
+        Rect text = label->textRectForBounds(label->bounds()).offsetBy(20, 100);
+        ASSERT_FALSE(ink.empty()) << scale;
+        EXPECT_GE(ink.x, (text.x() - 1) * scale) << ink;
+        EXPECT_GE(ink.y, (text.y() - 1) * scale) << ink;
+        EXPECT_LE(ink.x + ink.width, (text.maxX() + 1) * scale) << ink;
+        EXPECT_LE(ink.y + ink.height, (text.maxY() + 1) * scale) << ink;
+        // It fills most of that rectangle: the text is set as it was measured.
+        EXPECT_GT(ink.width, (text.width() - 4) * scale) << ink;
+        EXPECT_GT(ink.height, text.height() * 0.5 * scale) << ink;
+    }
+}
+
+TEST_F(TextPainterTest, AlignmentPlacesTheLineInTheFrame)
+{
+    struct Case {
+        TextAlignment alignment;
+        double expectedCentre;
+    };
+    auto label = addLabel({ 0, 100, 320, 30 }, "3:1");
+    double width = label->textRectForBounds(label->bounds()).width();
+    const Case cases[] = {
+        { TextAlignment::Left, width / 2 },
+        { TextAlignment::Center, 160 },
+        { TextAlignment::Right, 320 - width / 2 },
+    };
+    for (const auto& c : cases) {
+        label->setTextAlignment(c.alignment);
+        PixelBox ink = inkBox(draw(), screen(), white);
+        double centre = ink.x + ink.width / 2.0;
+        EXPECT_NEAR(centre, c.expectedCentre, 3) << static_cast<int>(c.alignment) << " " << ink;
+    }
+}
+
+TEST_F(TextPainterTest, LongTextIsCutToTheLabelsLinesAndWidth)
+{
+    std::string text = "本场比赛第八十九分钟主队依靠角球机会头球破门锁定胜局，客队全场控球占优却未能把握机会";
+    auto single = addLabel({ 10, 100, 150, 30 }, text);
+    auto twoLines = addLabel({ 10, 200, 150, 100 }, text);
+    twoLines->setNumberOfLines(2);
+    auto all = addLabel({ 170, 100, 150, 300 }, text);
+    all->setNumberOfLines(0);
+    auto clipped = addLabel({ 10, 350, 150, 30 }, text);
+    clipped->setLineBreakMode(kit::LineBreakMode::Clipping);
+    auto bitmap = draw();
+    double line = kit::Font::systemFontOfSize(17).lineHeight();
+
+    PixelBox one = inkBox(bitmap, { 0, 80, 165, 80 }, white);
+    EXPECT_GE(one.x, 10);
+    EXPECT_LE(one.x + one.width, 160);
+    EXPECT_GT(one.x + one.width, 140) << one; // runs to the edge, ending in an ellipsis
+    EXPECT_LT(one.height, line);
+
+    PixelBox two = inkBox(bitmap, { 0, 180, 165, 140 }, white);
+    EXPECT_LE(two.x + two.width, 160);
+    EXPECT_GT(two.height, line * 1.2) << two;
+    EXPECT_LT(two.height, line * 2) << two;
+
+    PixelBox every = inkBox(bitmap, { 165, 80, 155, 340 }, white);
+    Size needed = all->sizeThatFits({ 150, 0 });
+    EXPECT_GT(needed.height, line * 2.5);
+    EXPECT_GT(every.height, needed.height - line) << every;
+    EXPECT_LE(every.y + every.height, 400);
+
+    PixelBox cut = inkBox(bitmap, { 0, 330, 165, 80 }, white);
+    EXPECT_LE(cut.x + cut.width, 160);
+    EXPECT_GE(cut.x + cut.width, 157) << cut; // cut at the edge, mid-glyph
+    EXPECT_LT(cut.height, line);
+}
+
+TEST_F(TextPainterTest, AttributedRunsKeepTheirColoursAndHighlightingRecolours)
+{
+    auto label = std::make_shared<Label>(Rect { 10, 100, 300, 30 });
+    kit::AttributedString text("主队 ", { kit::Font::boldSystemFontOfSize(20), Color::redColor() });
+    text.append("客队", { std::nullopt, Color::blueColor() });
+    label->setAttributedText(text);
+    window->addSubview(label);
+
+    auto bitmap = draw(2);
+    PixelBox all = inkBox(bitmap, screen(), white);
+    PixelBox left { all.x, all.y, all.width / 2, all.height };
+    PixelBox right { all.x + all.width / 2, all.y, all.width - all.width / 2, all.height };
+    EXPECT_GT(countNear(bitmap, left, Color::redColor()), 40);
+    EXPECT_EQ(countNear(bitmap, left, Color::blueColor()), 0);
+    EXPECT_GT(countNear(bitmap, right, Color::blueColor()), 40);
+    EXPECT_EQ(countNear(bitmap, right, Color::redColor()), 0);
+
+    label->setHighlightedTextColor(Color::greenColor());
+    label->setHighlighted(true);
+    bitmap = draw(2);
+    EXPECT_EQ(countNear(bitmap, all, Color::redColor()), 0);
+    EXPECT_GT(countNear(bitmap, all, Color::colorWithRed(0, 1, 0)), 80);
+}
+
+TEST_F(TextPainterTest, ButtonsDrawTheirBackgroundImageAndTitle)
+{
+    kit::ImageCatalog::shared().registerImage("button_bg", { 10, 10 }, { kit::Image::Shape::Rect, Color::blueColor() });
+    auto button = std::make_shared<kit::Button>(Rect { 60, 100, 200, 44 });
+    button->setBackgroundImage(kit::Image::imageNamed("button_bg"), kit::ControlStateNormal);
+    button->setTitle("登录", kit::ControlStateNormal);
+    window->addSubview(button);
+    auto bitmap = draw();
+    EXPECT_TRUE(hasColor(bitmap, 61, 101, Color::blueColor()));
+    PixelBox title = inkBox(bitmap, box(button->frame()), Color::blueColor());
+    ASSERT_FALSE(title.empty());
+    EXPECT_NEAR(title.x + title.width / 2.0, 160, 3) << title;
+    EXPECT_NEAR(title.y + title.height / 2.0, 122, 4) << title;
+}
+
+}
