@@ -99,11 +99,12 @@ void Renderer::drawView(cairo_t* cr, const View& view)
 
 void Renderer::drawLayer(cairo_t* cr, const Layer& layer)
 {
-    if (drawsNothing(layer))
-        return;
-    cairo_save(cr);
-    drawBody(cr, layer);
-    cairo_restore(cr);
+    if (!drawsNothing(layer)) {
+        cairo_save(cr);
+        drawBody(cr, layer);
+        cairo_restore(cr);
+    }
+    m_text.endFrame();
 }
 
 void Renderer::drawSublayer(cairo_t* cr, const Layer& layer)

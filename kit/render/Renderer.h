@@ -14,8 +14,8 @@ namespace kit {
 // its sublayers at their frames shifted by its bounds origin (so a scrolled view shows its content
 // at the offset) and clipped to its rounded bounds when it masks, then its border on top; all of
 // it at the layer's opacity and under its transform (about its centre). Hidden layers and layers
-// of no opacity draw nothing. The renderer keeps decoded images and the text context between
-// frames. Main thread.
+// of no opacity draw nothing. The renderer keeps decoded images and the layouts of labels
+// between frames. Main thread.
 class Renderer {
 public:
     Renderer() = default;

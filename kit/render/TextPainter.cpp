@@ -45,11 +45,33 @@ TextPainter::TextPainter()
 
 TextPainter::~TextPainter()
 {
+    for (auto& [label, set] : m_layouts) {
+        if (set.layout)
+            g_object_unref(set.layout);
+    }
     g_object_unref(m_context);
 }
 
-void TextPainter::drawLabel(cairo_t* cr, const Label& label)
+void TextPainter::endFrame()
 {
+    ++m_frame;
+    for (auto it = m_layouts.begin(); it != m_layouts.end();) {
+        SetText& set = it->second;
+        if (set.lastFrame + 2 >= m_frame && !set.label.expired()) {
+            ++it;
+            continue;
+        }
+        if (set.layout)
+            g_object_unref(set.layout);
+        it = m_layouts.erase(it);
+    }
+}
+
+void TextPainter::layOut(SetText& set, const Label& label)
+{
+    if (set.layout)
+        g_object_unref(set.layout);
+    set.layout = nullptr;
     Rect bounds = label.bounds();
     if (bounds.width() <= 0 || bounds.height() <= 0)
         return;
@@ -59,12 +81,12 @@ void TextPainter::drawLabel(cairo_t* cr, const Label& label)
     if (text.empty())
         return;
 
-    Rect textRect = label.textRectForBounds(bounds);
+    set.textRect = label.textRectForBounds(bounds);
     int lines = label.numberOfLines();
     PangoEllipsizeMode ellipsize = ellipsizeMode(label.lineBreakMode());
     // A single clipped line is not wrapped: it runs on past the right edge.
-    bool runsOn = lines == 1 && label.lineBreakMode() == LineBreakMode::Clipping;
-    double layoutWidth = runsOn ? TextMeasurer::Unbounded : bounds.width();
+    set.runsOn = lines == 1 && label.lineBreakMode() == LineBreakMode::Clipping;
+    double layoutWidth = set.runsOn ? TextMeasurer::Unbounded : bounds.width();
     PangoLayout* layout = PangoTextMeasurer::createLayout(m_context, text, layoutWidth, lines, label.textAlignment());
     pango_layout_set_ellipsize(layout, ellipsize);
     if (ellipsize != PANGO_ELLIPSIZE_NONE) {
@@ -75,10 +97,7 @@ void TextPainter::drawLabel(cairo_t* cr, const Label& label)
         if (lines == 0 || logical.height > bounds.height() * PANGO_SCALE)
             pango_layout_set_height(layout, static_cast<int>(bounds.height() * PANGO_SCALE));
     }
-
-    cairo_save(cr);
-    cairo_rectangle(cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());
-    cairo_clip(cr);
+    set.clipHeight = 0;
     if (lines > 0 && ellipsize == PANGO_ELLIPSIZE_NONE && pango_layout_get_line_count(layout) > lines) {
         // Without truncation pango keeps every line: show the first ones only.
         PangoLayoutIter* iter = pango_layout_get_iter(layout);
@@ -88,14 +107,41 @@ void TextPainter::drawLabel(cairo_t* cr, const Label& label)
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
         pango_layout_iter_free(iter);
-        cairo_rectangle(cr, bounds.x(), textRect.y(), bounds.width(), static_cast<double>(logical.y + logical.height) / PANGO_SCALE);
+        set.clipHeight = static_cast<double>(logical.y + logical.height) / PANGO_SCALE;
+    }
+    set.layout = layout;
+}
+
+void TextPainter::drawLabel(cairo_t* cr, const Label& label)
+{
+    Rect bounds = label.bounds();
+    const TextMeasurer* measurer = &TextMeasurer::current();
+    SetText& set = m_layouts[&label];
+    auto owner = label.weak_from_this();
+    bool same = !set.label.owner_before(owner) && !owner.owner_before(set.label) && !set.label.expired();
+    if (!same || set.generation != label.displayGeneration() || set.size != bounds.size || set.highlighted != label.isHighlighted() || set.measurer != measurer) {
+        set.label = owner;
+        set.generation = label.displayGeneration();
+        set.size = bounds.size;
+        set.highlighted = label.isHighlighted();
+        set.measurer = measurer;
+        layOut(set, label);
+    }
+    set.lastFrame = m_frame;
+    if (!set.layout)
+        return;
+
+    cairo_save(cr);
+    cairo_rectangle(cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    cairo_clip(cr);
+    if (set.clipHeight > 0) {
+        cairo_rectangle(cr, bounds.x(), set.textRect.y(), bounds.width(), set.clipHeight);
         cairo_clip(cr);
     }
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    cairo_move_to(cr, runsOn ? textRect.x() : bounds.x(), textRect.y());
-    pango_cairo_show_layout(cr, layout);
+    cairo_move_to(cr, set.runsOn ? set.textRect.x() : bounds.x(), set.textRect.y());
+    pango_cairo_show_layout(cr, set.layout);
     cairo_restore(cr);
-    g_object_unref(layout);
 }
 
 }

@@ -48,6 +48,20 @@ TEST_F(TextPainterTest, TextIsInkedInsideTheRectangleTheLabelMeasuredForIt)
     }
 }
 
+TEST_F(TextPainterTest, ChangedLabelsAreSetAgainOnTheNextFrame)
+{
+    auto label = addLabel({ 10, 100, 300, 30 }, "3:1");
+    int first = inkBox(draw(), screen(), white).width;
+    label->setText("3:1 (2:0) 全场");
+    int longer = inkBox(draw(), screen(), white).width;
+    EXPECT_GT(longer, first * 2);
+    label->setFrame({ 10, 100, 60, 30 });
+    PixelBox narrow = inkBox(draw(), screen(), white);
+    EXPECT_LE(narrow.x + narrow.width, 70);
+    label->setText(std::nullopt);
+    EXPECT_TRUE(inkBox(draw(), screen(), white).empty());
+}
+
 TEST_F(TextPainterTest, AlignmentPlacesTheLineInTheFrame)
 {
     struct Case {
