@@ -1,0 +1,124 @@
+#include "kit/render/ScreenViewer.h"
+
+#include "kit/base/Clock.h"
+#include "kit/base/RunLoop.h"
+#include "kit/render/SdlHost.h"
+#include "kit/render/Snapshot.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace kit {
+
+void ScreenViewer::addScreen(std::string name, ScreenMaker maker)
+{
+    m_screens.emplace_back(std::move(name), std::move(maker));
+}
+
+std::vector<std::string> ScreenViewer::screenNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, maker] : m_screens)
+        names.push_back(name);
+    return names;
+}
+
+int ScreenViewer::run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> arguments(argv + std::min(argc, 1), argv + std::max(argc, 0));
+    std::string program = argc > 0 ? argv[0] : "kaxolin";
+    auto options = ViewerOptions::parse(arguments);
+    if (!options.ok()) {
+        err << program << ": " << options.error().message.value_or("bad arguments") << "\n"
+            << ViewerOptions::usage(program);
+        return 2;
+    }
+    if (options->help) {
+        out << ViewerOptions::usage(program);
+        return 0;
+    }
+    return run(*options, out, err);
+}
+
+int ScreenViewer::run(const ViewerOptions& options, std::ostream& out, std::ostream& err)
+{
+    if (options.help) {
+        out << ViewerOptions::usage("kaxolin");
+        return 0;
+    }
+    if (options.listScreens) {
+        for (const auto& [name, maker] : m_screens)
+            out << name << "\n";
+        return 0;
+    }
+    const ScreenMaker* maker = nullptr;
+    if (options.screen) {
+        auto it = std::find_if(m_screens.begin(), m_screens.end(), [&](const auto& s) { return s.first == *options.screen; });
+        if (it == m_screens.end()) {
+            err << "no screen named \"" << *options.screen << "\"; the screens are:";
+            for (const auto& [name, m] : m_screens)
+                err << " " << name;
+            err << "\n";
+            return 2;
+        }
+        maker = &it->second;
+    } else if (!m_screens.empty()) {
+        maker = &m_screens.front().second;
+    }
+
+    RunLoop::main().becomeMainThread();
+    auto window = std::make_shared<Window>(Rect { { 0, 0 }, options.size });
+    if (maker)
+        (*maker)(*window);
+    window->makeKeyAndVisible();
+    return options.headless ? runHeadless(options, window, out, err) : runWindow(options, window, out, err);
+}
+
+int ScreenViewer::runHeadless(const ViewerOptions& options, const std::shared_ptr<Window>& window, std::ostream& out, std::ostream& err)
+{
+    RunLoop& loop = RunLoop::main();
+    double seconds = options.seconds.value_or(0);
+    if (options.virtualTime) {
+        auto previous = Clock::currentShared();
+        Clock::setCurrent(std::make_shared<ManualClock>(previous->now()));
+        loop.runPending();
+        loop.advance(seconds);
+        Clock::setCurrent(previous);
+    } else {
+        loop.runUntil([] { return false; }, seconds);
+    }
+    loop.runPending();
+    window->layoutIfNeeded();
+    if (!options.snapshot)
+        return 0;
+    return reportSnapshot(Snapshot::writePNG(*window, *options.snapshot, options.snapshotScale), *options.snapshot, out, err);
+}
+
+int ScreenViewer::runWindow(const ViewerOptions& options, const std::shared_ptr<Window>& window, std::ostream& out, std::ostream& err)
+{
+    auto host = SdlHost::open(window, { options.windowScale, "Kaxolin" });
+    if (!host.ok()) {
+        err << host.error().message.value_or("cannot open a window") << "; --headless runs without one\n";
+        return 1;
+    }
+    if ((*host)->isHeadless() && !options.seconds) {
+        err << "no display to show the window on: run with --headless (or give --seconds)\n";
+        return 1;
+    }
+    (*host)->run(options.seconds);
+    if (!options.snapshot)
+        return 0;
+    return reportSnapshot((*host)->writeSnapshot(*options.snapshot, options.snapshotScale), *options.snapshot, out, err);
+}
+
+int ScreenViewer::reportSnapshot(const Result<void>& written, const std::filesystem::path& path, std::ostream& out, std::ostream& err)
+{
+    if (!written.ok()) {
+        err << written.error().message.value_or("cannot write the snapshot") << "\n";
+        return 1;
+    }
+    out << "wrote " << path.string() << "\n";
+    return 0;
+}
+
+}

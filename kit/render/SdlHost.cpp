@@ -1,0 +1,171 @@
+#include "kit/render/SdlHost.h"
+
+#include "kit/base/RunLoop.h"
+#include "kit/render/DisplaySignature.h"
+#include "kit/render/Snapshot.h"
+
+#include <SDL2/SDL.h>
+#include <cairo.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace kit {
+
+namespace {
+constexpr const char* HostErrorDomain = "kit.SdlHost";
+}
+
+SdlHost::SdlHost(std::shared_ptr<Window> window, Options options)
+    : m_window(std::move(window))
+    , m_options(std::move(options))
+{
+}
+
+Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, Options options)
+{
+    if (!window)
+        return Error { HostErrorDomain, 1, "no window to show" };
+    if (!(options.scale > 0))
+        options.scale = 1;
+    Size size = window->bounds().size;
+    int width = static_cast<int>(std::ceil(size.width * options.scale));
+    int height = static_cast<int>(std::ceil(size.height * options.scale));
+    if (width <= 0 || height <= 0)
+        return Error { HostErrorDomain, 2, "the window has no size" };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Error { HostErrorDomain, 3, std::string("SDL cannot start: ") + SDL_GetError() };
+
+    std::unique_ptr<SdlHost> host(new SdlHost(std::move(window), std::move(options)));
+    host->m_sdlWindow = SDL_CreateWindow(host->m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+    if (!host->m_sdlWindow)
+        return Error { HostErrorDomain, 4, std::string("SDL cannot open a window: ") + SDL_GetError() };
+    const char* driver = SDL_GetCurrentVideoDriver();
+    host->m_headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    host->m_canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    SDL_StartTextInput();
+    return host;
+}
+
+SdlHost::~SdlHost()
+{
+    if (m_canvas)
+        cairo_surface_destroy(m_canvas);
+    if (m_sdlWindow) {
+        SDL_StopTextInput();
+        SDL_DestroyWindow(m_sdlWindow);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint32_t SdlHost::windowID() const
+{
+    return SDL_GetWindowID(m_sdlWindow);
+}
+
+Point SdlHost::pointOf(int x, int y) const
+{
+    return { x / m_options.scale, y / m_options.scale };
+}
+
+void SdlHost::handle(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        stop();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            stop();
+        else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            m_exposed = true;
+        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_pressed) {
+            m_pressed = false;
+            m_window->sendTouchCancelled();
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            m_pressed = true;
+            m_window->sendTouchBegan(pointOf(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_pressed)
+            m_window->sendTouchMoved(pointOf(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && m_pressed) {
+            m_pressed = false;
+            m_window->sendTouchEnded(pointOf(event.button.x, event.button.y));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool SdlHost::turn(double waitSeconds)
+{
+    if (waitSeconds > 0)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::lround(waitSeconds * 1000)));
+    SDL_Event event;
+    while (!m_stopped && SDL_PollEvent(&event))
+        handle(event);
+    RunLoop::main().runPending();
+    redrawIfChanged();
+    return !m_stopped;
+}
+
+void SdlHost::run(std::optional<double> seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    auto end = seconds ? Clock::now() + std::chrono::duration<double>(*seconds) : Clock::time_point::max();
+    // Ten milliseconds between turns at most: work posted by other threads and due timers are
+    // seen that soon, and a change shows within a frame of a 60 Hz screen.
+    while (turn(0.01)) {
+        if (Clock::now() >= end)
+            break;
+    }
+}
+
+void SdlHost::redrawIfChanged()
+{
+    m_window->layoutIfNeeded();
+    uint64_t signature = DisplaySignature::of(*m_window);
+    if (!m_exposed && signature == m_signature && m_frames > 0)
+        return;
+    m_signature = signature;
+    m_exposed = false;
+
+    cairo_t* cr = cairo_create(m_canvas);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_scale(cr, m_options.scale, m_options.scale);
+    m_renderer.drawView(cr, *m_window);
+    cairo_destroy(cr);
+    cairo_surface_flush(m_canvas);
+    ++m_frames;
+
+    SDL_Surface* target = SDL_GetWindowSurface(m_sdlWindow);
+    if (!target)
+        return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(m_canvas),
+        cairo_image_surface_get_width(m_canvas), cairo_image_surface_get_height(m_canvas), 32,
+        cairo_image_surface_get_stride(m_canvas), SDL_PIXELFORMAT_ARGB8888);
+    if (!source)
+        return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(m_sdlWindow);
+}
+
+Result<void> SdlHost::writeSnapshot(const std::filesystem::path& path, double scale)
+{
+    m_window->layoutIfNeeded();
+    return Snapshot::writePNG(*m_window, path, scale, &m_renderer);
+}
+
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "kit/base/Result.h"
+#include "kit/render/Renderer.h"
+#include "kit/ui/Window.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace kit {
+
+// Shows a kit window in a desktop window through SDL2 and drives the app from SDL's event loop on
+// the main thread: each turn takes the pending SDL events, runs the main run loop's due work, lays
+// the tree out and draws it again when it changed (DisplaySignature). The left mouse button is the
+// finger: pressing, dragging and releasing it touch the window (taps, pans, drags of scroll views).
+// Closing the desktop window, or stop(), ends run(). Where SDL finds no display it runs on its
+// offscreen driver: nothing is shown, but everything else works and snapshots can be written.
+// One host at a time. Main thread.
+class SdlHost {
+public:
+    struct Options {
+        // Window pixels a point.
+        double scale = 1;
+        std::string title = "Kaxolin";
+    };
+
+    // Opens a desktop window of the kit window's size. Fails when SDL cannot start.
+    static Result<std::unique_ptr<SdlHost>> open(std::shared_ptr<Window>, Options);
+    ~SdlHost();
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    const std::shared_ptr<Window>& window() const { return m_window; }
+    // True when SDL runs without a display (its offscreen or dummy driver).
+    bool isHeadless() const { return m_headless; }
+    // SDL's id of the desktop window (events sent to it name it).
+    uint32_t windowID() const;
+    // How many times the screen has been drawn.
+    unsigned long frameCount() const { return m_frames; }
+
+    // Turns until the desktop window is closed, stop() is called, or the real-time limit passes.
+    void run(std::optional<double> seconds = std::nullopt);
+    // One turn, first waiting up to `waitSeconds` for an SDL event. False once the host is to stop.
+    bool turn(double waitSeconds = 0);
+    void stop() { m_stopped = true; }
+    bool isStopped() const { return m_stopped; }
+
+    // Writes what the window shows now as a PNG.
+    Result<void> writeSnapshot(const std::filesystem::path&, double scale);
+
+private:
+    SdlHost(std::shared_ptr<Window>, Options);
+    void handle(const SDL_Event&);
+    Point pointOf(int x, int y) const;
+    void redrawIfChanged();
+
+    std::shared_ptr<Window> m_window;
+    Options m_options;
+    SDL_Window* m_sdlWindow = nullptr;
+    cairo_surface_t* m_canvas = nullptr;
+    Renderer m_renderer;
+    uint64_t m_signature = 0;
+    unsigned long m_frames = 0;
+    bool m_headless = false;
+    bool m_stopped = false;
+    bool m_exposed = true;
+    bool m_pressed = false;
+};
+
+}

@@ -1,0 +1,180 @@
+#include "kit/render/SdlHost.h"
+#include "kit/base/RunLoop.h"
+#include "kit/render/DisplaySignature.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/PanGestureRecognizer.h"
+#include "tests/kit/render/RenderTest.h"
+
+#include <SDL2/SDL.h>
+#include <cairo.h>
+
+#include <cstdlib>
+
+using kit::Color;
+using kit::Rect;
+using kit::SdlHost;
+
+namespace {
+
+// The host on SDL's offscreen driver: no display needed. (SdlHostOnDisplay below runs the same
+// host on a real X server under xvfb-run.)
+class SdlHostTest : public testsupport::RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    std::unique_ptr<SdlHost> openHost(double scale = 2)
+    {
+        auto host = SdlHost::open(window, { scale, "test" });
+        EXPECT_TRUE(host.ok()) << (host.ok() ? "" : host.error().message.value_or(""));
+        return host.ok() ? std::move(host.value()) : nullptr;
+    }
+    void push(uint32_t type, int x, int y, const SdlHost& host)
+    {
+        SDL_Event event {};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = host.windowID();
+            event.motion.state = SDL_BUTTON_LMASK;
+            event.motion.x = x, event.motion.y = y;
+        } else {
+            event.button.windowID = host.windowID();
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = x, event.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    std::shared_ptr<kit::Button> addButton(int* presses)
+    {
+        auto button = std::make_shared<kit::Button>(Rect { 60, 200, 200, 44 });
+        button->setTitle("登录", kit::ControlStateNormal);
+        button->setBackgroundColor(Color::blueColor());
+        button->addTarget(nullptr, "login", kit::ControlEventTouchUpInside, [presses](kit::Control&) { ++*presses; });
+        window->addSubview(button);
+        return button;
+    }
+};
+
+TEST_F(SdlHostTest, MouseClicksAndDragsTouchTheWindowInPoints)
+{
+    int presses = 0;
+    addButton(&presses);
+    auto page = std::make_shared<kit::View>(Rect { 0, 300, 320, 268 });
+    window->addSubview(page);
+    std::vector<std::string> pans;
+    auto pan = std::make_shared<kit::PanGestureRecognizer>();
+    pan->addTarget(nullptr, "pan", [&](kit::GestureRecognizer& r) {
+        pans.push_back(kit::toString(static_cast<kit::PanGestureRecognizer&>(r).translationInView(page.get())));
+    });
+    page->addGestureRecognizer(pan);
+    auto host = openHost(2);
+    ASSERT_TRUE(host);
+
+    // Window pixels are two a point: (320, 444) is the middle of the button.
+    push(SDL_MOUSEBUTTONDOWN, 320, 444, *host);
+    push(SDL_MOUSEBUTTONUP, 322, 446, *host);
+    host->turn();
+    EXPECT_EQ(presses, 1);
+    // Released outside: no action.
+    push(SDL_MOUSEBUTTONDOWN, 320, 444, *host);
+    push(SDL_MOUSEMOTION, 320, 900, *host);
+    push(SDL_MOUSEBUTTONUP, 320, 900, *host);
+    host->turn();
+    EXPECT_EQ(presses, 1);
+    // A drag pans; a move with the button up touches nothing.
+    push(SDL_MOUSEMOTION, 100, 700, *host);
+    push(SDL_MOUSEBUTTONDOWN, 100, 700, *host);
+    push(SDL_MOUSEMOTION, 100, 760, *host);
+    push(SDL_MOUSEMOTION, 100, 800, *host);
+    push(SDL_MOUSEBUTTONUP, 100, 800, *host);
+    host->turn();
+    EXPECT_EQ(pans, (std::vector<std::string> { "{0, 30}", "{0, 50}", "{0, 50}" }));
+}
+
+TEST_F(SdlHostTest, TheScreenIsDrawnAgainOnlyWhenTheTreeChanged)
+{
+    auto label = std::make_shared<kit::Label>(Rect { 10, 10, 200, 30 });
+    label->setText("比分");
+    label->setHighlightedTextColor(Color::redColor());
+    window->addSubview(label);
+    auto host = openHost(1);
+    ASSERT_TRUE(host);
+    host->turn();
+    EXPECT_EQ(host->frameCount(), 1u);
+    host->turn();
+    EXPECT_EQ(host->frameCount(), 1u);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        { "colour", [&] { window->setBackgroundColor(Color::grayColor()); } },
+        { "text", [&] { label->setText("比分 2:1"); } },
+        { "highlight", [&] { label->setHighlighted(true); } },
+        { "frame", [&] { label->setFrame({ 10, 12, 200, 30 }); } },
+        { "tree", [&] { window->addSubview(std::make_shared<kit::View>(Rect { 0, 0, 10, 10 })); } },
+        { "posted", [&] { kit::RunLoop::main().post([&] { label->setAlpha(0.5); }); } },
+    };
+    unsigned long frames = 1;
+    for (const auto& c : changes) {
+        c.apply();
+        host->turn();
+        EXPECT_EQ(host->frameCount(), ++frames) << c.what;
+        host->turn();
+        EXPECT_EQ(host->frameCount(), frames) << c.what;
+    }
+}
+
+TEST_F(SdlHostTest, SnapshotsOfTheHostedWindow)
+{
+    {
+        auto box = std::make_shared<kit::View>(Rect { 0, 0, 100, 100 });
+        box->setBackgroundColor(Color::redColor());
+        window->addSubview(box);
+    }
+    auto host = openHost(1);
+    ASSERT_TRUE(host);
+    host->turn();
+    auto path = tempRoot / "screen.png";
+    ASSERT_TRUE(host->writeSnapshot(path, 2).ok());
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    auto bitmap = kit::Snapshot::bitmapOfSurface(png);
+    cairo_surface_destroy(png);
+    EXPECT_EQ(bitmap.width, 640);
+    EXPECT_EQ(bitmap.height, 1136);
+    EXPECT_TRUE(hasColor(bitmap, 150, 150, Color::redColor()));
+    EXPECT_TRUE(hasColor(bitmap, 250, 250, Color::whiteColor()));
+    EXPECT_FALSE(host->writeSnapshot(tempRoot / "missing" / "screen.png", 2).ok());
+}
+
+// Run by ctest under xvfb-run (KAXOLIN_XVFB_TEST=1): a real X window, a click on a button whose
+// action ends the run.
+TEST_F(SdlHostTest, OnADisplayAClickRunsTheButtonsActionAndTheHostEnds)
+{
+    if (!std::getenv("KAXOLIN_XVFB_TEST"))
+        GTEST_SKIP() << "runs under xvfb-run only";
+    unsetenv("SDL_VIDEODRIVER");
+    int presses = 0;
+    auto button = addButton(&presses);
+    auto host = openHost(1);
+    ASSERT_TRUE(host);
+    EXPECT_FALSE(host->isHeadless());
+    button->addTarget(nullptr, "done", kit::ControlEventTouchUpInside, [&](kit::Control&) { host->stop(); });
+    kit::RunLoop::main().post([&] {
+        push(SDL_MOUSEBUTTONDOWN, 160, 222, *host);
+        push(SDL_MOUSEBUTTONUP, 160, 222, *host);
+    });
+    host->run(20.0);
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(host->isStopped());
+    EXPECT_GE(host->frameCount(), 1u);
+}
+
+}
