@@ -4,6 +4,7 @@
 #include "kit/base/RunLoop.h"
 #include "kit/render/SdlHost.h"
 #include "kit/render/Snapshot.h"
+#include "kit/ui/Screen.h"
 
 #include <algorithm>
 #include <ostream>
@@ -67,9 +68,10 @@ int ScreenViewer::run(const ViewerOptions& options, std::ostream& out, std::ostr
     }
 
     RunLoop::main().becomeMainThread();
-    auto window = std::make_shared<Window>(Rect { { 0, 0 }, options.size });
+    Screen::mainScreen().setSize(options.size);
+    auto window = std::make_shared<Window>(Screen::mainScreen().bounds());
     if (maker)
-        (*maker)(*window);
+        window->setRootViewController((*maker)());
     window->makeKeyAndVisible();
     return options.headless ? runHeadless(options, window, out, err) : runWindow(options, window, out, err);
 }

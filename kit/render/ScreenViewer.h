@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/render/ViewerOptions.h"
+#include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
 #include <functional>
@@ -11,14 +12,14 @@
 
 namespace kit {
 
-// The way to look at a screen: the app offers its root screens by name, and the viewer shows the
-// chosen one in a window of the chosen phone size (SdlHost), or runs it headless for a while and
-// writes a snapshot. Headless runs take real time, or virtual time in which the run loop jumps
+// The way to look at a screen: the app offers its root screens by name, and the viewer makes the
+// chosen one the root of a window of the chosen phone size (the main screen takes that size too)
+// and shows it (SdlHost), or runs it headless for a while and writes a snapshot. Headless runs take real time, or virtual time in which the run loop jumps
 // from timer to timer (so "5 seconds" fires the timers due in 5 seconds at once). Main thread.
 class ScreenViewer {
 public:
-    // Puts a root screen into the (not yet shown) window.
-    using ScreenMaker = std::function<void(Window&)>;
+    // Makes the root screen, called once the main screen has its size.
+    using ScreenMaker = std::function<std::shared_ptr<ViewController>()>;
 
     void addScreen(std::string name, ScreenMaker);
     std::vector<std::string> screenNames() const;

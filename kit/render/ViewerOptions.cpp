@@ -1,5 +1,7 @@
 #include "kit/render/ViewerOptions.h"
 
+#include "kit/ui/Screen.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -32,7 +34,7 @@ std::optional<Size> phoneSize(const std::string& text)
     auto height = number(text.substr(x + 1));
     if (!width || !height)
         return std::nullopt;
-    for (Size size : ViewerOptions::PhoneSizes) {
+    for (Size size : Screen::SupportedSizes) {
         if (size.width == *width && size.height == *height)
             return size;
     }

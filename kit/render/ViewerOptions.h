@@ -13,10 +13,10 @@ namespace kit {
 // The command line of the screen viewer (ScreenViewer): which root screen, which phone size, a
 // window or headless, for how long, in real or virtual time, and where to write a snapshot.
 struct ViewerOptions {
-    static constexpr Size PhoneSizes[] = { { 320, 568 }, { 375, 667 }, { 414, 736 }, { 320, 480 } };
+    static constexpr Size DefaultSize { 320, 568 };
 
     std::optional<std::string> screen; // none: the first screen offered
-    Size size = PhoneSizes[0];
+    Size size = DefaultSize; // one of Screen::SupportedSizes
     double windowScale = 1; // window pixels a point
     bool headless = false;
     std::optional<double> seconds; // headless: how long to run (none: only the work due now); window: when to close

@@ -1,6 +1,7 @@
 #include "kit/render/ScreenViewer.h"
 #include "kit/base/RunLoop.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/Screen.h"
 #include "tests/kit/render/RenderTest.h"
 
 #include <cairo.h>
@@ -21,13 +22,18 @@ protected:
         RenderTest::SetUp();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         // A screen that turns red three seconds after it is shown.
-        viewer.addScreen("countdown", [](kit::Window& w) {
-            auto page = std::make_shared<kit::View>(w.bounds());
+        viewer.addScreen("countdown", [] {
+            auto screen = std::make_shared<kit::ViewController>();
+            auto page = screen->view();
             page->setBackgroundColor(Color::whiteColor());
-            w.addSubview(page);
             kit::RunLoop::main().afterDelay(3, [page] { page->setBackgroundColor(Color::redColor()); });
+            return screen;
         });
-        viewer.addScreen("blue", [](kit::Window& w) { w.setBackgroundColor(Color::blueColor()); });
+        viewer.addScreen("blue", [] {
+            auto screen = std::make_shared<kit::ViewController>();
+            screen->view()->setBackgroundColor(Color::blueColor());
+            return screen;
+        });
     }
     int run(std::vector<std::string> arguments)
     {
@@ -99,6 +105,7 @@ TEST_F(ScreenViewerTest, HeadlessRunsInVirtualTimeWriteTheScreenAsItIsThen)
     EXPECT_EQ(before.width, 320);
     EXPECT_EQ(before.height, 568);
     EXPECT_TRUE(hasColor(before, 100, 100, Color::whiteColor()));
+    EXPECT_EQ(kit::Screen::mainScreen().bounds().size, (kit::Size { 414, 736 }));
     auto after = readPNG(late);
     EXPECT_EQ(after.width, 828);
     EXPECT_EQ(after.height, 1472);
