@@ -12,17 +12,17 @@ kit::Result<std::any> ReqRefreshUser::responseObjectForResponse(const kit::HttpR
     auto session = ResUserSession::initWithDictionary(answerObject(*result));
     // The access data is taken from the current session on the main thread, where the session lives;
     // the decoding thread never reads it.
+    // A refresh renews the session it was sent for: when that user has logged out (or another has
+    // logged in) while the call ran, the answer is dropped rather than logging the user back in
+    // without an access token.
     kit::RunLoop::main().post([session] {
         auto& manager = NetworkManager::manager();
-        if (auto& current = manager.session()) {
-            session->setToken(current->token());
-            session->setSecret(current->secret());
-            session->setExpires(current->expires());
-        } else {
-            session->setToken(std::nullopt);
-            session->setSecret(std::nullopt);
-            session->setExpires(kit::Date {});
-        }
+        auto& current = manager.session();
+        if (!current || current->userId() != session->userId())
+            return;
+        session->setToken(current->token());
+        session->setSecret(current->secret());
+        session->setExpires(current->expires());
         manager.setSession(session);
     });
     return std::any(session);

@@ -73,6 +73,19 @@ TEST_F(SessionRenewalTest, RefreshKeepsTheAccessDataAndMakesTheSessionCurrent)
     EXPECT_EQ(posted(NotificationPhotoDidUpdated), 1u);
 }
 
+TEST_F(SessionRenewalTest, ARefreshAnsweredAfterLogoutDoesNotLogTheUserBackIn)
+{
+    logIn();
+    transport->on("/v1/user?", A::silence());
+    bool succeeded = false;
+    NetworkManager::manager().refreshSession([&] { succeeded = true; }, nullptr);
+    runUntil([&] { return transport->callCount() == 1; });
+    NetworkManager::manager().setSession(nullptr);
+    transport->respond(0, A::json(R"({"result":"ok","user_id":"1001","username":"late"})"));
+    ASSERT_TRUE(runUntil([&] { return succeeded; }));
+    EXPECT_FALSE(NetworkManager::manager().session()) << "still logged out";
+}
+
 TEST_F(SessionRenewalTest, RefreshResultIsTheNewSession)
 {
     logIn();
