@@ -1,0 +1,223 @@
+#include "kit/ui/ActionSheet.h"
+#include "kit/ui/ActivityIndicatorView.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/PickerView.h"
+#include "kit/ui/ProgressHud.h"
+#include "kit/ui/ViewQuery.h"
+#include "tests/support/UITest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using kit::Rect;
+
+namespace {
+
+class PickerAndDialogTest : public testsupport::UITest { };
+
+// Months and days: the day wheel has as many rows as the chosen month has days.
+class MonthDays : public kit::PickerViewDataSource, public kit::PickerViewDelegate {
+public:
+    std::vector<std::string> log;
+    long numberOfComponentsInPickerView(kit::PickerView&) override { return 2; }
+    long numberOfRowsInComponent(kit::PickerView& picker, long component) override
+    {
+        if (component == 0)
+            return 12;
+        long month = picker.selectedRowInComponent(0) + 1;
+        return month == 2 ? 28 : (month == 4 || month == 6 || month == 9 || month == 11) ? 30
+                                                                                         : 31;
+    }
+    double widthForComponent(kit::PickerView& picker, long component) override { return picker.bounds().width() * (component == 0 ? 0.4 : 0.2); }
+    std::optional<std::string> titleForRow(kit::PickerView&, long row, long component) override { return (component == 0 ? "M" : "D") + std::to_string(row + 1); }
+    void didSelectRow(kit::PickerView& picker, long row, long component) override
+    {
+        log.push_back(std::to_string(component) + ":" + std::to_string(row));
+        if (component == 0)
+            picker.reloadComponent(1);
+    }
+};
+
+TEST_F(PickerAndDialogTest, PickerSelectionTellsTheDelegateOnlyForTheUsersTurn)
+{
+    auto days = std::make_shared<MonthDays>();
+    auto picker = std::make_shared<kit::PickerView>();
+    EXPECT_EQ(picker->frame().size, kit::PickerView::DefaultSize);
+    picker->setDataSource(days);
+    picker->setDelegate(days);
+    window->addSubview(picker);
+    EXPECT_EQ(picker->numberOfComponents(), 2);
+    EXPECT_EQ(picker->numberOfRowsInComponent(1), 31);
+
+    picker->selectRow(30, 1, false);
+    picker->selectRow(2, 0, false);
+    EXPECT_TRUE(days->log.empty());
+    // Turning to February cuts the day wheel to 28 rows; the selection follows.
+    picker->turnToRow(1, 0);
+    EXPECT_EQ(days->log, (std::vector<std::string> { "0:1" }));
+    EXPECT_EQ(picker->numberOfRowsInComponent(1), 28);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 27);
+    // A turn past the last row stops on it.
+    picker->turnToRow(99, 0);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 11);
+    EXPECT_EQ(days->log.back(), "0:11");
+    EXPECT_EQ(picker->selectedRowInComponent(3), -1);
+
+    runPending();
+    auto titles = kit::ViewQuery::findViewsOfClass<kit::Label>(*picker);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0]->text(), "M12");
+    EXPECT_EQ(titles[1]->text(), "D28");
+    // The columns, 40 % and 20 % of 320, centred as a group.
+    EXPECT_EQ(titles[0]->frame(), (Rect { 64, 92, 128, 32 }));
+    EXPECT_EQ(titles[1]->frame(), (Rect { 192, 92, 64, 32 }));
+}
+
+class AlertLog : public kit::AlertViewDelegate, public kit::ActionSheetDelegate {
+public:
+    std::vector<std::string> log;
+    void clickedButtonAtIndex(kit::AlertView&, long i) override { log.push_back("alert clicked " + std::to_string(i)); }
+    void willDismissWithButtonIndex(kit::AlertView&, long i) override { log.push_back("alert willDismiss " + std::to_string(i)); }
+    void didDismissWithButtonIndex(kit::AlertView&, long i) override { log.push_back("alert didDismiss " + std::to_string(i)); }
+    void clickedButtonAtIndex(kit::ActionSheet&, long i) override { log.push_back("sheet clicked " + std::to_string(i)); }
+};
+
+TEST_F(PickerAndDialogTest, AlertButtonsAreDelegatedByIndex)
+{
+    auto log = std::make_shared<AlertLog>();
+    auto alert = std::make_shared<kit::AlertView>("delete_news", "confirm_delete_news", log, "cancel", std::vector<std::string> { "done" });
+    EXPECT_EQ(alert->numberOfButtons(), 2);
+    EXPECT_EQ(alert->cancelButtonIndex(), 0);
+    EXPECT_EQ(alert->firstOtherButtonIndex(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(1), "done");
+    EXPECT_TRUE(kit::AlertView::visibleAlertViews().empty());
+
+    alert->show();
+    alert->show();
+    ASSERT_EQ(kit::AlertView::visibleAlertViews().size(), 1u);
+    EXPECT_EQ(alert->superview(), window.get());
+    EXPECT_TRUE(alert->isVisible());
+    // Two buttons side by side at the bottom of a centred card.
+    runPending();
+    EXPECT_EQ(alert->buttonAtIndex(0)->frame().y(), alert->buttonAtIndex(1)->frame().y());
+    EXPECT_EQ(alert->buttonAtIndex(1)->frame().x(), kit::AlertView::Width / 2);
+
+    kit::ViewQuery::tap(*alert->buttonAtIndex(1));
+    EXPECT_EQ(log->log, (std::vector<std::string> { "alert clicked 1", "alert willDismiss 1", "alert didDismiss 1" }));
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_EQ(alert->superview(), nullptr);
+    EXPECT_TRUE(kit::AlertView::visibleAlertViews().empty());
+
+    // Shown again and answered by index; a tap on a closed alert does nothing.
+    log->log.clear();
+    alert->show();
+    kit::AlertView::visibleAlertViews().front()->tapButtonAtIndex(0);
+    alert->tapButtonAtIndex(1);
+    EXPECT_EQ(log->log.front(), "alert clicked 0");
+    EXPECT_EQ(log->log.size(), 3u);
+
+    // Without a window the alert is still shown, and kept alive while it is.
+    window.reset();
+    std::weak_ptr<kit::AlertView> weak;
+    {
+        auto loose = std::make_shared<kit::AlertView>(std::nullopt, "notice", log, "done", std::vector<std::string> {});
+        weak = loose;
+        loose->show();
+    }
+    ASSERT_EQ(kit::AlertView::visibleAlertViews().size(), 1u);
+    weak.lock()->tapButtonAtIndex(0);
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(PickerAndDialogTest, ActionSheetIndicesFollowTheDisplayOrder)
+{
+    auto log = std::make_shared<AlertLog>();
+    auto sheet = std::make_shared<kit::ActionSheet>(std::nullopt, log, "cancel", "delete", std::vector<std::string> { "report", "block" });
+    EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
+    EXPECT_EQ(sheet->firstOtherButtonIndex(), 1);
+    EXPECT_EQ(sheet->cancelButtonIndex(), 3);
+    EXPECT_EQ(sheet->buttonAtIndex(4), nullptr);
+    sheet->setFont(kit::Font::systemFontOfSize(16));
+    EXPECT_EQ(sheet->buttonAtIndex(2)->titleLabel()->font(), kit::Font::systemFontOfSize(16));
+
+    auto host = std::make_shared<kit::View>(Rect { 0, 0, 100, 100 });
+    window->addSubview(host);
+    sheet->showInView(host.get());
+    EXPECT_EQ(sheet->superview(), window.get());
+    runPending();
+    // Rows of 44 from the bottom, the cancel row 8 points apart.
+    EXPECT_EQ(sheet->buttonAtIndex(3)->convertRectTo(sheet->buttonAtIndex(3)->bounds(), nullptr), (Rect { 8, 568 - 8 - 44, 304, 44 }));
+    EXPECT_EQ(sheet->buttonAtIndex(2)->convertRectTo(sheet->buttonAtIndex(2)->bounds(), nullptr).maxY(), 568 - 8 - 44 - 8);
+
+    // A disabled button takes no tap; a tap outside the sheet answers with the cancel index.
+    sheet->buttonAtIndex(1)->setEnabled(false);
+    EXPECT_EQ(sheet->buttonAtIndex(1)->currentTitleColor(), kit::Color::lightGrayColor());
+    sheet->tapButtonAtIndex(1);
+    kit::ViewQuery::tap(*sheet->buttonAtIndex(1));
+    EXPECT_TRUE(log->log.empty());
+    kit::ViewQuery::tapAt(*window, { 160, 100 });
+    EXPECT_EQ(log->log, (std::vector<std::string> { "sheet clicked 3" }));
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+class HudLog : public kit::ProgressHudDelegate {
+public:
+    int hidden = 0;
+    void hudWasHidden(kit::ProgressHud&) override { ++hidden; }
+};
+
+TEST_F(PickerAndDialogTest, HudShowsItsElementsStackedAndHidesAfterADelay)
+{
+    auto screen = std::make_shared<kit::View>(Rect { 0, 0, 320, 568 });
+    window->addSubview(screen);
+    auto hud = kit::ProgressHud::showHUDAddedTo(*screen, true);
+    auto log = std::make_shared<HudLog>();
+    hud->setDelegate(log);
+    hud->setRemoveFromSuperViewOnHide(true);
+    EXPECT_EQ(hud->frame(), screen->bounds());
+    EXPECT_TRUE(hud->isShowing());
+    EXPECT_NE(hud->layer().animationForKey("opacity"), nullptr);
+
+    // Text only: the panel is the label's size plus the margins, centred and offset.
+    hud->setMode(kit::ProgressHudMode::Text);
+    hud->label().setFont(kit::Font::systemFontOfSize(16)); // ASCII 8 wide, lines 20 high
+    hud->setLabelText("failed");
+    hud->setMargin(10);
+    hud->setYOffset(-32);
+    runPending();
+    EXPECT_EQ(hud->panel().frame(), (Rect { 126, 232, 68, 40 }));
+    EXPECT_EQ(hud->label().frame(), (Rect { 10, 10, 48, 20 }));
+
+    // A spinner over a details text.
+    hud->setMode(kit::ProgressHudMode::Indeterminate);
+    hud->setLabelText(std::nullopt);
+    hud->detailsLabel().setFont(kit::Font::systemFontOfSize(16));
+    hud->setDetailsLabelText("0123456789");
+    hud->setYOffset(0);
+    runPending();
+    EXPECT_EQ(hud->panel().frame().size, (kit::Size { 100, 37 + 4 + 20 + 20 }));
+    EXPECT_TRUE(kit::ViewQuery::findViewsOfClass<kit::ActivityIndicatorView>(hud->panel()).front()->isAnimating());
+
+    // A delayed hide, replaced by a later one; showing again cancels it.
+    hud->hide(true, 2);
+    hud->hide(true, 3);
+    advance(2.5);
+    EXPECT_TRUE(hud->isShowing());
+    hud->show(false);
+    advance(5);
+    EXPECT_TRUE(hud->isShowing());
+    hud->hide(true, 1);
+    advance(1);
+    EXPECT_FALSE(hud->isShowing());
+    EXPECT_EQ(log->hidden, 0); // still fading
+    advance(kit::ProgressHud::AnimationDuration);
+    EXPECT_EQ(log->hidden, 1);
+    EXPECT_EQ(hud->superview(), nullptr);
+    EXPECT_FALSE(kit::ProgressHud::hideHUDForView(*screen, false));
+}
+
+}
