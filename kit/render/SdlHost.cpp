@@ -3,10 +3,12 @@
 #include "kit/base/RunLoop.h"
 #include "kit/render/DisplaySignature.h"
 #include "kit/render/Snapshot.h"
+#include "kit/ui/ScrollView.h"
 
 #include <SDL2/SDL.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -95,6 +97,12 @@ void SdlHost::handle(const SDL_Event& event)
         if (m_pressed)
             m_window->sendTouchMoved(pointOf(event.motion.x, event.motion.y));
         break;
+    case SDL_MOUSEWHEEL: {
+        // Wheel up shows content further up: the offset goes down.
+        double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        scrollAt(pointOf(event.wheel.mouseX, event.wheel.mouseY), { flip * event.wheel.preciseX * WheelStep, -flip * event.wheel.preciseY * WheelStep });
+        break;
+    }
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m_pressed) {
             m_pressed = false;
@@ -103,6 +111,30 @@ void SdlHost::handle(const SDL_Event& event)
         break;
     default:
         break;
+    }
+}
+
+void SdlHost::scrollAt(Point point, Point delta)
+{
+    m_window->layoutIfNeeded();
+    auto hit = m_window->hitTest(point, nullptr);
+    // The innermost scroll view under the pointer that can still move that way takes the scroll.
+    for (View* view = hit.get(); view; view = view->superview()) {
+        auto* scroll = dynamic_cast<ScrollView*>(view);
+        if (!scroll || !scroll->isScrollEnabled())
+            continue;
+        Point offset = scroll->contentOffset();
+        Point low = scroll->minimumContentOffset();
+        Point high = scroll->maximumContentOffset();
+        Point target = offset;
+        if (delta.x != 0)
+            target.x = std::clamp(offset.x + delta.x, low.x, std::max(low.x, high.x));
+        if (delta.y != 0)
+            target.y = std::clamp(offset.y + delta.y, low.y, std::max(low.y, high.y));
+        if (target != offset) {
+            scroll->setContentOffset(target);
+            return;
+        }
     }
 }
 

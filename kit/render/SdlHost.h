@@ -20,11 +20,15 @@ namespace kit {
 // the main thread: each turn takes the pending SDL events, runs the main run loop's due work, lays
 // the tree out and draws it again when it changed (DisplaySignature). The left mouse button is the
 // finger: pressing, dragging and releasing it touch the window (taps, pans, drags of scroll views).
+// The wheel scrolls the innermost scroll view under the pointer that can move that way,
+// WheelStep points a notch, within its edges.
 // Closing the desktop window, or stop(), ends run(). Where SDL finds no display it runs on its
 // offscreen driver: nothing is shown, but everything else works and snapshots can be written.
 // One host at a time. Main thread.
 class SdlHost {
 public:
+    static constexpr double WheelStep = 40;
+
     struct Options {
         // Window pixels a point.
         double scale = 1;
@@ -59,6 +63,7 @@ private:
     SdlHost(std::shared_ptr<Window>, Options);
     void handle(const SDL_Event&);
     Point pointOf(int x, int y) const;
+    void scrollAt(Point, Point delta);
     void redrawIfChanged();
 
     std::shared_ptr<Window> m_window;

@@ -4,6 +4,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/PanGestureRecognizer.h"
+#include "kit/ui/ScrollView.h"
 #include "tests/kit/render/RenderTest.h"
 
 #include <SDL2/SDL.h>
@@ -94,6 +95,60 @@ TEST_F(SdlHostTest, MouseClicksAndDragsTouchTheWindowInPoints)
     push(SDL_MOUSEBUTTONUP, 100, 800, *host);
     host->turn();
     EXPECT_EQ(pans, (std::vector<std::string> { "{0, 30}", "{0, 50}", "{0, 50}" }));
+}
+
+TEST_F(SdlHostTest, TheWheelScrollsTheScrollViewUnderThePointerWithinItsEdges)
+{
+    auto list = std::make_shared<kit::ScrollView>(Rect { 0, 0, 320, 400 });
+    list->setContentSize({ 320, 1000 });
+    window->addSubview(list);
+    auto marker = std::make_shared<kit::View>(Rect { 0, 100, 320, 20 });
+    marker->setBackgroundColor(Color::redColor());
+    list->addSubview(marker);
+    // A row that scrolls sideways inside the list.
+    auto strip = std::make_shared<kit::ScrollView>(Rect { 0, 200, 320, 50 });
+    strip->setContentSize({ 1000, 50 });
+    list->addSubview(strip);
+    auto host = openHost(1);
+    ASSERT_TRUE(host);
+    auto wheel = [&](float dx, float dy, int x, int y) {
+        SDL_Event event {};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = host->windowID();
+        event.wheel.x = static_cast<int>(dx), event.wheel.y = static_cast<int>(dy);
+        event.wheel.preciseX = dx, event.wheel.preciseY = dy;
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        event.wheel.mouseX = x, event.wheel.mouseY = y;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        host->turn();
+    };
+
+    wheel(0, -1, 160, 50); // towards the user: further down the content
+    EXPECT_EQ(list->contentOffset(), (kit::Point { 0, SdlHost::WheelStep }));
+    auto bitmap = kit::Snapshot::bitmapOfView(*window, 1);
+    EXPECT_TRUE(hasColor(bitmap, 160, 100 - SdlHost::WheelStep + 5, Color::redColor()));
+    wheel(0, 3, 160, 50);
+    EXPECT_EQ(list->contentOffset(), (kit::Point { 0, 0 })); // not past the top
+    wheel(0, -100, 160, 50);
+    EXPECT_EQ(list->contentOffset(), (kit::Point { 0, 600 })); // nor past the bottom
+    wheel(0, 100, 160, 50);
+
+    // Sideways over the strip moves the strip; up and down over it moves the list.
+    wheel(2, 0, 160, 220);
+    EXPECT_EQ(strip->contentOffset(), (kit::Point { 2 * SdlHost::WheelStep, 0 }));
+    wheel(0, -1, 160, 220);
+    EXPECT_EQ(strip->contentOffset(), (kit::Point { 2 * SdlHost::WheelStep, 0 }));
+    EXPECT_EQ(list->contentOffset(), (kit::Point { 0, SdlHost::WheelStep }));
+    wheel(0, -1, 160, 500); // outside every scroll view
+    EXPECT_EQ(list->contentOffset(), (kit::Point { 0, SdlHost::WheelStep }));
+
+    // A drag with the button down drags the content.
+    push(SDL_MOUSEBUTTONDOWN, 160, 350, *host);
+    push(SDL_MOUSEMOTION, 160, 330, *host);
+    push(SDL_MOUSEMOTION, 160, 250, *host);
+    push(SDL_MOUSEBUTTONUP, 160, 250, *host);
+    host->turn();
+    EXPECT_EQ(list->contentOffset(), (kit::Point { 0, SdlHost::WheelStep + 100 }));
 }
 
 TEST_F(SdlHostTest, TheScreenIsDrawnAgainOnlyWhenTheTreeChanged)
