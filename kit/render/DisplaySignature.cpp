@@ -4,6 +4,7 @@
 #include "kit/ui/GradientLayer.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/ShapeLayer.h"
 #include "kit/ui/Switch.h"
 
@@ -61,6 +62,9 @@ void addView(Hasher& h, const View& view)
         h.add(label->highlightedTextColor());
     } else if (auto* imageView = dynamic_cast<const ImageView*>(&view)) {
         h.add(imageView->currentImage().get());
+    } else if (auto* bar = dynamic_cast<const NavigationBar*>(&view)) {
+        h.add(bar->barTintColor());
+        h.add(bar->isTranslucent());
     } else if (auto* control = dynamic_cast<const Control*>(&view)) {
         h.add(static_cast<uint64_t>(control->state()));
         if (auto* s = dynamic_cast<const Switch*>(&view)) {

@@ -195,6 +195,8 @@ void Renderer::drawViewContent(cairo_t* cr, const View& view)
         WidgetPainter::drawSwitch(cr, *control);
     } else if (auto* spinner = dynamic_cast<const ActivityIndicatorView*>(&view)) {
         WidgetPainter::drawActivityIndicator(cr, *spinner);
+    } else if (auto* barBackground = dynamic_cast<const NavigationBarBackground*>(&view)) {
+        WidgetPainter::drawNavigationBarBackground(cr, *barBackground);
     }
 }
 

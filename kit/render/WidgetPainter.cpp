@@ -67,4 +67,18 @@ void WidgetPainter::drawActivityIndicator(cairo_t* cr, const ActivityIndicatorVi
     cairo_restore(cr);
 }
 
+void WidgetPainter::drawNavigationBarBackground(cairo_t* cr, const NavigationBarBackground& background)
+{
+    auto* bar = dynamic_cast<const NavigationBar*>(background.superview());
+    if (!bar || background.backgroundColor())
+        return;
+    Color color = bar->barTintColor().value_or(DefaultBarColor);
+    if (bar->isTranslucent())
+        color.alpha *= TranslucentBarAlpha;
+    Rect b = background.bounds();
+    cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
+    CairoDrawing::setSourceColor(cr, color);
+    cairo_fill(cr);
+}
+
 }

@@ -1,4 +1,5 @@
 #include "kit/ui/GradientLayer.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/ShapeLayer.h"
 #include "tests/kit/render/RenderTest.h"
 
@@ -165,6 +166,22 @@ TEST_F(RendererTest, GradientLayersBlendFromStartToEnd)
     EXPECT_TRUE(hasColor(bitmap, 50, 100, blue, 6));
     EXPECT_TRUE(hasColor(bitmap, 240, 50, red, 6));
     EXPECT_TRUE(hasColor(bitmap, 275, 50, Color::colorWithRed(0.5, 0, 0.5), 6));
+}
+
+TEST_F(RendererTest, NavigationBarsShowTheirTintUnderTheStatusBarToo)
+{
+    auto bar = std::make_shared<kit::NavigationBar>();
+    bar->setFrame({ 0, 20, 320, kit::NavigationBar::Height });
+    window->addSubview(bar);
+    bar->setBarTintColor(red);
+    bar->setTranslucent(false);
+    auto bitmap = draw();
+    EXPECT_TRUE(hasColor(bitmap, 160, 5, red));
+    EXPECT_TRUE(hasColor(bitmap, 160, 60, red));
+    EXPECT_TRUE(hasColor(bitmap, 160, 70, white));
+    bar->setTranslucent(true);
+    bitmap = draw();
+    EXPECT_TRUE(hasColor(bitmap, 160, 40, Color::colorWithRed(1, 0.15, 0.15)));
 }
 
 }
