@@ -36,6 +36,8 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
     int height = static_cast<int>(std::ceil(size.height * options.scale));
     if (width <= 0 || height <= 0)
         return Error { HostErrorDomain, 2, "the window has no size" };
+    // The window surface is plain memory that the picture is copied into: no GL behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Error { HostErrorDomain, 3, std::string("SDL cannot start: ") + SDL_GetError() };
 
