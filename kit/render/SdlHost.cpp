@@ -3,6 +3,7 @@
 #include "kit/base/RunLoop.h"
 #include "kit/render/DisplaySignature.h"
 #include "kit/render/Snapshot.h"
+#include "kit/ui/KeyInput.h"
 #include "kit/ui/ScrollView.h"
 
 #include <SDL2/SDL.h>
@@ -105,6 +106,19 @@ void SdlHost::handle(const SDL_Event& event)
         scrollAt(pointOf(event.wheel.mouseX, event.wheel.mouseY), { flip * event.wheel.preciseX * WheelStep, -flip * event.wheel.preciseY * WheelStep });
         break;
     }
+    case SDL_TEXTINPUT:
+        if (auto* input = KeyInput::current())
+            input->insertText(event.text.text);
+        break;
+    case SDL_KEYDOWN:
+        if (auto* input = KeyInput::current()) {
+            SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_BACKSPACE)
+                input->deleteBackward();
+            else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
+                input->insertText("\n");
+        }
+        break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m_pressed) {
             m_pressed = false;

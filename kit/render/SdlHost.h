@@ -21,7 +21,8 @@ namespace kit {
 // the tree out and draws it again when it changed (DisplaySignature). The left mouse button is the
 // finger: pressing, dragging and releasing it touch the window (taps, pans, drags of scroll views).
 // The wheel scrolls the innermost scroll view under the pointer that can move that way,
-// WheelStep points a notch, within its edges.
+// WheelStep points a notch, within its edges. Typed text goes to the first responder when it is
+// a text input (KeyInput); backspace deletes backwards and return types "\n".
 // Closing the desktop window, or stop(), ends run(). Where SDL finds no display it runs on its
 // offscreen driver: nothing is shown, but everything else works and snapshots can be written.
 // One host at a time. Main thread.

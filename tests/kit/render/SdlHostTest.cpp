@@ -5,11 +5,13 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/PanGestureRecognizer.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/TextField.h"
 #include "tests/kit/render/RenderTest.h"
 
 #include <SDL2/SDL.h>
 #include <cairo.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 using kit::Color;
@@ -149,6 +151,50 @@ TEST_F(SdlHostTest, TheWheelScrollsTheScrollViewUnderThePointerWithinItsEdges)
     push(SDL_MOUSEBUTTONUP, 160, 250, *host);
     host->turn();
     EXPECT_EQ(list->contentOffset(), (kit::Point { 0, SdlHost::WheelStep + 100 }));
+}
+
+TEST_F(SdlHostTest, TypingGoesToTheTextFieldThatIsFirstResponder)
+{
+    struct Returns : kit::TextFieldDelegate {
+        int returns = 0;
+        bool textFieldShouldReturn(kit::TextField&) override { return ++returns, false; }
+    };
+    auto delegate = std::make_shared<Returns>();
+    auto field = std::make_shared<kit::TextField>(Rect { 20, 100, 280, 40 });
+    field->setDelegate(delegate);
+    window->addSubview(field);
+    auto host = openHost(1);
+    ASSERT_TRUE(host);
+    auto type = [&](const char* text) {
+        SDL_Event event {};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = host->windowID();
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    auto press = [&](SDL_Keycode key) {
+        SDL_Event event {};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = host->windowID();
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+
+    type("lost"); // no first responder yet
+    host->turn();
+    EXPECT_EQ(field->text(), "");
+    push(SDL_MOUSEBUTTONDOWN, 100, 120, *host);
+    push(SDL_MOUSEBUTTONUP, 100, 120, *host);
+    host->turn();
+    ASSERT_TRUE(field->isFirstResponder());
+    type("3:1 ");
+    type("比分");
+    press(SDLK_BACKSPACE);
+    press(SDLK_RETURN);
+    host->turn();
+    EXPECT_EQ(field->text(), "3:1 比");
+    EXPECT_EQ(delegate->returns, 1);
 }
 
 TEST_F(SdlHostTest, TheScreenIsDrawnAgainOnlyWhenTheTreeChanged)
