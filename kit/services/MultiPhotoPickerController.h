@@ -1,0 +1,72 @@
+#pragma once
+
+#include "kit/ui/NavigationController.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+class BarButtonItem;
+class Image;
+class MultiPhotoPickerController;
+class PhotoGridViewController;
+
+// One item the multi-photo picker hands back.
+struct PickedAsset {
+    static constexpr const char* PhotoMediaType = "photo";
+
+    std::string mediaType = PhotoMediaType;
+    // The picture in full size; none unless the picker was told to return full images.
+    std::shared_ptr<const Image> fullImage;
+};
+
+// What the multi-photo picker tells its delegate; both operations are optional. The picker never
+// dismisses itself.
+class MultiPhotoPickerControllerDelegate {
+public:
+    virtual ~MultiPhotoPickerControllerDelegate() = default;
+    // The chosen items, in the order the user chose them.
+    virtual void didFinishPickingAssets(MultiPhotoPickerController&, const std::vector<PickedAsset>&) { }
+    virtual void multiPhotoPickerControllerDidCancel(MultiPhotoPickerController&) { }
+};
+
+// A picker of several photos of the library (PhotoLibrary; still images only): taps toggle a
+// photo, no more than the maximum can be chosen, and the done button hands back the chosen photos
+// in the order they were chosen. Tests (and the desktop host) use togglePhotoAtIndex, finish and
+// cancel. Main thread.
+class MultiPhotoPickerController : public NavigationController {
+public:
+    MultiPhotoPickerController();
+    ~MultiPhotoPickerController() override;
+
+    long maximumNumberOfSelection() const { return m_maximum; }
+    void setMaximumNumberOfSelection(long m) { m_maximum = m; }
+    bool returnsFullImages() const { return m_returnsFullImages; }
+    void setReturnsFullImages(bool r) { m_returnsFullImages = r; }
+    std::shared_ptr<MultiPhotoPickerControllerDelegate> pickerDelegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<MultiPhotoPickerControllerDelegate> d) { m_delegate = std::move(d); }
+
+    // The page is made first when needed.
+    std::vector<std::shared_ptr<const Image>> offeredPhotos();
+    // Chooses or unchooses a photo; false when the index is not offered or the maximum is reached.
+    bool togglePhotoAtIndex(size_t);
+    const std::vector<size_t>& selectedIndexes() const { return m_selected; }
+    void finish();
+    void cancel();
+
+    void viewDidLoad() override;
+
+private:
+    void updateDoneButton();
+
+    long m_maximum = 9;
+    bool m_returnsFullImages = false;
+    std::weak_ptr<MultiPhotoPickerControllerDelegate> m_delegate;
+    std::shared_ptr<PhotoGridViewController> m_page;
+    std::shared_ptr<BarButtonItem> m_doneButton;
+    std::vector<size_t> m_selected;
+};
+
+}

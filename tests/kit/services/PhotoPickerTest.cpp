@@ -1,0 +1,193 @@
+#include "kit/services/ImageDecoder.h"
+#include "kit/services/ImagePickerController.h"
+#include "kit/services/MultiPhotoPickerController.h"
+#include "kit/services/PhotoGridViewController.h"
+#include "kit/services/PhotoLibrary.h"
+#include "kit/store/Files.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ViewQuery.h"
+#include "tests/support/UITest.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <turbojpeg.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+kit::Bytes pngOf(int width, int height, uint8_t red)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 0xFF);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i] = red;
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(width);
+    png.height = static_cast<png_uint_32>(height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    kit::Bytes out(size);
+    png_image_write_to_memory(&png, out.data(), &size, 0, pixels.data(), 0, nullptr);
+    out.resize(size);
+    return out;
+}
+
+// A JPEG, optionally with an orientation tag in an Exif segment right after its start.
+kit::Bytes jpegOf(int width, int height, std::optional<uint8_t> orientation = std::nullopt)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 0x80);
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, pixels.data(), width, 0, height, TJPF_RGBA, &jpeg, &size, TJSAMP_444, 90, 0);
+    kit::Bytes out(jpeg, jpeg + size);
+    tjFree(jpeg);
+    tjDestroy(handle);
+    if (orientation) {
+        kit::Bytes exif = { 0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 0x2A, 0, 0, 0, 8,
+            0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, *orientation, 0, 0, 0, 0, 0, 0 };
+        out.insert(out.begin() + 2, exif.begin(), exif.end());
+    }
+    return out;
+}
+
+class PhotoPickerTest : public testsupport::UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        kit::PhotoLibrary::shared().reset();
+    }
+    void TearDown() override
+    {
+        kit::PhotoLibrary::shared().reset();
+        UITest::TearDown();
+    }
+};
+
+TEST_F(PhotoPickerTest, PicturesDecodeWithTheirSizeAndOrientation)
+{
+    auto png = kit::ImageDecoder::decode(pngOf(3, 2, 0x20));
+    ASSERT_TRUE(png);
+    EXPECT_EQ((*png)->size(), (kit::Size { 3, 2 }));
+    EXPECT_EQ((*png)->bitmap()->rgba[0], 0x20);
+
+    auto upright = kit::ImageDecoder::decode(jpegOf(8, 4));
+    ASSERT_TRUE(upright);
+    EXPECT_EQ((*upright)->size(), (kit::Size { 8, 4 }));
+    EXPECT_EQ((*upright)->imageOrientation(), kit::Image::Orientation::Up);
+    auto turned = kit::ImageDecoder::decode(jpegOf(8, 4, 6));
+    ASSERT_TRUE(turned);
+    EXPECT_EQ((*turned)->imageOrientation(), kit::Image::Orientation::Right);
+    EXPECT_EQ((*turned)->size(), (kit::Size { 4, 8 }));
+
+    auto cutPng = pngOf(2, 2, 0);
+    cutPng.resize(20);
+    for (const auto& bad : std::vector<kit::Bytes> { {}, kit::toBytes("GIF89a"), { 0xFF, 0xD8, 0xFF, 0xE0, 0, 2 }, cutPng }) {
+        auto result = kit::ImageDecoder::decode(bad);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().domain, kit::ImageDecoderErrorDomain);
+    }
+}
+
+TEST_F(PhotoPickerTest, TheLibraryReadsTheReadablePicturesOfAFolderInNameOrder)
+{
+    auto folder = tempRoot / "Pictures";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(kit::writeFileAtomically(folder / "b.JPG", jpegOf(4, 4)));
+    ASSERT_TRUE(kit::writeFileAtomically(folder / "a.png", pngOf(2, 1, 0)));
+    ASSERT_TRUE(kit::writeFileAtomically(folder / "c.png", kit::toBytes("not a picture")));
+    ASSERT_TRUE(kit::writeFileAtomically(folder / "notes.txt", kit::toBytes("hello")));
+    kit::PhotoLibrary::shared().setFolder(folder);
+    auto photos = kit::PhotoLibrary::shared().photos();
+    ASSERT_EQ(photos.size(), 2u);
+    EXPECT_EQ(photos[0]->size(), (kit::Size { 2, 1 }));
+    EXPECT_EQ(photos[1]->size(), (kit::Size { 4, 4 }));
+}
+
+class PickerLog : public kit::ImagePickerControllerDelegate, public kit::MultiPhotoPickerControllerDelegate {
+public:
+    std::vector<std::shared_ptr<const kit::Image>> picked;
+    std::vector<kit::PickedAsset> assets;
+    int cancels = 0;
+    void didFinishPickingMediaWithInfo(kit::ImagePickerController&, const kit::ImagePickerInfo& info) override { picked.push_back(info.originalImage); }
+    void imagePickerControllerDidCancel(kit::ImagePickerController&) override { ++cancels; }
+    void didFinishPickingAssets(kit::MultiPhotoPickerController&, const std::vector<kit::PickedAsset>& a) override { assets = a; }
+    void multiPhotoPickerControllerDidCancel(kit::MultiPhotoPickerController&) override { ++cancels; }
+};
+
+std::vector<std::shared_ptr<const kit::Image>> threeImages()
+{
+    std::vector<std::shared_ptr<const kit::Image>> out;
+    for (int i = 1; i <= 3; ++i)
+        out.push_back(*kit::ImageDecoder::decode(pngOf(i, i, 0)));
+    return out;
+}
+
+TEST_F(PhotoPickerTest, TheLibraryPickerHandsBackTheChosenPhotoAndTheCameraIsMissing)
+{
+    EXPECT_FALSE(kit::ImagePickerController::isSourceTypeAvailable(kit::ImagePickerSourceType::Camera));
+    EXPECT_TRUE(kit::ImagePickerController::isSourceTypeAvailable(kit::ImagePickerSourceType::PhotoLibrary));
+    auto images = threeImages();
+    kit::PhotoLibrary::shared().setImages(images);
+    auto log = std::make_shared<PickerLog>();
+    auto picker = std::make_shared<kit::ImagePickerController>();
+    picker->setDelegate(log);
+    EXPECT_EQ(picker->offeredPhotos().size(), 3u);
+    EXPECT_TRUE(picker->choosePhotoAtIndex(1));
+    EXPECT_FALSE(picker->choosePhotoAtIndex(3));
+    EXPECT_EQ(log->picked, (std::vector<std::shared_ptr<const kit::Image>> { images[1] }));
+
+    // A real tap on the grid picks too.
+    window->addSubview(picker->view());
+    picker->view()->setFrame(window->bounds());
+    runPending();
+    auto* page = dynamic_cast<kit::PhotoGridViewController*>(picker->topViewController());
+    ASSERT_NE(page, nullptr);
+    auto cell = page->collectionView()->cellForItemAtIndexPath({ 0, 2 });
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(kit::ViewQuery::tap(*cell));
+    EXPECT_EQ(log->picked.back(), images[2]);
+
+    picker->cancel();
+    EXPECT_EQ(log->cancels, 1);
+    picker->setSourceType(kit::ImagePickerSourceType::Camera);
+    EXPECT_TRUE(picker->offeredPhotos().empty());
+}
+
+TEST_F(PhotoPickerTest, TheMultiPickerHandsBackUpToItsMaximumInTheOrderChosen)
+{
+    auto images = threeImages();
+    kit::PhotoLibrary::shared().setImages(images);
+    auto log = std::make_shared<PickerLog>();
+    auto picker = std::make_shared<kit::MultiPhotoPickerController>();
+    picker->setDelegate(log);
+    picker->setMaximumNumberOfSelection(2);
+    picker->setReturnsFullImages(true);
+    EXPECT_TRUE(picker->togglePhotoAtIndex(2));
+    EXPECT_TRUE(picker->togglePhotoAtIndex(0));
+    EXPECT_FALSE(picker->togglePhotoAtIndex(1));
+    EXPECT_TRUE(picker->togglePhotoAtIndex(2));
+    EXPECT_TRUE(picker->togglePhotoAtIndex(1));
+    EXPECT_FALSE(picker->togglePhotoAtIndex(7));
+    EXPECT_EQ(picker->selectedIndexes(), (std::vector<size_t> { 0, 1 }));
+    picker->finish();
+    ASSERT_EQ(log->assets.size(), 2u);
+    EXPECT_EQ(log->assets[0].fullImage, images[0]);
+    EXPECT_EQ(log->assets[1].fullImage, images[1]);
+    EXPECT_EQ(log->assets[1].mediaType, kit::PickedAsset::PhotoMediaType);
+
+    picker->setReturnsFullImages(false);
+    picker->finish();
+    EXPECT_EQ(log->assets[0].fullImage, nullptr);
+    picker->cancel();
+    EXPECT_EQ(log->cancels, 1);
+}
+
+}
