@@ -1,6 +1,10 @@
 #include "tests/support/UITest.h"
 
 #include "kit/base/RunLoop.h"
+#include "kit/services/AnalyticsReporter.h"
+#include "kit/services/PhotoLibrary.h"
+#include "kit/services/PushClient.h"
+#include "kit/services/SharingKit.h"
 #include "kit/ui/Animator.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/DeterministicTextMeasurer.h"
@@ -11,6 +15,17 @@
 
 namespace testsupport {
 
+namespace {
+// The outside services' stand-ins keep what they were asked across tests unless reset.
+void resetOutsideServices()
+{
+    kit::AnalyticsReporter::shared().reset();
+    kit::PushClient::shared().reset();
+    kit::SharingKit::shared().reset();
+    kit::PhotoLibrary::shared().reset();
+}
+}
+
 void UITest::SetUp()
 {
     PlatformTest::SetUp();
@@ -20,6 +35,7 @@ void UITest::SetUp()
     kit::Application::sharedApplication().reset();
     kit::Device::currentDevice().reset();
     kit::Keyboard::reset();
+    resetOutsideServices();
     kit::Screen::mainScreen().setSize({ 320, 568 });
     window = std::make_shared<kit::Window>(kit::Screen::mainScreen().bounds());
     window->makeKeyAndVisible();
@@ -35,6 +51,7 @@ void UITest::useScreen(kit::Size size)
 void UITest::TearDown()
 {
     window.reset();
+    resetOutsideServices();
     kit::Application::sharedApplication().reset();
     kit::Keyboard::reset();
     kit::Screen::mainScreen().setSize(kit::Screen::DefaultSize);

@@ -11,7 +11,8 @@ namespace testsupport {
 // (ASCII half the font size wide, other characters the full size, lines 1.25 × the size high),
 // no running animations, the image set read afresh from resources/images, a fresh active
 // application (no delegate, badge 0, status bar shown), the device held upright, the keyboard
-// down, a main screen of 320 × 568 points and a key window as large.
+// down, the outside services' stand-ins (analytics, push, sharing, photo library) cleared, a main
+// screen of 320 × 568 points and a key window as large.
 class UITest : public PlatformTest {
 protected:
     void SetUp() override;
