@@ -13,23 +13,7 @@
 
 namespace {
 
-class OutsideServicesTest : public testsupport::UITest {
-protected:
-    void SetUp() override
-    {
-        UITest::SetUp();
-        kit::AnalyticsReporter::shared().reset();
-        kit::PushClient::shared().reset();
-        kit::SharingKit::shared().reset();
-    }
-    void TearDown() override
-    {
-        kit::AnalyticsReporter::shared().reset();
-        kit::PushClient::shared().reset();
-        kit::SharingKit::shared().reset();
-        UITest::TearDown();
-    }
-};
+class OutsideServicesTest : public testsupport::UITest { };
 
 TEST_F(OutsideServicesTest, TheAnalyticsReporterRecordsPagesAndEventsInOrder)
 {

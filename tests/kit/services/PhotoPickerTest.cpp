@@ -57,19 +57,7 @@ kit::Bytes jpegOf(int width, int height, std::optional<uint8_t> orientation = st
     return out;
 }
 
-class PhotoPickerTest : public testsupport::UITest {
-protected:
-    void SetUp() override
-    {
-        UITest::SetUp();
-        kit::PhotoLibrary::shared().reset();
-    }
-    void TearDown() override
-    {
-        kit::PhotoLibrary::shared().reset();
-        UITest::TearDown();
-    }
-};
+class PhotoPickerTest : public testsupport::UITest { };
 
 TEST_F(PhotoPickerTest, PicturesDecodeWithTheirSizeAndOrientation)
 {
