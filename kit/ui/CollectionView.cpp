@@ -51,8 +51,7 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuse
 
 void CollectionView::recycle(const std::shared_ptr<CollectionViewCell>& cell)
 {
-    if (m_touchedCell.lock() == cell)
-        m_touchedCell.reset();
+    m_visible.forgetTouch(cell);
     cell->removeFromSuperview();
     m_cellQueue.enqueue(cell->reuseIdentifier(), cell);
 }
@@ -82,8 +81,8 @@ void CollectionView::ensureLayout()
 
 void CollectionView::reloadData()
 {
-    auto cells = std::move(m_visibleCells);
-    m_visibleCells.clear();
+    auto cells = std::move(m_visible.items);
+    m_visible.items.clear();
     for (auto& [path, cell] : cells)
         recycle(cell);
     prepare();
@@ -111,18 +110,18 @@ void CollectionView::layoutSubviews()
     ScrollView::layoutSubviews();
     ensureLayout();
     auto wanted = m_layout->indexPathsForItemsInRect(bounds());
-    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
+    for (auto it = m_visible.items.begin(); it != m_visible.items.end();) {
         if (std::binary_search(wanted.begin(), wanted.end(), it->first)) {
             ++it;
             continue;
         }
         auto cell = it->second;
-        it = m_visibleCells.erase(it);
+        it = m_visible.items.erase(it);
         recycle(cell);
     }
     auto source = dataSource();
     for (const auto& path : wanted) {
-        auto& cell = m_visibleCells[path];
+        auto& cell = m_visible.items[path];
         if (!cell) {
             cell = source ? source->cellForItemAtIndexPath(*this, path) : nullptr;
             if (!cell)
@@ -136,35 +135,24 @@ void CollectionView::layoutSubviews()
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(const IndexPath& path)
 {
     layoutIfNeeded();
-    auto it = m_visibleCells.find(path);
-    return it == m_visibleCells.end() ? nullptr : it->second;
+    return m_visible.find(path);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells()
 {
     layoutIfNeeded();
-    std::vector<std::shared_ptr<CollectionViewCell>> out;
-    for (const auto& [path, cell] : m_visibleCells)
-        out.push_back(cell);
-    return out;
+    return m_visible.cells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems()
 {
     layoutIfNeeded();
-    std::vector<IndexPath> out;
-    for (const auto& [path, cell] : m_visibleCells)
-        out.push_back(path);
-    return out;
+    return m_visible.paths();
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell* cell) const
 {
-    for (const auto& [path, shown] : m_visibleCells) {
-        if (shown.get() == cell)
-            return path;
-    }
-    return std::nullopt;
+    return m_visible.pathOf(cell);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point p)
@@ -224,47 +212,31 @@ void CollectionView::scrollToItemAtIndexPath(const IndexPath& path, CollectionVi
 
 // ---- taps ----
 
-std::shared_ptr<CollectionViewCell> CollectionView::cellAt(Point p) const
-{
-    for (const auto& [path, cell] : m_visibleCells) {
-        if (cell->frame().containsPoint(p))
-            return cell;
-    }
-    return nullptr;
-}
-
 void CollectionView::touchesBegan(const TouchSet& touches, const Event*)
 {
-    if (touches.empty())
-        return;
-    if (auto cell = cellAt(touches.front()->locationInView(this))) {
-        m_touchedCell = cell;
-        cell->setHighlighted(true);
-    }
+    if (!touches.empty())
+        m_visible.touchBegan(touches.front()->locationInView(this));
 }
 
 void CollectionView::touchesMoved(const TouchSet&, const Event*) { }
 
 void CollectionView::touchesEnded(const TouchSet& touches, const Event*)
 {
-    auto cell = m_touchedCell.lock();
-    m_touchedCell.reset();
-    if (!cell)
+    if (touches.empty()) {
+        m_visible.touchCancelled();
         return;
-    cell->setHighlighted(false);
-    auto path = indexPathForCell(cell.get());
-    if (!path || touches.empty() || !cell->frame().containsPoint(touches.front()->locationInView(this)))
+    }
+    auto lifted = m_visible.touchEnded(touches.front()->locationInView(this));
+    if (!lifted)
         return;
     auto keep = sharedView();
     if (auto d = collectionDelegate())
-        d->didSelectItemAtIndexPath(*this, *path);
+        d->didSelectItemAtIndexPath(*this, lifted->first);
 }
 
 void CollectionView::touchesCancelled(const TouchSet&, const Event*)
 {
-    if (auto cell = m_touchedCell.lock())
-        cell->setHighlighted(false);
-    m_touchedCell.reset();
+    m_visible.touchCancelled();
 }
 
 }

@@ -5,6 +5,7 @@
 #include "kit/ui/IndexPath.h"
 #include "kit/ui/ReuseQueue.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/VisibleCells.h"
 
 #include <functional>
 #include <map>
@@ -113,7 +114,6 @@ private:
     void ensureLayout();
     void prepare();
     void recycle(const std::shared_ptr<CollectionViewCell>&);
-    std::shared_ptr<CollectionViewCell> cellAt(Point) const;
 
     std::shared_ptr<CollectionViewFlowLayout> m_layout;
     std::weak_ptr<CollectionViewDataSource> m_dataSource;
@@ -121,8 +121,7 @@ private:
     bool m_needsData = true;
     Size m_preparedSize;
     std::vector<long> m_items;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> m_visibleCells;
-    std::weak_ptr<CollectionViewCell> m_touchedCell;
+    VisibleCells<CollectionViewCell> m_visible;
 };
 
 }

@@ -39,8 +39,7 @@ TableView::~TableView() = default;
 void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource)
 {
     m_dataSource = std::move(dataSource);
-    m_needsData = true;
-    setNeedsLayout();
+    invalidateData();
 }
 
 std::shared_ptr<TableViewDelegate> TableView::tableDelegate() const
@@ -48,78 +47,80 @@ std::shared_ptr<TableViewDelegate> TableView::tableDelegate() const
     return std::dynamic_pointer_cast<TableViewDelegate>(delegate());
 }
 
+void TableView::invalidateData()
+{
+    m_needsData = true;
+    setNeedsLayout();
+}
+
 void TableView::setRowHeight(double h)
 {
     m_rowHeight = h;
-    m_needsData = true;
-    setNeedsLayout();
+    invalidateData();
 }
 
 void TableView::setSectionHeaderHeight(double h)
 {
     m_sectionHeaderHeight = h;
-    m_needsData = true;
-    setNeedsLayout();
+    invalidateData();
 }
 
 void TableView::setSectionFooterHeight(double h)
 {
     m_sectionFooterHeight = h;
-    m_needsData = true;
-    setNeedsLayout();
+    invalidateData();
+}
+
+// Puts a view of the table's own in its slot, in place of the one there.
+void TableView::replaceOwnView(std::shared_ptr<View>& slot, std::shared_ptr<View> view, size_t index)
+{
+    if (slot && slot->superview() == this)
+        slot->removeFromSuperview();
+    slot = std::move(view);
+    if (slot)
+        insertSubview(slot, std::min(index, subviews().size()));
 }
 
 void TableView::setTableHeaderView(std::shared_ptr<View> view)
 {
-    if (m_tableHeaderView && m_tableHeaderView->superview() == this)
-        m_tableHeaderView->removeFromSuperview();
-    m_tableHeaderView = std::move(view);
-    if (m_tableHeaderView)
-        addSubview(m_tableHeaderView);
-    m_needsData = true;
-    setNeedsLayout();
+    replaceOwnView(m_tableHeaderView, std::move(view), subviews().size());
+    invalidateData();
 }
 
 void TableView::setTableFooterView(std::shared_ptr<View> view)
 {
-    if (m_tableFooterView && m_tableFooterView->superview() == this)
-        m_tableFooterView->removeFromSuperview();
-    m_tableFooterView = std::move(view);
-    if (m_tableFooterView)
-        addSubview(m_tableFooterView);
-    m_needsData = true;
-    setNeedsLayout();
+    replaceOwnView(m_tableFooterView, std::move(view), subviews().size());
+    invalidateData();
 }
 
 void TableView::setBackgroundView(std::shared_ptr<View> view)
 {
-    if (m_backgroundView && m_backgroundView->superview() == this)
-        m_backgroundView->removeFromSuperview();
-    m_backgroundView = std::move(view);
-    if (m_backgroundView)
-        insertSubview(m_backgroundView, 0);
+    replaceOwnView(m_backgroundView, std::move(view), 0);
     setNeedsLayout();
+}
+
+void TableView::reconfigureVisibleCells()
+{
+    for (auto& [path, cell] : m_visible.items)
+        configure(*cell, path);
 }
 
 void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
 {
     m_separatorStyle = style;
-    for (auto& [path, cell] : m_visibleCells)
-        configure(*cell, path);
+    reconfigureVisibleCells();
 }
 
 void TableView::setSeparatorColor(const Color& color)
 {
     m_separatorColor = color;
-    for (auto& [path, cell] : m_visibleCells)
-        configure(*cell, path);
+    reconfigureVisibleCells();
 }
 
 void TableView::setSeparatorInset(const EdgeInsets& insets)
 {
     m_separatorInset = insets;
-    for (auto& [path, cell] : m_visibleCells)
-        configure(*cell, path);
+    reconfigureVisibleCells();
 }
 
 // ---- reuse ----
@@ -162,8 +163,7 @@ std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFoote
 
 void TableView::recycle(const std::shared_ptr<TableViewCell>& cell)
 {
-    if (m_touchedCell.lock() == cell)
-        m_touchedCell.reset();
+    m_visible.forgetTouch(cell);
     cell->removeFromSuperview();
     m_cellQueue.enqueue(cell->reuseIdentifier(), cell);
 }
@@ -179,8 +179,8 @@ void TableView::recycleSupplementary(const std::shared_ptr<View>& view)
 
 void TableView::dropVisibleViews()
 {
-    auto cells = std::move(m_visibleCells);
-    m_visibleCells.clear();
+    auto cells = std::move(m_visible.items);
+    m_visible.items.clear();
     for (auto& [path, cell] : cells)
         recycle(cell);
     for (auto* map : { &m_visibleHeaders, &m_visibleFooters }) {
@@ -252,9 +252,9 @@ void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
     for (const auto& path : paths) {
         if (!isValid(path))
             continue;
-        if (auto it = m_visibleCells.find(path); it != m_visibleCells.end()) {
+        if (auto it = m_visible.items.find(path); it != m_visible.items.end()) {
             auto cell = it->second;
-            m_visibleCells.erase(it);
+            m_visible.items.erase(it);
             recycle(cell);
         }
         if (animation != TableViewRowAnimation::None)
@@ -297,7 +297,7 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
     };
     std::map<IndexPath, std::shared_ptr<TableViewCell>> remaining;
     std::weak_ptr<View> weakSelf = weak_from_this();
-    for (auto& [path, cell] : m_visibleCells) {
+    for (auto& [path, cell] : m_visible.items) {
         if (auto moved = shifted(path)) {
             remaining[*moved] = cell;
             continue;
@@ -315,7 +315,7 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
             if (auto self = std::static_pointer_cast<TableView>(weakSelf.lock()))
                 self->m_cellQueue.enqueue(fading->reuseIdentifier(), fading); });
     }
-    m_visibleCells = std::move(remaining);
+    m_visible.items = std::move(remaining);
     if (m_selected)
         m_selected = shifted(*m_selected);
     m_fadeIn.clear();
@@ -389,36 +389,25 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p)
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell)
 {
-    for (const auto& [path, shown] : m_visibleCells) {
-        if (shown.get() == cell)
-            return path;
-    }
-    return std::nullopt;
+    return m_visible.pathOf(cell);
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& path)
 {
     layoutIfNeeded();
-    auto it = m_visibleCells.find(path);
-    return it == m_visibleCells.end() ? nullptr : it->second;
+    return m_visible.find(path);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells()
 {
     layoutIfNeeded();
-    std::vector<std::shared_ptr<TableViewCell>> out;
-    for (const auto& [path, cell] : m_visibleCells)
-        out.push_back(cell);
-    return out;
+    return m_visible.cells();
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows()
 {
     layoutIfNeeded();
-    std::vector<IndexPath> out;
-    for (const auto& [path, cell] : m_visibleCells)
-        out.push_back(path);
-    return out;
+    return m_visible.paths();
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(long section)
@@ -475,14 +464,14 @@ void TableView::selectRowAtIndexPath(std::optional<IndexPath> path, bool animate
 {
     ensureData();
     if (m_selected) {
-        if (auto it = m_visibleCells.find(*m_selected); it != m_visibleCells.end())
+        if (auto it = m_visible.items.find(*m_selected); it != m_visible.items.end())
             it->second->setSelected(false, animated);
         m_selected.reset();
     }
     if (!path || !isValid(*path))
         return;
     m_selected = path;
-    if (auto it = m_visibleCells.find(*path); it != m_visibleCells.end())
+    if (auto it = m_visible.items.find(*path); it != m_visible.items.end())
         it->second->setSelected(true, animated);
     if (position != TableViewScrollPosition::None)
         scrollToRowAtIndexPath(*path, position, animated);
@@ -492,44 +481,31 @@ void TableView::deselectRowAtIndexPath(const IndexPath& path, bool animated)
 {
     if (m_selected == path)
         m_selected.reset();
-    if (auto it = m_visibleCells.find(path); it != m_visibleCells.end())
+    if (auto it = m_visible.items.find(path); it != m_visible.items.end())
         it->second->setSelected(false, animated);
-}
-
-std::shared_ptr<TableViewCell> TableView::cellAt(Point p) const
-{
-    for (const auto& [path, cell] : m_visibleCells) {
-        if (cell->frame().containsPoint(p))
-            return cell;
-    }
-    return nullptr;
 }
 
 void TableView::touchesBegan(const TouchSet& touches, const Event*)
 {
-    if (!m_allowsSelection || touches.empty())
-        return;
-    if (auto cell = cellAt(touches.front()->locationInView(this))) {
-        m_touchedCell = cell;
-        cell->setHighlighted(true);
-    }
+    if (m_allowsSelection && !touches.empty())
+        m_visible.touchBegan(touches.front()->locationInView(this));
 }
 
 void TableView::touchesMoved(const TouchSet&, const Event*) { }
 
 void TableView::touchesEnded(const TouchSet& touches, const Event*)
 {
-    auto cell = m_touchedCell.lock();
-    m_touchedCell.reset();
-    if (!cell)
+    if (touches.empty()) {
+        m_visible.touchCancelled();
         return;
-    cell->setHighlighted(false);
-    auto path = indexPathForCell(cell.get());
-    if (!path || touches.empty() || !cell->frame().containsPoint(touches.front()->locationInView(this)))
+    }
+    auto lifted = m_visible.touchEnded(touches.front()->locationInView(this));
+    if (!lifted)
         return;
+    const auto& [path, cell] = *lifted;
     auto keep = sharedView();
     auto d = tableDelegate();
-    if (m_selected && *m_selected != *path) {
+    if (m_selected && *m_selected != path) {
         IndexPath old = *m_selected;
         deselectRowAtIndexPath(old, false);
         if (d)
@@ -538,14 +514,12 @@ void TableView::touchesEnded(const TouchSet& touches, const Event*)
     m_selected = path;
     cell->setSelected(true);
     if (d)
-        d->didSelectRowAtIndexPath(*this, *path);
+        d->didSelectRowAtIndexPath(*this, path);
 }
 
 void TableView::touchesCancelled(const TouchSet&, const Event*)
 {
-    if (auto cell = m_touchedCell.lock())
-        cell->setHighlighted(false);
-    m_touchedCell.reset();
+    m_visible.touchCancelled();
 }
 
 // ---- layout ----
@@ -593,19 +567,19 @@ void TableView::layoutRows(const Rect& visible)
                 wanted.push_back({ static_cast<long>(s), static_cast<long>(r) });
         }
     }
-    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
+    for (auto it = m_visible.items.begin(); it != m_visible.items.end();) {
         if (std::binary_search(wanted.begin(), wanted.end(), it->first)) {
             ++it;
             continue;
         }
         auto cell = it->second;
-        it = m_visibleCells.erase(it);
+        it = m_visible.items.erase(it);
         recycle(cell);
     }
     auto source = dataSource();
     for (const auto& path : wanted) {
-        auto it = m_visibleCells.find(path);
-        if (it != m_visibleCells.end()) {
+        auto it = m_visible.items.find(path);
+        if (it != m_visible.items.end()) {
             configure(*it->second, path);
             continue;
         }
@@ -615,7 +589,7 @@ void TableView::layoutRows(const Rect& visible)
         configure(*cell, path);
         cell->setSelected(m_selected == path);
         addSubview(cell);
-        m_visibleCells[path] = cell;
+        m_visible.items[path] = cell;
         if (m_fadeIn.erase(path)) {
             cell->setAlpha(0);
             View::animate(RowAnimationDuration, [&] { cell->setAlpha(1); });

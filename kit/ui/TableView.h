@@ -5,6 +5,7 @@
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TableViewHeaderFooterView.h"
+#include "kit/ui/VisibleCells.h"
 
 #include <functional>
 #include <map>
@@ -205,6 +206,10 @@ private:
         double bottom() const { return rowTops.back() + footerHeight; }
     };
 
+    // The numbers and heights are read again before they are next needed.
+    void invalidateData();
+    void replaceOwnView(std::shared_ptr<View>& slot, std::shared_ptr<View>, size_t index);
+    void reconfigureVisibleCells();
     // Reads the numbers and heights when they are not known yet.
     void ensureData();
     void readData();
@@ -214,7 +219,6 @@ private:
     void dropVisibleViews();
     void layoutRows(const Rect& visible);
     void layoutSupplementaryViews(const Rect& visible);
-    std::shared_ptr<TableViewCell> cellAt(Point) const;
     void configure(TableViewCell&, const IndexPath&);
 
     TableViewStyle m_style;
@@ -237,12 +241,11 @@ private:
     bool m_needsData = true;
     std::vector<Section> m_sections;
     double m_sectionsTop = 0; // below the table header view
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> m_visibleCells;
+    VisibleCells<TableViewCell> m_visible;
     std::map<long, std::shared_ptr<View>> m_visibleHeaders;
     std::map<long, std::shared_ptr<View>> m_visibleFooters;
     std::set<IndexPath> m_fadeIn;
     std::optional<IndexPath> m_selected;
-    std::weak_ptr<TableViewCell> m_touchedCell;
 };
 
 }
