@@ -214,8 +214,8 @@ Result<void> UserDefaults::writeLocked()
     if (!m_file)
         return {};
     nlohmann::json json = nlohmann::json::object();
-    for (auto& [key, value] : m_values)
-        std::visit([&](auto& v) { json[key] = v; }, value);
+    for (auto& entry : m_values)
+        std::visit([&](auto& v) { json[entry.first] = v; }, entry.second);
     std::error_code ec;
     std::filesystem::create_directories(m_file->parent_path(), ec);
     return writeFileAtomically(*m_file, toBytes(json.dump(2)), 0600);

@@ -71,7 +71,8 @@ void ImageCatalog::loadManifest(const std::filesystem::path& path)
         return;
     }
     for (const auto& [name, entry] : json.items()) {
-        auto fault = [&](const std::string& what) { m_problems.push_back(file + ": \"" + name + "\": " + what); };
+        // The binding is copied: lambdas capture structured bindings only from clang 16 on.
+        auto fault = [&, name = name](const std::string& what) { m_problems.push_back(file + ": \"" + name + "\": " + what); };
         if (auto seen = m_sources.find(name); seen != m_sources.end()) {
             fault("already given in " + seen->second);
             continue;
