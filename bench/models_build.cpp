@@ -1,0 +1,209 @@
+// Building the data model from bytes: a live score answer of 500 rows and a day's list of 1,000
+// matches, each decoded through the request base (JSON reading, envelope check, null removal) and
+// built into its models, against a bare nlohmann parse of the same bytes. Prints matches per second
+// for each, and how much longer bytes-to-models takes than the bare parse.
+#include "kit/base/Localization.h"
+#include "kit/net/HttpResponse.h"
+#include "service/BaseGetRequestion.h"
+#include "service/models/ResDiaryData.h"
+#include "service/models/ResLiveBroadcastData.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr size_t LiveRows = 500;
+constexpr size_t DayMatches = 1000;
+
+json team(size_t i, bool live)
+{
+    static const char* names[] = { "广州恒大", "上海上港", "北京国安", "山东鲁能", "江苏苏宁", "河南建业" };
+    if (live)
+        return { { "i", std::to_string(2000 + i) }, { "n", names[i % 6] }, { "f", i % 7 == 0 } };
+    return { { "id", std::to_string(2000 + i) }, { "name", names[i % 6] }, { "initial", "G" }, { "en_name", "Team " + std::to_string(i) },
+        { "focus", i % 3 }, { "focus_rate", "0.575" }, { "country_id", "12" }, { "betradar_id", std::to_string(4800 + i) } };
+}
+
+json liveOdds(size_t i)
+{
+    return { { "hrf", i % 2 ? "0.5,1" : "-0.25" }, { "hrfsp", "0.92" }, { "grfsp", 0.98 }, { "hdx", 2.5 + 0.25 * double(i % 4) },
+        { "hdxsp", "0.88" }, { "gdxsp", "1.00" }, { "hcb", "10.5" }, { "hcbsp", "0.9" }, { "gcbsp", "0.9" } };
+}
+
+// A running or just finished match as the live feed sends it: long and short keys mixed.
+json liveRow(size_t i)
+{
+    return {
+        { "id", std::to_string(5120000 + i) },
+        { "status", i % 25 == 0 ? json("全") : json(1 + i % 90) },
+        { "ss", i % 2 ? "S" : "F" },
+        { "race_time", 1436036400 + 60 * i },
+        { "heh", 1 },
+        { "f", i % 4 },
+        { "important", i % 9 == 0 },
+        { "is_faved", nullptr },
+        { "host", team(2 * i, true) },
+        { "guest", team(2 * i + 1, true) },
+        { "league", { { "i", "36" }, { "fn", "中国超级联赛" }, { "n", "中超" }, { "jc", 1 }, { "zc", 0 }, { "bd", 1 }, { "f", 0 } } },
+        { "rd", { { "hg", i % 4 }, { "gg", i % 3 }, { "hc", i % 11 }, { "gc", i % 7 }, { "hy", 1 }, { "gy", 2 }, { "hr", 0 }, { "gr", i % 2 } } },
+        { "ld", { { "f", liveOdds(i) }, { "h", liveOdds(i + 1) } } },
+        { "sd", { { "f", liveOdds(i + 2) }, { "h", liveOdds(i + 3) } } },
+        { "plus", { { "ha", 88 }, { "hd", 41 }, { "hso", 6 }, { "hsf", 4 }, { "ga", 70 }, { "gd", 33 }, { "gso", 3 }, { "gsf", 5 } } },
+        { "events", json::array({ { { "status", 23 }, { "c", "郜林" }, { "t", "host_goal" } }, { { "status", 51 }, { "c", "武磊" }, { "t", "guest_goal" } } }) },
+    };
+}
+
+// A match of a day's list in the long form, with its opening odds and scores.
+json dayMatch(size_t i)
+{
+    json odds = { { "id", 99000 + i }, { "corner_handicap", "9.5" }, { "corner_low_sp", "0.85" }, { "corner_up_sp", 0.95 },
+        { "daxiao_handicap", "2.5,3" }, { "daxiao_low_sp", "0.9" }, { "daxiao_up_sp", "0.9" }, { "rangfen_handicap", i % 2 ? "-0.5,-1" : "0.25" },
+        { "rangfen_host_sp", "1.02" }, { "rangfen_guest_sp", "0.84" }, { "half_rangfen_handicap", 0.25 }, { "half_daxiao_handicap", "1,1.5" },
+        { "host_sp", "2.10" }, { "tie_sp", "3.25" }, { "guest_sp", 3.4 }, { "race_id", std::to_string(5130000 + i) }, { "update_time", 1436000000 } };
+    json score = { { "host_goal", i % 4 }, { "guest_goal", i % 3 }, { "host_corner", 7 }, { "guest_corner", 4 }, { "host_yellowcard", 2 }, { "guest_redcard", nullptr } };
+    return {
+        { "id", std::to_string(5130000 + i) },
+        { "have_enough_history", 1 },
+        { "race_time", 1436036400 + 300 * i },
+        { "is_started", "1" },
+        { "important", 0 },
+        { "is_faved", i % 10 == 0 },
+        { "focus", std::to_string(i % 4) },
+        { "guest_id", std::to_string(2001 + 2 * i) },
+        { "host_id", std::to_string(2000 + 2 * i) },
+        { "league_id", "36" },
+        { "status", i % 3 == 0 ? "全" : i % 3 == 1 ? "未"
+                                                   : "<span>67'</span>" },
+        { "race_start", odds },
+        { "host", team(2 * i, false) },
+        { "guest", team(2 * i + 1, false) },
+        { "league", { { "id", "36" }, { "name", "中国超级联赛" }, { "short_name", "中超" }, { "important", 1 }, { "star", 5 } } },
+        { "race_end", score },
+        { "race_half", score },
+        { "race_data", score },
+        { "events_graph", { { "ml", 90 }, { "status", 67 }, { "events", json::array({ { { "status", 23 }, { "content", "郜林" }, { "type", "host_goal" } } }) } } },
+    };
+}
+
+const std::string& liveAnswer()
+{
+    static const std::string text = [] {
+        json rows = json::array();
+        for (size_t i = 0; i < LiveRows; ++i)
+            rows.push_back(liveRow(i));
+        return json { { "result", "ok" }, { "mt", "1436041234" }, { "rs", std::move(rows) } }.dump();
+    }();
+    return text;
+}
+
+const std::string& dayAnswer()
+{
+    static const std::string text = [] {
+        json races = json::array();
+        for (size_t i = 0; i < DayMatches; ++i)
+            races.push_back(dayMatch(i));
+        return json { { "result", "ok" }, { "total", DayMatches }, { "page", 1 }, { "selected_day", "20150704" }, { "today_date", "20150704" },
+            { "selected_status", "0" }, { "races", std::move(races) } }
+            .dump();
+    }();
+    return text;
+}
+
+void bareParse(benchmark::State& state, const std::string& text, size_t matches)
+{
+    for (auto _ : state) {
+        auto parsed = json::parse(text.begin(), text.end(), nullptr, false);
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(matches));
+}
+
+template<typename Model>
+void bytesToModels(benchmark::State& state, const std::string& text, size_t matches)
+{
+    kit::HttpResponse response;
+    response.statusCode = 200;
+    response.headers.set("Content-Type", std::string("application/json"));
+    kit::Bytes body(text.begin(), text.end());
+    auto request = std::make_shared<BaseGetRequestion>();
+    for (auto _ : state) {
+        auto result = request->responseObjectForResponse(response, body);
+        auto* answer = result.ok() ? BaseRequestion::answerObject(*result) : nullptr;
+        auto model = answer ? Model::initWithDictionary(*answer) : nullptr;
+        if (!model) {
+            state.SkipWithError("the answer did not build");
+            break;
+        }
+        benchmark::DoNotOptimize(model);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(matches));
+}
+
+void BM_LiveFeedBareParse(benchmark::State& state)
+{
+    bareParse(state, liveAnswer(), LiveRows);
+}
+void BM_LiveFeedModels(benchmark::State& state)
+{
+    bytesToModels<ResLiveBroadcastData>(state, liveAnswer(), LiveRows);
+}
+void BM_DayListBareParse(benchmark::State& state)
+{
+    bareParse(state, dayAnswer(), DayMatches);
+}
+void BM_DayListModels(benchmark::State& state)
+{
+    bytesToModels<ResDiaryData>(state, dayAnswer(), DayMatches);
+}
+
+BENCHMARK(BM_LiveFeedBareParse)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveFeedModels)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayListBareParse)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayListModels)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+std::map<std::string, double> matchesPerSecond;
+
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (auto& run : runs) {
+            auto it = run.counters.find("items_per_second");
+            if (it != run.counters.end())
+                matchesPerSecond[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void printRates(const char* what, const std::string& parse, const std::string& models)
+{
+    double bare = matchesPerSecond[parse], built = matchesPerSecond[models];
+    std::printf("%-28s bare parse %10.0f matches/s, bytes to models %10.0f matches/s", what, bare, built);
+    if (built > 0)
+        std::printf(", models take %.2fx the bare parse\n", bare / built);
+    else
+        std::printf("\n");
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    kit::Localization::shared().setPreferredLanguages({ "zh-Hans" });
+    std::printf("live answer: %zu bytes, %zu rows; day list: %zu bytes, %zu matches\n", liveAnswer().size(), LiveRows, dayAnswer().size(), DayMatches);
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    printRates("live score (500 rows):", "BM_LiveFeedBareParse", "BM_LiveFeedModels");
+    printRates("day list (1,000 matches):", "BM_DayListBareParse", "BM_DayListModels");
+    benchmark::Shutdown();
+    return 0;
+}
