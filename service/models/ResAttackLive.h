@@ -5,7 +5,6 @@
 // Attack figures in the live feed's short form ("plus"): the long keys first, then the short ones,
 // which win when present.
 class ResAttackLive : public ResponseModel<ResAttackLive, ResAttack> {
-public:
 protected:
     void readDictionary(const kit::Json&) override;
 };

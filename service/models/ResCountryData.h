@@ -1,18 +1,15 @@
 #pragma once
 
 #include "service/models/ResCountry.h"
-#include "service/models/ResPageData.h"
+#include "service/models/ResPagedList.h"
 
 // A page of countries of the data centre.
-class ResCountryData : public ResponseModel<ResCountryData, ResPageData> {
+class ResCountryData : public ResPagedList<ResCountryData, ResCountry> {
 public:
-    const ModelList<ResCountry>& countries() const { return m_countries; }
-    ModelList<ResCountry>& countries() { return m_countries; }
-    void setCountries(ModelList<ResCountry> countries) { m_countries = std::move(countries); }
+    static constexpr const char* listKey = "countries";
+    static constexpr const char* listName = "countries";
 
-protected:
-    void readDictionary(const kit::Json&) override;
-    void describe(ModelDescription&) const override;
-
-    ModelList<ResCountry> m_countries;
+    const ModelList<ResCountry>& countries() const { return m_list; }
+    ModelList<ResCountry>& countries() { return m_list; }
+    void setCountries(ModelList<ResCountry> countries) { m_list = std::move(countries); }
 };

@@ -5,7 +5,6 @@
 // An event in the short form of a match's "events" list: the long keys first, then "c" and "t",
 // which win when present.
 class ResEventLive : public ResponseModel<ResEventLive, ResEvent> {
-public:
 protected:
     void readDictionary(const kit::Json&) override;
 };

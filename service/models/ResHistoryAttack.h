@@ -5,7 +5,6 @@
 // The two teams' average attack figures over past matches ("compare"): the keys of ResAttack first,
 // then its own, which win when present.
 class ResHistoryAttack : public ResponseModel<ResHistoryAttack, ResAttack> {
-public:
 protected:
     void readDictionary(const kit::Json&) override;
 };

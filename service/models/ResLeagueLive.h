@@ -5,7 +5,6 @@
 // A league in the live feed's short form: the long keys first, then the short ones, which win when
 // present ("fn" is the full name, "n" the short name).
 class ResLeagueLive : public ResponseModel<ResLeagueLive, ResLeague> {
-public:
 protected:
     void readDictionary(const kit::Json&) override;
 };

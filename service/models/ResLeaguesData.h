@@ -1,18 +1,15 @@
 #pragma once
 
 #include "service/models/ResLeague.h"
-#include "service/models/ResPageData.h"
+#include "service/models/ResPagedList.h"
 
 // A page of leagues of the data centre.
-class ResLeaguesData : public ResponseModel<ResLeaguesData, ResPageData> {
+class ResLeaguesData : public ResPagedList<ResLeaguesData, ResLeague> {
 public:
-    const ModelList<ResLeague>& leagues() const { return m_leagues; }
-    ModelList<ResLeague>& leagues() { return m_leagues; }
-    void setLeagues(ModelList<ResLeague> leagues) { m_leagues = std::move(leagues); }
+    static constexpr const char* listKey = "leagues";
+    static constexpr const char* listName = "leagues";
 
-protected:
-    void readDictionary(const kit::Json&) override;
-    void describe(ModelDescription&) const override;
-
-    ModelList<ResLeague> m_leagues;
+    const ModelList<ResLeague>& leagues() const { return m_list; }
+    ModelList<ResLeague>& leagues() { return m_list; }
+    void setLeagues(ModelList<ResLeague> leagues) { m_list = std::move(leagues); }
 };

@@ -1,19 +1,10 @@
 #include "service/models/ResMyFavedList.h"
 
-#include "service/models/ModelDescription.h"
-
 void ResMyFavedList::readDictionary(const kit::Json& dictionary)
 {
-    ResPageData::readDictionary(dictionary);
-    readList(dictionary, "races", m_races);
-    if (m_races) {
-        for (auto& race : *m_races)
+    ResPagedList<ResMyFavedList, ResRace>::readDictionary(dictionary);
+    if (m_list) {
+        for (auto& race : *m_list)
             race->setIsFaved(true);
     }
-}
-
-void ResMyFavedList::describe(ModelDescription& description) const
-{
-    ResPageData::describe(description);
-    description.add("races", m_races);
 }

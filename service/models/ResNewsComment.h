@@ -4,7 +4,6 @@
 
 // A comment on a news post.
 class ResNewsComment : public ResponseModel<ResNewsComment, ResComment> {
-public:
 protected:
     void readDictionary(const kit::Json&) override;
 };

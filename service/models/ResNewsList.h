@@ -1,18 +1,15 @@
 #pragma once
 
 #include "service/models/ResNews.h"
-#include "service/models/ResPageData.h"
+#include "service/models/ResPagedList.h"
 
 // A page of news posts.
-class ResNewsList : public ResponseModel<ResNewsList, ResPageData> {
+class ResNewsList : public ResPagedList<ResNewsList, ResNews> {
 public:
-    const ModelList<ResNews>& news() const { return m_news; }
-    ModelList<ResNews>& news() { return m_news; }
-    void setNews(ModelList<ResNews> news) { m_news = std::move(news); }
+    static constexpr const char* listKey = "dongtai";
+    static constexpr const char* listName = "news";
 
-protected:
-    void readDictionary(const kit::Json&) override;
-    void describe(ModelDescription&) const override;
-
-    ModelList<ResNews> m_news;
+    const ModelList<ResNews>& news() const { return m_list; }
+    ModelList<ResNews>& news() { return m_list; }
+    void setNews(ModelList<ResNews> news) { m_list = std::move(news); }
 };

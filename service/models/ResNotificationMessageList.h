@@ -1,18 +1,15 @@
 #pragma once
 
 #include "service/models/ResNotificationMessage.h"
-#include "service/models/ResPageData.h"
+#include "service/models/ResPagedList.h"
 
 // A page of the user's messages.
-class ResNotificationMessageList : public ResponseModel<ResNotificationMessageList, ResPageData> {
+class ResNotificationMessageList : public ResPagedList<ResNotificationMessageList, ResNotificationMessage> {
 public:
-    const ModelList<ResNotificationMessage>& notifications() const { return m_notifications; }
-    ModelList<ResNotificationMessage>& notifications() { return m_notifications; }
-    void setNotifications(ModelList<ResNotificationMessage> notifications) { m_notifications = std::move(notifications); }
+    static constexpr const char* listKey = "notifications";
+    static constexpr const char* listName = "notifications";
 
-protected:
-    void readDictionary(const kit::Json&) override;
-    void describe(ModelDescription&) const override;
-
-    ModelList<ResNotificationMessage> m_notifications;
+    const ModelList<ResNotificationMessage>& notifications() const { return m_list; }
+    ModelList<ResNotificationMessage>& notifications() { return m_list; }
+    void setNotifications(ModelList<ResNotificationMessage> notifications) { m_list = std::move(notifications); }
 };

@@ -11,25 +11,22 @@ void ResPanKou::readDictionary(const kit::Json& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readText(dictionary, "id", m_id);
+    // The six markets in reading order: the line key (the handicaps get a sign), the display and
+    // as-sent line fields, then the two odds.
+    static const Market markets[] = {
+        { "corner_handicap", false, &ResPanKou::m_cornerHandicap, &ResPanKou::m_cornerHandicapOriginal, "corner_low_sp", &ResPanKou::m_cornerLowSp, "corner_up_sp", &ResPanKou::m_cornerUpSp },
+        { "half_corner_handicap", false, &ResPanKou::m_halfCornerHandicap, &ResPanKou::m_halfCornerHandicapOriginal, "half_corner_low_sp", &ResPanKou::m_halfCornerLowSp, "half_corner_up_sp", &ResPanKou::m_halfCornerUpSp },
+        { "daxiao_handicap", false, &ResPanKou::m_daxiaoHandicap, &ResPanKou::m_daxiaoHandicapOriginal, "daxiao_low_sp", &ResPanKou::m_daxiaoLowSp, "daxiao_up_sp", &ResPanKou::m_daxiaoUpSp },
+        { "half_daxiao_handicap", false, &ResPanKou::m_halfDaxiaoHandicap, &ResPanKou::m_halfDaxiaoHandicapOriginal, "half_daxiao_low_sp", &ResPanKou::m_halfDaxiaoLowSp, "half_daxiao_up_sp", &ResPanKou::m_halfDaxiaoUpSp },
+        { "rangfen_handicap", true, &ResPanKou::m_rangFenHandicap, &ResPanKou::m_rangFenHandicapOriginal, "rangfen_host_sp", &ResPanKou::m_rangfenHostSp, "rangfen_guest_sp", &ResPanKou::m_rangFenGuestSp },
+        { "half_rangfen_handicap", true, &ResPanKou::m_halfRangFenHandicap, &ResPanKou::m_halfRangFenHandicapOriginal, "half_rangfen_host_sp", &ResPanKou::m_halfRangfenHostSp, "half_rangfen_guest_sp", &ResPanKou::m_halfRangFenGuestSp },
+    };
     const auto empty = kit::localizedString("empty");
-    readLine(dictionary, "corner_handicap", false, empty, m_cornerHandicap, m_cornerHandicapOriginal);
-    readOdds(dictionary, "corner_low_sp", m_cornerLowSp);
-    readOdds(dictionary, "corner_up_sp", m_cornerUpSp);
-    readLine(dictionary, "half_corner_handicap", false, empty, m_halfCornerHandicap, m_halfCornerHandicapOriginal);
-    readOdds(dictionary, "half_corner_low_sp", m_halfCornerLowSp);
-    readOdds(dictionary, "half_corner_up_sp", m_halfCornerUpSp);
-    readLine(dictionary, "daxiao_handicap", false, empty, m_daxiaoHandicap, m_daxiaoHandicapOriginal);
-    readOdds(dictionary, "daxiao_low_sp", m_daxiaoLowSp);
-    readOdds(dictionary, "daxiao_up_sp", m_daxiaoUpSp);
-    readLine(dictionary, "half_daxiao_handicap", false, empty, m_halfDaxiaoHandicap, m_halfDaxiaoHandicapOriginal);
-    readOdds(dictionary, "half_daxiao_low_sp", m_halfDaxiaoLowSp);
-    readOdds(dictionary, "half_daxiao_up_sp", m_halfDaxiaoUpSp);
-    readLine(dictionary, "rangfen_handicap", true, empty, m_rangFenHandicap, m_rangFenHandicapOriginal);
-    readOdds(dictionary, "rangfen_host_sp", m_rangfenHostSp);
-    readOdds(dictionary, "rangfen_guest_sp", m_rangFenGuestSp);
-    readLine(dictionary, "half_rangfen_handicap", true, empty, m_halfRangFenHandicap, m_halfRangFenHandicapOriginal);
-    readOdds(dictionary, "half_rangfen_host_sp", m_halfRangfenHostSp);
-    readOdds(dictionary, "half_rangfen_guest_sp", m_halfRangFenGuestSp);
+    for (auto& market : markets) {
+        readLine(dictionary, market.line, market.withPlus, empty, this->*market.display, this->*market.original);
+        readOdds(dictionary, market.firstOdds, this->*market.first);
+        readOdds(dictionary, market.secondOdds, this->*market.second);
+    }
     readOdds(dictionary, "tie_sp", m_tieSp);
     readOdds(dictionary, "host_sp", m_hostWinSp);
     readOdds(dictionary, "guest_sp", m_guestWinSp);

@@ -111,6 +111,18 @@ protected:
     std::optional<kit::Date> m_updateTime;
 
 private:
+    using TextField = std::optional<std::string> ResPanKou::*;
+    struct Market {
+        const char* line;
+        bool withPlus;
+        TextField display;
+        TextField original;
+        const char* firstOdds;
+        TextField first;
+        const char* secondOdds;
+        TextField second;
+    };
+
     static void readLine(const kit::Json& dictionary, std::string_view key, bool withPlus, const std::string& empty,
         std::optional<std::string>& display, std::optional<std::string>& original);
     static void readOdds(const kit::Json& dictionary, std::string_view key, std::optional<std::string>& odds);

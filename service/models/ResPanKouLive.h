@@ -7,7 +7,6 @@
 // unchanged (no averaging, no sign) and the six odds as sent. The first-half odds of a live row are
 // a second record of this class.
 class ResPanKouLive : public ResponseModel<ResPanKouLive, ResPanKou> {
-public:
 protected:
     void readDictionary(const kit::Json&) override;
 };

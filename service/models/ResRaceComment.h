@@ -4,7 +4,6 @@
 
 // A comment on a match.
 class ResRaceComment : public ResponseModel<ResRaceComment, ResComment> {
-public:
 protected:
     void readDictionary(const kit::Json&) override;
 };

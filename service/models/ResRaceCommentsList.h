@@ -1,18 +1,15 @@
 #pragma once
 
-#include "service/models/ResPageData.h"
+#include "service/models/ResPagedList.h"
 #include "service/models/ResRaceComment.h"
 
 // A page of comments on a match.
-class ResRaceCommentsList : public ResponseModel<ResRaceCommentsList, ResPageData> {
+class ResRaceCommentsList : public ResPagedList<ResRaceCommentsList, ResRaceComment> {
 public:
-    const ModelList<ResRaceComment>& comments() const { return m_comments; }
-    ModelList<ResRaceComment>& comments() { return m_comments; }
-    void setComments(ModelList<ResRaceComment> comments) { m_comments = std::move(comments); }
+    static constexpr const char* listKey = "comments";
+    static constexpr const char* listName = "comments";
 
-protected:
-    void readDictionary(const kit::Json&) override;
-    void describe(ModelDescription&) const override;
-
-    ModelList<ResRaceComment> m_comments;
+    const ModelList<ResRaceComment>& comments() const { return m_list; }
+    ModelList<ResRaceComment>& comments() { return m_list; }
+    void setComments(ModelList<ResRaceComment> comments) { m_list = std::move(comments); }
 };

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "service/models/ResPageData.h"
+#include "service/models/ResPagedList.h"
 #include "service/models/ResRecommendDetail.h"
 
 // A page of tips: of a match, posted or bought by the user, or posted by another user.
-class ResRaceRecommendListData : public ResponseModel<ResRaceRecommendListData, ResPageData> {
+class ResRaceRecommendListData : public ResPagedList<ResRaceRecommendListData, ResRecommendDetail> {
 public:
-    const ModelList<ResRecommendDetail>& recommends() const { return m_recommends; }
-    ModelList<ResRecommendDetail>& recommends() { return m_recommends; }
-    void setRecommends(ModelList<ResRecommendDetail> recommends) { m_recommends = std::move(recommends); }
+    static constexpr const char* listKey = "jingcai";
+    static constexpr const char* listName = "recommends";
 
-protected:
-    void readDictionary(const kit::Json&) override;
-    void describe(ModelDescription&) const override;
-
-    ModelList<ResRecommendDetail> m_recommends;
+    const ModelList<ResRecommendDetail>& recommends() const { return m_list; }
+    ModelList<ResRecommendDetail>& recommends() { return m_list; }
+    void setRecommends(ModelList<ResRecommendDetail> recommends) { m_list = std::move(recommends); }
 };

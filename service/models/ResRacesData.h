@@ -1,18 +1,15 @@
 #pragma once
 
-#include "service/models/ResPageData.h"
+#include "service/models/ResPagedList.h"
 #include "service/models/ResRace.h"
 
 // A page of matches of a league or a team.
-class ResRacesData : public ResponseModel<ResRacesData, ResPageData> {
+class ResRacesData : public ResPagedList<ResRacesData, ResRace> {
 public:
-    const ModelList<ResRace>& races() const { return m_races; }
-    ModelList<ResRace>& races() { return m_races; }
-    void setRaces(ModelList<ResRace> races) { m_races = std::move(races); }
+    static constexpr const char* listKey = "races";
+    static constexpr const char* listName = "races";
 
-protected:
-    void readDictionary(const kit::Json&) override;
-    void describe(ModelDescription&) const override;
-
-    ModelList<ResRace> m_races;
+    const ModelList<ResRace>& races() const { return m_list; }
+    ModelList<ResRace>& races() { return m_list; }
+    void setRaces(ModelList<ResRace> races) { m_list = std::move(races); }
 };

@@ -1,18 +1,16 @@
 #pragma once
 
-#include "service/models/ResPageData.h"
+#include "service/models/ResPagedList.h"
+#include "service/models/ResRankRateUser.h"
 #include "service/models/ResUser.h"
 
 // A page of the professional or loser ranking; its elements are ResRankRateUser.
-class ResRankList : public ResponseModel<ResRankList, ResPageData> {
+class ResRankList : public ResPagedList<ResRankList, ResRankRateUser, ResUser> {
 public:
-    const ModelList<ResUser>& users() const { return m_users; }
-    ModelList<ResUser>& users() { return m_users; }
-    void setUsers(ModelList<ResUser> users) { m_users = std::move(users); }
+    static constexpr const char* listKey = "users";
+    static constexpr const char* listName = "users";
 
-protected:
-    void readDictionary(const kit::Json&) override;
-    void describe(ModelDescription&) const override;
-
-    ModelList<ResUser> m_users;
+    const ModelList<ResUser>& users() const { return m_list; }
+    ModelList<ResUser>& users() { return m_list; }
+    void setUsers(ModelList<ResUser> users) { m_list = std::move(users); }
 };

@@ -6,7 +6,6 @@
 // week from the row's top level, and the user from its nested "user" object (whose photo is only
 // "photo_url").
 class ResRankRateUser : public ResponseModel<ResRankRateUser, ResUser> {
-public:
 protected:
     void readDictionary(const kit::Json&) override;
 };

@@ -5,7 +5,6 @@
 // A score record in the live feed's short form: the long keys first, then the short ones, which win
 // when present.
 class ResScoreLive : public ResponseModel<ResScoreLive, ResScore> {
-public:
 protected:
     void readDictionary(const kit::Json&) override;
 };

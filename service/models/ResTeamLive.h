@@ -5,7 +5,6 @@
 // A team in the live feed's short form: the long keys first, then "i", "n" and "f", which win when
 // present.
 class ResTeamLive : public ResponseModel<ResTeamLive, ResTeam> {
-public:
 protected:
     void readDictionary(const kit::Json&) override;
 };

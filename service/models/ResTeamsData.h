@@ -1,18 +1,15 @@
 #pragma once
 
-#include "service/models/ResPageData.h"
+#include "service/models/ResPagedList.h"
 #include "service/models/ResTeam.h"
 
 // A page of teams found by name.
-class ResTeamsData : public ResponseModel<ResTeamsData, ResPageData> {
+class ResTeamsData : public ResPagedList<ResTeamsData, ResTeam> {
 public:
-    const ModelList<ResTeam>& teams() const { return m_teams; }
-    ModelList<ResTeam>& teams() { return m_teams; }
-    void setTeams(ModelList<ResTeam> teams) { m_teams = std::move(teams); }
+    static constexpr const char* listKey = "teams";
+    static constexpr const char* listName = "teams";
 
-protected:
-    void readDictionary(const kit::Json&) override;
-    void describe(ModelDescription&) const override;
-
-    ModelList<ResTeam> m_teams;
+    const ModelList<ResTeam>& teams() const { return m_list; }
+    ModelList<ResTeam>& teams() { return m_list; }
+    void setTeams(ModelList<ResTeam> teams) { m_list = std::move(teams); }
 };

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "service/models/ResPageData.h"
+#include "service/models/ResPagedList.h"
 #include "service/models/ResTransaction.h"
 
 // A page of the user's coin transactions.
-class ResUserTransactionList : public ResponseModel<ResUserTransactionList, ResPageData> {
+class ResUserTransactionList : public ResPagedList<ResUserTransactionList, ResTransaction> {
 public:
-    const ModelList<ResTransaction>& transactions() const { return m_transactions; }
-    ModelList<ResTransaction>& transactions() { return m_transactions; }
-    void setTransactions(ModelList<ResTransaction> transactions) { m_transactions = std::move(transactions); }
+    static constexpr const char* listKey = "transactions";
+    static constexpr const char* listName = "transactions";
 
-protected:
-    void readDictionary(const kit::Json&) override;
-    void describe(ModelDescription&) const override;
-
-    ModelList<ResTransaction> m_transactions;
+    const ModelList<ResTransaction>& transactions() const { return m_list; }
+    ModelList<ResTransaction>& transactions() { return m_list; }
+    void setTransactions(ModelList<ResTransaction> transactions) { m_list = std::move(transactions); }
 };

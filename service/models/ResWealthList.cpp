@@ -3,6 +3,6 @@
 void ResWealthList::readDictionary(const kit::Json& dictionary)
 {
     ResRankList::readDictionary(dictionary);
-    m_users.reset();
-    readList(dictionary, "users", m_users);
+    m_list.reset();
+    readList(dictionary, "users", m_list);
 }

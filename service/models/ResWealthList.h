@@ -5,7 +5,6 @@
 // A page of the wealth ranking: read like the other rankings, then its users are built again as
 // plain ResUser elements from the same array.
 class ResWealthList : public ResponseModel<ResWealthList, ResRankList> {
-public:
 protected:
     void readDictionary(const kit::Json&) override;
 };
