@@ -48,8 +48,16 @@ TEST_F(MessageModelsTest, TypeCodes)
         const char* type;
         long code;
     } cases[] = {
-        { R"("race_comment")", 1 }, { R"("dongtai_comment")", 2 }, { R"("race_end")", 3 }, { R"("race_begin")", 4 },
-        { R"("goal")", 5 }, { R"("follow")", 6 }, { R"("jingcai_end")", 7 }, { R"("Goal")", 100 }, { "1", 100 }, { "[]", 100 },
+        { R"("race_comment")", 1 },
+        { R"("dongtai_comment")", 2 },
+        { R"("race_end")", 3 },
+        { R"("race_begin")", 4 },
+        { R"("goal")", 5 },
+        { R"("follow")", 6 },
+        { R"("jingcai_end")", 7 },
+        { R"("Goal")", 100 },
+        { "1", 100 },
+        { "[]", 100 },
     };
     for (auto& c : cases)
         EXPECT_EQ(ResNotificationMessage::initWithDictionary(json(std::string(R"({"type": )") + c.type + "}"))->type(), c.code) << c.type;

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <clocale>
+
 namespace {
 
 using kit::Json;
@@ -43,6 +45,16 @@ TEST_F(OddsModelsTest, OddsLineText)
         EXPECT_EQ(handleBetData(c.line, false), c.plain) << c.line;
         EXPECT_EQ(handleBetData(c.line), c.plain) << c.line;
     }
+}
+
+TEST_F(OddsModelsTest, OddsLinesIgnoreTheProcessLocale)
+{
+    std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    EXPECT_EQ(handleBetData("0.5,1.25", true), "+0.875");
+    EXPECT_EQ(ResPanKou::initWithDictionary(json(R"({"daxiao_handicap": 2.75})"))->daxiaoHandicap(), "2.75");
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST_F(OddsModelsTest, LongFormRecord)
@@ -129,8 +141,19 @@ TEST_F(OddsModelsTest, SnapshotMinute)
         const char* passed;
         double minute;
     } cases[] = {
-        { "0", 0 }, { "30", 1 }, { "59", 1 }, { "60", 1 }, { "119", 1 }, { "120", 2 }, { "7200", 120 },
-        { "7201", 0 }, { "-30", 0 }, { "-90", -1 }, { "\"90\"", 1 }, { "90.9", 1 }, { "1e20", 0 },
+        { "0", 0 },
+        { "30", 1 },
+        { "59", 1 },
+        { "60", 1 },
+        { "119", 1 },
+        { "120", 2 },
+        { "7200", 120 },
+        { "7201", 0 },
+        { "-30", 0 },
+        { "-90", -1 },
+        { "\"90\"", 1 },
+        { "90.9", 1 },
+        { "1e20", 0 },
     };
     for (auto& c : cases) {
         auto snapshot = ResCornerPanKouData::initWithDictionary(json(std::string(R"({"passed_sec": )") + c.passed + "}"));

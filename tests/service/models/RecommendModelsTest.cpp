@@ -46,7 +46,13 @@ TEST_F(RecommendModelsTest, Sides)
         const char* json;
         long side;
     } cases[] = {
-        { R"("gt")", 1 }, { R"("eq")", 2 }, { R"("lt")", 3 }, { R"("GT")", 0 }, { R"(" gt")", 0 }, { "1", 0 }, { "{}", 0 },
+        { R"("gt")", 1 },
+        { R"("eq")", 2 },
+        { R"("lt")", 3 },
+        { R"("GT")", 0 },
+        { R"(" gt")", 0 },
+        { "1", 0 },
+        { "{}", 0 },
     };
     for (auto& c : cases)
         EXPECT_EQ(ResRecommendDetail::initWithDictionary(json(std::string(R"({"yazhu": )") + c.json + "}"))->yazhu(), c.side) << c.json;
