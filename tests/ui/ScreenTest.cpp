@@ -1,0 +1,73 @@
+#include "tests/ui/ScreenTest.h"
+
+#include "kit/base/DispatchQueue.h"
+#include "kit/base/RunLoop.h"
+#include "kit/net/HttpClient.h"
+#include "kit/ui/ViewTreeDump.h"
+#include "service/KXConfigManager.h"
+#include "service/NetworkManager.h"
+#include "service/ServiceSettings.h"
+#include "ui/BaseNavigationController.h"
+
+namespace uitest {
+
+void ScreenTest::SetUp()
+{
+    UITest::SetUp();
+    ServiceSettings settings;
+    settings.apiRoot = "http://127.0.0.1:9/";
+    settings.cipherKey = "1234567890123456";
+    settings.loginSalt = "AbCdEf";
+    settings.placeholderMailDomain = "@kaxolin.com";
+    settings.appStoreURL = "https://apps.example/kaxolin";
+    ServiceSettings::setCurrent(settings);
+    transport = kit::ScriptedTransport::create();
+    NetworkManager::setTransport(transport);
+    NetworkManager::resetManager();
+    KXConfigManager::resetSharedInstance();
+    monitor = kit::ReachabilityMonitor::create([this] {
+        return reachable ? kit::ReachabilityMonitor::Status::Reachable : kit::ReachabilityMonitor::Status::NotReachable;
+    });
+    monitor->startMonitoring();
+    NetworkManager::manager().unauth()->setNetwork(monitor);
+}
+
+void ScreenTest::TearDown()
+{
+    window->setRootViewController(nullptr);
+    kit::HttpClient::processingQueue()->waitUntilIdle();
+    kit::RunLoop::main().runPending();
+    NetworkManager::setTransport(nullptr);
+    NetworkManager::resetManager();
+    KXConfigManager::resetSharedInstance();
+    ServiceSettings::reset();
+    UITest::TearDown();
+}
+
+void ScreenTest::settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        kit::HttpClient::processingQueue()->waitUntilIdle();
+        kit::RunLoop::main().runPending();
+    }
+}
+
+void ScreenTest::show(const std::shared_ptr<kit::ViewController>& screen)
+{
+    window->setRootViewController(std::make_shared<BaseNavigationController>(screen));
+    runPending();
+}
+
+void ScreenTest::pull(kit::ScrollView& scroll, double distance)
+{
+    scroll.beginDragging();
+    scroll.dragBy({ 0, distance });
+    scroll.endDragging();
+}
+
+std::string ScreenTest::dump(kit::View& view)
+{
+    return kit::ViewTreeDump::dump(view);
+}
+
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "kit/base/Error.h"
+#include "kit/base/NotificationCenter.h"
+#include "kit/ui/ViewController.h"
+#include "ui/ProgressHudView.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kit {
+class Control;
+class HttpOperation;
+class SwipeGestureRecognizer;
+class TapGestureRecognizer;
+}
+class CircleProgressView;
+
+// The base of the app's screens. It gives each screen:
+// - one progress HUD: a ring spinner while a request runs, or a short text (a notice or a failure)
+//   that a tap or, for the delayed forms, hudHideDelay seconds hide; while a HUD shows, the
+//   screen's view (fully, under a spinner) and its right bar button take no touches;
+// - a back button and a right swipe that go back, on every screen that is not the first of its
+//   navigation stack when its view loads;
+// - the slot of the screen's running request operation;
+// - observations made through observeNotification end with the screen.
+//
+// The HUD goes: none → shown → hidden → none; each hide ends in hudWasHidden, which enables the
+// screen again, drops the HUD (the next one is made anew) and runs the stored hide completion
+// once. A completion is never dropped unseen: when nothing is shown, the delayed hide still comes
+// and runs it.
+//
+// Lifetime: a delayed hide holds the screen until it has run. Make screens with std::make_shared.
+// Main thread.
+class BaseHudViewController : public kit::ViewController, public ProgressHudViewDelegate {
+public:
+    using Completion = std::function<void()>;
+
+    BaseHudViewController();
+    ~BaseHudViewController() override;
+
+    void viewDidLoad() override;
+
+    // The HUD operations return the HUD they show, or null where they show nothing.
+    // Mode 0: the ring spinner; any other mode is set on the HUD unchanged.
+    std::shared_ptr<ProgressHudView> sharedHudWithMode(int mode);
+    // The spinner, keeping the operation as the screen's operation.
+    std::shared_ptr<ProgressHudView> sharedHudWithOperation(std::shared_ptr<kit::HttpOperation>);
+    // The text, hidden by a tap; nothing while the view is in no window or without a text. Texts
+    // longer than 15 characters go to the details line.
+    std::shared_ptr<ProgressHudView> sharedHudWithErrorText(const std::optional<std::string>& text);
+    // The same, hidden after hudHideDelay; then the completion runs (also when nothing was shown).
+    std::shared_ptr<ProgressHudView> sharedHudWithErrorText(const std::optional<std::string>& text, Completion);
+    // The error's message as a text; nothing for no error.
+    std::shared_ptr<ProgressHudView> sharedHudWithError(const std::optional<kit::Error>&);
+    // The error's message, then in every case the HUD hides after hudHideDelay and the completion
+    // runs: the usual end of a failed request (a failure without an error only hides the spinner).
+    std::shared_ptr<ProgressHudView> sharedHudWithError(const std::optional<kit::Error>&, Completion);
+
+    // Hides the HUD, animated, and stops the spinner; with no HUD, runs the stored completion.
+    void hideHud();
+    // Stores the completion (replacing one stored before) and hides the HUD after hudHideDelay,
+    // replacing a delayed hide still pending.
+    void hideHudDelayWithCompletion(Completion);
+
+    bool isHUDTapToHide() const { return m_isHUDTapToHide; }
+    // Also whether the HUD and the screen's view take touches.
+    void setIsHUDTapToHide(bool);
+    void handleHudHideGesture(kit::TapGestureRecognizer*);
+    void hudWasHidden(ProgressHudView&) override;
+
+    const std::shared_ptr<ProgressHudView>& hud() const { return m_hud; }
+    const std::shared_ptr<kit::HttpOperation>& operation() const { return m_operation; }
+    void setOperation(std::shared_ptr<kit::HttpOperation> operation) { m_operation = std::move(operation); }
+    double hudHideDelay() const { return m_hudHideDelay; }
+    void setHudHideDelay(double seconds) { m_hudHideDelay = seconds; }
+    const Completion& hideDelayCompletion() const { return m_hideDelayCompletion; }
+    // Made with the first spinner HUD and kept.
+    const std::shared_ptr<CircleProgressView>& circleProgressView() const { return m_circleProgressView; }
+
+    // Enables or disables the screen's view and its right bar button together.
+    virtual void userInteractionEnabled(bool);
+    // Pops the screen, animated. The sender is the back button, or none for the swipe.
+    virtual void navigationBackAction(kit::Control* sender);
+    // A right swipe goes back; other directions do nothing.
+    virtual void hadleSwipe(kit::SwipeGestureRecognizer*);
+
+protected:
+    // Observes a notification until the screen goes away.
+    void observeNotification(std::string name, kit::NotificationCenter::Handler);
+    // The screen as a shared object of its own class.
+    template<typename T>
+    std::shared_ptr<T> sharedAs()
+    {
+        return std::static_pointer_cast<T>(weak_from_this().lock());
+    }
+
+private:
+    // The view the HUD lives in: the screen's view, or its superview when the view is a scroll view
+    // (whose subviews would scroll with the content).
+    kit::View* hudContainer();
+    kit::Rect hudFrameIn(kit::View* container);
+
+    bool m_isHUDTapToHide = false;
+    std::shared_ptr<ProgressHudView> m_hud;
+    std::shared_ptr<kit::HttpOperation> m_operation;
+    double m_hudHideDelay = 2.0;
+    Completion m_hideDelayCompletion;
+    std::shared_ptr<CircleProgressView> m_circleProgressView;
+};

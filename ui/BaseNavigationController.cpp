@@ -1,0 +1,51 @@
+#include "ui/BaseNavigationController.h"
+
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/Screen.h"
+#include "ui/ColorAdditional.h"
+#include "ui/FontAdditional.h"
+
+#include <string_view>
+
+kit::View* BaseNavigationController::topView(kit::NavigationBar& bar)
+{
+    for (const auto& subview : bar.subviews()) {
+        if (subview->tag() == TopViewTag && typeid(*subview) == typeid(kit::View))
+            return subview.get();
+    }
+    return nullptr;
+}
+
+void BaseNavigationController::setupNavigationBar(kit::NavigationBar& bar)
+{
+    bar.setTitleTextAttributes({ FontAdditional::defaultBoldFontWithSize(17), ColorAdditional::navigationBarTitleColor() });
+    bar.setTranslucent(false);
+    bar.setTintColor(kit::Color::whiteColor());
+    bar.setBarTintColor(ColorAdditional::backgroundGrayColor());
+    if (!topView(bar)) {
+        auto top = std::make_shared<kit::View>();
+        top->setTag(TopViewTag);
+        top->setBackgroundColor(kit::Color::clearColor());
+        bar.addSubview(top);
+    }
+}
+
+void BaseNavigationController::viewDidLoad()
+{
+    kit::NavigationController::viewDidLoad();
+    setupNavigationBar(navigationBar());
+}
+
+void BaseNavigationController::viewDidLayoutSubviews()
+{
+    kit::NavigationController::viewDidLayoutSubviews();
+    auto& bar = navigationBar();
+    for (const auto& subview : bar.subviews()) {
+        std::string name = subview->className();
+        if (std::string_view(name).ends_with("Background") && !subview->subviews().empty())
+            subview->subviews().front()->setHidden(true);
+    }
+    bar.setBarTintColor(kit::Color::colorWithHexRGB("087F5C"));
+    if (kit::View* top = topView(bar))
+        top->setFrame({ 48, 0, kit::Screen::mainScreen().bounds().width() - 96, kit::NavigationBar::Height });
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "kit/ui/NavigationController.h"
+
+#include <memory>
+
+namespace kit {
+class NavigationBar;
+}
+
+// The app's navigation controller: an opaque bar with a white tint, bold 17-point titles in the
+// bar title colour and the bar colour 087F5C, without the hairline under it. Across the middle of
+// the bar it keeps one plain view (tag TopViewTag) into which screens put their own title controls.
+class BaseNavigationController : public kit::NavigationController {
+public:
+    static constexpr long TopViewTag = 10000;
+
+    using kit::NavigationController::NavigationController;
+
+    // Gives any bar the app's style (the bar colour backgroundGrayColor) and the empty top view.
+    static void setupNavigationBar(kit::NavigationBar&);
+    // The bar's plain top view; null for a bar that has none.
+    static kit::View* topView(kit::NavigationBar&);
+
+    void viewDidLoad() override;
+    // Hides the hairline, sets the bar colour 087F5C and places the top view at
+    // (48, 0, screen width − 96, 44), at every layout pass.
+    void viewDidLayoutSubviews() override;
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "kit/ui/ScrollView.h"
+#include "ui/BaseHudViewController.h"
+#include "ui/DataEmptyView.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class LoadingView;
+class RefreshViewInterface;
+
+// The base of screens whose content is loaded from the server and reloaded by pulling it down.
+// A screen supplies the loading (dataSourceRefreshWithCompletion, dataSourceLoadMoreWithCompletion)
+// and says whether it has data and may refresh or load more; the base decides when a load starts,
+// what shows meanwhile (the pull-to-refresh header, the load-more footer, or the full-screen
+// LoadingView while a screen without data loads), which completions count, and what shows after
+// (the content, or the DataEmptyView with its title or a failure text).
+//
+// Loads: every load runs through beginRefresh or beginLoading, which cancel the screen's current
+// operation and keep the new one; a completion naming another operation than the current one is
+// from a replaced load and is ignored (one naming no operation always counts). A cancelled request
+// calls no handler, so a replaced load never completes; a refresh that replaces a running load-more
+// therefore puts the footer back to idle itself. A failed load-more shows its error in the HUD.
+//
+// Lifetime: the load handlers and the delayed steps after a load hold the screen strongly, so a
+// screen that is left lives until its load and those steps have ended. Main thread.
+class BaseRefreshViewController : public BaseHudViewController, public virtual kit::ScrollViewDelegate, public RefreshDataEmptyViewDelegate {
+public:
+    // Called once, on the main thread, with the operation the screen started (or none) and the
+    // error (none on success). The screen stores its new data before calling it.
+    using LoadCompletion = std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&)>;
+
+    // The delay after a refresh with data before the empty view is decided; the time the header
+    // and footer keep spinning after their load; the base's stand-in load.
+    static constexpr double EmptyViewDelay = 0.35;
+    static constexpr double StatusResetDelay = 0.25;
+    static constexpr double PlaceholderLoadDuration = 4;
+
+    BaseRefreshViewController();
+    ~BaseRefreshViewController() override;
+
+    // The view is a RefreshScrollView as large as the main screen.
+    void loadView() override;
+    // Makes the screen the data view's scroll delegate, moves header and footer below, and adds the
+    // hidden LoadingView and, in front of it, the hidden empty view (delegate: the screen).
+    void viewDidLoad() override;
+    // Brings a header or footer that is still busy back into view.
+    void viewDidAppear(bool animated) override;
+    // The LoadingView and the empty view cover the view's bounds.
+    void viewDidLayoutSubviews() override;
+
+    // The scroll view that carries header and footer: the screen's view unless a screen places one
+    // of its own.
+    virtual RefreshViewInterface* refreshDataView();
+    // Makes the empty view (a DataEmptyView) and stores it with setDataEmptyView.
+    virtual void loadDataEmptyView();
+    virtual bool hasData();
+    // Whether the pull-to-refresh header and the load-more footer are offered; both only while
+    // no first load runs.
+    virtual bool canRefresh();
+    virtual bool canLoading();
+    // Start the first or the next page's request and return its operation; the base's stand-ins
+    // start none and complete with no error 4 seconds later.
+    virtual std::shared_ptr<kit::HttpOperation> dataSourceRefreshWithCompletion(LoadCompletion);
+    virtual std::shared_ptr<kit::HttpOperation> dataSourceLoadMoreWithCompletion(LoadCompletion);
+    // Loads the next page with the footer in view; then scrolls the content's end back into place.
+    virtual void beginLoading();
+
+    // Reloads from the first page; without network only shows "no_internet" (without data).
+    void beginRefresh();
+    void refreshCompleteWith(const std::optional<kit::Error>&, double showEmptyDelay);
+    // The empty view's label shows "request_failed" / "no_internet" (its title stays); it shows
+    // only without data.
+    void refreshFailed();
+    void networkConnectionError();
+    void contentOffsetResetAfterRefresh();
+    // Scrolls the header (above the content) or the footer (below it) into view.
+    void showRefreshAnimated(bool animated);
+    void showLoadingAnimated(bool animated);
+
+    void scrollViewDidScroll(kit::ScrollView&) override;
+    void scrollViewWillEndDragging(kit::ScrollView&, kit::Point velocity, kit::Point& targetContentOffset) override;
+    // Refreshes only without data, with the empty view showing and header and footer idle.
+    void refreshDataEmptyViewViewDidTappedToRefresh(DataEmptyView&) override;
+
+    bool isMoveRefreshViewToBelow() const { return m_isMoveRefreshViewToBelow; }
+    void setIsMoveRefreshViewToBelow(bool);
+    const std::shared_ptr<DataEmptyView>& dataEmptyView() const { return m_dataEmptyView; }
+    // The first-load overlay (not the footer, which is the data view's loadingView).
+    const std::shared_ptr<LoadingView>& loadingView() const { return m_loadingView; }
+
+protected:
+    void setDataEmptyView(std::shared_ptr<DataEmptyView> view) { m_dataEmptyView = std::move(view); }
+    // Cancels the current load, shows the footer busy and starts the next page; when that load
+    // completes (and is still the current one) the footer returns to idle 0.25 s later, a failure
+    // shows in the HUD, and `afterEnd` runs at once.
+    void startLoadMore(std::function<void()> afterEnd);
+    // Whether a completion naming this operation belongs to the current load.
+    bool isCurrentLoad(const std::shared_ptr<kit::HttpOperation>&) const;
+    // max(content height − view height, 0): the offset at which the content's end is at the bottom.
+    static double bottomOffset(const kit::ScrollView&);
+
+private:
+    bool isNetworkReachable() const;
+    void showEmptyMessage(const char* key);
+    // Runs the task on the main run loop after the delay, holding the screen (a screen no shared
+    // pointer holds runs nothing later).
+    void afterDelay(double seconds, std::function<void(BaseRefreshViewController&)> task);
+
+    bool m_isMoveRefreshViewToBelow = false;
+    std::shared_ptr<DataEmptyView> m_dataEmptyView;
+    std::shared_ptr<LoadingView> m_loadingView;
+};
