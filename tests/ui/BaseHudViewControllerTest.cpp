@@ -1,0 +1,267 @@
+#include "ui/BaseHudViewController.h"
+#include "kit/net/HttpOperation.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/ViewQuery.h"
+#include "tests/support/UITest.h"
+#include "ui/BaseNavigationController.h"
+#include "ui/CircleProgressView.h"
+#include "ui/NavigationBarButton.h"
+
+namespace uitest {
+namespace {
+
+class BaseHudViewControllerTest : public testsupport::UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        root = std::make_shared<BaseHudViewController>();
+        screen = std::make_shared<BaseHudViewController>();
+        navigation = std::make_shared<BaseNavigationController>(root);
+        window->setRootViewController(navigation);
+        navigation->pushViewController(screen, false);
+        runPending();
+    }
+    // A button on the screen that counts its taps.
+    std::shared_ptr<kit::Button> addCountingButton()
+    {
+        auto button = std::make_shared<kit::Button>(kit::Rect { 10, 100, 100, 40 });
+        button->addTarget(this, "tap", kit::ControlEventTouchUpInside, [this](kit::Control&) { ++buttonTaps; });
+        screen->view()->addSubview(button);
+        return button;
+    }
+    // The screen with a right bar button, as screens that submit have.
+    std::shared_ptr<kit::BarButtonItem> addRightItem()
+    {
+        auto item = std::make_shared<kit::BarButtonItem>(std::make_shared<NavigationBarButton>(kit::Rect { 0, 0, 50, 44 }));
+        screen->navigationItem().setRightBarButtonItem(item);
+        return item;
+    }
+    BaseHudViewController::Completion counting()
+    {
+        return [this] { ++completions; };
+    }
+    bool showsText(const std::string& text) { return kit::ViewQuery::findViewWithText(*window, text) != nullptr; }
+
+    std::shared_ptr<BaseHudViewController> root;
+    std::shared_ptr<BaseHudViewController> screen;
+    std::shared_ptr<BaseNavigationController> navigation;
+    int completions = 0;
+    int buttonTaps = 0;
+};
+
+TEST_F(BaseHudViewControllerTest, AnErrorShowsItsMessageHidesAfterTwoSecondsThenRunsTheCompletion)
+{
+    auto hud = screen->sharedHudWithError(kit::Error { "RequestionErrorDomain", 999, "比赛已删除" }, counting());
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(showsText("比赛已删除"));
+    EXPECT_EQ(screen->hudHideDelay(), 2.0);
+    advance(1.9);
+    EXPECT_TRUE(showsText("比赛已删除"));
+    EXPECT_EQ(completions, 0);
+    advance(0.1 + ProgressHudView::AnimationDuration);
+    EXPECT_FALSE(showsText("比赛已删除"));
+    EXPECT_FALSE(screen->hud());
+    EXPECT_EQ(hud->superview(), nullptr);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(BaseHudViewControllerTest, TextsLongerThanFifteenCharactersGoToTheDetailsLine)
+{
+    struct Case {
+        std::string text;
+        bool details;
+    };
+    for (const auto& c : std::vector<Case> {
+             { "一二三四五六七八九十一二三四五", false },
+             { "一二三四五六七八九十一二三四五六", true },
+             { "fifteen chars!!", false },
+             { "sixteen chars!!!", true },
+         }) {
+        auto hud = screen->sharedHudWithErrorText(c.text);
+        ASSERT_TRUE(hud);
+        EXPECT_EQ(hud->labelText().has_value(), !c.details) << c.text;
+        EXPECT_EQ(hud->detailsLabelText().has_value(), c.details) << c.text;
+        EXPECT_EQ(hud->margin(), 10);
+    }
+}
+
+TEST_F(BaseHudViewControllerTest, NoErrorWhileTheSpinnerShowsHidesTheSpinnerAfterTheDelayThenRunsTheCompletionOnce)
+{
+    auto spinner = screen->sharedHudWithMode(0);
+    ASSERT_TRUE(spinner);
+    EXPECT_EQ(spinner->customView(), screen->circleProgressView());
+    EXPECT_TRUE(screen->circleProgressView()->isAnimating());
+    EXPECT_EQ(screen->sharedHudWithError(std::nullopt, counting()), nullptr);
+    EXPECT_FALSE(spinner->labelText());
+    advance(2 + ProgressHudView::AnimationDuration);
+    EXPECT_FALSE(screen->hud());
+    EXPECT_FALSE(screen->circleProgressView()->isAnimating());
+    EXPECT_EQ(completions, 1);
+    advance(5);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(BaseHudViewControllerTest, ATapHidesATextHudAndRunsItsCompletionOnce)
+{
+    screen->sharedHudWithErrorText("请输入密码", counting());
+    runPending();
+    kit::ViewQuery::tapAt(*window, { 160, 400 });
+    EXPECT_EQ(completions, 0);
+    advance(ProgressHudView::AnimationDuration);
+    EXPECT_FALSE(screen->hud());
+    EXPECT_EQ(completions, 1);
+    // The delayed hide still comes, finds nothing and changes nothing.
+    advance(3);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(BaseHudViewControllerTest, ASecondTextReplacesTheFirstRestartsTheDelayAndOnlyItsCompletionRuns)
+{
+    int first = 0;
+    screen->sharedHudWithErrorText("第一条", [&] { ++first; });
+    advance(1);
+    auto hud = screen->sharedHudWithErrorText("第二条", counting());
+    EXPECT_FALSE(showsText("第一条"));
+    EXPECT_TRUE(showsText("第二条"));
+    advance(1.5);
+    EXPECT_EQ(screen->hud(), hud);
+    advance(0.5 + ProgressHudView::AnimationDuration);
+    EXPECT_FALSE(screen->hud());
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(BaseHudViewControllerTest, ATextReplacingTheSpinnerKeepsItsOffsetAFreshOneIsCentred)
+{
+    auto hud = screen->sharedHudWithMode(0);
+    EXPECT_EQ(hud->margin(), 0);
+    EXPECT_EQ(hud->yOffset(), -32);
+    screen->sharedHudWithErrorText("失败了");
+    runPending();
+    EXPECT_EQ(hud->yOffset(), -32);
+    EXPECT_EQ(hud->margin(), 10);
+    double raised = hud->panel().frame().center().y;
+    screen->hideHud();
+    advance(ProgressHudView::AnimationDuration);
+
+    auto fresh = screen->sharedHudWithErrorText("失败了");
+    runPending();
+    ASSERT_NE(fresh, hud);
+    EXPECT_EQ(fresh->yOffset(), 0);
+    EXPECT_EQ(fresh->panel().frame().center().y, fresh->bounds().height() / 2);
+    EXPECT_EQ(raised, fresh->panel().frame().center().y - 32);
+}
+
+TEST_F(BaseHudViewControllerTest, TheSpinnerBlocksTheScreenAndItsRightButtonUntilTheHudHasHidden)
+{
+    auto button = addCountingButton();
+    auto right = addRightItem();
+    screen->sharedHudWithMode(0);
+    EXPECT_FALSE(right->isEnabled());
+    kit::ViewQuery::tap(*button);
+    EXPECT_EQ(buttonTaps, 0);
+    // The back button stays active.
+    EXPECT_TRUE(screen->navigationItem().leftBarButtonItem()->isEnabled());
+
+    screen->hideHud();
+    advance(ProgressHudView::AnimationDuration);
+    EXPECT_TRUE(right->isEnabled());
+    kit::ViewQuery::tap(*button);
+    EXPECT_EQ(buttonTaps, 1);
+}
+
+TEST_F(BaseHudViewControllerTest, ATextHudLetsTheViewTakeTouchesButKeepsTheRightButtonOffUntilItHides)
+{
+    auto right = addRightItem();
+    screen->sharedHudWithErrorText("提示", counting());
+    EXPECT_TRUE(screen->isHUDTapToHide());
+    EXPECT_TRUE(screen->view()->isUserInteractionEnabled());
+    EXPECT_FALSE(right->isEnabled());
+    advance(2 + ProgressHudView::AnimationDuration);
+    EXPECT_TRUE(right->isEnabled());
+}
+
+TEST_F(BaseHudViewControllerTest, ACompletionRunsAfterTheDelayAlsoWhenNothingShows)
+{
+    // No text.
+    EXPECT_EQ(screen->sharedHudWithErrorText(std::nullopt, counting()), nullptr);
+    advance(2);
+    EXPECT_EQ(completions, 1);
+    // No error and no HUD at all.
+    EXPECT_EQ(screen->sharedHudWithError(std::nullopt, counting()), nullptr);
+    advance(2);
+    EXPECT_EQ(completions, 2);
+    // A screen that has been left.
+    navigation->popViewControllerAnimated(false);
+    runPending();
+    ASSERT_EQ(screen->view()->window(), nullptr);
+    EXPECT_EQ(screen->sharedHudWithErrorText("太迟了", counting()), nullptr);
+    EXPECT_EQ(screen->sharedHudWithErrorText("太迟了"), nullptr);
+    advance(2);
+    EXPECT_EQ(completions, 3);
+}
+
+TEST_F(BaseHudViewControllerTest, TheOperationOfASpinnerIsKept)
+{
+    auto operation = kit::HttpOperation::create({}, nullptr, nullptr, nullptr);
+    screen->sharedHudWithOperation(operation);
+    EXPECT_EQ(screen->operation(), operation);
+    EXPECT_FALSE(screen->isHUDTapToHide());
+}
+
+TEST_F(BaseHudViewControllerTest, APushedScreenHasTheBackButtonAndTheRightSwipeTheRootHasNeither)
+{
+    EXPECT_FALSE(root->navigationItem().leftBarButtonItem());
+    EXPECT_TRUE(root->view()->gestureRecognizers().empty());
+    const auto& back = screen->navigationItem().leftBarButtonItem();
+    ASSERT_TRUE(back);
+    auto* button = dynamic_cast<NavigationBarButton*>(back->customView().get());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->frame().size, (kit::Size { 9, 15 }));
+    EXPECT_EQ(button->imageForState(kit::ControlStateNormal)->name(), "back_normal");
+    EXPECT_EQ(button->imageForState(kit::ControlStateHighlighted)->name(), "back_click");
+    EXPECT_EQ(screen->edgesForExtendedLayout(), kit::RectEdgeNone);
+
+    kit::ViewQuery::swipe(*screen->view(), kit::SwipeDirectionRight);
+    advance(0.35);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+
+    auto again = std::make_shared<BaseHudViewController>();
+    navigation->pushViewController(again, false);
+    runPending();
+    kit::ViewQuery::swipe(*again->view(), kit::SwipeDirectionLeft);
+    advance(0.35);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    kit::ViewQuery::tap(*again->navigationItem().leftBarButtonItem()->customView());
+    advance(0.35);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(BaseHudViewControllerTest, TheNavigationBarHasTheAppsLookAndItsTopView)
+{
+    struct Case {
+        kit::Size screen;
+        double topWidth;
+    };
+    for (const auto& c : std::vector<Case> { { { 320, 480 }, 224 }, { { 375, 667 }, 279 }, { { 414, 736 }, 318 } }) {
+        useScreen(c.screen);
+        auto nav = std::make_shared<BaseNavigationController>(std::make_shared<BaseHudViewController>());
+        window->setRootViewController(nav);
+        runPending();
+        auto& bar = nav->navigationBar();
+        EXPECT_FALSE(bar.isTranslucent());
+        EXPECT_EQ(bar.barTintColor(), kit::Color::colorWithHexRGB("087F5C"));
+        EXPECT_EQ(bar.titleTextAttributes().font, kit::Font::boldSystemFontOfSize(17));
+        EXPECT_EQ(bar.titleTextAttributes().color, kit::Color::colorWithHexRGB("E2E2E2"));
+        EXPECT_TRUE(bar.backgroundView()->subviews().front()->isHidden());
+        kit::View* top = BaseNavigationController::topView(bar);
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->tag(), BaseNavigationController::TopViewTag);
+        EXPECT_EQ(top->frame(), (kit::Rect { 48, 0, c.topWidth, 44 }));
+    }
+}
+
+}
+}
