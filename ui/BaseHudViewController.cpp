@@ -107,18 +107,18 @@ kit::Rect BaseHudViewController::hudFrameIn(kit::View* container)
     return container == view.get() ? view->bounds() : view->frame();
 }
 
-std::shared_ptr<ProgressHudView> BaseHudViewController::sharedHudWithMode(int mode)
+std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithMode(kit::ProgressHudMode mode)
 {
     bool made = false;
     kit::View* container = hudContainer();
     if (!m_hud) {
-        m_hud = std::make_shared<ProgressHudView>();
+        m_hud = std::make_shared<kit::ProgressHud>(hudFrameIn(container));
         m_hud->label().setFont(FontAdditional::defaultFontWithSize(16));
         m_hud->label().setTextColor(kit::Color::whiteColor());
         m_hud->detailsLabel().setFont(FontAdditional::defaultFontWithSize(16));
         m_hud->detailsLabel().setTextColor(kit::Color::whiteColor());
         m_hud->setColor(ColorAdditional::textBlackColor());
-        m_hud->setAnimationType(ProgressHudView::Animation::ZoomIn);
+        m_hud->setAnimationType(kit::ProgressHudAnimation::Zoom);
         m_hud->setDelegate(sharedAs<BaseHudViewController>());
         auto tap = std::make_shared<kit::TapGestureRecognizer>();
         if (auto self = sharedAs<BaseHudViewController>())
@@ -132,8 +132,8 @@ std::shared_ptr<ProgressHudView> BaseHudViewController::sharedHudWithMode(int mo
     kit::RunLoop::main().cancelPreviousPerformRequests(this, HideHudName);
     m_hud->setLabelText(std::nullopt);
     m_hud->setDetailsLabelText(std::nullopt);
-    if (mode == ProgressHudView::Indeterminate) {
-        m_hud->setMode(ProgressHudView::CustomView);
+    if (mode == kit::ProgressHudMode::Indeterminate) {
+        m_hud->setMode(kit::ProgressHudMode::CustomView);
         if (!m_circleProgressView) {
             m_circleProgressView = std::make_shared<CircleProgressView>(kit::Rect { 0, 0, 50, 50 });
             m_circleProgressView->setColor(kit::Color::whiteColor());
@@ -144,7 +144,7 @@ std::shared_ptr<ProgressHudView> BaseHudViewController::sharedHudWithMode(int mo
         m_hud->setYOffset(-32);
         m_hud->setCustomView(m_circleProgressView);
     } else {
-        m_hud->setMode(static_cast<ProgressHudView::Mode>(mode));
+        m_hud->setMode(mode);
     }
     if (kit::View* holder = m_hud->superview())
         holder->bringSubviewToFront(m_hud.get());
@@ -154,17 +154,17 @@ std::shared_ptr<ProgressHudView> BaseHudViewController::sharedHudWithMode(int mo
     return m_hud;
 }
 
-std::shared_ptr<ProgressHudView> BaseHudViewController::sharedHudWithOperation(std::shared_ptr<kit::HttpOperation> operation)
+std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithOperation(std::shared_ptr<kit::HttpOperation> operation)
 {
     m_operation = std::move(operation);
-    return sharedHudWithMode(ProgressHudView::Indeterminate);
+    return sharedHudWithMode(kit::ProgressHudMode::Indeterminate);
 }
 
-std::shared_ptr<ProgressHudView> BaseHudViewController::sharedHudWithErrorText(const std::optional<std::string>& text)
+std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithErrorText(const std::optional<std::string>& text)
 {
     if (!isViewLoaded() || !viewIfLoaded()->window() || !text)
         return nullptr;
-    auto hud = sharedHudWithMode(ProgressHudView::Text);
+    auto hud = sharedHudWithMode(kit::ProgressHudMode::Text);
     hud->setMargin(10);
     if (characterCount(*text) > MainLabelLimit)
         hud->setDetailsLabelText(*text);
@@ -174,7 +174,7 @@ std::shared_ptr<ProgressHudView> BaseHudViewController::sharedHudWithErrorText(c
     return hud;
 }
 
-std::shared_ptr<ProgressHudView> BaseHudViewController::sharedHudWithErrorText(const std::optional<std::string>& text, Completion completion)
+std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithErrorText(const std::optional<std::string>& text, Completion completion)
 {
     auto hud = sharedHudWithErrorText(text);
     // Also when nothing shows: the delayed hide then finds no HUD and runs the completion.
@@ -182,14 +182,14 @@ std::shared_ptr<ProgressHudView> BaseHudViewController::sharedHudWithErrorText(c
     return hud;
 }
 
-std::shared_ptr<ProgressHudView> BaseHudViewController::sharedHudWithError(const std::optional<kit::Error>& error)
+std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithError(const std::optional<kit::Error>& error)
 {
     if (!error || !isViewLoaded() || !viewIfLoaded()->window())
         return nullptr;
     return sharedHudWithErrorText(error->message);
 }
 
-std::shared_ptr<ProgressHudView> BaseHudViewController::sharedHudWithError(const std::optional<kit::Error>& error, Completion completion)
+std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithError(const std::optional<kit::Error>& error, Completion completion)
 {
     auto hud = sharedHudWithError(error);
     hideHudDelayWithCompletion(std::move(completion));
@@ -234,7 +234,7 @@ void BaseHudViewController::handleHudHideGesture(kit::TapGestureRecognizer*)
         m_hud->hide(true);
 }
 
-void BaseHudViewController::hudWasHidden(ProgressHudView& hud)
+void BaseHudViewController::hudWasHidden(kit::ProgressHud& hud)
 {
     auto keep = sharedAs<BaseHudViewController>();
     userInteractionEnabled(true);

@@ -2,8 +2,8 @@
 
 #include "kit/base/Error.h"
 #include "kit/base/NotificationCenter.h"
+#include "kit/ui/ProgressHud.h"
 #include "kit/ui/ViewController.h"
-#include "ui/ProgressHudView.h"
 
 #include <functional>
 #include <memory>
@@ -34,7 +34,7 @@ class CircleProgressView;
 //
 // Lifetime: a delayed hide holds the screen until it has run. Make screens with std::make_shared.
 // Main thread.
-class BaseHudViewController : public kit::ViewController, public ProgressHudViewDelegate {
+class BaseHudViewController : public kit::ViewController, public kit::ProgressHudDelegate {
 public:
     using Completion = std::function<void()>;
 
@@ -44,20 +44,20 @@ public:
     void viewDidLoad() override;
 
     // The HUD operations return the HUD they show, or null where they show nothing.
-    // Mode 0: the ring spinner; any other mode is set on the HUD unchanged.
-    std::shared_ptr<ProgressHudView> sharedHudWithMode(int mode);
+    // Indeterminate: the ring spinner; any other mode is set on the HUD unchanged.
+    std::shared_ptr<kit::ProgressHud> sharedHudWithMode(kit::ProgressHudMode);
     // The spinner, keeping the operation as the screen's operation.
-    std::shared_ptr<ProgressHudView> sharedHudWithOperation(std::shared_ptr<kit::HttpOperation>);
+    std::shared_ptr<kit::ProgressHud> sharedHudWithOperation(std::shared_ptr<kit::HttpOperation>);
     // The text, hidden by a tap; nothing while the view is in no window or without a text. Texts
     // longer than 15 characters go to the details line.
-    std::shared_ptr<ProgressHudView> sharedHudWithErrorText(const std::optional<std::string>& text);
+    std::shared_ptr<kit::ProgressHud> sharedHudWithErrorText(const std::optional<std::string>& text);
     // The same, hidden after hudHideDelay; then the completion runs (also when nothing was shown).
-    std::shared_ptr<ProgressHudView> sharedHudWithErrorText(const std::optional<std::string>& text, Completion);
+    std::shared_ptr<kit::ProgressHud> sharedHudWithErrorText(const std::optional<std::string>& text, Completion);
     // The error's message as a text; nothing for no error.
-    std::shared_ptr<ProgressHudView> sharedHudWithError(const std::optional<kit::Error>&);
+    std::shared_ptr<kit::ProgressHud> sharedHudWithError(const std::optional<kit::Error>&);
     // The error's message, then in every case the HUD hides after hudHideDelay and the completion
     // runs: the usual end of a failed request (a failure without an error only hides the spinner).
-    std::shared_ptr<ProgressHudView> sharedHudWithError(const std::optional<kit::Error>&, Completion);
+    std::shared_ptr<kit::ProgressHud> sharedHudWithError(const std::optional<kit::Error>&, Completion);
 
     // Hides the HUD, animated, and stops the spinner; with no HUD, runs the stored completion.
     void hideHud();
@@ -69,9 +69,9 @@ public:
     // Also whether the HUD and the screen's view take touches.
     void setIsHUDTapToHide(bool);
     void handleHudHideGesture(kit::TapGestureRecognizer*);
-    void hudWasHidden(ProgressHudView&) override;
+    void hudWasHidden(kit::ProgressHud&) override;
 
-    const std::shared_ptr<ProgressHudView>& hud() const { return m_hud; }
+    const std::shared_ptr<kit::ProgressHud>& hud() const { return m_hud; }
     const std::shared_ptr<kit::HttpOperation>& operation() const { return m_operation; }
     void setOperation(std::shared_ptr<kit::HttpOperation> operation) { m_operation = std::move(operation); }
     double hudHideDelay() const { return m_hudHideDelay; }
@@ -104,7 +104,7 @@ private:
     kit::Rect hudFrameIn(kit::View* container);
 
     bool m_isHUDTapToHide = false;
-    std::shared_ptr<ProgressHudView> m_hud;
+    std::shared_ptr<kit::ProgressHud> m_hud;
     std::shared_ptr<kit::HttpOperation> m_operation;
     double m_hudHideDelay = 2.0;
     Completion m_hideDelayCompletion;

@@ -56,11 +56,16 @@ TEST_F(BaseHudViewControllerTest, AnErrorShowsItsMessageHidesAfterTwoSecondsThen
     auto hud = screen->sharedHudWithError(kit::Error { "RequestionErrorDomain", 999, "比赛已删除" }, counting());
     ASSERT_TRUE(hud);
     EXPECT_TRUE(showsText("比赛已删除"));
+    EXPECT_EQ(hud->label().font(), kit::Font::systemFontOfSize(16));
+    EXPECT_EQ(hud->detailsLabel().font(), kit::Font::systemFontOfSize(16));
+    EXPECT_EQ(hud->color(), kit::Color::colorWithHexRGB("393B3C"));
+    // Over the screen's area, below the navigation bar.
+    EXPECT_EQ(hud->frame(), screen->view()->bounds());
     EXPECT_EQ(screen->hudHideDelay(), 2.0);
     advance(1.9);
     EXPECT_TRUE(showsText("比赛已删除"));
     EXPECT_EQ(completions, 0);
-    advance(0.1 + ProgressHudView::AnimationDuration);
+    advance(0.1 + kit::ProgressHud::AnimationDuration);
     EXPECT_FALSE(showsText("比赛已删除"));
     EXPECT_FALSE(screen->hud());
     EXPECT_EQ(hud->superview(), nullptr);
@@ -89,13 +94,13 @@ TEST_F(BaseHudViewControllerTest, TextsLongerThanFifteenCharactersGoToTheDetails
 
 TEST_F(BaseHudViewControllerTest, NoErrorWhileTheSpinnerShowsHidesTheSpinnerAfterTheDelayThenRunsTheCompletionOnce)
 {
-    auto spinner = screen->sharedHudWithMode(0);
+    auto spinner = screen->sharedHudWithMode(kit::ProgressHudMode::Indeterminate);
     ASSERT_TRUE(spinner);
     EXPECT_EQ(spinner->customView(), screen->circleProgressView());
     EXPECT_TRUE(screen->circleProgressView()->isAnimating());
     EXPECT_EQ(screen->sharedHudWithError(std::nullopt, counting()), nullptr);
     EXPECT_FALSE(spinner->labelText());
-    advance(2 + ProgressHudView::AnimationDuration);
+    advance(2 + kit::ProgressHud::AnimationDuration);
     EXPECT_FALSE(screen->hud());
     EXPECT_FALSE(screen->circleProgressView()->isAnimating());
     EXPECT_EQ(completions, 1);
@@ -109,7 +114,7 @@ TEST_F(BaseHudViewControllerTest, ATapHidesATextHudAndRunsItsCompletionOnce)
     runPending();
     kit::ViewQuery::tapAt(*window, { 160, 400 });
     EXPECT_EQ(completions, 0);
-    advance(ProgressHudView::AnimationDuration);
+    advance(kit::ProgressHud::AnimationDuration);
     EXPECT_FALSE(screen->hud());
     EXPECT_EQ(completions, 1);
     // The delayed hide still comes, finds nothing and changes nothing.
@@ -127,7 +132,7 @@ TEST_F(BaseHudViewControllerTest, ASecondTextReplacesTheFirstRestartsTheDelayAnd
     EXPECT_TRUE(showsText("第二条"));
     advance(1.5);
     EXPECT_EQ(screen->hud(), hud);
-    advance(0.5 + ProgressHudView::AnimationDuration);
+    advance(0.5 + kit::ProgressHud::AnimationDuration);
     EXPECT_FALSE(screen->hud());
     EXPECT_EQ(first, 0);
     EXPECT_EQ(completions, 1);
@@ -135,7 +140,7 @@ TEST_F(BaseHudViewControllerTest, ASecondTextReplacesTheFirstRestartsTheDelayAnd
 
 TEST_F(BaseHudViewControllerTest, ATextReplacingTheSpinnerKeepsItsOffsetAFreshOneIsCentred)
 {
-    auto hud = screen->sharedHudWithMode(0);
+    auto hud = screen->sharedHudWithMode(kit::ProgressHudMode::Indeterminate);
     EXPECT_EQ(hud->margin(), 0);
     EXPECT_EQ(hud->yOffset(), -32);
     screen->sharedHudWithErrorText("失败了");
@@ -144,7 +149,7 @@ TEST_F(BaseHudViewControllerTest, ATextReplacingTheSpinnerKeepsItsOffsetAFreshOn
     EXPECT_EQ(hud->margin(), 10);
     double raised = hud->panel().frame().center().y;
     screen->hideHud();
-    advance(ProgressHudView::AnimationDuration);
+    advance(kit::ProgressHud::AnimationDuration);
 
     auto fresh = screen->sharedHudWithErrorText("失败了");
     runPending();
@@ -158,7 +163,7 @@ TEST_F(BaseHudViewControllerTest, TheSpinnerBlocksTheScreenAndItsRightButtonUnti
 {
     auto button = addCountingButton();
     auto right = addRightItem();
-    screen->sharedHudWithMode(0);
+    screen->sharedHudWithMode(kit::ProgressHudMode::Indeterminate);
     EXPECT_FALSE(right->isEnabled());
     kit::ViewQuery::tap(*button);
     EXPECT_EQ(buttonTaps, 0);
@@ -166,7 +171,7 @@ TEST_F(BaseHudViewControllerTest, TheSpinnerBlocksTheScreenAndItsRightButtonUnti
     EXPECT_TRUE(screen->navigationItem().leftBarButtonItem()->isEnabled());
 
     screen->hideHud();
-    advance(ProgressHudView::AnimationDuration);
+    advance(kit::ProgressHud::AnimationDuration);
     EXPECT_TRUE(right->isEnabled());
     kit::ViewQuery::tap(*button);
     EXPECT_EQ(buttonTaps, 1);
@@ -179,7 +184,7 @@ TEST_F(BaseHudViewControllerTest, ATextHudLetsTheViewTakeTouchesButKeepsTheRight
     EXPECT_TRUE(screen->isHUDTapToHide());
     EXPECT_TRUE(screen->view()->isUserInteractionEnabled());
     EXPECT_FALSE(right->isEnabled());
-    advance(2 + ProgressHudView::AnimationDuration);
+    advance(2 + kit::ProgressHud::AnimationDuration);
     EXPECT_TRUE(right->isEnabled());
 }
 

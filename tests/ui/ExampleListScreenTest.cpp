@@ -165,6 +165,9 @@ TEST_F(ExampleListScreenTest, AFailedLoadMoreIsShownAsAFailure)
     settle();
     ASSERT_TRUE(screen->hud());
     EXPECT_TRUE(shows(kit::localizedString("no_internet")));
+    // Beside the table, not in its scrolling content, over the table's area.
+    EXPECT_EQ(screen->hud()->superview(), table().superview());
+    EXPECT_EQ(screen->hud()->frame(), table().frame());
     EXPECT_EQ(screen->news().size(), 2u);
     advance(2.5);
     EXPECT_FALSE(screen->hud());
