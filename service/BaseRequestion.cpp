@@ -9,6 +9,7 @@
 #include "service/RequestionErrors.h"
 #include "service/models/BaseResponse.h"
 #include "service/models/ResUserSession.h"
+#include "service/requests/LocalFailureTransport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -260,4 +261,19 @@ void BaseRequestion::renewAndRepeat(const std::string& httpMethod, const std::sh
         failure(returned, error ? std::optional<kit::Error>(self->errorFilter(*error)) : std::nullopt);
     };
     NetworkManager::manager().revokeSession(std::move(onRenewed), std::move(onRenewalFailed));
+}
+
+std::shared_ptr<kit::HttpOperation> BaseRequestion::failLocally(kit::Error error, FailureHandler failure, CancellationReport cancellation)
+{
+    kit::HttpRequest request;
+    request.url = URLString();
+    m_http.reset();
+    auto transport = std::make_shared<LocalFailureTransport>(std::move(error));
+    auto operation = kit::HttpOperation::create(std::move(request), std::move(transport), nullptr, kit::HttpClient::processingQueue());
+    operation->setCompletion(nullptr, [failure, cancellation](const std::shared_ptr<kit::HttpOperation>& operation, const kit::Error& error) {
+        if (failure && (!error.isCancelled() || cancellation == CancellationReport::ToFailureHandler))
+            failure(operation, error);
+    });
+    operation->start();
+    return operation;
 }

@@ -87,12 +87,26 @@ protected:
     bool relogin() const { return m_relogin; }
     void setRelogin(bool relogin) { m_relogin = relogin; }
 
+    // The headers every call carries, uploads included: "X-APP-TYPE", "X-APP-VERSION", "X-DEVICE-ID".
+    void addServiceHeaders(kit::HttpRequest&) const;
+    // Drops the client copy once a call's outcome has arrived, which ends the request/copy cycle.
+    void releaseHttp() { m_http.reset(); }
+
+    // What a cancelled call tells its caller: the executors tell nothing, an upload reports -999.
+    enum class CancellationReport {
+        None,
+        ToFailureHandler,
+    };
+    // Ends a call that must not be sent (a field that cannot be put on the wire) with `error`: no
+    // request leaves the app, and the failure handler gets the returned operation and the error on
+    // the main thread, unless the operation is cancelled first.
+    std::shared_ptr<kit::HttpOperation> failLocally(kit::Error, FailureHandler, CancellationReport);
+
 private:
     void failureStep(const std::string& httpMethod, const std::shared_ptr<kit::HttpOperation>&, const kit::Error&,
         const SuccessHandler&, const FailureHandler&);
     void renewAndRepeat(const std::string& httpMethod, const std::shared_ptr<kit::HttpOperation>& returned,
         SuccessHandler, FailureHandler);
-    void addServiceHeaders(kit::HttpRequest&) const;
 
     std::shared_ptr<kit::HttpClient> m_http;
     bool m_pretty = false;

@@ -11,6 +11,8 @@ inline constexpr const char* RequestionErrorDomain = "RequestionErrorDomain";
 
 enum class RequestionError : long {
     Unreadable = 11, // the answer cannot be read
+    PasswordCipher = 12, // a password field cannot be encrypted; nothing was sent
+    PhotoEncoding = 13, // a photo cannot be encoded for upload; nothing was sent
     SessionExpired = 401,
     NeedUpdateApp = 777,
     ServerUnderMantance = 888,

@@ -1,0 +1,19 @@
+#include "service/requests/ReqLogout.h"
+
+#include "kit/base/RunLoop.h"
+#include "service/NetworkManager.h"
+
+ParamDictionary ReqLogout::parameters() const
+{
+    auto parameters = BaseGetRequestion::parameters();
+    parameters.setObject(NetworkManager::manager().deviceToken().value_or(""), "device_id");
+    return parameters;
+}
+
+kit::Result<std::any> ReqLogout::responseObjectForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
+{
+    auto result = BaseGetRequestion::responseObjectForResponse(response, data);
+    if (result)
+        kit::RunLoop::main().post([] { NetworkManager::manager().setSession(nullptr); });
+    return result;
+}

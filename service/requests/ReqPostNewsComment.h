@@ -1,0 +1,23 @@
+#pragma once
+
+#include "service/BasePostRequestion.h"
+
+// Comments on a news post, or replies to one of its comments. The result is the answer dictionary.
+class ReqPostNewsComment : public BasePostRequestion {
+public:
+    std::optional<std::string> method() const override { return "dongtai/comment"; }
+    ParamDictionary parameters() const override;
+
+    const std::optional<std::string>& newsId() const { return m_newsId; }
+    void setNewsId(std::optional<std::string> newsId) { m_newsId = std::move(newsId); }
+    const std::optional<std::string>& comment() const { return m_comment; }
+    void setComment(std::optional<std::string> comment) { m_comment = std::move(comment); }
+    // The comment replied to; none for a plain comment.
+    const std::optional<std::string>& replyToId() const { return m_replyToId; }
+    void setReplyToId(std::optional<std::string> replyToId) { m_replyToId = std::move(replyToId); }
+
+private:
+    std::optional<std::string> m_newsId;
+    std::optional<std::string> m_comment;
+    std::optional<std::string> m_replyToId;
+};

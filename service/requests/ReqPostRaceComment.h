@@ -1,0 +1,23 @@
+#pragma once
+
+#include "service/BasePostRequestion.h"
+
+// Comments on a match, or replies to one of its comments. The result is the answer dictionary.
+class ReqPostRaceComment : public BasePostRequestion {
+public:
+    std::optional<std::string> method() const override { return "race/comment"; }
+    ParamDictionary parameters() const override;
+
+    const std::optional<std::string>& raceId() const { return m_raceId; }
+    void setRaceId(std::optional<std::string> raceId) { m_raceId = std::move(raceId); }
+    const std::optional<std::string>& comment() const { return m_comment; }
+    void setComment(std::optional<std::string> comment) { m_comment = std::move(comment); }
+    // The comment replied to; none for a plain comment.
+    const std::optional<std::string>& replyToId() const { return m_replyToId; }
+    void setReplyToId(std::optional<std::string> replyToId) { m_replyToId = std::move(replyToId); }
+
+private:
+    std::optional<std::string> m_raceId;
+    std::optional<std::string> m_comment;
+    std::optional<std::string> m_replyToId;
+};

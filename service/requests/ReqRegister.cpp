@@ -1,0 +1,34 @@
+#include "service/requests/ReqRegister.h"
+
+#include "service/requests/PasswordField.h"
+
+std::shared_ptr<kit::HttpOperation> ReqRegister::request(SuccessHandler success, FailureHandler failure)
+{
+    if (auto error = PasswordField::check({ &m_password }))
+        return failLocally(*error, std::move(failure), CancellationReport::None);
+    return ReqGetVerifyCode::request(std::move(success), std::move(failure));
+}
+
+ParamDictionary ReqRegister::parameters() const
+{
+    auto parameters = ReqGetVerifyCode::parameters();
+    parameters.setObject(m_verifyCode, "code");
+    parameters.setObject(PasswordField::encrypted(m_password), "password");
+    parameters.setObject(m_username, "username");
+    parameters.setObject(m_uuid, "uuid");
+    return parameters;
+}
+
+kit::Result<std::any> ReqRegister::responseObjectForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
+{
+    auto result = SessionRequestion::responseObjectForResponse(response, data);
+    if (result && m_uuid) {
+        // Queued after the session change; the UUID is compared on the main thread, where it lives.
+        kit::RunLoop::main().post([uuid = *m_uuid] {
+            auto& manager = NetworkManager::manager();
+            if (manager.youkeUUID() == uuid)
+                manager.deleteYoukeUUID();
+        });
+    }
+    return result;
+}

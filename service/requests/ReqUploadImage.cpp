@@ -1,0 +1,23 @@
+#include "service/requests/ReqUploadImage.h"
+
+#include "service/requests/PhotoField.h"
+
+ReqUploadImage::ReqUploadImage()
+{
+    setParamName("profile_photo");
+    setFileName("profile_photo.jpg");
+    setMimeType("image/jpeg");
+}
+
+void ReqUploadImage::setImage(const std::shared_ptr<const kit::Image>& image)
+{
+    auto data = PhotoField::encoded(image);
+    setFileData(data ? std::move(*data) : kit::Bytes {});
+}
+
+std::shared_ptr<kit::HttpOperation> ReqUploadImage::upload(SuccessHandler success, FailureHandler failure)
+{
+    if (fileData().empty())
+        return failLocally(PhotoField::encodingError(), std::move(failure), CancellationReport::ToFailureHandler);
+    return ReqUploadFile::upload(std::move(success), std::move(failure));
+}
