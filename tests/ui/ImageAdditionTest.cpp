@@ -1,7 +1,7 @@
 // The upload encoding of photos: fitted within 1024 x 1024, JPEG at a quality falling with the area.
+#include "ui/ImageAddition.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/JPEGRepresentation.h"
-#include "ui/ImageAddition.h"
 
 #include <gtest/gtest.h>
 

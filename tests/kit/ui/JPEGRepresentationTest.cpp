@@ -1,6 +1,6 @@
 // JPEG encoding and decoding of pictures, and pictures drawn upright and scaled.
-#include "kit/ui/ImageDrawing.h"
 #include "kit/ui/JPEGRepresentation.h"
+#include "kit/ui/ImageDrawing.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,6 @@
 #include "service/requests/ReqCountry.h"
 #include "service/requests/ReqDiary.h"
 #include "service/requests/ReqFavRace.h"
-#include "service/requests/ReqRaceBuyAnalysis.h"
 #include "service/requests/ReqHotRaces.h"
 #include "service/requests/ReqLeagues.h"
 #include "service/requests/ReqLiveBroadcast.h"
@@ -21,6 +20,7 @@
 #include "service/requests/ReqMyFollowerNews.h"
 #include "service/requests/ReqMyNotificationMessageList.h"
 #include "service/requests/ReqNewsComments.h"
+#include "service/requests/ReqRaceBuyAnalysis.h"
 #include "service/requests/ReqRaceComments.h"
 #include "service/requests/ReqRaceDetail.h"
 #include "service/requests/ReqRaceRecommendList.h"
@@ -239,7 +239,8 @@ TEST_F(OperationResultsTest, ANewsPostCarriesItsPhotosAsBase64JPEGInListOrder)
         auto image = kit::imageWithJPEGData(*bytes);
         ASSERT_TRUE(image);
         int red = image->bitmap()->rgba[0];
-        sizes.push_back(std::to_string(image->bitmap()->width) + "x" + std::to_string(image->bitmap()->height) + (red < 64 ? " dark" : red > 192 ? " bright" : " mid"));
+        sizes.push_back(std::to_string(image->bitmap()->width) + "x" + std::to_string(image->bitmap()->height) + (red < 64 ? " dark" : red > 192 ? " bright"
+                                                                                                                                                 : " mid"));
     }
     EXPECT_EQ(sizes, (std::vector<std::string> { "30x20 bright", "20x30 dark", "1024x683 mid" }));
 }
