@@ -1,7 +1,7 @@
 #include "ui/ImageAddition.h"
 
-#include "kit/ui/ImageDrawing.h"
-#include "kit/ui/JPEGRepresentation.h"
+#include "kit/render/ImageContext.h"
+#include "kit/render/JPEGRepresentation.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::shared_ptr<const kit::Image> ImageAddition::resizeImage(const kit::Image& i
     double ratio = original.width / original.height;
     double targetRatio = size.width / size.height;
     kit::Size fitted = targetRatio <= ratio ? kit::Size { size.width, size.width / ratio } : kit::Size { size.height * ratio, size.height };
-    return kit::imageByDrawing(image, fitted);
+    return kit::ImageContext::imageByDrawing(image, fitted, 1.0);
 }
 
 std::optional<kit::Bytes> ImageAddition::handleImageAndReturnData(const kit::Image& image)

@@ -11,12 +11,12 @@ class ImageAddition {
 public:
     // The image drawn at scale 1 into the largest size that fits `size` with the image's aspect
     // ratio: a relatively wider image (ties included) takes the whole width, any other the whole
-    // height. Null for a picture without pixels.
+    // height. Null for a picture of no size.
     static std::shared_ptr<const kit::Image> resizeImage(const kit::Image&, kit::Size scaleToSize);
 
     // The JPEG bytes the server receives for a photo (uploads and news posts): an image wider or
     // taller than 1024 points is first fitted within 1024 x 1024; the quality falls with the area,
-    // from just under 0.8 to 0.1 at 1024 x 1024. None for a picture without pixels.
+    // from just under 0.8 to 0.1 at 1024 x 1024. None for a picture of no size.
     static std::optional<kit::Bytes> handleImageAndReturnData(const kit::Image&);
 
     // The JPEG quality of that encoding for a (fitted) image of `size` points.

@@ -10,7 +10,7 @@ class Image;
 }
 
 // The form in which the server receives a photo: the upload encoding of the image helpers. A photo
-// that cannot be encoded (none, or a picture without pixels) stops its call before anything is sent.
+// that cannot be encoded (none, or a picture of no size) stops its call before anything is sent.
 class PhotoField {
 public:
     // The JPEG bytes, or the PhotoEncoding error.

@@ -1,7 +1,7 @@
 // The upload encoding of photos: fitted within 1024 x 1024, JPEG at a quality falling with the area.
 #include "ui/ImageAddition.h"
+#include "kit/services/ImageDecoder.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/JPEGRepresentation.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ kit::Size jpegSize(const std::optional<kit::Bytes>& data)
 {
     if (!data)
         return {};
-    auto image = kit::imageWithJPEGData(*data);
-    return image ? image->size() : kit::Size {};
+    auto image = kit::ImageDecoder::decode(*data);
+    return image ? (*image)->size() : kit::Size {};
 }
 
 TEST(ImageAddition, TheQualityFallsWithTheArea)
@@ -60,10 +60,13 @@ TEST(ImageAddition, OnlyPhotosLargerThan1024AreFittedBeforeEncoding)
     EXPECT_EQ(jpegSize(ImageAddition::handleImageAndReturnData(*picture({ 640, 480 }, 2))), (kit::Size { 1280, 960 }));
 }
 
-TEST(ImageAddition, APictureWithoutPixelsHasNoUploadEncoding)
+TEST(ImageAddition, APictureIsDrawnForItsEncodingUnlessItHasNoSize)
 {
-    EXPECT_FALSE(ImageAddition::handleImageAndReturnData(*kit::Image::makeNamed("drawn", { 2000, 20 }, {}, {})));
-    EXPECT_FALSE(ImageAddition::resizeImage(*kit::Image::makeNamed("drawn", { 20, 20 }, {}, {}), { 10, 10 }));
+    auto drawn = kit::Image::makeNamed("drawn", { 2000, 20 }, {}, { kit::Image::Shape::Rect, kit::Color::blackColor() });
+    EXPECT_EQ(jpegSize(ImageAddition::handleImageAndReturnData(*drawn)), (kit::Size { 1024, 10 }));
+    auto empty = kit::Image::makeNamed("empty", { 0, 0 }, {}, {});
+    EXPECT_FALSE(ImageAddition::handleImageAndReturnData(*empty));
+    EXPECT_FALSE(ImageAddition::resizeImage(*empty, { 10, 10 }));
 }
 
 }

@@ -2,8 +2,8 @@
 // dictionary; and the calls that fail before anything is sent.
 #include "kit/base/Base64.h"
 #include "kit/base/Localization.h"
+#include "kit/services/ImageDecoder.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/JPEGRepresentation.h"
 #include "service/RequestionErrors.h"
 #include "service/ServiceSettings.h"
 #include "service/requests/ReqBandMobile.h"
@@ -236,8 +236,9 @@ TEST_F(OperationResultsTest, ANewsPostCarriesItsPhotosAsBase64JPEGInListOrder)
         auto base64 = std::regex_replace(std::regex_replace(std::regex_replace(escaped, std::regex("%2B"), "+"), std::regex("%2F"), "/"), std::regex("%3D"), "=");
         auto bytes = kit::base64Decode(base64);
         ASSERT_TRUE(bytes);
-        auto image = kit::imageWithJPEGData(*bytes);
-        ASSERT_TRUE(image);
+        auto decoded = kit::ImageDecoder::decode(*bytes);
+        ASSERT_TRUE(decoded);
+        auto& image = *decoded;
         int red = image->bitmap()->rgba[0];
         sizes.push_back(std::to_string(image->bitmap()->width) + "x" + std::to_string(image->bitmap()->height) + (red < 64 ? " dark" : red > 192 ? " bright"
                                                                                                                                                  : " mid"));
@@ -248,7 +249,7 @@ TEST_F(OperationResultsTest, ANewsPostCarriesItsPhotosAsBase64JPEGInListOrder)
 TEST_F(LocalFailureTest, APhotoThatCannotBeEncodedStopsTheNewsPost)
 {
     for (auto photo : { std::shared_ptr<const kit::Image>(), kit::Image::imageNamed("no such image"),
-             kit::Image::makeNamed("drawn", { 20, 20 }, {}, {}) }) {
+             kit::Image::makeNamed("empty", { 0, 0 }, {}, {}) }) {
         auto post = std::make_shared<ReqSubmitNews>();
         post->setImages({ kit::Image::imageWithBitmap(solidBitmap(8, 8, 0)), photo });
         auto out = send(post);

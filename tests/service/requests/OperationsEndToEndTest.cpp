@@ -3,8 +3,8 @@
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
+#include "kit/services/ImageDecoder.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/JPEGRepresentation.h"
 #include "service/NetworkManager.h"
 #include "service/RequestionErrors.h"
 #include "service/ServiceNotifications.h"
@@ -352,9 +352,9 @@ TEST_F(OperationsEndToEndTest, TheProfilePhotoArrivesAsTextPartsThenTheJPEGPart)
     EXPECT_EQ(parts[1].head, "Content-Disposition: form-data; name=\"token\"");
     EXPECT_EQ(parts[1].content, "T0");
     EXPECT_EQ(parts[2].head, "Content-Disposition: form-data; name=\"profile_photo\"; filename=\"profile_photo.jpg\"\r\nContent-Type: image/jpeg");
-    auto photo = kit::imageWithJPEGData(kit::toBytes(parts[2].content));
+    auto photo = kit::ImageDecoder::decode(kit::toBytes(parts[2].content));
     ASSERT_TRUE(photo);
-    EXPECT_EQ(photo->size(), (kit::Size { 1024, 768 }));
+    EXPECT_EQ((*photo)->size(), (kit::Size { 1024, 768 }));
 
     // The capture answers "{}", which is no answer envelope: the error reaches the caller as it is.
     ASSERT_TRUE(out.error);

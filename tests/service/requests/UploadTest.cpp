@@ -107,7 +107,7 @@ TEST_F(UploadTest, ANetworkErrorKeepsThePlatformsMessage)
 
 TEST_F(UploadTest, WithoutAPhotoThatCanBeEncodedNothingIsSent)
 {
-    for (auto image : { std::shared_ptr<const kit::Image>(), kit::Image::makeNamed("drawn", { 20, 20 }, {}, {}) }) {
+    for (auto image : { std::shared_ptr<const kit::Image>(), kit::Image::makeNamed("empty", { 0, 0 }, {}, {}) }) {
         auto out = upload(image);
         ASSERT_TRUE(finish(out));
         ASSERT_TRUE(out.error);
