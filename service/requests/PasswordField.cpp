@@ -12,7 +12,7 @@ std::optional<std::string> PasswordField::encrypted(const std::optional<std::str
     return AES128::AES128Encrypt(*password, ServiceSettings::current().cipherKey);
 }
 
-std::optional<kit::Error> PasswordField::check(std::initializer_list<const std::optional<std::string>*> passwords)
+std::optional<kit::Error> PasswordField::check(const std::vector<const std::optional<std::string>*>& passwords)
 {
     for (auto* password : passwords) {
         if (*password && !encrypted(*password))

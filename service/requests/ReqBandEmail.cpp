@@ -2,13 +2,6 @@
 
 #include "service/requests/PasswordField.h"
 
-std::shared_ptr<kit::HttpOperation> ReqBandEmail::request(SuccessHandler success, FailureHandler failure)
-{
-    if (auto error = PasswordField::check({ &m_password }))
-        return failLocally(*error, std::move(failure), CancellationReport::None);
-    return BaseGetRequestion::request(std::move(success), std::move(failure));
-}
-
 ParamDictionary ReqBandEmail::parameters() const
 {
     auto parameters = BaseGetRequestion::parameters();

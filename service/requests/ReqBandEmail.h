@@ -1,13 +1,12 @@
 #pragma once
 
 #include "service/BaseGetRequestion.h"
+#include "service/requests/PasswordRequestion.h"
 
 // Binds an e-mail address to the logged-in account: the address alone asks for a verify code; with
 // the code and the password it binds. The result is the answer dictionary.
-class ReqBandEmail : public BaseGetRequestion {
+class ReqBandEmail : public PasswordRequestion<BaseGetRequestion> {
 public:
-    // Fails with PasswordCipher, sending nothing, when a set password cannot be encrypted.
-    std::shared_ptr<kit::HttpOperation> request(SuccessHandler, FailureHandler) override;
     std::optional<std::string> method() const override { return "user/change_email"; }
     ParamDictionary parameters() const override;
 
@@ -17,6 +16,9 @@ public:
     void setVerifyCode(std::optional<std::string> code) { m_verifyCode = std::move(code); }
     const std::optional<std::string>& password() const { return m_password; }
     void setPassword(std::optional<std::string> password) { m_password = std::move(password); }
+
+protected:
+    std::vector<const std::optional<std::string>*> passwordFields() const override { return { &m_password }; }
 
 private:
     std::optional<std::string> m_email;

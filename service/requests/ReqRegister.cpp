@@ -2,13 +2,6 @@
 
 #include "service/requests/PasswordField.h"
 
-std::shared_ptr<kit::HttpOperation> ReqRegister::request(SuccessHandler success, FailureHandler failure)
-{
-    if (auto error = PasswordField::check({ &m_password }))
-        return failLocally(*error, std::move(failure), CancellationReport::None);
-    return ReqGetVerifyCode::request(std::move(success), std::move(failure));
-}
-
 ParamDictionary ReqRegister::parameters() const
 {
     auto parameters = ReqGetVerifyCode::parameters();

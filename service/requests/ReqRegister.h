@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/requests/PasswordRequestion.h"
 #include "service/requests/ReqGetVerifyCode.h"
 #include "service/requests/SessionRequestion.h"
 
@@ -7,11 +8,8 @@
 // into the registered one. The result is the new session, current before the handlers run; a
 // registration of the guest account also forgets the guest UUID by then, so that the next renewal
 // of the session is not a guest login.
-class ReqRegister : public SessionRequestion<ReqGetVerifyCode> {
+class ReqRegister : public PasswordRequestion<SessionRequestion<ReqGetVerifyCode>> {
 public:
-    using SessionRequestion<ReqGetVerifyCode>::request;
-    // Fails with PasswordCipher, sending nothing, when the password cannot be encrypted.
-    std::shared_ptr<kit::HttpOperation> request(SuccessHandler, FailureHandler) override;
     ParamDictionary parameters() const override;
     kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse&, const kit::Bytes& data) override;
 
@@ -24,6 +22,9 @@ public:
     // The guest account to register; none for a new account.
     const std::optional<std::string>& uuid() const { return m_uuid; }
     void setUuid(std::optional<std::string> uuid) { m_uuid = std::move(uuid); }
+
+protected:
+    std::vector<const std::optional<std::string>*> passwordFields() const override { return { &m_password }; }
 
 private:
     std::optional<std::string> m_verifyCode;
