@@ -218,7 +218,8 @@ size_t CurlTransport::Engine::onBody(char* data, size_t size, size_t count, void
     // The announced length is only a hint for the first allocation; a server may send more or less.
     if (t.body.empty() && expected > 0)
         t.body.reserve(static_cast<size_t>(std::min<curl_off_t>(expected, 64 * 1024 * 1024)));
-    t.body.insert(t.body.end(), data, data + length);
+    auto* bytes = reinterpret_cast<const uint8_t*>(data);
+    t.body.insert(t.body.end(), bytes, bytes + length);
     t.lastActivity = SteadyClock::now();
     if (t.callbacks.progress)
         t.callbacks.progress(static_cast<int64_t>(t.body.size()), static_cast<int64_t>(expected));

@@ -212,7 +212,12 @@ void HttpOperation::finish(std::optional<std::any> object, std::optional<Error> 
         if (failure)
             failure(self, *error);
     } else if (success) {
-        success(self, object ? std::move(*object) : std::any());
+        std::any result = object ? std::move(*object) : std::any();
+        success(self, result);
+        // A decoded answer can be a large tree; what the handler did not keep is freed on the
+        // decoding queue rather than on the main thread.
+        if (result.has_value())
+            m_decodingQueue->async([result = std::move(result)] { });
     }
 }
 
