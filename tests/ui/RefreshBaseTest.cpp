@@ -52,6 +52,15 @@ public:
 
 class RefreshBaseTest : public ScreenTest {
 protected:
+    void TearDown() override
+    {
+        // The kept completions hold the screen, as a running load does.
+        if (screen) {
+            screen->refreshes.clear();
+            screen->loadMores.clear();
+        }
+        ScreenTest::TearDown();
+    }
     // The list in the window, its first load ended with `rows` and the header at rest.
     void open(std::vector<long> rows)
     {
