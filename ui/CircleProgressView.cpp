@@ -121,11 +121,13 @@ void CircleProgressView::startAnimating()
 {
     stopAnimating();
     addTurningAnimation(360, m_durationPerCircle);
+    setNeedsDisplay();
 }
 
 void CircleProgressView::stopAnimating()
 {
     m_circleLayer->removeAnimationForKey(AnimationKey);
+    setNeedsDisplay();
 }
 
 bool CircleProgressView::isAnimating() const

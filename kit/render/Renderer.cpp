@@ -48,12 +48,27 @@ void drawGradient(cairo_t* cr, const GradientLayer& layer)
     cairo_pattern_destroy(pattern);
 }
 
+// The path a shape layer shows: its own, or, while a key-frame animation of the path runs without
+// end (a spinner), the animation's first frame, as the other spinners are drawn still.
+const BezierPath& shownPath(const ShapeLayer& layer)
+{
+    for (const auto& key : layer.animationKeys()) {
+        const LayerAnimation* animation = layer.animationForKey(key);
+        if (!animation || animation->keyPath != "path" || !animation->repeatsForever() || animation->values.empty())
+            continue;
+        if (const auto* first = std::get_if<BezierPath>(&animation->values.front()))
+            return *first;
+    }
+    return layer.path();
+}
+
 void drawShape(cairo_t* cr, const ShapeLayer& layer)
 {
-    if (layer.path().isEmpty())
+    const BezierPath& path = shownPath(layer);
+    if (path.isEmpty())
         return;
     cairo_new_path(cr);
-    CairoDrawing::addBezierPath(cr, layer.path());
+    CairoDrawing::addBezierPath(cr, path);
     if (layer.fillColor() && !layer.fillColor()->isClear()) {
         CairoDrawing::setSourceColor(cr, *layer.fillColor());
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);

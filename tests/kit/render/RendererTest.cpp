@@ -145,6 +145,28 @@ TEST_F(RendererTest, ShapeLayersFillAndStrokeTheirPaths)
     EXPECT_TRUE(hasColor(bitmap, 200, 60, white)); // its unfilled middle
 }
 
+TEST_F(RendererTest, AShapeLayerSpinningWithoutEndShowsTheFirstFrameOfItsPath)
+{
+    auto host = addView({ 0, 0, 320, 200 }, std::nullopt);
+    auto spinner = std::make_shared<kit::ShapeLayer>();
+    spinner->setFrame({ 10, 10, 100, 100 });
+    spinner->setFillColor(red);
+    host->layer().addSublayer(spinner);
+    EXPECT_TRUE(inkBox(draw(), { 0, 0, 320, 200 }, white).empty());
+
+    auto spin = kit::LayerAnimation::keyframe("path", { kit::BezierPath::bezierPathWithRect({ 0, 0, 50, 50 }), kit::BezierPath::bezierPathWithRect({ 50, 50, 50, 50 }) }, 1);
+    spin.repeatCount = kit::LayerAnimation::RepeatForever;
+    spinner->addAnimation(spin, "spin");
+    auto box = inkBox(draw(), { 0, 0, 320, 200 }, white);
+    EXPECT_EQ(box.x, 10);
+    EXPECT_EQ(box.y, 10);
+    EXPECT_EQ(box.width, 50);
+    EXPECT_EQ(box.height, 50);
+
+    spinner->removeAnimationForKey("spin");
+    EXPECT_TRUE(inkBox(draw(), { 0, 0, 320, 200 }, white).empty());
+}
+
 TEST_F(RendererTest, GradientLayersBlendFromStartToEnd)
 {
     auto host = addView({ 0, 0, 320, 200 }, std::nullopt);
