@@ -38,3 +38,11 @@ double ImageAddition::uploadQuality(kit::Size size)
 {
     return (UploadArea - size.width * size.height) * (1 / UploadArea) * 0.7 + 0.1;
 }
+
+std::shared_ptr<const kit::Image> ImageAddition::imageFixedOrientation(const std::shared_ptr<const kit::Image>& image)
+{
+    if (!image || image->imageOrientation() == kit::Image::Orientation::Up)
+        return image;
+    auto upright = kit::ImageContext::imageByDrawing(*image, image->size(), image->scale());
+    return upright ? upright : image;
+}

@@ -69,4 +69,22 @@ TEST(ImageAddition, APictureIsDrawnForItsEncodingUnlessItHasNoSize)
     EXPECT_FALSE(ImageAddition::resizeImage(*empty, { 10, 10 }));
 }
 
+TEST(ImageAddition, APhotoIsTurnedUprightOnceAndAnUprightOneIsKept)
+{
+    // Two pixels stored side by side, shown turned a quarter: red above blue.
+    kit::Image::Bitmap stored { 2, 1, { 255, 0, 0, 255, 0, 0, 255, 255 } };
+    auto camera = kit::Image::imageWithBitmap(stored, 1.0, kit::Image::Orientation::Right);
+    ASSERT_EQ(camera->size(), (kit::Size { 1, 2 }));
+    auto upright = ImageAddition::imageFixedOrientation(camera);
+    ASSERT_TRUE(upright && upright->bitmap());
+    EXPECT_EQ(upright->imageOrientation(), kit::Image::Orientation::Up);
+    EXPECT_EQ(upright->size(), (kit::Size { 1, 2 }));
+    EXPECT_EQ(upright->scale(), 1.0);
+    EXPECT_EQ(upright->bitmap()->rgba, (std::vector<uint8_t> { 255, 0, 0, 255, 0, 0, 255, 255 }));
+    EXPECT_EQ(upright->bitmap()->width, 1);
+
+    EXPECT_EQ(ImageAddition::imageFixedOrientation(upright), upright);
+    EXPECT_EQ(ImageAddition::imageFixedOrientation(nullptr), nullptr);
+}
+
 }
