@@ -36,11 +36,11 @@ void sourcePixel(Image::Orientation o, int w, int h, int x, int y, int* sx, int*
     case O::DownMirrored:
         *sx = x, *sy = h - 1 - y;
         return;
-    case O::LeftMirrored:
-        *sx = w - 1 - y, *sy = h - 1 - x;
-        return;
-    case O::RightMirrored:
+    case O::LeftMirrored: // a transposed bitmap (the camera's orientation 5)
         *sx = y, *sy = x;
+        return;
+    case O::RightMirrored: // the transverse of the bitmap (orientation 7)
+        *sx = w - 1 - y, *sy = h - 1 - x;
         return;
     }
 }

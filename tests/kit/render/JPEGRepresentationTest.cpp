@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A 2 x 3 bitmap whose pixels are numbered 10 to 60 in their red channel, row by row.
@@ -104,4 +106,43 @@ TEST(JPEGRepresentation, LowerQualityMakesSmallerFiles)
     EXPECT_LT(kit::JPEGRepresentation(*image, 0.1)->size(), kit::JPEGRepresentation(*image, 0.8)->size());
 }
 
+}
+
+// Each orientation shows the stored pixels as the camera's orientation tag defines it (the decoder
+// maps tags 1..8 to Up, UpMirrored, Down, DownMirrored, LeftMirrored, Right, RightMirrored, Left).
+TEST(ImageContext, EveryOrientationIsDrawnUpright)
+{
+    using O = kit::Image::Orientation;
+    const int w = 3, h = 2;
+    struct Case {
+        O orientation;
+        std::function<std::pair<int, int>(int x, int y)> source; // upright (x, y) → stored pixel
+    } cases[] = {
+        { O::Up, [](int x, int y) { return std::pair { x, y }; } },
+        { O::UpMirrored, [](int x, int y) { return std::pair { w - 1 - x, y }; } },
+        { O::Down, [](int x, int y) { return std::pair { w - 1 - x, h - 1 - y }; } },
+        { O::DownMirrored, [](int x, int y) { return std::pair { x, h - 1 - y }; } },
+        { O::LeftMirrored, [](int x, int y) { return std::pair { y, x }; } },
+        { O::Right, [](int x, int y) { return std::pair { y, h - 1 - x }; } },
+        { O::RightMirrored, [](int x, int y) { return std::pair { w - 1 - y, h - 1 - x }; } },
+        { O::Left, [](int x, int y) { return std::pair { w - 1 - y, x }; } },
+    };
+    for (auto& c : cases) {
+        kit::Image::Bitmap bitmap { w, h, {} };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                bitmap.rgba.insert(bitmap.rgba.end(), { uint8_t(40 + 60 * x), uint8_t(40 + 150 * y), 0, 255 });
+        auto image = kit::Image::imageWithBitmap(std::move(bitmap), 1.0, c.orientation);
+        auto drawn = kit::ImageContext::imageByDrawing(*image, image->size(), 1.0);
+        ASSERT_TRUE(drawn);
+        auto& out = *drawn->bitmap();
+        for (int y = 0; y < out.height; ++y) {
+            for (int x = 0; x < out.width; ++x) {
+                auto [sx, sy] = c.source(x, y);
+                const uint8_t* p = &out.rgba[(y * out.width + x) * 4];
+                EXPECT_NEAR(p[0], 40 + 60 * sx, 2) << "orientation " << int(c.orientation) << " at " << x << "," << y;
+                EXPECT_NEAR(p[1], 40 + 150 * sy, 2) << "orientation " << int(c.orientation) << " at " << x << "," << y;
+            }
+        }
+    }
 }
