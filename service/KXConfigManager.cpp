@@ -9,6 +9,7 @@
 #include "service/models/ResUserSession.h"
 
 #include <mutex>
+#include <type_traits>
 
 namespace {
 
@@ -28,17 +29,16 @@ bool flagOf(const std::optional<kit::ArchiveValue>& value)
     return false;
 }
 
-void writeInteger(const char* key, int64_t value)
+// Sets a field of the settings and writes it through to the user defaults at once.
+template<typename Field, typename Value>
+void storeSetting(Field& field, const char* key, Value value)
 {
+    field = value;
     auto& defaults = kit::UserDefaults::standard();
-    defaults.setInteger(key, value);
-    (void)defaults.synchronize();
-}
-
-void writeFlag(const char* key, bool value)
-{
-    auto& defaults = kit::UserDefaults::standard();
-    defaults.setBool(key, value);
+    if constexpr (std::is_same_v<Value, bool>)
+        defaults.setBool(key, value);
+    else
+        defaults.setInteger(key, value);
     (void)defaults.synchronize();
 }
 
@@ -91,33 +91,28 @@ void KXConfigManager::setRaceSortBy(int64_t value)
 {
     if (value == m_raceSortBy)
         return;
-    m_raceSortBy = value;
-    writeInteger(RaceSortByKey, value);
+    storeSetting(m_raceSortBy, RaceSortByKey, value);
     kit::NotificationCenter::defaultCenter().post(NotificationRaceSortByChanged);
 }
 
 void KXConfigManager::setSearchByType(int64_t value)
 {
-    m_searchByType = value;
-    writeInteger(SearchByTypeKey, value);
+    storeSetting(m_searchByType, SearchByTypeKey, value);
 }
 
 void KXConfigManager::setPlaySoundForGoal(bool value)
 {
-    m_playSoundForGoal = value;
-    writeFlag(PlaySoundForGoalKey, value);
+    storeSetting(m_playSoundForGoal, PlaySoundForGoalKey, value);
 }
 
 void KXConfigManager::setPlayVibrateForGoal(bool value)
 {
-    m_playVibrateForGoal = value;
-    writeFlag(PlayVibrateForGoalKey, value);
+    storeSetting(m_playVibrateForGoal, PlayVibrateForGoalKey, value);
 }
 
 void KXConfigManager::setPlayNoticeViewForGoal(bool value)
 {
-    m_playNoticeViewForGoal = value;
-    writeFlag(PlayNoticeViewForGoalKey, value);
+    storeSetting(m_playNoticeViewForGoal, PlayNoticeViewForGoalKey, value);
 }
 
 void KXConfigManager::setPlayOnlyForFaved(bool value)
@@ -139,20 +134,17 @@ void KXConfigManager::setPushOnlyForFaved(bool value)
 
 void KXConfigManager::setShowHalfPankou(bool value)
 {
-    m_showHalfPankou = value;
-    writeFlag(ShowHalfPankouKey, value);
+    storeSetting(m_showHalfPankou, ShowHalfPankouKey, value);
 }
 
 void KXConfigManager::setRaceFilterByLevel1(int64_t value)
 {
-    m_raceFilterByLevel1 = value;
-    writeInteger(RaceFilterByLevel1Key, value);
+    storeSetting(m_raceFilterByLevel1, RaceFilterByLevel1Key, value);
 }
 
 void KXConfigManager::setRaceFilterByLevel2(int64_t value)
 {
-    m_raceFilterByLevel2 = value;
-    writeInteger(RaceFilterByLevel2Key, value);
+    storeSetting(m_raceFilterByLevel2, RaceFilterByLevel2Key, value);
 }
 
 void KXConfigManager::didLogin()
