@@ -7,6 +7,7 @@
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceSettings.h"
+#include "tests/support/TestSettings.h"
 #include "ui/BaseNavigationController.h"
 
 namespace uitest {
@@ -14,13 +15,7 @@ namespace uitest {
 void ScreenTest::SetUp()
 {
     UITest::SetUp();
-    ServiceSettings settings;
-    settings.apiRoot = "http://127.0.0.1:9/";
-    settings.cipherKey = "1234567890123456";
-    settings.loginSalt = "AbCdEf";
-    settings.placeholderMailDomain = "@kaxolin.com";
-    settings.appStoreURL = "https://apps.example/kaxolin";
-    ServiceSettings::setCurrent(settings);
+    ServiceSettings::setCurrent(testsupport::testSettings());
     transport = kit::ScriptedTransport::create();
     NetworkManager::setTransport(transport);
     NetworkManager::resetManager();

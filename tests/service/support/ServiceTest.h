@@ -1,8 +1,8 @@
 #pragma once
 
 #include "service/RecordingAlertView.h"
-#include "service/ServiceSettings.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/TestSettings.h"
 
 #include <memory>
 #include <string>
@@ -12,8 +12,8 @@ class ResUserSession;
 
 namespace servicetest {
 
-// The settings of the service tests: a loopback API root and fixed cipher and mail values.
-ServiceSettings testSettings();
+// The test settings (tests/support), by the name the service tests call them.
+using testsupport::testSettings;
 
 // The platform fixture plus a fresh network manager and settings object, the test settings, and
 // a record of the notifications the app posts (not the network monitor's).
