@@ -3,6 +3,7 @@
 #include "kit/net/HttpClient.h"
 #include "kit/net/HttpResponseDecoder.h"
 #include "kit/net/MultipartForm.h"
+#include "tests/support/HttpOutcome.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/RawHttpCapture.h"
@@ -16,28 +17,7 @@ using namespace kit;
 
 namespace {
 
-struct Outcome {
-    int successes = 0;
-    int failures = 0;
-    std::any object;
-    std::optional<Error> error;
-
-    HttpOperation::SuccessHandler success()
-    {
-        return [this](auto&, const std::any& o) {
-            ++successes;
-            object = o;
-        };
-    }
-    HttpOperation::FailureHandler failure()
-    {
-        return [this](auto&, const Error& e) {
-            ++failures;
-            error = e;
-        };
-    }
-    std::string bodyText() const { return toString(std::any_cast<Bytes>(object)); }
-};
+using Outcome = testsupport::HttpOutcome;
 
 // What the server saw of one request.
 struct Seen {

@@ -4,6 +4,7 @@
 #include "kit/net/JsonResponseDecoder.h"
 #include "kit/net/ScriptedTransport.h"
 #include "kit/net/URLErrors.h"
+#include "tests/support/HttpOutcome.h"
 #include "tests/support/PlatformTest.h"
 
 #include <nlohmann/json.hpp>
@@ -12,32 +13,7 @@ using namespace kit;
 
 namespace {
 
-// Records what reached the handlers of one call.
-struct Outcome {
-    int successes = 0;
-    int failures = 0;
-    std::any object;
-    std::optional<Error> error;
-    std::shared_ptr<HttpOperation> operation;
-
-    HttpOperation::SuccessHandler success()
-    {
-        return [this](const std::shared_ptr<HttpOperation>& op, const std::any& o) {
-            ++successes;
-            operation = op;
-            object = o;
-        };
-    }
-    HttpOperation::FailureHandler failure()
-    {
-        return [this](const std::shared_ptr<HttpOperation>& op, const Error& e) {
-            ++failures;
-            operation = op;
-            error = e;
-        };
-    }
-    int calls() const { return successes + failures; }
-};
+using Outcome = testsupport::HttpOutcome;
 
 // A decoder that posts work to the main thread while decoding, as requests that change the session do.
 class RecordingDecoder : public JsonResponseDecoder {
