@@ -60,7 +60,7 @@ TEST_F(MessageModelsTest, TypeCodes)
         { "[]", 100 },
     };
     for (auto& c : cases)
-        EXPECT_EQ(ResNotificationMessage::initWithDictionary(json(std::string(R"({"type": )") + c.type + "}"))->type(), c.code) << c.type;
+        EXPECT_EQ(ResNotificationMessage::initWithDictionary(objectWithKey("type", c.type))->type(), c.code) << c.type;
     EXPECT_EQ(ResNotificationMessage::initWithDictionary(Json::object())->type(), ResNotificationMessage::Other);
 }
 

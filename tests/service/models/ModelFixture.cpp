@@ -25,4 +25,9 @@ kit::Json ModelTest::json(std::string_view text)
     return parsed.ok() ? std::move(parsed).value() : kit::Json();
 }
 
+kit::Json ModelTest::objectWithKey(std::string_view key, std::string_view valueText)
+{
+    return json("{\"" + std::string(key) + "\": " + std::string(valueText) + "}");
+}
+
 }

@@ -17,6 +17,8 @@ protected:
     static kit::Json fixture(const std::string& name);
     // Inline JSON of a test.
     static kit::Json json(std::string_view text);
+    // An object of one key whose value is the JSON text given: {"key": value}.
+    static kit::Json objectWithKey(std::string_view key, std::string_view valueText);
 };
 
 // The printable forms of a list's models, "none" for a list that does not exist.

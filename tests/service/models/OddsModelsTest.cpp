@@ -156,7 +156,7 @@ TEST_F(OddsModelsTest, SnapshotMinute)
         { "1e20", 0 },
     };
     for (auto& c : cases) {
-        auto snapshot = ResCornerPanKouData::initWithDictionary(json(std::string(R"({"passed_sec": )") + c.passed + "}"));
+        auto snapshot = ResCornerPanKouData::initWithDictionary(objectWithKey("passed_sec", c.passed));
         EXPECT_EQ(snapshot->status(), c.minute) << c.passed;
     }
     EXPECT_EQ(ResCornerPanKouData::initWithDictionary(Json::object())->status(), 0);

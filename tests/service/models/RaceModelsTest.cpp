@@ -78,7 +78,7 @@ TEST_F(RaceModelsTest, StateText)
         { "[67]", std::nullopt },
     };
     for (auto& c : cases) {
-        auto race = ResRace::initWithDictionary(json(std::string(R"({"status": )") + c.status + "}"));
+        auto race = ResRace::initWithDictionary(objectWithKey("status", c.status));
         EXPECT_EQ(race->status(), c.text) << c.status;
     }
     EXPECT_FALSE(ResRace::initWithDictionary(Json::object())->status());

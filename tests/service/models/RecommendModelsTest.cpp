@@ -55,7 +55,7 @@ TEST_F(RecommendModelsTest, Sides)
         { "{}", 0 },
     };
     for (auto& c : cases)
-        EXPECT_EQ(ResRecommendDetail::initWithDictionary(json(std::string(R"({"yazhu": )") + c.json + "}"))->yazhu(), c.side) << c.json;
+        EXPECT_EQ(ResRecommendDetail::initWithDictionary(objectWithKey("yazhu", c.json))->yazhu(), c.side) << c.json;
 }
 
 TEST_F(RecommendModelsTest, PickText)
