@@ -36,24 +36,10 @@ void CollectionView::registerClass(CellFactory factory, const std::string& ident
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuseIdentifier(const std::string& identifier, const IndexPath&)
 {
-    bool reused = false;
-    auto cell = m_cellQueue.dequeue(identifier, &reused);
-    if (!cell)
-        return nullptr;
-    cell->m_reuseIdentifier = identifier;
-    if (reused) {
-        cell->setSelected(false);
-        cell->setHighlighted(false);
-        cell->prepareForReuse();
-    }
+    auto cell = m_visible.dequeue(m_cellQueue, identifier);
+    if (cell)
+        cell->m_reuseIdentifier = identifier;
     return cell;
-}
-
-void CollectionView::recycle(const std::shared_ptr<CollectionViewCell>& cell)
-{
-    m_visible.forgetTouch(cell);
-    cell->removeFromSuperview();
-    m_cellQueue.enqueue(cell->reuseIdentifier(), cell);
 }
 
 // ---- data and layout ----
@@ -81,10 +67,7 @@ void CollectionView::ensureLayout()
 
 void CollectionView::reloadData()
 {
-    auto cells = std::move(m_visible.items);
-    m_visible.items.clear();
-    for (auto& [path, cell] : cells)
-        recycle(cell);
+    m_visible.recycleAll(m_cellQueue);
     prepare();
     setNeedsLayout();
 }
@@ -110,15 +93,7 @@ void CollectionView::layoutSubviews()
     ScrollView::layoutSubviews();
     ensureLayout();
     auto wanted = m_layout->indexPathsForItemsInRect(bounds());
-    for (auto it = m_visible.items.begin(); it != m_visible.items.end();) {
-        if (std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-            ++it;
-            continue;
-        }
-        auto cell = it->second;
-        it = m_visible.items.erase(it);
-        recycle(cell);
-    }
+    m_visible.recycleAllBut(wanted, m_cellQueue);
     auto source = dataSource();
     for (const auto& path : wanted) {
         auto& cell = m_visible.items[path];
@@ -214,19 +189,14 @@ void CollectionView::scrollToItemAtIndexPath(const IndexPath& path, CollectionVi
 
 void CollectionView::touchesBegan(const TouchSet& touches, const Event*)
 {
-    if (!touches.empty())
-        m_visible.touchBegan(touches.front()->locationInView(this));
+    m_visible.touchBegan(touches, this);
 }
 
 void CollectionView::touchesMoved(const TouchSet&, const Event*) { }
 
 void CollectionView::touchesEnded(const TouchSet& touches, const Event*)
 {
-    if (touches.empty()) {
-        m_visible.touchCancelled();
-        return;
-    }
-    auto lifted = m_visible.touchEnded(touches.front()->locationInView(this));
+    auto lifted = m_visible.touchEnded(touches, this);
     if (!lifted)
         return;
     auto keep = sharedView();

@@ -113,7 +113,6 @@ public:
 private:
     void ensureLayout();
     void prepare();
-    void recycle(const std::shared_ptr<CollectionViewCell>&);
 
     std::shared_ptr<CollectionViewFlowLayout> m_layout;
     std::weak_ptr<CollectionViewDataSource> m_dataSource;

@@ -137,14 +137,7 @@ void TableView::registerClass(HeaderFooterFactory factory, const std::string& id
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier)
 {
-    bool reused = false;
-    auto cell = m_cellQueue.dequeue(identifier, &reused);
-    if (cell && reused) {
-        cell->setSelected(false);
-        cell->setHighlighted(false);
-        cell->prepareForReuse();
-    }
-    return cell;
+    return m_visible.dequeue(m_cellQueue, identifier);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier, const IndexPath&)
@@ -161,13 +154,6 @@ std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFoote
     return view;
 }
 
-void TableView::recycle(const std::shared_ptr<TableViewCell>& cell)
-{
-    m_visible.forgetTouch(cell);
-    cell->removeFromSuperview();
-    m_cellQueue.enqueue(cell->reuseIdentifier(), cell);
-}
-
 void TableView::recycleSupplementary(const std::shared_ptr<View>& view)
 {
     if (!view)
@@ -179,10 +165,7 @@ void TableView::recycleSupplementary(const std::shared_ptr<View>& view)
 
 void TableView::dropVisibleViews()
 {
-    auto cells = std::move(m_visible.items);
-    m_visible.items.clear();
-    for (auto& [path, cell] : cells)
-        recycle(cell);
+    m_visible.recycleAll(m_cellQueue);
     for (auto* map : { &m_visibleHeaders, &m_visibleFooters }) {
         auto views = std::move(*map);
         map->clear();
@@ -255,7 +238,7 @@ void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
         if (auto it = m_visible.items.find(path); it != m_visible.items.end()) {
             auto cell = it->second;
             m_visible.items.erase(it);
-            recycle(cell);
+            m_visible.recycle(cell, m_cellQueue);
         }
         if (animation != TableViewRowAnimation::None)
             m_fadeIn.insert(path);
@@ -303,7 +286,7 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
             continue;
         }
         if (animation == TableViewRowAnimation::None) {
-            recycle(cell);
+            m_visible.recycle(cell, m_cellQueue);
             continue;
         }
         // The fading row keeps its place until it has gone, then waits in its queue.
@@ -487,19 +470,15 @@ void TableView::deselectRowAtIndexPath(const IndexPath& path, bool animated)
 
 void TableView::touchesBegan(const TouchSet& touches, const Event*)
 {
-    if (m_allowsSelection && !touches.empty())
-        m_visible.touchBegan(touches.front()->locationInView(this));
+    if (m_allowsSelection)
+        m_visible.touchBegan(touches, this);
 }
 
 void TableView::touchesMoved(const TouchSet&, const Event*) { }
 
 void TableView::touchesEnded(const TouchSet& touches, const Event*)
 {
-    if (touches.empty()) {
-        m_visible.touchCancelled();
-        return;
-    }
-    auto lifted = m_visible.touchEnded(touches.front()->locationInView(this));
+    auto lifted = m_visible.touchEnded(touches, this);
     if (!lifted)
         return;
     const auto& [path, cell] = *lifted;
@@ -567,15 +546,7 @@ void TableView::layoutRows(const Rect& visible)
                 wanted.push_back({ static_cast<long>(s), static_cast<long>(r) });
         }
     }
-    for (auto it = m_visible.items.begin(); it != m_visible.items.end();) {
-        if (std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-            ++it;
-            continue;
-        }
-        auto cell = it->second;
-        it = m_visible.items.erase(it);
-        recycle(cell);
-    }
+    m_visible.recycleAllBut(wanted, m_cellQueue);
     auto source = dataSource();
     for (const auto& path : wanted) {
         auto it = m_visible.items.find(path);

@@ -214,7 +214,6 @@ private:
     void ensureData();
     void readData();
     bool isValid(const IndexPath&) const;
-    void recycle(const std::shared_ptr<TableViewCell>&);
     void recycleSupplementary(const std::shared_ptr<View>&);
     void dropVisibleViews();
     void layoutRows(const Rect& visible);

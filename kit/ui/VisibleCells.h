@@ -2,18 +2,22 @@
 
 #include "kit/ui/Geometry.h"
 #include "kit/ui/IndexPath.h"
+#include "kit/ui/ReuseQueue.h"
+#include "kit/ui/Touch.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace kit {
 
 // The cells a table or collection shows, by index path, and the one a finger rests on (it stays
-// highlighted until the finger lifts or the touch is cancelled). Points are in the list's content
-// coordinates. Main thread.
+// highlighted until the finger lifts or the touch is cancelled), and the cells' way through the
+// list's reuse queue. Points are in the list's content coordinates. Main thread.
 template<typename Cell>
 class VisibleCells {
 public:
@@ -53,6 +57,65 @@ public:
                 return cell;
         }
         return nullptr;
+    }
+
+    // A waiting cell of the identifier, unselected, unhighlighted and prepared for reuse; else a new
+    // one from the registered factory; else none.
+    static std::shared_ptr<Cell> dequeue(ReuseQueue<Cell>& queue, const std::string& identifier)
+    {
+        bool reused = false;
+        auto cell = queue.dequeue(identifier, &reused);
+        if (cell && reused) {
+            cell->setSelected(false);
+            cell->setHighlighted(false);
+            cell->prepareForReuse();
+        }
+        return cell;
+    }
+    // A cell that leaves the list: off screen, no longer under the finger, waiting in its queue.
+    // The caller has taken it out of `items`.
+    void recycle(const std::shared_ptr<Cell>& cell, ReuseQueue<Cell>& queue)
+    {
+        forgetTouch(cell);
+        cell->removeFromSuperview();
+        queue.enqueue(cell->reuseIdentifier(), cell);
+    }
+    // Every cell shown leaves the list.
+    void recycleAll(ReuseQueue<Cell>& queue)
+    {
+        auto cells = std::move(items);
+        items.clear();
+        for (auto& [path, cell] : cells)
+            recycle(cell, queue);
+    }
+    // The cells shown at paths that are not in `wanted` (sorted) leave the list.
+    void recycleAllBut(const std::vector<IndexPath>& wanted, ReuseQueue<Cell>& queue)
+    {
+        for (auto it = items.begin(); it != items.end();) {
+            if (std::binary_search(wanted.begin(), wanted.end(), it->first)) {
+                ++it;
+                continue;
+            }
+            auto cell = it->second;
+            it = items.erase(it);
+            recycle(cell, queue);
+        }
+    }
+
+    // The touches of the list view; the first finger counts. A touch that ends without a finger is
+    // cancelled.
+    void touchBegan(const TouchSet& touches, const View* list)
+    {
+        if (!touches.empty())
+            touchBegan(touches.front()->locationInView(list));
+    }
+    std::optional<std::pair<IndexPath, std::shared_ptr<Cell>>> touchEnded(const TouchSet& touches, const View* list)
+    {
+        if (touches.empty()) {
+            touchCancelled();
+            return std::nullopt;
+        }
+        return touchEnded(touches.front()->locationInView(list));
     }
 
     void touchBegan(Point p)
