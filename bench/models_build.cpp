@@ -2,6 +2,7 @@
 // matches, each decoded through the request base (JSON reading, envelope check, null removal) and
 // built into its models, against a bare nlohmann parse of the same bytes. Prints matches per second
 // for each, and how much longer bytes-to-models takes than the bare parse.
+#include "bench/RateReporter.h"
 #include "kit/base/Localization.h"
 #include "kit/net/HttpResponse.h"
 #include "service/BaseGetRequestion.h"
@@ -12,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -167,24 +167,9 @@ BENCHMARK(BM_LiveFeedModels)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayListBareParse)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayListModels)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
-std::map<std::string, double> matchesPerSecond;
-
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (auto& run : runs) {
-            auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end())
-                matchesPerSecond[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void printRates(const char* what, const std::string& parse, const std::string& models)
+void printRates(const RateReporter& rates, const char* what, const std::string& parse, const std::string& models)
 {
-    double bare = matchesPerSecond[parse], built = matchesPerSecond[models];
+    double bare = rates.rate(parse), built = rates.rate(models);
     std::printf("%-28s bare parse %10.0f matches/s, bytes to models %10.0f matches/s", what, bare, built);
     if (built > 0)
         std::printf(", models take %.2fx the bare parse\n", bare / built);
@@ -199,11 +184,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     kit::Localization::shared().setPreferredLanguages({ "zh-Hans" });
     std::printf("live answer: %zu bytes, %zu rows; day list: %zu bytes, %zu matches\n", liveAnswer().size(), LiveRows, dayAnswer().size(), DayMatches);
-    RateReporter reporter;
+    RateReporter reporter("items_per_second");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    printRates("live score (500 rows):", "BM_LiveFeedBareParse", "BM_LiveFeedModels");
-    printRates("day list (1,000 matches):", "BM_DayListBareParse", "BM_DayListModels");
+    printRates(reporter, "live score (500 rows):", "BM_LiveFeedBareParse", "BM_LiveFeedModels");
+    printRates(reporter, "day list (1,000 matches):", "BM_DayListBareParse", "BM_DayListModels");
     benchmark::Shutdown();
     return 0;
 }

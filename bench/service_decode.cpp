@@ -1,6 +1,7 @@
 // Decoding a 1 MB answer of 2,000 flat objects through the request base (JSON reading, the envelope
 // check and the removal of nulls) against a bare nlohmann parse of the same bytes. Prints MB/s of
 // both and the request layer's cost over the bare parse; the goal is at most 25%.
+#include "bench/RateReporter.h"
 #include "kit/net/HttpResponse.h"
 #include "service/BaseGetRequestion.h"
 
@@ -8,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -90,31 +90,16 @@ void BM_RequestDecode(benchmark::State& state)
 BENCHMARK(BM_BareParse)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RequestDecode)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
-std::map<std::string, double> bytesPerSecond;
-
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (auto& run : runs) {
-            auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end())
-                bytesPerSecond[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     std::printf("answer: %zu bytes, %zu objects\n", answer().size(), Objects);
-    RateReporter reporter;
+    RateReporter reporter("bytes_per_second");
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double bare = bytesPerSecond["BM_BareParse"] / 1e6;
-    double decode = bytesPerSecond["BM_RequestDecode"] / 1e6;
+    double bare = reporter.rate("BM_BareParse") / 1e6;
+    double decode = reporter.rate("BM_RequestDecode") / 1e6;
     std::printf("\nbare nlohmann parse:           %8.1f MB/s\n", bare);
     std::printf("request base (envelope, nulls): %8.1f MB/s\n", decode);
     if (decode > 0)
