@@ -16,8 +16,10 @@ ParamDictionary ReqLogin::parameters() const
 {
     auto parameters = BaseGetRequestion::parameters();
     parameters.setObject(m_account, "user");
-    // The moment rounded up to a whole second; "request_time" carries it unrounded.
-    auto nonce = static_cast<int64_t>(std::ceil(kit::Clock::current().now()));
+    // The moment of "request_time", rounded up to a whole second: one reading of the clock for both.
+    auto requestTime = parameters.objectForKey("request_time");
+    auto* moment = requestTime ? std::get_if<double>(&*requestTime) : nullptr;
+    auto nonce = static_cast<int64_t>(std::ceil(moment ? *moment : kit::Clock::current().now()));
     parameters.setObject(nonce, "nonce");
     parameters.setObject(passDigest(m_password.value_or(""), nonce), "pass");
     return parameters;

@@ -304,6 +304,43 @@ TEST_F(OperationParametersTest, TheLoginDigestIsBoundToTheNextWholeSecond)
     EXPECT_NE(transport->lastCall().url().find("request_time=1700000001.5&"), std::string::npos) << "the moment unrounded";
 }
 
+// A clock that moves on by `step` each time it is read, as a real one does between two reads.
+class SteppingClock final : public kit::Clock {
+public:
+    SteppingClock(double start, double step)
+        : m_next(start)
+        , m_step(step)
+    {
+    }
+    double now() const override
+    {
+        double now = m_next;
+        m_next += m_step;
+        return now;
+    }
+
+private:
+    mutable double m_next;
+    double m_step;
+};
+
+TEST_F(OperationParametersTest, TheLoginNonceIsTheRequestTimeRoundedUp)
+{
+    auto login = std::make_shared<ReqLogin>();
+    login->setPassword("secret");
+    // The parameters are built just before a whole second, which the clock passes while they are.
+    kit::Clock::setCurrent(std::make_shared<SteppingClock>(1700000000.9995, 0.001));
+    auto parameters = login->parameters();
+    kit::Clock::setCurrent(clock);
+    auto requestTime = parameters.objectForKey("request_time");
+    ASSERT_TRUE(requestTime);
+    EXPECT_EQ(ParamDictionary::wireText(*requestTime), "1700000000.9995");
+    auto nonce = parameters.objectForKey("nonce");
+    ASSERT_TRUE(nonce);
+    EXPECT_EQ(ParamDictionary::wireText(*nonce), "1700000001");
+    EXPECT_EQ(ParamDictionary::wireText(*parameters.objectForKey("pass")), ReqLogin::passDigest("secret", 1700000001));
+}
+
 TEST_F(OperationParametersTest, ADayIsTheDevicesCalendarDay)
 {
     kit::Calendar::setDefaultTimeZone("Asia/Shanghai");
