@@ -19,11 +19,6 @@ namespace {
 
 constexpr const char* InvalidToken = "INVALID_TOKEN";
 
-kit::Error unreadableAnswer()
-{
-    return errorWithDomain(RequestionErrorDomain, static_cast<long>(RequestionError::Unreadable), kit::localizedString("request_failed"));
-}
-
 std::optional<std::string> localizedMessage(const kit::Error& error)
 {
     if (!error.message)
@@ -63,6 +58,11 @@ void clearNulls(kit::Json& root)
 }
 
 BaseRequestion::~BaseRequestion() = default;
+
+kit::Error BaseRequestion::unreadableAnswer()
+{
+    return errorWithDomain(RequestionErrorDomain, static_cast<long>(RequestionError::Unreadable), kit::localizedString("request_failed"));
+}
 
 const std::shared_ptr<kit::HttpClient>& BaseRequestion::http()
 {

@@ -79,6 +79,9 @@ public:
     }
 
 protected:
+    // Error 11 with the localized "request_failed": an answer that cannot be read.
+    static kit::Error unreadableAnswer();
+
     // Sends the call with an HTTP method and handles its outcome: 777, 888, a cancellation, and a
     // 401 answered by one renewal of the token and one repeat of this same request.
     std::shared_ptr<kit::HttpOperation> send(const std::string& httpMethod, SuccessHandler, FailureHandler);

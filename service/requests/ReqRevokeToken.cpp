@@ -17,22 +17,30 @@ kit::Result<std::any> ReqRevokeToken::responseObjectForResponse(const kit::HttpR
     auto result = BaseGetRequestion::responseObjectForResponse(response, data);
     if (!result)
         return result;
+    // An answer without a new token renews nothing: it is unreadable, and the session keeps the
+    // access data it has rather than losing its token and renewal secret. A new token without a new
+    // secret or expiry keeps the session's.
+    auto* access = BaseResponse::find(*answerObject(*result), "access");
     std::optional<std::string> token;
-    std::optional<std::string> secret;
-    double expires = 0;
-    if (auto* access = BaseResponse::find(*answerObject(*result), "access")) {
+    if (BaseResponse::isDictionary(access))
         BaseResponse::readText(*access, "token", token);
-        BaseResponse::readText(*access, "secret", secret);
-        BaseResponse::readDouble(*access, "expires", expires);
-    }
+    if (!token)
+        return unreadableAnswer();
+    std::optional<std::string> secret;
+    BaseResponse::readText(*access, "secret", secret);
+    std::optional<double> expires;
+    if (auto* value = BaseResponse::find(*access, "expires"))
+        expires = BaseResponse::doubleValue(*value);
     kit::RunLoop::main().post([token, secret, expires] {
         auto& manager = NetworkManager::manager();
         auto& session = manager.session();
         if (!session)
             return;
         session->setToken(token);
-        session->setExpires(kit::Date::fromSeconds(expires));
-        session->setSecret(secret);
+        if (expires)
+            session->setExpires(kit::Date::fromSeconds(*expires));
+        if (secret)
+            session->setSecret(secret);
         manager.storeSession();
     });
     return result;

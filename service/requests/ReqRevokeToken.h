@@ -3,8 +3,9 @@
 #include "service/BaseGetRequestion.h"
 
 // Renews the access token with the session's renewal secret. Before the handlers run, the current
-// session takes the new token, expiry and secret and is stored. It is made with its one renewal
-// already used, so a 401 to it ends the session instead of renewing again.
+// session takes the new token, expiry and secret and is stored; an answer without a new token is
+// unreadable (error 11) and changes nothing. It is made with its one renewal already used, so a 401
+// to it ends the session instead of renewing again.
 class ReqRevokeToken : public BaseGetRequestion {
 public:
     ReqRevokeToken() { setRelogin(true); }

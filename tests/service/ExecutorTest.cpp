@@ -119,6 +119,10 @@ TEST_F(ExecutorTest, AFailedRenewalReachesTheCallerMapped)
         { A::failure(kit::URLError::NotConnectedToInternet), -1009, kit::localizedString("no_internet") },
         { A::failure(kit::URLError::TimedOut), -1001, kit::localizedString("request_failed") },
         { A::json(R"({"result":"failure","status":500,"error":"boom"})"), 500, "boom" },
+        // Answers that renew nothing.
+        { A::json(R"({"result":"ok"})"), 11, kit::localizedString("request_failed") },
+        { A::json(R"({"result":"ok","access":"T9"})"), 11, kit::localizedString("request_failed") },
+        { A::json(R"({"result":"ok","access":{"secret":"S9","expires":5}})"), 11, kit::localizedString("request_failed") },
     };
     for (auto& c : cases) {
         transport->on("/v1/test/op", A::json(Expired));
@@ -132,8 +136,29 @@ TEST_F(ExecutorTest, AFailedRenewalReachesTheCallerMapped)
         ASSERT_TRUE(out.error);
         EXPECT_EQ(out.error->code, c.code);
         EXPECT_EQ(out.error->message, c.message);
-        EXPECT_TRUE(NetworkManager::manager().session()) << "a failed renewal keeps the session";
+        auto& session = NetworkManager::manager().session();
+        ASSERT_TRUE(session) << "a failed renewal keeps the session";
+        EXPECT_EQ(session->token(), "T0");
+        EXPECT_EQ(session->secret(), "S0");
+        EXPECT_EQ(session->expires().seconds, 1800000000);
     }
+}
+
+TEST_F(ExecutorTest, ARenewedTokenWithoutANewSecretOrExpiryKeepsTheSessions)
+{
+    logIn();
+    transport->on("/v1/test/op", A::json(Expired));
+    transport->on("/v1/test/op", A::json(R"({"result":"ok"})"));
+    transport->on("/v1/user/revoke_token", A::json(R"({"result":"ok","access":{"token":"T9"}})"));
+    Outcome out;
+    std::make_shared<servicetest::ReqTestGet>()->request(out.success(), out.failure());
+    ASSERT_TRUE(finish(out));
+    EXPECT_EQ(out.successes, 1);
+    auto& session = NetworkManager::manager().session();
+    EXPECT_EQ(session->token(), "T9");
+    EXPECT_EQ(session->secret(), "S0");
+    EXPECT_EQ(session->expires().seconds, 1800000000);
+    EXPECT_NE(transport->lastCall().url().find("token=T9"), std::string::npos);
 }
 
 TEST_F(ExecutorTest, ARenewalAnswered888GivesNoError)
