@@ -52,9 +52,12 @@ std::optional<kit::ArchiveValue> unarchiveInner(const std::optional<kit::Archive
     return std::move(value).value();
 }
 
-std::string makeDeviceUUID()
+// A version-4 UUID as upper-case text; none when the system gives no random bytes.
+std::optional<std::string> makeDeviceUUID()
 {
     kit::Bytes bytes = kit::randomBytes(16);
+    if (bytes.size() != 16)
+        return std::nullopt;
     bytes[6] = (bytes[6] & 0x0F) | 0x40;
     bytes[8] = (bytes[8] & 0x3F) | 0x80;
     std::string text;
@@ -236,7 +239,9 @@ void NetworkManager::deleteStoredSession()
 void NetworkManager::createYoukeUUID()
 {
     auto uuid = makeDeviceUUID();
-    KeyChainHelper::save(KeyChainHelper::YoukeUUIDKey, doubleArchived(uuid));
+    if (!uuid)
+        return;
+    KeyChainHelper::save(KeyChainHelper::YoukeUUIDKey, doubleArchived(*uuid));
     m_youkeUUID = uuid;
 }
 

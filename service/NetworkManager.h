@@ -64,7 +64,7 @@ public:
     void revokeSession(std::function<void()> success, StandardRequestion::FailureHandler failure);
 
     const std::optional<std::string>& youkeUUID() const { return m_youkeUUID; }
-    // Makes and stores a new guest UUID.
+    // Makes and stores a new guest UUID (nothing changes when the system gives no random bytes).
     void createYoukeUUID();
     // Forgets the guest UUID and deletes its item (the user-default backup stays).
     void deleteYoukeUUID();
