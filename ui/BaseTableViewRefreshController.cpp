@@ -50,11 +50,15 @@ std::shared_ptr<kit::TableViewCell> BaseTableViewRefreshController::cellForRowAt
 
 bool BaseTableViewRefreshController::hasData()
 {
+    // Asked of the table's data source, which a list may have given to another object.
     auto& table = tableView();
-    long sections = numberOfSectionsInTableView(table);
+    auto source = table.dataSource();
+    if (!source)
+        return false;
+    long sections = source->numberOfSectionsInTableView(table);
     long rows = 0;
     for (long section = 0; section < sections; ++section)
-        rows += numberOfRowsInSection(table, section);
+        rows += source->numberOfRowsInSection(table, section);
     return rows > 0;
 }
 

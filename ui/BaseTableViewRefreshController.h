@@ -7,7 +7,7 @@
 // The base of the lists that are loaded from the server and refreshed by pulling: a
 // BaseRefreshViewController whose view is a RefreshTableView with the screen as its data source
 // and delegate, over the background picture "table_bg_iphone6", without separators. It has data
-// while any section has a row, and its load-more keeps the offset when rows were added and scrolls
+// while any section of the table's data source has a row, and its load-more keeps the offset when rows were added and scrolls
 // the last row back to the bottom edge when none were. Subclasses answer the rows.
 class BaseTableViewRefreshController : public BaseRefreshViewController, public kit::TableViewDataSource, public kit::TableViewDelegate {
 public:

@@ -280,6 +280,38 @@ TEST_F(RefreshBaseTest, TablesWithoutRowsOrSectionsHaveNoData)
     EXPECT_FALSE(screen->dataEmptyView()->isHidden());
 }
 
+// A data source of its own, as a list may give its table.
+class SectionsSource : public kit::TableViewDataSource {
+public:
+    long numberOfSectionsInTableView(kit::TableView&) override { return sections; }
+    long numberOfRowsInSection(kit::TableView&, long) override { return rows; }
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override { return std::make_shared<kit::TableViewCell>(); }
+    long sections = 1;
+    long rows = 0;
+};
+
+TEST_F(RefreshBaseTest, RowsAreCountedThroughTheTablesDataSource)
+{
+    struct Case {
+        long sections;
+        long rows;
+        bool hasData;
+    };
+    for (const auto& c : std::vector<Case> { { 2, 1, true }, { 0, 5, false }, { 3, 0, false } }) {
+        screen = std::make_shared<ManualListScreen>();
+        // The screen's own answers say the opposite of the source's.
+        screen->rows = { c.hasData ? 0L : 4L };
+        auto source = std::make_shared<SectionsSource>();
+        source->sections = c.sections;
+        source->rows = c.rows;
+        screen->tableView().setDataSource(source);
+        EXPECT_EQ(screen->hasData(), c.hasData) << c.sections << " sections of " << c.rows;
+    }
+    // A table without a data source has no data.
+    screen->tableView().setDataSource(std::weak_ptr<kit::TableViewDataSource> {});
+    EXPECT_FALSE(screen->hasData());
+}
+
 TEST_F(RefreshBaseTest, TheEmptyViewsRefreshButtonWorksOnlyWhenNothingLoads)
 {
     open({ 0 });
