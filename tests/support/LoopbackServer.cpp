@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+
 namespace testsupport {
 
 LoopbackServer::LoopbackServer()
@@ -24,7 +26,14 @@ void LoopbackServer::start()
 {
     // The socket listens from bind_to_any_port() on, so calls made before the accept loop runs wait
     // in the backlog.
-    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    m_thread = std::thread([this] {
+        m_server.listen_after_bind();
+        m_listenEnded = true;
+    });
+    // The server's stop() only reaches an accept loop that has begun; one that begins after it
+    // would never end. So start() returns once the loop runs (or has already ended).
+    while (!m_server.is_running() && !m_listenEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void LoopbackServer::stop()

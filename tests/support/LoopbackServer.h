@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,7 @@ private:
     httplib::Server m_server;
     int m_port = 0;
     std::thread m_thread;
+    std::atomic<bool> m_listenEnded = false;
 };
 
 // A port on 127.0.0.1 on which nothing listens (bound once, then closed).
