@@ -30,17 +30,24 @@ std::optional<Bytes> base64Decode(std::string_view text)
         return Bytes {};
     if (clean.size() % 4 != 0)
         return std::nullopt;
+    // Padding only closes the text: at most two "=", after at least two characters of the last group.
+    size_t padding = 0;
+    while (padding < clean.size() && clean[clean.size() - 1 - padding] == '=')
+        ++padding;
+    if (padding > 2)
+        return std::nullopt;
+    for (size_t i = 0; i < clean.size() - padding; ++i) {
+        char c = clean[i];
+        bool inAlphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        if (!inAlphabet)
+            return std::nullopt;
+    }
     Bytes out(clean.size() / 4 * 3);
     int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
     if (n < 0)
         return std::nullopt;
     // EVP_DecodeBlock counts padding as zero bytes; drop them.
-    size_t pad = 0;
-    if (clean.back() == '=')
-        ++pad;
-    if (clean.size() > 1 && clean[clean.size() - 2] == '=')
-        ++pad;
-    out.resize(static_cast<size_t>(n) - pad);
+    out.resize(static_cast<size_t>(n) - padding);
     return out;
 }
 

@@ -1,9 +1,12 @@
 #include "kit/base/Format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace kit {
@@ -17,6 +20,22 @@ std::string shortestDecimal(double v)
 
 namespace {
 
+// The widest width or precision a format may ask for; larger ones are cut to it.
+constexpr size_t MaxFieldWidth = 4096;
+
+// A double as an integer, the fraction dropped: NaN is 0, values past the range saturate.
+long long saturatedSigned(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    // 2^63 is exactly representable; anything at or past it saturates.
+    if (d >= 9223372036854775808.0)
+        return std::numeric_limits<long long>::max();
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(d);
+}
+
 long long asSigned(const FormatArg::Value& v)
 {
     if (auto* i = std::get_if<long long>(&v))
@@ -24,7 +43,7 @@ long long asSigned(const FormatArg::Value& v)
     if (auto* u = std::get_if<unsigned long long>(&v))
         return static_cast<long long>(*u);
     if (auto* d = std::get_if<double>(&v))
-        return static_cast<long long>(*d);
+        return saturatedSigned(*d);
     const auto& s = std::get<std::string>(v);
     return std::strtoll(s.c_str(), nullptr, 10);
 }
@@ -33,7 +52,31 @@ unsigned long long asUnsigned(const FormatArg::Value& v)
 {
     if (auto* u = std::get_if<unsigned long long>(&v))
         return *u;
+    if (auto* d = std::get_if<double>(&v); d && *d >= 0) {
+        // 2^64 is exactly representable; anything at or past it saturates.
+        if (*d >= 18446744073709551616.0)
+            return std::numeric_limits<unsigned long long>::max();
+        return static_cast<unsigned long long>(*d);
+    }
+    // Negative numbers wrap as printf shows them.
     return static_cast<unsigned long long>(asSigned(v));
+}
+
+// A run of decimal digits as a number, saturating instead of overflowing.
+size_t digitsValue(std::string_view digits)
+{
+    size_t value = 0;
+    for (char c : digits) {
+        if (value > (std::numeric_limits<size_t>::max() - 9) / 10)
+            return std::numeric_limits<size_t>::max();
+        value = value * 10 + static_cast<size_t>(c - '0');
+    }
+    return value;
+}
+
+bool isKnownConversion(char c)
+{
+    return std::string_view("@sdiDuUxXoOfFeEgGaAc").find(c) != std::string_view::npos;
 }
 
 double asDouble(const FormatArg::Value& v)
@@ -116,11 +159,11 @@ std::string format(std::string_view fmt, const std::vector<FormatArg>& args)
         std::optional<size_t> position;
         {
             size_t j = i;
-            size_t num = 0;
             while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9')
-                num = num * 10 + (fmt[j++] - '0');
+                ++j;
+            size_t num = digitsValue(fmt.substr(i, j - i));
             if (j > i && j < fmt.size() && fmt[j] == '$' && num > 0) {
-                position = num - 1;
+                position = num - 1; // past the list when it is: checked below, never wrapped
                 i = j + 1;
             }
         }
@@ -130,16 +173,20 @@ std::string format(std::string_view fmt, const std::vector<FormatArg>& args)
                 flags += fmt[i];
             ++i;
         }
-        std::string width;
+        size_t widthStart = i;
         while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9')
-            width += fmt[i++];
-        std::string precision;
+            ++i;
+        std::optional<size_t> widthValue;
+        if (i > widthStart)
+            widthValue = std::min(digitsValue(fmt.substr(widthStart, i - widthStart)), MaxFieldWidth);
+        size_t precisionValue = 0;
         bool hasPrecision = false;
         if (i < fmt.size() && fmt[i] == '.') {
             hasPrecision = true;
-            ++i;
+            size_t precisionStart = ++i;
             while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9')
-                precision += fmt[i++];
+                ++i;
+            precisionValue = std::min(digitsValue(fmt.substr(precisionStart, i - precisionStart)), MaxFieldWidth);
         }
         while (i < fmt.size() && std::string_view("hlqLzjt").find(fmt[i]) != std::string_view::npos)
             ++i;
@@ -148,23 +195,26 @@ std::string format(std::string_view fmt, const std::vector<FormatArg>& args)
             break;
         }
         char conv = fmt[i++];
+        if (!isKnownConversion(conv)) {
+            // Not a conversion we know: keep the text as written, and use no argument.
+            out.append(fmt.substr(start, i - start));
+            continue;
+        }
         size_t index = position ? *position : nextArg++;
         const FormatArg::Value empty = std::string();
         const FormatArg::Value& arg = index < args.size() ? args[index].value() : empty;
         bool missing = index >= args.size();
-        std::string spec = "%" + flags + width + (hasPrecision ? "." + (precision.empty() ? "0" : precision) : "");
+        std::string spec = "%" + flags + (widthValue ? std::to_string(*widthValue) : std::string())
+            + (hasPrecision ? "." + std::to_string(precisionValue) : std::string());
         switch (conv) {
         case '@':
         case 's': {
             if (missing)
                 break;
             std::string text = asText(arg);
-            if (hasPrecision) {
-                size_t limit = precision.empty() ? 0 : std::stoul(precision);
-                if (text.size() > limit)
-                    text.resize(limit);
-            }
-            size_t w = width.empty() ? 0 : std::stoul(width);
+            if (hasPrecision && text.size() > precisionValue)
+                text.resize(precisionValue);
+            size_t w = widthValue.value_or(0);
             size_t len = codePoints(text);
             if (len < w) {
                 std::string pad(w - len, ' ');
@@ -208,8 +258,6 @@ std::string format(std::string_view fmt, const std::vector<FormatArg>& args)
             }
             break;
         default:
-            // Not a conversion we know: keep the text as written.
-            out.append(fmt.substr(start, i - start));
             break;
         }
     }

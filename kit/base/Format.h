@@ -61,8 +61,11 @@ private:
 // printf-style formatting with typed arguments: %@ and %s (text; numbers print as their shortest
 // decimal form), %d %i %ld %lld %lu %u %x (integers), %f %.Nf %g %e (floating point), %c, %%,
 // flags, width, precision and positions ("%1$@"). Text outside the conversions is copied as it is
-// (full-width punctuation included). A missing argument formats as nothing. The format must be the
-// app's own text: never pass text from the server or the user as the format.
+// (full-width punctuation included). A missing argument (a position past the list included) formats
+// as nothing; a conversion it does not know ("%n", "%y") is copied as written and uses no argument.
+// Integer conversions of a number past the 64-bit range saturate (NaN gives 0); widths and
+// precisions are cut to 4096. The format must be the app's own text: never pass text from the server
+// or the user as the format.
 std::string format(std::string_view fmt, std::initializer_list<FormatArg> args);
 std::string format(std::string_view fmt, const std::vector<FormatArg>& args);
 

@@ -289,6 +289,9 @@ void appendUtf8(std::string& out, uint32_t cp)
     }
 }
 
+// The most characters between "&" and ";" of a reference that is decoded ("#x0010FFFF" fits).
+constexpr size_t MaxReferenceBody = 11;
+
 bool isValidCodePoint(uint64_t cp)
 {
     return cp > 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
@@ -306,9 +309,10 @@ std::string decodeHtmlEntities(std::string_view text)
             out += text[i++];
             continue;
         }
-        size_t semi = text.find(';', i + 1);
-        // Longest reference we know is short; anything longer is plain text.
-        if (semi == std::string_view::npos || semi - i > 12) {
+        // The longest reference we decode is short: the ";" is looked for only that far, so that
+        // text with many "&" and no ";" stays linear.
+        size_t semi = text.substr(0, std::min(text.size(), i + 1 + MaxReferenceBody + 1)).find(';', i + 1);
+        if (semi == std::string_view::npos) {
             out += text[i++];
             continue;
         }
