@@ -1,11 +1,12 @@
 #include "kit/store/FileSecureStore.h"
 
 #include "kit/base/Base64.h"
+#include "kit/base/Utf8.h"
 #include "kit/store/Files.h"
 
 #include <nlohmann/json.hpp>
 
-#include <sys/stat.h>
+#include <cerrno>
 
 namespace kit {
 
@@ -14,21 +15,21 @@ FileSecureStore::FileSecureStore(std::filesystem::path file)
 {
 }
 
-Result<FileSecureStore::Items> FileSecureStore::readItems() const
+Result<FileSecureStore::Items> FileSecureStore::readItems(bool& damaged) const
 {
+    damaged = false;
     Items items;
-    std::error_code ec;
-    if (!std::filesystem::exists(m_file, ec))
-        return items;
-    struct stat st { };
-    if (::stat(m_file.c_str(), &st) == 0 && (st.st_mode & 077) != 0)
-        ::chmod(m_file.c_str(), 0600); // never leave secrets readable by others
-    auto bytes = readFile(m_file);
-    if (!bytes)
-        return bytes.error();
+    auto bytes = readPrivateFile(m_file);
+    if (!bytes) {
+        if (bytes.error().code == ENOENT)
+            return items;
+        return Error { ErrorDomain, Failed, "the secure store file cannot be used: " + bytes.error().message.value_or(m_file.string()) };
+    }
     auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (!json.is_object() || !json.contains("items") || !json["items"].is_array())
+    if (!json.is_object() || !json.contains("items") || !json["items"].is_array()) {
+        damaged = true;
         return Error { ErrorDomain, Failed, "the secure store file is damaged: " + m_file.string() };
+    }
     for (auto& item : json["items"]) {
         if (!item.is_object())
             continue;
@@ -53,13 +54,19 @@ Result<void> FileSecureStore::writeItems(const Items& items) const
     nlohmann::json json = { { "items", list } };
     std::error_code ec;
     std::filesystem::create_directories(m_file.parent_path(), ec);
-    return writeFileAtomically(m_file, toBytes(json.dump()), 0600);
+    // add() lets only UTF-8 names in; the replacement keeps a damaged name from ever throwing.
+    return writeFileAtomically(m_file, toBytes(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)), 0600);
 }
 
 Result<void> FileSecureStore::add(const std::string& service, const std::string& account, const Bytes& value)
 {
+    if (!isValidUtf8(service) || !isValidUtf8(account))
+        return Error { ErrorDomain, Failed, "the service and account of an item must be UTF-8 text" };
     std::lock_guard lock(m_mutex);
-    auto items = readItems();
+    bool damaged = false;
+    auto items = readItems(damaged);
+    if (!items && !damaged)
+        return items.error();
     // A damaged file is replaced rather than blocking every later write.
     Items current = items ? std::move(items.value()) : Items {};
     auto key = std::make_pair(service, account);
@@ -72,7 +79,8 @@ Result<void> FileSecureStore::add(const std::string& service, const std::string&
 Result<std::optional<Bytes>> FileSecureStore::copy(const std::string& service, const std::string& account)
 {
     std::lock_guard lock(m_mutex);
-    auto items = readItems();
+    bool damaged = false;
+    auto items = readItems(damaged);
     if (!items)
         return items.error();
     auto it = items->find({ service, account });
@@ -84,9 +92,10 @@ Result<std::optional<Bytes>> FileSecureStore::copy(const std::string& service, c
 Result<void> FileSecureStore::remove(const std::string& service, const std::string& account)
 {
     std::lock_guard lock(m_mutex);
-    auto items = readItems();
+    bool damaged = false;
+    auto items = readItems(damaged);
     if (!items)
-        return writeItems({});
+        return damaged ? writeItems({}) : Result<void>(items.error());
     if (items->erase({ service, account }) == 0)
         return {};
     return writeItems(*items);

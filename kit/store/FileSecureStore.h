@@ -9,6 +9,11 @@ namespace kit {
 
 // Secret items in one JSON file readable only by the user (mode 0600) in the app's data folder,
 // rewritten atomically on every change. Used where no Secret Service runs.
+//
+// The file is read only when it is a regular file of this user reached without a symbolic link
+// (read through one descriptor, which also clears any group or other permission bits); anything
+// else at the path is an error, for reads and changes alike, and is left in place. A file that was
+// read but is damaged is replaced by the next change. Services and accounts must be UTF-8 text.
 class FileSecureStore final : public SecureStore {
 public:
     explicit FileSecureStore(std::filesystem::path file);
@@ -19,7 +24,9 @@ public:
 
 private:
     using Items = std::map<std::pair<std::string, std::string>, Bytes>;
-    Result<Items> readItems() const;
+    // The items of the file (none when there is no file). `damaged` tells an error of a file that
+    // was read but cannot be understood, which a change may replace, from one that was not read.
+    Result<Items> readItems(bool& damaged) const;
     Result<void> writeItems(const Items&) const;
 
     std::filesystem::path m_file;

@@ -5,39 +5,95 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kit {
 
 namespace {
+
 Error fileError(const std::string& what, int err)
 {
-    return Error { "kit.file", err, what + ": " + std::strerror(err) };
+    return Error { FileErrorDomain, err, what + ": " + std::strerror(err) };
 }
+
+// Closes the descriptor when it goes out of scope, keeping errno as it was.
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0) {
+            int saved = errno;
+            ::close(m_fd);
+            errno = saved;
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return m_fd; }
+    // Closes now and reports the outcome; the destructor then does nothing.
+    int close()
+    {
+        int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd);
+    }
+
+private:
+    int m_fd = -1;
+};
+
+Result<Bytes> readAll(int fd, const std::filesystem::path& path, off_t sizeHint)
+{
+    Bytes data;
+    if (sizeHint > 0)
+        data.reserve(static_cast<size_t>(sizeHint));
+    uint8_t buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fileError("cannot read " + path.string(), errno);
+        }
+        if (n == 0)
+            return data;
+        data.insert(data.end(), buffer, buffer + n);
+    }
+}
+
 }
 
 Result<void> writeFileAtomically(const std::filesystem::path& path, const Bytes& contents, unsigned mode)
 {
     auto tmp = path;
     tmp += ".tmp-" + hexString(randomBytes(6));
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0)
+    Descriptor fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+    if (fd.get() < 0)
         return fileError("cannot create " + tmp.string(), errno);
+    auto fail = [&](const std::string& what, int err) -> Result<void> {
+        fd.close();
+        ::unlink(tmp.c_str());
+        return fileError(what, err);
+    };
     size_t written = 0;
     while (written < contents.size()) {
-        ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+        ssize_t n = ::write(fd.get(), contents.data() + written, contents.size() - written);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fileError("cannot write " + tmp.string(), err);
+            return fail("cannot write " + tmp.string(), errno);
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fsync(fd.get()) != 0)
+        return fail("cannot flush " + tmp.string(), errno);
+    if (fd.close() != 0) {
         int err = errno;
         ::unlink(tmp.c_str());
         return fileError("cannot flush " + tmp.string(), err);
@@ -52,13 +108,38 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, const Bytes&
 
 Result<Bytes> readFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fileError("cannot open " + path.string(), errno ? errno : ENOENT);
-    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return fileError("cannot read " + path.string(), EIO);
-    return data;
+    // O_NONBLOCK: a FIFO at the path must not hang the reader in open().
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0)
+        return fileError("cannot open " + path.string(), errno);
+    struct stat st { };
+    if (::fstat(fd.get(), &st) != 0)
+        return fileError("cannot read " + path.string(), errno);
+    if (S_ISDIR(st.st_mode))
+        return fileError("cannot read " + path.string(), EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return fileError("not a regular file: " + path.string(), EINVAL);
+    return readAll(fd.get(), path, st.st_size);
+}
+
+Result<Bytes> readPrivateFile(const std::filesystem::path& path)
+{
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (fd.get() < 0) {
+        if (errno == ELOOP)
+            return fileError("a symbolic link stands at " + path.string(), ELOOP);
+        return fileError("cannot open " + path.string(), errno);
+    }
+    struct stat st { };
+    if (::fstat(fd.get(), &st) != 0)
+        return fileError("cannot read " + path.string(), errno);
+    if (!S_ISREG(st.st_mode))
+        return fileError("not a regular file: " + path.string(), S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if (st.st_uid != ::geteuid())
+        return fileError("owned by another user: " + path.string(), EPERM);
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd.get(), st.st_mode & 0700) != 0)
+        return fileError("cannot make private " + path.string(), errno);
+    return readAll(fd.get(), path, st.st_size);
 }
 
 bool isSafeFileName(std::string_view name)

@@ -8,10 +8,21 @@
 
 namespace kit {
 
+// Errors of these functions are in this domain, with the system's errno as the code (ENOENT for a
+// file that does not exist, EISDIR for a folder, ...).
+inline constexpr const char* FileErrorDomain = "kit.file";
+
 // Writes the whole file through a temporary file in the same folder and a rename, so readers see
-// the old content or the new, never a part. `mode` is the new file's permission bits.
+// the old content or the new, never a part. `mode` is the new file's permission bits. A symbolic
+// link at `path` is replaced, never followed.
 Result<void> writeFileAtomically(const std::filesystem::path&, const Bytes& contents, unsigned mode = 0600);
+// The whole file. Anything that cannot be read as a file (missing, a folder, no permission, an I/O
+// error) is an error, never an exception.
 Result<Bytes> readFile(const std::filesystem::path&);
+// The whole file when it is a regular file owned by this user, reached without following a
+// symbolic link at `path`; the permission bits of group and others are cleared first (through the
+// open descriptor, so no other file can be swapped in between). For files holding secrets.
+Result<Bytes> readPrivateFile(const std::filesystem::path&);
 
 // True for a file name made from outside data that is safe to use as one path component:
 // 1 to 128 characters of letters, digits, "_", "-" and ".", not starting with "." .

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace kit {
 
@@ -83,8 +85,11 @@ Result<ArchiveValue> decode(const json& j, int depth)
     const json& v = j.begin().value();
     if (tag == "bool" && v.is_boolean())
         return ArchiveValue(v.get<bool>());
-    if (tag == "int" && v.is_number_integer())
+    if (tag == "int" && v.is_number_integer()) {
+        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            return damaged("an integer beyond the 64-bit range");
         return ArchiveValue(v.get<int64_t>());
+    }
     if (tag == "real" && (v.is_number() || v.is_null()))
         return ArchiveValue(v.is_null() ? NAN : v.get<double>());
     if (tag == "text" && v.is_string())
@@ -203,7 +208,8 @@ std::shared_ptr<const ArchiveObject> ArchiveObject::objectValue(const std::strin
 Bytes KeyedArchive::archive(const ArchiveValue& root)
 {
     json doc = { { "archiver", ArchiverName }, { "version", ArchiveVersion }, { "root", encode(root) } };
-    return toBytes(doc.dump());
+    // Text that is not UTF-8 cannot be JSON: its invalid bytes are archived as U+FFFD.
+    return toBytes(doc.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 Result<ArchiveValue> KeyedArchive::unarchive(const Bytes& data)
@@ -216,8 +222,12 @@ Result<ArchiveValue> KeyedArchive::unarchive(const Bytes& data)
     auto root = doc.find("root");
     if (archiver == doc.end() || *archiver != ArchiverName || version == doc.end() || !version->is_number_integer() || root == doc.end())
         return damaged("not an archive");
-    if (version->get<int>() > ArchiveVersion)
+    if (version->is_number_unsigned() && version->get<uint64_t>() > static_cast<uint64_t>(ArchiveVersion))
         return damaged("made by a newer version");
+    if (version->get<int64_t>() > ArchiveVersion)
+        return damaged("made by a newer version");
+    if (version->get<int64_t>() < 1)
+        return damaged("an unknown version");
     return decode(*root, 0);
 }
 

@@ -55,7 +55,9 @@ private:
 };
 
 // Archives a value (the root) to bytes, and reads such bytes back. Reading bytes that are not an
-// archive, or an archive nested deeper than 32 records, gives an error; it never crashes.
+// archive, an archive nested deeper than 32 records, or one whose version or integers lie outside
+// what this archiver writes, gives an error; it never crashes. Text is archived as UTF-8: bytes that
+// are not UTF-8 are archived as U+FFFD (archive() never throws).
 class KeyedArchive {
 public:
     static Bytes archive(const ArchiveValue& root);

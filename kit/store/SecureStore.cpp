@@ -38,7 +38,10 @@ std::shared_ptr<SecureStore> SecureStore::makeDefault()
         if (auto store = SecretServiceStore::connect())
             return store;
     }
-    return std::make_shared<FileSecureStore>(AppDirectories::data() / "secure-store.json");
+    auto folder = AppDirectories::data();
+    if (folder.empty()) // no private folder to keep secrets in: they last for this run only
+        return std::make_shared<MemorySecureStore>();
+    return std::make_shared<FileSecureStore>(folder / "secure-store.json");
 }
 
 Result<void> MemorySecureStore::add(const std::string& service, const std::string& account, const Bytes& value)

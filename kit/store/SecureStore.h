@@ -30,7 +30,8 @@ public:
     static std::shared_ptr<SecureStore> sharedPtr();
     // Replaces the shared store (tests install a MemorySecureStore); nullptr restores the default.
     static void setShared(std::shared_ptr<SecureStore>);
-    // The Secret Service when a session bus answers, else a file readable only by the user.
+    // The Secret Service when a session bus answers, else a file readable only by the user; items in
+    // memory when there is no private data folder for that file.
     static std::shared_ptr<SecureStore> makeDefault();
 };
 

@@ -1,13 +1,18 @@
 #include "kit/store/UserDefaults.h"
 
 #include "kit/base/Bytes.h"
+#include "kit/base/Utf8.h"
 #include "kit/store/AppDirectories.h"
 #include "kit/store/Files.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <locale.h>
 
 namespace kit {
 
@@ -24,9 +29,29 @@ std::optional<T> parseNumber(const std::string& s)
     while (first < last && *first == ' ')
         ++first;
     auto r = std::from_chars(first, last, v);
+    if constexpr (std::is_same_v<T, double>) {
+        if (r.ec == std::errc::result_out_of_range) {
+            // Beyond the range of a double: read as the C library does, an infinity or zero.
+            static locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+            return strtod_l(std::string(first, r.ptr).c_str(), nullptr, c);
+        }
+    }
     if (r.ec != std::errc())
         return std::nullopt;
     return v;
+}
+
+// A number as an integer: the fraction dropped, values beyond the 64-bit range saturated, NaN 0.
+int64_t saturated(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    // 2^63 is exactly representable; anything at or past it saturates.
+    if (value >= 9223372036854775808.0)
+        return std::numeric_limits<int64_t>::max();
+    if (value <= -9223372036854775808.0)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(value);
 }
 }
 
@@ -38,8 +63,16 @@ UserDefaults& UserDefaults::standard()
 std::shared_ptr<UserDefaults> UserDefaults::standardShared()
 {
     std::lock_guard lock(g_standardMutex);
-    if (!g_standard)
-        g_standard = atPath(AppDirectories::config() / "defaults.json");
+    if (!g_standard) {
+        auto folder = AppDirectories::config();
+        if (folder.empty()) {
+            // No private folder for the file: the settings live for this run only.
+            g_standard = inMemory();
+            g_standard->m_loadError = Error { "kit.defaults", 3, "no private configuration folder; settings are not kept" };
+        } else {
+            g_standard = atPath(folder / "defaults.json");
+        }
+    }
     return g_standard;
 }
 
@@ -64,12 +97,15 @@ std::shared_ptr<UserDefaults> UserDefaults::atPath(std::filesystem::path file)
 
 void UserDefaults::load()
 {
-    std::error_code ec;
-    if (!m_file || !std::filesystem::exists(*m_file, ec))
+    if (!m_file)
         return;
     auto bytes = readFile(*m_file);
     if (!bytes) {
+        if (bytes.error().code == ENOENT)
+            return;
+        // The file is there but could not be read: it may hold every setting, so it is kept.
         m_loadError = bytes.error();
+        m_fileUnreadable = true;
         return;
     }
     auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
@@ -80,8 +116,10 @@ void UserDefaults::load()
     for (auto& [key, value] : json.items()) {
         if (value.is_boolean())
             m_values[key] = value.get<bool>();
-        else if (value.is_number_integer())
+        else if (value.is_number_integer() && !value.is_number_unsigned())
             m_values[key] = value.get<int64_t>();
+        else if (value.is_number_unsigned() && value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            m_values[key] = static_cast<int64_t>(value.get<uint64_t>());
         else if (value.is_number())
             m_values[key] = value.get<double>();
         else if (value.is_string())
@@ -114,9 +152,9 @@ int64_t UserDefaults::integerForKey(const std::string& key) const
     if (auto* i = std::get_if<int64_t>(&*v))
         return *i;
     if (auto* d = std::get_if<double>(&*v))
-        return static_cast<int64_t>(*d);
+        return saturated(*d);
     if (auto n = parseNumber<double>(std::get<std::string>(*v)))
-        return static_cast<int64_t>(*n);
+        return saturated(*n);
     return 0;
 }
 
@@ -163,6 +201,10 @@ std::optional<std::string> UserDefaults::stringForKey(const std::string& key) co
 
 void UserDefaults::setObject(const std::string& key, Value v)
 {
+    // The file is JSON, which holds only UTF-8 text: invalid bytes become U+FFFD here, so that the
+    // value read back in this run is the one the file keeps.
+    if (auto* s = std::get_if<std::string>(&v))
+        *s = replacingInvalidUtf8(*s);
     std::lock_guard lock(m_mutex);
     m_values[key] = std::move(v);
     m_lastWriteError.reset();
@@ -213,12 +255,14 @@ Result<void> UserDefaults::writeLocked()
     ++m_writes;
     if (!m_file)
         return {};
+    if (m_fileUnreadable)
+        return Error { "kit.defaults", 2, "the settings file could not be read and is kept as it is: " + m_file->string() };
     nlohmann::json json = nlohmann::json::object();
     for (auto& entry : m_values)
         std::visit([&](auto& v) { json[entry.first] = v; }, entry.second);
     std::error_code ec;
     std::filesystem::create_directories(m_file->parent_path(), ec);
-    return writeFileAtomically(*m_file, toBytes(json.dump(2)), 0600);
+    return writeFileAtomically(*m_file, toBytes(json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)), 0600);
 }
 
 std::optional<Error> UserDefaults::loadError() const

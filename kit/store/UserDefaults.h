@@ -16,7 +16,10 @@ namespace kit {
 // Small typed settings by key. Missing values read as false / 0 / none; a value of another type is
 // converted where that makes sense (a boolean reads as 0 or 1, a numeric text as its number).
 // The file-backed form is a JSON object in the app's config folder, rewritten atomically on every
-// change; a file that cannot be read starts empty and is replaced on the next change.
+// change. A damaged file (read, but not a JSON object) starts empty and is replaced on the next
+// change; a file that exists but cannot be read (no permission, an I/O error) is never replaced:
+// changes then stay in memory and synchronize() reports the error. Text values are kept as UTF-8
+// (invalid bytes become U+FFFD).
 class UserDefaults {
 public:
     using Value = std::variant<bool, int64_t, double, std::string>;
@@ -42,7 +45,8 @@ public:
     void setString(const std::string& key, std::string);
     void setObject(const std::string& key, Value);
     void removeObjectForKey(const std::string& key);
-    // Writes pending changes now; changes are also written as they are made.
+    // Writes pending changes now; changes are also written as they are made. The error of the last
+    // write that failed, while no later write succeeded.
     Result<void> synchronize();
 
     // Why the file could not be read at start, if it could not.
@@ -59,6 +63,8 @@ private:
     std::optional<std::filesystem::path> m_file;
     std::map<std::string, Value> m_values;
     std::optional<Error> m_loadError;
+    // The file exists but could not be read; it must not be overwritten.
+    bool m_fileUnreadable = false;
     std::optional<Error> m_lastWriteError;
     size_t m_writes = 0;
 };

@@ -1,0 +1,125 @@
+// Reading and writing files when what stands at the path is not the plain file expected.
+#include "kit/store/Files.h"
+#include "tests/support/PlatformTest.h"
+
+#include <atomic>
+#include <cerrno>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<int> g_failingFsyncs = 0;
+
+size_t openDescriptors()
+{
+    size_t count = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+}
+
+// The test binary's fsync stands before the C library's, so a test can make the next calls fail as
+// a full or failing disk would; every other call goes to the real one.
+extern "C" int fsync(int fd)
+{
+    if (g_failingFsyncs.load() > 0) {
+        --g_failingFsyncs;
+        errno = EIO;
+        return -1;
+    }
+    using Fsync = int (*)(int);
+    static auto real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
+
+namespace {
+
+using kit::Bytes;
+
+class FilesTest : public testsupport::PlatformTest {
+protected:
+    std::filesystem::path folder() const { return tempRoot / "files"; }
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        std::filesystem::create_directories(folder());
+    }
+};
+
+TEST_F(FilesTest, WhatIsNotARegularFileIsAnErrorNotAnException)
+{
+    auto dir = folder() / "a-folder";
+    std::filesystem::create_directories(dir);
+    auto fifo = folder() / "a-fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::filesystem::path path;
+        int code;
+    };
+    const Case cases[] = {
+        { dir, EISDIR },
+        { fifo, EINVAL },
+        { folder() / "missing", ENOENT },
+    };
+    for (auto& c : cases) {
+        for (auto read : { &kit::readFile, &kit::readPrivateFile }) {
+            kit::Result<Bytes> r = Bytes {};
+            EXPECT_NO_THROW(r = read(c.path)) << c.path;
+            ASSERT_FALSE(r.ok()) << c.path;
+            EXPECT_EQ(r.error().domain, kit::FileErrorDomain);
+            EXPECT_EQ(r.error().code, c.code) << c.path;
+        }
+    }
+}
+
+TEST_F(FilesTest, PrivateFilesAreReadOnlyThroughNoLinkAndMadePrivate)
+{
+    auto target = folder() / "planted.json";
+    ASSERT_TRUE(kit::writeFileAtomically(target, kit::toBytes("planted"), 0644).ok());
+    auto link = folder() / "secrets.json";
+    std::filesystem::create_symlink(target, link);
+
+    auto viaLink = kit::readPrivateFile(link);
+    ASSERT_FALSE(viaLink.ok());
+    EXPECT_EQ(viaLink.error().code, ELOOP);
+    struct stat st { };
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << "the link's target is left alone";
+
+    auto direct = kit::readPrivateFile(target);
+    ASSERT_TRUE(direct.ok());
+    EXPECT_EQ(kit::toString(*direct), "planted");
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    if (::geteuid() == 0) {
+        // Another user's file, even at the expected place, is not taken.
+        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+        auto foreign = kit::readPrivateFile(target);
+        ASSERT_FALSE(foreign.ok());
+        EXPECT_EQ(foreign.error().code, EPERM);
+    }
+}
+
+TEST_F(FilesTest, AFailedFlushClosesTheFileAndLeavesNoTemporaryFile)
+{
+    auto path = folder() / "state.json";
+    size_t before = openDescriptors();
+    g_failingFsyncs = 1;
+    auto r = kit::writeFileAtomically(path, kit::toBytes("{}"));
+    g_failingFsyncs = 0;
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, EIO);
+    EXPECT_EQ(openDescriptors(), before) << "the descriptor of the temporary file leaked";
+    EXPECT_TRUE(std::filesystem::is_empty(folder()));
+
+    ASSERT_TRUE(kit::writeFileAtomically(path, kit::toBytes("{}")).ok());
+    EXPECT_EQ(kit::toString(*kit::readFile(path)), "{}");
+}
+
+}
