@@ -26,6 +26,7 @@ enum class URLError : long {
     ServerCertificateUntrusted = -1202,
     CannotDecodeContentData = -1016,
     CannotParseResponse = -1017,
+    DataLengthExceedsMaximum = -1103,
     SecureConnectionRequired = -1022,
     CannotWriteToFile = -3003,
 };

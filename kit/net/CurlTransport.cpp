@@ -1,5 +1,6 @@
 #include "kit/net/CurlTransport.h"
 
+#include "kit/net/URL.h"
 #include "kit/net/URLErrors.h"
 
 #include <curl/curl.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace kit {
@@ -50,6 +52,8 @@ URLError urlErrorFor(CURLcode code, long osErrno)
         return URLError::BadServerResponse;
     case CURLE_BAD_CONTENT_ENCODING:
         return URLError::CannotDecodeContentData;
+    case CURLE_FILESIZE_EXCEEDED:
+        return URLError::DataLengthExceedsMaximum;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
         return URLError::ServerCertificateUntrusted;
@@ -78,6 +82,49 @@ std::string singleLine(std::string s)
     return s;
 }
 
+// An answer's head may have at most this many lines and bytes (the status lines and headers of every
+// hop together); a server sending more is answering badly, whatever it means by it.
+constexpr size_t MaxHeaderLines = 500;
+constexpr size_t MaxHeaderBytes = 256 * 1024;
+
+// The status code of a status line ("HTTP/1.1 302 Found"); 0 when it has none.
+int statusOf(std::string_view line)
+{
+    auto space = line.find(' ');
+    if (space == std::string_view::npos || line.size() < space + 4)
+        return 0;
+    int status = 0;
+    for (size_t i = space + 1; i < space + 4; ++i) {
+        if (line[i] < '0' || line[i] > '9')
+            return 0;
+        status = status * 10 + (line[i] - '0');
+    }
+    return status;
+}
+
+// Why the client must not follow a redirect from `from` to `location`, if it must not: https is
+// always followed, plain http only from one loopback address to another (the client's rule allows
+// plain http for loopback alone), and nothing else.
+std::optional<URLError> redirectRefusal(const std::string& from, std::string_view location)
+{
+    auto origin = URL::parse(from);
+    auto target = origin ? URL::resolve(location, *origin) : std::nullopt;
+    if (!target) {
+        // An address of another scheme without a host ("file:///etc/passwd") is no URL to kit.
+        auto colon = location.find(':');
+        bool hasScheme = colon != std::string_view::npos && colon > 0
+            && location.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-") == colon;
+        return hasScheme ? URLError::UnsupportedURL : URLError::BadServerResponse;
+    }
+    if (target->scheme() == "https")
+        return std::nullopt;
+    if (target->scheme() != "http")
+        return URLError::UnsupportedURL;
+    if (!target->isLoopback() || !origin->isLoopback())
+        return URLError::SecureConnectionRequired;
+    return std::nullopt;
+}
+
 std::string trimmed(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -104,6 +151,14 @@ struct CurlTransfer final : TransportTask {
     curl_off_t lastDownloaded = 0;
     curl_off_t lastUploaded = 0;
     bool completed = false;
+    // The head received so far, over every hop, and the status of the answer being received.
+    size_t headerLines = 0;
+    size_t headerBytes = 0;
+    int currentStatus = 0;
+    bool headComplete = false;
+    // Why the network thread stopped the call from a callback, when it did: the error it reports
+    // instead of libcurl's.
+    std::optional<URLError> abortedWith;
 
     ~CurlTransfer() override { release(); }
     void cancel() override;
@@ -195,12 +250,34 @@ size_t CurlTransport::Engine::onHeader(char* data, size_t size, size_t count, vo
     size_t length = size * count;
     std::string_view line(data, length);
     t.lastActivity = SteadyClock::now();
+    // Returning anything but `length` makes libcurl stop the call.
+    auto abort = [&](URLError error) -> size_t {
+        t.abortedWith = error;
+        return 0;
+    };
+    if (++t.headerLines > MaxHeaderLines || (t.headerBytes += length) > MaxHeaderBytes)
+        return abort(URLError::BadServerResponse);
     if (line.starts_with("HTTP/")) {
         // A new answer begins (after a redirect or an interim answer): forget the previous head.
         t.response.headers.clear();
+        t.currentStatus = statusOf(line);
+        t.headComplete = false;
+        return length;
+    }
+    if (trimmed(line).empty()) {
+        t.headComplete = true;
         return length;
     }
     auto colon = line.find(':');
+    // libcurl takes the Location of any 3xx answer as the next hop.
+    bool redirect = t.currentStatus >= 300 && t.currentStatus < 400;
+    if (redirect && colon != std::string_view::npos && equalsIgnoringCase(trimmed(line.substr(0, colon)), "Location")) {
+        // Checked before libcurl follows it, so that a refused address is never asked.
+        char* current = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+        if (auto refusal = redirectRefusal(current ? current : t.request.url, trimmed(line.substr(colon + 1))))
+            return abort(*refusal);
+    }
     if (colon != std::string_view::npos && colon > 0)
         t.response.headers.add(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
     return length;
@@ -212,12 +289,17 @@ size_t CurlTransport::Engine::onBody(char* data, size_t size, size_t count, void
     size_t length = size * count;
     if (t.cancelled)
         return CURL_WRITEFUNC_ERROR;
+    // The body as decoded (a small compressed answer may inflate to any size) is capped here.
+    if (static_cast<int64_t>(length) > t.request.maximumBodyLength - static_cast<int64_t>(t.body.size())) {
+        t.abortedWith = URLError::DataLengthExceedsMaximum;
+        return CURL_WRITEFUNC_ERROR;
+    }
     curl_off_t expected = -1;
     if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) != CURLE_OK)
         expected = -1;
     // The announced length is only a hint for the first allocation; a server may send more or less.
     if (t.body.empty() && expected > 0)
-        t.body.reserve(static_cast<size_t>(std::min<curl_off_t>(expected, 64 * 1024 * 1024)));
+        t.body.reserve(static_cast<size_t>(std::min<curl_off_t>(expected, t.request.maximumBodyLength)));
     auto* bytes = reinterpret_cast<const uint8_t*>(data);
     t.body.insert(t.body.end(), bytes, bytes + length);
     t.lastActivity = SteadyClock::now();
@@ -250,10 +332,16 @@ bool CurlTransport::Engine::setUp(CurlTransfer& t)
     curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    // Every hop is checked against the client's rule in onHeader; libcurl's own list is the second
+    // fence: plain http only after a plain-http loopback start.
+    auto start = URL::parse(r.url);
+    bool loopbackStart = start && start->scheme() == "http" && start->isLoopback();
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, loopbackStart ? "http,https" : "https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    // Only what the client decodes; libcurl refuses announced lengths past the cap at once.
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(r.maximumBodyLength, 0)));
     curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
     long timeoutMs = std::max(1L, static_cast<long>(std::ceil(r.timeoutInterval * 1000.0)));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
@@ -307,10 +395,22 @@ void CurlTransport::Engine::finish(const std::shared_ptr<CurlTransfer>& t, CURLc
         drop(t, URLError::Cancelled);
         return;
     }
+    if (t->abortedWith) {
+        drop(t, *t->abortedWith);
+        return;
+    }
     if (code != CURLE_OK) {
         long osErrno = 0;
         curl_easy_getinfo(t->easy, CURLINFO_OS_ERRNO, &osErrno);
-        drop(t, urlErrorFor(code, osErrno));
+        auto error = urlErrorFor(code, osErrno);
+        // The client lets only http and https reach the transport, and every redirect is checked
+        // above: an unsupported protocol now is an answer that is not HTTP (a garbage status line,
+        // a status past 999). libcurl reports a head line past its limit as out of memory.
+        auto url = URL::parse(t->request.url);
+        bool webURL = url && (url->scheme() == "http" || url->scheme() == "https");
+        if ((code == CURLE_UNSUPPORTED_PROTOCOL && webURL) || (code == CURLE_OUT_OF_MEMORY && !t->headComplete))
+            error = URLError::BadServerResponse;
+        drop(t, error);
         return;
     }
     long status = 0;

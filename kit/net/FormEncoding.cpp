@@ -47,8 +47,16 @@ std::string urlWithQuery(std::string url, const std::string& query)
 {
     if (query.empty())
         return url;
-    url.push_back(url.find('?') == std::string::npos ? '?' : '&');
+    // The query goes before a fragment ("#..."), which is never part of it.
+    auto hash = url.find('#');
+    std::string fragment = hash == std::string::npos ? std::string() : url.substr(hash);
+    url.resize(std::min(hash, url.size()));
+    if (url.find('?') == std::string::npos)
+        url.push_back('?');
+    else if (url.back() != '?' && url.back() != '&')
+        url.push_back('&');
     url += query;
+    url += fragment;
     return url;
 }
 

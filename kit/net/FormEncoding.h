@@ -26,7 +26,8 @@ HttpParameters sortedParameters(HttpParameters);
 // "key=value&key=value" over the sorted, escaped pairs: a query string or a form body.
 std::string queryString(const HttpParameters&);
 
-// Joins a query string to a URL with "?", or with "&" when the URL has a query already.
+// Joins a query string to a URL with "?", or with "&" when the URL has a query already; the query
+// goes before the URL's fragment, if it has one.
 std::string urlWithQuery(std::string url, const std::string& query);
 
 }

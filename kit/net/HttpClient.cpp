@@ -62,6 +62,7 @@ HttpRequest HttpClient::baseRequest(const std::string& method, const std::string
     if (request.url.empty())
         request.url = url; // refused as a bad URL when the operation starts
     request.headers = m_defaultHeaders;
+    request.maximumBodyLength = m_maximumBodyLength;
     return request;
 }
 

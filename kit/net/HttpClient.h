@@ -52,6 +52,11 @@ public:
     const std::shared_ptr<HttpResponseDecoder>& responseDecoder() const { return m_decoder; }
     void setResponseDecoder(std::shared_ptr<HttpResponseDecoder> decoder);
 
+    // The most bytes of body an answer to this client's requests may have (HttpRequest's default
+    // unless set; a copy keeps it). Longer answers fail with URL error -1103.
+    int64_t maximumBodyLength() const { return m_maximumBodyLength; }
+    void setMaximumBodyLength(int64_t length) { m_maximumBodyLength = length; }
+
     const std::shared_ptr<HttpTransport>& transport() const { return m_transport; }
     // Whether the network can be reached; one shared monitor unless one is set.
     const std::shared_ptr<ReachabilityMonitor>& network() const { return m_network; }
@@ -94,6 +99,7 @@ private:
     std::shared_ptr<HttpResponseDecoder> m_decoder;
     std::shared_ptr<HttpTransport> m_transport;
     std::shared_ptr<ReachabilityMonitor> m_network;
+    int64_t m_maximumBodyLength = HttpRequest::DefaultMaximumBodyLength;
 };
 
 }

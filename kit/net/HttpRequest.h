@@ -3,6 +3,7 @@
 #include "kit/base/Bytes.h"
 #include "kit/net/HttpHeaders.h"
 
+#include <cstdint>
 #include <string>
 
 namespace kit {
@@ -10,6 +11,10 @@ namespace kit {
 // One HTTP request as it goes on the wire: method, absolute URL, header fields and body.
 struct HttpRequest {
     static constexpr double DefaultTimeoutInterval = 60.0;
+    // The most bytes of body (after content decoding) an answer may have: a few MB for API answers,
+    // more for picture downloads. A longer answer fails with URL error -1103.
+    static constexpr int64_t DefaultMaximumBodyLength = 8 * 1024 * 1024;
+    static constexpr int64_t ImageMaximumBodyLength = 32 * 1024 * 1024;
 
     std::string method = "GET";
     std::string url;
@@ -18,6 +23,7 @@ struct HttpRequest {
     // Seconds the connection may stay silent (while connecting or receiving) before the call fails
     // with a time-out.
     double timeoutInterval = DefaultTimeoutInterval;
+    int64_t maximumBodyLength = DefaultMaximumBodyLength;
 };
 
 }

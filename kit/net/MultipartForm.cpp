@@ -30,6 +30,24 @@ std::string quoted(const std::string& s)
     return out;
 }
 
+// A MIME type goes in a header line unquoted: control characters (line breaks first of all, which
+// would add header lines) are escaped as "%XX", as in the names.
+std::string headerValue(const std::string& s)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x20 || c == 0x7F) {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0xF]);
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out;
+}
+
 void append(Bytes& to, std::string_view s)
 {
     to.insert(to.end(), s.begin(), s.end());
@@ -63,7 +81,7 @@ void MultipartForm::appendPartHead(const std::string& disposition, const std::st
     append(m_parts, "--" + m_boundary + "\r\n");
     append(m_parts, "Content-Disposition: form-data; " + disposition + "\r\n");
     if (mimeType)
-        append(m_parts, "Content-Type: " + *mimeType + "\r\n");
+        append(m_parts, "Content-Type: " + headerValue(*mimeType) + "\r\n");
     append(m_parts, "\r\n");
 }
 

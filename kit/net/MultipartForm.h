@@ -6,7 +6,9 @@
 
 namespace kit {
 
-// A "multipart/form-data" body: parts in the order they are added.
+// A "multipart/form-data" body: parts in the order they are added. Names, file names and MIME types
+// cannot end their header line: line breaks in them (and quotes in the quoted names, control
+// characters in the MIME type) are written as "%XX".
 class MultipartForm {
 public:
     // A fresh random boundary.

@@ -42,6 +42,9 @@ Error urlError(URLError code)
     case URLError::CannotDecodeContentData:
         key = "url_error_cannot_decode_content";
         break;
+    case URLError::DataLengthExceedsMaximum:
+        key = "url_error_data_length_exceeds_maximum";
+        break;
     case URLError::SecureConnectionFailed:
         key = "url_error_secure_connection_failed";
         break;
