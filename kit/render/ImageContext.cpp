@@ -1,5 +1,6 @@
 #include "kit/render/ImageContext.h"
 
+#include "kit/render/CairoHandles.h"
 #include "kit/render/ImagePainter.h"
 #include "kit/render/Snapshot.h"
 
@@ -25,19 +26,16 @@ std::shared_ptr<const Image> ImageContext::imageByDrawing(const Image& image, Si
     double height = std::max(1.0, std::round(size.height * scale));
     if (width > MaximumSide || height > MaximumSide)
         return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    CairoSurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height)));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
-    cairo_t* cr = cairo_create(surface);
     {
+        // The painter goes first, then the context: the pixels are all drawn before they are read.
+        CairoContextHandle cr(cairo_create(surface.get()));
         ImagePainter painter;
-        painter.drawImage(cr, image, Rect { 0, 0, width, height });
+        painter.drawImage(cr.get(), image, Rect { 0, 0, width, height });
     }
-    cairo_destroy(cr);
-    auto bitmap = Snapshot::bitmapOfSurface(surface);
-    cairo_surface_destroy(surface);
+    auto bitmap = Snapshot::bitmapOfSurface(surface.get());
     return Image::imageWithBitmap(std::move(bitmap), scale);
 }
 

@@ -52,18 +52,16 @@ bool turned(Image::Orientation o)
 }
 
 // Straight RGBA rows to cairo's premultiplied native-endian ARGB, turned upright.
-cairo_surface_t* surfaceFromBitmap(const Image::Bitmap& bitmap, Image::Orientation orientation)
+CairoSurfaceHandle surfaceFromBitmap(const Image::Bitmap& bitmap, Image::Orientation orientation)
 {
     int outWidth = turned(orientation) ? bitmap.height : bitmap.width;
     int outHeight = turned(orientation) ? bitmap.width : bitmap.height;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outWidth, outHeight);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    CairoSurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outWidth, outHeight));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
+    cairo_surface_flush(surface.get());
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    int stride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < outHeight; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < outWidth; ++x) {
@@ -75,20 +73,10 @@ cairo_surface_t* surfaceFromBitmap(const Image::Bitmap& bitmap, Image::Orientati
             row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
         }
     }
-    cairo_surface_mark_dirty(surface);
+    cairo_surface_mark_dirty(surface.get());
     return surface;
 }
 
-}
-
-ImagePainter::~ImagePainter()
-{
-    for (auto& [path, surface] : m_files) {
-        if (surface)
-            cairo_surface_destroy(surface);
-    }
-    for (auto& [key, entry] : m_bitmaps)
-        cairo_surface_destroy(entry.surface);
 }
 
 cairo_surface_t* ImagePainter::surfaceFor(const Image& image)
@@ -97,39 +85,31 @@ cairo_surface_t* ImagePainter::surfaceFor(const Image& image)
         std::string path = image.file().string();
         auto it = m_files.find(path);
         if (it == m_files.end()) {
-            cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-            if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-                cairo_surface_destroy(surface);
-                surface = nullptr;
-            }
-            it = m_files.emplace(path, surface).first;
+            CairoSurfaceHandle surface(cairo_image_surface_create_from_png(path.c_str()));
+            if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+                surface.reset();
+            it = m_files.emplace(path, std::move(surface)).first;
         }
         if (it->second)
-            return it->second;
+            return it->second.get();
     }
     const auto& bitmap = image.bitmap();
     if (!bitmap)
         return nullptr;
     auto it = m_bitmaps.find(bitmap.get());
     if (it != m_bitmaps.end() && (it->second.bitmap.expired() || it->second.orientation != image.imageOrientation())) {
-        cairo_surface_destroy(it->second.surface);
         m_bitmaps.erase(it);
         it = m_bitmaps.end();
     }
     if (it == m_bitmaps.end()) {
         // Forget the surfaces of bitmaps that are gone before keeping a new one.
-        std::erase_if(m_bitmaps, [](auto& entry) {
-            if (!entry.second.bitmap.expired())
-                return false;
-            cairo_surface_destroy(entry.second.surface);
-            return true;
-        });
-        cairo_surface_t* surface = surfaceFromBitmap(*bitmap, image.imageOrientation());
+        std::erase_if(m_bitmaps, [](const auto& entry) { return entry.second.bitmap.expired(); });
+        CairoSurfaceHandle surface = surfaceFromBitmap(*bitmap, image.imageOrientation());
         if (!surface)
             return nullptr;
-        it = m_bitmaps.emplace(bitmap.get(), BitmapSurface { bitmap, image.imageOrientation(), surface }).first;
+        it = m_bitmaps.emplace(bitmap.get(), BitmapSurface { bitmap, image.imageOrientation(), std::move(surface) }).first;
     }
-    return it->second.surface;
+    return it->second.surface.get();
 }
 
 Rect ImagePainter::placeImage(Size image, const Rect& bounds, ContentMode mode)
@@ -200,8 +180,11 @@ void ImagePainter::drawSurface(cairo_t* cr, cairo_surface_t* surface, const Rect
 {
     if (source.width() <= 0 || source.height() <= 0 || destination.width() <= 0 || destination.height() <= 0)
         return;
-    cairo_surface_t* part = cairo_surface_create_for_rectangle(surface, source.x(), source.y(), source.width(), source.height());
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
+    // The pattern holds a reference of the part, and the part one of the surface; the context
+    // holds the pattern while it is its source.
+    CairoSurfaceHandle part(cairo_surface_create_for_rectangle(surface, source.x(), source.y(), source.width(), source.height()));
+    CairoPatternHandle handle(cairo_pattern_create_for_surface(part.get()));
+    cairo_pattern_t* pattern = handle.get();
     cairo_matrix_t m;
     if (tile) {
         cairo_matrix_init_scale(&m, pixelsPerPoint, pixelsPerPoint);
@@ -216,8 +199,6 @@ void ImagePainter::drawSurface(cairo_t* cr, cairo_surface_t* surface, const Rect
     cairo_set_source(cr, pattern);
     cairo_rectangle(cr, destination.x(), destination.y(), destination.width(), destination.height());
     cairo_fill(cr);
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(part);
 }
 
 void ImagePainter::drawWithCaps(cairo_t* cr, cairo_surface_t* surface, const Image& image, const Rect& rect)

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "kit/render/CairoHandles.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/View.h"
 
 #include <map>
 #include <memory>
 #include <string>
-
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace kit {
 
@@ -18,7 +16,6 @@ namespace kit {
 class ImagePainter {
 public:
     ImagePainter() = default;
-    ~ImagePainter();
     ImagePainter(const ImagePainter&) = delete;
     ImagePainter& operator=(const ImagePainter&) = delete;
 
@@ -29,7 +26,8 @@ public:
     static Rect placeImage(Size image, const Rect& bounds, ContentMode);
 
 private:
-    // The pixels of the image, upright; null when it has none (a placeholder).
+    // The pixels of the image, upright; null when it has none (a placeholder). The painter keeps
+    // the surface.
     cairo_surface_t* surfaceFor(const Image&);
     static void drawPlaceholder(cairo_t*, const Image::Placeholder&, const Rect&);
     static void drawSurface(cairo_t*, cairo_surface_t*, const Rect& source, const Rect& destination, bool tile, double pixelsPerPoint);
@@ -38,9 +36,9 @@ private:
     struct BitmapSurface {
         std::weak_ptr<const Image::Bitmap> bitmap;
         Image::Orientation orientation;
-        cairo_surface_t* surface = nullptr;
+        CairoSurfaceHandle surface;
     };
-    std::map<std::string, cairo_surface_t*> m_files; // null: unreadable
+    std::map<std::string, CairoSurfaceHandle> m_files; // null: unreadable
     std::map<const Image::Bitmap*, BitmapSurface> m_bitmaps;
 };
 

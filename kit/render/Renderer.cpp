@@ -1,6 +1,7 @@
 #include "kit/render/Renderer.h"
 
 #include "kit/render/CairoDrawing.h"
+#include "kit/render/CairoHandles.h"
 #include "kit/render/WidgetPainter.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/GradientLayer.h"
@@ -35,7 +36,8 @@ void drawGradient(cairo_t* cr, const GradientLayer& layer)
     Rect b = layer.bounds();
     Point start { b.x() + layer.startPoint().x * b.width(), b.y() + layer.startPoint().y * b.height() };
     Point end { b.x() + layer.endPoint().x * b.width(), b.y() + layer.endPoint().y * b.height() };
-    cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+    CairoPatternHandle handle(cairo_pattern_create_linear(start.x, start.y, end.x, end.y));
+    cairo_pattern_t* pattern = handle.get();
     bool located = layer.locations().size() == colors.size();
     for (size_t i = 0; i < colors.size(); ++i) {
         double offset = located ? layer.locations()[i] : (colors.size() == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(colors.size() - 1));
@@ -45,7 +47,6 @@ void drawGradient(cairo_t* cr, const GradientLayer& layer)
     cairo_set_source(cr, pattern);
     CairoDrawing::addRoundedRect(cr, b, cornerRadiusOf(layer));
     cairo_fill(cr);
-    cairo_pattern_destroy(pattern);
 }
 
 // The path a shape layer shows: its own, or, while a key-frame animation of the path runs without

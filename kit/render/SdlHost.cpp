@@ -17,7 +17,18 @@
 namespace kit {
 
 namespace {
+
 constexpr const char* HostErrorDomain = "kit.SdlHost";
+
+struct SurfaceRelease {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
+}
+
+void SdlHost::WindowRelease::operator()(SDL_Window* window) const
+{
+    SDL_DestroyWindow(window);
 }
 
 SdlHost::SdlHost(std::shared_ptr<Window> window, Options options)
@@ -43,30 +54,29 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
         return Error { HostErrorDomain, 3, std::string("SDL cannot start: ") + SDL_GetError() };
 
     std::unique_ptr<SdlHost> host(new SdlHost(std::move(window), std::move(options)));
-    host->m_sdlWindow = SDL_CreateWindow(host->m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+    host->m_sdlWindow.reset(SDL_CreateWindow(host->m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN));
     if (!host->m_sdlWindow)
         return Error { HostErrorDomain, 4, std::string("SDL cannot open a window: ") + SDL_GetError() };
     const char* driver = SDL_GetCurrentVideoDriver();
     host->m_headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    host->m_canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    host->m_canvas.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     SDL_StartTextInput();
     return host;
 }
 
 SdlHost::~SdlHost()
 {
-    if (m_canvas)
-        cairo_surface_destroy(m_canvas);
+    // open() started the video subsystem before making the host: the window goes before it stops.
     if (m_sdlWindow) {
         SDL_StopTextInput();
-        SDL_DestroyWindow(m_sdlWindow);
+        m_sdlWindow.reset();
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 uint32_t SdlHost::windowID() const
 {
-    return SDL_GetWindowID(m_sdlWindow);
+    return SDL_GetWindowID(m_sdlWindow.get());
 }
 
 Point SdlHost::pointOf(int x, int y) const
@@ -187,27 +197,30 @@ void SdlHost::redrawIfChanged()
     m_signature = signature;
     m_exposed = false;
 
-    cairo_t* cr = cairo_create(m_canvas);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-    cairo_scale(cr, m_options.scale, m_options.scale);
-    m_renderer.drawView(cr, *m_window);
-    cairo_destroy(cr);
-    cairo_surface_flush(m_canvas);
+    cairo_surface_t* canvas = m_canvas.get();
+    {
+        CairoContextHandle cr(cairo_create(canvas));
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_paint(cr.get());
+        cairo_scale(cr.get(), m_options.scale, m_options.scale);
+        m_renderer.drawView(cr.get(), *m_window);
+    }
+    cairo_surface_flush(canvas);
     ++m_frames;
 
-    SDL_Surface* target = SDL_GetWindowSurface(m_sdlWindow);
+    // The window's surface belongs to the window (SDL frees it with the window).
+    SDL_Surface* target = SDL_GetWindowSurface(m_sdlWindow.get());
     if (!target)
         return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(m_canvas),
-        cairo_image_surface_get_width(m_canvas), cairo_image_surface_get_height(m_canvas), 32,
-        cairo_image_surface_get_stride(m_canvas), SDL_PIXELFORMAT_ARGB8888);
+    // A view of the canvas's pixels: freeing it leaves the pixels to cairo.
+    std::unique_ptr<SDL_Surface, SurfaceRelease> source(SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(canvas),
+        cairo_image_surface_get_width(canvas), cairo_image_surface_get_height(canvas), 32,
+        cairo_image_surface_get_stride(canvas), SDL_PIXELFORMAT_ARGB8888));
     if (!source)
         return;
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(source, nullptr, target, nullptr);
-    SDL_FreeSurface(source);
-    SDL_UpdateWindowSurface(m_sdlWindow);
+    SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(source.get(), nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(m_sdlWindow.get());
 }
 
 Result<void> SdlHost::writeSnapshot(const std::filesystem::path& path, double scale)

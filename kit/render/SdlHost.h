@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/base/Result.h"
+#include "kit/render/CairoHandles.h"
 #include "kit/render/Renderer.h"
 #include "kit/ui/Window.h"
 
@@ -12,7 +13,6 @@
 
 struct SDL_Window;
 union SDL_Event;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace kit {
 
@@ -67,10 +67,15 @@ private:
     void scrollAt(Point, Point delta);
     void redrawIfChanged();
 
+    struct WindowRelease {
+        void operator()(SDL_Window*) const; // SDL_DestroyWindow
+    };
+
     std::shared_ptr<Window> m_window;
     Options m_options;
-    SDL_Window* m_sdlWindow = nullptr;
-    cairo_surface_t* m_canvas = nullptr;
+    std::unique_ptr<SDL_Window, WindowRelease> m_sdlWindow;
+    // The picture drawn; SDL blits from its pixels, borrowed for each copy to the window.
+    CairoSurfaceHandle m_canvas;
     Renderer m_renderer;
     uint64_t m_signature = 0;
     unsigned long m_frames = 0;

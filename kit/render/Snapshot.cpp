@@ -16,32 +16,32 @@ namespace {
 constexpr const char* SnapshotErrorDomain = "kit.Snapshot";
 }
 
-cairo_surface_t* Snapshot::surfaceOfView(const View& view, double scale, Renderer* renderer)
+CairoSurfaceHandle Snapshot::surfaceOfView(const View& view, double scale, Renderer* renderer)
 {
     Size size = view.bounds().size;
     if (!(scale > 0) || !(size.width > 0) || !(size.height > 0))
         return nullptr;
     int width = static_cast<int>(std::ceil(size.width * scale));
     int height = static_cast<int>(std::ceil(size.height * scale));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    CairoSurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
-    cairo_t* cr = cairo_create(surface);
-    if (dynamic_cast<const Window*>(&view)) {
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-    }
-    cairo_scale(cr, scale, scale);
     std::unique_ptr<Renderer> own;
-    if (!renderer) {
-        own = std::make_unique<Renderer>();
-        renderer = own.get();
+    {
+        // The context is gone before the surface is flushed and handed out.
+        CairoContextHandle cr(cairo_create(surface.get()));
+        if (dynamic_cast<const Window*>(&view)) {
+            cairo_set_source_rgb(cr.get(), 0, 0, 0);
+            cairo_paint(cr.get());
+        }
+        cairo_scale(cr.get(), scale, scale);
+        if (!renderer) {
+            own = std::make_unique<Renderer>();
+            renderer = own.get();
+        }
+        renderer->drawView(cr.get(), view);
     }
-    renderer->drawView(cr, view);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    cairo_surface_flush(surface.get());
     return surface;
 }
 
@@ -75,12 +75,10 @@ Image::Bitmap Snapshot::bitmapOfSurface(cairo_surface_t* surface)
 
 Image::Bitmap Snapshot::bitmapOfView(const View& view, double scale, Renderer* renderer)
 {
-    cairo_surface_t* surface = surfaceOfView(view, scale, renderer);
+    CairoSurfaceHandle surface = surfaceOfView(view, scale, renderer);
     if (!surface)
         return {};
-    Image::Bitmap bitmap = bitmapOfSurface(surface);
-    cairo_surface_destroy(surface);
-    return bitmap;
+    return bitmapOfSurface(surface.get());
 }
 
 Result<void> Snapshot::writeSurfacePNG(cairo_surface_t* surface, const std::filesystem::path& path)
@@ -95,11 +93,8 @@ Result<void> Snapshot::writeSurfacePNG(cairo_surface_t* surface, const std::file
 
 Result<void> Snapshot::writePNG(const View& view, const std::filesystem::path& path, double scale, Renderer* renderer)
 {
-    cairo_surface_t* surface = surfaceOfView(view, scale, renderer);
-    auto result = writeSurfacePNG(surface, path);
-    if (surface)
-        cairo_surface_destroy(surface);
-    return result;
+    CairoSurfaceHandle surface = surfaceOfView(view, scale, renderer);
+    return writeSurfacePNG(surface.get(), path);
 }
 
 }

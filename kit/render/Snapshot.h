@@ -1,12 +1,11 @@
 #pragma once
 
 #include "kit/base/Result.h"
+#include "kit/render/CairoHandles.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/View.h"
 
 #include <filesystem>
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace kit {
 
@@ -17,9 +16,9 @@ class Renderer;
 // transparent, except for a window, which lies on the black of the screen. Main thread.
 class Snapshot {
 public:
-    // The view as cairo pixels (ARGB32, premultiplied); the caller destroys the surface. Null for
-    // a view with no pixels to show (empty bounds) or a scale of zero or less.
-    static cairo_surface_t* surfaceOfView(const View&, double scale, Renderer* = nullptr);
+    // The view as cairo pixels (ARGB32, premultiplied). Null for a view with no pixels to show
+    // (empty bounds) or a scale of zero or less.
+    static CairoSurfaceHandle surfaceOfView(const View&, double scale, Renderer* = nullptr);
     // The same as a straight RGBA bitmap (empty for no pixels).
     static Image::Bitmap bitmapOfView(const View&, double scale, Renderer* = nullptr);
     // Writes the view as a PNG file.

@@ -1,5 +1,6 @@
 #include "kit/render/TextPainter.h"
 
+#include "kit/ui/PangoHandles.h"
 #include "kit/ui/PangoTextMeasurer.h"
 
 #include <pango/pangocairo.h>
@@ -37,19 +38,10 @@ PangoEllipsizeMode ellipsizeMode(LineBreakMode mode)
 
 TextPainter::TextPainter()
 {
-    PangoFontMap* map = pango_cairo_font_map_new();
-    m_context = pango_font_map_create_context(map);
-    g_object_unref(map);
-    PangoTextMeasurer::configureContext(m_context);
-}
-
-TextPainter::~TextPainter()
-{
-    for (auto& [label, set] : m_layouts) {
-        if (set.layout)
-            g_object_unref(set.layout);
-    }
-    g_object_unref(m_context);
+    // The context keeps its own reference of the font map.
+    GObjectHandle<PangoFontMap> map(pango_cairo_font_map_new());
+    m_context.reset(pango_font_map_create_context(map.get()));
+    PangoTextMeasurer::configureContext(m_context.get());
 }
 
 void TextPainter::endFrame()
@@ -61,17 +53,13 @@ void TextPainter::endFrame()
             ++it;
             continue;
         }
-        if (set.layout)
-            g_object_unref(set.layout);
         it = m_layouts.erase(it);
     }
 }
 
 void TextPainter::layOut(SetText& set, const Label& label)
 {
-    if (set.layout)
-        g_object_unref(set.layout);
-    set.layout = nullptr;
+    set.layout.reset();
     Rect bounds = label.bounds();
     if (bounds.width() <= 0 || bounds.height() <= 0)
         return;
@@ -87,7 +75,8 @@ void TextPainter::layOut(SetText& set, const Label& label)
     // A single clipped line is not wrapped: it runs on past the right edge.
     set.runsOn = lines == 1 && label.lineBreakMode() == LineBreakMode::Clipping;
     double layoutWidth = set.runsOn ? TextMeasurer::Unbounded : bounds.width();
-    PangoLayout* layout = PangoTextMeasurer::createLayout(m_context, text, layoutWidth, lines, label.textAlignment());
+    GObjectHandle<PangoLayout> handle = PangoTextMeasurer::createLayout(m_context.get(), text, layoutWidth, lines, label.textAlignment());
+    PangoLayout* layout = handle.get();
     pango_layout_set_ellipsize(layout, ellipsize);
     if (ellipsize != PANGO_ELLIPSIZE_NONE) {
         // Lines that do not fit the height are cut too, the last one shown ending in an ellipsis.
@@ -100,16 +89,15 @@ void TextPainter::layOut(SetText& set, const Label& label)
     set.clipHeight = 0;
     if (lines > 0 && ellipsize == PANGO_ELLIPSIZE_NONE && pango_layout_get_line_count(layout) > lines) {
         // Without truncation pango keeps every line: show the first ones only.
-        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        PangoLayoutIterHandle iter(pango_layout_get_iter(layout));
         int n = 1;
-        while (n < lines && pango_layout_iter_next_line(iter))
+        while (n < lines && pango_layout_iter_next_line(iter.get()))
             ++n;
         PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        pango_layout_iter_free(iter);
+        pango_layout_iter_get_line_extents(iter.get(), nullptr, &logical);
         set.clipHeight = static_cast<double>(logical.y + logical.height) / PANGO_SCALE;
     }
-    set.layout = layout;
+    set.layout = std::move(handle);
 }
 
 void TextPainter::drawLabel(cairo_t* cr, const Label& label)
@@ -140,7 +128,7 @@ void TextPainter::drawLabel(cairo_t* cr, const Label& label)
     }
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
     cairo_move_to(cr, set.runsOn ? set.textRect.x() : bounds.x(), set.textRect.y());
-    pango_cairo_show_layout(cr, set.layout);
+    pango_cairo_show_layout(cr, set.layout.get());
     cairo_restore(cr);
 }
 

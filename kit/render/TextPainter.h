@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/base/GLibHandles.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TextMeasurer.h"
 
@@ -21,7 +22,6 @@ namespace kit {
 class TextPainter {
 public:
     TextPainter();
-    ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
 
@@ -37,7 +37,7 @@ private:
         Size size;
         bool highlighted = false;
         const TextMeasurer* measurer = nullptr;
-        PangoLayout* layout = nullptr; // null: nothing to draw
+        GObjectHandle<PangoLayout> layout; // null: nothing to draw
         Rect textRect;
         bool runsOn = false;
         double clipHeight = 0; // the lines shown, when pango cannot cut them; 0: the bounds
@@ -45,7 +45,8 @@ private:
     };
     void layOut(SetText&, const Label&);
 
-    PangoContext* m_context = nullptr;
+    GObjectHandle<PangoContext> m_context;
+    // Owns the layouts; dropping an entry releases its layout.
     std::map<const Label*, SetText> m_layouts;
     unsigned long m_frame = 0;
 };

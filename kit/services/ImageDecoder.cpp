@@ -7,10 +7,20 @@
 #include <turbojpeg.h>
 
 #include <cstring>
+#include <memory>
 
 namespace kit {
 
 namespace {
+
+struct DecompressorRelease {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+
+// What libpng keeps for a png_image being read; freeing it again once libpng has is harmless.
+struct PngReadRelease {
+    void operator()(png_image* png) const { png_image_free(png); }
+};
 
 Error unreadable(const char* what)
 {
@@ -72,9 +82,10 @@ Image::Orientation exifOrientation(const Bytes& data)
 
 Result<std::shared_ptr<const Image>> decodeJPEG(const Bytes& data)
 {
-    tjhandle handle = tjInitDecompress();
-    if (!handle)
+    std::unique_ptr<void, DecompressorRelease> decompressor(tjInitDecompress());
+    if (!decompressor)
         return unreadable("the JPEG decoder could not start");
+    tjhandle handle = decompressor.get();
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     auto* bytes = const_cast<unsigned char*>(data.data());
     auto size = static_cast<unsigned long>(data.size());
@@ -86,7 +97,6 @@ Result<std::shared_ptr<const Image>> decodeJPEG(const Bytes& data)
         bitmap.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
         ok = tjDecompress2(handle, bytes, size, bitmap.rgba.data(), width, 0, height, TJPF_RGBA, 0) == 0;
     }
-    tjDestroy(handle);
     if (!ok)
         return unreadable("the JPEG data is damaged");
     auto image = Image::imageWithBitmap(std::move(bitmap), 1.0, exifOrientation(data));
@@ -102,15 +112,14 @@ Result<std::shared_ptr<const Image>> decodePNG(const Bytes& data)
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, data.data(), data.size()))
         return unreadable("the PNG data is damaged");
+    std::unique_ptr<png_image, PngReadRelease> reading(&png);
     png.format = PNG_FORMAT_RGBA;
     Image::Bitmap bitmap;
     bitmap.width = static_cast<int>(png.width);
     bitmap.height = static_cast<int>(png.height);
     bitmap.rgba.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, bitmap.rgba.data(), 0, nullptr)) {
-        png_image_free(&png);
+    if (!png_image_finish_read(&png, nullptr, bitmap.rgba.data(), 0, nullptr))
         return unreadable("the PNG data is damaged");
-    }
     auto image = Image::imageWithBitmap(std::move(bitmap));
     if (!image)
         return unreadable("the PNG data is damaged");

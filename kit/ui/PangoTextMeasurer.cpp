@@ -7,75 +7,73 @@
 
 namespace kit {
 
-PangoTextMeasurer::PangoTextMeasurer()
-{
-    PangoFontMap* map = pango_cairo_font_map_new();
-    m_context = pango_font_map_create_context(map);
-    g_object_unref(map);
-    configureContext(m_context);
+namespace {
+
+struct FontOptionsRelease {
+    void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
+};
+
 }
 
-PangoTextMeasurer::~PangoTextMeasurer()
+PangoTextMeasurer::PangoTextMeasurer()
 {
-    if (m_context)
-        g_object_unref(m_context);
+    // The context keeps its own reference of the font map.
+    GObjectHandle<PangoFontMap> map(pango_cairo_font_map_new());
+    m_context.reset(pango_font_map_create_context(map.get()));
+    configureContext(m_context.get());
 }
 
 void PangoTextMeasurer::configureContext(PangoContext* context)
 {
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
+    // The context copies the options and the description.
+    std::unique_ptr<cairo_font_options_t, FontOptionsRelease> options(cairo_font_options_create());
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context, options.get());
     pango_context_set_round_glyph_positions(context, FALSE);
-    PangoFontDescription* desc = fontDescription(Font());
-    pango_context_set_font_description(context, desc);
-    pango_font_description_free(desc);
+    pango_context_set_font_description(context, fontDescription(Font()).get());
 }
 
-PangoFontDescription* PangoTextMeasurer::fontDescription(const Font& font)
+PangoFontDescriptionHandle PangoTextMeasurer::fontDescription(const Font& font)
 {
-    PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, FontFamily);
-    pango_font_description_set_weight(desc, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_absolute_size(desc, font.pointSize() * PANGO_SCALE);
+    PangoFontDescriptionHandle desc(pango_font_description_new());
+    pango_font_description_set_family(desc.get(), FontFamily);
+    pango_font_description_set_weight(desc.get(), font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(desc.get(), font.pointSize() * PANGO_SCALE);
     return desc;
 }
 
-PangoLayout* PangoTextMeasurer::createLayout(PangoContext* context, const AttributedString& text, double maxWidth, int maximumNumberOfLines, TextAlignment alignment)
+GObjectHandle<PangoLayout> PangoTextMeasurer::createLayout(PangoContext* context, const AttributedString& text, double maxWidth, int maximumNumberOfLines, TextAlignment alignment)
 {
-    PangoLayout* layout = pango_layout_new(context);
+    GObjectHandle<PangoLayout> handle(pango_layout_new(context));
+    PangoLayout* layout = handle.get();
     std::string plain;
-    PangoAttrList* attrs = pango_attr_list_new();
-    PangoAttribute* noFallback = pango_attr_fallback_new(FALSE);
-    pango_attr_list_insert(attrs, noFallback);
+    // The list owns the attributes inserted in it; the layout takes a reference of the list.
+    PangoAttrListHandle attrs(pango_attr_list_new());
+    pango_attr_list_insert(attrs.get(), pango_attr_fallback_new(FALSE));
     for (const auto& run : text.runs()) {
         auto start = static_cast<guint>(plain.size());
         plain += run.text;
         auto end = static_cast<guint>(plain.size());
-        PangoFontDescription* desc = fontDescription(run.attributes.font.value_or(Font()));
-        PangoAttribute* fontAttr = pango_attr_font_desc_new(desc);
-        pango_font_description_free(desc);
+        PangoAttribute* fontAttr = pango_attr_font_desc_new(fontDescription(run.attributes.font.value_or(Font())).get());
         fontAttr->start_index = start;
         fontAttr->end_index = end;
-        pango_attr_list_insert(attrs, fontAttr);
+        pango_attr_list_insert(attrs.get(), fontAttr);
         if (run.attributes.color) {
             auto channel = [](double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0)); };
             const Color& c = *run.attributes.color;
             PangoAttribute* colorAttr = pango_attr_foreground_new(channel(c.red), channel(c.green), channel(c.blue));
             colorAttr->start_index = start;
             colorAttr->end_index = end;
-            pango_attr_list_insert(attrs, colorAttr);
+            pango_attr_list_insert(attrs.get(), colorAttr);
             PangoAttribute* alphaAttr = pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.alpha)));
             alphaAttr->start_index = start;
             alphaAttr->end_index = end;
-            pango_attr_list_insert(attrs, alphaAttr);
+            pango_attr_list_insert(attrs.get(), alphaAttr);
         }
     }
     pango_layout_set_text(layout, plain.c_str(), static_cast<int>(plain.size()));
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
+    pango_layout_set_attributes(layout, attrs.get());
     if (std::isfinite(maxWidth)) {
         pango_layout_set_width(layout, static_cast<int>(std::floor(std::max(0.0, maxWidth) * PANGO_SCALE)));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
@@ -99,7 +97,7 @@ PangoLayout* PangoTextMeasurer::createLayout(PangoContext* context, const Attrib
     case TextAlignment::Natural:
         break;
     }
-    return layout;
+    return handle;
 }
 
 Size PangoTextMeasurer::sizeOfText(const AttributedString& text, double maxWidth, int maximumNumberOfLines) const
@@ -107,27 +105,24 @@ Size PangoTextMeasurer::sizeOfText(const AttributedString& text, double maxWidth
     if (text.empty())
         return {};
     std::lock_guard lock(m_mutex);
-    PangoLayout* layout = createLayout(m_context, text, maxWidth, maximumNumberOfLines);
-    int lineCount = pango_layout_get_line_count(layout);
+    GObjectHandle<PangoLayout> layout = createLayout(m_context.get(), text, maxWidth, maximumNumberOfLines);
+    int lineCount = pango_layout_get_line_count(layout.get());
     if (maximumNumberOfLines > 0 && lineCount > maximumNumberOfLines) {
         // Without a width pango cannot ellipsize, so it keeps every line: measure the first ones.
-        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        PangoLayoutIterHandle iter(pango_layout_get_iter(layout.get()));
         double width = 0;
         double bottom = 0;
         int n = 0;
         do {
             PangoRectangle logical;
-            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            pango_layout_iter_get_line_extents(iter.get(), nullptr, &logical);
             width = std::max(width, static_cast<double>(logical.width) / PANGO_SCALE);
             bottom = static_cast<double>(logical.y + logical.height) / PANGO_SCALE;
-        } while (++n < maximumNumberOfLines && pango_layout_iter_next_line(iter));
-        pango_layout_iter_free(iter);
-        g_object_unref(layout);
+        } while (++n < maximumNumberOfLines && pango_layout_iter_next_line(iter.get()));
         return { width, bottom };
     }
     PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    g_object_unref(layout);
+    pango_layout_get_extents(layout.get(), nullptr, &logical);
     return { static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE };
 }
 

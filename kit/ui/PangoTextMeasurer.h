@@ -1,12 +1,13 @@
 #pragma once
 
+#include "kit/base/GLibHandles.h"
+#include "kit/ui/PangoHandles.h"
 #include "kit/ui/TextMeasurer.h"
 
 #include <mutex>
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;
-typedef struct _PangoFontDescription PangoFontDescription;
 
 namespace kit {
 
@@ -18,7 +19,6 @@ public:
     static constexpr const char* FontFamily = "Noto Sans CJK SC";
 
     PangoTextMeasurer();
-    ~PangoTextMeasurer() override;
 
     Size sizeOfText(const AttributedString&, double maxWidth, int maximumNumberOfLines) const override;
     double lineHeight(const Font&) const override;
@@ -26,16 +26,16 @@ public:
 
     // A layout of the text in the pinned face on the given context, wrapped at maxWidth (word, then
     // character), cut to maximumNumberOfLines lines with an ellipsis. The renderer draws text with
-    // it, so drawing and measuring agree. The caller owns the layout (g_object_unref).
-    static PangoLayout* createLayout(PangoContext*, const AttributedString&, double maxWidth, int maximumNumberOfLines, TextAlignment = TextAlignment::Left);
+    // it, so drawing and measuring agree.
+    static GObjectHandle<PangoLayout> createLayout(PangoContext*, const AttributedString&, double maxWidth, int maximumNumberOfLines, TextAlignment = TextAlignment::Left);
     // Sets the pinned face, metrics without hinting and no rounding of glyph positions.
     static void configureContext(PangoContext*);
-    // The caller owns the description (pango_font_description_free).
-    static PangoFontDescription* fontDescription(const Font&);
+    // The pinned face at the font's size and weight.
+    static PangoFontDescriptionHandle fontDescription(const Font&);
 
 private:
     mutable std::mutex m_mutex;
-    PangoContext* m_context = nullptr;
+    GObjectHandle<PangoContext> m_context;
 };
 
 }
