@@ -1,27 +1,40 @@
 #!/bin/sh
 # Builds the fuzz targets with clang and runs each for a while (60 seconds unless given):
-#     fuzz/smoke.sh [seconds]
-# The corpus starts from the model fixtures of the tests and grows in build/fuzz/corpus/<target>.
-# A crash leaves its input in build/fuzz/artifacts; keep it under tests/data/models/fuzz/ once fixed,
-# where the tests replay it.
+#     fuzz/smoke.sh [seconds] [target...]
+# The build goes to build/fuzz (or $FUZZ_BUILD). Each target's corpus starts from its seeds in
+# tests/data/fuzz/<name>/ (fuzz_models: the model fixtures of the tests) and grows in
+# <build>/corpus/<target>; fuzz/<name>.dict is its dictionary when there is one. A crash leaves its
+# input in <build>/artifacts; once fixed, keep it beside the seeds (tests/data/models/fuzz/ for the
+# models, where the tests replay it).
 set -eu
 seconds=${1:-60}
+[ $# -gt 0 ] && shift
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build/fuzz"
+build=${FUZZ_BUILD:-"$root/build/fuzz"}
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKAXOLIN_FUZZ=ON -DKAXOLIN_TESTS=OFF -DKAXOLIN_BENCH=OFF >/dev/null
 cmake --build "$build" -j4
 
 mkdir -p "$build/artifacts"
-for target in "$build"/fuzz/fuzz_*; do
+targets=$*
+[ -n "$targets" ] || targets=$(cd "$build/fuzz" && ls fuzz_* 2>/dev/null)
+for name in $targets; do
+  target="$build/fuzz/$name"
   [ -x "$target" ] || continue
-  name=$(basename "$target")
+  short=${name#fuzz_}
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
-  cp "$root"/tests/data/models/*.json "$corpus"/
-  [ -d "$root/tests/data/models/fuzz" ] && cp "$root"/tests/data/models/fuzz/* "$corpus"/
+  if [ "$short" = models ]; then
+    cp "$root"/tests/data/models/*.json "$corpus"/
+    [ -d "$root/tests/data/models/fuzz" ] && cp "$root"/tests/data/models/fuzz/* "$corpus"/
+  elif [ -d "$root/tests/data/fuzz/$short" ]; then
+    cp "$root/tests/data/fuzz/$short"/* "$corpus"/
+  fi
+  dict=""
+  [ -f "$root/fuzz/$short.dict" ] && dict="-dict=$root/fuzz/$short.dict"
   echo "== $name for $seconds s"
+  # shellcheck disable=SC2086
   "$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-    -dict="$root/fuzz/models.dict" -artifact_prefix="$build/artifacts/" -print_final_stats=1 "$corpus"
+    $dict -artifact_prefix="$build/artifacts/$name-" -print_final_stats=1 "$corpus"
 done
