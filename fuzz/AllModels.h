@@ -34,6 +34,7 @@
 #include "service/models/ResUserCircleList.h"
 #include "service/models/ResUserTransactionList.h"
 #include "service/models/ResWealthList.h"
+#include "tests/support/TestHooks.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -144,7 +145,7 @@ inline void decodeAndBuildAllModels(const uint8_t* data, size_t size)
     auto request = std::make_shared<BaseGetRequestion>();
     auto result = request->responseObjectForResponse(response, kit::Bytes(data, data + size));
     // An "INVALID_TOKEN" answer queues the session-ended action for the main thread; it is not run.
-    kit::RunLoop::main().reset();
+    kit::TestHooks::resetRunLoop();
     if (!result.ok())
         return;
     if (auto* answer = BaseRequestion::answerObject(*result))

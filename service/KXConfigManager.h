@@ -8,6 +8,10 @@
 
 class CustomUserDefault;
 
+namespace kit {
+class TestHooks;
+}
+
 // The app's settings: the match order, the data-centre search type, the goal-alert switches, the
 // half-time odds switch and the filter pages in the user defaults; the favourites-only alert switch in
 // the current user's CustomUserDefault; the push-for-favourites switch mirrored from the session. It
@@ -29,8 +33,6 @@ public:
 
     // The one settings object, created and initialised on first use from any thread.
     static KXConfigManager& sharedInstance();
-    // Drops the object; the next sharedInstance() builds a fresh one (tests).
-    static void resetSharedInstance();
 
     ~KXConfigManager();
 
@@ -74,6 +76,10 @@ public:
     void playVibrateForNotification();
 
 private:
+    friend class kit::TestHooks;
+    // Drops the object; the next sharedInstance() builds a fresh one.
+    static void resetSharedInstance();
+
     KXConfigManager() = default;
 
     std::shared_ptr<CustomUserDefault> m_userDefault;

@@ -12,7 +12,6 @@
 #include "service/CustomUserDefault.h"
 #include "service/KXConfigManager.h"
 #include "service/KeyChainHelper.h"
-#include "service/RecordingAlertView.h"
 #include "service/ServiceNotifications.h"
 #include "service/ServiceSettings.h"
 #include "service/models/ResUserSession.h"
@@ -25,13 +24,35 @@
 
 namespace {
 
+// Guards the three below; the constructor reads the last two with it held (inside manager()).
 std::mutex g_managerMutex;
 std::unique_ptr<NetworkManager> g_manager;
 std::shared_ptr<kit::HttpTransport> g_transport;
+ServiceAlertView::Factory g_initialAlertViewFactory;
 
 constexpr const char* StartupRenewalName = "refreshSession";
 constexpr double StartupRenewalDelay = 0.5;
 constexpr const char* UnknownGuestUUID = "NOT_FOUND_THIS_UUID";
+
+// The alert of a manager that no start-up has given the UI kit's factory (a tool, a test that does
+// not look at alerts): it keeps its message, so the callers' logic runs the same, but showing it
+// shows nothing and no button can be tapped.
+class UnshownAlertView final : public ServiceAlertView {
+public:
+    static std::shared_ptr<ServiceAlertView> make(std::optional<std::string> message, std::string, ClickHandler)
+    {
+        auto alert = std::make_shared<UnshownAlertView>();
+        alert->m_message = std::move(message);
+        return alert;
+    }
+
+    std::optional<std::string> message() const override { return m_message; }
+    void setMessage(std::optional<std::string> message) override { m_message = std::move(message); }
+    void show() override { }
+
+private:
+    std::optional<std::string> m_message;
+};
 
 // The stored form of an item: a keyed archive whose root is the keyed archive of the value.
 kit::ArchiveValue doubleArchived(const kit::ArchiveValue& value)
@@ -95,10 +116,16 @@ void NetworkManager::setTransport(std::shared_ptr<kit::HttpTransport> transport)
     g_transport = std::move(transport);
 }
 
+void NetworkManager::setInitialAlertViewFactory(ServiceAlertView::Factory factory)
+{
+    std::lock_guard lock(g_managerMutex);
+    g_initialAlertViewFactory = std::move(factory);
+}
+
 NetworkManager::NetworkManager()
     : m_baseURL(ServiceSettings::current().apiRoot)
     , m_unauth(kit::HttpClient::create(m_baseURL, g_transport))
-    , m_alertViewFactory(&RecordingAlertView::make)
+    , m_alertViewFactory(g_initialAlertViewFactory ? g_initialAlertViewFactory : ServiceAlertView::Factory(&UnshownAlertView::make))
 {
     kit::DispatchQueue::global().async([network = m_unauth->network()] { network->startMonitoring(); });
     KXConfigManager::sharedInstance();
@@ -290,7 +317,7 @@ void NetworkManager::clickedButtonAtIndex(ServiceAlertView& alert, long buttonIn
 
 void NetworkManager::setAlertViewFactory(ServiceAlertView::Factory factory)
 {
-    m_alertViewFactory = factory ? std::move(factory) : ServiceAlertView::Factory(&RecordingAlertView::make);
+    m_alertViewFactory = factory ? std::move(factory) : ServiceAlertView::Factory(&UnshownAlertView::make);
 }
 
 void NetworkManager::setURLOpener(std::function<void(const std::string&)> opener)

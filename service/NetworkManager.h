@@ -15,6 +15,7 @@ namespace kit {
 class HttpClient;
 class HttpTransport;
 class ReachabilityMonitor;
+class TestHooks;
 }
 
 // The one service client and the holder of the logged-in state: the API root, the session and its
@@ -26,14 +27,8 @@ class ReachabilityMonitor;
 class NetworkManager {
 public:
     static NetworkManager& manager();
-    // Drops the manager; the next manager() builds a fresh one (tests).
-    static void resetManager();
 
     ~NetworkManager();
-
-    // The transport of the shared client of managers made from now on; none: libcurl's. Tests and
-    // the local stand-in of the service set it before the first manager() call.
-    static void setTransport(std::shared_ptr<kit::HttpTransport>);
 
     // The API root: https (http for loopback hosts), ending in "/".
     const std::string& baseURL() const { return m_baseURL; }
@@ -83,11 +78,23 @@ public:
     void clickedButtonAtIndex(ServiceAlertView&, long buttonIndex);
 
     // Start-up wires the UI: the alert views, the opener of outside URLs and the forced rename.
+    // The alerts are made on first use with the factory of that moment, so start-up installs it
+    // before anything can show one. Without a factory (none installed, or none given) the alerts
+    // keep their message but showing them shows nothing: a tool without a UI shows no alert.
     void setAlertViewFactory(ServiceAlertView::Factory);
     void setURLOpener(std::function<void(const std::string&)>);
     void setChangeUserNamePresenter(std::shared_ptr<ChangeUserNamePresenter>);
 
 private:
+    friend class kit::TestHooks;
+    // Drops the manager; the next manager() builds a fresh one.
+    static void resetManager();
+    // The transport of the shared client of managers made from now on; none: libcurl's. Set
+    // before the first manager() call.
+    static void setTransport(std::shared_ptr<kit::HttpTransport>);
+    // The alert factory that managers made from now on start with; none: alerts that show nothing.
+    static void setInitialAlertViewFactory(ServiceAlertView::Factory);
+
     NetworkManager();
     void restoreYoukeUUID();
 

@@ -6,8 +6,8 @@
 #include <string>
 
 // An app-wide alert of the network manager: no title, a message and one button. Start-up puts the
-// UI kit's alert view behind it (NetworkManager::setAlertViewFactory); until then, and in tests,
-// RecordingAlertView stands in. Main thread only.
+// UI kit's alert view behind it (NetworkManager::setAlertViewFactory); without it an alert shows
+// nothing, and the tests' RecordingAlertView (tests/support) records what would show. Main thread only.
 class ServiceAlertView {
 public:
     // Called with the alert and the index of the tapped button.

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace kit {
+class TestHooks;
+}
+
 // The service's own values, kept in one place: the resource file "service.json". The API root can be
 // replaced for a run by $KAXOLIN_API_ROOT (the local stand-in of the service on a loopback address).
 struct ServiceSettings {
@@ -25,11 +29,14 @@ struct ServiceSettings {
     static ServiceSettings current();
     // Replaces the settings of this run (tests, the local stand-in); the API root is not checked.
     static void setCurrent(ServiceSettings);
-    // Forgets a replacement; the next current() reads the file again.
-    static void reset();
 
     static kit::Result<ServiceSettings> load(const std::filesystem::path& file);
     // The API root as used: https, or http for localhost / 127.0.0.0/8 / [::1]; "/" appended when
     // missing. An error for anything else.
     static kit::Result<std::string> checkedApiRoot(std::string_view);
+
+private:
+    friend class kit::TestHooks;
+    // Forgets a replacement; the next current() reads the file again.
+    static void reset();
 };

@@ -7,6 +7,8 @@
 
 namespace kit {
 
+class TestHooks;
+
 // The app's strings tables: per language, the JSON objects of resources/strings/<language>/*.json
 // (one file per area of the app), merged.
 // Lookups fall back from the chosen language to the development language ("zh-Hans"); a key found
@@ -28,10 +30,12 @@ public:
     // Replaces a language's table (tests), or adds entries to it.
     void setTable(const std::string& language, std::map<std::string, std::string> table);
     void addEntries(const std::string& language, const std::map<std::string, std::string>& entries);
+
+private:
+    friend class TestHooks;
     // Drops loaded tables and settings so the next lookup reads the files again.
     void reset();
 
-private:
     const std::map<std::string, std::string>& tableLocked(const std::string& language) const;
 
     mutable std::mutex m_mutex;

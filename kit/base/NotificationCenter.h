@@ -10,6 +10,8 @@
 
 namespace kit {
 
+class TestHooks;
+
 struct Notification {
     std::string name;
     const void* object = nullptr; // the sender, compared by identity only
@@ -61,10 +63,12 @@ public:
     void post(const Notification&);
 
     size_t observerCount(const std::string& name) const;
-    // Drops every observation (tests).
-    void reset();
 
 private:
+    friend class TestHooks;
+    // Drops every observation.
+    void reset();
+
     friend class ObserverToken;
     struct Entry {
         uint64_t id;

@@ -15,6 +15,7 @@
 namespace kit {
 
 class RunLoop;
+class TestHooks;
 
 // A one-shot or repeating timer of the main run loop. The callback (and whatever it captures, its
 // target) is kept alive until the timer is invalidated or, for a one-shot timer, has fired.
@@ -85,12 +86,14 @@ public:
     void run();
     void stop();
 
-    // Drops every queued task and timer (tests start from a clean loop).
-    void reset();
     size_t scheduledTimerCount() const;
     size_t queuedTaskCount() const;
 
 private:
+    friend class TestHooks;
+    // Drops every queued task and timer.
+    void reset();
+
     friend class Timer;
     RunLoop() = default;
 

@@ -8,6 +8,8 @@
 
 namespace kit {
 
+class TestHooks;
+
 // The usage-analytics reporter: the app tells it which pages are viewed (a begin and an end per
 // visit) and which named events happen. This stand-in sends nothing anywhere and never calls back:
 // it records, in order, what it is asked, so tests (and the headless app) can tell what would have
@@ -34,10 +36,12 @@ public:
     std::vector<std::string> log() const;
     // Pages begun and not ended yet, in the order they began.
     std::vector<std::string> openPages() const;
-    // Forgets everything (tests).
-    void reset();
 
 private:
+    friend class TestHooks;
+    // Forgets everything.
+    void reset();
+
     AnalyticsReporter() = default;
     void record(std::string line);
 

@@ -8,6 +8,7 @@
 namespace kit {
 
 class Image;
+class TestHooks;
 
 // The device's photo library, as the photo pickers offer it. This stand-in holds either the
 // pictures of a folder (its JPEG and PNG files in name order, read each time they are asked for;
@@ -20,9 +21,12 @@ public:
     void setFolder(std::filesystem::path);
     void setImages(std::vector<std::shared_ptr<const Image>>);
     std::vector<std::shared_ptr<const Image>> photos() const;
-    void reset();
 
 private:
+    friend class TestHooks;
+    // No folder and no pictures, as at start.
+    void reset();
+
     PhotoLibrary() = default;
 
     std::optional<std::filesystem::path> m_folder;

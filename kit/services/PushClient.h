@@ -11,6 +11,8 @@
 
 namespace kit {
 
+class TestHooks;
+
 enum NotificationType : unsigned {
     NotificationTypeNone = 0,
     NotificationTypeBadge = 1 << 0,
@@ -68,10 +70,12 @@ public:
     bool autoAlert() const;
     std::vector<Json> clickReports() const;
     std::vector<Json> handledPayloads() const;
-    // Forgets everything (tests).
-    void reset();
 
 private:
+    friend class TestHooks;
+    // Forgets everything.
+    void reset();
+
     struct State;
     PushClient();
     ~PushClient();

@@ -10,6 +10,7 @@
 namespace kit {
 
 class Image;
+class TestHooks;
 class ViewController;
 
 // What goes out with a share: the text, a picture, and for the QQ targets a title and a link.
@@ -80,10 +81,12 @@ public:
     void setInstalledApps(std::set<std::string> targets) { m_installed = std::move(targets); }
     const std::vector<ShareRequest>& shareRequests() const { return m_requests; }
     const std::vector<std::string>& handledURLs() const { return m_handledURLs; }
-    // Forgets everything (tests).
-    void reset();
 
 private:
+    friend class TestHooks;
+    // Forgets everything.
+    void reset();
+
     SharingKit() = default;
 
     std::string m_appKey;

@@ -7,6 +7,8 @@
 
 namespace kit {
 
+class TestHooks;
+
 // Short system sounds and the vibration, as a phone platform offers them. This stand-in plays
 // nothing: it registers sound files and records, in order, every sound it is asked to play, so
 // tests and the headless app can tell what a person would have heard or felt. Thread-safe: the
@@ -25,9 +27,12 @@ public:
 
     // What was played since the last clear, oldest first.
     static std::vector<SoundID> playedSounds();
-    static void clearPlayedSounds();
 
 private:
+    friend class TestHooks;
+    // Forgets what was played.
+    static void clearPlayedSounds();
+
     static std::mutex& mutex();
 };
 

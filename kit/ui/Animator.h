@@ -11,6 +11,7 @@
 namespace kit {
 
 class Layer;
+class TestHooks;
 class Timer;
 class View;
 
@@ -33,10 +34,12 @@ public:
     void interrupt(unsigned long id);
 
     size_t runningCount() const { return m_running.size(); }
-    // Forgets every animation without running completions (tests start clean).
-    void reset();
 
 private:
+    friend class TestHooks;
+    // Forgets every animation without running completions.
+    void reset();
+
     struct Change {
         std::weak_ptr<Layer> layer;
         std::string key;

@@ -13,6 +13,7 @@
 namespace kit {
 
 class Application;
+class TestHooks;
 class Window;
 
 inline constexpr const char* ApplicationDidBecomeActiveNotification = "ApplicationDidBecomeActiveNotification";
@@ -108,10 +109,11 @@ public:
 
     std::shared_ptr<Window> keyWindow() const;
 
-    // Back to a fresh, active app without a delegate (tests).
+private:
+    friend class TestHooks;
+    // Back to a fresh, active app without a delegate.
     void reset();
 
-private:
     Application() = default;
     void post(const char* name);
 

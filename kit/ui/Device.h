@@ -4,6 +4,8 @@
 
 namespace kit {
 
+class TestHooks;
+
 inline constexpr const char* DeviceOrientationDidChangeNotification = "DeviceOrientationDidChangeNotification";
 
 enum class DeviceOrientation {
@@ -33,9 +35,11 @@ public:
     void endGeneratingDeviceOrientationNotifications();
     bool isGeneratingDeviceOrientationNotifications() const { return m_generating > 0; }
 
+private:
+    friend class TestHooks;
+    // Upright, the default system version, no orientation notices.
     void reset();
 
-private:
     Device() = default;
     std::string m_systemVersion = "8.4";
     DeviceOrientation m_orientation = DeviceOrientation::Portrait;

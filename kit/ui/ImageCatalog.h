@@ -12,6 +12,8 @@
 
 namespace kit {
 
+class TestHooks;
+
 // The app's image set: every *.json manifest in resources/images/ (one per area of the app),
 // read in file-name order and merged. Each manifest is an object of image names:
 //   "back_normal":       { "size": [9, 15], "file": "back_normal.png" }
@@ -32,10 +34,12 @@ public:
 
     // Adds or replaces one image (tests that need an image of a given size).
     void registerImage(const std::string& name, Size, Image::Placeholder = {});
+
+private:
+    friend class TestHooks;
     // Forgets everything; the next lookup reads the manifests of Resources::directory() again.
     void reset();
 
-private:
     void loadLocked();
     void loadManifest(const std::filesystem::path&);
 

@@ -6,6 +6,7 @@
 
 namespace kit {
 
+class TestHooks;
 struct Notification;
 
 inline constexpr const char* KeyboardWillShowNotification = "KeyboardWillShowNotification";
@@ -42,6 +43,10 @@ public:
     // The notice's info; none when the notification carries none.
     static std::optional<KeyboardInfo> info(const Notification&);
     static bool isShown();
+
+private:
+    friend class TestHooks;
+    // Down, as at start (no notice is posted).
     static void reset();
 };
 

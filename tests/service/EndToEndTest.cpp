@@ -7,8 +7,9 @@
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
-#include "tests/service/support/RequestTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RequestTest.h"
+#include "tests/support/TestHooks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -99,7 +100,7 @@ protected:
         auto settings = servicetest::testSettings();
         settings.apiRoot = server.url("/");
         ServiceSettings::setCurrent(settings);
-        NetworkManager::resetManager();
+        kit::TestHooks::resetNetworkManager();
     }
     void TearDown() override
     {
@@ -205,7 +206,7 @@ TEST_F(EndToEndTest, ACancelledCallCallsNoHandler)
 TEST_F(EndToEndTest, AStoredSessionIsRenewedHalfASecondAfterStartUp)
 {
     logIn();
-    NetworkManager::resetManager();
+    kit::TestHooks::resetNetworkManager();
     script.on("/v1/user", { { 200, R"({"result":"ok","user_id":"1001","username":"fresh"})" } });
     NetworkManager::manager().loadSession();
     advance(0.4);

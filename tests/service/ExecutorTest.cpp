@@ -5,7 +5,8 @@
 #include "service/RequestionErrors.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
-#include "tests/service/support/RequestTest.h"
+#include "tests/support/RequestTest.h"
+#include "tests/support/TestHooks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -65,7 +66,7 @@ TEST_F(ExecutorTest, A401IsRenewedAndRepeatedOnceWithTheReturnedOperation)
     EXPECT_EQ(session->token(), "T1");
     EXPECT_EQ(session->secret(), "S1");
     EXPECT_EQ(session->expires().seconds, 1900000000);
-    NetworkManager::resetManager();
+    kit::TestHooks::resetNetworkManager();
     NetworkManager::manager().loadSession();
     EXPECT_EQ(NetworkManager::manager().session()->token(), "T1") << "stored";
 }

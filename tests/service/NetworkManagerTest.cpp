@@ -9,7 +9,8 @@
 #include "service/KeyChainHelper.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
-#include "tests/service/support/ServiceTest.h"
+#include "tests/support/ServiceTest.h"
+#include "tests/support/TestHooks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,7 +61,7 @@ TEST_F(NetworkManagerTest, MakingASessionCurrentStoresItAndPosts)
     EXPECT_NE(KXConfigManager::sharedInstance().userDefault(), firstStore);
     EXPECT_EQ(secureStore->itemCount(), 1u);
 
-    NetworkManager::resetManager();
+    kit::TestHooks::resetNetworkManager();
     NetworkManager::manager().loadSession();
     auto restored = NetworkManager::manager().session();
     ASSERT_TRUE(restored);
@@ -119,7 +120,7 @@ TEST_F(NetworkManagerTest, GuestUUIDRestore)
             storeGuestUUIDItem(c.item);
         if (c.backup)
             defaults->setString(KeyChainHelper::YoukeUUIDBackUpKey, c.backup);
-        NetworkManager::resetManager();
+        kit::TestHooks::resetNetworkManager();
         auto& manager = NetworkManager::manager();
         EXPECT_EQ(manager.youkeUUID(), c.expected ? std::optional<std::string>(c.expected) : std::nullopt);
         EXPECT_EQ(defaults->hasKey(KeyChainHelper::YoukeUUIDBackUpKey), c.backupAfter);
@@ -140,7 +141,7 @@ TEST_F(NetworkManagerTest, CreateAndDeleteTheGuestUUID)
     manager.createYoukeUUID();
     ASSERT_TRUE(manager.youkeUUID());
     EXPECT_EQ(manager.youkeUUID()->size(), 36u);
-    NetworkManager::resetManager();
+    kit::TestHooks::resetNetworkManager();
     auto uuid = NetworkManager::manager().youkeUUID();
     EXPECT_TRUE(uuid);
     defaults->setString(KeyChainHelper::YoukeUUIDBackUpKey, "kept");
@@ -195,7 +196,7 @@ TEST_F(NetworkManagerTest, ASessionThatNeedsANewUserNameCallsTheRenameHook)
 
     // A session read back from the keychain never asks.
     presenter->cardOpen = false;
-    NetworkManager::resetManager();
+    kit::TestHooks::resetNetworkManager();
     NetworkManager::manager().setChangeUserNamePresenter(presenter);
     NetworkManager::manager().loadSession();
     ASSERT_TRUE(NetworkManager::manager().session());

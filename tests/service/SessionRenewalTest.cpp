@@ -7,7 +7,8 @@
 #include "service/requests/ReqPageData.h"
 #include "service/requests/ReqRefreshUser.h"
 #include "service/requests/ReqYoukeLogin.h"
-#include "tests/service/support/RequestTest.h"
+#include "tests/support/RequestTest.h"
+#include "tests/support/TestHooks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -158,7 +159,7 @@ TEST_F(SessionRenewalTest, NothingToRenewCallsNoHandler)
 TEST_F(SessionRenewalTest, AStoredSessionIsRenewedHalfASecondAfterStartUp)
 {
     logIn();
-    NetworkManager::resetManager();
+    kit::TestHooks::resetNetworkManager();
     transport->on("/v1/user?", A::json(R"({"result":"ok","user_id":"1001"})"));
     NetworkManager::manager().loadSession();
     ASSERT_TRUE(NetworkManager::manager().session());
@@ -173,7 +174,7 @@ TEST_F(SessionRenewalTest, AStoredSessionIsRenewedHalfASecondAfterStartUp)
 TEST_F(SessionRenewalTest, EndingTheSessionCancelsThePendingRenewal)
 {
     logIn();
-    NetworkManager::resetManager();
+    kit::TestHooks::resetNetworkManager();
     NetworkManager::manager().loadSession();
     advance(0.3);
     NetworkManager::manager().setSession(nullptr);

@@ -4,7 +4,7 @@
 #include "service/KeyChainHelper.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
-#include "tests/service/support/ServiceTest.h"
+#include "tests/support/ServiceTest.h"
 
 #include <nlohmann/json.hpp>
 

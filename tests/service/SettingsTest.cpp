@@ -7,7 +7,8 @@
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
-#include "tests/service/support/ServiceTest.h"
+#include "tests/support/ServiceTest.h"
+#include "tests/support/TestHooks.h"
 
 #include <fstream>
 
@@ -104,7 +105,7 @@ TEST_F(SettingsTest, PushForFavouritesIsMirroredAndStoredAtOnce)
     config.setPushOnlyForFaved(false);
     EXPECT_FALSE(session->isPushOnFaved());
     EXPECT_EQ(secureStore->addAttempts(), adds + 1);
-    NetworkManager::resetManager();
+    kit::TestHooks::resetNetworkManager();
     NetworkManager::manager().loadSession();
     EXPECT_FALSE(NetworkManager::manager().session()->isPushOnFaved());
 
@@ -128,7 +129,7 @@ TEST_F(SettingsTest, GoalSoundAndVibrationFollowTheirSwitches)
     for (auto& c : cases) {
         config.setPlaySoundForGoal(c.sound);
         config.setPlayVibrateForGoal(c.vibrate);
-        SystemSound::clearPlayedSounds();
+        kit::TestHooks::clearPlayedSounds();
         config.playSoundAndVibrateForGoal();
         auto goal = SystemSound::playedSounds();
         size_t vibrations = std::count(goal.begin(), goal.end(), SystemSound::Vibrate);
@@ -137,7 +138,7 @@ TEST_F(SettingsTest, GoalSoundAndVibrationFollowTheirSwitches)
         if (c.sound && c.vibrate) {
             EXPECT_NE(goal.front(), SystemSound::Vibrate) << "the sound first";
         }
-        SystemSound::clearPlayedSounds();
+        kit::TestHooks::clearPlayedSounds();
         config.playVibrateForNotification();
         EXPECT_EQ(SystemSound::playedSounds().size(), c.noticeVibrations);
     }
@@ -213,7 +214,7 @@ TEST(ServiceSettings, TheApiRootMustBeHttpsExceptOnLoopback)
 
 TEST(ServiceSettings, TheShippedFileHoldsEveryValue)
 {
-    ServiceSettings::reset();
+    kit::TestHooks::resetServiceSettings();
     auto settings = ServiceSettings::current();
     EXPECT_EQ(settings.apiRoot.rfind("https://", 0), 0u);
     EXPECT_EQ(settings.cipherKey.size(), 16u);

@@ -1,4 +1,4 @@
-#include "kit/ui/DeterministicTextMeasurer.h"
+#include "tests/support/DeterministicTextMeasurer.h"
 
 #include <unicode/utf8.h>
 

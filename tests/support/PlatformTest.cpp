@@ -2,9 +2,9 @@
 
 #include "kit/base/Date.h"
 #include "kit/base/Localization.h"
-#include "kit/base/NotificationCenter.h"
 #include "kit/base/RunLoop.h"
 #include "kit/store/AppDirectories.h"
+#include "tests/support/TestHooks.h"
 
 #include <random>
 
@@ -26,10 +26,10 @@ void PlatformTest::SetUp()
 {
     auto& loop = kit::RunLoop::main();
     loop.becomeMainThread();
-    loop.reset();
+    kit::TestHooks::resetRunLoop();
     clock = std::make_shared<kit::ManualClock>(1'700'000'000.0);
     kit::Clock::setCurrent(clock);
-    kit::NotificationCenter::defaultCenter().reset();
+    kit::TestHooks::resetNotificationCenter();
     defaults = kit::UserDefaults::inMemory();
     kit::UserDefaults::setStandard(defaults);
     secureStore = std::make_shared<kit::MemorySecureStore>();
@@ -38,14 +38,14 @@ void PlatformTest::SetUp()
     kit::AppDirectories::setRoot(tempRoot);
     kit::Calendar::setDefaultTimeZone("UTC");
     kit::Calendar::setDefaultLocale("en_US");
-    kit::Localization::shared().reset();
+    kit::TestHooks::resetLocalization();
     kit::Localization::shared().setPreferredLanguages({ "zh-Hans" });
 }
 
 void PlatformTest::TearDown()
 {
-    kit::RunLoop::main().reset();
-    kit::NotificationCenter::defaultCenter().reset();
+    kit::TestHooks::resetRunLoop();
+    kit::TestHooks::resetNotificationCenter();
     kit::Clock::setCurrent(nullptr);
     kit::SecureStore::setShared(nullptr);
     kit::UserDefaults::setStandard(nullptr);

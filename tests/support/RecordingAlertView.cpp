@@ -1,4 +1,4 @@
-#include "service/RecordingAlertView.h"
+#include "tests/support/RecordingAlertView.h"
 
 std::shared_ptr<ServiceAlertView> RecordingAlertView::make(std::optional<std::string> message, std::string buttonTitle, ClickHandler clicked)
 {

@@ -1,14 +1,15 @@
-#include "tests/service/support/RequestTest.h"
+#include "tests/support/RequestTest.h"
 
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
+#include "tests/support/TestHooks.h"
 
 #include <nlohmann/json.hpp>
 
-namespace servicetest {
+namespace testsupport {
 
 StandardRequestion::SuccessHandler Outcome::success()
 {
@@ -52,7 +53,7 @@ void RequestTest::SetUp()
 {
     ServiceTest::SetUp();
     transport = kit::ScriptedTransport::create();
-    NetworkManager::setTransport(transport);
+    kit::TestHooks::setNetworkTransport(transport);
 }
 
 void RequestTest::TearDown()
@@ -60,7 +61,7 @@ void RequestTest::TearDown()
     // Lets calls still decoding come back before the loop is reset.
     kit::HttpClient::processingQueue()->waitUntilIdle();
     kit::RunLoop::main().runPending();
-    NetworkManager::setTransport(nullptr);
+    kit::TestHooks::setNetworkTransport(nullptr);
     ServiceTest::TearDown();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "kit/net/HttpOperation.h"
-#include "kit/net/ScriptedTransport.h"
 #include "service/BaseGetRequestion.h"
 #include "service/BasePostRequestion.h"
-#include "tests/service/support/ServiceTest.h"
+#include "tests/support/ScriptedTransport.h"
+#include "tests/support/ServiceTest.h"
 
-namespace servicetest {
+namespace testsupport {
 
 // What reached the handlers of one call.
 struct Outcome {
@@ -58,4 +58,12 @@ protected:
     std::shared_ptr<kit::ScriptedTransport> transport;
 };
 
+}
+
+// The names the service tests know these by.
+namespace servicetest {
+using testsupport::Outcome;
+using testsupport::ReqTestGet;
+using testsupport::ReqTestPost;
+using testsupport::RequestTest;
 }

@@ -1,25 +1,27 @@
-#include "tests/ui/ScreenTest.h"
+#include "tests/support/ScreenTest.h"
 
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
-#include "kit/ui/ViewTreeDump.h"
-#include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceSettings.h"
+#include "tests/support/RecordingAlertView.h"
+#include "tests/support/TestHooks.h"
 #include "tests/support/TestSettings.h"
+#include "tests/support/ViewTreeDump.h"
 #include "ui/BaseNavigationController.h"
 
-namespace uitest {
+namespace testsupport {
 
 void ScreenTest::SetUp()
 {
     UITest::SetUp();
-    ServiceSettings::setCurrent(testsupport::testSettings());
+    ServiceSettings::setCurrent(testSettings());
     transport = kit::ScriptedTransport::create();
-    NetworkManager::setTransport(transport);
-    NetworkManager::resetManager();
-    KXConfigManager::resetSharedInstance();
+    kit::TestHooks::setNetworkTransport(transport);
+    kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
+    kit::TestHooks::resetNetworkManager();
+    kit::TestHooks::resetConfigManager();
     monitor = kit::ReachabilityMonitor::create([this] {
         return reachable ? kit::ReachabilityMonitor::Status::Reachable : kit::ReachabilityMonitor::Status::NotReachable;
     });
@@ -32,10 +34,11 @@ void ScreenTest::TearDown()
     window->setRootViewController(nullptr);
     kit::HttpClient::processingQueue()->waitUntilIdle();
     kit::RunLoop::main().runPending();
-    NetworkManager::setTransport(nullptr);
-    NetworkManager::resetManager();
-    KXConfigManager::resetSharedInstance();
-    ServiceSettings::reset();
+    kit::TestHooks::setNetworkTransport(nullptr);
+    kit::TestHooks::setNetworkAlertViewFactory(nullptr);
+    kit::TestHooks::resetNetworkManager();
+    kit::TestHooks::resetConfigManager();
+    kit::TestHooks::resetServiceSettings();
     UITest::TearDown();
 }
 

@@ -1,21 +1,24 @@
 #pragma once
 
 #include "kit/net/ReachabilityMonitor.h"
-#include "kit/net/ScriptedTransport.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/ViewController.h"
+#include "tests/support/ScriptedTransport.h"
 #include "tests/support/UITest.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
 
-namespace uitest {
+namespace testsupport {
 
 // The UI fixture plus the service client on a scripted transport and a network monitor the test
-// switches (reachable until told otherwise), for screens that load through request classes.
-class ScreenTest : public testsupport::UITest {
+// switches (reachable until told otherwise), for screens that load through request classes. The
+// network manager's alerts are RecordingAlertViews.
+class ScreenTest : public UITest {
 protected:
+    using Answer = kit::ScriptedTransport::Answer;
+
     void SetUp() override;
     void TearDown() override;
 
@@ -32,4 +35,9 @@ protected:
     std::shared_ptr<kit::ReachabilityMonitor> monitor;
 };
 
+}
+
+// The name the shared screens' tests know it by.
+namespace uitest {
+using testsupport::ScreenTest;
 }

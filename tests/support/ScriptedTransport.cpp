@@ -1,4 +1,4 @@
-#include "kit/net/ScriptedTransport.h"
+#include "tests/support/ScriptedTransport.h"
 
 #include "kit/base/RunLoop.h"
 #include "kit/net/URLErrors.h"

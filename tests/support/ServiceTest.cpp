@@ -1,24 +1,25 @@
-#include "tests/service/support/ServiceTest.h"
+#include "tests/support/ServiceTest.h"
 
 #include "kit/base/NotificationCenter.h"
 #include "kit/net/ReachabilityMonitor.h"
-#include "kit/services/SystemSound.h"
-#include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
+#include "tests/support/TestHooks.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-namespace servicetest {
+namespace testsupport {
 
 void ServiceTest::SetUp()
 {
     PlatformTest::SetUp();
     ServiceSettings::setCurrent(testSettings());
-    NetworkManager::resetManager();
-    KXConfigManager::resetSharedInstance();
-    kit::SystemSound::clearPlayedSounds();
+    // Every manager of the test, made now or after a reset, records its alerts.
+    kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
+    kit::TestHooks::resetNetworkManager();
+    kit::TestHooks::resetConfigManager();
+    kit::TestHooks::clearPlayedSounds();
     kit::NotificationCenter::defaultCenter().addObserverForOwner(this, "", nullptr,
         [this](const kit::Notification& n) {
             // The network monitor reports on its own schedule; the service's notifications are what count.
@@ -29,9 +30,10 @@ void ServiceTest::SetUp()
 
 void ServiceTest::TearDown()
 {
-    NetworkManager::resetManager();
-    KXConfigManager::resetSharedInstance();
-    ServiceSettings::reset();
+    kit::TestHooks::resetNetworkManager();
+    kit::TestHooks::setNetworkAlertViewFactory(nullptr);
+    kit::TestHooks::resetConfigManager();
+    kit::TestHooks::resetServiceSettings();
     PlatformTest::TearDown();
 }
 

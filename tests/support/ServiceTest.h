@@ -1,7 +1,7 @@
 #pragma once
 
-#include "service/RecordingAlertView.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/RecordingAlertView.h"
 #include "tests/support/TestSettings.h"
 
 #include <memory>
@@ -10,14 +10,12 @@
 
 class ResUserSession;
 
-namespace servicetest {
-
-// The test settings (tests/support), by the name the service tests call them.
-using testsupport::testSettings;
+namespace testsupport {
 
 // The platform fixture plus a fresh network manager and settings object, the test settings, and
-// a record of the notifications the app posts (not the network monitor's).
-class ServiceTest : public testsupport::PlatformTest {
+// a record of the notifications the app posts (not the network monitor's). Every network manager of
+// the test, the first and any made after a reset, shows its alerts as RecordingAlertViews.
+class ServiceTest : public PlatformTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -32,4 +30,10 @@ protected:
     std::vector<std::string> notifications;
 };
 
+}
+
+// The names the service tests know these by.
+namespace servicetest {
+using testsupport::ServiceTest;
+using testsupport::testSettings;
 }

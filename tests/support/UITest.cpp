@@ -1,17 +1,9 @@
 #include "tests/support/UITest.h"
 
 #include "kit/base/RunLoop.h"
-#include "kit/services/AnalyticsReporter.h"
-#include "kit/services/PhotoLibrary.h"
-#include "kit/services/PushClient.h"
-#include "kit/services/SharingKit.h"
-#include "kit/ui/Animator.h"
-#include "kit/ui/Application.h"
-#include "kit/ui/DeterministicTextMeasurer.h"
-#include "kit/ui/Device.h"
-#include "kit/ui/ImageCatalog.h"
-#include "kit/ui/Keyboard.h"
 #include "kit/ui/Screen.h"
+#include "tests/support/DeterministicTextMeasurer.h"
+#include "tests/support/TestHooks.h"
 
 namespace testsupport {
 
@@ -19,22 +11,22 @@ namespace {
 // The outside services' stand-ins keep what they were asked across tests unless reset.
 void resetOutsideServices()
 {
-    kit::AnalyticsReporter::shared().reset();
-    kit::PushClient::shared().reset();
-    kit::SharingKit::shared().reset();
-    kit::PhotoLibrary::shared().reset();
+    kit::TestHooks::resetAnalyticsReporter();
+    kit::TestHooks::resetPushClient();
+    kit::TestHooks::resetSharingKit();
+    kit::TestHooks::resetPhotoLibrary();
 }
 }
 
 void UITest::SetUp()
 {
     PlatformTest::SetUp();
-    kit::Animator::shared().reset();
+    kit::TestHooks::resetAnimator();
     kit::TextMeasurer::setCurrent(std::make_shared<kit::DeterministicTextMeasurer>());
-    kit::ImageCatalog::shared().reset();
-    kit::Application::sharedApplication().reset();
-    kit::Device::currentDevice().reset();
-    kit::Keyboard::reset();
+    kit::TestHooks::resetImageCatalog();
+    kit::TestHooks::resetApplication();
+    kit::TestHooks::resetDevice();
+    kit::TestHooks::resetKeyboard();
     resetOutsideServices();
     kit::Screen::mainScreen().setSize({ 320, 568 });
     window = std::make_shared<kit::Window>(kit::Screen::mainScreen().bounds());
@@ -52,12 +44,12 @@ void UITest::TearDown()
 {
     window.reset();
     resetOutsideServices();
-    kit::Application::sharedApplication().reset();
-    kit::Keyboard::reset();
+    kit::TestHooks::resetApplication();
+    kit::TestHooks::resetKeyboard();
     kit::Screen::mainScreen().setSize(kit::Screen::DefaultSize);
-    kit::Animator::shared().reset();
+    kit::TestHooks::resetAnimator();
     kit::TextMeasurer::setCurrent(nullptr);
-    kit::ImageCatalog::shared().reset();
+    kit::TestHooks::resetImageCatalog();
     PlatformTest::TearDown();
 }
 

@@ -1,4 +1,4 @@
-#include "kit/ui/ViewQuery.h"
+#include "tests/support/ViewQuery.h"
 
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"

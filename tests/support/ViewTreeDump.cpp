@@ -1,4 +1,4 @@
-#include "kit/ui/ViewTreeDump.h"
+#include "tests/support/ViewTreeDump.h"
 
 #include "kit/ui/View.h"
 

@@ -1,7 +1,7 @@
 #include "kit/ui/ImageCatalog.h"
-#include "kit/ui/ViewQuery.h"
 #include "kit/ui/Window.h"
 #include "tests/support/UITest.h"
+#include "tests/support/ViewQuery.h"
 #include "ui/EmptyLoginView.h"
 #include "ui/LargeClickZoneButton.h"
 

@@ -2,10 +2,10 @@
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/JsonResponseDecoder.h"
-#include "kit/net/ScriptedTransport.h"
 #include "kit/net/URLErrors.h"
 #include "tests/support/HttpOutcome.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/ScriptedTransport.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,6 +3,7 @@
 #include "kit/ui/ImageCatalog.h"
 #include "kit/ui/ImageView.h"
 #include "tests/kit/render/RenderTest.h"
+#include "tests/support/TestHooks.h"
 
 #include <cairo.h>
 
@@ -24,7 +25,7 @@ protected:
         folder = tempRoot / "resources";
         std::filesystem::create_directories(folder / "images");
         kit::Resources::setDirectory(folder);
-        kit::ImageCatalog::shared().reset();
+        kit::TestHooks::resetImageCatalog();
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 #include "kit/services/PushClient.h"
 #include "kit/services/SharingKit.h"
 #include "kit/ui/Application.h"
+#include "tests/support/TestHooks.h"
 #include "tests/support/UITest.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST_F(OutsideServicesTest, TheAnalyticsReporterRecordsPagesAndEventsInOrder)
     EXPECT_EQ(reporter.openPages(), (std::vector<std::string> { "settings" }));
 
     // Reports may come from any thread; none is lost.
-    reporter.reset();
+    kit::TestHooks::resetAnalyticsReporter();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {

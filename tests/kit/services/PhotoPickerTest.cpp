@@ -5,8 +5,8 @@
 #include "kit/services/PhotoLibrary.h"
 #include "kit/store/Files.h"
 #include "kit/ui/Image.h"
-#include "kit/ui/ViewQuery.h"
 #include "tests/support/UITest.h"
+#include "tests/support/ViewQuery.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

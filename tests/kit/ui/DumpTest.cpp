@@ -3,9 +3,9 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/Switch.h"
 #include "kit/ui/TapGestureRecognizer.h"
-#include "kit/ui/ViewQuery.h"
-#include "kit/ui/ViewTreeDump.h"
 #include "tests/support/UITest.h"
+#include "tests/support/ViewQuery.h"
+#include "tests/support/ViewTreeDump.h"
 
 #include <gtest/gtest.h>
 

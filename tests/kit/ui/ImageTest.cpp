@@ -3,6 +3,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageCatalog.h"
 #include "kit/ui/ImageView.h"
+#include "tests/support/TestHooks.h"
 #include "tests/support/UITest.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
         folder = tempRoot / "resources";
         std::filesystem::create_directories(folder / "images");
         kit::Resources::setDirectory(folder);
-        ImageCatalog::shared().reset();
+        kit::TestHooks::resetImageCatalog();
     }
     void TearDown() override
     {
@@ -110,9 +111,9 @@ TEST_F(ImageTest, StretchableCopiesAndBitmaps)
 TEST(ShippedImageSet, HasNoProblems)
 {
     kit::Resources::setDirectory({});
-    ImageCatalog::shared().reset();
+    kit::TestHooks::resetImageCatalog();
     EXPECT_EQ(ImageCatalog::shared().problems(), std::vector<std::string> {});
-    ImageCatalog::shared().reset();
+    kit::TestHooks::resetImageCatalog();
 }
 
 }

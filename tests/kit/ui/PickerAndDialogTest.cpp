@@ -5,8 +5,8 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/PickerView.h"
 #include "kit/ui/ProgressHud.h"
-#include "kit/ui/ViewQuery.h"
 #include "tests/support/UITest.h"
+#include "tests/support/ViewQuery.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,9 @@
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
-#include "kit/ui/ViewQuery.h"
+#include "tests/support/TestHooks.h"
 #include "tests/support/UITest.h"
+#include "tests/support/ViewQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        kit::Keyboard::reset();
+        kit::TestHooks::resetKeyboard();
         form = std::make_shared<kit::View>(Rect { 0, 0, 320, 200 });
         window->addSubview(form);
         field = std::make_shared<TextField>(Rect { 10, 10, 200, 30 });
@@ -72,7 +73,7 @@ protected:
     void TearDown() override
     {
         tokens.clear();
-        kit::Keyboard::reset();
+        kit::TestHooks::resetKeyboard();
         UITest::TearDown();
     }
     std::vector<std::string> take(std::vector<std::string>& v)

@@ -1,6 +1,6 @@
-#include "kit/ui/DeterministicTextMeasurer.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/PangoTextMeasurer.h"
+#include "tests/support/DeterministicTextMeasurer.h"
 #include "tests/support/UITest.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "service/models/ResScoreLive.h"
 #include "service/models/ResTeamLive.h"
 #include "tests/service/models/ModelFixture.h"
+#include "tests/support/TestHooks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -109,7 +110,7 @@ TEST_F(RaceModelsTest, PhaseComparesTheStateWithTheStringsTable)
     EXPECT_EQ(race->raceStatus(), ResRace::Finished);
     race->setStatus("全");
     EXPECT_EQ(race->raceStatus(), ResRace::Live);
-    kit::Localization::shared().reset();
+    kit::TestHooks::resetLocalization();
 }
 
 TEST_F(RaceModelsTest, KickOffIsShiftedEightHoursBack)

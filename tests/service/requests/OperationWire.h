@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/net/ScriptedTransport.h"
-#include "tests/service/support/RequestTest.h"
+#include "tests/support/RequestTest.h"
+#include "tests/support/ScriptedTransport.h"
 
 #include <ostream>
 #include <string>

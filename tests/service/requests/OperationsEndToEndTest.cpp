@@ -13,9 +13,10 @@
 #include "service/requests/ReqLogout.h"
 #include "service/requests/ReqRegister.h"
 #include "service/requests/ReqUploadImage.h"
-#include "tests/service/support/RequestTest.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RawHttpCapture.h"
+#include "tests/support/RequestTest.h"
+#include "tests/support/TestHooks.h"
 
 #include <mutex>
 
@@ -107,7 +108,7 @@ protected:
         auto settings = servicetest::testSettings();
         settings.apiRoot = root;
         ServiceSettings::setCurrent(settings);
-        NetworkManager::resetManager();
+        kit::TestHooks::resetNetworkManager();
     }
     void logIn()
     {
@@ -119,7 +120,7 @@ protected:
     // The session as the next start of the app reads it back from the keychain.
     std::shared_ptr<ResUserSession> storedSession()
     {
-        NetworkManager::resetManager();
+        kit::TestHooks::resetNetworkManager();
         NetworkManager::manager().loadSession();
         return NetworkManager::manager().session();
     }

@@ -7,7 +7,7 @@
 #include "service/RequestionErrors.h"
 #include "service/models/ResUserSession.h"
 #include "service/requests/ReqUploadImage.h"
-#include "tests/service/support/RequestTest.h"
+#include "tests/support/RequestTest.h"
 
 #include <nlohmann/json.hpp>
 
