@@ -18,6 +18,7 @@ void ScreenTest::SetUp()
     UITest::SetUp();
     ServiceSettings::setCurrent(testSettings());
     transport = kit::ScriptedTransport::create();
+    transport->answerFromFiles(ServiceSettings::current().apiRoot);
     kit::TestHooks::setNetworkTransport(transport);
     kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
     kit::TestHooks::resetNetworkManager();

@@ -13,8 +13,10 @@
 namespace testsupport {
 
 // The UI fixture plus the service client on a scripted transport and a network monitor the test
-// switches (reachable until told otherwise), for screens that load through request classes. The
-// network manager's alerts are RecordingAlertViews.
+// switches (reachable until told otherwise), for screens that load through request classes. A call
+// is answered by the test's rules (transport->on) first, else from the answer file of its operation
+// path (tests/data/answers/<operation path>.json, see testsupport::AnswerFiles) when there is one,
+// else it stays open. The network manager's alerts are RecordingAlertViews.
 class ScreenTest : public UITest {
 protected:
     using Answer = kit::ScriptedTransport::Answer;

@@ -2,6 +2,9 @@
 
 #include "kit/base/RunLoop.h"
 #include "kit/net/URLErrors.h"
+#include "tests/support/AnswerFiles.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -73,6 +76,20 @@ ScriptedTransport::Answer ScriptedTransport::Answer::text(std::string_view text,
     return a;
 }
 
+ScriptedTransport::Answer ScriptedTransport::Answer::file(std::string_view name, int status)
+{
+    auto body = testsupport::AnswerFiles::read(name);
+    if (!body) {
+        ADD_FAILURE() << body.error().message.value_or("answer file") << " (answer \"" << name << "\")";
+        Answer a = Answer::failure(URLError::ResourceUnavailable);
+        a.error->message = body.error().message;
+        return a;
+    }
+    Answer a = Answer::json({}, status);
+    a.body = std::move(body).value();
+    return a;
+}
+
 ScriptedTransport::Answer ScriptedTransport::Answer::failure(URLError code)
 {
     Answer a;
@@ -114,6 +131,12 @@ void ScriptedTransport::on(std::string urlPart, Answer answer)
     m_rules.push_back(Rule { std::move(urlPart), { std::move(answer) } });
 }
 
+void ScriptedTransport::answerFromFiles(std::optional<std::string> apiRoot)
+{
+    std::lock_guard lock(m_mutex);
+    m_filesApiRoot = std::move(apiRoot);
+}
+
 void ScriptedTransport::setDefaultAnswer(std::optional<Answer> answer)
 {
     std::lock_guard lock(m_mutex);
@@ -132,6 +155,10 @@ std::optional<ScriptedTransport::Answer> ScriptedTransport::answerFor(const std:
         else
             it->lastUsed = true;
         return answer;
+    }
+    if (m_filesApiRoot) {
+        if (auto path = testsupport::AnswerFiles::operationPath(url, *m_filesApiRoot); path && testsupport::AnswerFiles::exists(*path))
+            return Answer::file(*path);
     }
     return m_defaultAnswer;
 }

@@ -11,8 +11,8 @@
 namespace kit {
 
 // An in-process transport for tests of the layers above the HTTP client. It records every call and
-// answers as the test says: at once, after a delay of run-loop time, never, or with a transport
-// error. Answers are delivered from the main run loop (as tasks or timers), so they arrive while
+// answers as the test says: at once, after a delay of run-loop time, never, with a transport error,
+// or from the answer files of tests/data/answers. Answers are delivered from the main run loop (as tasks or timers), so they arrive while
 // the test runs the loop (runPending, advance, runUntil).
 class ScriptedTransport final : public HttpTransport, public std::enable_shared_from_this<ScriptedTransport> {
 public:
@@ -26,6 +26,11 @@ public:
         bool unknownLength = false; // progress reports the length as unknown (-1)
 
         static Answer json(std::string_view text, int status = 200);
+        // The JSON answer of an answer file (testsupport::AnswerFiles: "example/news" is
+        // tests/data/answers/example/news.json, "example/news@page2" a variant beside it), read
+        // once. A name the rule refuses, a missing or unreadable file or one that is not JSON fails
+        // the running test, naming the file, and answers with a transport failure.
+        static Answer file(std::string_view name, int status = 200);
         static Answer text(std::string_view text, std::string contentType, int status = 200);
         static Answer failure(URLError code);
         static Answer silence();
@@ -49,7 +54,11 @@ public:
     // the last stays for later calls until another is added. The part added last wins when several
     // match.
     void on(std::string urlPart, Answer answer);
-    // The answer for calls that no rule matches; without one such calls stay open.
+    // Calls that no rule matches and whose operation path (below `apiRoot` and its version folder)
+    // has an answer file are answered with that file; none turns this off. Without it, or for a path
+    // without a file, the default answer applies.
+    void answerFromFiles(std::optional<std::string> apiRoot);
+    // The answer for calls that no rule (and no answer file) matches; without one they stay open.
     void setDefaultAnswer(std::optional<Answer> answer);
 
     // Answers an open call now (by its index in calls()).
@@ -77,6 +86,7 @@ private:
     };
     std::vector<Rule> m_rules; // guarded
     std::optional<Answer> m_defaultAnswer; // guarded
+    std::optional<std::string> m_filesApiRoot; // guarded
     std::vector<Call> m_calls; // guarded
     std::vector<std::shared_ptr<Task>> m_tasks; // guarded, by call index
 };

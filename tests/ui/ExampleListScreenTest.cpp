@@ -7,28 +7,31 @@
 #include "ui/LoadingView.h"
 #include "ui/RefreshView.h"
 
-#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace uitest {
 namespace {
 
 using Answer = kit::ScriptedTransport::Answer;
 
-Answer newsPage(int page, int total, const std::vector<std::string>& titles)
+// The answers of "example/news" are files under tests/data/answers/example/: news.json (page 1 of
+// 2: Alpha, Beta) answers every call the test says nothing about; the variants are
+// @refreshed (Gamma, Delta), @stale (First, Page), @fresh (Second, Page), @page1of3 (Alpha, Beta of
+// three), @page2of3 (Gamma) and @empty (no news at all).
+Answer news(std::string_view variant)
 {
-    kit::Json list = kit::Json::array();
-    int id = page * 100;
-    for (const auto& title : titles)
-        list.push_back({ { "id", ++id }, { "title", title } });
-    return Answer::json(kit::Json { { "result", "ok" }, { "total", total }, { "page", page }, { "dongtai", list } }.dump());
+    return Answer::file("example/news@" + std::string(variant));
 }
 
-class ExampleListScreenTest : public ScreenTest {
+class ExampleListScreenTest : public testsupport::ScreenTest {
 protected:
-    // Shows the list and lets its first load (answered with `first`) end.
-    void open(Answer first)
+    // Shows the list and lets its first load (answered with `first`, else news.json) end.
+    void open(std::optional<Answer> first = std::nullopt)
     {
-        transport->on("example/news", std::move(first));
+        if (first)
+            transport->on("example/news", std::move(*first));
         screen = std::make_shared<ExampleNewsListViewController>();
         show(screen);
         settle();
@@ -43,7 +46,7 @@ protected:
 
 TEST_F(ExampleListScreenTest, FirstLoadShowsTheSpinnerThenTheRows)
 {
-    transport->on("example/news", newsPage(1, 2, { "Alpha", "Beta" }).after(1));
+    transport->on("example/news", Answer::file("example/news").after(1));
     screen = std::make_shared<ExampleNewsListViewController>();
     show(screen);
     EXPECT_FALSE(screen->loadingView()->isHidden());
@@ -62,8 +65,8 @@ TEST_F(ExampleListScreenTest, FirstLoadShowsTheSpinnerThenTheRows)
 
 TEST_F(ExampleListScreenTest, APullBeyondTheHeaderRefreshesAndTheAnswerFillsTheTable)
 {
-    open(newsPage(1, 2, { "Alpha", "Beta" }));
-    transport->on("example/news", newsPage(1, 2, { "Gamma", "Delta" }));
+    open();
+    transport->on("example/news", news("refreshed"));
 
     // The header is 45 points high on this screen: a pull of 46 arms it.
     table().beginDragging();
@@ -89,12 +92,12 @@ TEST_F(ExampleListScreenTest, ASecondRefreshCancelsTheFirstAndOnlyItsAnswerCount
 {
     open(Answer::silence());
     ASSERT_EQ(transport->callCount(), 1u);
-    transport->on("example/news", newsPage(1, 2, { "Second", "Page" }));
+    transport->on("example/news", news("fresh"));
     screen->beginRefresh();
     EXPECT_TRUE(transport->call(0).cancelled);
 
     // The first call's answer comes after all; its load was replaced and changes nothing.
-    transport->respond(0, newsPage(1, 2, { "First", "Page" }));
+    transport->respond(0, news("stale"));
     settle();
     EXPECT_TRUE(shows("Second"));
     EXPECT_FALSE(shows("First"));
@@ -103,8 +106,8 @@ TEST_F(ExampleListScreenTest, ASecondRefreshCancelsTheFirstAndOnlyItsAnswerCount
 
 TEST_F(ExampleListScreenTest, LoadMoreAtTheBottomAppendsAPageAndStopsWhenThereIsNoMore)
 {
-    open(newsPage(1, 3, { "Alpha", "Beta" }));
-    transport->on("example/news", newsPage(2, 3, { "Gamma" }));
+    open(news("page1of3"));
+    transport->on("example/news", news("page2of3"));
 
     // The content is shorter than the table: the footer sits at the table's bottom edge and arms
     // once pulled more than its own height past it.
@@ -150,7 +153,7 @@ TEST_F(ExampleListScreenTest, TheEmptyViewShowsTheNoNetworkAndFailureTexts)
     EXPECT_EQ(screen->dataEmptyView()->title(), "暂无动态");
     advance(0.5);
 
-    transport->on("example/news", newsPage(1, 0, {}));
+    transport->on("example/news", news("empty"));
     EXPECT_TRUE(kit::ViewQuery::tap(screen->dataEmptyView()->refreshButton()));
     settle();
     EXPECT_TRUE(shows("暂无动态"));
@@ -159,7 +162,7 @@ TEST_F(ExampleListScreenTest, TheEmptyViewShowsTheNoNetworkAndFailureTexts)
 
 TEST_F(ExampleListScreenTest, AFailedLoadMoreIsShownAsAFailure)
 {
-    open(newsPage(1, 3, { "Alpha", "Beta" }));
+    open(news("page1of3"));
     transport->on("example/news", Answer::failure(kit::URLError::NotConnectedToInternet));
     pull(table(), -46);
     settle();
@@ -176,19 +179,19 @@ TEST_F(ExampleListScreenTest, AFailedLoadMoreIsShownAsAFailure)
 
 TEST_F(ExampleListScreenTest, ARefreshDuringALoadMoreLeavesTheFooterUsable)
 {
-    open(newsPage(1, 3, { "Alpha", "Beta" }));
+    open(news("page1of3"));
     transport->on("example/news", Answer::silence());
     pull(table(), -46);
     ASSERT_EQ(table().loadingView().status(), RefreshStatusView::Busy);
 
-    transport->on("example/news", newsPage(1, 3, { "Alpha", "Beta" }));
+    transport->on("example/news", news("page1of3"));
     screen->beginRefresh();
     EXPECT_TRUE(transport->call(1).cancelled);
     EXPECT_EQ(table().loadingView().status(), RefreshStatusView::Idle);
     settle();
     advance(1);
 
-    transport->on("example/news", newsPage(2, 3, { "Gamma" }));
+    transport->on("example/news", news("page2of3"));
     pull(table(), -46);
     settle();
     EXPECT_TRUE(shows("Gamma"));
