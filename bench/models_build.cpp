@@ -1,13 +1,15 @@
 // Building the data model from bytes: a live score answer of 500 rows and a day's list of 1,000
-// matches, each decoded through the request base (JSON reading, envelope check, null removal) and
-// built into its models, against a bare nlohmann parse of the same bytes. Prints matches per second
-// for each, and how much longer bytes-to-models takes than the bare parse.
+// matches, each decoded as a model operation decodes its answer (JSON reading, envelope check, null
+// removal, the model built from the answer object), against a bare nlohmann parse of the same
+// bytes. Prints matches per second for each, and how much longer bytes-to-models takes than the
+// bare parse.
 #include "bench/RateReporter.h"
 #include "kit/base/Localization.h"
 #include "kit/net/HttpResponse.h"
 #include "service/BaseGetRequestion.h"
 #include "service/models/ResDiaryData.h"
 #include "service/models/ResLiveBroadcastData.h"
+#include "service/requests/ModelRequestion.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -131,11 +133,11 @@ void bytesToModels(benchmark::State& state, const std::string& text, size_t matc
     response.statusCode = 200;
     response.headers.set("Content-Type", std::string("application/json"));
     kit::Bytes body(text.begin(), text.end());
-    auto request = std::make_shared<BaseGetRequestion>();
+    // The decoding a model operation runs on the decoding queue: bytes to the answer object to the model.
+    auto request = std::make_shared<ModelRequestion<BaseGetRequestion, Model>>();
     for (auto _ : state) {
-        auto result = request->responseObjectForResponse(response, body);
-        auto* answer = result.ok() ? BaseRequestion::answerObject(*result) : nullptr;
-        auto model = answer ? Model::initWithDictionary(*answer) : nullptr;
+        auto result = request->modelForResponse(response, body);
+        auto model = result.ok() ? result.value() : nullptr;
         if (!model) {
             state.SkipWithError("the answer did not build");
             break;

@@ -5,7 +5,6 @@
 // (printable form, equality, computed values). The fuzz target runs it on generated input; a test
 // runs it on the inputs that once failed and on the fixtures.
 
-#include "kit/base/RunLoop.h"
 #include "kit/net/HttpResponse.h"
 #include "service/BaseGetRequestion.h"
 #include "service/models/OddsLineText.h"
@@ -34,7 +33,8 @@
 #include "service/models/ResUserCircleList.h"
 #include "service/models/ResUserTransactionList.h"
 #include "service/models/ResWealthList.h"
-#include "tests/support/TestHooks.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstdlib>
@@ -134,6 +134,14 @@ inline void buildAllModels(const kit::Json& answer)
         ResRaceComment, ResNewsComment, ResNotificationMessage, ResTransaction, ResExProduct, ResKuaiDi>(answer);
 }
 
+// The request base as the fuzz target drives it: its answer check as in the app, except that an
+// "INVALID_TOKEN" answer queues no end of the session (nothing runs the main loop here, so queued
+// work would only pile up).
+class FuzzedRequestion final : public BaseGetRequestion {
+public:
+    void sessionTerminate(const kit::Error&) const override { }
+};
+
 inline void decodeAndBuildAllModels(const uint8_t* data, size_t size)
 {
     static const kit::HttpResponse response = [] {
@@ -142,14 +150,10 @@ inline void decodeAndBuildAllModels(const uint8_t* data, size_t size)
         answer.headers.set("Content-Type", std::string("application/json"));
         return answer;
     }();
-    auto request = std::make_shared<BaseGetRequestion>();
-    auto result = request->responseObjectForResponse(response, kit::Bytes(data, data + size));
-    // An "INVALID_TOKEN" answer queues the session-ended action for the main thread; it is not run.
-    kit::TestHooks::resetRunLoop();
-    if (!result.ok())
-        return;
-    if (auto* answer = BaseRequestion::answerObject(*result))
-        buildAllModels(*answer);
+    auto request = std::make_shared<FuzzedRequestion>();
+    auto answer = request->answerForResponse(response, kit::Bytes(data, data + size));
+    if (answer)
+        buildAllModels(answer.value());
 }
 
 }

@@ -64,13 +64,11 @@ kit::Error BaseRequestion::unreadableAnswer()
     return errorWithDomain(RequestionErrorDomain, static_cast<long>(RequestionError::Unreadable), kit::localizedString("request_failed"));
 }
 
-const std::shared_ptr<kit::HttpClient>& BaseRequestion::http()
+std::shared_ptr<kit::HttpClient> BaseRequestion::client()
 {
-    if (!m_http) {
-        m_http = NetworkManager::manager().unauth()->copy();
-        m_http->setResponseDecoder(shared_from_this());
-    }
-    return m_http;
+    auto client = NetworkManager::manager().unauth()->copy();
+    client->setResponseDecoder(shared_from_this());
+    return client;
 }
 
 ParamDictionary BaseRequestion::parameters() const
@@ -84,9 +82,9 @@ ParamDictionary BaseRequestion::parameters() const
     return parameters;
 }
 
-std::string BaseRequestion::URLString()
+std::string BaseRequestion::URLString() const
 {
-    auto root = kit::URL::parse(http()->baseURL());
+    auto root = kit::URL::parse(NetworkManager::manager().unauth()->baseURL());
     if (!root)
         return {};
     auto versioned = root->appendingPathComponent(apiVersion());
@@ -99,7 +97,7 @@ const kit::Json* BaseRequestion::answerObject(const std::any& result)
     return std::any_cast<kit::Json>(&result);
 }
 
-kit::Result<std::any> BaseRequestion::responseObjectForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
+kit::Result<kit::Json> BaseRequestion::answerForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
 {
     auto decoded = decodeJson(response, data);
     if (!decoded.object || !decoded.object->is_object())
@@ -124,6 +122,19 @@ kit::Result<std::any> BaseRequestion::responseObjectForResponse(const kit::HttpR
     if (decoded.error)
         return *decoded.error;
     clearDictionary(answer);
+    return std::move(answer);
+}
+
+kit::Result<std::any> BaseRequestion::responseObjectForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
+{
+    auto answer = answerForResponse(response, data);
+    if (!answer)
+        return answer.error();
+    return resultForAnswer(std::move(answer).value());
+}
+
+kit::Result<std::any> BaseRequestion::resultForAnswer(kit::Json&& answer)
+{
     return std::any(std::move(answer));
 }
 
@@ -183,19 +194,16 @@ void BaseRequestion::addServiceHeaders(kit::HttpRequest& request) const
 
 std::shared_ptr<kit::HttpOperation> BaseRequestion::send(const std::string& httpMethod, SuccessHandler success, FailureHandler failure)
 {
-    auto self = shared_from_this();
-    auto& client = http();
+    auto client = this->client();
     auto request = client->requestWithMethod(httpMethod, URLString(), parameters().httpParameters());
     addServiceHeaders(request);
-    auto onSuccess = [self, success](const std::shared_ptr<kit::HttpOperation>& operation, const std::any& result) {
-        self->m_http.reset();
-        if (success)
-            success(operation, result);
-    };
-    auto onFailure = [self, httpMethod, success, failure](const std::shared_ptr<kit::HttpOperation>& operation, const kit::Error& error) {
+    // A success goes straight to the caller's handler. The failure step needs the request (its
+    // renewal state and a repeat), so it holds it, as the operation does as its decoder, until the
+    // call's handlers have run.
+    auto onFailure = [self = shared_from_this(), httpMethod, success, failure](const std::shared_ptr<kit::HttpOperation>& operation, const kit::Error& error) {
         self->failureStep(httpMethod, operation, error, success, failure);
     };
-    auto operation = client->operationWithRequest(std::move(request), std::move(onSuccess), std::move(onFailure));
+    auto operation = client->operationWithRequest(std::move(request), std::move(success), std::move(onFailure));
     operation->start();
     return operation;
 }
@@ -203,7 +211,6 @@ std::shared_ptr<kit::HttpOperation> BaseRequestion::send(const std::string& http
 void BaseRequestion::failureStep(const std::string& httpMethod, const std::shared_ptr<kit::HttpOperation>& operation,
     const kit::Error& incoming, const SuccessHandler& success, const FailureHandler& failure)
 {
-    m_http.reset();
     auto error = errorFilter(incoming);
     // The alerts are queued, so they come after the caller's failure handler has returned.
     if (needUpdateApp(error)) {
@@ -242,7 +249,6 @@ void BaseRequestion::renewAndRepeat(const std::string& httpMethod, const std::sh
     // Whatever the repeat gives reaches the caller with the operation the caller holds. A caller that
     // cancelled that operation meanwhile hears nothing more, as for any cancelled call.
     auto onRenewed = [self, httpMethod, returned, success, failure] {
-        self->m_http.reset();
         if (returned->isCancelled())
             return;
         auto repeatSuccess = [returned, success](const std::shared_ptr<kit::HttpOperation>&, const std::any& result) {
@@ -267,12 +273,11 @@ std::shared_ptr<kit::HttpOperation> BaseRequestion::failLocally(kit::Error error
 {
     kit::HttpRequest request;
     request.url = URLString();
-    m_http.reset();
     auto transport = std::make_shared<LocalFailureTransport>(std::move(error));
     auto operation = kit::HttpOperation::create(std::move(request), std::move(transport), nullptr, kit::HttpClient::processingQueue());
-    operation->setCompletion(nullptr, [failure, cancellation](const std::shared_ptr<kit::HttpOperation>& operation, const kit::Error& error) {
-        if (failure && (!error.isCancelled() || cancellation == CancellationReport::ToFailureHandler))
-            failure(operation, error);
+    operation->setCompletion(nullptr, [failure, cancellation](const std::shared_ptr<kit::HttpOperation>& failed, const kit::Error& outcome) {
+        if (failure && (!outcome.isCancelled() || cancellation == CancellationReport::ToFailureHandler))
+            failure(failed, outcome);
     });
     operation->start();
     return operation;

@@ -15,12 +15,18 @@ struct HttpRequest;
 }
 
 // The root of every server operation and the decoder of its own answer. An operation class names
-// its path (method()), API version and parameters, and builds its result from the answer object in
-// its responseObjectForResponse() override, after the base's.
+// its path (method()), API version and parameters. Its answer is read in one pass on the decoding
+// queue: answerForResponse() checks the envelope and gives the answer object, resultForAnswer()
+// turns that object into the call's result. An operation whose result is a model derives from
+// ModelRequestion (service/requests/), which builds the model straight from the answer object and
+// hands typed handlers the model; an operation whose answer changes shared state queues that change
+// in its resultForAnswer() (or ModelRequestion::modelForAnswer()) override.
 //
-// Lifetime: create with std::make_shared. While a call runs, the request's client copy holds the
-// request as its decoder and the request holds the copy; the cycle ends when the answer or failure
-// has arrived, so callers need not keep the request, only the returned operation if they may cancel.
+// Lifetime: create with std::make_shared. Each call works on its own fresh copy of the network
+// manager's client with this request as the copy's decoder; the copy lives only while the call's
+// operation is made. The operation holds the request (as its decoder and in its failure step) until
+// its handlers have run, and the request holds neither the copy nor the operation, so there is no
+// cycle to break: callers need not keep the request, only the returned operation if they may cancel.
 //
 // Threads: the request is built and sent on the main thread, where it reads the session. Decoding
 // runs on the HTTP client's concurrent queue and reads no shared state; whatever must change
@@ -33,17 +39,17 @@ public:
     BaseRequestion() = default;
     ~BaseRequestion() override;
 
-    // The request's own copy of the network manager's client, with this request as its decoder;
-    // made on first use, dropped when the call's outcome has arrived.
-    const std::shared_ptr<kit::HttpClient>& http();
     // "v1/" unless the operation says otherwise.
     virtual std::string apiVersion() const { return "v1/"; }
     // The common parameters ("pretty", "token" while logged in, "request_time"); operations add
     // their own keys after the base's.
     virtual ParamDictionary parameters() const;
-    // Checks the answer envelope and returns the answer object with its nulls removed (a kit::Json
-    // in the std::any), or the service's error. An "INVALID_TOKEN" failure also ends the session.
-    kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse&, const kit::Bytes& data) override;
+    // Decoding queue. Checks the answer envelope and returns the answer object with its nulls
+    // removed, or the service's error. An "INVALID_TOKEN" failure also ends the session.
+    kit::Result<kit::Json> answerForResponse(const kit::HttpResponse&, const kit::Bytes& data);
+    // Decoding queue; the client's hook: answerForResponse(), then resultForAnswer(). The result
+    // reaches the success handler as it is; this is the one place it is held as std::any.
+    kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse&, const kit::Bytes& data) final;
     // The error a caller is handed: network errors get the app's messages, business errors (999) the
     // localized text of the server's key.
     virtual kit::Error errorFilter(const kit::Error&) const;
@@ -61,26 +67,23 @@ public:
     static void clearArray(kit::Json&);
 
     // The absolute address of the call: the API root, the version, then the path.
-    std::string URLString();
+    std::string URLString() const;
 
-    // The answer object a successful decoding carries; null for any other result.
+    // The answer object a success handler of an operation without a model gets (a kit::Json in
+    // the std::any); null for any other result.
     static const kit::Json* answerObject(const std::any& result);
-
-    // A success handler for operations whose result is a model of type T.
-    template<typename T>
-    static SuccessHandler resultHandler(std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<T>&)> success)
-    {
-        if (!success)
-            return nullptr;
-        return [success = std::move(success)](const std::shared_ptr<kit::HttpOperation>& operation, const std::any& result) {
-            auto* model = std::any_cast<std::shared_ptr<T>>(&result);
-            success(operation, model ? *model : nullptr);
-        };
-    }
 
 protected:
     // Error 11 with the localized "request_failed": an answer that cannot be read.
     static kit::Error unreadableAnswer();
+
+    // Decoding queue: the result of a call whose envelope was accepted, made from its answer
+    // object; the object itself unless the operation says otherwise.
+    virtual kit::Result<std::any> resultForAnswer(kit::Json&& answer);
+
+    // The client of one call: a fresh copy of the network manager's client, with this request as
+    // its decoder. Main thread.
+    std::shared_ptr<kit::HttpClient> client();
 
     // Sends the call with an HTTP method and handles its outcome: 777, 888, a cancellation, and a
     // 401 answered by one renewal of the token and one repeat of this same request.
@@ -92,8 +95,6 @@ protected:
 
     // The headers every call carries, uploads included: "X-APP-TYPE", "X-APP-VERSION", "X-DEVICE-ID".
     void addServiceHeaders(kit::HttpRequest&) const;
-    // Drops the client copy once a call's outcome has arrived, which ends the request/copy cycle.
-    void releaseHttp() { m_http.reset(); }
 
     // What a cancelled call tells its caller: the executors tell nothing, an upload reports -999.
     enum class CancellationReport {
@@ -111,7 +112,6 @@ private:
     void renewAndRepeat(const std::string& httpMethod, const std::shared_ptr<kit::HttpOperation>& returned,
         SuccessHandler, FailureHandler);
 
-    std::shared_ptr<kit::HttpClient> m_http;
     bool m_pretty = false;
     bool m_relogin = false;
 };

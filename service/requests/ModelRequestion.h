@@ -11,14 +11,17 @@ namespace kit {
 class HttpOperation;
 }
 
-// An operation whose result is a model: the answer object is read as a Model (null when it cannot
-// be), and request() also takes a success handler typed to that model:
+// An operation whose result is a model:
 //     class ReqHotNews : public ModelRequestion<ReqPageData, ResNewsList> { ... };
-// Classes derived from such an operation keep its model and its typed request().
+// The answer object is read as a Model on the decoding queue, straight from the JSON the envelope
+// check gives (null when the model cannot be read from it), and request() also takes a success
+// handler typed to that model, which gets it as it was built. Callers that pass a handler of the
+// decoded result (std::any) get the same model in it. Classes derived from such an operation keep
+// its model and its typed request(); one whose answer changes shared state extends modelForAnswer().
 template<typename Executor, typename Model>
 class ModelRequestion : public Executor {
 public:
-    using ResultHandler = std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<Model>&)>;
+    using ModelHandler = std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<Model>&)>;
 
     using Executor::request;
     // Chosen only for handlers that take the model; a handler of the decoded result (std::any) and a
@@ -28,15 +31,44 @@ public:
         std::shared_ptr<kit::HttpOperation> request(Handler&& success, typename Executor::FailureHandler failure)
     {
         // Through the virtual request(), so that an operation's own checks run for typed handlers too.
-        return this->request(BaseRequestion::resultHandler<Model>(ResultHandler(std::forward<Handler>(success))), std::move(failure));
+        return this->request(deliveringModel(ModelHandler(std::forward<Handler>(success))), std::move(failure));
     }
 
-    // Runs on the decoding queue.
-    kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse& response, const kit::Bytes& data) override
+    // Decoding queue: the model of an answer, or the error of its envelope.
+    kit::Result<std::shared_ptr<Model>> modelForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
     {
-        auto result = Executor::responseObjectForResponse(response, data);
-        if (!result)
-            return result;
-        return std::any(Model::initWithDictionary(BaseRequestion::answerObject(*result)));
+        auto answer = this->answerForResponse(response, data);
+        if (!answer)
+            return answer.error();
+        return modelForAnswer(answer.value());
+    }
+
+protected:
+    // Decoding queue: the model read from an accepted answer object. An operation whose answer
+    // changes shared state calls this first, then posts the change to the main thread.
+    virtual kit::Result<std::shared_ptr<Model>> modelForAnswer(const kit::Json& answer)
+    {
+        return std::shared_ptr<Model>(Model::initWithDictionary(answer));
+    }
+
+private:
+    kit::Result<std::any> resultForAnswer(kit::Json&& answer) final
+    {
+        auto model = modelForAnswer(answer);
+        if (!model)
+            return model.error();
+        return std::any(std::move(model).value());
+    }
+
+    // The success handler of the client for a typed one: the model comes back out of the client's
+    // std::any here, the only place it does.
+    static typename Executor::SuccessHandler deliveringModel(ModelHandler success)
+    {
+        if (!success)
+            return nullptr;
+        return [success = std::move(success)](const std::shared_ptr<kit::HttpOperation>& operation, const std::any& result) {
+            auto* model = std::any_cast<std::shared_ptr<Model>>(&result);
+            success(operation, model ? *model : nullptr);
+        };
     }
 };

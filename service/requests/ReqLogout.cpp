@@ -10,10 +10,8 @@ ParamDictionary ReqLogout::parameters() const
     return parameters;
 }
 
-kit::Result<std::any> ReqLogout::responseObjectForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
+kit::Result<std::any> ReqLogout::resultForAnswer(kit::Json&& answer)
 {
-    auto result = BaseGetRequestion::responseObjectForResponse(response, data);
-    if (result)
-        kit::RunLoop::main().post([] { NetworkManager::manager().setSession(nullptr); });
-    return result;
+    kit::RunLoop::main().post([] { NetworkManager::manager().setSession(nullptr); });
+    return BaseGetRequestion::resultForAnswer(std::move(answer));
 }

@@ -9,5 +9,7 @@ class ReqLogout : public BaseGetRequestion {
 public:
     std::optional<std::string> method() const override { return "user/logout"; }
     ParamDictionary parameters() const override;
-    kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse&, const kit::Bytes& data) override;
+
+protected:
+    kit::Result<std::any> resultForAnswer(kit::Json&& answer) override;
 };

@@ -12,9 +12,9 @@ ParamDictionary ReqRegister::parameters() const
     return parameters;
 }
 
-kit::Result<std::any> ReqRegister::responseObjectForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
+kit::Result<std::shared_ptr<ResUserSession>> ReqRegister::modelForAnswer(const kit::Json& answer)
 {
-    auto result = SessionRequestion::responseObjectForResponse(response, data);
+    auto result = SessionRequestion::modelForAnswer(answer);
     if (result && m_uuid) {
         // Queued after the session change; the UUID is compared on the main thread, where it lives.
         kit::RunLoop::main().post([uuid = *m_uuid] {

@@ -11,7 +11,6 @@
 class ReqRegister : public PasswordRequestion<SessionRequestion<ReqGetVerifyCode>> {
 public:
     ParamDictionary parameters() const override;
-    kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse&, const kit::Bytes& data) override;
 
     const std::optional<std::string>& verifyCode() const { return m_verifyCode; }
     void setVerifyCode(std::optional<std::string> code) { m_verifyCode = std::move(code); }
@@ -25,6 +24,7 @@ public:
 
 protected:
     std::vector<const std::optional<std::string>*> passwordFields() const override { return { &m_password }; }
+    kit::Result<std::shared_ptr<ResUserSession>> modelForAnswer(const kit::Json& answer) override;
 
 private:
     std::optional<std::string> m_verifyCode;

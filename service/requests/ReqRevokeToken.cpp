@@ -12,15 +12,12 @@ ParamDictionary ReqRevokeToken::parameters() const
     return parameters;
 }
 
-kit::Result<std::any> ReqRevokeToken::responseObjectForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
+kit::Result<std::any> ReqRevokeToken::resultForAnswer(kit::Json&& answer)
 {
-    auto result = BaseGetRequestion::responseObjectForResponse(response, data);
-    if (!result)
-        return result;
     // An answer without a new token renews nothing: it is unreadable, and the session keeps the
     // access data it has rather than losing its token and renewal secret. A new token without a new
     // secret or expiry keeps the session's.
-    auto* access = BaseResponse::find(*answerObject(*result), "access");
+    auto* access = BaseResponse::find(answer, "access");
     std::optional<std::string> token;
     if (BaseResponse::isDictionary(access))
         BaseResponse::readText(*access, "token", token);
@@ -43,5 +40,5 @@ kit::Result<std::any> ReqRevokeToken::responseObjectForResponse(const kit::HttpR
             session->setSecret(secret);
         manager.storeSession();
     });
-    return result;
+    return BaseGetRequestion::resultForAnswer(std::move(answer));
 }

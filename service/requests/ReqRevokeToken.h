@@ -12,5 +12,7 @@ public:
 
     std::optional<std::string> method() const override { return "user/revoke_token"; }
     ParamDictionary parameters() const override;
-    kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse&, const kit::Bytes& data) override;
+
+protected:
+    kit::Result<std::any> resultForAnswer(kit::Json&& answer) override;
 };

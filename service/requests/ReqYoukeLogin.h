@@ -1,14 +1,14 @@
 #pragma once
 
 #include "service/BaseGetRequestion.h"
+#include "service/requests/SessionRequestion.h"
 
 // Logs the guest account of this device in by its UUID. The result is the new ResUserSession,
 // made current before the handlers run.
-class ReqYoukeLogin : public BaseGetRequestion {
+class ReqYoukeLogin : public SessionRequestion<BaseGetRequestion> {
 public:
     std::optional<std::string> method() const override { return "user/login_by_uuid"; }
     ParamDictionary parameters() const override;
-    kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse&, const kit::Bytes& data) override;
 
     const std::optional<std::string>& uuid() const { return m_uuid; }
     void setUuid(std::optional<std::string> uuid) { m_uuid = std::move(uuid); }

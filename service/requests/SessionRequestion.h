@@ -5,19 +5,19 @@
 #include "service/models/ResUserSession.h"
 #include "service/requests/ModelRequestion.h"
 
-// An operation whose answer is the user's new session (login, registration): the session is built
-// from the whole answer and, in a step queued on the main thread while decoding, made current, so
-// that the call's handlers find it already set.
+// An operation whose answer is the user's new session (login, registration, guest login): the
+// session is built from the whole answer and, in a step queued on the main thread while decoding,
+// made current, so that the call's handlers find it already set.
 template<typename Executor>
 class SessionRequestion : public ModelRequestion<Executor, ResUserSession> {
-public:
-    kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse& response, const kit::Bytes& data) override
+protected:
+    using SessionModel = ModelRequestion<Executor, ResUserSession>;
+
+    kit::Result<std::shared_ptr<ResUserSession>> modelForAnswer(const kit::Json& answer) override
     {
-        auto result = ModelRequestion<Executor, ResUserSession>::responseObjectForResponse(response, data);
-        if (result) {
-            if (auto session = std::any_cast<std::shared_ptr<ResUserSession>>(*result))
-                kit::RunLoop::main().post([session] { NetworkManager::manager().setSession(session); });
-        }
-        return result;
+        auto session = SessionModel::modelForAnswer(answer);
+        if (session && session.value())
+            kit::RunLoop::main().post([session = session.value()] { NetworkManager::manager().setSession(session); });
+        return session;
     }
 };

@@ -1,10 +1,17 @@
-// The executors: the outcome actions, cancellation, and one renewal of the token with one repeat.
+// The executors on the scripted transport: the renewal of the token and its repeat in the cases
+// the loopback server cannot stage, the typed path through a repeat, and the lifetime of a request.
+// The scenarios both transports share are in EndToEndTest.
 #include "kit/base/Localization.h"
+#include "kit/net/URLErrors.h"
+#include "kit/ui/Image.h"
 #include "service/KeyChainHelper.h"
 #include "service/NetworkManager.h"
 #include "service/RequestionErrors.h"
 #include "service/ServiceNotifications.h"
+#include "service/models/ResNewsList.h"
 #include "service/models/ResUserSession.h"
+#include "service/requests/ModelRequestion.h"
+#include "service/requests/ReqUploadImage.h"
 #include "tests/support/RequestTest.h"
 #include "tests/support/TestHooks.h"
 
@@ -19,6 +26,12 @@ using servicetest::Outcome;
 
 const char* Expired = R"({"result":"failure","status":401,"error":"TOKEN_EXPIRED"})";
 const char* Renewed = R"({"result":"ok","access":{"token":"T1","secret":"S1","expires":1900000000}})";
+
+// A model operation of the tests.
+class ReqTestNews : public ModelRequestion<BaseGetRequestion, ResNewsList> {
+public:
+    std::optional<std::string> method() const override { return "test/news"; }
+};
 
 class ExecutorTest : public servicetest::RequestTest {
 protected:
@@ -37,60 +50,6 @@ protected:
         return n;
     }
 };
-
-TEST_F(ExecutorTest, A401IsRenewedAndRepeatedOnceWithTheReturnedOperation)
-{
-    logIn();
-    transport->on("/v1/test/op", A::json(Expired));
-    transport->on("/v1/test/op", A::json(R"({"result":"ok","n":7})"));
-    transport->on("/v1/user/revoke_token", A::json(Renewed));
-    Outcome out;
-    auto request = std::make_shared<servicetest::ReqTestGet>();
-    auto returned = request->request(out.success(), out.failure());
-    ASSERT_TRUE(finish(out));
-    settle();
-    EXPECT_EQ(out.successes, 1);
-    EXPECT_EQ(out.failures, 0);
-    EXPECT_EQ(out.operation, returned);
-    EXPECT_EQ((*out.object())["n"], 7);
-    EXPECT_TRUE(request->relogin());
-
-    auto calls = transport->calls();
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_NE(calls[0].url().find("token=T0"), std::string::npos);
-    EXPECT_NE(calls[1].url().find("/v1/user/revoke_token?"), std::string::npos);
-    EXPECT_NE(calls[1].url().find("secret=S0"), std::string::npos);
-    EXPECT_NE(calls[2].url().find("token=T1"), std::string::npos) << "the repeat carries the new token";
-
-    auto& session = NetworkManager::manager().session();
-    EXPECT_EQ(session->token(), "T1");
-    EXPECT_EQ(session->secret(), "S1");
-    EXPECT_EQ(session->expires().seconds, 1900000000);
-    kit::TestHooks::resetNetworkManager();
-    NetworkManager::manager().loadSession();
-    EXPECT_EQ(NetworkManager::manager().session()->token(), "T1") << "stored";
-}
-
-TEST_F(ExecutorTest, ASecond401EndsTheSession)
-{
-    kit::Localization::shared().addEntries("zh-Hans", { { "TOKEN_EXPIRED", "登录已过期" } });
-    logIn();
-    transport->on("/v1/test/op", A::json(Expired));
-    transport->on("/v1/user/revoke_token", A::json(Renewed));
-    Outcome out;
-    auto returned = std::make_shared<servicetest::ReqTestGet>()->request(out.success(), out.failure());
-    ASSERT_TRUE(finish(out));
-    EXPECT_EQ(out.failures, 1);
-    EXPECT_FALSE(out.error);
-    EXPECT_EQ(out.operation, returned);
-    EXPECT_TRUE(out.sessionAtFailure) << "the end of the session is queued after the handler";
-    settle();
-    EXPECT_FALSE(NetworkManager::manager().session());
-    EXPECT_EQ(noticeAlert()->shownMessages(), (std::vector<std::optional<std::string>> { "登录已过期" }));
-    EXPECT_EQ(posted(kNotificationLogout), 1u);
-    EXPECT_EQ(callsTo("revoke_token"), 1u);
-    EXPECT_EQ(out.calls(), 1);
-}
 
 TEST_F(ExecutorTest, ARenewalAnswered401IsNotRenewedAgain)
 {
@@ -199,48 +158,6 @@ TEST_F(ExecutorTest, TheSameObjectSentAgainGetsNoSecondRenewal)
     EXPECT_EQ(callsTo("revoke_token"), 1u);
 }
 
-TEST_F(ExecutorTest, UpdateRequiredAndMaintenance)
-{
-    logIn();
-    std::vector<std::string> opened;
-    NetworkManager::manager().setURLOpener([&](const std::string& url) { opened.push_back(url); });
-
-    transport->on("/v1/test/op", A::json(R"({"result":"failure","status":888,"error":"down"})"));
-    Outcome maintenance;
-    std::make_shared<servicetest::ReqTestGet>()->request(maintenance.success(), maintenance.failure());
-    ASSERT_TRUE(finish(maintenance));
-    settle();
-    EXPECT_EQ(maintenance.failures, 1);
-    EXPECT_FALSE(maintenance.error);
-    EXPECT_TRUE(NetworkManager::manager().session());
-    EXPECT_EQ(noticeAlert()->shownMessages(), (std::vector<std::optional<std::string>> { kit::localizedString("under_mantance_notice") }));
-
-    transport->on("/v1/test/op", A::json(R"({"result":"failure","status":"777","error":"old"})"));
-    Outcome update;
-    std::make_shared<servicetest::ReqTestGet>()->request(update.success(), update.failure());
-    ASSERT_TRUE(finish(update));
-    EXPECT_EQ(update.failures, 1);
-    EXPECT_FALSE(update.error);
-    EXPECT_TRUE(update.sessionAtFailure);
-    settle();
-    EXPECT_FALSE(NetworkManager::manager().session());
-    EXPECT_EQ(updateAlert()->shownMessages().size(), 1u);
-    updateAlert()->tapButton(0);
-    EXPECT_EQ(opened.size(), 1u);
-}
-
-TEST_F(ExecutorTest, ACancelledCallCallsNoHandler)
-{
-    transport->on("/v1/test/op", A::silence());
-    Outcome out;
-    auto operation = std::make_shared<servicetest::ReqTestGet>()->request(out.success(), out.failure());
-    settle();
-    operation->cancel();
-    settle();
-    EXPECT_EQ(out.calls(), 0);
-    EXPECT_TRUE(transport->lastCall().cancelled);
-}
-
 TEST_F(ExecutorTest, ACallCancelledDuringItsRenewalHearsNothingMore)
 {
     logIn();
@@ -257,6 +174,96 @@ TEST_F(ExecutorTest, ACallCancelledDuringItsRenewalHearsNothingMore)
     EXPECT_EQ(out.calls(), 0);
     EXPECT_EQ(NetworkManager::manager().session()->token(), "T1") << "the renewal itself still lands";
     EXPECT_EQ(callsTo("/v1/test/op"), 1u) << "no repeat for a cancelled call";
+}
+
+TEST_F(ExecutorTest, ATypedHandlerGetsTheRepeatsModelWithTheReturnedOperation)
+{
+    logIn();
+    transport->on("/v1/test/news", A::json(Expired));
+    transport->on("/v1/test/news", A::json(R"({"result":"ok","total":1,"dongtai":[{"id":"12","title":null}]})"));
+    transport->on("/v1/user/revoke_token", A::json(Renewed));
+    int calls = 0;
+    std::shared_ptr<kit::HttpOperation> operation;
+    std::shared_ptr<ResNewsList> list;
+    auto returned = std::make_shared<ReqTestNews>()->request(
+        [&](const std::shared_ptr<kit::HttpOperation>& op, const std::shared_ptr<ResNewsList>& model) {
+            ++calls;
+            operation = op;
+            list = model;
+        },
+        [](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) { ADD_FAILURE() << "no failure"; });
+    ASSERT_TRUE(runUntil([&] { return calls > 0; }));
+    settle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(operation, returned);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->description(), "ResNewsList{totalCount=1, news=[ResNews{id=\"12\"}]}");
+    EXPECT_EQ(callsTo("/v1/test/news"), 2u);
+}
+
+// Nothing but the call holds a request: the caller may drop it at once, the call keeps it until its
+// handlers have run, and then nothing keeps it (no cycle is left behind, whatever the outcome).
+TEST_F(ExecutorTest, TheCallHoldsItsRequestUntilItHasEndedAndNothingLonger)
+{
+    using Send = std::function<std::shared_ptr<kit::HttpOperation>(Outcome&, std::weak_ptr<BaseRequestion>&)>;
+    Send get = [](Outcome& out, std::weak_ptr<BaseRequestion>& weak) {
+        auto request = std::make_shared<servicetest::ReqTestGet>();
+        weak = request;
+        return request->request(out.success(), out.failure());
+    };
+    auto uploadOf = [](bool withPhoto) {
+        return Send([withPhoto](Outcome& out, std::weak_ptr<BaseRequestion>& weak) {
+            auto request = std::make_shared<ReqUploadImage>();
+            if (withPhoto)
+                request->setImage(kit::Image::imageWithBitmap({ 4, 4, std::vector<uint8_t>(64, 255) }));
+            weak = request;
+            return request->upload(out.success(), out.failure());
+        });
+    };
+    struct Case {
+        const char* name;
+        Send send;
+        std::vector<std::pair<std::string, A>> answers;
+        bool loggedIn = false;
+        bool cancel = false;
+        int handlerCalls = 1;
+        bool sent = true;
+    };
+    const Case cases[] = {
+        { "answered", get, { { "/v1/test/op", A::json(R"({"result":"ok"})") } } },
+        { "failed", get, { { "/v1/test/op", A::json(R"({"result":"failure","status":500,"error":"boom"})") } } },
+        { "not connected", get, { { "/v1/test/op", A::failure(kit::URLError::NotConnectedToInternet) } } },
+        { "renewed and repeated", get, { { "/v1/test/op", A::json(Expired) }, { "/v1/test/op", A::json(R"({"result":"ok"})") }, { "/v1/user/revoke_token", A::json(Renewed) } }, true },
+        { "renewal failed", get, { { "/v1/test/op", A::json(Expired) }, { "/v1/user/revoke_token", A::failure(kit::URLError::TimedOut) } }, true },
+        { "session ended", get, { { "/v1/test/op", A::json(Expired) }, { "/v1/user/revoke_token", A::json(Renewed) } }, true },
+        { "update required", get, { { "/v1/test/op", A::json(R"({"result":"failure","status":777})") } } },
+        { "cancelled", get, { { "/v1/test/op", A::silence() } }, false, true, 0 },
+        { "uploaded", uploadOf(true), { { "/v1/user/profile_photo", A::json(R"({"result":"ok"})") } } },
+        { "upload cancelled", uploadOf(true), { { "/v1/user/profile_photo", A::silence() } }, false, true, 1 },
+        { "failed before sending", uploadOf(false), {}, false, false, 1, false },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.loggedIn)
+            logIn();
+        for (auto& [part, answer] : c.answers)
+            transport->on(part, answer);
+        Outcome out;
+        std::weak_ptr<BaseRequestion> request;
+        auto operation = c.send(out, request);
+        if (c.sent) {
+            EXPECT_FALSE(request.expired()) << "the call holds its request while it runs";
+        }
+        if (c.cancel) {
+            settle();
+            EXPECT_FALSE(request.expired());
+            operation->cancel();
+        }
+        settle();
+        EXPECT_EQ(out.calls(), c.handlerCalls);
+        EXPECT_TRUE(operation->isFinished());
+        EXPECT_TRUE(request.expired()) << "nothing holds the request once its call has ended";
+    }
 }
 
 }

@@ -3,6 +3,14 @@
 #include "service/models/ResNewsList.h"
 #include "tests/ui/ReqExampleNewsList.h"
 
+namespace {
+
+// Layout and paging.
+constexpr double RowHeight = 60;
+constexpr uint64_t PageSize = 2;
+
+}
+
 void ExampleNewsListViewController::viewDidLoad()
 {
     BaseTableViewRefreshController::viewDidLoad();
@@ -24,22 +32,26 @@ std::shared_ptr<kit::HttpOperation> ExampleNewsListViewController::loadPage(unsi
 {
     auto request = std::make_shared<ReqExampleNewsList>();
     request->setPageNumber(page);
-    request->setPerPageCount(2);
+    request->setPerPageCount(PageSize);
     // A list load holds the screen until its request ends.
     auto self = sharedAs<ExampleNewsListViewController>();
-    auto success = BaseRequestion::resultHandler<ResNewsList>([self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResNewsList>& list) {
-        if (page == 1)
-            self->m_news.clear();
-        if (list && list->news())
-            self->m_news.insert(self->m_news.end(), list->news()->begin(), list->news()->end());
-        self->m_page = page;
-        self->m_hasMore = list && self->m_news.size() < list->totalCount();
-        self->tableView().reloadData();
-        completion(operation, std::nullopt);
-    });
-    return request->request(success, [completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::optional<kit::Error>& error) {
-        completion(operation, error);
-    });
+    return request->request(
+        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResNewsList>& list) {
+            self->didLoadPage(page, list);
+            completion(operation, std::nullopt);
+        },
+        completion);
+}
+
+void ExampleNewsListViewController::didLoadPage(unsigned long page, const std::shared_ptr<ResNewsList>& list)
+{
+    if (page == 1)
+        m_news.clear();
+    if (list && list->news())
+        m_news.insert(m_news.end(), list->news()->begin(), list->news()->end());
+    m_page = page;
+    m_hasMore = list && m_news.size() < list->totalCount();
+    tableView().reloadData();
 }
 
 std::shared_ptr<kit::HttpOperation> ExampleNewsListViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
@@ -67,4 +79,9 @@ std::shared_ptr<kit::TableViewCell> ExampleNewsListViewController::cellForRowAtI
     auto cell = table.dequeueReusableCellWithIdentifier(CellIdentifier, indexPath);
     cell->textLabel()->setText(m_news[static_cast<size_t>(indexPath.row)]->title());
     return cell;
+}
+
+double ExampleNewsListViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return RowHeight;
 }
