@@ -3,6 +3,8 @@
 #include "kit/store/AppDirectories.h"
 #include "kit/store/Files.h"
 
+#include <cerrno>
+
 namespace {
 
 constexpr const char* FolderName = "UserDefault";
@@ -23,18 +25,24 @@ std::optional<std::filesystem::path> CustomUserDefault::filePath() const
 {
     if (!kit::isSafeFileName(m_userId))
         return std::nullopt;
-    return kit::AppDirectories::data() / FolderName / m_userId;
+    auto data = kit::AppDirectories::data();
+    if (data.empty()) // no private data folder: memory only
+        return std::nullopt;
+    return data / FolderName / m_userId;
 }
 
 void CustomUserDefault::load()
 {
     m_dictionary.clear();
+    m_fileUnreadable = false;
     auto path = filePath();
     if (!path)
         return;
     auto bytes = kit::readFile(*path);
-    if (!bytes)
+    if (!bytes) {
+        m_fileUnreadable = bytes.error().code != ENOENT;
         return;
+    }
     auto root = kit::KeyedArchive::unarchive(*bytes);
     if (!root)
         return;
@@ -47,7 +55,7 @@ void CustomUserDefault::load()
 void CustomUserDefault::save()
 {
     auto path = filePath();
-    if (!path)
+    if (!path || m_fileUnreadable)
         return;
     std::error_code ec;
     std::filesystem::create_directories(path->parent_path(), ec);

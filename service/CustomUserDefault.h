@@ -20,7 +20,9 @@ public:
     const std::map<std::string, kit::ArchiveValue>& dictionary() const { return m_dictionary; }
 
     // Reads the file; a missing or undecodable file gives an empty dictionary (the next save
-    // replaces an undecodable one).
+    // replaces an undecodable one). A file that exists but cannot be read (no permission, an I/O
+    // error, a folder in its place) also gives an empty dictionary, but is kept: saves then leave it
+    // alone until a later load reads it.
     void load();
     // Writes the dictionary, creating the folder when needed. Failures are ignored: the values stay
     // in memory for this run.
@@ -28,7 +30,8 @@ public:
     void setObject(kit::ArchiveValue, const std::string& key);
     std::optional<kit::ArchiveValue> objectForKey(const std::string& key) const;
 
-    // The file of the store; none when the user id is not a safe file name.
+    // The file of the store; none when the user id is not a safe file name or the app has no private
+    // data folder.
     std::optional<std::filesystem::path> filePath() const;
 
     explicit CustomUserDefault(std::string userId)
@@ -39,4 +42,6 @@ public:
 private:
     std::string m_userId;
     std::map<std::string, kit::ArchiveValue> m_dictionary;
+    // The last load found a file it could not read; saving would lose what it holds.
+    bool m_fileUnreadable = false;
 };

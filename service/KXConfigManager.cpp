@@ -13,8 +13,10 @@
 
 namespace {
 
+// The instance is never destroyed at exit (only by resetSharedInstance()): its destructor reaches
+// the sound registry, another static, which may be gone by then.
 std::mutex g_instanceMutex;
-std::unique_ptr<KXConfigManager> g_instance;
+KXConfigManager* g_instance = nullptr;
 
 bool flagOf(const std::optional<kit::ArchiveValue>& value)
 {
@@ -48,7 +50,7 @@ KXConfigManager& KXConfigManager::sharedInstance()
 {
     std::lock_guard lock(g_instanceMutex);
     if (!g_instance) {
-        g_instance.reset(new KXConfigManager);
+        g_instance = new KXConfigManager;
         g_instance->initializator();
     }
     return *g_instance;
@@ -57,7 +59,8 @@ KXConfigManager& KXConfigManager::sharedInstance()
 void KXConfigManager::resetSharedInstance()
 {
     std::lock_guard lock(g_instanceMutex);
-    g_instance.reset();
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 KXConfigManager::~KXConfigManager()

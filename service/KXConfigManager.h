@@ -31,7 +31,8 @@ public:
     static constexpr const char* RaceFilterByLevel1Key = "kRaceFilterByLevel1";
     static constexpr const char* RaceFilterByLevel2Key = "kRaceFilterByLevel2";
 
-    // The one settings object, created and initialised on first use from any thread.
+    // The one settings object, created and initialised on first use from any thread; never destroyed
+    // at exit.
     static KXConfigManager& sharedInstance();
 
     ~KXConfigManager();

@@ -7,17 +7,26 @@ namespace kit {
 
 namespace {
 
-// Guarded by SystemSound::mutex().
-std::set<SystemSound::SoundID> g_registered;
-SystemSound::SoundID g_nextID = 1;
-std::vector<SystemSound::SoundID> g_played;
+// The registry. Made on first use and never destroyed, so that objects torn down at exit (static
+// destructors run in no order across files) may still dispose of their sounds.
+struct Registry {
+    std::mutex mutex;
+    std::set<SystemSound::SoundID> registered; // guarded
+    SystemSound::SoundID nextID = 1; // guarded
+    std::vector<SystemSound::SoundID> played; // guarded
+};
+
+Registry& registry()
+{
+    static auto* r = new Registry;
+    return *r;
+}
 
 }
 
 std::mutex& SystemSound::mutex()
 {
-    static std::mutex m;
-    return m;
+    return registry().mutex;
 }
 
 SystemSound::SoundID SystemSound::createSystemSound(const std::filesystem::path& file)
@@ -26,36 +35,38 @@ SystemSound::SoundID SystemSound::createSystemSound(const std::filesystem::path&
     if (!std::filesystem::is_regular_file(file, ec))
         return 0;
     std::lock_guard lock(mutex());
-    if (g_nextID == Vibrate)
-        ++g_nextID;
-    SoundID id = g_nextID++;
-    g_registered.insert(id);
+    auto& r = registry();
+    if (r.nextID == Vibrate)
+        ++r.nextID;
+    SoundID id = r.nextID++;
+    r.registered.insert(id);
     return id;
 }
 
 void SystemSound::disposeSystemSound(SoundID id)
 {
     std::lock_guard lock(mutex());
-    g_registered.erase(id);
+    registry().registered.erase(id);
 }
 
 void SystemSound::playSystemSound(SoundID id)
 {
     std::lock_guard lock(mutex());
-    if (id == Vibrate || g_registered.count(id))
-        g_played.push_back(id);
+    auto& r = registry();
+    if (id == Vibrate || r.registered.count(id))
+        r.played.push_back(id);
 }
 
 std::vector<SystemSound::SoundID> SystemSound::playedSounds()
 {
     std::lock_guard lock(mutex());
-    return g_played;
+    return registry().played;
 }
 
 void SystemSound::clearPlayedSounds()
 {
     std::lock_guard lock(mutex());
-    g_played.clear();
+    registry().played.clear();
 }
 
 }

@@ -12,7 +12,8 @@ class TestHooks;
 // Short system sounds and the vibration, as a phone platform offers them. This stand-in plays
 // nothing: it registers sound files and records, in order, every sound it is asked to play, so
 // tests and the headless app can tell what a person would have heard or felt. Thread-safe: the
-// notice queue plays from a background queue.
+// notice queue plays from a background queue. Usable until the process ends, static destructors
+// included: its registry is never destroyed.
 class SystemSound {
 public:
     using SoundID = uint32_t;
