@@ -30,6 +30,16 @@ void BaseNavigationController::setupNavigationBar(kit::NavigationBar& bar)
     }
 }
 
+kit::View& BaseNavigationController::topView()
+{
+    kit::View* top = topView(navigationBar());
+    if (!top) {
+        setupNavigationBar(navigationBar());
+        top = topView(navigationBar());
+    }
+    return *top;
+}
+
 void BaseNavigationController::viewDidLoad()
 {
     kit::NavigationController::viewDidLoad();

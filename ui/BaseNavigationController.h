@@ -22,6 +22,12 @@ public:
     // The bar's plain top view; null for a bar that has none.
     static kit::View* topView(kit::NavigationBar&);
 
+    // This controller's top view (tag TopViewTag), made with the bar's style if it is not there
+    // yet. Screens put their title controls (a toolbar across the bar) into it through this
+    // accessor; the bar owns the view and the controller owns the bar, so it lives as long as the
+    // controller.
+    kit::View& topView();
+
     void viewDidLoad() override;
     // Hides the hairline, sets the bar colour 087F5C and places the top view at
     // (48, 0, screen width − 96, 44), at every layout pass.
