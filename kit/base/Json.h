@@ -11,7 +11,9 @@ namespace kit {
 
 using Json = nlohmann::json;
 
-// Parses JSON text; an error (never an exception) for text that is not JSON.
+// Parses JSON text; an error (never an exception) for text that is not JSON. A number written as a
+// whole number ("7", "-3", "1.0", "2.000") reads as a JSON integer, and one beyond the 64-bit range
+// as its exact integer text (a JSON string), so that ids read exactly; other numbers are doubles.
 Result<Json> parseJson(std::string_view text);
 // Compact JSON text.
 std::string toJsonText(const Json&);

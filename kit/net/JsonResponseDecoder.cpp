@@ -20,14 +20,14 @@ JsonDecoding JsonResponseDecoder::decodeJson(const HttpResponse& response, const
         return out;
     if (data.empty() || (data.size() == 1 && data[0] == ' '))
         return out;
-    const char* text = reinterpret_cast<const char*>(data.data());
-    auto json = Json::parse(text, text + data.size(), nullptr, false);
-    if (json.is_discarded()) {
+    // Read with kit's parser, which keeps whole numbers exact (ids beyond 64 bits, "1.0").
+    auto json = parseJson(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    if (!json) {
         if (!out.error)
             out.error = Error { HttpResponseErrorDomain, static_cast<long>(URLError::CannotParseResponse), localizedString("http_error_unreadable") };
         return out;
     }
-    out.object = std::make_shared<Json>(std::move(json));
+    out.object = std::make_shared<Json>(std::move(json.value()));
     return out;
 }
 

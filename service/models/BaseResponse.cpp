@@ -193,6 +193,13 @@ std::optional<std::string> BaseResponse::textValue(const kit::Json& value)
         return value.get_ref<const std::string&>();
     if (value.is_boolean())
         return std::string(value.get<bool>() ? "1" : "0");
+    if (value.is_number_float()) {
+        // A whole number that came as a double (a JSON value not read by kit::parseJson) prints as
+        // the integer it is, while the double holds it exactly (below 2^53).
+        double number = value.get<double>();
+        if (std::trunc(number) == number && std::fabs(number) < 9007199254740992.0)
+            return std::to_string(static_cast<long long>(number));
+    }
     if (value.is_number())
         return value.dump();
     return std::nullopt;

@@ -52,7 +52,9 @@ public:
 
     // The readings of one JSON value; none when the value has no such reading (an array for a number,
     // for example).
-    // Text unchanged; a number becomes its decimal text, true/false "1"/"0".
+    // Text unchanged; a number becomes its decimal text (a whole number without fraction or
+    // exponent: ids read exactly when the answer was read by kit::parseJson, which keeps those past
+    // 64 bits as their digits), true/false "1"/"0".
     static std::optional<std::string> textValue(const kit::Json&);
     // A number with any fraction dropped; a text's leading decimal integer (0 when none), clamped to
     // the 64-bit range.
