@@ -1,0 +1,59 @@
+#include "ui/TextViewInputView.h"
+
+#include "kit/base/NotificationCenter.h"
+#include "kit/ui/Keyboard.h"
+#include "ui/ColorAdditional.h"
+#include "ui/FontAdditional.h"
+#include "ui/UIPlaceHolderTextView.h"
+#include "ui/ViewPosition.h"
+
+namespace {
+
+constexpr double FontSize = 14;
+
+}
+
+TextViewInputView::TextViewInputView(const kit::Rect& frame)
+    : kit::View(frame)
+    , m_textView(std::make_shared<UIPlaceHolderTextView>())
+{
+    m_textView->setBackgroundColor(kit::Color::whiteColor());
+    m_textView->setTextColor(ColorAdditional::textBlackColor());
+    m_textView->setFont(FontAdditional::defaultFontWithSize(FontSize));
+    m_textView->setPlaceholderColor(ColorAdditional::textFieldPlaceholderColor());
+    m_textView->setPlaceholderFont(FontAdditional::defaultFontWithSize(FontSize));
+    addSubview(m_textView);
+    // Removed in the destructor, so the handlers never see a dead panel.
+    auto& center = kit::NotificationCenter::defaultCenter();
+    center.addObserverForOwner(this, kit::KeyboardWillShowNotification, nullptr, [this](const kit::Notification& n) { keyboardWillShow(n); });
+    center.addObserverForOwner(this, kit::KeyboardWillHideNotification, nullptr, [this](const kit::Notification& n) { keyboardWillHide(n); });
+}
+
+TextViewInputView::~TextViewInputView()
+{
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void TextViewInputView::keyboardWillShow(const kit::Notification& notification)
+{
+    m_keyboardHidden = false;
+    auto info = kit::Keyboard::info(notification).value_or(kit::KeyboardInfo {});
+    kit::Rect keyboard = convertRectFrom(info.frameEnd, nullptr);
+    kit::View::animate(info.animationDuration, [textView = m_textView, top = keyboard.y()] { ViewPosition::resizeToHeight(*textView, top); });
+}
+
+void TextViewInputView::keyboardWillHide(const kit::Notification& notification)
+{
+    if (m_keyboardHidden)
+        return;
+    m_keyboardHidden = true;
+    auto info = kit::Keyboard::info(notification).value_or(kit::KeyboardInfo {});
+    kit::View::animate(info.animationDuration, [this] { m_textView->setFrame(bounds()); });
+}
+
+void TextViewInputView::layoutSubviews()
+{
+    kit::View::layoutSubviews();
+    if (m_keyboardHidden)
+        m_textView->setFrame(bounds());
+}
