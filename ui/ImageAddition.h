@@ -6,17 +6,17 @@
 #include <memory>
 #include <optional>
 
-// The app's helpers on the platform's image type. Pure functions of their inputs; any thread.
+// The app's helpers on the platform's image type, as the screens call them; the photo upload
+// encoding itself is kit::UploadEncoding, which the service uses too. Pure functions of their
+// inputs; any thread.
 class ImageAddition {
 public:
     // The image drawn at scale 1 into the largest size that fits `size` with the image's aspect
-    // ratio: a relatively wider image (ties included) takes the whole width, any other the whole
-    // height. Null for a picture of no size.
+    // ratio (kit::UploadEncoding::resizeImage).
     static std::shared_ptr<const kit::Image> resizeImage(const kit::Image&, kit::Size scaleToSize);
 
-    // The JPEG bytes the server receives for a photo (uploads and news posts): an image wider or
-    // taller than 1024 points is first fitted within 1024 x 1024; the quality falls with the area,
-    // from just under 0.8 to 0.1 at 1024 x 1024. None for a picture of no size.
+    // The JPEG bytes the server receives for a photo (kit::UploadEncoding::encode). None for a
+    // picture of no size.
     static std::optional<kit::Bytes> handleImageAndReturnData(const kit::Image&);
 
     // The JPEG quality of that encoding for a (fitted) image of `size` points.

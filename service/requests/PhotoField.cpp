@@ -1,12 +1,12 @@
 #include "service/requests/PhotoField.h"
 
 #include "kit/base/Localization.h"
+#include "kit/render/UploadEncoding.h"
 #include "service/RequestionErrors.h"
-#include "ui/ImageAddition.h"
 
 kit::Result<kit::Bytes> PhotoField::encoded(const std::shared_ptr<const kit::Image>& image)
 {
-    auto data = image ? ImageAddition::handleImageAndReturnData(*image) : std::nullopt;
+    auto data = image ? kit::UploadEncoding::encode(*image) : std::nullopt;
     if (!data)
         return encodingError();
     return std::move(*data);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "kit/base/Bytes.h"
+#include "kit/ui/Image.h"
+
+#include <memory>
+#include <optional>
+
+namespace kit {
+
+// How a photo is put on the wire for the service (uploads and posts): fitted within 1024 x 1024
+// points, then JPEG at a quality that falls with the area. Pure functions of their inputs; any
+// thread.
+class UploadEncoding {
+public:
+    // The image drawn at scale 1 into the largest size that fits `size` with the image's aspect
+    // ratio: a relatively wider image (ties included) takes the whole width, any other the whole
+    // height. Null for a picture of no size.
+    static std::shared_ptr<const Image> resizeImage(const Image&, Size scaleToSize);
+
+    // The JPEG bytes the server receives for a photo: an image wider or taller than 1024 points is
+    // first fitted within 1024 x 1024; the quality falls with the area, from just under 0.8 to 0.1
+    // at 1024 x 1024. None for a picture of no size.
+    static std::optional<Bytes> encode(const Image&);
+
+    // The JPEG quality of that encoding for a (fitted) image of `size` points.
+    static double quality(Size);
+};
+
+}

@@ -1,0 +1,2 @@
+// Compiled as part of the platform layer by the layer check: must not build.
+#include "service/NetworkManager.h"
