@@ -1,3 +1,4 @@
+#include "app/ScreenOpeners.h"
 #include "kit/base/Localization.h"
 #include "kit/render/ScreenViewer.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
         std::printf("kaxolin %s: the platform base is built; the app's screens come next (--help shows how to look at a screen).\n", KAXOLIN_VERSION);
         return 0;
     }
+    ScreenOpeners::install();
     // The app's root screens are offered here as they are built.
     kit::ScreenViewer viewer;
     return viewer.run(argc, argv, std::cout, std::cerr);

@@ -64,12 +64,12 @@ void BaseHudViewController::viewDidLoad()
     back->setPostion(0);
     back->setImage(kit::Image::imageNamed("back_normal"), kit::ControlStateNormal);
     back->setImage(kit::Image::imageNamed("back_click"), kit::ControlStateHighlighted);
-    back->addTarget(self, "navigationBackAction:", kit::ControlEventTouchUpInside, &BaseHudViewController::navigationBackAction);
+    back->addTarget(self, KIT_ACTION(&BaseHudViewController::navigationBackAction), kit::ControlEventTouchUpInside);
     navigationItem().setLeftBarButtonItem(std::make_shared<kit::BarButtonItem>(back));
 
     auto swipe = std::make_shared<kit::SwipeGestureRecognizer>();
     swipe->setDirection(kit::SwipeDirectionRight);
-    swipe->addTarget(self, "hadleSwipe:", &BaseHudViewController::hadleSwipe);
+    swipe->addTarget(self, KIT_ACTION(&BaseHudViewController::hadleSwipe));
     view()->addGestureRecognizer(swipe);
 }
 
@@ -122,7 +122,7 @@ std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithMode(kit::
         m_hud->setDelegate(sharedAs<BaseHudViewController>());
         auto tap = std::make_shared<kit::TapGestureRecognizer>();
         if (auto self = sharedAs<BaseHudViewController>())
-            tap->addTarget(self, "handleHudHideGesture:", &BaseHudViewController::handleHudHideGesture);
+            tap->addTarget(self, KIT_ACTION(&BaseHudViewController::handleHudHideGesture));
         m_hud->addGestureRecognizer(tap);
         container->addSubview(m_hud);
         made = true;

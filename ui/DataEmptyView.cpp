@@ -16,7 +16,7 @@ DataEmptyView::DataEmptyView(const kit::Rect& frame)
     m_refreshButton->setBackgroundImage(kit::Image::imageNamed("empty_refresh_click"), kit::ControlStateHighlighted);
     m_refreshButton->setBackgroundImage(kit::Image::imageNamed("empty_refresh_click"), kit::ControlStateSelected);
     // The button belongs to this view, so the action never outlives it.
-    m_refreshButton->addTarget(this, "refreshButtonClick:", kit::ControlEventTouchUpInside, [this](kit::Control& sender) { refreshButtonClick(&sender); });
+    m_refreshButton->addTarget(this, KIT_ACTION(&DataEmptyView::refreshButtonClick), kit::ControlEventTouchUpInside);
     addSubview(m_titleLabel);
     addSubview(m_imageView);
     addSubview(m_refreshButton);

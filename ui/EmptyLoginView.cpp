@@ -18,7 +18,7 @@ EmptyLoginView::EmptyLoginView(const kit::Rect& frame)
     m_loginButton->layer().setBorderColor(ColorAdditional::textGreenColor());
     m_loginButton->setClipsToBounds(true);
     // The button belongs to this view, so the action never outlives it.
-    m_loginButton->addTarget(this, "loginButtonClick:", kit::ControlEventTouchUpInside, [this](kit::Control& sender) { loginButtonClick(&sender); });
+    m_loginButton->addTarget(this, KIT_ACTION(&EmptyLoginView::loginButtonClick), kit::ControlEventTouchUpInside);
     addSubview(m_loginButton);
     setIsShowLoginButton(true);
 }

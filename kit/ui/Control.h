@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/MemberAction.h"
 #include "kit/ui/TargetActionList.h"
 #include "kit/ui/View.h"
 
@@ -83,6 +84,18 @@ public:
     void addTarget(const std::shared_ptr<T>& target, std::string action, unsigned long events, void (T::*method)(Arg*))
     {
         addTarget(target.get(), std::move(action), events, TargetActionList<Control>::weakCall(target, method));
+    }
+    // The same, named by the method itself: addTarget(self, KIT_ACTION(&Screen::buttonClick), events).
+    template<typename T, typename Arg>
+    void addTarget(const std::shared_ptr<T>& target, MemberAction<T, Arg> action, unsigned long events)
+    {
+        addTarget(target, std::move(action.name), events, action.method);
+    }
+    // A view's own subview calling back into the view, which owns it and so outlives it.
+    template<typename T, typename Arg>
+    void addTarget(T* owner, MemberAction<T, Arg> action, unsigned long events)
+    {
+        addTarget(owner, std::move(action.name), events, [owner, method = action.method](Control& sender) { (owner->*method)(dynamic_cast<Arg*>(&sender)); });
     }
     // Removes the events from the target's pairs (every target when null) of the action (every
     // action when none).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/ui/Geometry.h"
+#include "kit/ui/MemberAction.h"
 #include "kit/ui/TargetActionList.h"
 #include "kit/ui/Touch.h"
 
@@ -50,6 +51,18 @@ public:
     void addTarget(const std::shared_ptr<T>& target, std::string action, void (T::*method)(Arg*))
     {
         addTarget(target.get(), std::move(action), TargetActionList<GestureRecognizer>::weakCall(target, method));
+    }
+    // The same, named by the method itself: addTarget(self, KIT_ACTION(&Screen::handleSwipe)).
+    template<typename T, typename Arg>
+    void addTarget(const std::shared_ptr<T>& target, MemberAction<T, Arg> action)
+    {
+        addTarget(target, std::move(action.name), action.method);
+    }
+    // A view's own recognizer calling back into the view, which owns it and so outlives it.
+    template<typename T, typename Arg>
+    void addTarget(T* owner, MemberAction<T, Arg> action)
+    {
+        addTarget(owner, std::move(action.name), [owner, method = action.method](GestureRecognizer& sender) { (owner->*method)(dynamic_cast<Arg*>(&sender)); });
     }
     // Removes the target's pairs (every target when null) of the action (every action when none).
     void removeTarget(const void* target, std::optional<std::string> action = std::nullopt);

@@ -106,6 +106,26 @@ TEST_F(ButtonTest, AWeaklyHeldTargetIsSkippedOnceGone)
     button->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
 }
 
+TEST_F(ButtonTest, AnActionNamedByItsMethodIsKnownByThatName)
+{
+    // Held weakly by a screen, or by the view that owns the button.
+    auto screen = std::make_shared<Owner>();
+    button->addTarget(screen, KIT_ACTION(&Owner::buttonAction), kit::ControlEventTouchUpInside);
+    Owner view;
+    button->addTarget(&view, KIT_ACTION(&Owner::buttonAction), kit::ControlEventTouchUpInside);
+    EXPECT_EQ(button->actionsForTarget(screen.get(), kit::ControlEventTouchUpInside), std::vector<std::string> { "buttonAction" });
+    EXPECT_EQ(button->actionsForTarget(&view, kit::ControlEventTouchUpInside), std::vector<std::string> { "buttonAction" });
+    button->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+    EXPECT_EQ(screen->taps, 1);
+    EXPECT_EQ(view.taps, 1);
+
+    button->removeTarget(&view, std::string("buttonAction"), kit::ControlEventAllEvents);
+    screen.reset();
+    button->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+    EXPECT_EQ(view.taps, 1);
+    EXPECT_EQ(kit::memberActionName("& Owner :: buttonAction "), "buttonAction");
+}
+
 TEST_F(ButtonTest, TouchesHighlightAndEndInsideOrOutside)
 {
     std::vector<std::string> log;
