@@ -1,0 +1,127 @@
+#include "kit/ui/ImageCatalog.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Switch.h"
+#include "kit/ui/Window.h"
+#include "tests/support/UITest.h"
+#include "tests/support/ViewQuery.h"
+#include "ui/CustomTableViewCell.h"
+#include "ui/SettingSwitchTableViewCell.h"
+#include "ui/SubTitleTableViewCell.h"
+#include "ui/TextCenterTableViewCell.h"
+
+#include <vector>
+
+namespace uitest {
+namespace {
+
+class SwitchRecorder : public SettingSwitchTableViewCelllDelegate {
+public:
+    void settingSwitchTableViewCellSwitchButtonClicked(SettingSwitchTableViewCell& cell) override { values.push_back(cell.switchButton().isOn()); }
+    std::vector<bool> values;
+};
+
+class TableCellsTest : public testsupport::UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        kit::ImageCatalog::shared().registerImage("icon20", { 20, 20 });
+    }
+    // A row of the size in the window, laid out.
+    template<typename T>
+    std::shared_ptr<T> place(kit::Size size, kit::TableViewCellStyle style = kit::TableViewCellStyle::Default)
+    {
+        auto cell = std::make_shared<T>(style, "row");
+        cell->setFrame({ { 0, 0 }, size });
+        window->addSubview(cell);
+        return cell;
+    }
+};
+
+TEST_F(TableCellsTest, TheSwitchRowTellsOnlyOfTaps)
+{
+    struct Case {
+        kit::Size size;
+        kit::Point switchOrigin;
+    };
+    for (const auto& c : std::vector<Case> { { { 320, 44 }, { 260, 7 } }, { { 375, 60 }, { 315, 15 } } }) {
+        SCOPED_TRACE(kit::toString(c.size));
+        useScreen(c.size.width == 320 ? kit::Size { 320, 568 } : kit::Size { 375, 667 });
+        auto cell = place<SettingSwitchTableViewCell>(c.size);
+        cell->textLabel()->setText("进球声音");
+        cell->layoutIfNeeded();
+        // The platform's switch keeps its own size from the given origin.
+        EXPECT_EQ(cell->switchButton().frame().origin, c.switchOrigin);
+        EXPECT_EQ(cell->textLabel()->frame().x(), 15);
+        EXPECT_EQ(cell->textLabel()->frame().width(), cell->textLabel()->sizeThatFits({}).width);
+        cell->setLeftMargin(20);
+        cell->layoutIfNeeded();
+        EXPECT_EQ(cell->textLabel()->frame().x(), 20);
+
+        kit::ViewQuery::tap(cell->switchButton()); // no delegate: nothing told, no harm
+        auto recorder = std::make_shared<SwitchRecorder>();
+        cell->setDelegate(recorder);
+        EXPECT_TRUE(kit::ViewQuery::tap(cell->switchButton()));
+        // The first tap, without a delegate, turned it on; this one turned it off.
+        cell->switchButton().setOn(true);
+        EXPECT_EQ(recorder->values, std::vector<bool> { false });
+        cell->removeFromSuperview();
+    }
+}
+
+TEST_F(TableCellsTest, TheArrowRowPlacesIconTitleAndArrow)
+{
+    struct Case {
+        kit::Size size;
+        bool icon;
+        double titleX;
+    };
+    for (const auto& c : std::vector<Case> {
+             { { 320, 44 }, false, 13 },
+             { { 320, 44 }, true, 33 },
+             { { 375, 50 }, true, 33 },
+         }) {
+        SCOPED_TRACE(testing::Message() << kit::toString(c.size) << c.icon);
+        auto cell = place<CustomTableViewCell>(c.size);
+        cell->textLabel()->setText("我的收藏");
+        if (c.icon)
+            cell->imageView()->setImage(kit::Image::imageNamed("icon20"));
+        cell->layoutIfNeeded();
+        kit::Size text = cell->textLabel()->sizeThatFits({});
+        EXPECT_EQ(cell->textLabel()->frame(), (kit::Rect { c.titleX, (c.size.height - text.height) / 2, text.width, text.height }));
+        if (c.icon) {
+            EXPECT_EQ(cell->imageView()->frame(), (kit::Rect { 8, (c.size.height - 20) / 2, 20, 20 }));
+        }
+        EXPECT_EQ(cell->arrowImageView().frame(), (kit::Rect { c.size.width - 17, (c.size.height - 12) / 2, 7, 12 }));
+        cell->removeFromSuperview();
+    }
+}
+
+TEST_F(TableCellsTest, TheValueRowSizesEachLabelToItsWholeText)
+{
+    auto cell = place<SubTitleTableViewCell>({ 320, 44 }, kit::TableViewCellStyle::Value1);
+    cell->textLabel()->setText(std::string(40, 'a'));
+    cell->detailTextLabel()->setText(std::string(30, 'b'));
+    cell->textLabel()->setFont(kit::Font::systemFontOfSize(10));
+    cell->detailTextLabel()->setFont(kit::Font::systemFontOfSize(10));
+    cell->layoutIfNeeded();
+    // 200 and 150 points wide on a 320-point row: they overlap rather than shorten.
+    EXPECT_EQ(cell->textLabel()->frame(), (kit::Rect { 10, 15.75, 200, 12.5 }));
+    EXPECT_EQ(cell->detailTextLabel()->frame(), (kit::Rect { 160, 15.75, 150, 12.5 }));
+}
+
+TEST_F(TableCellsTest, TheCentredRowAlwaysUsesItsOwnFontAndColour)
+{
+    auto cell = place<TextCenterTableViewCell>({ 320, 44 });
+    cell->textLabel()->setText("退出登录");
+    cell->textLabel()->setFont(kit::Font::boldSystemFontOfSize(20));
+    cell->textLabel()->setTextColor(kit::Color::redColor());
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->textLabel()->font(), kit::Font::systemFontOfSize(13));
+    EXPECT_EQ(cell->textLabel()->textColor(), kit::Color::colorWithHexRGB("393B3C"));
+    EXPECT_EQ(cell->textLabel()->frame(), (kit::Rect { 134, 13.875, 52, 16.25 }));
+}
+
+}
+}
