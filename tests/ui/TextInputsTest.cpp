@@ -1,12 +1,15 @@
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/ImageCatalog.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/IndexPath.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Layer.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/Window.h"
 #include "tests/support/UITest.h"
+#include "tests/support/ViewQuery.h"
 #include "ui/CustomTextField.h"
 #include "ui/HNTextField.h"
 #include "ui/TextInputCell.h"
@@ -17,6 +20,18 @@
 
 namespace uitest {
 namespace {
+
+// A one-row form table of TextInputCells that counts row selections.
+class FormSource : public kit::TableViewDataSource, public kit::TableViewDelegate {
+public:
+    long numberOfRowsInSection(kit::TableView&, long) override { return 1; }
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath) override
+    {
+        return table.dequeueReusableCellWithIdentifier("input", indexPath);
+    }
+    void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override { ++selections; }
+    int selections = 0;
+};
 
 class TextInputsTest : public testsupport::UITest {
 protected:
@@ -54,10 +69,26 @@ TEST_F(TextInputsTest, TheFormRowPlacesItsIconAndA28PointField)
         EXPECT_EQ(cell->textInputStatus(), 0);
         EXPECT_EQ(cell->textField().font(), kit::Font::systemFontOfSize(15));
         EXPECT_EQ(cell->textField().textColor(), kit::Color::colorWithHexRGB("393B3C"));
-        // The content view takes the row's taps, so the row is not selected by them.
-        EXPECT_EQ(cell->contentView()->gestureRecognizers().size(), 1u);
         cell->removeFromSuperview();
     }
+}
+
+TEST_F(TextInputsTest, ATapOnTheFormRowDoesNotSelectIt)
+{
+    auto table = std::make_shared<kit::TableView>(kit::Rect { 0, 0, 320, 300 }, kit::TableViewStyle::Plain);
+    auto source = std::make_shared<FormSource>();
+    table->registerClass<TextInputCell>("input");
+    table->setDataSource(source);
+    table->setDelegate(source);
+    window->addSubview(table);
+    table->reloadData();
+    auto cells = table->visibleCells();
+    ASSERT_EQ(cells.size(), 1u);
+    auto* cell = dynamic_cast<TextInputCell*>(cells.front().get());
+    ASSERT_TRUE(cell);
+    kit::ViewQuery::tapAt(*window, cell->convertPointTo({ 5, 22 }, nullptr));
+    EXPECT_EQ(source->selections, 0);
+    EXPECT_FALSE(cell->isSelected());
 }
 
 TEST_F(TextInputsTest, ThePlaceholderFollowsTheTextTypedOrSetByCode)
