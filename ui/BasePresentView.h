@@ -19,8 +19,9 @@ struct Notification;
 // itself, shown or not, when the session ends ("kNotificationLogout"); LoginView-like popups
 // override handeNotification to stay open.
 //
-// Lifetime: while shown the popup is held by the view it was added to; the animations' completions
-// hold it until they have run. An owner that dismisses it later keeps its own strong reference.
+// Lifetime: popups are made with std::make_shared (a present adds the popup's own shared pointer
+// to its host). While shown the popup is held by the view it was added to; the animations'
+// completions hold it until they have run. An owner that dismisses it later keeps its own strong reference.
 // The logout observation lives exactly as long as the popup. Main thread only.
 class BasePresentView : public kit::View {
 public:
