@@ -1,4 +1,5 @@
 #include "app/ScreenOpeners.h"
+#include "app/WidgetGallery.h"
 #include "kit/base/Localization.h"
 #include "kit/render/ScreenViewer.h"
 
@@ -14,5 +15,6 @@ int main(int argc, char** argv)
     ScreenOpeners::install();
     // The app's root screens are offered here as they are built.
     kit::ScreenViewer viewer;
+    WidgetGallery::addTo(viewer);
     return viewer.run(argc, argv, std::cout, std::cerr);
 }

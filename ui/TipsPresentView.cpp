@@ -130,7 +130,8 @@ void TipsPresentView::doLayout() const
     kit::Size title = m_titleLabel->sizeThatFits({});
     m_titleLabel->setFrame({ (CardWidth - title.width) / 2, m_iconImageView->frame().maxY() + PartGap, title.width, title.height });
 
-    kit::Size detail = m_detaiLabel->sizeThatFits({});
+    // Wrapped within the card, so that a long text never runs off its edges.
+    kit::Size detail = m_detaiLabel->sizeThatFits({ CardWidth - 2 * ButtonSideInset, 0 });
     m_detaiLabel->setFrame({ (CardWidth - detail.width) / 2, m_titleLabel->frame().maxY() + PartGap, detail.width, detail.height });
 
     m_bottomButton->setFrame({ ButtonSideInset, m_detaiLabel->frame().maxY() + PartGap, CardWidth - 2 * ButtonSideInset, ButtonHeight });

@@ -206,11 +206,13 @@ TEST_F(PopupsTest, TheTipsCardsSettersStoreAndShow)
     EXPECT_EQ(tips->bottomButton().backgroundColor(), kit::Color::colorWithHexRGB("F62F2F"));
     EXPECT_EQ(tips->bottomButtonTitle(), "go");
     EXPECT_EQ(tips->bottomButton().titleForState(kit::ControlStateNormal), "go");
-    // A wide detail line is not wrapped: it keeps its natural width, centred, cut by the card.
+    // A detail wider than the card wraps within the button's width (230 points: 38 characters of
+    // 6 points a line), centred, instead of running off the card's edges.
     tips->setDetailString(std::string(60, 'x'));
     tips->doLayout();
-    EXPECT_EQ(tips->detaiLabel().frame().width(), 360);
-    EXPECT_EQ(tips->detaiLabel().frame().x(), -55);
+    EXPECT_EQ(tips->detaiLabel().frame().width(), 228);
+    EXPECT_EQ(tips->detaiLabel().frame().height(), 30);
+    EXPECT_EQ(tips->detaiLabel().frame().x(), 11);
 }
 
 }
