@@ -175,8 +175,8 @@ void BaseRefreshViewController::refreshCompleteWith(const std::optional<kit::Err
         data->scrollView().setScrollEnabled(hasData());
     m_loadingView->setHidden(true);
     afterDelay(StatusResetDelay, [](BaseRefreshViewController& screen) {
-        if (auto* data = screen.refreshDataView())
-            data->refreshView().setStatus(RefreshStatusView::Idle);
+        if (auto* dataView = screen.refreshDataView())
+            dataView->refreshView().setStatus(RefreshStatusView::Idle);
     });
     contentOffsetResetAfterRefresh();
     auto decideEmptyView = [failed = error.has_value()](BaseRefreshViewController& screen) {

@@ -76,12 +76,3 @@ private:
 };
 
 }
-
-// Evaluates a Result expression; returns its error from the enclosing function, else yields its value.
-#define KIT_TRY(expr)                       \
-    ({                                      \
-        auto _kit_try_result = (expr);      \
-        if (!_kit_try_result.ok())          \
-            return _kit_try_result.error(); \
-        std::move(_kit_try_result).value(); \
-    })

@@ -76,9 +76,9 @@ void HttpOperation::start()
     HttpTransport::Callbacks callbacks;
     // The completion keeps the operation alive until the call has ended; progress does not.
     if (m_progress) {
-        callbacks.progress = [weakSelf](int64_t received, int64_t expected) {
+        callbacks.progress = [weakSelf](int64_t received, int64_t announced) {
             if (auto op = weakSelf.lock())
-                op->transportDidProgress(received, expected);
+                op->transportDidProgress(received, announced);
         };
     }
     callbacks.completion = [self](Result<HttpAnswer> result) { self->transportDidComplete(std::move(result)); };
@@ -217,7 +217,7 @@ void HttpOperation::finish(std::optional<std::any> object, std::optional<Error> 
         // A decoded answer can be a large tree; what the handler did not keep is freed on the
         // decoding queue rather than on the main thread.
         if (result.has_value())
-            m_decodingQueue->async([result = std::move(result)] { });
+            m_decodingQueue->async([result = std::move(result)] {});
     }
 }
 

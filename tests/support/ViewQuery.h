@@ -25,7 +25,7 @@ public:
     {
         std::vector<T*> out;
         for (View* v : findAll(
-                 root, [](View& v) { return dynamic_cast<T*>(&v) != nullptr; }, visibleOnly))
+                 root, [](View& candidate) { return dynamic_cast<T*>(&candidate) != nullptr; }, visibleOnly))
             out.push_back(dynamic_cast<T*>(v));
         return out;
     }

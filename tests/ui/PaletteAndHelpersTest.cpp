@@ -112,8 +112,8 @@ TEST_F(PaletteAndHelpersTest, ImageViewHelpers)
 
 class SectionsSource : public kit::TableViewDataSource {
 public:
-    explicit SectionsSource(std::vector<long> rows)
-        : rows(std::move(rows))
+    explicit SectionsSource(std::vector<long> counts)
+        : rows(std::move(counts))
     {
     }
     long numberOfSectionsInTableView(kit::TableView&) override { return static_cast<long>(rows.size()); }

@@ -180,15 +180,15 @@ TEST_F(CurlTransportTest, GetAndFormPostArriveAsBuiltWithTheHeaders)
     ASSERT_EQ(post.successes, 1) << (post.error ? toString(*post.error) : "");
     EXPECT_EQ(std::any_cast<Json>(post.object)["result"], "ok");
 
-    auto seen = requests();
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].method, "GET");
-    EXPECT_EQ(seen[0].target, "/echo?i=7&name=%E5%BC%A0%20%E4%B8%89%26");
-    EXPECT_EQ(seen[1].method, "POST");
-    EXPECT_EQ(seen[1].body, "page=2&token=T%3D1");
+    auto arrived = requests();
+    ASSERT_EQ(arrived.size(), 2u);
+    EXPECT_EQ(arrived[0].method, "GET");
+    EXPECT_EQ(arrived[0].target, "/echo?i=7&name=%E5%BC%A0%20%E4%B8%89%26");
+    EXPECT_EQ(arrived[1].method, "POST");
+    EXPECT_EQ(arrived[1].body, "page=2&token=T%3D1");
     auto header = [&](const std::string& name) {
-        auto it = seen[1].headers.find(name);
-        return it == seen[1].headers.end() ? std::string("<missing>") : it->second;
+        auto it = arrived[1].headers.find(name);
+        return it == arrived[1].headers.end() ? std::string("<missing>") : it->second;
     };
     EXPECT_EQ(header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
     EXPECT_EQ(header("X-APP-TYPE"), "1");

@@ -66,10 +66,10 @@ TEST_F(ScreenViewerTest, OptionsAreReadAndBadOnesNamed)
     EXPECT_TRUE(options->virtualTime);
     EXPECT_EQ(options->snapshot, std::filesystem::path("a.png"));
     EXPECT_EQ(options->snapshotScale, 1);
-    auto defaults = ViewerOptions::parse({});
-    ASSERT_TRUE(defaults.ok());
-    EXPECT_EQ(defaults->size, (kit::Size { 320, 568 }));
-    EXPECT_FALSE(defaults->headless);
+    auto plain = ViewerOptions::parse({});
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(plain->size, (kit::Size { 320, 568 }));
+    EXPECT_FALSE(plain->headless);
 
     struct Case {
         std::vector<std::string> arguments;
