@@ -3,17 +3,13 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "ui/ImageViewAdditional.h"
 
 namespace {
 
 constexpr double IconLeft = 8;
 constexpr double TitleGap = 5;
 constexpr double ArrowRightInset = 10;
-
-kit::Size imageSize(const kit::ImageView& view)
-{
-    return view.image() ? view.image()->size() : kit::Size {};
-}
 
 }
 
@@ -32,13 +28,13 @@ void CustomTableViewCell::layoutSubviews()
     double height = content.height();
 
     kit::ImageView* icon = imageView();
-    kit::Size iconSize = imageSize(*icon);
+    kit::Size iconSize = ImageViewAdditional::imageSize(*icon);
     icon->setFrame({ IconLeft, (height - iconSize.height) / 2, iconSize.width, iconSize.height });
 
     kit::Label* title = textLabel();
     kit::Size text = title->sizeThatFits({});
     title->setFrame({ icon->frame().maxX() + TitleGap, (height - text.height) / 2, text.width, text.height });
 
-    kit::Size arrow = imageSize(*m_arrowImageView);
+    kit::Size arrow = ImageViewAdditional::imageSize(*m_arrowImageView);
     m_arrowImageView->setFrame({ width - ArrowRightInset - arrow.width, (height - arrow.height) / 2, arrow.width, arrow.height });
 }

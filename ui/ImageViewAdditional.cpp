@@ -18,3 +18,8 @@ kit::Size ImageViewAdditional::sizeForImageScaleAspectFit(const kit::ImageView& 
     double scale = image.width / image.height > frame.width / frame.height ? frame.width / image.width : frame.height / image.height;
     return { image.width * scale, image.height * scale };
 }
+
+kit::Size ImageViewAdditional::imageSize(const kit::ImageView& view)
+{
+    return view.image() ? view.image()->size() : kit::Size {};
+}

@@ -18,4 +18,6 @@ public:
     // The size the view's image takes when drawn aspect-fit into the view's frame; zero without an
     // image or with an empty one.
     static kit::Size sizeForImageScaleAspectFit(const kit::ImageView&);
+    // The size of the view's image in points; zero without an image.
+    static kit::Size imageSize(const kit::ImageView&);
 };

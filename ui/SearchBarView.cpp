@@ -7,6 +7,7 @@
 #include "ui/ColorAdditional.h"
 #include "ui/FontAdditional.h"
 #include "ui/HNTextField.h"
+#include "ui/ImageViewAdditional.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/ViewPosition.h"
 
@@ -27,11 +28,6 @@ constexpr double LabelFontSize = 12;
 constexpr double MagnifierGap = 7;
 constexpr double AnimationDuration = 0.25;
 constexpr const char* CoverColor = "115640";
-
-kit::Size imageSize(const kit::ImageView& view)
-{
-    return view.image() ? view.image()->size() : kit::Size {};
-}
 
 }
 
@@ -93,11 +89,11 @@ void SearchBarView::layoutSubviews()
     m_bgView->setFrame({ FieldInset, top, width - 2 * FieldInset, FieldHeight });
 
     m_searchTypeButton->setFrame({ 0, 0, TypeButtonWidth, FieldHeight });
-    kit::Size triangle = imageSize(*m_iconImageView);
+    kit::Size triangle = ImageViewAdditional::imageSize(*m_iconImageView);
     m_iconImageView->setFrame({ TriangleX, (FieldHeight - triangle.height) / 2, triangle.width, triangle.height });
     m_textField->setFrame({ TypeButtonWidth, TextFieldTop, (width - 2 * FieldInset) - TypeButtonWidth, TextFieldHeight });
 
-    kit::Size magnifier = imageSize(*m_searchImageView);
+    kit::Size magnifier = ImageViewAdditional::imageSize(*m_searchImageView);
     kit::Size label = m_searchLabel->sizeThatFits({});
     double contentWidth = magnifier.width + MagnifierGap + label.width;
     m_imageContentView->setFrame({ (m_coverView->frame().width() - contentWidth) / 2, 0, contentWidth, FieldHeight });

@@ -6,6 +6,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "ui/FontAdditional.h"
+#include "ui/ImageViewAdditional.h"
 #include "ui/LargeClickZoneButton.h"
 
 namespace {
@@ -23,11 +24,6 @@ constexpr double ButtonFontSize = 15;
 constexpr double TitleFontSize = 18;
 constexpr double DetailFontSize = 12;
 constexpr const char* ButtonColor = "0D9558";
-
-kit::Size imageSize(const kit::ImageView& view)
-{
-    return view.image() ? view.image()->size() : kit::Size {};
-}
 
 }
 
@@ -124,7 +120,7 @@ void TipsPresentView::doLayout() const
     kit::Size close = m_closeButton->currentImage() ? m_closeButton->currentImage()->size() : kit::Size {};
     m_closeButton->setFrame({ CardWidth - CloseInset - close.width, CloseInset, close.width, close.height });
 
-    kit::Size icon = imageSize(*m_iconImageView);
+    kit::Size icon = ImageViewAdditional::imageSize(*m_iconImageView);
     m_iconImageView->setFrame({ (CardWidth - icon.width) / 2, IconTop, icon.width, icon.height });
 
     kit::Size title = m_titleLabel->sizeThatFits({});
