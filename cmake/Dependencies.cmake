@@ -19,7 +19,8 @@ target_link_libraries(kaxolin_deps INTERFACE
   PkgConfig::ICU PkgConfig::SECRET PkgConfig::CAIRO PkgConfig::PANGO
   PkgConfig::TURBOJPEG PkgConfig::PNG PkgConfig::SDL2 Threads::Threads)
 
-if(KAXOLIN_TESTS)
+# The test support library (linked by the tests, benchmarks and fuzz targets) is built on GoogleTest.
+if(KAXOLIN_TESTS OR KAXOLIN_BENCH OR KAXOLIN_FUZZ)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
