@@ -85,6 +85,7 @@ void RunLoop::post(std::function<void()> task)
         m_tasks.push_back(std::move(task));
     }
     m_wake.notify_all();
+    wakeHost();
 }
 
 std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats, Timer::Callback callback)
@@ -137,6 +138,36 @@ void RunLoop::schedule(const std::shared_ptr<Timer>& timer, double fireDate)
         m_timers.emplace(std::make_pair(fireDate, timer->m_sequence), timer);
     }
     m_wake.notify_all();
+    wakeHost();
+}
+
+void RunLoop::wakeHost()
+{
+    std::shared_ptr<const std::function<void()>> handler;
+    {
+        std::lock_guard lock(m_mutex);
+        handler = m_wakeHandler;
+    }
+    if (handler)
+        (*handler)();
+}
+
+void RunLoop::setWakeHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_wakeHandler = handler ? std::make_shared<const std::function<void()>>(std::move(handler)) : nullptr;
+}
+
+std::optional<double> RunLoop::secondsUntilNextWork() const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_tasks.empty())
+        return 0.0;
+    for (const auto& [key, timer] : m_timers) {
+        if (timer->m_valid)
+            return std::max(0.0, key.first - Clock::current().now());
+    }
+    return std::nullopt;
 }
 
 void RunLoop::unschedule(Timer& timer)

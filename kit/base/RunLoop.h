@@ -86,6 +86,14 @@ public:
     void run();
     void stop();
 
+    // A host that waits in its own event wait (the window host) is told here whenever a task is
+    // queued or a timer scheduled, so it wakes at once instead of polling. The handler runs on the
+    // thread that posted, outside the loop's lock, and must be thread-safe; an empty one removes it.
+    void setWakeHandler(std::function<void()>);
+    // Seconds until work is due on the current clock: 0 when tasks are queued, the time to the
+    // earliest timer otherwise, none when nothing waits.
+    std::optional<double> secondsUntilNextWork() const;
+
     size_t scheduledTimerCount() const;
     size_t queuedTaskCount() const;
 
@@ -103,6 +111,7 @@ private:
     std::shared_ptr<Timer> takeDueTimer(double limit, double* fireDate);
     void fireTimer(const std::shared_ptr<Timer>&, double fireDate);
     std::optional<double> nextFireDate() const;
+    void wakeHost();
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -110,6 +119,8 @@ private:
     std::map<std::pair<double, uint64_t>, std::shared_ptr<Timer>> m_timers;
     uint64_t m_nextSequence = 1;
     bool m_stopRequested = false;
+    // Shared so a poster can call it after dropping the lock while the host replaces it.
+    std::shared_ptr<const std::function<void()>> m_wakeHandler; // guarded by m_mutex
     std::thread::id m_mainThread;
 };
 

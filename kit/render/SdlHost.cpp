@@ -61,11 +61,33 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
     host->m_headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     host->m_canvas.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     SDL_StartTextInput();
+    host->installWakeHandler();
     return host;
+}
+
+void SdlHost::installWakeHandler()
+{
+    // Work posted from any thread, or a timer scheduled, pushes one SDL event so the wait in turn()
+    // ends at once; the flag keeps a burst of posts to one event until the host has taken it.
+    m_wakeEventType = SDL_RegisterEvents(1);
+    if (m_wakeEventType == static_cast<uint32_t>(-1))
+        return;
+    auto pending = m_wakePending;
+    uint32_t type = m_wakeEventType;
+    RunLoop::main().setWakeHandler([pending, type] {
+        if (pending->exchange(true))
+            return;
+        SDL_Event event {};
+        event.type = type;
+        if (SDL_PushEvent(&event) != 1)
+            pending->store(false);
+    });
 }
 
 SdlHost::~SdlHost()
 {
+    if (m_wakeEventType != static_cast<uint32_t>(-1))
+        RunLoop::main().setWakeHandler(nullptr);
     // open() started the video subsystem before making the host: the window goes before it stops.
     if (m_sdlWindow) {
         SDL_StopTextInput();
@@ -86,6 +108,10 @@ Point SdlHost::pointOf(int x, int y) const
 
 void SdlHost::handle(const SDL_Event& event)
 {
+    if (event.type == m_wakeEventType) {
+        m_wakePending->store(false);
+        return;
+    }
     switch (event.type) {
     case SDL_QUIT:
         stop();
@@ -166,8 +192,12 @@ void SdlHost::scrollAt(Point point, Point delta)
 
 bool SdlHost::turn(double waitSeconds)
 {
+    // Never sleep past due run-loop work: a post or a new timer also wakes the wait (the wake
+    // handler), so the wait ends at the earlier of an SDL event, new work and the next timer.
+    if (auto due = RunLoop::main().secondsUntilNextWork())
+        waitSeconds = std::min(waitSeconds, *due);
     if (waitSeconds > 0)
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::lround(waitSeconds * 1000)));
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waitSeconds * 1000)));
     SDL_Event event;
     while (!m_stopped && SDL_PollEvent(&event))
         handle(event);
@@ -180,10 +210,13 @@ void SdlHost::run(std::optional<double> seconds)
 {
     using Clock = std::chrono::steady_clock;
     auto end = seconds ? Clock::now() + std::chrono::duration<double>(*seconds) : Clock::time_point::max();
-    // Ten milliseconds between turns at most: work posted by other threads and due timers are
-    // seen that soon, and a change shows within a frame of a 60 Hz screen.
-    while (turn(0.01)) {
-        if (Clock::now() >= end)
+    // Sleeps until an SDL event, posted work or the next timer; a second at most, so the time limit
+    // is seen even on a video driver that cannot wait for events.
+    for (;;) {
+        double wait = 1.0;
+        if (seconds)
+            wait = std::min(wait, std::chrono::duration<double>(end - Clock::now()).count());
+        if (!turn(std::max(wait, 0.0)) || Clock::now() >= end)
             break;
     }
 }

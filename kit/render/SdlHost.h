@@ -5,6 +5,7 @@
 #include "kit/render/Renderer.h"
 #include "kit/ui/Window.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -63,6 +64,7 @@ public:
 private:
     SdlHost(std::shared_ptr<Window>, Options);
     void handle(const SDL_Event&);
+    void installWakeHandler();
     Point pointOf(int x, int y) const;
     void scrollAt(Point, Point delta);
     void redrawIfChanged();
@@ -83,6 +85,9 @@ private:
     bool m_stopped = false;
     bool m_exposed = true;
     bool m_pressed = false;
+    // SDL's event type that says run-loop work arrived; -1 when none could be registered.
+    uint32_t m_wakeEventType = static_cast<uint32_t>(-1);
+    std::shared_ptr<std::atomic<bool>> m_wakePending = std::make_shared<std::atomic<bool>>(false);
 };
 
 }

@@ -1,8 +1,10 @@
 #include "kit/base/RunLoop.h"
 #include "tests/support/PlatformTest.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using kit::RunLoop;
@@ -102,6 +104,33 @@ TEST_F(RunLoopTest, WorkPostedFromAnotherThreadRunsOnTheMainThread)
     EXPECT_TRUE(runUntil([&] { return done; }));
     worker.join();
     EXPECT_TRUE(onMain);
+}
+
+TEST_F(RunLoopTest, PostsAndNewTimersWakeTheHostAndSayWhenWorkIsDue)
+{
+    std::atomic<int> wakes = 0;
+    loop.setWakeHandler([&] { ++wakes; });
+    EXPECT_EQ(loop.secondsUntilNextWork(), std::nullopt);
+
+    auto timer = loop.afterDelay(2.5, [] {});
+    EXPECT_EQ(wakes, 1);
+    EXPECT_DOUBLE_EQ(loop.secondsUntilNextWork().value_or(-1), 2.5);
+    advance(1);
+    EXPECT_DOUBLE_EQ(loop.secondsUntilNextWork().value_or(-1), 1.5);
+    // An invalidated timer is no reason to wake.
+    timer->invalidate();
+    EXPECT_EQ(loop.secondsUntilNextWork(), std::nullopt);
+
+    std::thread worker([&] { loop.post([] {}); });
+    worker.join();
+    EXPECT_EQ(wakes, 2);
+    EXPECT_EQ(loop.secondsUntilNextWork(), 0.0);
+    loop.runPending();
+
+    loop.setWakeHandler(nullptr);
+    loop.post([] {});
+    EXPECT_EQ(wakes, 2);
+    loop.runPending();
 }
 
 }

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 using kit::Color;
 using kit::Rect;
@@ -97,6 +98,37 @@ TEST_F(SdlHostTest, MouseClicksAndDragsTouchTheWindowInPoints)
     push(SDL_MOUSEBUTTONUP, 100, 800, *host);
     host->turn();
     EXPECT_EQ(pans, (std::vector<std::string> { "{0, 30}", "{0, 50}", "{0, 50}" }));
+}
+
+TEST_F(SdlHostTest, WorkPostedFromAnyThreadWakesTheHostsWaitWithOneEvent)
+{
+    auto host = openHost(1);
+    ASSERT_TRUE(host);
+    host->turn();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    auto userEvents = [] { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT); };
+
+    int ran = 0;
+    std::thread worker([&] {
+        for (int i = 0; i < 5; ++i)
+            kit::RunLoop::main().post([&] { ++ran; });
+    });
+    worker.join();
+    // A burst of posts is one event in SDL's queue, so a host asleep in its wait wakes once.
+    EXPECT_EQ(userEvents(), 1);
+    // turn() with a long wait returns at once: the event is already there.
+    host->turn(60);
+    EXPECT_EQ(ran, 5);
+    EXPECT_EQ(userEvents(), 0);
+    // Taken: the next post wakes it again, and so does a new timer.
+    kit::RunLoop::main().post([&] { ++ran; });
+    EXPECT_EQ(userEvents(), 1);
+    host->turn(60);
+    EXPECT_EQ(ran, 6);
+    auto timer = kit::RunLoop::main().afterDelay(0, [&] { ++ran; });
+    EXPECT_EQ(userEvents(), 1);
+    host->turn(60);
+    EXPECT_EQ(ran, 7);
 }
 
 TEST_F(SdlHostTest, TheWheelScrollsTheScrollViewUnderThePointerWithinItsEdges)
