@@ -12,6 +12,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace kit {
 
@@ -20,6 +22,72 @@ namespace {
 bool drawsNothing(const Layer& layer)
 {
     return layer.isHidden() || !(layer.opacity() > 0);
+}
+
+// The box, in the layer's own space (its frame's top-left corner at the origin), that holds every
+// pixel its body can paint: its frame, an image view's placed picture, and, when it does not mask,
+// its sublayers' boxes moved by their frames and transforms. None when a shape layer (whose path
+// may lie anywhere) is inside.
+std::optional<Rect> paintedExtent(const Layer& layer)
+{
+    if (dynamic_cast<const ShapeLayer*>(&layer))
+        return std::nullopt;
+    Size size = layer.frame().size;
+    Rect box = Rect { 0, 0, size.width, size.height }.standardized();
+    Point origin = layer.bounds().origin;
+    if (const auto* imageView = dynamic_cast<const ImageView*>(layer.owningView())) {
+        if (const auto& image = imageView->currentImage()) {
+            Rect placed = ImagePainter::placeImage(image->size(), imageView->bounds(), imageView->contentMode());
+            box = box.unionWith(placed.offsetBy(-origin.x, -origin.y).standardized());
+        }
+    }
+    if (layer.masksToBounds())
+        return box;
+    for (const auto& sublayer : layer.sublayers()) {
+        if (drawsNothing(*sublayer))
+            continue;
+        auto inner = paintedExtent(*sublayer);
+        if (!inner)
+            return std::nullopt;
+        Rect f = sublayer->frame();
+        AffineTransform t = sublayer->affineTransform();
+        // The sublayer's space: its top-left corner at its frame origin, turned about its centre.
+        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+        for (Point corner : { Point { inner->x(), inner->y() }, Point { inner->maxX(), inner->y() }, Point { inner->x(), inner->maxY() }, Point { inner->maxX(), inner->maxY() } }) {
+            double x = corner.x - f.width() / 2, y = corner.y - f.height() / 2;
+            double px = t.a * x + t.c * y + t.tx + f.midX() - origin.x;
+            double py = t.b * x + t.d * y + t.ty + f.midY() - origin.y;
+            minX = std::min(minX, px), maxX = std::max(maxX, px);
+            minY = std::min(minY, py), maxY = std::max(maxY, py);
+        }
+        box = box.unionWith(Rect { minX, minY, maxX - minX, maxY - minY });
+    }
+    return box;
+}
+
+// Starts the group a translucent layer is drawn through, no larger than what the layer paints:
+// the group's buffer is the size of the clip, which is otherwise the whole window.
+void pushGroupForTranslucentLayer(cairo_t* cr, const Layer& layer)
+{
+    cairo_save(cr);
+    if (auto extent = paintedExtent(layer)) {
+        double x0 = extent->x(), y0 = extent->y(), x1 = extent->maxX(), y1 = extent->maxY();
+        double xs[4] = { x0, x1, x0, x1 }, ys[4] = { y0, y0, y1, y1 };
+        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+        for (int i = 0; i < 4; ++i) {
+            cairo_user_to_device(cr, &xs[i], &ys[i]);
+            minX = std::min(minX, xs[i]), maxX = std::max(maxX, xs[i]);
+            minY = std::min(minY, ys[i]), maxY = std::max(maxY, ys[i]);
+        }
+        // Whole device pixels, a pixel wider on each side for the edges' anti-aliasing.
+        cairo_matrix_t user;
+        cairo_get_matrix(cr, &user);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, std::floor(minX) - 1, std::floor(minY) - 1, std::ceil(maxX) - std::floor(minX) + 2, std::ceil(maxY) - std::floor(minY) + 2);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &user);
+    }
+    cairo_push_group(cr);
 }
 
 double cornerRadiusOf(const Layer& layer)
@@ -149,7 +217,7 @@ void Renderer::drawBody(cairo_t* cr, const Layer& layer)
 {
     bool translucent = layer.opacity() < 1;
     if (translucent)
-        cairo_push_group(cr);
+        pushGroupForTranslucentLayer(cr, layer);
     Size size = layer.frame().size;
     Rect box { 0, 0, size.width, size.height };
     double radius = cornerRadiusOf(layer);
@@ -182,6 +250,7 @@ void Renderer::drawBody(cairo_t* cr, const Layer& layer)
     if (translucent) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, std::clamp(layer.opacity(), 0.0, 1.0));
+        cairo_restore(cr);
     }
 }
 

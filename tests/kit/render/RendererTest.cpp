@@ -62,6 +62,25 @@ TEST_F(RendererTest, AlphaOfColoursAndOfWholeViews)
     EXPECT_TRUE(hasColor(bitmap, 50, 110, white));
 }
 
+TEST_F(RendererTest, ATranslucentViewsSubviewsOutsideItsBoundsStillShow)
+{
+    // The group a translucent view is drawn through is kept to what it paints; subviews that
+    // stick out of it (moved, turned, or a picture larger than its image view) are part of that.
+    auto group = addView({ 20, 20, 40, 40 }, red);
+    group->setAlpha(0.5);
+    addView({ 60, 0, 40, 40 }, blue, group.get());
+    auto turned = addView({ 0, 60, 40, 40 }, blue, group.get());
+    turned->setTransform(kit::AffineTransform::makeRotation(0.3));
+    for (double scale : { 1.0, 2.0 }) {
+        auto bitmap = draw(scale);
+        auto at = [&](double x, double y, const Color& color) { return hasColor(bitmap, int(x * scale), int(y * scale), color, 4); };
+        EXPECT_TRUE(at(40, 40, Color::colorWithRed(1, 0.5, 0.5))) << scale;
+        EXPECT_TRUE(at(100, 40, Color::colorWithRed(0.5, 0.5, 1))) << scale;
+        EXPECT_TRUE(at(40, 100, Color::colorWithRed(0.5, 0.5, 1))) << scale;
+        EXPECT_TRUE(at(150, 150, white)) << scale;
+    }
+}
+
 TEST_F(RendererTest, CornersBordersAndClipping)
 {
     auto round = addView({ 10, 10, 40, 40 }, red);
