@@ -75,12 +75,9 @@ void addView(Hasher& h, const View& view)
     }
 }
 
-void addLayer(Hasher& h, const Layer& layer)
+// What the layer draws itself, its sublayers left out.
+void addOwnLook(Hasher& h, const Layer& layer)
 {
-    h.add(&layer);
-    h.add(layer.isHidden());
-    if (layer.isHidden())
-        return;
     h.add(layer.frame());
     h.add(layer.bounds().origin);
     h.add(layer.affineTransform());
@@ -107,6 +104,15 @@ void addLayer(Hasher& h, const Layer& layer)
         h.add(gradient->startPoint());
         h.add(gradient->endPoint());
     }
+}
+
+void addLayer(Hasher& h, const Layer& layer)
+{
+    h.add(&layer);
+    h.add(layer.isHidden());
+    if (layer.isHidden())
+        return;
+    addOwnLook(h, layer);
     h.add(static_cast<uint64_t>(layer.sublayers().size()));
     for (const auto& sublayer : layer.sublayers())
         addLayer(h, *sublayer);
@@ -118,6 +124,13 @@ uint64_t DisplaySignature::of(const Layer& layer)
 {
     Hasher h;
     addLayer(h, layer);
+    return h.value();
+}
+
+uint64_t DisplaySignature::ofLayerAlone(const Layer& layer)
+{
+    Hasher h;
+    addOwnLook(h, layer);
     return h.value();
 }
 

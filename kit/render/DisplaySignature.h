@@ -15,6 +15,8 @@ class DisplaySignature {
 public:
     static uint64_t of(const View&);
     static uint64_t of(const Layer&);
+    // What the layer draws itself (geometry and look), its sublayers left out: damage tracking.
+    static uint64_t ofLayerAlone(const Layer&);
 };
 
 }

@@ -1,6 +1,7 @@
 #include "kit/render/SdlHost.h"
 
 #include "kit/base/RunLoop.h"
+#include "kit/render/DamageTracker.h"
 #include "kit/render/DisplaySignature.h"
 #include "kit/render/Snapshot.h"
 #include "kit/ui/KeyInput.h"
@@ -228,11 +229,28 @@ void SdlHost::redrawIfChanged()
     if (!m_exposed && signature == m_signature && m_frames > 0)
         return;
     m_signature = signature;
+    if (m_exposed || m_frames == 0)
+        m_damage.reset();
     m_exposed = false;
+    Rect damage = m_damage.update(*m_window);
+    if (damage.isEmpty())
+        return;
 
+    // Only the damaged part of the canvas is drawn again, and only it is presented.
     cairo_surface_t* canvas = m_canvas.get();
+    int canvasWidth = cairo_image_surface_get_width(canvas);
+    int canvasHeight = cairo_image_surface_get_height(canvas);
+    SDL_Rect area;
+    area.x = std::clamp(static_cast<int>(std::floor(damage.minX() * m_options.scale)), 0, canvasWidth);
+    area.y = std::clamp(static_cast<int>(std::floor(damage.minY() * m_options.scale)), 0, canvasHeight);
+    area.w = std::clamp(static_cast<int>(std::ceil(damage.maxX() * m_options.scale)), 0, canvasWidth) - area.x;
+    area.h = std::clamp(static_cast<int>(std::ceil(damage.maxY() * m_options.scale)), 0, canvasHeight) - area.y;
+    if (area.w <= 0 || area.h <= 0)
+        return;
     {
         CairoContextHandle cr(cairo_create(canvas));
+        cairo_rectangle(cr.get(), area.x, area.y, area.w, area.h);
+        cairo_clip(cr.get());
         cairo_set_source_rgb(cr.get(), 0, 0, 0);
         cairo_paint(cr.get());
         cairo_scale(cr.get(), m_options.scale, m_options.scale);
@@ -240,6 +258,7 @@ void SdlHost::redrawIfChanged()
     }
     cairo_surface_flush(canvas);
     ++m_frames;
+    m_lastDamage = { area.x, area.y, area.w, area.h };
 
     // The window's surface belongs to the window (SDL frees it with the window).
     SDL_Surface* target = SDL_GetWindowSurface(m_sdlWindow.get());
@@ -247,13 +266,13 @@ void SdlHost::redrawIfChanged()
         return;
     // A view of the canvas's pixels: freeing it leaves the pixels to cairo.
     std::unique_ptr<SDL_Surface, SurfaceRelease> source(SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(canvas),
-        cairo_image_surface_get_width(canvas), cairo_image_surface_get_height(canvas), 32,
-        cairo_image_surface_get_stride(canvas), SDL_PIXELFORMAT_ARGB8888));
+        canvasWidth, canvasHeight, 32, cairo_image_surface_get_stride(canvas), SDL_PIXELFORMAT_ARGB8888));
     if (!source)
         return;
     SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(source.get(), nullptr, target, nullptr);
-    SDL_UpdateWindowSurface(m_sdlWindow.get());
+    SDL_Rect to = area;
+    SDL_BlitSurface(source.get(), &area, target, &to);
+    SDL_UpdateWindowSurfaceRects(m_sdlWindow.get(), &area, 1);
 }
 
 Result<void> SdlHost::writeSnapshot(const std::filesystem::path& path, double scale)

@@ -2,6 +2,7 @@
 
 #include "kit/base/Result.h"
 #include "kit/render/CairoHandles.h"
+#include "kit/render/DamageTracker.h"
 #include "kit/render/Renderer.h"
 #include "kit/ui/Window.h"
 
@@ -50,6 +51,11 @@ public:
     uint32_t windowID() const;
     // How many times the screen has been drawn.
     unsigned long frameCount() const { return m_frames; }
+    // The window pixels the last frame drew and presented (the damage since the frame before).
+    struct PixelArea {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    PixelArea lastDrawnArea() const { return m_lastDamage; }
 
     // Turns until the desktop window is closed, stop() is called, or the real-time limit passes.
     void run(std::optional<double> seconds = std::nullopt);
@@ -79,6 +85,8 @@ private:
     // The picture drawn; SDL blits from its pixels, borrowed for each copy to the window.
     CairoSurfaceHandle m_canvas;
     Renderer m_renderer;
+    DamageTracker m_damage;
+    PixelArea m_lastDamage;
     uint64_t m_signature = 0;
     unsigned long m_frames = 0;
     bool m_headless = false;

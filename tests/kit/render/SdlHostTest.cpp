@@ -131,6 +131,49 @@ TEST_F(SdlHostTest, WorkPostedFromAnyThreadWakesTheHostsWaitWithOneEvent)
     EXPECT_EQ(ran, 7);
 }
 
+TEST_F(SdlHostTest, AChangedLabelIsAllThatIsDrawnAndPresentedAgain)
+{
+    auto label = std::make_shared<kit::Label>(Rect { 40, 100, 100, 20 });
+    label->setText("0 : 0");
+    window->addSubview(label);
+    auto button = std::make_shared<kit::View>(Rect { 20, 300, 200, 80 });
+    button->setBackgroundColor(Color::blueColor());
+    button->setAlpha(0.5);
+    window->addSubview(button);
+    auto host = openHost(2);
+    ASSERT_TRUE(host);
+    host->turn();
+    EXPECT_EQ(host->lastDrawnArea().width, 640);
+
+    label->setText("1 : 0");
+    host->turn();
+    auto area = host->lastDrawnArea();
+    EXPECT_LE(area.width, 2 * 104);
+    EXPECT_LE(area.height, 2 * 24);
+    EXPECT_GE(area.x, 2 * 38);
+    EXPECT_GE(area.y, 2 * 98);
+    button->setAlpha(0.7);
+    host->turn();
+
+    // What the window shows is what a whole frame draws.
+    SDL_Surface* shown = SDL_GetWindowSurface(SDL_GetWindowFromID(host->windowID()));
+    ASSERT_TRUE(shown);
+    auto whole = draw(2);
+    ASSERT_EQ(shown->w, whole.width);
+    int differing = 0;
+    for (int y = 0; y < whole.height; ++y) {
+        for (int x = 0; x < whole.width; ++x) {
+            uint32_t value = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch + x * 4);
+            uint8_t r, g, b;
+            SDL_GetRGB(value, shown->format, &r, &g, &b);
+            auto expected = pixel(whole, x, y);
+            if (std::abs(expected.r - r) > 2 || std::abs(expected.g - g) > 2 || std::abs(expected.b - b) > 2)
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(SdlHostTest, TheWheelScrollsTheScrollViewUnderThePointerWithinItsEdges)
 {
     auto list = std::make_shared<kit::ScrollView>(Rect { 0, 0, 320, 400 });
