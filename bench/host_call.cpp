@@ -60,16 +60,12 @@ bool hostBatch(kit::SdlHost& host, const kit::HttpClient& http, const std::strin
             [&](auto&, auto&) {
                 if (++finished < Calls)
                     startOne();
-                else
-                    host.stop();
             },
-            [&](auto&, auto&) {
-                ok = false;
-                host.stop();
-            });
+            [&](auto&, auto&) { ok = false; });
     };
     startOne();
-    host.run(120);
+    // The host's own turns, each waiting up to a second as SdlHost::run does.
+    while (ok && finished < Calls && host.turn(1.0)) { }
     return ok && finished == Calls;
 }
 
@@ -82,7 +78,8 @@ double seconds(const std::function<bool()>& batch, bool& ok)
 
 void BM_CallThroughTheHostLoopAgainstPlainCurl(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     kit::RunLoop::main().becomeMainThread();
     benchsupport::LoopbackServer server(1000000);
     const std::string url = server.url();

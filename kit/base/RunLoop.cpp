@@ -158,6 +158,14 @@ void RunLoop::setWakeHandler(std::function<void()> handler)
     m_wakeHandler = handler ? std::make_shared<const std::function<void()>>(std::move(handler)) : nullptr;
 }
 
+void RunLoop::waitForWork(double seconds)
+{
+    if (!(seconds > 0))
+        return;
+    std::unique_lock lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !m_tasks.empty(); });
+}
+
 std::optional<double> RunLoop::secondsUntilNextWork() const
 {
     std::lock_guard lock(m_mutex);
@@ -312,7 +320,7 @@ void RunLoop::run()
         if (!m_timers.empty())
             wait = std::max(0.0, m_timers.begin()->first.first - Clock::current().now());
         m_wake.wait_for(lock, duration<double>(std::min(wait, 0.5)),
-            [this] { return !m_tasks.empty() || m_stopRequested; });
+            [this] { return !m_tasks.empty(); });
         if (m_stopRequested)
             return;
     }

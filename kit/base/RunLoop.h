@@ -93,6 +93,9 @@ public:
     // Seconds until work is due on the current clock: 0 when tasks are queued, the time to the
     // earliest timer otherwise, none when nothing waits.
     std::optional<double> secondsUntilNextWork() const;
+    // Blocks the calling (main) thread until a task is queued or `seconds` of real time pass: the
+    // wait of a host that has no event wait of its own.
+    void waitForWork(double seconds);
 
     size_t scheduledTimerCount() const;
     size_t queuedTaskCount() const;

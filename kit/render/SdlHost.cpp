@@ -197,7 +197,12 @@ bool SdlHost::turn(double waitSeconds)
     // handler), so the wait ends at the earlier of an SDL event, new work and the next timer.
     if (auto due = RunLoop::main().secondsUntilNextWork())
         waitSeconds = std::min(waitSeconds, *due);
-    if (waitSeconds > 0)
+    // Without a display (SDL's offscreen or dummy driver) SDL cannot wait for events, only poll
+    // them a millisecond apart, and there are no desktop events to wait for: the wait is the run
+    // loop's own.
+    if (waitSeconds > 0 && m_headless)
+        RunLoop::main().waitForWork(waitSeconds);
+    else if (waitSeconds > 0)
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waitSeconds * 1000)));
     SDL_Event event;
     while (!m_stopped && SDL_PollEvent(&event))
