@@ -1,13 +1,21 @@
 // Drawing a 375 × 667 screen of 300 views, 150 of them labels (a match list: rows with league,
 // time, teams, score and odds texts, badges with rounded corners, borders, separators and a
 // translucent highlight), at two pixels a point. Prints frames per second; the goal is 60 or more
-// on one core.
+// on one core. Beside it, as baselines: the same rectangles and texts drawn with bare cairo and
+// pango (layouts made once, as the renderer keeps them), and the frame a host draws when one
+// score label changed (damage found, only its box drawn). Prints both ratios to the full frame.
+#include "kit/render/DamageTracker.h"
 #include "kit/render/Renderer.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
 
 #include <cstdio>
 #include <string>
@@ -86,6 +94,147 @@ void BM_RenderMatchListAt2x(benchmark::State& state)
 }
 BENCHMARK(BM_RenderMatchListAt2x)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same screen drawn straight with cairo and pango: each view's rectangle (rounded, bordered,
+// translucent as it is) and each label's text from a layout made once.
+struct BareItem {
+    kit::Rect frame; // window points
+    const kit::View* view = nullptr;
+    PangoLayout* layout = nullptr;
+    double textX = 0, textY = 0;
+};
+
+std::vector<BareItem> bareItems(const kit::Window& window, cairo_t* measure)
+{
+    std::vector<BareItem> items;
+    for (const auto& row : window.subviews()) {
+        items.push_back({ row->frame(), row.get() });
+        for (const auto& v : row->subviews()) {
+            kit::Rect f = v->frame().offsetBy(row->frame().x(), row->frame().y());
+            BareItem item { f, v.get() };
+            if (auto* label = dynamic_cast<const kit::Label*>(v.get())) {
+                item.layout = pango_cairo_create_layout(measure);
+                pango_layout_set_text(item.layout, label->text().value_or("").c_str(), -1);
+                PangoFontDescription* font = pango_font_description_from_string("Sans");
+                pango_font_description_set_absolute_size(font, label->font().pointSize() * PANGO_SCALE);
+                pango_layout_set_font_description(item.layout, font);
+                pango_font_description_free(font);
+                int w = 0, h = 0;
+                pango_layout_get_pixel_size(item.layout, &w, &h);
+                double dx = label->textAlignment() == kit::TextAlignment::Center ? (f.width() - w) / 2 : label->textAlignment() == kit::TextAlignment::Right ? f.width() - w
+                                                                                                                                                             : 0;
+                item.textX = f.x() + dx;
+                item.textY = f.y() + (f.height() - h) / 2;
+            }
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+void setColor(cairo_t* cr, const kit::Color& c, double alpha = 1)
+{
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * alpha);
+}
+
+void BM_BareCairoAndPangoSameDrawing(benchmark::State& state)
+{
+    auto window = makeScreen();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(375 * Scale), static_cast<int>(667 * Scale));
+    cairo_t* measure = cairo_create(surface);
+    cairo_scale(measure, Scale, Scale);
+    auto items = bareItems(*window, measure);
+    for (auto _ : state) {
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, Scale, Scale);
+        setColor(cr, *window->backgroundColor());
+        cairo_paint(cr);
+        for (const auto& item : items) {
+            const kit::Layer& layer = item.view->layer();
+            double alpha = layer.opacity();
+            const kit::Rect& f = item.frame;
+            double r = layer.cornerRadius();
+            auto shape = [&] {
+                if (r > 0) {
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, f.maxX() - r, f.y() + r, r, -M_PI / 2, 0);
+                    cairo_arc(cr, f.maxX() - r, f.maxY() - r, r, 0, M_PI / 2);
+                    cairo_arc(cr, f.x() + r, f.maxY() - r, r, M_PI / 2, M_PI);
+                    cairo_arc(cr, f.x() + r, f.y() + r, r, M_PI, 3 * M_PI / 2);
+                    cairo_close_path(cr);
+                } else {
+                    cairo_rectangle(cr, f.x(), f.y(), f.width(), f.height());
+                }
+            };
+            if (const auto& bg = layer.backgroundColor()) {
+                shape();
+                setColor(cr, *bg, alpha);
+                cairo_fill(cr);
+            }
+            if (layer.borderWidth() > 0 && layer.borderColor()) {
+                shape();
+                setColor(cr, *layer.borderColor(), alpha);
+                cairo_set_line_width(cr, layer.borderWidth());
+                cairo_stroke(cr);
+            }
+            if (item.layout) {
+                setColor(cr, static_cast<const kit::Label*>(item.view)->textColor());
+                cairo_move_to(cr, item.textX, item.textY);
+                pango_cairo_show_layout(cr, item.layout);
+            }
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        benchmark::ClobberMemory();
+    }
+    for (auto& item : items) {
+        if (item.layout)
+            g_object_unref(item.layout);
+    }
+    cairo_destroy(measure);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_BareCairoAndPangoSameDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A host's frame after one score changed: the damage is found over the whole tree, then only its
+// box is drawn (under a clip), as the window host does.
+void BM_OneChangedLabel(benchmark::State& state)
+{
+    auto window = makeScreen();
+    kit::Renderer renderer;
+    kit::DamageTracker damage;
+    damage.update(*window);
+    auto* score = dynamic_cast<kit::Label*>(window->subviews()[12]->subviews()[3].get());
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(375 * Scale), static_cast<int>(667 * Scale));
+    int goals = 0;
+    for (auto _ : state) {
+        score->setText(std::to_string(++goals % 10) + " - 1");
+        window->layoutIfNeeded();
+        kit::Rect box = damage.update(*window);
+        cairo_t* cr = cairo_create(surface);
+        cairo_rectangle(cr, std::floor(box.x() * Scale), std::floor(box.y() * Scale), std::ceil(box.width() * Scale) + 1, std::ceil(box.height() * Scale) + 1);
+        cairo_clip(cr);
+        cairo_scale(cr, Scale, Scale);
+        renderer.drawView(cr, *window);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        benchmark::ClobberMemory();
+    }
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_OneChangedLabel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Collects each benchmark's time per iteration, to print the ratios after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> perIteration;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& run : runs)
+            perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 }
 
 int main(int argc, char** argv)
@@ -101,7 +250,20 @@ int main(int argc, char** argv)
         }
     }
     std::printf("screen: %zu views, %zu labels, 375x667 points at %.0fx\n", views, labels, Scale);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto time = [&](const char* prefix) {
+        for (const auto& [name, t] : reporter.perIteration) {
+            if (name.rfind(prefix, 0) == 0)
+                return t;
+        }
+        return 0.0;
+    };
+    double full = time("BM_RenderMatchListAt2x"), bare = time("BM_BareCairoAndPangoSameDrawing"), one = time("BM_OneChangedLabel");
+    if (full > 0 && bare > 0 && one > 0) {
+        std::printf("full frame / bare cairo and pango: %.2f\n", full / bare);
+        std::printf("one changed label / full frame:    %.3f\n", one / full);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -184,6 +184,11 @@ void Renderer::drawView(cairo_t* cr, const View& view)
 void Renderer::drawLayer(cairo_t* cr, const Layer& layer)
 {
     if (!drawsNothing(layer)) {
+        // Culling pays only when the clip leaves part of the layer out.
+        double x1, y1, x2, y2;
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        Size size = layer.frame().size;
+        m_clipped = x1 > 0 || y1 > 0 || x2 < size.width || y2 < size.height;
         cairo_save(cr);
         drawBody(cr, layer);
         cairo_restore(cr);
@@ -208,7 +213,16 @@ void Renderer::drawSublayer(cairo_t* cr, const Layer& layer)
         cairo_transform(cr, &m);
         cairo_translate(cr, -f.width() / 2, -f.height() / 2);
     }
-    drawBody(cr, layer);
+    // A layer wholly outside the clip (a host drawing only what changed) is left out.
+    bool visible = true;
+    if (m_clipped) {
+        double x1, y1, x2, y2;
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        auto extent = paintedExtent(layer);
+        visible = !extent || Rect { x1, y1, x2 - x1, y2 - y1 }.intersects(extent->insetBy(-1, -1));
+    }
+    if (visible)
+        drawBody(cr, layer);
     cairo_restore(cr);
 }
 

@@ -35,6 +35,7 @@ private:
     void drawContent(cairo_t*, const Layer&);
     void drawViewContent(cairo_t*, const View&);
 
+    bool m_clipped = false; // the frame being drawn is clipped to part of the window
     TextPainter m_text;
     ImagePainter m_images;
 };
