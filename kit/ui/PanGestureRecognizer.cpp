@@ -37,6 +37,10 @@ void PanGestureRecognizer::touchesMoved(const TouchSet& touches, const Event* ev
     m_lastTime = t;
     if (state() == State::Possible) {
         if (std::hypot(p.x - m_start.x, p.y - m_start.y) >= MinimumMovement) {
+            if (m_beginsForMovement && !m_beginsForMovement({ p.x - m_start.x, p.y - m_start.y })) {
+                setState(State::Failed);
+                return;
+            }
             m_origin = m_start;
             setState(State::Began);
         }

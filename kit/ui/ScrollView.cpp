@@ -19,6 +19,11 @@ ScrollView::ScrollView(const Rect& frame)
     setClipsToBounds(true);
     // The recognizer belongs to this view, so the raw pointer in its action cannot outlive it.
     m_pan->addTarget(this, "handlePan", [this](GestureRecognizer&) { handlePan(); });
+    // A drag mostly along an axis the view cannot scroll is not its own: a list that only
+    // scrolls up and down leaves sideways swipes to the page that holds it.
+    m_pan->setBeginsForMovement([this](Point movement) {
+        return std::abs(movement.x) > std::abs(movement.y) ? canScrollHorizontally() : canScrollVertically();
+    });
     addGestureRecognizer(m_pan);
 }
 

@@ -1,5 +1,6 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/PanGestureRecognizer.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/SwipeGestureRecognizer.h"
 #include "kit/ui/Switch.h"
 #include "kit/ui/TapGestureRecognizer.h"
@@ -143,6 +144,32 @@ TEST_F(GestureTest, SwipesByDirectionAndPansStepByStep)
     drag({ { 300, 100 }, { 300, 105 }, { 300, 120 }, { 300, 150 } });
     EXPECT_EQ(steps, (std::vector<std::string> { "1@{300, 56} t{0, 20}", "2@{300, 86} t{0, 50}", "3@{300, 86} t{0, 50}" }));
     EXPECT_EQ(page->log, (std::vector<std::string> { "began", "moved", "cancelled" }));
+}
+
+TEST_F(GestureTest, AListThatScrollsUpAndDownLeavesSidewaysSwipesToItsPage)
+{
+    auto page = std::make_shared<View>(Rect { 0, 64, 320, 504 });
+    window->addSubview(page);
+    int swipes = 0;
+    auto swipe = std::make_shared<kit::SwipeGestureRecognizer>();
+    swipe->setDirection(kit::SwipeDirectionLeft);
+    swipe->addTarget(nullptr, "handleSwipe", [&](kit::GestureRecognizer&) { ++swipes; });
+    page->addGestureRecognizer(swipe);
+    auto list = std::make_shared<kit::ScrollView>(Rect { 0, 0, 320, 504 });
+    list->setContentSize({ 320, 2000 });
+    page->addSubview(list);
+
+    drag({ { 250, 300 }, { 230, 302 }, { 150, 305 } });
+    EXPECT_EQ(swipes, 1);
+    EXPECT_EQ(list->contentOffset(), (Point { 0, 0 }));
+    drag({ { 150, 400 }, { 152, 380 }, { 155, 300 } });
+    EXPECT_EQ(swipes, 1);
+    EXPECT_EQ(list->contentOffset().y, 100);
+    // Wider content scrolls sideways itself.
+    list->setContentSize({ 640, 2000 });
+    drag({ { 250, 300 }, { 230, 302 }, { 150, 305 } });
+    EXPECT_EQ(swipes, 1);
+    EXPECT_GT(list->contentOffset().x, 0);
 }
 
 TEST_F(GestureTest, QuickTapsCountAsASeries)
