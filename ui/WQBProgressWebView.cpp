@@ -21,6 +21,12 @@ constexpr double DownloadSpan = 0.9;
 constexpr double HandedOverProgress = 0.95;
 constexpr double HandOverSlide = 0.1;
 
+std::shared_ptr<kit::HttpTransport>& pageTransport()
+{
+    static std::shared_ptr<kit::HttpTransport> transport;
+    return transport;
+}
+
 std::string lowered(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -69,6 +75,11 @@ std::string WQBProgressWebView::textOfBody(const kit::Bytes& body, const std::st
     return kit::replacingInvalidUtf8(bytes);
 }
 
+void WQBProgressWebView::setPageTransport(std::shared_ptr<kit::HttpTransport> transport)
+{
+    pageTransport() = std::move(transport);
+}
+
 std::shared_ptr<WQBProgressWebView> WQBProgressWebView::create(const kit::Rect& frame)
 {
     auto view = std::shared_ptr<WQBProgressWebView>(new WQBProgressWebView(frame));
@@ -98,7 +109,7 @@ void WQBProgressWebView::setUp()
     m_progressBar->setProgressImage(kit::Image::imageNamed("BlueBar.png"));
     addSubview(m_progressBar);
     setShowProgressBar(true);
-    m_client = kit::HttpClient::create("");
+    m_client = kit::HttpClient::create("", pageTransport());
     // Any page the server answers with a 2xx status, whatever its content type.
     m_client->setResponseDecoder(std::make_shared<kit::HttpResponseDecoder>());
 }

@@ -12,6 +12,7 @@
 namespace kit {
 class HttpClient;
 class HttpOperation;
+class HttpTransport;
 }
 class WQBProgressView;
 class WQBProgressWebView;
@@ -81,6 +82,10 @@ public:
     bool shouldStartLoadWithRequest(kit::WebView&, const kit::HttpRequest&, kit::WebViewNavigationType) override;
     void webViewDidFinishLoad(kit::WebView&) override;
     void didFailLoadWithError(kit::WebView&, const kit::Error&) override;
+
+    // The transport pages are fetched through: the shared libcurl one unless set (the screen
+    // viewer serves its sample pages through its own). Applies to views made afterwards.
+    static void setPageTransport(std::shared_ptr<kit::HttpTransport>);
 
     // The body as UTF-8 text: converted from the declared encoding (the answer's charset, else a
     // meta charset near the start of the page), invalid bytes as U+FFFD.
