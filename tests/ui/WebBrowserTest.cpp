@@ -4,8 +4,11 @@
 #include "kit/services/WebViewBridge.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/NavigationController.h"
+#include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/ServiceSettings.h"
+#include "service/models/ResUserSession.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
@@ -270,6 +273,42 @@ TEST_F(WebBrowserTest, ACancelledConfirmationExchangesNothingAndASessionEndTakes
     advance(1);
     EXPECT_FALSE(screen->isExchanging());
     EXPECT_FALSE(screen->hud());
+}
+
+TEST_F(WebBrowserTest, AConfirmedExchangeReloadsTheAccountTellsTheUserAndCloses)
+{
+    struct Case {
+        std::string name;
+        Answer refresh;
+        std::string notice;
+    };
+    const std::string session = R"({"result":"ok","user_id":"7","username":"someone","coin":40,"access":{"token":"t","secret":"s","expires":1800000000}})";
+    const Case cases[] = {
+        { "reloaded", Answer::json(session), "兑换成功" },
+        { "reload failed", Answer::failure(kit::URLError::TimedOut), "兑换成功，账户刷新失败" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetworkManager::manager().setSession(ResUserSession::initWithDictionary(kit::Json::parse(
+            R"({"result":"ok","user_id":"7","username":"someone","coin":100,"access":{"token":"t","secret":"s","expires":1800000000}})")));
+        transport->on("app/exchange_product", Answer::json(R"({"result":"ok"})"));
+        transport->on("user", c.refresh);
+        auto root = std::make_shared<BaseHudViewController>();
+        show(root);
+        auto screen = WebViewController::initWithURL(server.url("/page/mall.html"));
+        root->navigationController()->pushViewController(screen, false);
+        runPending();
+        ASSERT_TRUE(waitForPage(*screen, "mall"));
+        ASSERT_TRUE(kit::WebViewBridge::sendFromPage(*screen->webView()->webView(), "ExchangeProduct", { { "product_id", 5 } }));
+        auto alert = kit::AlertView::visibleAlertViews().at(0);
+        alert->tapButtonAtIndex(alert->firstOtherButtonIndex());
+        settle();
+        EXPECT_TRUE(showsText(c.notice));
+        EXPECT_EQ(static_cast<kit::ViewController*>(screen.get()), root->navigationController()->topViewController());
+        advance(2.5);
+        EXPECT_EQ(static_cast<kit::ViewController*>(root.get()), root->navigationController()->topViewController());
+        EXPECT_FALSE(screen->isExchanging());
+    }
 }
 
 TEST_F(WebBrowserTest, MessagesFromOtherPagesAreIgnored)
