@@ -148,7 +148,7 @@ ImageLoader::~ImageLoader()
 }
 
 void ImageLoader::setImageWithURL(const std::shared_ptr<ImageView>& imageView, const std::string& url,
-    std::shared_ptr<const Image> placeholder, ImageLoaderOptions options, Completion completion)
+    const std::shared_ptr<const Image>& placeholder, ImageLoaderOptions options, Completion completion)
 {
     if (!imageView)
         return;
@@ -162,7 +162,7 @@ void ImageLoader::setImageWithURL(const std::shared_ptr<ImageView>& imageView, c
             completion(*hit, std::nullopt, url);
         return;
     }
-    imageView->setImage(std::move(placeholder));
+    imageView->setImage(placeholder);
 
     auto parsed = URL::parse(url);
     std::optional<Error> refusal;

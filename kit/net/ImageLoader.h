@@ -86,7 +86,7 @@ public:
     // cancelled or goes away first; for a memory hit or a refused address it runs before this
     // returns.
     void setImageWithURL(const std::shared_ptr<ImageView>& imageView, const std::string& url,
-        std::shared_ptr<const Image> placeholder, ImageLoaderOptions = ImageLoaderOptions::None, Completion = {});
+        const std::shared_ptr<const Image>& placeholder, ImageLoaderOptions = ImageLoaderOptions::None, Completion = {});
     // Drops the view's pending request, if any; the view keeps what it shows.
     void cancelCurrentImageLoad(const ImageView&);
 
