@@ -2,6 +2,7 @@
 
 #include "kit/base/Localization.h"
 #include "kit/net/FormEncoding.h"
+#include "kit/net/HttpOperation.h"
 #include "kit/net/URL.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Control.h"
@@ -256,7 +257,7 @@ void WebViewController::startExchange(const std::string& productId)
     request->setProductId(productId);
     // The exchange holds the screen until it has ended.
     auto self = sharedAs<WebViewController>();
-    request->request(
+    m_exchangeOperation = request->request(
         [self, exchange](const std::shared_ptr<kit::HttpOperation>&, const std::any&) { self->exchangeDidSucceed(exchange); },
         [self, exchange](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
             if (exchange != self->m_exchangeSerial || self->m_exchange != ExchangeState::Running)
@@ -271,12 +272,18 @@ void WebViewController::exchangeDidSucceed(uint64_t exchange)
 {
     if (exchange != m_exchangeSerial || m_exchange != ExchangeState::Running)
         return;
-    auto self = sharedAs<WebViewController>();
-    auto done = [self, exchange](const char* key) {
-        if (exchange != self->m_exchangeSerial || self->m_exchange != ExchangeState::Running)
+    // The account reload's handlers may be kept by the network manager (and never run when the
+    // session ends meanwhile), so they hold the screen weakly; the screen is on screen until then.
+    std::weak_ptr<WebViewController> weak = sharedAs<WebViewController>();
+    auto done = [weak, exchange](const char* key) {
+        auto self = weak.lock();
+        if (!self || exchange != self->m_exchangeSerial || self->m_exchange != ExchangeState::Running)
             return;
         self->endExchange();
-        self->sharedHudWithErrorText(kit::localizedString(key), [self] { self->navigationBackAction(nullptr); });
+        self->sharedHudWithErrorText(kit::localizedString(key), [weak] {
+            if (auto screen = weak.lock())
+                screen->navigationBackAction(nullptr);
+        });
     };
     NetworkManager::manager().refreshSession([done] { done("exchange_success"); },
         [done](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) { done("exchange_success_refresh_failed"); });
@@ -286,4 +293,7 @@ void WebViewController::endExchange()
 {
     m_exchange = ExchangeState::None;
     ++m_exchangeSerial;
+    // A call still open (the session ended under it) is cancelled, which releases its handlers.
+    if (auto operation = std::move(m_exchangeOperation))
+        operation->cancel();
 }

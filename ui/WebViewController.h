@@ -88,4 +88,5 @@ private:
     // Names the running exchange, so that the handlers of one the session's end dropped do nothing.
     uint64_t m_exchangeSerial = 0;
     std::shared_ptr<kit::AlertView> m_confirmAlert;
+    std::shared_ptr<kit::HttpOperation> m_exchangeOperation; // the exchange call while it is open
 };

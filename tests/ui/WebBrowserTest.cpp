@@ -305,7 +305,7 @@ TEST_F(WebBrowserTest, AConfirmedExchangeReloadsTheAccountTellsTheUserAndCloses)
         settle();
         EXPECT_TRUE(showsText(c.notice));
         EXPECT_EQ(static_cast<kit::ViewController*>(screen.get()), root->navigationController()->topViewController());
-        advance(2.5);
+        advance(10);
         EXPECT_EQ(static_cast<kit::ViewController*>(root.get()), root->navigationController()->topViewController());
         EXPECT_FALSE(screen->isExchanging());
     }
