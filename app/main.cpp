@@ -1,3 +1,4 @@
+#include "app/BrowserGallery.h"
 #include "app/ScreenOpeners.h"
 #include "app/WidgetGallery.h"
 #include "kit/base/Localization.h"
@@ -16,5 +17,6 @@ int main(int argc, char** argv)
     // The app's root screens are offered here as they are built.
     kit::ScreenViewer viewer;
     WidgetGallery::addTo(viewer);
+    BrowserGallery::addTo(viewer);
     return viewer.run(argc, argv, std::cout, std::cerr);
 }

@@ -23,3 +23,24 @@ kit::Size ImageViewAdditional::imageSize(const kit::ImageView& view)
 {
     return view.image() ? view.image()->size() : kit::Size {};
 }
+
+void ImageViewAdditional::setImageWithURL(const std::shared_ptr<kit::ImageView>& view, const std::string& url,
+    std::string_view placeholderName, kit::ImageLoaderOptions options, kit::ImageLoader::Completion completion)
+{
+    auto placeholder = placeholderName.empty() ? nullptr : kit::Image::imageNamed(placeholderName);
+    kit::ImageLoader::shared().setImageWithURL(view, url, std::move(placeholder), options, std::move(completion));
+}
+
+void ImageViewAdditional::setAvatarWithURL(const std::shared_ptr<kit::ImageView>& view, const std::optional<std::string>& photoURL,
+    kit::ImageLoader::Completion completion)
+{
+    if (!view)
+        return;
+    if (!photoURL || photoURL->empty() || photoURL->find("default.jpg") != std::string::npos) {
+        // A pending load of an earlier photo must not replace the built-in picture later.
+        kit::ImageLoader::shared().cancelCurrentImageLoad(*view);
+        view->setImage(kit::Image::imageNamed("avatar_default"));
+        return;
+    }
+    setImageWithURL(view, *photoURL, "avatar_default", kit::ImageLoaderOptions::RetryFailed, std::move(completion));
+}

@@ -14,6 +14,9 @@
 
 namespace kit {
 
+class Image;
+class ImageView;
+class WebEngine;
 class WebView;
 
 enum class WebViewNavigationType {
@@ -36,14 +39,21 @@ public:
     virtual void didFailLoadWithError(WebView&, const Error&) { }
 };
 
-// The platform's web view. This stand-in has no engine: it keeps the page it was given as HTML
-// (its title read from the page's <title>), a history of pages, and a page side that tests and
-// the desktop host play: links the page's reader taps, scripts put into the page, messages the
+// The platform's web view. It keeps the page it was given (HTML, or a request), a history of
+// pages, and a page side: links the page's reader taps, scripts put into the page, messages the
 // page sends and receives. Every load is first offered to the delegate (links as LinkClicked,
-// history moves as BackForward, reloads as Reload, everything else as Other). HTML given with
-// loadHTMLString finishes on the next turn of the main run loop; a request is fetched through the
-// content provider (on the next turn as well) when one is set, else it stays loading until
-// finishLoading or failLoading. Main thread.
+// history moves as BackForward, reloads as Reload, everything else as Other); one the delegate
+// allows loads only when its scheme is http or https (or the page is "about:blank"): any other
+// scheme (file:, javascript:, data:, an app's own) is refused, and a tapped link of such a scheme
+// is handed to the system's opener.
+//
+// Where the page engine runs (WebEngine: a display, and not a test process unless turned on), the
+// page is real: the engine renders it, its pixels show in this view, taps and drags are forwarded
+// into it, and its own navigations (links, scripts) are offered to the delegate like any other.
+// Loads then finish when the engine says so. Without the engine, HTML given with loadHTMLString
+// finishes on the next turn of the main run loop; a request is fetched through the content
+// provider (on the next turn as well) when one is set, else it stays loading until finishLoading
+// or failLoading. Main thread.
 class WebView : public View {
 public:
     // The HTML of a request, or an error.
@@ -73,8 +83,14 @@ public:
     // The page shown: its HTML and its title ("" without one).
     const std::string& pageHTML() const { return m_html; }
     std::string title() const;
-    // Scripts run in the page are recorded; the stand-in answers "".
+    // Scripts run in the page are recorded (and run by the engine); the answer is always "" (the
+    // engine answers later, not here).
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+    // A script run at the start of every later page, before the page's own.
+    void addUserScript(const std::string& source);
+    // Whether a page engine renders this view's pages; its last pixels of the page.
+    bool hasEngine() const { return m_engine != nullptr; }
+    std::shared_ptr<const Image> pagePicture() const;
     const std::vector<std::string>& evaluatedScripts() const { return m_evaluatedScripts; }
 
     void setContentProvider(ContentProvider p) { m_contentProvider = std::move(p); }
@@ -88,7 +104,8 @@ public:
     // Named scripts put into the page; a new page starts without any.
     void injectScript(const std::string& name, const std::string& source);
     bool pageHasScript(const std::string& name) const { return m_scripts.contains(name); }
-    // Messages the page queued for native code, taken in order.
+    // Messages the page queued for native code, taken in order. Each carries the address of the
+    // page that sent it as "pageURL" (the page shown, when the queuing side does not say).
     void queuePageMessage(const Json&);
     std::vector<Json> takePageMessages();
     // Messages native code sent into the page, oldest first.
@@ -96,6 +113,10 @@ public:
     const std::vector<Json>& messagesToPage() const { return m_messagesToPage; }
 
     std::vector<std::string> dumpAttributes() const override;
+    void layoutSubviews() override;
+    void touchesBegan(const TouchSet&, const Event*) override;
+    void touchesMoved(const TouchSet&, const Event*) override;
+    void touchesEnded(const TouchSet&, const Event*) override;
 
 private:
     struct Page {
@@ -103,7 +124,13 @@ private:
         std::optional<std::string> html; // none: fetched again when shown
     };
     // Offers the load to the delegate, then starts it. `html` is given for loadHTMLString.
-    void startLoad(const HttpRequest&, WebViewNavigationType, std::optional<std::string> html, long historyIndex);
+    // `engineDecision` answers a navigation the engine's page started itself.
+    void startLoad(const HttpRequest&, WebViewNavigationType, std::optional<std::string> html, long historyIndex,
+        std::function<void(bool, uint64_t)> engineDecision = {});
+    void ensureEngine();
+    void engineDidFinish(uint64_t load, const std::string& title);
+    void engineDidFail(uint64_t load, const Error&);
+    void engineDidReceiveMessage(const std::string& message, const std::string& pageURL);
     void completeLoad(unsigned long serial, const std::string& html);
     void failLoad(unsigned long serial, const Error&);
 
@@ -114,6 +141,7 @@ private:
         unsigned long serial;
         HttpRequest request;
         long historyIndex; // where the page goes in the history; -1: appended
+        uint64_t engineLoad = 0; // the engine's identifier of the load, 0 without the engine
     };
     std::optional<Pending> m_pending;
     // The HTML of a pending loadHTMLString, kept with its history entry.
@@ -127,6 +155,16 @@ private:
     std::vector<std::string> m_evaluatedScripts;
     std::vector<Json> m_pageOutbox;
     std::vector<Json> m_messagesToPage;
+    std::vector<std::string> m_userScripts;
+
+    std::shared_ptr<WebEngine> m_engine; // none where no engine runs
+    std::shared_ptr<ImageView> m_pageView; // the engine's pixels, filling the bounds
+    std::string m_engineTitle;
+    uint64_t m_shownEngineLoad = 0; // the engine's load whose page shows now
+    Size m_engineSize;
+    Point m_touchStart;
+    Point m_lastTouch;
+    bool m_touchMoved = false;
 };
 
 }

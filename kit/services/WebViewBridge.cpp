@@ -7,9 +7,20 @@
 namespace kit {
 
 namespace {
-// What the page side runs to queue its messages and signal them; the stand-in page only needs
-// its presence.
-const char* const PageScript = "window.WebViewBridge={send:function(name,data,callback){/* queued and signalled by a load of kxbridge://message */}};";
+// The page side: window.WebViewBridge.send(name, data, callback) posts {handlerName, data,
+// callbackId} as JSON text on the engine's channel; a reply comes back through _receive and calls
+// the callback once. Defined once per page (it runs at document start and again after a finish);
+// the page learns it is there from the "WebViewBridgeReady" event on document.
+const char* const PageScript = R"JS((function(){
+if(window.WebViewBridge)return;
+var callbacks={},next=0;
+function post(message){var h=window.webkit&&window.webkit.messageHandlers&&window.webkit.messageHandlers.kxbridge;if(h)h.postMessage(JSON.stringify(message));}
+window.WebViewBridge={
+send:function(name,data,callback){var id='cb_'+(++next)+'_'+Date.now();if(typeof callback==='function')callbacks[id]=callback;post({handlerName:name,data:data===undefined?null:data,callbackId:id});},
+_receive:function(m){var c=callbacks[m.responseId];if(c){delete callbacks[m.responseId];c(m.responseData);}}
+};
+var e=document.createEvent('Event');e.initEvent('WebViewBridgeReady',false,false);document.dispatchEvent(e);
+})();)JS";
 }
 
 std::shared_ptr<WebViewBridge> WebViewBridge::bridgeForWebView(const std::shared_ptr<WebView>& webView, std::weak_ptr<WebViewDelegate> receiver, Handler defaultHandler)
@@ -17,8 +28,10 @@ std::shared_ptr<WebViewBridge> WebViewBridge::bridgeForWebView(const std::shared
     auto bridge = std::make_shared<WebViewBridge>();
     bridge->m_receiver = std::move(receiver);
     bridge->m_defaultHandler = std::move(defaultHandler);
-    if (webView)
+    if (webView) {
         webView->setDelegate(bridge);
+        webView->addUserScript(PageScript);
+    }
     return bridge;
 }
 
@@ -56,6 +69,11 @@ void WebViewBridge::flushMessages(WebView& webView)
     for (const auto& message : webView.takePageMessages()) {
         if (!message.is_object())
             continue;
+        if (m_messageFilter) {
+            auto page = message.find("pageURL");
+            if (page == message.end() || !page->is_string() || !m_messageFilter(page->get<std::string>()))
+                continue;
+        }
         Json data = message.contains("data") ? message["data"] : Json();
         Handler handler = m_defaultHandler;
         if (auto name = message.find("handlerName"); name != message.end() && name->is_string()) {

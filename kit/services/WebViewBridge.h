@@ -30,6 +30,9 @@ public:
     static std::shared_ptr<WebViewBridge> bridgeForWebView(const std::shared_ptr<WebView>&, std::weak_ptr<WebViewDelegate> receiver, Handler defaultHandler);
 
     void registerHandler(const std::string& name, Handler);
+    // Decides, by the address of the page that sent it, whether a message is acted on at all; a
+    // refused message gets no handler and no reply. Without a filter every message is.
+    void setMessageFilter(std::function<bool(const std::string& pageURL)> filter) { m_messageFilter = std::move(filter); }
 
     // The page's side, for tests and the desktop host: queues a message in the page and signals
     // it. False when the page lacks the bridge's script (then it cannot send).
@@ -45,6 +48,7 @@ private:
 
     std::weak_ptr<WebViewDelegate> m_receiver;
     Handler m_defaultHandler;
+    std::function<bool(const std::string&)> m_messageFilter;
     std::map<std::string, Handler> m_handlers;
 };
 

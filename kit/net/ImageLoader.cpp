@@ -1,0 +1,353 @@
+#include "kit/net/ImageLoader.h"
+
+#include "kit/base/DispatchQueue.h"
+#include "kit/base/RunLoop.h"
+#include "kit/net/HttpClient.h"
+#include "kit/net/HttpOperation.h"
+#include "kit/net/HttpResponseDecoder.h"
+#include "kit/net/ImageCache.h"
+#include "kit/net/ImageCacheDisk.h"
+#include "kit/net/URL.h"
+#include "kit/services/ImageDecoder.h"
+#include "kit/store/AppDirectories.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
+
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace kit {
+
+namespace {
+
+std::shared_ptr<ImageLoader>& sharedSlot()
+{
+    static std::shared_ptr<ImageLoader> loader;
+    return loader;
+}
+
+Error loaderError(ImageLoaderError code, const char* message)
+{
+    return Error { ImageLoaderErrorDomain, static_cast<long>(code), std::string(message) };
+}
+
+struct DecompressorRelease {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+
+// The width and height a JPEG or PNG header declares; none for anything else or a damaged head.
+std::optional<std::pair<int64_t, int64_t>> declaredDimensions(const Bytes& data)
+{
+    static const unsigned char pngSignature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    if (data.size() >= 24 && std::memcmp(data.data(), pngSignature, 8) == 0 && std::memcmp(&data[12], "IHDR", 4) == 0) {
+        auto be32 = [&](size_t at) { return (int64_t(data[at]) << 24) | (int64_t(data[at + 1]) << 16) | (int64_t(data[at + 2]) << 8) | int64_t(data[at + 3]); };
+        return std::pair { be32(16), be32(20) };
+    }
+    if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+        std::unique_ptr<void, DecompressorRelease> decompressor(tjInitDecompress());
+        if (!decompressor)
+            return std::nullopt;
+        int width = 0, height = 0, subsampling = 0, colorspace = 0;
+        if (tjDecompressHeader3(decompressor.get(), const_cast<unsigned char*>(data.data()), static_cast<unsigned long>(data.size()),
+                &width, &height, &subsampling, &colorspace)
+            != 0)
+            return std::nullopt;
+        return std::pair { int64_t(width), int64_t(height) };
+    }
+    return std::nullopt;
+}
+
+// Decodes a downloaded picture on the client's decoding queue and keeps its bytes on disk. The
+// loader's limits are copied in; the disk cache is shared and locks itself.
+class ImageResponseDecoder final : public HttpResponseDecoder {
+public:
+    ImageResponseDecoder(std::shared_ptr<ImageCacheDisk> disk, std::string url, int64_t maximumPixels, int maximumDimension)
+        : m_disk(std::move(disk))
+        , m_url(std::move(url))
+        , m_maximumPixels(maximumPixels)
+        , m_maximumDimension(maximumDimension)
+    {
+    }
+
+    Result<std::any> responseObjectForResponse(const HttpResponse& response, const Bytes& data) override
+    {
+        if (auto error = validateResponse(response))
+            return *error;
+        auto image = ImageLoader::decodeImageData(data, m_maximumPixels, m_maximumDimension);
+        if (!image)
+            return image.error();
+        m_disk->storeData(m_url, data);
+        return std::any(*image);
+    }
+
+private:
+    std::shared_ptr<ImageCacheDisk> m_disk;
+    std::string m_url; // the address asked for, which names the file (not the one redirected to)
+    int64_t m_maximumPixels;
+    int m_maximumDimension;
+};
+
+}
+
+Result<std::shared_ptr<const Image>> ImageLoader::decodeImageData(const Bytes& data, int64_t maximumPixels, int maximumDimension)
+{
+    auto dimensions = declaredDimensions(data);
+    if (!dimensions || dimensions->first <= 0 || dimensions->second <= 0)
+        return loaderError(ImageLoaderError::Unreadable, "not a JPEG or PNG picture");
+    auto [width, height] = *dimensions;
+    if (width > maximumDimension || height > maximumDimension || width * height > maximumPixels)
+        return loaderError(ImageLoaderError::TooLarge, "the picture is too large");
+    auto image = ImageDecoder::decode(data);
+    if (!image)
+        return loaderError(ImageLoaderError::Unreadable, "the picture is damaged");
+    return image;
+}
+
+std::shared_ptr<ImageLoader> ImageLoader::create(Configuration configuration)
+{
+    return std::shared_ptr<ImageLoader>(new ImageLoader(std::move(configuration)));
+}
+
+ImageLoader& ImageLoader::shared()
+{
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = create({});
+    return *slot;
+}
+
+void ImageLoader::setShared(std::shared_ptr<ImageLoader> loader)
+{
+    sharedSlot() = std::move(loader);
+}
+
+ImageLoader::ImageLoader(Configuration configuration)
+    : m_configuration(std::move(configuration))
+{
+    auto folder = m_configuration.diskFolder;
+    if (folder.empty()) {
+        auto cache = AppDirectories::cache();
+        if (!cache.empty())
+            folder = cache / "images";
+    }
+    m_configuration.diskFolder = folder;
+    m_memory = std::make_unique<ImageCache>(m_configuration.memoryLimit);
+    m_disk = std::make_shared<ImageCacheDisk>(folder, m_configuration.diskLimit);
+    m_client = HttpClient::create("", m_configuration.transport);
+    m_client->setMaximumBodyLength(m_configuration.maximumDownloadLength);
+    m_ioQueue = DispatchQueue::create("kit.imageloader.files", DispatchQueue::Kind::Serial);
+}
+
+ImageLoader::~ImageLoader()
+{
+    for (auto& [url, task] : m_tasks)
+        if (task->operation)
+            task->operation->cancel();
+}
+
+void ImageLoader::setImageWithURL(const std::shared_ptr<ImageView>& imageView, const std::string& url,
+    const std::shared_ptr<const Image>& placeholder, ImageLoaderOptions options, Completion completion)
+{
+    if (!imageView)
+        return;
+    // A view with nothing pending needs no look-up: the common case of a cache hit stays one
+    // hash look-up and an assignment.
+    if (!m_viewRequests.empty())
+        removeWaiter(*imageView);
+    if (auto* hit = m_memory->imageForKey(url)) {
+        imageView->setImage(*hit);
+        if (completion)
+            completion(*hit, std::nullopt, url);
+        return;
+    }
+    imageView->setImage(placeholder);
+
+    auto parsed = URL::parse(url);
+    std::optional<Error> refusal;
+    if (!parsed || (parsed->scheme() != "https" && parsed->scheme() != "http"))
+        refusal = Error::url(URLError::UnsupportedURL);
+    else if (parsed->scheme() == "http" && !parsed->isLoopback())
+        refusal = Error::url(URLError::SecureConnectionRequired);
+    else if (m_failed.contains(url) && !hasOption(options, ImageLoaderOptions::RetryFailed))
+        refusal = loaderError(ImageLoaderError::FailedBefore, "the address failed before");
+    if (refusal) {
+        if (completion)
+            completion(nullptr, refusal, url);
+        return;
+    }
+
+    uint64_t ticket = ++m_nextTicket;
+    m_viewRequests[imageView.get()] = ViewRequest { ticket, url };
+    auto& task = m_tasks[url];
+    bool fresh = !task;
+    if (fresh) {
+        task = std::make_shared<Task>();
+        task->url = url;
+    }
+    task->waiters.push_back(Waiter { ticket, imageView.get(), imageView, std::move(completion) });
+    if (fresh)
+        lookOnDisk(task);
+}
+
+void ImageLoader::cancelCurrentImageLoad(const ImageView& imageView)
+{
+    removeWaiter(imageView);
+}
+
+void ImageLoader::removeWaiter(const ImageView& imageView)
+{
+    auto request = m_viewRequests.find(&imageView);
+    if (request == m_viewRequests.end())
+        return;
+    auto [ticket, url] = std::move(request->second);
+    m_viewRequests.erase(request);
+    auto found = m_tasks.find(url);
+    if (found == m_tasks.end())
+        return;
+    auto task = found->second;
+    std::erase_if(task->waiters, [ticket](const Waiter& w) { return w.ticket == ticket; });
+    if (!task->waiters.empty())
+        return;
+    // Nobody waits any more: a download not yet sent is dropped, one on the wire cancelled. A disk
+    // look-up runs on; its picture still lands in the memory cache.
+    if (task->stage == Task::Stage::Queued) {
+        std::erase(m_queue, url);
+        m_tasks.erase(found);
+    } else if (task->stage == Task::Stage::Downloading) {
+        auto operation = task->operation;
+        m_tasks.erase(found);
+        --m_running;
+        operation->cancel();
+        pumpQueue();
+    }
+}
+
+void ImageLoader::lookOnDisk(const std::shared_ptr<Task>& task)
+{
+    std::weak_ptr<ImageLoader> weakSelf = weak_from_this();
+    auto disk = m_disk;
+    auto limits = std::pair { m_configuration.maximumPixels, m_configuration.maximumDimension };
+    m_ioQueue->async([weakSelf, disk, limits, url = task->url] {
+        std::shared_ptr<const Image> image;
+        if (auto data = disk->dataForKey(url)) {
+            if (auto decoded = decodeImageData(*data, limits.first, limits.second))
+                image = *decoded;
+            else
+                disk->removeDataForKey(url); // a damaged file is a miss
+        }
+        RunLoop::main().post([weakSelf, url, image = std::move(image)]() mutable {
+            if (auto self = weakSelf.lock())
+                self->diskDidAnswer(url, std::move(image));
+        });
+    });
+}
+
+void ImageLoader::diskDidAnswer(const std::string& url, std::shared_ptr<const Image> image)
+{
+    auto found = m_tasks.find(url);
+    if (image) {
+        m_memory->setImage(url, image);
+        if (found != m_tasks.end() && found->second->stage == Task::Stage::Disk)
+            finishTask(url, image, std::nullopt);
+        return;
+    }
+    if (found == m_tasks.end() || found->second->stage != Task::Stage::Disk)
+        return;
+    auto task = found->second;
+    if (task->waiters.empty()) {
+        m_tasks.erase(found);
+        return;
+    }
+    task->stage = Task::Stage::Queued;
+    m_queue.push_back(url);
+    pumpQueue();
+}
+
+void ImageLoader::pumpQueue()
+{
+    while (m_running < m_configuration.maximumConcurrentDownloads && !m_queue.empty()) {
+        auto url = std::move(m_queue.front());
+        m_queue.pop_front();
+        auto found = m_tasks.find(url);
+        if (found != m_tasks.end() && found->second->stage == Task::Stage::Queued)
+            startDownload(found->second);
+    }
+}
+
+void ImageLoader::startDownload(const std::shared_ptr<Task>& task)
+{
+    HttpRequest request = m_client->requestWithMethod("GET", task->url, {});
+    request.timeoutInterval = m_configuration.timeoutInterval;
+    request.maximumBodyLength = m_configuration.maximumDownloadLength;
+    request.headers.set("Accept", "image/*");
+    std::weak_ptr<ImageLoader> weakSelf = weak_from_this();
+    auto url = task->url;
+    auto client = m_client->copy();
+    client->setResponseDecoder(std::make_shared<ImageResponseDecoder>(m_disk, url, m_configuration.maximumPixels, m_configuration.maximumDimension));
+    auto operation = client->operationWithRequest(
+        std::move(request),
+        [weakSelf, url](const std::shared_ptr<HttpOperation>& op, const std::any& object) {
+            if (auto self = weakSelf.lock()) {
+                auto* image = std::any_cast<std::shared_ptr<const Image>>(&object);
+                self->downloadDidEnd(url, op->identifier(), image ? *image : nullptr,
+                    image ? std::nullopt : std::optional(loaderError(ImageLoaderError::Unreadable, "the picture is damaged")));
+            }
+        },
+        [weakSelf, url](const std::shared_ptr<HttpOperation>& op, const Error& error) {
+            if (auto self = weakSelf.lock())
+                self->downloadDidEnd(url, op->identifier(), nullptr, error);
+        });
+    task->stage = Task::Stage::Downloading;
+    task->operation = operation;
+    ++m_running;
+    operation->start();
+}
+
+void ImageLoader::downloadDidEnd(const std::string& url, uint64_t operationIdentifier, std::shared_ptr<const Image> image, std::optional<Error> error)
+{
+    auto found = m_tasks.find(url);
+    // A download cancelled because nobody waited has left the table already.
+    if (found == m_tasks.end() || !found->second->operation || found->second->operation->identifier() != operationIdentifier)
+        return;
+    --m_running;
+    if (image) {
+        m_failed.erase(url);
+        m_memory->setImage(url, image);
+    } else if (!(error && error->domain == URLErrorDomain && error->code == static_cast<long>(URLError::Cancelled))) {
+        m_failed.insert(url);
+    }
+    finishTask(url, image, error);
+    pumpQueue();
+}
+
+void ImageLoader::finishTask(const std::string& url, const std::shared_ptr<const Image>& image, const std::optional<Error>& error)
+{
+    auto found = m_tasks.find(url);
+    if (found == m_tasks.end())
+        return;
+    auto task = found->second;
+    m_tasks.erase(found);
+    // Only the views still asking for this very request take the outcome; the entries of views
+    // that went away meanwhile are dropped too (their raw address is only compared, never used).
+    std::vector<Waiter> current;
+    for (auto& waiter : task->waiters) {
+        auto request = m_viewRequests.find(waiter.rawView);
+        if (request == m_viewRequests.end() || request->second.ticket != waiter.ticket)
+            continue;
+        m_viewRequests.erase(request);
+        current.push_back(std::move(waiter));
+    }
+    for (auto& waiter : current) {
+        auto view = waiter.view.lock();
+        if (!view)
+            continue;
+        if (image)
+            view->setImage(image);
+        if (waiter.completion)
+            waiter.completion(image, error, url);
+    }
+}
+
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "kit/base/Error.h"
+#include "kit/ui/Geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kit {
+
+class Image;
+
+// The page engine behind a WebView: WebKitGTK, run off screen (a GtkOffscreenWindow) on an engine
+// thread of its own, so that our window host and the headless snapshots stay as they are. The page
+// is drawn by the engine into pixels, which come back as a picture for our renderer; taps and
+// scrolls are forwarded into the page. Nothing of GTK shows in this header.
+//
+// The engine runs only where there is a display (X11 or Wayland), and not in the test process
+// unless a test turns it on (tests that need it run under xvfb-run); elsewhere create() gives null
+// and the WebView keeps its page without drawing it.
+//
+// Threads: every call and every callback on the main thread. The engine thread owns all GTK and
+// WebKit objects; calls are queued to it in order and its events are posted back to the main run
+// loop, where they are dropped once the engine object is gone.
+class WebEngine : public std::enable_shared_from_this<WebEngine> {
+public:
+    // The navigation kinds, numbered as the WebView's.
+    enum class Navigation { LinkClicked,
+        FormSubmitted,
+        BackForward,
+        Reload,
+        FormResubmitted,
+        Other };
+    using Decision = std::function<void(bool allow, uint64_t loadIdentifier)>;
+    struct Client {
+        // A navigation the page started (not one of ours): answer once, allow with the identifier
+        // of the new load, or refuse.
+        std::function<void(const std::string& url, Navigation, Decision)> decidePolicy;
+        // The load with that identifier finished (title of the page) or failed.
+        std::function<void(uint64_t load, const std::string& title)> didFinish;
+        std::function<void(uint64_t load, const Error&)> didFail;
+        // The page of that load has a new title (pages may set it after they finish).
+        std::function<void(uint64_t load, const std::string& title)> didChangeTitle;
+        // A message the page posted through the bridge's channel, with the page's address then.
+        std::function<void(const std::string& message, const std::string& pageURL)> didReceiveMessage;
+        // New pixels of the visible page.
+        std::function<void(std::shared_ptr<const Image>)> didDrawPage;
+    };
+
+    // Whether web views get an engine: on by default where a display is, off in tests.
+    static bool isEnabled();
+    static void setEnabled(bool);
+    // Null when the engine is off or cannot start.
+    static std::shared_ptr<WebEngine> create(Size, Client);
+    ~WebEngine();
+
+    // Each load gets the next identifier, given back in its callbacks.
+    uint64_t nextLoadIdentifier() { return ++m_lastLoad; }
+    void loadHTML(uint64_t load, const std::string& html, const std::string& baseURL);
+    void loadURL(uint64_t load, const std::string& url);
+    void stopLoading();
+    void evaluateJavaScript(const std::string& script);
+    // Run at the start of every later page, before the page's own scripts.
+    void addUserScript(const std::string& source);
+    void setSize(Size);
+    void tap(Point);
+    void scrollBy(double dy);
+
+    const std::string& channelName() const;
+
+private:
+    struct Impl;
+    WebEngine() = default;
+
+    Client m_client;
+    uint64_t m_lastLoad = 0;
+    std::shared_ptr<Impl> m_impl; // lives on the engine thread; only handed to queued work
+};
+
+}
