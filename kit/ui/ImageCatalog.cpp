@@ -73,9 +73,10 @@ std::filesystem::path ImageCatalog::themeIconFile(std::string_view name)
     // Icon names are plain words; anything else could walk out of the theme's folders.
     if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
         return {};
+    // $XDG_DATA_DIRS first; the system folders after it, for sessions that set it without them.
     std::string dirs = "/usr/local/share:/usr/share";
     if (const char* xdg = std::getenv("XDG_DATA_DIRS"); xdg && *xdg)
-        dirs = xdg;
+        dirs = std::string(xdg) + ":" + dirs;
     std::string file = std::string(name) + ".svg";
     std::error_code ec;
     for (size_t start = 0; start <= dirs.size();) {

@@ -62,8 +62,8 @@ TEST_F(ImageArtTest, EveryNamedPictureOfTheCodeHasArt)
 {
     std::filesystem::path root = std::filesystem::path(KAXOLIN_RESOURCE_DIR).parent_path();
     // A string literal on a line that names an image: imageNamed("back_normal"),
-    // imageNamed(kit::format("race_star_normal%ld", {n})), setImageName("..."), ...
-    const std::regex imageCall(R"([Ii]mage[A-Za-z]*\()");
+    // imageNamed(kit::format("race_star_normal%ld", {n})), imageViewWithImageNamed("..."), ...
+    const std::regex imageCall(R"([Ii]mage[A-Za-z]*Named\()");
     const std::regex literal(R"re("([A-Za-z][A-Za-z0-9_]*(%ld)?[A-Za-z0-9_]*)")re");
     std::set<std::string> named;
     for (const char* folder : { "kit", "service", "ui", "signin", "races", "detail", "tips", "community", "profile", "app" }) {
@@ -74,7 +74,7 @@ TEST_F(ImageArtTest, EveryNamedPictureOfTheCodeHasArt)
                 continue;
             std::ifstream in(it->path());
             for (std::string line; std::getline(in, line);) {
-                if (!std::regex_search(line, imageCall) || line.find("imageNamed") == std::string::npos)
+                if (!std::regex_search(line, imageCall))
                     continue;
                 for (std::sregex_iterator m(line.begin(), line.end(), literal), last; m != last; ++m)
                     named.insert((*m)[1].str());
