@@ -243,7 +243,7 @@ bool ImagePainter::drawArtWithCaps(cairo_t* cr, const Image& image, const Rect& 
     cairo_user_to_device_distance(cr, &dx, &dy);
     double scale = std::clamp(std::ceil(std::max(std::abs(dx), std::abs(dy)) * 4) / 4, 1.0, 4.0);
     Size size = image.size();
-    auto key = std::make_pair(image.name(), scale);
+    auto key = std::make_pair(image.art(), scale);
     auto it = m_artSurfaces.find(key);
     if (it == m_artSurfaces.end()) {
         int width = std::max(1, static_cast<int>(std::lround(size.width * scale)));

@@ -46,8 +46,9 @@ private:
     std::map<std::string, CairoSurfaceHandle> m_files; // null: unreadable
     std::map<const Image::Bitmap*, BitmapSurface> m_bitmaps;
     VectorArtPainter m_vector;
-    // The shapes of capped art by image name and pixel scale; null: could not be drawn.
-    std::map<std::pair<std::string, double>, CairoSurfaceHandle> m_artSurfaces;
+    // The shapes of capped art by art and pixel scale; null: could not be drawn. The key holds the
+    // art, so a new image set's art never finds an old surface at a reused address.
+    std::map<std::pair<std::shared_ptr<const ImageArt>, double>, CairoSurfaceHandle> m_artSurfaces;
 };
 
 }
