@@ -124,8 +124,9 @@ TEST_F(ImageArtTest, EveryShippedPictureDraws)
             auto bitmap = draw(2);
             for (const auto& [name, frame] : shown)
                 EXPECT_FALSE(inkBox(bitmap, scaled(frame, 2), Color::colorWithHexRGB("6D7A80"), 8).empty()) << name << " draws nothing";
-            if (const char* sheet = std::getenv("KAXOLIN_ART_SHEET"))
-                kit::Snapshot::writePNG(*window, std::string(sheet) + "-" + std::to_string(i) + ".png", 2, &renderer);
+            if (const char* sheet = std::getenv("KAXOLIN_ART_SHEET")) {
+                EXPECT_TRUE(kit::Snapshot::writePNG(*window, std::string(sheet) + "-" + std::to_string(i) + ".png", 2, &renderer).ok());
+            }
             for (auto& view : std::vector(window->subviews()))
                 view->removeFromSuperview();
             shown.clear();
@@ -143,8 +144,9 @@ TEST_F(ImageArtTest, EveryShippedPictureDraws)
     auto bitmap = draw(2);
     for (const auto& [name, frame] : shown)
         EXPECT_FALSE(inkBox(bitmap, scaled(frame, 2), Color::colorWithHexRGB("6D7A80"), 8).empty()) << name << " draws nothing";
-    if (const char* sheet = std::getenv("KAXOLIN_ART_SHEET"))
-        kit::Snapshot::writePNG(*window, std::string(sheet) + "-last.png", 2, &renderer);
+    if (const char* sheet = std::getenv("KAXOLIN_ART_SHEET")) {
+        EXPECT_TRUE(kit::Snapshot::writePNG(*window, std::string(sheet) + "-last.png", 2, &renderer).ok());
+    }
 }
 
 // A few pictures at 1, 2 and 3 pixels a point: the art fills the same share of its frame at every
