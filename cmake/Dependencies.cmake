@@ -11,13 +11,15 @@ pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo pango)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# The named pictures: icons of the installed icon theme and the drawings of the image manifests.
+pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 
 add_library(kaxolin_deps INTERFACE)
 add_library(kaxolin::deps ALIAS kaxolin_deps)
 target_link_libraries(kaxolin_deps INTERFACE
   nlohmann_json::nlohmann_json OpenSSL::Crypto OpenSSL::SSL CURL::libcurl
   PkgConfig::ICU PkgConfig::SECRET PkgConfig::CAIRO PkgConfig::PANGO
-  PkgConfig::TURBOJPEG PkgConfig::PNG PkgConfig::SDL2 Threads::Threads)
+  PkgConfig::TURBOJPEG PkgConfig::PNG PkgConfig::SDL2 PkgConfig::RSVG Threads::Threads)
 
 # The test support library (linked by the tests, benchmarks and fuzz targets) is built on GoogleTest.
 if(KAXOLIN_TESTS OR KAXOLIN_BENCH OR KAXOLIN_FUZZ)

@@ -237,10 +237,51 @@ void ImagePainter::drawWithCaps(cairo_t* cr, cairo_surface_t* surface, const Ima
     }
 }
 
+bool ImagePainter::drawArtWithCaps(cairo_t* cr, const Image& image, const Rect& rect)
+{
+    double dx = 1, dy = 1;
+    cairo_user_to_device_distance(cr, &dx, &dy);
+    double scale = std::clamp(std::ceil(std::max(std::abs(dx), std::abs(dy)) * 4) / 4, 1.0, 4.0);
+    Size size = image.size();
+    auto key = std::make_pair(image.art(), scale);
+    auto it = m_artSurfaces.find(key);
+    if (it == m_artSurfaces.end()) {
+        int width = std::max(1, static_cast<int>(std::lround(size.width * scale)));
+        int height = std::max(1, static_cast<int>(std::lround(size.height * scale)));
+        CairoSurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        bool drawn = false;
+        if (cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS) {
+            CairoContextHandle context(cairo_create(surface.get()));
+            cairo_scale(context.get(), static_cast<double>(width) / size.width, static_cast<double>(height) / size.height);
+            drawn = m_vector.draw(context.get(), *image.art(), size, { 0, 0, size.width, size.height }, VectorArtPainter::Layers::Shapes);
+            cairo_surface_flush(surface.get());
+        }
+        if (!drawn)
+            surface.reset();
+        it = m_artSurfaces.emplace(key, std::move(surface)).first;
+    }
+    if (!it->second)
+        return false;
+    cairo_save(cr);
+    drawWithCaps(cr, it->second.get(), image, rect.standardized());
+    cairo_restore(cr);
+    Rect standard = rect.standardized();
+    Rect words { standard.midX() - size.width / 2, standard.midY() - size.height / 2, size.width, size.height };
+    m_vector.draw(cr, *image.art(), size, words, VectorArtPainter::Layers::Words);
+    return true;
+}
+
 void ImagePainter::drawImage(cairo_t* cr, const Image& image, const Rect& rect)
 {
     if (rect.width() == 0 || rect.height() == 0)
         return;
+    if (const auto& art = image.art()) {
+        const EdgeInsets& caps = image.capInsets();
+        bool hasCaps = caps.left > 0 || caps.right > 0 || caps.top > 0 || caps.bottom > 0;
+        bool drawn = hasCaps && rect.size != image.size() ? drawArtWithCaps(cr, image, rect) : m_vector.draw(cr, *art, image.size(), rect.standardized());
+        if (drawn)
+            return;
+    }
     cairo_surface_t* surface = surfaceFor(image);
     if (!surface) {
         if (image.placeholder())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/render/CairoHandles.h"
+#include "kit/render/VectorArtPainter.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/View.h"
 
@@ -32,6 +33,10 @@ private:
     static void drawPlaceholder(cairo_t*, const Image::Placeholder&, const Rect&);
     static void drawSurface(cairo_t*, cairo_surface_t*, const Rect& source, const Rect& destination, bool tile, double pixelsPerPoint);
     void drawWithCaps(cairo_t*, cairo_surface_t*, const Image&, const Rect&);
+    // Vector art stretched between cap insets: its shapes are drawn once at the image's size and
+    // the pixel scale into a kept surface, which is then cut like a PNG; words are drawn on top at
+    // their own size. False when the art cannot be drawn.
+    bool drawArtWithCaps(cairo_t*, const Image&, const Rect&);
 
     struct BitmapSurface {
         std::weak_ptr<const Image::Bitmap> bitmap;
@@ -40,6 +45,10 @@ private:
     };
     std::map<std::string, CairoSurfaceHandle> m_files; // null: unreadable
     std::map<const Image::Bitmap*, BitmapSurface> m_bitmaps;
+    VectorArtPainter m_vector;
+    // The shapes of capped art by art and pixel scale; null: could not be drawn. The key holds the
+    // art, so a new image set's art never finds an old surface at a reused address.
+    std::map<std::pair<std::shared_ptr<const ImageArt>, double>, CairoSurfaceHandle> m_artSurfaces;
 };
 
 }

@@ -1,25 +1,94 @@
 #include "kit/services/SystemSound.h"
 
-#include <set>
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <optional>
 #include <system_error>
 
 namespace kit {
 
 namespace {
 
+// The samples of a decoded WAV file, in SDL's format description.
+struct Decoded {
+    SDL_AudioSpec spec {};
+    std::vector<uint8_t> samples;
+};
+
 // The registry. Made on first use and never destroyed, so that objects torn down at exit (static
-// destructors run in no order across files) may still dispose of their sounds.
+// destructors run in no order across files) may still dispose of their sounds; for the same
+// reason the audio device, once open, stays open until the process ends.
 struct Registry {
     std::mutex mutex;
-    std::set<SystemSound::SoundID> registered; // guarded
+    std::map<SystemSound::SoundID, std::filesystem::path> registered; // guarded
     SystemSound::SoundID nextID = 1; // guarded
     std::vector<SystemSound::SoundID> played; // guarded
+    // Decoded sounds by file; nullopt: not a WAV SDL can read. Guarded.
+    std::map<std::filesystem::path, std::optional<Decoded>> decoded;
+    SDL_AudioDeviceID device = 0; // guarded; 0: not open
+    SDL_AudioSpec deviceSpec {}; // guarded: the format the open device was given
+    bool deviceFailed = false; // guarded: no device could be opened; not tried again
 };
 
 Registry& registry()
 {
     static auto* r = new Registry;
     return *r;
+}
+
+const std::optional<Decoded>& decodedLocked(Registry& r, const std::filesystem::path& file)
+{
+    auto it = r.decoded.find(file);
+    if (it != r.decoded.end())
+        return it->second;
+    std::optional<Decoded> result;
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
+        result = Decoded { spec, std::vector<uint8_t>(buffer, buffer + length) };
+        SDL_FreeWAV(buffer);
+    }
+    return r.decoded.emplace(file, std::move(result)).first->second;
+}
+
+bool sameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b)
+{
+    return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
+}
+
+// Plays the file aloud when the app shows its window and a device opens; quietly nothing otherwise.
+void playAloudLocked(Registry& r, const std::filesystem::path& file)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || r.deviceFailed)
+        return;
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        r.deviceFailed = true;
+        return;
+    }
+    const auto& sound = decodedLocked(r, file);
+    if (!sound || sound->samples.empty())
+        return;
+    if (r.device != 0 && !sameFormat(r.deviceSpec, sound->spec)) {
+        SDL_CloseAudioDevice(r.device);
+        r.device = 0;
+    }
+    if (r.device == 0) {
+        SDL_AudioSpec wanted = sound->spec;
+        wanted.callback = nullptr; // queued audio
+        wanted.samples = 1024;
+        r.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (r.device == 0) {
+            r.deviceFailed = true;
+            return;
+        }
+        r.deviceSpec = wanted;
+    }
+    // A new sound cuts one still playing, as a phone's system sounds do.
+    SDL_ClearQueuedAudio(r.device);
+    SDL_QueueAudio(r.device, sound->samples.data(), static_cast<Uint32>(sound->samples.size()));
+    SDL_PauseAudioDevice(r.device, 0);
 }
 
 }
@@ -39,7 +108,7 @@ SystemSound::SoundID SystemSound::createSystemSound(const std::filesystem::path&
     if (r.nextID == Vibrate)
         ++r.nextID;
     SoundID id = r.nextID++;
-    r.registered.insert(id);
+    r.registered.emplace(id, file);
     return id;
 }
 
@@ -53,8 +122,15 @@ void SystemSound::playSystemSound(SoundID id)
 {
     std::lock_guard lock(mutex());
     auto& r = registry();
-    if (id == Vibrate || r.registered.count(id))
+    if (id == Vibrate) {
         r.played.push_back(id);
+        return;
+    }
+    auto it = r.registered.find(id);
+    if (it == r.registered.end())
+        return;
+    r.played.push_back(id);
+    playAloudLocked(r, it->second);
 }
 
 std::vector<SystemSound::SoundID> SystemSound::playedSounds()

@@ -9,11 +9,14 @@ namespace kit {
 
 class TestHooks;
 
-// Short system sounds and the vibration, as a phone platform offers them. This stand-in plays
-// nothing: it registers sound files and records, in order, every sound it is asked to play, so
-// tests and the headless app can tell what a person would have heard or felt. Thread-safe: the
-// notice queue plays from a background queue. Usable until the process ends, static destructors
-// included: its registry is never destroyed.
+// Short system sounds and the vibration, as a phone platform offers them. Every sound asked for is
+// recorded, in order, so tests and the headless app can tell what a person would have heard or
+// felt. While the app shows its window (SDL's video is running), a sound is also played aloud:
+// its file is decoded once with SDL_LoadWAV (WAV files; other files are registered but stay
+// silent) and queued on an SDL audio device opened on first use. With no audio device (CI, a
+// machine without sound) playing is silently skipped; the vibration is never audible.
+// Thread-safe: the notice queue plays from a background queue. Usable until the process ends,
+// static destructors included: its registry is never destroyed.
 class SystemSound {
 public:
     using SoundID = uint32_t;

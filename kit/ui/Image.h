@@ -2,6 +2,7 @@
 
 #include "kit/ui/Color.h"
 #include "kit/ui/Geometry.h"
+#include "kit/ui/ImageArt.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,8 +15,9 @@
 namespace kit {
 
 // An immutable picture with a size in points. Named images come from the image set
-// (ImageCatalog); decoded pictures carry their pixels. What to draw is one of: a PNG file, a
-// placeholder shape in a colour (art not made yet), or a bitmap.
+// (ImageCatalog); decoded pictures carry their pixels. What to draw is one of: vector art (theme
+// icons and drawings, ImageArt), a PNG file, a placeholder shape in a colour (what a named image
+// falls back to when its art cannot be drawn), or a bitmap.
 class Image {
 public:
     enum class Orientation {
@@ -67,7 +69,9 @@ public:
     // The same picture, stretched or tiled between the caps when drawn larger than its size.
     std::shared_ptr<const Image> resizableImageWithCapInsets(const EdgeInsets&, ResizingMode = ResizingMode::Tile) const;
 
-    // What to draw: the PNG file (empty when none), else the placeholder, else the bitmap.
+    // What to draw: the vector art (null when none), else the PNG file (empty when none), else the
+    // placeholder, else the bitmap.
+    const std::shared_ptr<const ImageArt>& art() const { return m_art; }
     const std::filesystem::path& file() const { return m_file; }
     const std::optional<Placeholder>& placeholder() const { return m_placeholder; }
     const std::shared_ptr<const Bitmap>& bitmap() const { return m_bitmap; }
@@ -76,6 +80,8 @@ public:
     std::string description() const;
 
 private:
+    // The image set gives named images their art.
+    friend class ImageCatalog;
     Image() = default;
 
     std::string m_name;
@@ -86,6 +92,7 @@ private:
     ResizingMode m_resizingMode = ResizingMode::Tile;
     std::filesystem::path m_file;
     std::optional<Placeholder> m_placeholder;
+    std::shared_ptr<const ImageArt> m_art;
     std::shared_ptr<const Bitmap> m_bitmap;
 };
 

@@ -2,9 +2,14 @@
 
 #include "kit/base/Resources.h"
 
+#include "kit/base/GLibHandles.h"
+
+#include <librsvg/rsvg.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -25,6 +30,69 @@ std::optional<Image::Shape> shapeNamed(const std::string& s)
     return std::nullopt;
 }
 
+// [x, y, width, height] with a positive size.
+std::optional<Rect> rectFrom(const nlohmann::json& value)
+{
+    if (!value.is_array() || value.size() != 4)
+        return std::nullopt;
+    for (const auto& v : value) {
+        if (!v.is_number())
+            return std::nullopt;
+    }
+    Rect r { value[0].get<double>(), value[1].get<double>(), value[2].get<double>(), value[3].get<double>() };
+    if (!(r.width() > 0) || !(r.height() > 0))
+        return std::nullopt;
+    return r;
+}
+
+bool isHexColor(const nlohmann::json& value)
+{
+    if (!value.is_string())
+        return false;
+    std::string text = value.get<std::string>();
+    if (!text.empty() && text[0] == '#')
+        text.erase(0, 1);
+    return text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+bool isDrawableSvg(const std::string& text)
+{
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
+    GErrorHandle owned(error);
+    if (!handle)
+        return false;
+    g_object_unref(handle);
+    return true;
+}
+
+}
+
+std::filesystem::path ImageCatalog::themeIconFile(std::string_view name)
+{
+    // Icon names are plain words; anything else could walk out of the theme's folders.
+    if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
+        return {};
+    // $XDG_DATA_DIRS first; the system folders after it, for sessions that set it without them.
+    std::string dirs = "/usr/local/share:/usr/share";
+    if (const char* xdg = std::getenv("XDG_DATA_DIRS"); xdg && *xdg)
+        dirs = std::string(xdg) + ":" + dirs;
+    std::string file = std::string(name) + ".svg";
+    std::error_code ec;
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::filesystem::path root = std::filesystem::path(dirs.substr(start, end - start)) / "icons" / IconTheme / "scalable";
+        start = end + 1;
+        for (std::filesystem::directory_iterator it(root, ec), last; !ec && it != last; it.increment(ec)) {
+            auto candidate = it->path() / file;
+            if (std::filesystem::is_regular_file(candidate, ec))
+                return candidate;
+        }
+        ec.clear();
+    }
+    return {};
 }
 
 ImageCatalog& ImageCatalog::shared()
@@ -122,9 +190,102 @@ void ImageCatalog::loadManifest(const std::filesystem::path& path)
                 png.clear();
             }
         }
+        std::shared_ptr<const ImageArt> art;
+        if (auto layers = entry.find("art"); layers != entry.end()) {
+            std::string why, missingIcon;
+            art = artFrom(*layers, points, &why, &missingIcon);
+            if (!why.empty()) {
+                fault(why);
+                continue;
+            }
+            if (!missingIcon.empty())
+                fault("theme icon " + missingIcon + " is not installed; drawn as its placeholder");
+        }
+        auto image = std::shared_ptr<Image>(new Image(*Image::makeNamed(name, points, png, placeholder)));
+        image->m_art = std::move(art);
         m_sources.emplace(name, file);
-        m_images.emplace(name, Image::makeNamed(name, points, png, placeholder));
+        m_images.emplace(name, std::move(image));
     }
+}
+
+std::shared_ptr<const ImageArt> ImageCatalog::artFrom(const nlohmann::json& layers, Size points, std::string* why, std::string* missingIcon)
+{
+    auto fail = [&](const std::string& what) -> std::shared_ptr<const ImageArt> {
+        *why = what;
+        return nullptr;
+    };
+    if (!layers.is_array() || layers.empty())
+        return fail("\"art\" must be a list of layers");
+    auto art = std::make_shared<ImageArt>();
+    for (const auto& item : layers) {
+        if (!item.is_object())
+            return fail("an art layer is not an object");
+        ImageArt::Layer layer;
+        layer.frame = { 0, 0, points.width, points.height };
+        if (auto frame = item.find("frame"); frame != item.end()) {
+            auto r = rectFrom(*frame);
+            if (!r)
+                return fail("a layer's \"frame\" must be [x, y, width, height]");
+            layer.frame = *r;
+        }
+        if (auto crop = item.find("crop"); crop != item.end()) {
+            auto r = rectFrom(*crop);
+            if (!r)
+                return fail("a layer's \"crop\" must be [x, y, width, height]");
+            layer.crop = *r;
+        }
+        if (auto tint = item.find("tint"); tint != item.end()) {
+            if (!isHexColor(*tint))
+                return fail("a layer's \"tint\" must be hex text");
+            layer.tint = Color::colorWithHexRGB(tint->get<std::string>());
+        }
+        if (auto stretch = item.find("stretch"); stretch != item.end()) {
+            if (!stretch->is_boolean())
+                return fail("a layer's \"stretch\" must be true or false");
+            layer.stretch = stretch->get<bool>();
+        }
+        auto icon = item.find("icon"), svg = item.find("svg"), text = item.find("text");
+        int kinds = (icon != item.end()) + (svg != item.end()) + (text != item.end());
+        if (kinds != 1)
+            return fail("a layer is one of \"icon\", \"svg\" or \"text\"");
+        if (icon != item.end()) {
+            if (!icon->is_string())
+                return fail("\"icon\" must be a theme icon's name");
+            layer.iconName = icon->get<std::string>();
+            layer.svgFile = themeIconFile(layer.iconName);
+            if (layer.svgFile.empty() && missingIcon->empty())
+                *missingIcon = layer.iconName;
+        } else if (svg != item.end()) {
+            if (!svg->is_string() || !isDrawableSvg(svg->get<std::string>()))
+                return fail("\"svg\" is not a drawable SVG document");
+            layer.svgText = svg->get<std::string>();
+        } else {
+            if (!text->is_string() || text->get<std::string>().empty())
+                return fail("\"text\" must be a strings-table key");
+            layer.kind = ImageArt::Layer::Kind::Text;
+            layer.textKey = text->get<std::string>();
+            layer.textColor = Color::whiteColor();
+            if (auto color = item.find("color"); color != item.end()) {
+                if (!isHexColor(*color))
+                    return fail("a text layer's \"color\" must be hex text");
+                layer.textColor = Color::colorWithHexRGB(color->get<std::string>());
+            }
+            if (auto size = item.find("size"); size != item.end()) {
+                if (!size->is_number() || !(size->get<double>() > 0))
+                    return fail("a text layer's \"size\" must be positive");
+                layer.fontSize = size->get<double>();
+            }
+            if (auto bold = item.find("bold"); bold != item.end()) {
+                if (!bold->is_boolean())
+                    return fail("a text layer's \"bold\" must be true or false");
+                layer.bold = bold->get<bool>();
+            }
+        }
+        art->layers.push_back(std::move(layer));
+    }
+    if (!missingIcon->empty())
+        return nullptr;
+    return art;
 }
 
 std::shared_ptr<const Image> ImageCatalog::imageNamed(std::string_view name)
