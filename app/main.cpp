@@ -1,20 +1,51 @@
+#include "app/AppHost.h"
 #include "app/ScreenOpeners.h"
+#include "app/ShellGallery.h"
 #include "app/WidgetGallery.h"
-#include "kit/base/Localization.h"
 #include "kit/render/ScreenViewer.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Options that look at single screens rather than run the app.
+bool asksForViewer(const std::vector<std::string>& arguments)
+{
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
+        return a == "--screen" || a.starts_with("--screen=") || a == "--list-screens" || a == "--help" || a == "-h";
+    });
+}
+
+}
 
 int main(int argc, char** argv)
 {
-    if (argc <= 1) {
-        std::printf("kaxolin %s: the platform base is built; the app's screens come next (--help shows how to look at a screen).\n", KAXOLIN_VERSION);
-        return 0;
+    std::vector<std::string> arguments(argv + std::min(argc, 1), argv + std::max(argc, 0));
+    std::string program = argc > 0 ? argv[0] : "kaxolin";
+
+    if (!asksForViewer(arguments)) {
+        AppHost::Options options;
+        if (auto problem = AppHost::takePushToken(arguments, options.pushToken)) {
+            std::cerr << program << ": " << *problem << "\n";
+            return 2;
+        }
+        auto viewer = kit::ViewerOptions::parse(arguments);
+        if (!viewer.ok()) {
+            std::cerr << program << ": " << viewer.error().message.value_or("bad arguments") << "\n"
+                      << kit::ViewerOptions::usage(program);
+            return 2;
+        }
+        options.viewer = *viewer;
+        return AppHost::run(options, std::cout, std::cerr);
     }
+
     ScreenOpeners::install();
     // The app's root screens are offered here as they are built.
     kit::ScreenViewer viewer;
+    ShellGallery::addTo(viewer);
     WidgetGallery::addTo(viewer);
     return viewer.run(argc, argv, std::cout, std::cerr);
 }
