@@ -1,6 +1,7 @@
 #include "app/AppHost.h"
 #include "app/ScreenOpeners.h"
 #include "app/ShellGallery.h"
+#include "app/SignInGallery.h"
 #include "app/WidgetGallery.h"
 #include "kit/render/ScreenViewer.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     // The app's root screens are offered here as they are built.
     kit::ScreenViewer viewer;
     ShellGallery::addTo(viewer);
+    SignInGallery::addTo(viewer);
     WidgetGallery::addTo(viewer);
     return viewer.run(argc, argv, std::cout, std::cerr);
 }
