@@ -7,17 +7,13 @@
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "profile/MyProfileViewController.h"
+#include "races/RaceBroadcastMainViewController.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
 #include "ui/ColorAdditional.h"
 #include "ui/VerticalButton.h"
 #include "ui/ViewPosition.h"
-
-#if __has_include("races/RaceBroadcastMainViewController.h")
-#include "races/RaceBroadcastMainViewController.h"
-#define KAXOLIN_HAS_LIVE_TAB 1
-#endif
 
 #include <optional>
 
@@ -40,11 +36,7 @@ struct MasterViewController::Tab {
 MasterViewController::TabScreens MasterViewController::defaultTabScreens()
 {
     TabScreens screens;
-#ifdef KAXOLIN_HAS_LIVE_TAB
     screens.races = [] { return std::make_shared<RaceBroadcastMainViewController>(); };
-#else
-    screens.races = [] { return std::make_shared<TabStandInViewController>("master_races_standin"); };
-#endif
     screens.schedules = [] { return std::make_shared<TabStandInViewController>("master_schedules_standin"); };
     screens.discovery = [] { return std::make_shared<DiscoveryViewController>(); };
     screens.datas = [] { return std::make_shared<TabStandInViewController>("master_datas_standin"); };

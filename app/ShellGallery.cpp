@@ -2,8 +2,10 @@
 
 #include "app/MasterView.h"
 #include "app/MasterViewController.h"
+#include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/ScreenViewer.h"
+#include "profile/SettingsViewController.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/alerts/TopNoticeView.h"
 
@@ -50,4 +52,9 @@ void ShellGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("shell.root.myprofile", [] { return rootScreen(&MasterViewController::myProfileAction, true); });
     viewer.addScreen("shell.banner", [] { return bannerOverRoot(SampleGoal); });
     viewer.addScreen("shell.banner.long", [] { return bannerOverRoot(SampleLongGoal); });
+    viewer.addScreen("shell.settings", [] {
+        auto settings = std::make_shared<SettingsViewController>(kit::TableViewStyle::Grouped);
+        settings->setTitle(kit::localizedString("settings"));
+        return std::make_shared<BaseNavigationController>(settings);
+    });
 }
