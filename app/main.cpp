@@ -1,4 +1,5 @@
 #include "app/AppHost.h"
+#include "app/RacesGallery.h"
 #include "app/ScreenOpeners.h"
 #include "app/ShellGallery.h"
 #include "app/SignInGallery.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     ScreenOpeners::install();
     // The app's root screens are offered here as they are built.
     kit::ScreenViewer viewer;
+    RacesGallery::addTo(viewer);
     ShellGallery::addTo(viewer);
     SignInGallery::addTo(viewer);
     WidgetGallery::addTo(viewer);

@@ -57,6 +57,7 @@ constexpr const char* StarGrayNormal = "race_star_gray_normal";
 constexpr const char* StarGrayClick = "race_star_gray_click";
 constexpr const char* StarNormalFormat = "race_star_normal%ld";
 constexpr const char* StarClickFormat = "race_star_click%ld";
+constexpr kit::EdgeInsets LastRowCapInsets { 5, 5, 5, 5 };
 // The star's size when its level has no picture, so the columns keep their places.
 constexpr kit::Size StarFallbackSize { 14, 14 };
 
@@ -139,7 +140,9 @@ void RaceTableViewCell::initializator()
 
     m_whiteBackgroundView = makeView(kit::Color::whiteColor());
     contentView()->addSubview(m_whiteBackgroundView);
-    m_roundCornerBackgroundView = std::make_shared<kit::ImageView>(kit::Image::imageNamed("table_last_row_bg"));
+    // The picture stretches between its rounded lower corners.
+    auto lastRow = kit::Image::imageNamed("table_last_row_bg");
+    m_roundCornerBackgroundView = std::make_shared<kit::ImageView>(lastRow ? lastRow->resizableImageWithCapInsets(LastRowCapInsets, kit::Image::ResizingMode::Stretch) : nullptr);
     m_roundCornerBackgroundView->setHidden(true);
     contentView()->addSubview(m_roundCornerBackgroundView);
 
