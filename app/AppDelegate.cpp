@@ -64,9 +64,16 @@ int AppDelegate::compareVersions(const std::string& a, const std::string& b)
     return 0;
 }
 
+AppDelegate::AppDelegate(std::function<void()> wireServices)
+    : m_wireServices(std::move(wireServices))
+{
+}
+
 bool AppDelegate::didFinishLaunchingWithOptions(kit::Application&, const kit::Json& launchOptions)
 {
     writeFirstRunDefaults();
+    if (auto wire = std::move(m_wireServices))
+        wire();
     restoreSession();
     startOutsideServices(launchOptions);
     buildWindow();

@@ -2,6 +2,7 @@
 
 #include "kit/ui/Application.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,11 @@ public:
     static constexpr const char* StoredConfigValuesKey = "StoredConfigValues";
     static constexpr const char* StoreUserNameAndPasswordKey = "StoreUserNameAndPassword";
 
-    AppDelegate() = default;
+    // `wireServices` runs once during the launch, right after the first-run defaults are written
+    // and before anything reads the settings or the session (the settings object reads the
+    // defaults when it is first made): the host installs the alert factory and the screen openers
+    // there.
+    explicit AppDelegate(std::function<void()> wireServices = {});
 
     const std::shared_ptr<kit::Window>& window() const { return m_window; }
     const std::shared_ptr<MasterViewController>& rootViewController() const { return m_rootViewController; }
@@ -64,6 +69,7 @@ protected:
 private:
     void registerForRemoteNotifications();
 
+    std::function<void()> m_wireServices;
     std::shared_ptr<kit::Window> m_window;
     std::shared_ptr<MasterViewController> m_rootViewController;
 };

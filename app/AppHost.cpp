@@ -121,12 +121,12 @@ int AppHost::run(const Options& options, std::ostream& out, std::ostream& err)
 {
     kit::RunLoop::main().becomeMainThread();
     kit::Screen::mainScreen().setSize(options.viewer.size);
-    // Before anything can show one: the network manager's alerts are the UI kit's.
-    NetworkManager::manager().setAlertViewFactory(KitServiceAlertView::factory());
-    ScreenOpeners::install();
-
     auto& application = kit::Application::sharedApplication();
-    auto delegate = std::make_shared<AppDelegate>();
+    auto delegate = std::make_shared<AppDelegate>([] {
+        // Before anything can show one: the network manager's alerts are the UI kit's.
+        NetworkManager::manager().setAlertViewFactory(KitServiceAlertView::factory());
+        ScreenOpeners::install();
+    });
     application.setDelegate(delegate);
     application.launch(kit::Json::object());
     if (options.pushToken && application.remoteNotificationRegistrationCount() > 0) {

@@ -34,6 +34,14 @@ using kit::ScriptedTransport;
 // Writes each start-up step into a log with what the app looks like right after it.
 class RecordingAppDelegate : public AppDelegate {
 public:
+    RecordingAppDelegate()
+        : AppDelegate([this] {
+            bool written = kit::UserDefaults::standard().boolForKey(StoredConfigValuesKey);
+            steps.push_back(std::string("wiring") + (written ? " after defaults" : ""));
+        })
+    {
+    }
+
     std::vector<std::string> steps;
 
 protected:
@@ -130,13 +138,13 @@ TEST_F(AppDelegateTest, TheStartUpSequence)
         size_t renewalsAtOnce, renewalsAfterHalfASecond;
     } cases[] = {
         { "first run", false, false, true,
-            { "defaults stored", "session none deleted", "services push analytics", "window key root loaded", "login", "push manager banner fits" }, 0, 0 },
+            { "defaults stored", "wiring after defaults", "session none deleted", "services push analytics", "window key root loaded", "login", "push manager banner fits" }, 0, 0 },
         { "later run with a session", true, true, true,
-            { "defaults stored marker", "session current kept", "services push analytics", "window key root loaded", "login", "push manager banner fits" }, 1, 2 },
+            { "defaults stored marker", "wiring after defaults", "session current kept", "services push analytics", "window key root loaded", "login", "push manager banner fits" }, 1, 2 },
         { "later run without a session", true, true, false,
-            { "defaults stored marker", "session none deleted", "services push analytics", "window key root loaded", "login", "push manager banner fits" }, 0, 0 },
+            { "defaults stored marker", "wiring after defaults", "session none deleted", "services push analytics", "window key root loaded", "login", "push manager banner fits" }, 0, 0 },
         { "settings kept, installation new", true, false, true,
-            { "defaults stored", "session none deleted", "services push analytics", "window key root loaded", "login", "push manager banner fits" }, 0, 0 },
+            { "defaults stored", "wiring after defaults", "session none deleted", "services push analytics", "window key root loaded", "login", "push manager banner fits" }, 0, 0 },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +161,8 @@ TEST_F(AppDelegateTest, TheStartUpSequence)
             stored.setBool(AppDelegate::StoreUserNameAndPasswordKey, true);
         if (c.storedSession)
             storeSession();
+        // As in a fresh process: the settings object is made during the launch.
+        kit::TestHooks::resetConfigManager();
 
         launch();
         EXPECT_EQ(delegate->steps, c.steps);
@@ -161,6 +171,9 @@ TEST_F(AppDelegateTest, TheStartUpSequence)
         EXPECT_EQ(stored.boolForKey(KXConfigManager::PlaySoundForGoalKey), !c.storedConfig) << "a changed setting survives";
         EXPECT_TRUE(stored.boolForKey(KXConfigManager::PlayVibrateForGoalKey) || c.storedConfig);
         EXPECT_EQ(stored.integerForKey(KXConfigManager::RaceSortByKey), c.storedConfig ? 2 : 1);
+        auto& config = KXConfigManager::sharedInstance();
+        EXPECT_EQ(config.playSoundForGoal(), !c.storedConfig) << "the settings object reads the first-run values";
+        EXPECT_EQ(config.raceSortBy(), c.storedConfig ? 2 : 1);
         EXPECT_EQ(callsTo("/user?"), c.renewalsAtOnce) << "becoming active renews";
         advance(0.5);
         EXPECT_EQ(callsTo("/user?"), c.renewalsAfterHalfASecond) << "and so does the load, 0.5 s later";
