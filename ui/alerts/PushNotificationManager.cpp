@@ -35,6 +35,18 @@ std::string textValue(const kit::Json& payload, const char* key)
     return it->get<std::string>();
 }
 
+// An id as the payload gives it: a text, or an integer taken as its decimal text (the match
+// records hold ids as texts).
+std::string idValue(const kit::Json& payload, const char* key)
+{
+    if (payload.is_object()) {
+        auto it = payload.find(key);
+        if (it != payload.end() && it->is_number_integer())
+            return it->dump();
+    }
+    return textValue(payload, key);
+}
+
 std::string alertText(const kit::Json& payload)
 {
     if (!payload.is_object())
@@ -122,8 +134,8 @@ void PushNotificationManager::handlePushNotification(const kit::Json& payload)
     std::string pushType = textValue(payload, "push_type");
     if (pushType == PushTypeGoal) {
         auto goal = std::make_shared<LiveRaceGoalFlash>();
-        goal->setTeamId(textValue(payload, "team_id"));
-        goal->setRaceId(textValue(payload, "race_id"));
+        goal->setTeamId(idValue(payload, "team_id"));
+        goal->setRaceId(idValue(payload, "race_id"));
         goal->setGoal(goalCount(payload));
         goal->setInfoString(alert);
         goal->setIsFaved(true);

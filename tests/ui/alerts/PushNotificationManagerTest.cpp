@@ -190,6 +190,14 @@ TEST_F(PushNotificationManagerTest, TheSameGoalByPushAndByTheLiveListIsAnnounced
     }
 }
 
+TEST_F(PushNotificationManagerTest, IdsGivenAsNumbersNameTheSameGoal)
+{
+    manager->addGoalData(polledGoal("77", "9", 2));
+    manager->handlePushNotification({ { "aps", { { "alert", "goal" } } }, { "push_type", "goal" }, { "race_id", 77 }, { "team_id", 9 }, { "n", 2 } });
+    EXPECT_EQ(manager->goalFlashArray().size(), 1u);
+    EXPECT_EQ(manager->notificationsArray().size(), 1u);
+}
+
 TEST_F(PushNotificationManagerTest, AGoalRecordedWithoutNoticeDropsItsPush)
 {
     manager->addGoalDataWithoutNotification(polledGoal("5", "1", 1, false));
