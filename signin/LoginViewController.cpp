@@ -45,6 +45,9 @@ void LoginViewController::presentAnimated(bool, std::function<void()>)
     auto master = m_masterViewController.lock();
     if (!master)
         return;
+    // Already presented (perhaps under a pushed form): the one screen cannot sit in two stacks.
+    if (auto* stack = parentViewController(); stack && stack->presentingViewController())
+        return;
     kit::ViewController* presenter = master->navigationController();
     if (!presenter)
         presenter = master.get();

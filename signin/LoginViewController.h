@@ -36,7 +36,7 @@ public:
 
     // Presents the screen in a new navigation controller (bar hidden) from the root screen's
     // navigation controller, always animated; the arguments are not used. Nothing happens before
-    // the root screen has been set.
+    // the root screen has been set, or while the screen is presented already.
     void presentAnimated(bool animated, std::function<void()> completion);
     // The root screen, whose navigation controller presents this screen; not kept alive.
     void setMasterViewController(std::weak_ptr<kit::ViewController>);

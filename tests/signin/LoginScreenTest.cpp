@@ -62,6 +62,10 @@ TEST_F(LoginScreenTest, PresentsInAFreshNavigationControllerWithoutABar)
     EXPECT_TRUE(stack->isNavigationBarHidden());
     EXPECT_EQ(stack->viewControllers().front(), login);
     EXPECT_FALSE(completed) << "the completion is not used";
+    login->presentAnimated(true, nullptr);
+    finish();
+    EXPECT_EQ(navigation().presentedViewController(), stack) << "a second call while it is up changes nothing";
+    EXPECT_EQ(login->navigationController(), stack);
     EXPECT_EQ(login->accountCell()->textField().placeholder(), kit::localizedString("login_account_placeholder"));
     EXPECT_TRUE(login->passwordCell()->textField().isSecureTextEntry());
     EXPECT_TRUE(login->passwordCell()->textField().clearsOnBeginEditing());
