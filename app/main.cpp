@@ -13,6 +13,9 @@
 
 namespace {
 
+constexpr const char* AppUsage = "without --screen, --list-screens or --help, kaxolin runs the app with the size and run options above;\n"
+                                 "  --push-token HEX       the app: a device token the host delivers as a push service would\n";
+
 // Options that look at single screens rather than run the app.
 bool asksForViewer(const std::vector<std::string>& arguments)
 {
@@ -37,7 +40,7 @@ int main(int argc, char** argv)
         auto viewer = kit::ViewerOptions::parse(arguments);
         if (!viewer.ok()) {
             std::cerr << program << ": " << viewer.error().message.value_or("bad arguments") << "\n"
-                      << kit::ViewerOptions::usage(program);
+                      << kit::ViewerOptions::usage(program) << AppUsage;
             return 2;
         }
         options.viewer = *viewer;
@@ -51,5 +54,8 @@ int main(int argc, char** argv)
     ShellGallery::addTo(viewer);
     SignInGallery::addTo(viewer);
     WidgetGallery::addTo(viewer);
-    return viewer.run(argc, argv, std::cout, std::cerr);
+    int status = viewer.run(argc, argv, std::cout, std::cerr);
+    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end())
+        std::cout << AppUsage;
+    return status;
 }
