@@ -71,13 +71,14 @@ protected:
         manager = std::make_shared<PushNotificationManager>();
         PushNotificationManager::setSharedInstance(manager);
         kit::TestHooks::clearPlayedSounds();
+        transport->on("app/clear_app_last_visit", Answer::json(R"({"result":"ok"})"));
     }
     void TearDown() override
     {
-        if (list)
-            list->viewWillDisappear(false);
         list.reset();
         window->setRootViewController(nullptr);
+        racestest::endOpenCalls(*transport);
+        settle();
         PushNotificationManager::setSharedInstance(nullptr);
         manager.reset();
         ScreenOpener<RaceDetailOpener>::install(nullptr);

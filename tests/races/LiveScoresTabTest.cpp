@@ -43,6 +43,7 @@ protected:
     void TearDown() override
     {
         window->setRootViewController(nullptr);
+        racestest::endOpenCalls(*transport);
         settle();
         RaceBroadcastMainViewController::setFilterScreenFactory({});
         PushNotificationManager::setSharedInstance(nullptr);
@@ -303,6 +304,9 @@ TEST_F(LiveScoresTabTest, TheFilterScreenGetsACopyAndItsChoiceReachesTheLiveList
     EXPECT_EQ(handed[1]->filterArray(), std::vector<std::string> { "8" });
     handed[1]->filterArray().push_back("36");
     EXPECT_EQ(confirmed->filterArray().size(), 1u);
+    advance(0.5);
+    tab->navigationController()->popViewControllerAnimated(false);
+    settle();
 }
 
 }

@@ -19,6 +19,15 @@ void removeSignInOpener()
     ScreenOpener<SignInOpener>::install(nullptr);
 }
 
+void endOpenCalls(kit::ScriptedTransport& transport)
+{
+    auto calls = transport.calls();
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (!calls[i].answered && !calls[i].cancelled)
+            transport.respond(i, kit::ScriptedTransport::Answer::failure(kit::URLError::NotConnectedToInternet));
+    }
+}
+
 std::shared_ptr<ResUserSession> makeSession(const std::string& userId)
 {
     return ResUserSession::initWithDictionary(kit::Json {

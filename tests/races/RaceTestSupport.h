@@ -2,6 +2,7 @@
 
 #include "service/models/ResRaceLive.h"
 #include "service/models/ResUserSession.h"
+#include "tests/support/ScriptedTransport.h"
 #include "ui/openers/SignInOpener.h"
 
 #include <memory>
@@ -24,6 +25,10 @@ public:
 // Installs a recording sign-in opener for the test's lifetime.
 std::shared_ptr<RecordingSignInOpener> installSignInOpener();
 void removeSignInOpener();
+
+// Answers every call still open with a failure, so that no handler (and what it holds) outlives
+// the test.
+void endOpenCalls(kit::ScriptedTransport&);
 
 // A logged-in user for the network manager.
 std::shared_ptr<ResUserSession> makeSession(const std::string& userId = "1001");
