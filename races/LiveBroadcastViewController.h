@@ -81,6 +81,9 @@ public:
     void updateData();
     // The 15-second tick.
     void liveBroadcastUpdate();
+    // What a tick does with its answer: stores the marker, replaces, appends and removes matches,
+    // hands over the goals it finds and redraws when anything changed.
+    void mergeUpdate(const ResLiveBroadcastData&);
     void removeOldFlashData();
     void clearLastVisitTime();
     bool isThisRaceInFiltedArray(const ResRaceLive&) const;
@@ -117,8 +120,6 @@ private:
     void stopTimer();
     // Main thread: a full answer replaces the list.
     void takeFullAnswer(const ResLiveBroadcastData&);
-    // Main thread: merges an update and redraws when a match was replaced, appended or removed.
-    void mergeUpdate(const ResLiveBroadcastData&);
     void handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, bool host);
     const std::shared_ptr<ResRaceLive>* raceAtIndexPath(const kit::IndexPath&) const;
     std::optional<kit::IndexPath> indexPathOfRace(const ResRaceLive*) const;
