@@ -2,7 +2,8 @@
 // table moves on, its rows are reused and filled, laid out and drawn by the renderer. Against it,
 // the same screen drawn directly with cairo and pango from a flat list of its rectangles, texts
 // (layouts made once) and pictures, collected once. Prints both and the frame's cost as a multiple
-// of the direct drawing (the goal is at most 1.5x).
+// of the direct drawing (the goal is at most 1.5x), and the share of a frame the list's own work
+// (reuse, filling, layout) takes.
 #include "bench/RateReporter.h"
 #include "kit/render/Renderer.h"
 #include "kit/ui/Image.h"
@@ -228,8 +229,27 @@ void BM_ScrollingFrame(benchmark::State& state)
     screen.window->setRootViewController(nullptr);
 }
 
+// The list's own share of a frame: moving on, reusing, filling and laying out rows, no drawing.
+void BM_ScrollingLayoutOnly(benchmark::State& state)
+{
+    auto screen = makeScreen();
+    auto& table = screen.list->tableView();
+    const double bottom = table.contentSize().height - table.frame().height();
+    double y = 0;
+    for (auto _ : state) {
+        y = y + ScrollStep > bottom ? 0 : y + ScrollStep;
+        table.setContentOffset({ 0, y });
+        screen.window->layoutIfNeeded();
+        table.layoutIfNeeded();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    screen.window->setRootViewController(nullptr);
+}
+
 BENCHMARK(BM_DirectDrawing)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScrollingFrame)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScrollingLayoutOnly)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }
 
@@ -244,6 +264,8 @@ int main(int argc, char** argv)
     double frame = reporter.rate("BM_ScrollingFrame");
     if (direct > 0 && frame > 0)
         std::printf("one scrolling frame costs %.2fx drawing the same screen directly (goal: at most 1.5x)\n", direct / frame);
+    if (double layout = reporter.rate("BM_ScrollingLayoutOnly"); frame > 0 && layout > 0)
+        std::printf("of a frame, the list's reuse, filling and layout take %.0f%%, drawing the rest\n", 100.0 * frame / layout);
     benchmark::Shutdown();
     return 0;
 }
