@@ -201,6 +201,8 @@ TEST_F(LoginScreenTest, TheReturnKeysMoveOnAndLogIn)
     password().insertText("\n");
     finish();
     EXPECT_EQ(callsTo("user/login"), 1u);
+    finish();
+    EXPECT_FALSE(presented()) << "logged in and closed";
 }
 
 TEST_F(LoginScreenTest, TheFormRisesWithTheKeyboard)

@@ -104,8 +104,9 @@ TEST_F(VerifyCodeFormTest, EachModeHasItsTextsAndRequests)
         EXPECT_NE(submitCall.find(c.submitPath), std::string::npos) << submitCall;
         EXPECT_NE(submitCall.find(c.submitQuery), std::string::npos) << submitCall;
         EXPECT_EQ(submitCall.find("Secret1"), std::string::npos) << "the password travels encrypted";
-        if (c.mode != Mode::Reset)
+        if (c.mode != Mode::Reset) {
             EXPECT_NE(transport->lastCall().url().find("/v1/user?"), std::string::npos) << "a binding renews the session";
+        }
         finish();
         EXPECT_FALSE(onTop()) << "success leaves the form";
         EXPECT_EQ(password().text(), "") << "a form that is left keeps no password";
@@ -218,7 +219,7 @@ TEST_F(VerifyCodeFormTest, ABindingWhoseRenewalFailsSaysSoThenLeaves)
     EXPECT_TRUE(form->formView().indicatorView().isAnimating()) << "waiting until the notice hides";
     EXPECT_TRUE(onTop());
     advance(2);
-    finish();
+    finish(1);
     EXPECT_FALSE(onTop());
     EXPECT_FALSE(form->formView().indicatorView().isAnimating());
 }
