@@ -13,6 +13,8 @@
 #include "ui/FontAdditional.h"
 #include "ui/LargeClickZoneButton.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double ShortScreenHeight = 480;
@@ -69,10 +71,7 @@ LoginView::LoginView()
     glassColorView().setHidden(true);
     auto& panel = contentView();
 
-    // Never laid out: the picture keeps its own size at the panel's top-left corner.
     m_backgroundView->setContentMode(kit::ContentMode::ScaleToFill);
-    if (auto& image = m_backgroundView->image())
-        m_backgroundView->setFrame({ { 0, 0 }, image->size() });
 
     m_closeButton->setImage(kit::Image::imageNamed("close_normal"), kit::ControlStateNormal);
     m_closeButton->setImage(kit::Image::imageNamed("close_click"), kit::ControlStateHighlighted);
@@ -141,6 +140,13 @@ void LoginView::layoutSubviews()
     auto& panel = contentView();
     double width = panel.bounds().width();
     double height = panel.bounds().height();
+
+    // The picture keeps its own size at the panel's top-left corner, stretched only where the
+    // screen is larger than the picture (so no bare edge shows on the largest phone).
+    kit::Size background;
+    if (auto& image = m_backgroundView->image())
+        background = image->size();
+    m_backgroundView->setFrame({ 0, 0, std::max(background.width, width), std::max(background.height, height) });
 
     kit::Size closeSize;
     if (auto image = m_closeButton->imageForState(kit::ControlStateNormal))

@@ -213,6 +213,7 @@ TEST_F(LoginScreenTest, TheFormRisesWithTheKeyboard)
     } cases[] = {
         { { 320, 568 }, 225, 100, 100, 50 },
         { { 375, 667 }, 225, 100, 100, 50 },
+        { { 414, 736 }, 225, 100, 100, 50 },
         { { 320, 480 }, 150, 65, 55, 35 },
     };
     for (auto& c : cases) {
@@ -226,6 +227,10 @@ TEST_F(LoginScreenTest, TheFormRisesWithTheKeyboard)
         EXPECT_EQ(view().iconImageView().frame(), (kit::Rect { (c.screen.width - logo.width) / 2, c.logoRest, logo.width, logo.height }));
         EXPECT_EQ(view().loginButton().frame(), (kit::Rect { 18, 108, c.screen.width - 36, 44 }));
         EXPECT_EQ(view().closeButton().frame().origin, (kit::Point { 18, 35 }));
+        auto background = view().backgroundView().frame();
+        EXPECT_EQ(background.origin, (kit::Point { 0, 0 }));
+        EXPECT_GE(background.width(), c.screen.width) << "no bare edge";
+        EXPECT_GE(background.height(), c.screen.height);
 
         account().becomeFirstResponder();
         EXPECT_EQ(view().animationContentView().frame().y(), c.raised);
