@@ -1,22 +1,63 @@
+#include "app/AppHost.h"
 #include "app/BrowserGallery.h"
+#include "app/RacesGallery.h"
 #include "app/ScreenOpeners.h"
+#include "app/ShellGallery.h"
+#include "app/SignInGallery.h"
 #include "app/WidgetGallery.h"
-#include "kit/base/Localization.h"
 #include "kit/render/ScreenViewer.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* AppUsage = "without --screen, --list-screens or --help, kaxolin runs the app with the size and run options above;\n"
+                                 "  --push-token HEX       the app: a device token the host delivers as a push service would\n";
+
+// Options that look at single screens rather than run the app.
+bool asksForViewer(const std::vector<std::string>& arguments)
+{
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
+        return a == "--screen" || a.starts_with("--screen=") || a == "--list-screens" || a == "--help" || a == "-h";
+    });
+}
+
+}
 
 int main(int argc, char** argv)
 {
-    if (argc <= 1) {
-        std::printf("kaxolin %s: the platform base is built; the app's screens come next (--help shows how to look at a screen).\n", KAXOLIN_VERSION);
-        return 0;
+    std::vector<std::string> arguments(argv + std::min(argc, 1), argv + std::max(argc, 0));
+    std::string program = argc > 0 ? argv[0] : "kaxolin";
+
+    if (!asksForViewer(arguments)) {
+        AppHost::Options options;
+        if (auto problem = AppHost::takePushToken(arguments, options.pushToken)) {
+            std::cerr << program << ": " << *problem << "\n";
+            return 2;
+        }
+        auto viewer = kit::ViewerOptions::parse(arguments);
+        if (!viewer.ok()) {
+            std::cerr << program << ": " << viewer.error().message.value_or("bad arguments") << "\n"
+                      << kit::ViewerOptions::usage(program) << AppUsage;
+            return 2;
+        }
+        options.viewer = *viewer;
+        return AppHost::run(options, std::cout, std::cerr);
     }
+
     ScreenOpeners::install();
     // The app's root screens are offered here as they are built.
     kit::ScreenViewer viewer;
+    RacesGallery::addTo(viewer);
+    ShellGallery::addTo(viewer);
+    SignInGallery::addTo(viewer);
     WidgetGallery::addTo(viewer);
     BrowserGallery::addTo(viewer);
-    return viewer.run(argc, argv, std::cout, std::cerr);
+    int status = viewer.run(argc, argv, std::cout, std::cerr);
+    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end())
+        std::cout << AppUsage;
+    return status;
 }

@@ -80,7 +80,7 @@ void KXConfigManager::initializator()
     m_showHalfPankou = defaults.boolForKey(ShowHalfPankouKey);
     m_raceFilterByLevel1 = defaults.integerForKey(RaceFilterByLevel1Key);
     m_raceFilterByLevel2 = defaults.integerForKey(RaceFilterByLevel2Key);
-    m_goalSound = kit::SystemSound::createSystemSound(kit::Resources::path("sounds/sound.mp3"));
+    m_goalSound = kit::SystemSound::createSystemSound(kit::Resources::path("sounds/sound.wav"));
     if (!m_searchByType)
         setSearchByType(1);
 }

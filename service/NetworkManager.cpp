@@ -216,13 +216,17 @@ void NetworkManager::refreshSession(std::function<void()> success, StandardReque
         if (success)
             success();
     };
-    if (m_youkeUUID) {
+    // The device's guest account is logged in by its UUID only while nobody or that guest is logged
+    // in: a registered user's session is renewed as itself, even on a device that once had a guest.
+    if (m_youkeUUID && (!m_session || m_session->isGuest())) {
         auto request = std::make_shared<ReqYoukeLogin>();
         request->setUuid(m_youkeUUID);
-        request->request(std::move(onSuccess), [failure](const std::shared_ptr<kit::HttpOperation>& operation, const std::optional<kit::Error>& error) {
+        // The failure handler holds the request to read the server's own error text (the error it
+        // is handed may carry a translation); the operation releases both once it has run.
+        request->request(std::move(onSuccess), [failure, request](const std::shared_ptr<kit::HttpOperation>& operation, const std::optional<kit::Error>& error) {
             if (failure)
                 failure(operation, error);
-            if (error && error->message == UnknownGuestUUID) {
+            if (error && request->serverErrorText() == UnknownGuestUUID) {
                 auto& manager = NetworkManager::manager();
                 manager.deleteYoukeUUID();
                 manager.setSession(nullptr);

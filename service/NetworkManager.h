@@ -49,9 +49,9 @@ public:
     void storeSession();
     void deleteStoredSession();
 
-    // Renews the session: a guest login while a guest UUID is stored (a "NOT_FOUND_THIS_UUID" answer
-    // then forgets the UUID and ends the session, after the failure handler), else a refresh of the
-    // logged-in user, else nothing. Handlers are optional.
+    // Renews the session: a guest login while a guest UUID is stored and nobody or a guest is logged
+    // in (a "NOT_FOUND_THIS_UUID" answer then forgets the UUID and ends the session, after the
+    // failure handler), else a refresh of the logged-in user, else nothing. Handlers are optional.
     void refreshSession();
     void refreshSession(std::function<void()> success, StandardRequestion::FailureHandler failure);
     // Renews the access token with the renewal secret; the new token is in the session before

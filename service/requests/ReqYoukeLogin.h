@@ -13,6 +13,13 @@ public:
     const std::optional<std::string>& uuid() const { return m_uuid; }
     void setUuid(std::optional<std::string> uuid) { m_uuid = std::move(uuid); }
 
+    // The error text of the server's last failure answer, as the server sent it (the error handed to
+    // the failure handler carries the translation of a business error's key). Main thread: set by
+    // the failure step before the failure handler runs.
+    const std::optional<std::string>& serverErrorText() const { return m_serverErrorText; }
+    kit::Error errorFilter(const kit::Error&) const override;
+
 private:
     std::optional<std::string> m_uuid;
+    mutable std::optional<std::string> m_serverErrorText;
 };

@@ -1,4 +1,5 @@
 // The session's own operations: paged lists, refresh, guest login, and the renewal after start-up.
+#include "kit/base/Localization.h"
 #include "service/KeyChainHelper.h"
 #include "service/NetworkManager.h"
 #include "service/RequestionErrors.h"
@@ -99,41 +100,108 @@ TEST_F(SessionRenewalTest, RefreshResultIsTheNewSession)
     EXPECT_EQ(*session, NetworkManager::manager().session());
 }
 
-TEST_F(SessionRenewalTest, AGuestUUIDTakesPrecedence)
+// The device's guest account, logged in: a generated name, no e-mail address, no mobile number.
+void logInGuest()
 {
-    logIn();
-    NetworkManager::manager().createYoukeUUID();
-    auto uuid = *NetworkManager::manager().youkeUUID();
+    auto guest = ResUserSession::initWithDictionary(kit::Json {
+        { "result", "ok" },
+        { "user_id", "9" },
+        { "username", "guest_9" },
+        { "access", { { "token", "G0" }, { "secret", "GS0" }, { "expires", 1800000000 } } },
+    });
+    ASSERT_TRUE(guest->isGuest());
+    NetworkManager::manager().setSession(guest);
+}
+
+TEST_F(SessionRenewalTest, TheGuestUUIDIsUsedOnlyWhileNobodyOrTheGuestIsLoggedIn)
+{
+    enum class Who { Nobody,
+        Guest,
+        Registered };
+    struct Case {
+        const char* name;
+        Who who;
+        bool guestLogin;
+    } cases[] = {
+        { "nobody", Who::Nobody, true },
+        { "the guest", Who::Guest, true },
+        { "a registered user", Who::Registered, false },
+    };
     transport->on("login_by_uuid", A::json(R"({"result":"ok","user_id":"9","username":"guest_9",
         "access":{"token":"G1","secret":"GS","expires":5}})"));
-    bool succeeded = false;
-    NetworkManager::manager().refreshSession([&] { succeeded = true; }, nullptr);
-    ASSERT_TRUE(runUntil([&] { return succeeded; }));
-    EXPECT_NE(transport->lastCall().url().find("uuid=" + uuid), std::string::npos);
-    auto& session = NetworkManager::manager().session();
-    EXPECT_EQ(session->userId(), "9");
-    EXPECT_EQ(session->token(), "G1") << "the guest login's own access data";
-    EXPECT_TRUE(session->isGuest());
+    transport->on("/v1/user?", A::json(R"({"result":"ok","user_id":"1001","username":"still_me"})"));
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::TestHooks::resetNetworkManager();
+        NetworkManager::manager().setSession(nullptr);
+        if (c.who == Who::Guest)
+            logInGuest();
+        if (c.who == Who::Registered)
+            logIn();
+        NetworkManager::manager().createYoukeUUID();
+        auto uuid = *NetworkManager::manager().youkeUUID();
+        auto before = transport->callCount();
+        bool succeeded = false;
+        NetworkManager::manager().refreshSession([&] { succeeded = true; }, nullptr);
+        ASSERT_TRUE(runUntil([&] { return succeeded; }));
+        ASSERT_EQ(transport->callCount(), before + 1);
+        auto& session = NetworkManager::manager().session();
+        if (c.guestLogin) {
+            EXPECT_NE(transport->lastCall().url().find("login_by_uuid"), std::string::npos);
+            EXPECT_NE(transport->lastCall().url().find("uuid=" + uuid), std::string::npos);
+            EXPECT_EQ(session->userId(), "9");
+            EXPECT_EQ(session->token(), "G1") << "the guest login's own access data";
+            EXPECT_TRUE(session->isGuest());
+        } else {
+            EXPECT_NE(transport->lastCall().url().find("/v1/user?"), std::string::npos);
+            EXPECT_NE(transport->lastCall().url().find("token=T0"), std::string::npos);
+            EXPECT_EQ(session->userId(), "1001") << "not switched to the guest";
+            EXPECT_EQ(session->userName(), "still_me");
+            EXPECT_EQ(NetworkManager::manager().youkeUUID(), uuid) << "the guest UUID stays stored";
+        }
+    }
 }
 
 TEST_F(SessionRenewalTest, AnUnknownGuestUUIDEndsTheSessionAfterTheFailureHandler)
 {
-    logIn();
+    // The server's text decides, also for a business error whose key has a translation.
+    kit::Localization::shared().addEntries("zh-Hans", { { "NOT_FOUND_THIS_UUID", "找不到游客" } });
+    struct Case {
+        int status;
+        const char* handedMessage;
+    } cases[] = { { 404, "NOT_FOUND_THIS_UUID" }, { 999, "找不到游客" } };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        logInGuest();
+        notifications.clear();
+        NetworkManager::manager().createYoukeUUID();
+        transport->on("login_by_uuid", A::json(R"({"result":"failure","status":)" + std::to_string(c.status) + R"(,"error":"NOT_FOUND_THIS_UUID"})"));
+        bool failed = false;
+        bool sessionAtFailure = false;
+        NetworkManager::manager().refreshSession(nullptr, [&](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+            failed = true;
+            sessionAtFailure = NetworkManager::manager().session() != nullptr;
+            EXPECT_EQ(error->message, c.handedMessage);
+        });
+        ASSERT_TRUE(runUntil([&] { return failed; }));
+        EXPECT_TRUE(sessionAtFailure);
+        EXPECT_FALSE(NetworkManager::manager().session());
+        EXPECT_FALSE(NetworkManager::manager().youkeUUID());
+        EXPECT_FALSE(KeyChainHelper::load(KeyChainHelper::YoukeUUIDKey));
+        EXPECT_EQ(posted(kNotificationLogout), 1u);
+    }
+}
+
+TEST_F(SessionRenewalTest, AnotherGuestLoginFailureKeepsTheGuestUUID)
+{
+    logInGuest();
     NetworkManager::manager().createYoukeUUID();
-    transport->on("login_by_uuid", A::json(R"({"result":"failure","status":404,"error":"NOT_FOUND_THIS_UUID"})"));
+    transport->on("login_by_uuid", A::json(R"({"result":"failure","status":999,"error":"SOMETHING_ELSE"})"));
     bool failed = false;
-    bool sessionAtFailure = false;
-    NetworkManager::manager().refreshSession(nullptr, [&](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
-        failed = true;
-        sessionAtFailure = NetworkManager::manager().session() != nullptr;
-        EXPECT_EQ(error->message, "NOT_FOUND_THIS_UUID");
-    });
+    NetworkManager::manager().refreshSession(nullptr, [&](auto&, auto&) { failed = true; });
     ASSERT_TRUE(runUntil([&] { return failed; }));
-    EXPECT_TRUE(sessionAtFailure);
-    EXPECT_FALSE(NetworkManager::manager().session());
-    EXPECT_FALSE(NetworkManager::manager().youkeUUID());
-    EXPECT_FALSE(KeyChainHelper::load(KeyChainHelper::YoukeUUIDKey));
-    EXPECT_EQ(posted(kNotificationLogout), 1u);
+    EXPECT_TRUE(NetworkManager::manager().session());
+    EXPECT_TRUE(NetworkManager::manager().youkeUUID());
 }
 
 TEST_F(SessionRenewalTest, AnotherRefreshFailureKeepsTheSession)

@@ -1,0 +1,145 @@
+#include "app/AppHost.h"
+
+#include "app/AppDelegate.h"
+#include "app/KitServiceAlertView.h"
+#include "app/ScreenOpeners.h"
+#include "kit/base/Clock.h"
+#include "kit/base/RunLoop.h"
+#include "kit/render/SdlHost.h"
+#include "kit/render/Snapshot.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/Window.h"
+#include "service/NetworkManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <ostream>
+
+namespace {
+
+// How long a window run waits for its first frame before giving up on a snapshot.
+constexpr double FirstFrameLimitSeconds = 30.0;
+
+int reportSnapshot(const kit::Result<void>& written, const std::filesystem::path& path, std::ostream& out, std::ostream& err)
+{
+    if (!written.ok()) {
+        err << written.error().message.value_or("cannot write the snapshot") << "\n";
+        return 1;
+    }
+    out << "wrote " << path.string() << "\n";
+    return 0;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+int runHeadless(const kit::ViewerOptions& options, kit::Window& window, std::ostream& out, std::ostream& err)
+{
+    auto& loop = kit::RunLoop::main();
+    double seconds = options.seconds.value_or(0);
+    if (options.virtualTime) {
+        auto previous = kit::Clock::currentShared();
+        kit::Clock::setCurrent(std::make_shared<kit::ManualClock>(previous->now()));
+        loop.runPending();
+        loop.advance(seconds);
+        kit::Clock::setCurrent(previous);
+    } else {
+        loop.runUntil([] { return false; }, seconds);
+    }
+    loop.runPending();
+    window.layoutIfNeeded();
+    if (!options.snapshot)
+        return 0;
+    return reportSnapshot(kit::Snapshot::writePNG(window, *options.snapshot, options.snapshotScale), *options.snapshot, out, err);
+}
+
+int runWindow(const kit::ViewerOptions& options, const std::shared_ptr<kit::Window>& window, std::ostream& out, std::ostream& err)
+{
+    auto host = kit::SdlHost::open(window, { options.windowScale, "Kaxolin" });
+    if (!host.ok()) {
+        err << host.error().message.value_or("cannot open a window") << "; --headless runs without one\n";
+        return 1;
+    }
+    if ((*host)->isHeadless() && !options.seconds && !options.snapshot) {
+        err << "no display to show the window on: run with --headless (or give --seconds)\n";
+        return 1;
+    }
+    using SteadyClock = std::chrono::steady_clock;
+    auto limit = SteadyClock::now() + std::chrono::duration<double>(FirstFrameLimitSeconds);
+    while ((*host)->frameCount() == 0 && SteadyClock::now() < limit && (*host)->turn(0.01)) { }
+    if ((*host)->frameCount() == 0) {
+        err << "the window was never drawn\n";
+        return 1;
+    }
+    out << "first frame" << std::endl;
+    if (options.snapshot && !options.seconds)
+        return reportSnapshot((*host)->writeSnapshot(*options.snapshot, options.snapshotScale), *options.snapshot, out, err);
+    (*host)->run(options.seconds);
+    if (!options.snapshot)
+        return 0;
+    return reportSnapshot((*host)->writeSnapshot(*options.snapshot, options.snapshotScale), *options.snapshot, out, err);
+}
+
+}
+
+std::optional<std::string> AppHost::takePushToken(std::vector<std::string>& arguments, std::optional<kit::Bytes>& token)
+{
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != "--push-token")
+            continue;
+        if (i + 1 >= arguments.size())
+            return "--push-token needs a value";
+        const std::string& text = arguments[i + 1];
+        if (text.empty() || text.size() % 2 != 0)
+            return "--push-token takes an even number of hexadecimal digits";
+        kit::Bytes bytes;
+        for (size_t j = 0; j < text.size(); j += 2) {
+            int high = hexDigit(text[j]);
+            int low = hexDigit(text[j + 1]);
+            if (high < 0 || low < 0)
+                return "--push-token takes hexadecimal digits";
+            bytes.push_back(static_cast<uint8_t>(high * 16 + low));
+        }
+        token = std::move(bytes);
+        arguments.erase(arguments.begin() + static_cast<long>(i), arguments.begin() + static_cast<long>(i) + 2);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+int AppHost::run(const Options& options, std::ostream& out, std::ostream& err)
+{
+    kit::RunLoop::main().becomeMainThread();
+    kit::Screen::mainScreen().setSize(options.viewer.size);
+    auto& application = kit::Application::sharedApplication();
+    auto delegate = std::make_shared<AppDelegate>([] {
+        // Before anything can show one: the network manager's alerts are the UI kit's.
+        NetworkManager::manager().setAlertViewFactory(KitServiceAlertView::factory());
+        ScreenOpeners::install();
+    });
+    application.setDelegate(delegate);
+    application.launch(kit::Json::object());
+    if (options.pushToken && application.remoteNotificationRegistrationCount() > 0) {
+        // As the push service would: the token comes back on a later turn of the run loop.
+        kit::RunLoop::main().post([token = *options.pushToken] { kit::Application::sharedApplication().deliverDeviceToken(token); });
+    }
+
+    auto window = delegate->window();
+    if (!window) {
+        err << "the app built no window\n";
+        return 1;
+    }
+    int status = options.viewer.headless ? runHeadless(options.viewer, *window, out, err) : runWindow(options.viewer, window, out, err);
+    application.terminate();
+    return status;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "kit/base/Bytes.h"
+#include "kit/render/ViewerOptions.h"
+
+#include <iosfwd>
+#include <optional>
+
+// Runs the whole app, as `kaxolin` without a --screen does: the main screen at the chosen phone
+// size, the start-up wiring (the alert factory, the screen openers), the application launched with
+// AppDelegate, and its window shown in a desktop window or run headless. Takes the viewer's options:
+// --size, --scale, --headless, --seconds, --virtual-time, --snapshot, --snapshot-scale. In a window,
+// "first frame" is written once the root screen has been drawn; --snapshot without --seconds then
+// writes the picture and ends the app.
+class AppHost {
+public:
+    struct Options {
+        kit::ViewerOptions viewer;
+        // Delivered as the push service's device token once the app has registered for remote
+        // notifications (runs against the local stand-in; no push service reaches this app).
+        std::optional<kit::Bytes> pushToken;
+    };
+
+    // Process exit status: 0 done, 1 failed.
+    static int run(const Options&, std::ostream& out, std::ostream& err);
+    // Reads "--push-token HEX" out of the arguments; an error text for a bad value.
+    static std::optional<std::string> takePushToken(std::vector<std::string>& arguments, std::optional<kit::Bytes>& token);
+};

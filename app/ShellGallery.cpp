@@ -1,0 +1,60 @@
+#include "app/ShellGallery.h"
+
+#include "app/MasterView.h"
+#include "app/MasterViewController.h"
+#include "kit/base/Localization.h"
+#include "kit/base/RunLoop.h"
+#include "kit/render/ScreenViewer.h"
+#include "profile/SettingsViewController.h"
+#include "ui/BaseNavigationController.h"
+#include "ui/alerts/TopNoticeView.h"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* SampleGoal = "英超 曼彻斯特联 vs 利物浦（利物浦）1:2 进球";
+constexpr const char* SampleLongGoal = "西班牙甲级联赛 皇家马德里 vs 巴塞罗那竞技（巴塞罗那竞技）2:3 进球，比赛第八十九分钟";
+
+std::shared_ptr<kit::ViewController> rootScreen(void (MasterViewController::*tab)(kit::Control*), bool showDot)
+{
+    auto master = std::make_shared<MasterViewController>();
+    auto navigation = std::make_shared<BaseNavigationController>(master);
+    // The window shows the screen after the maker returns; the tab is chosen on the next turn.
+    kit::RunLoop::main().post([weak = std::weak_ptr(master), tab, showDot] {
+        auto screen = weak.lock();
+        if (!screen || !screen->isViewLoaded())
+            return;
+        (screen.get()->*tab)(nullptr);
+        if (showDot)
+            screen->masterView().dotView().setHidden(false);
+    });
+    return navigation;
+}
+
+std::shared_ptr<kit::ViewController> bannerOverRoot(const char* text)
+{
+    auto navigation = rootScreen(&MasterViewController::racesAction, false);
+    kit::RunLoop::main().post([text] {
+        // Made now that the window is key: the banner takes the key window's bounds.
+        auto banner = std::make_shared<TopNoticeView>();
+        banner->setInfoString(text);
+        banner->presentAnimated(false);
+    });
+    return navigation;
+}
+
+}
+
+void ShellGallery::addTo(kit::ScreenViewer& viewer)
+{
+    viewer.addScreen("shell.root", [] { return rootScreen(&MasterViewController::racesAction, false); });
+    viewer.addScreen("shell.root.myprofile", [] { return rootScreen(&MasterViewController::myProfileAction, true); });
+    viewer.addScreen("shell.banner", [] { return bannerOverRoot(SampleGoal); });
+    viewer.addScreen("shell.banner.long", [] { return bannerOverRoot(SampleLongGoal); });
+    viewer.addScreen("shell.settings", [] {
+        auto settings = std::make_shared<SettingsViewController>(kit::TableViewStyle::Grouped);
+        settings->setTitle(kit::localizedString("settings"));
+        return std::make_shared<BaseNavigationController>(settings);
+    });
+}

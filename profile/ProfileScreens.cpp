@@ -1,0 +1,12 @@
+#include "profile/ProfileScreens.h"
+
+#include "kit/base/Localization.h"
+#include "kit/ui/NavigationController.h"
+#include "profile/SettingsViewController.h"
+
+void ProfileScreens::openSettings(kit::NavigationController& navigation)
+{
+    auto settings = std::make_shared<SettingsViewController>(kit::TableViewStyle::Grouped);
+    settings->setTitle(kit::localizedString("settings"));
+    navigation.pushViewController(settings, true);
+}

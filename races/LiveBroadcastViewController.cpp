@@ -1,0 +1,635 @@
+#include "races/LiveBroadcastViewController.h"
+
+#include "kit/base/Date.h"
+#include "kit/base/Format.h"
+#include "kit/base/Localization.h"
+#include "kit/net/HttpOperation.h"
+#include "kit/services/AnalyticsReporter.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Screen.h"
+#include "races/RaceArrayAdditional.h"
+#include "races/RaceScreenSize.h"
+#include "races/RaceTableSectionHeaderView.h"
+#include "races/RaceTableViewCell.h"
+#include "service/KXConfigManager.h"
+#include "service/NetworkManager.h"
+#include "service/ServiceNotifications.h"
+#include "service/models/ResLiveBroadcastData.h"
+#include "service/requests/ReqClearLastVisitTime.h"
+#include "service/requests/ReqFavRace.h"
+#include "service/requests/ReqLiveBroadcast.h"
+#include "service/requests/ReqUnfavRace.h"
+#include "ui/ColorAdditional.h"
+#include "ui/ScreenOpener.h"
+#include "ui/TableViewAdditional.h"
+#include "ui/alerts/PushNotificationManager.h"
+#include "ui/openers/RaceDetailOpener.h"
+
+#include <algorithm>
+
+namespace {
+
+// Layout.
+constexpr double TableHeaderHeight = 7.5;
+constexpr double FooterHeightShort = 5;
+constexpr double FooterHeight = 7.5;
+constexpr const char* EmptyImage = "live_broatcast_enpty";
+// The marker of a full load.
+constexpr const char* FullLoadMarker = "0";
+
+// The texts of the match that name its league and teams.
+std::string leagueName(const ResRace& race)
+{
+    return race.league() ? race.league()->name().value_or("") : "";
+}
+std::string hostName(const ResRace& race)
+{
+    return race.host() ? race.host()->name().value_or("") : "";
+}
+std::string guestName(const ResRace& race)
+{
+    return race.guest() ? race.guest()->name().value_or("") : "";
+}
+unsigned long hostGoals(const ResRace& race)
+{
+    return race.liveScore() ? race.liveScore()->hostGoal() : 0;
+}
+unsigned long guestGoals(const ResRace& race)
+{
+    return race.liveScore() ? race.liveScore()->guestGoal() : 0;
+}
+
+bool sameId(const ResRace& a, const ResRace& b)
+{
+    return a.id() && b.id() && *a.id() == *b.id();
+}
+
+// Whether an odds record has at least one of its three lines.
+bool hasAnyLine(const ResPanKou* record)
+{
+    return record && (record->rangFenHandicap() || record->daxiaoHandicap() || record->cornerHandicap());
+}
+
+std::string countText(unsigned long count)
+{
+    return kit::format("%lu", { count });
+}
+
+// A card count as a badge text: empty for none.
+std::string cardText(unsigned long count)
+{
+    return count == 0 ? std::string() : countText(count);
+}
+
+}
+
+LiveBroadcastViewController::LiveBroadcastViewController()
+    : BaseTableViewRefreshController(kit::TableViewStyle::Plain)
+{
+}
+
+LiveBroadcastViewController::~LiveBroadcastViewController()
+{
+    if (m_updateTimer)
+        m_updateTimer->invalidate();
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void LiveBroadcastViewController::viewDidLoad()
+{
+    BaseTableViewRefreshController::viewDidLoad();
+    m_sortBy = KXConfigManager::sharedInstance().raceSortBy();
+    m_isFirstLoad = true;
+    dataEmptyView()->imageView().setImage(kit::Image::imageNamed(EmptyImage));
+    dataEmptyView()->setTitleLabelColor(kit::Color::whiteColor());
+    dataEmptyView()->setTitle(kit::localizedString("race_no_live_race"));
+    view()->setBackgroundColor(kit::Color::clearColor());
+    auto& table = tableView();
+    table.setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), TableHeaderHeight }));
+    table.setBackgroundView(nullptr);
+    table.registerClass<RaceTableViewCell>(CellIdentifier);
+    table.registerClass<RaceTableSectionHeaderView>(HeaderIdentifier);
+
+    std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
+    kit::NotificationCenter::defaultCenter().addObserverForOwner(this, NotificationRaceSortByChanged, nullptr, [weakSelf](const kit::Notification&) {
+        if (auto self = weakSelf.lock())
+            self->didSortByChanged();
+    });
+    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
+        if (auto self = weakSelf.lock()) {
+            self->m_isInForeground = true;
+            self->beginRefresh();
+        }
+    });
+}
+
+void LiveBroadcastViewController::viewWillAppear(bool animated)
+{
+    BaseTableViewRefreshController::viewWillAppear(animated);
+    m_isInForeground = true;
+    kit::AnalyticsReporter::shared().beginPage(kit::localizedString("race_broadcasting"));
+    removeOldFlashData();
+    kit::Application::sharedApplication().setIdleTimerDisabled(true);
+    observeAppLifecycle();
+    if (m_updateTimer)
+        updateData();
+}
+
+void LiveBroadcastViewController::viewWillDisappear(bool animated)
+{
+    BaseTableViewRefreshController::viewWillDisappear(animated);
+    m_isInForeground = false;
+    stopTimer();
+    kit::AnalyticsReporter::shared().endPage(kit::localizedString("race_broadcasting"));
+    clearLastVisitTime();
+    kit::Application::sharedApplication().setIdleTimerDisabled(false);
+    m_backgroundObservation.remove();
+    m_foregroundObservation.remove();
+}
+
+void LiveBroadcastViewController::observeAppLifecycle()
+{
+    std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
+    auto& center = kit::NotificationCenter::defaultCenter();
+    m_backgroundObservation = center.addObserver(this, kit::ApplicationDidEnterBackgroundNotification, nullptr, [weakSelf](const kit::Notification&) {
+        if (auto self = weakSelf.lock())
+            self->didEnterBackground();
+    });
+    m_foregroundObservation = center.addObserver(this, kit::ApplicationWillEnterForegroundNotification, nullptr, [weakSelf](const kit::Notification&) {
+        if (auto self = weakSelf.lock())
+            self->willEnterForeground();
+    });
+}
+
+void LiveBroadcastViewController::didEnterBackground()
+{
+    m_isInForeground = false;
+    stopTimer();
+    clearLastVisitTime();
+}
+
+void LiveBroadcastViewController::willEnterForeground()
+{
+    m_isInForeground = true;
+    beginRefresh();
+}
+
+void LiveBroadcastViewController::didSortByChanged()
+{
+    m_sortBy = KXConfigManager::sharedInstance().raceSortBy();
+    dealTableDatasource();
+}
+
+void LiveBroadcastViewController::setRaceFilterByObject(std::shared_ptr<RaceFilterByObject> filter)
+{
+    m_raceFilterByObject = std::move(filter);
+    dealTableDatasource();
+}
+
+void LiveBroadcastViewController::stopTimer()
+{
+    // The reference stays: it tells later that a timer was made once.
+    if (m_updateTimer)
+        m_updateTimer->invalidate();
+}
+
+void LiveBroadcastViewController::restartTimer()
+{
+    stopTimer();
+    if (!m_isInForeground)
+        return;
+    std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
+    m_updateTimer = kit::RunLoop::main().scheduleTimer(UpdateInterval, true, [weakSelf](kit::Timer& timer) {
+        if (auto self = weakSelf.lock())
+            self->liveBroadcastUpdate();
+        else
+            timer.invalidate();
+    });
+}
+
+std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::loadLiveBroadcast(std::string mt,
+    std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>&)> success,
+    std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&)> failure)
+{
+    auto request = std::make_shared<ReqLiveBroadcast>();
+    request->setMt(std::move(mt));
+    return request->request(std::move(success), std::move(failure));
+}
+
+void LiveBroadcastViewController::setSampleRaces(Races races)
+{
+    m_sampleRaces = std::move(races);
+    m_isFirstLoad = false;
+    m_originalRaces = m_sampleRaces;
+    dealTableDatasource();
+}
+
+std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
+{
+    stopTimer();
+    if (m_updateOP)
+        m_updateOP->cancel();
+    if (m_sampleRaces) {
+        m_isFirstLoad = false;
+        m_originalRaces = m_sampleRaces;
+        dealTableDatasource();
+        auto self = sharedAs<LiveBroadcastViewController>();
+        kit::RunLoop::main().post([self, completion] { completion(nullptr, std::nullopt); });
+        return nullptr;
+    }
+    // A load holds the list until it ends.
+    auto self = sharedAs<LiveBroadcastViewController>();
+    m_updateOP = loadLiveBroadcast(
+        FullLoadMarker,
+        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResLiveBroadcastData>& data) {
+            self->m_isFirstLoad = false;
+            if (data)
+                self->takeFullAnswer(*data);
+            completion(operation, std::nullopt);
+        },
+        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::optional<kit::Error>& error) {
+            self->m_isFirstLoad = false;
+            self->sharedHudWithError(error, [] {});
+            completion(operation, error);
+        });
+    return m_updateOP;
+}
+
+void LiveBroadcastViewController::takeFullAnswer(const ResLiveBroadcastData& data)
+{
+    bool hasMatches = data.races() && !data.races()->empty();
+    if (hasMatches)
+        restartTimer();
+    m_mt = data.mt();
+    if (data.races())
+        m_originalRaces = *data.races();
+    else
+        m_originalRaces.reset();
+    dealTableDatasource();
+}
+
+void LiveBroadcastViewController::updateData()
+{
+    if (m_sampleRaces)
+        return;
+    auto self = sharedAs<LiveBroadcastViewController>();
+    m_updateOP = loadLiveBroadcast(
+        FullLoadMarker,
+        [self](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data) {
+            if (data)
+                self->takeFullAnswer(*data);
+            self->tableView().setScrollEnabled(self->hasData());
+        },
+        [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+            self->sharedHudWithError(error, [] {});
+        });
+}
+
+void LiveBroadcastViewController::liveBroadcastUpdate()
+{
+    if (m_updateOP)
+        m_updateOP->cancel();
+    auto self = sharedAs<LiveBroadcastViewController>();
+    // A failed tick is ignored: the marker stays and the next tick asks again.
+    m_updateOP = loadLiveBroadcast(
+        m_mt.value_or(FullLoadMarker),
+        [self](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data) {
+            if (data)
+                self->mergeUpdate(*data);
+        },
+        [](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) {});
+}
+
+void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
+{
+    m_mt = data.mt();
+    if (!m_originalRaces)
+        m_originalRaces.emplace();
+    Races& held = *m_originalRaces;
+    size_t replaced = 0;
+    size_t appended = 0;
+    size_t removed = 0;
+    static const Races none;
+    const Races& changed = data.races() ? *data.races() : none;
+    const Races& finished = data.finishedRaces() ? *data.finishedRaces() : none;
+
+    for (const auto& race : changed) {
+        if (!race)
+            continue;
+        auto old = std::find_if(held.begin(), held.end(), [&](const auto& o) { return o && sameId(*o, *race); });
+        if (old == held.end())
+            continue;
+        if (hostGoals(*race) > hostGoals(**old))
+            handOverGoal(**old, *race, true);
+        if (guestGoals(*race) > guestGoals(**old))
+            handOverGoal(**old, *race, false);
+        *old = race;
+        ++replaced;
+    }
+    for (const auto& race : changed) {
+        if (!race)
+            continue;
+        bool known = std::any_of(held.begin(), held.end(), [&](const auto& o) { return o && sameId(*o, *race); });
+        if (!known) {
+            held.push_back(race);
+            ++appended;
+        }
+    }
+    for (const auto& race : finished) {
+        if (!race)
+            continue;
+        auto old = std::find_if(held.begin(), held.end(), [&](const auto& o) { return o && sameId(*o, *race); });
+        if (old != held.end()) {
+            held.erase(old);
+            ++removed;
+        }
+    }
+
+    auto& table = tableView();
+    bool wasAtBottom = TableViewAdditional::isScrollToBottom(table);
+    if (replaced + appended + removed == 0)
+        return;
+    dealTableDatasource();
+    if (wasAtBottom && appended > 0) {
+        table.layoutIfNeeded();
+        table.setContentOffset({ 0, table.contentSize().height - table.frame().height() }, true);
+    }
+}
+
+std::string LiveBroadcastViewController::hostGoalText(const ResRaceLive& held, const ResRaceLive& changed)
+{
+    return kit::format("%@ %@（%@）%lu:%lu %@", { leagueName(held), hostName(held), kit::localizedString("shoting"), hostGoals(changed), guestGoals(changed), guestName(held) });
+}
+
+std::string LiveBroadcastViewController::guestGoalText(const ResRaceLive& held, const ResRaceLive& changed)
+{
+    return kit::format("%@ %@ %lu:%lu %@（%@）", { leagueName(held), hostName(held), hostGoals(changed), guestGoals(changed), guestName(held), kit::localizedString("shoting") });
+}
+
+void LiveBroadcastViewController::handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, bool host)
+{
+    auto record = std::make_shared<LiveRaceGoalFlash>();
+    const auto& team = host ? changed.host() : changed.guest();
+    const auto& heldTeam = host ? held.host() : held.guest();
+    std::optional<std::string> teamId = team && team->id() ? team->id() : (heldTeam ? heldTeam->id() : std::nullopt);
+    record->setTeamId(teamId.value_or(""));
+    record->setRaceId(changed.id().value_or(""));
+    record->setGoal(host ? hostGoals(changed) : guestGoals(changed));
+    record->setIsFaved(held.isFaved());
+    record->setIsPushGoal(false);
+    record->setAddTime(kit::Date::now());
+    record->setInfoString(host ? hostGoalText(held, changed) : guestGoalText(held, changed));
+    auto& manager = PushNotificationManager::sharedInstance();
+    if (isThisRaceInFiltedArray(changed))
+        manager.addGoalData(record);
+    else
+        manager.addGoalDataWithoutNotification(record);
+}
+
+bool LiveBroadcastViewController::isThisRaceInFiltedArray(const ResRaceLive& race) const
+{
+    return std::any_of(m_filtedArray.begin(), m_filtedArray.end(), [&](const auto& held) { return held && sameId(*held, race); });
+}
+
+void LiveBroadcastViewController::dealTableDatasource()
+{
+    const Races& all = m_originalRaces ? *m_originalRaces : Races {};
+    Races filtered = all;
+    if (m_raceFilterByObject) {
+        const auto& hidden = m_raceFilterByObject->filterArray();
+        switch (m_raceFilterByObject->filterType()) {
+        case RaceFilterByObject::FilterByLeague:
+            filtered = filterRacesByLeagueArray(all, hidden);
+            break;
+        case RaceFilterByObject::FilterByRangQiu:
+            filtered = filterRacesByRangQiuArray(all, hidden);
+            break;
+        case RaceFilterByObject::FilterByDaXiaoQiu:
+            filtered = filterRacesByDaxXiaoQiuArray(all, hidden);
+            break;
+        default:
+            break;
+        }
+    }
+    m_filtedArray = std::move(filtered);
+    Races rows = filterRacesBy(m_filtedArray, m_filterBy);
+    m_tableDataSourceArray.clear();
+    if (m_sortBy == 1) {
+        for (const auto& race : rows)
+            m_tableDataSourceArray.push_back({ race });
+    } else {
+        m_tableDataSourceArray = sortRacesByLeagueName(rows);
+    }
+    if (isViewLoaded())
+        tableView().reloadData();
+}
+
+bool LiveBroadcastViewController::hasData()
+{
+    return m_originalRaces && !m_originalRaces->empty();
+}
+
+void LiveBroadcastViewController::removeOldFlashData()
+{
+    PushNotificationManager::sharedInstance().removeOldGoalData();
+}
+
+void LiveBroadcastViewController::clearLastVisitTime()
+{
+    if (!NetworkManager::manager().session() || !hasData())
+        return;
+    auto request = std::make_shared<ReqClearLastVisitTime>();
+    request->request([](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {}, [](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) {});
+}
+
+long LiveBroadcastViewController::numberOfSectionsInTableView(kit::TableView&)
+{
+    if (!m_isFirstLoad)
+        dataEmptyView()->setHidden(hasData());
+    return static_cast<long>(m_tableDataSourceArray.size());
+}
+
+long LiveBroadcastViewController::numberOfRowsInSection(kit::TableView&, long section)
+{
+    if (section < 0 || static_cast<size_t>(section) >= m_tableDataSourceArray.size())
+        return 0;
+    return static_cast<long>(m_tableDataSourceArray[static_cast<size_t>(section)].size());
+}
+
+const std::shared_ptr<ResRaceLive>* LiveBroadcastViewController::raceAtIndexPath(const kit::IndexPath& indexPath) const
+{
+    if (indexPath.section < 0 || static_cast<size_t>(indexPath.section) >= m_tableDataSourceArray.size())
+        return nullptr;
+    const auto& group = m_tableDataSourceArray[static_cast<size_t>(indexPath.section)];
+    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= group.size())
+        return nullptr;
+    return &group[static_cast<size_t>(indexPath.row)];
+}
+
+std::optional<kit::IndexPath> LiveBroadcastViewController::indexPathOfRace(const ResRaceLive* race) const
+{
+    for (size_t section = 0; section < m_tableDataSourceArray.size(); ++section) {
+        const auto& group = m_tableDataSourceArray[section];
+        for (size_t row = 0; row < group.size(); ++row) {
+            if (group[row].get() == race)
+                return kit::IndexPath { static_cast<long>(section), static_cast<long>(row) };
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<kit::TableViewCell> LiveBroadcastViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    auto cell = table.dequeueReusableCellWithIdentifier<RaceTableViewCell>(CellIdentifier, indexPath);
+    const auto* race = raceAtIndexPath(indexPath);
+    if (cell && race && *race) {
+        bool isLast = m_sortBy == 1 || static_cast<size_t>(indexPath.row) + 1 == m_tableDataSourceArray[static_cast<size_t>(indexPath.section)].size();
+        fillCell(*cell, **race, isLast);
+    }
+    return cell;
+}
+
+void LiveBroadcastViewController::fillCell(RaceTableViewCell& cell, const ResRaceLive& race, bool isLastRow)
+{
+    cell.setIsLastRow(isLastRow);
+    cell.setIsFinished(false);
+    cell.setIsLiveRace(true);
+    cell.hostNameLabel()->setText(hostName(race));
+    cell.guestNameLabel()->setText(guestName(race));
+    const ResScore* score = race.liveScore().get();
+    cell.hostScoreLabel()->setText(countText(score ? score->hostGoal() : 0));
+    cell.guestScoreLabel()->setText(countText(score ? score->guestGoal() : 0));
+    cell.hostCornerLabel()->setText(countText(score ? score->hostCorner() : 0));
+    cell.guestCornerLabel()->setText(countText(score ? score->guestCorner() : 0));
+    cell.hostYellowCardLabel()->setText(cardText(score ? score->hostYellowCard() : 0));
+    cell.guestYellowCardLabel()->setText(cardText(score ? score->guestYellowCard() : 0));
+    cell.hostRedCardLabel()->setText(cardText(score ? score->hostRedCard() : 0));
+    cell.guestRedCardLabel()->setText(cardText(score ? score->guestRedCard() : 0));
+    cell.statusLabel()->setText(race.status().value_or(""));
+    cell.statusLabel()->setTextColor(ColorAdditional::textRedColor());
+    cell.setFocusRate(race.focus());
+    cell.addFavButton()->setSelected(race.isFaved());
+    cell.setDelegate(std::dynamic_pointer_cast<RaceTableViewCellDelegate>(sharedAs<LiveBroadcastViewController>()));
+    cell.setEventsGraph(race.eventsGraph());
+
+    // The first-half lines replace the full-time ones during the first half when the setting asks
+    // for them and the match has live first-half lines.
+    const ResPanKou* opening = race.raceStart().get();
+    const ResPanKou* live = race.livePankou().get();
+    if (race.statusString() && *race.statusString() == "F" && KXConfigManager::sharedInstance().showHalfPankou() && hasAnyLine(race.liveHalfPankou().get())) {
+        opening = race.startHalfPankou().get();
+        live = race.liveHalfPankou().get();
+    }
+    cell.startPanKouLabel()->setText(RaceTableViewCell::panKouLine("start_pankou", opening));
+    cell.startPanKouLabel()->setTextColor(ColorAdditional::tableCellTextGrayColor());
+    cell.livePanKouLabel()->setText(RaceTableViewCell::panKouLine("live_pankou", live));
+    cell.livePanKouLabel()->setTextColor(ColorAdditional::textGreenColor());
+
+    // A goal this list found itself highlights the scoring team of this match for 60 seconds.
+    cell.hostNameLabel()->setBackgroundColor(kit::Color::clearColor());
+    cell.guestNameLabel()->setBackgroundColor(kit::Color::clearColor());
+    const kit::Date now = kit::Date::now();
+    const std::string raceId = race.id().value_or("");
+    const std::optional<std::string> hostId = race.host() ? race.host()->id() : std::nullopt;
+    const std::optional<std::string> guestId = race.guest() ? race.guest()->id() : std::nullopt;
+    for (const auto& record : PushNotificationManager::sharedInstance().goalFlashArray()) {
+        if (!record || record->isPushGoal() || record->raceId() != raceId || !(now < record->endTime()))
+            continue;
+        if (hostId && record->teamId() == *hostId)
+            cell.hostNameLabel()->setBackgroundColor(kit::Color::colorWithHexRGB(HighlightColor));
+        if (guestId && record->teamId() == *guestId)
+            cell.guestNameLabel()->setBackgroundColor(kit::Color::colorWithHexRGB(HighlightColor));
+    }
+    cell.setNeedsLayout();
+}
+
+double LiveBroadcastViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return RaceTableViewCell::RowHeight;
+}
+
+double LiveBroadcastViewController::heightForHeaderInSection(kit::TableView&, long)
+{
+    return RaceTableSectionHeaderView::HeaderHeight;
+}
+
+double LiveBroadcastViewController::heightForFooterInSection(kit::TableView&, long)
+{
+    return RaceScreenSize::isShort() ? FooterHeightShort : FooterHeight;
+}
+
+std::shared_ptr<kit::View> LiveBroadcastViewController::viewForHeaderInSection(kit::TableView& table, long section)
+{
+    auto header = std::dynamic_pointer_cast<RaceTableSectionHeaderView>(table.dequeueReusableHeaderFooterViewWithIdentifier(HeaderIdentifier));
+    if (!header)
+        return nullptr;
+    const auto& group = m_tableDataSourceArray.at(static_cast<size_t>(section));
+    header->leagueNameLabel()->setText(group.empty() || !group.front() ? std::string() : leagueName(*group.front()));
+    header->setNeedsLayout();
+    return header;
+}
+
+std::shared_ptr<kit::View> LiveBroadcastViewController::viewForFooterInSection(kit::TableView&, long)
+{
+    return std::make_shared<kit::View>();
+}
+
+void LiveBroadcastViewController::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    table.deselectRowAtIndexPath(indexPath, true);
+    const auto* race = raceAtIndexPath(indexPath);
+    auto* navigation = navigationController();
+    auto* opener = ScreenOpener<RaceDetailOpener>::current();
+    if (race && *race && navigation && opener)
+        opener->openRaceDetail(*navigation, leagueName(**race), (*race)->id().value_or(""));
+}
+
+void LiveBroadcastViewController::raceTableViewCellAddFavButtonClicked(RaceTableViewCell& cell)
+{
+    auto indexPath = tableView().indexPathForCell(&cell);
+    const auto* found = indexPath ? raceAtIndexPath(*indexPath) : nullptr;
+    if (!found || !*found)
+        return;
+    std::shared_ptr<ResRaceLive> race = *found;
+    const bool previous = race->isFaved();
+    race->setIsFaved(!previous);
+    cell.addFavButton()->setSelected(race->isFaved());
+
+    std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
+    auto success = [](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
+        kit::NotificationCenter::defaultCenter().post(NotificationRefreshFavStatus);
+    };
+    // The handlers hold the match, not the row: by the time the answer comes the row may show
+    // another match.
+    auto failure = [weakSelf, race, previous](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+        race->setIsFaved(previous);
+        if (auto self = weakSelf.lock())
+            self->favouriteDidFail(race, previous, error);
+    };
+    if (previous) {
+        auto request = std::make_shared<ReqUnfavRace>();
+        request->setRaceId(race->id());
+        request->request(success, failure);
+    } else {
+        auto request = std::make_shared<ReqFavRace>();
+        request->setRaceId(race->id());
+        request->request(success, failure);
+    }
+}
+
+void LiveBroadcastViewController::favouriteDidFail(const std::shared_ptr<ResRaceLive>& race, bool, const std::optional<kit::Error>& error)
+{
+    showFavouriteOf(*race);
+    sharedHudWithError(error, [] {});
+}
+
+void LiveBroadcastViewController::showFavouriteOf(const ResRaceLive& race)
+{
+    auto indexPath = indexPathOfRace(&race);
+    if (!indexPath)
+        return;
+    if (auto cell = std::dynamic_pointer_cast<RaceTableViewCell>(tableView().cellForRowAtIndexPath(*indexPath)))
+        cell->addFavButton()->setSelected(race.isFaved());
+}

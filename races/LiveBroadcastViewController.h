@@ -1,0 +1,146 @@
+#pragma once
+
+#include "kit/base/NotificationCenter.h"
+#include "kit/base/RunLoop.h"
+#include "races/RaceFilterByObject.h"
+#include "races/RaceTableViewCellDelegate.h"
+#include "service/models/ResRaceLive.h"
+#include "ui/BaseTableViewRefreshController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ResLiveBroadcastData;
+class RaceTableViewCell;
+
+// The list of matches being played now, the first page of the live scores tab. It loads every
+// live match once (the marker "mt" "0"), then every 15 seconds asks only for what changed since the
+// last answer's marker, merges that in (changed matches replace the held ones in place, new ones
+// are appended, finished ones removed), hands each goal it finds to the push-notification manager
+// and redraws. It shows the matches flat or in sections by league, after the confirmed filter and
+// the quick filter; a row shows the scoring team's name highlighted for 60 seconds after a goal the
+// update found.
+//
+// The timer: made only when a full load or the reload on return answers with at least one match
+// while the list is on screen and the app in the foreground; the timer held before is always
+// invalidated first, so however loads answer there is never more than one. It stops when the list
+// leaves the screen, when the app goes to the background and at the start of each full load (not
+// of the reload on return), and stays stopped after a failed load.
+//
+// Operations: updateOP holds one at a time; a full load and a tick cancel the one before (a
+// cancelled operation calls no handler); the reload on return does not. Loads and ticks hold the
+// list until they end; the timer and the favourite handlers hold it weakly. Main thread.
+class LiveBroadcastViewController : public BaseTableViewRefreshController, public RaceTableViewCellDelegate {
+public:
+    using Races = std::vector<std::shared_ptr<ResRaceLive>>;
+
+    static constexpr double UpdateInterval = 15.0;
+    static constexpr double FirstLoadDelay = 0.25;
+    static constexpr const char* CellIdentifier = "LiveRaceTableViewCellReuseIdentifier";
+    static constexpr const char* HeaderIdentifier = "LiveRaceTableSectionHeaderViewCellReuseIdentifier";
+    // The background of a scoring team's name.
+    static constexpr const char* HighlightColor = "FBDB6B";
+
+    LiveBroadcastViewController();
+    ~LiveBroadcastViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Every live match known, in the order of the last full load with updates appended; none before
+    // the first successful full load.
+    const std::optional<Races>& originalRaces() const { return m_originalRaces; }
+    const std::shared_ptr<RaceFilterByObject>& raceFilterByObject() const { return m_raceFilterByObject; }
+    // Stores the confirmed filter and rebuilds at once.
+    void setRaceFilterByObject(std::shared_ptr<RaceFilterByObject>);
+    // The matches after the confirmed filter (before the quick filter).
+    const Races& filtedArray() const { return m_filtedArray; }
+    // The sections shown; in the flat order each match is a section of its own.
+    const std::vector<Races>& tableDataSourceArray() const { return m_tableDataSourceArray; }
+    long filterBy() const { return m_filterBy; }
+    // Stores the quick-filter code only; the container rebuilds right after.
+    void setFilterBy(long filterBy) { m_filterBy = filterBy; }
+    long sortBy() const { return m_sortBy; }
+    const std::optional<std::string>& mt() const { return m_mt; }
+    bool isFirstLoad() const { return m_isFirstLoad; }
+    bool isInForeground() const { return m_isInForeground; }
+    // The timer made last (stopped or running); null until one was made.
+    const std::shared_ptr<kit::Timer>& updateTimer() const { return m_updateTimer; }
+    const std::shared_ptr<kit::HttpOperation>& updateOP() const { return m_updateOP; }
+
+    // The viewer's sample contents: from now on every full load is answered by these matches at
+    // once, without the server, and no timer runs. The app itself never calls it.
+    void setSampleRaces(Races);
+
+    // Filters, regroups and reloads the table.
+    void dealTableDatasource();
+    // The full reload when the list comes back on screen (the running operation is not cancelled).
+    void updateData();
+    // The 15-second tick.
+    void liveBroadcastUpdate();
+    // What a tick does with its answer: stores the marker, replaces, appends and removes matches,
+    // hands over the goals it finds and redraws when anything changed.
+    void mergeUpdate(const ResLiveBroadcastData&);
+    void removeOldFlashData();
+    void clearLastVisitTime();
+    bool isThisRaceInFiltedArray(const ResRaceLive&) const;
+    void didSortByChanged();
+    void didEnterBackground();
+    void willEnterForeground();
+
+    std::shared_ptr<kit::HttpOperation> dataSourceRefreshWithCompletion(LoadCompletion) override;
+    bool canLoading() override { return false; }
+    bool hasData() override;
+
+    long numberOfSectionsInTableView(kit::TableView&) override;
+    long numberOfRowsInSection(kit::TableView&, long section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+    double heightForHeaderInSection(kit::TableView&, long section) override;
+    double heightForFooterInSection(kit::TableView&, long section) override;
+    std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView&, long section) override;
+    std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView&, long section) override;
+    void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+
+    void raceTableViewCellAddFavButtonClicked(RaceTableViewCell&) override;
+
+    // The goal texts, with the league and names of the held match and the counts of the new one.
+    static std::string hostGoalText(const ResRaceLive& held, const ResRaceLive& changed);
+    static std::string guestGoalText(const ResRaceLive& held, const ResRaceLive& changed);
+
+private:
+    // The one place the feed is requested.
+    std::shared_ptr<kit::HttpOperation> loadLiveBroadcast(std::string mt, std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>&)> success,
+        std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&)> failure);
+    // Invalidates the held timer, then schedules a new one when the list is in the foreground.
+    void restartTimer();
+    void stopTimer();
+    // Main thread: a full answer replaces the list.
+    void takeFullAnswer(const ResLiveBroadcastData&);
+    void handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, bool host);
+    const std::shared_ptr<ResRaceLive>* raceAtIndexPath(const kit::IndexPath&) const;
+    std::optional<kit::IndexPath> indexPathOfRace(const ResRaceLive*) const;
+    void fillCell(RaceTableViewCell&, const ResRaceLive&, bool isLastRow);
+    void observeAppLifecycle();
+    // The favourite request ended; sets the match's flag and the star of the row now showing it.
+    void favouriteDidFail(const std::shared_ptr<ResRaceLive>&, bool previous, const std::optional<kit::Error>&);
+    void showFavouriteOf(const ResRaceLive&);
+
+    std::optional<Races> m_originalRaces;
+    std::shared_ptr<RaceFilterByObject> m_raceFilterByObject;
+    Races m_filtedArray;
+    std::vector<Races> m_tableDataSourceArray;
+    long m_filterBy = 0;
+    long m_sortBy = 0;
+    std::optional<std::string> m_mt;
+    std::shared_ptr<kit::HttpOperation> m_updateOP;
+    std::shared_ptr<kit::Timer> m_updateTimer;
+    bool m_isFirstLoad = true;
+    bool m_isInForeground = false;
+    std::optional<Races> m_sampleRaces;
+    kit::ObserverToken m_backgroundObservation;
+    kit::ObserverToken m_foregroundObservation;
+};

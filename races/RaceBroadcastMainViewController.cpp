@@ -1,0 +1,251 @@
+#include "races/RaceBroadcastMainViewController.h"
+
+#include "kit/base/Localization.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/SwipeGestureRecognizer.h"
+#include "ui/BaseNavigationController.h"
+#include "ui/ColorAdditional.h"
+#include "ui/ColorfulButton.h"
+#include "ui/FontAdditional.h"
+#include "ui/ScreenOpener.h"
+#include "ui/openers/SettingsOpener.h"
+
+namespace {
+
+constexpr kit::Rect SettingsButtonFrame { 0, 0, 18, 18 };
+constexpr kit::Rect FilterButtonFrame { 0, 0, 50, 44 };
+constexpr double ToolbarButtonHeight = 24;
+constexpr double SegmentFontSize = 11;
+constexpr const char* SegmentSelectedTitleColor = "098E67";
+constexpr long LiveSegment = 0;
+constexpr long BeginSoonSegment = 1;
+constexpr long FinishedSegment = 2;
+
+RaceBroadcastMainViewController::FilterScreenFactory& filterScreenFactory()
+{
+    static auto* factory = new RaceBroadcastMainViewController::FilterScreenFactory();
+    return *factory;
+}
+
+RaceBroadcastMainViewController::SegmentScreenFactory& segmentScreenFactory()
+{
+    static auto* factory = new RaceBroadcastMainViewController::SegmentScreenFactory();
+    return *factory;
+}
+
+// The list of a segment whose screen no factory makes yet: an empty page.
+std::shared_ptr<kit::ViewController> makeSegmentScreen(long segment)
+{
+    if (const auto& factory = segmentScreenFactory())
+        if (auto screen = factory(segment))
+            return screen;
+    auto screen = std::make_shared<BaseHudViewController>();
+    screen->view()->setBackgroundColor(ColorAdditional::backgroundLightGrayColor());
+    return screen;
+}
+
+std::shared_ptr<kit::Button> makeSegmentButton(const char* key)
+{
+    auto button = std::make_shared<ColorfulButton>();
+    button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(SegmentFontSize));
+    button->setTitle(kit::localizedString(key), kit::ControlStateNormal);
+    button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
+    button->setTitleColor(kit::Color::colorWithHexRGB(SegmentSelectedTitleColor), kit::ControlStateSelected);
+    button->setBackgroundColor(kit::Color::clearColor(), kit::ControlStateNormal);
+    button->setBackgroundColor(kit::Color::whiteColor(), kit::ControlStateSelected);
+    return button;
+}
+
+}
+
+void RaceBroadcastMainViewController::setFilterScreenFactory(FilterScreenFactory factory)
+{
+    filterScreenFactory() = std::move(factory);
+}
+
+void RaceBroadcastMainViewController::setSegmentScreenFactory(SegmentScreenFactory factory)
+{
+    segmentScreenFactory() = std::move(factory);
+}
+
+RaceBroadcastMainViewController::RaceBroadcastMainViewController() = default;
+
+RaceBroadcastMainViewController::~RaceBroadcastMainViewController()
+{
+    if (m_toolBar)
+        m_toolBar->removeFromSuperview();
+}
+
+void RaceBroadcastMainViewController::loadView()
+{
+    setView(std::make_shared<RaceBroadcastMainView>());
+}
+
+RaceBroadcastMainView& RaceBroadcastMainViewController::mainView()
+{
+    return static_cast<RaceBroadcastMainView&>(*view());
+}
+
+void RaceBroadcastMainViewController::viewDidLoad()
+{
+    BaseHudViewController::viewDidLoad();
+    auto self = sharedAs<RaceBroadcastMainViewController>();
+    view()->setBackgroundColor(kit::Color::clearColor());
+    for (unsigned direction : { kit::SwipeDirectionRight, kit::SwipeDirectionLeft }) {
+        auto swipe = std::make_shared<kit::SwipeGestureRecognizer>();
+        swipe->setDirection(direction);
+        swipe->addTarget(self, KIT_ACTION(&RaceBroadcastMainViewController::hadleSwipe));
+        view()->addGestureRecognizer(swipe);
+    }
+    view()->setUserInteractionEnabled(true);
+
+    m_settingsButton = std::make_shared<NavigationBarButton>(SettingsButtonFrame);
+    m_settingsButton->setPostion(1);
+    m_settingsButton->setImage(kit::Image::imageNamed("setting_normal"), kit::ControlStateNormal);
+    m_settingsButton->setImage(kit::Image::imageNamed("setting_click"), kit::ControlStateHighlighted);
+    m_settingsButton->setImage(kit::Image::imageNamed("setting_click"), kit::ControlStateSelected);
+    m_settingsButton->addTarget(self, KIT_ACTION(&RaceBroadcastMainViewController::settingsAction), kit::ControlEventTouchUpInside);
+    navigationItem().setRightBarButtonItem(std::make_shared<kit::BarButtonItem>(m_settingsButton));
+
+    m_filterButton = std::make_shared<NavigationBarButton>(FilterButtonFrame);
+    m_filterButton->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
+    m_filterButton->setTitleColor(kit::Color::whiteColor(), kit::ControlStateHighlighted);
+    m_filterButton->setTitleColor(ColorAdditional::textGrayColor(), kit::ControlStateDisabled);
+    m_filterButton->setPostion(0);
+    m_filterButton->setTitle(kit::localizedString("filter"), kit::ControlStateNormal);
+    m_filterButton->addTarget(self, KIT_ACTION(&RaceBroadcastMainViewController::filterButtonClick), kit::ControlEventTouchUpInside);
+    navigationItem().setLeftBarButtonItem(std::make_shared<kit::BarButtonItem>(m_filterButton));
+
+    m_toolBar = std::make_shared<SelectToolBar>();
+    m_toolBar->setSelectColor(kit::Color::whiteColor());
+    m_toolBar->setLeftMargin(0);
+    m_toolBar->setButtonHeight(ToolbarButtonHeight);
+    m_toolBar->setButtons({ makeSegmentButton("race_broadcasting"), makeSegmentButton("race_begin_soon"), makeSegmentButton("race_ended") });
+    m_toolBar->setDelegate(self);
+    m_toolBar->setAlpha(0);
+    m_toolBar->setSelectedIndex(LiveSegment);
+}
+
+kit::View* RaceBroadcastMainViewController::toolbarContainer() const
+{
+    auto* navigation = navigationController();
+    return navigation ? BaseNavigationController::topView(navigation->navigationBar()) : nullptr;
+}
+
+void RaceBroadcastMainViewController::viewWillAppear(bool animated)
+{
+    BaseHudViewController::viewWillAppear(animated);
+    if (auto* container = toolbarContainer())
+        container->addSubview(m_toolBar);
+    view()->setNeedsLayout();
+    auto toolBar = m_toolBar;
+    kit::View::animate(AppearDuration, [toolBar] { toolBar->setAlpha(1); });
+}
+
+void RaceBroadcastMainViewController::viewWillDisappear(bool animated)
+{
+    BaseHudViewController::viewWillDisappear(animated);
+    m_toolBar->setAlpha(0);
+    m_toolBar->removeFromSuperview();
+}
+
+void RaceBroadcastMainViewController::viewDidLayoutSubviews()
+{
+    BaseHudViewController::viewDidLayoutSubviews();
+    mainView().layoutIfNeeded();
+    if (auto current = currentViewController())
+        current->view()->setFrame(mainView().bottomContentView()->bounds());
+    if (auto* container = toolbarContainer(); container && m_toolBar->superview() == container) {
+        const kit::Rect bounds = container->bounds();
+        m_toolBar->setFrame({ 0, 0, bounds.width(), bounds.height() });
+        m_toolBar->setLeftMargin((bounds.width() - SegmentsWidth) / 2);
+        m_toolBar->setNeedsLayout();
+    }
+}
+
+void RaceBroadcastMainViewController::selectToolBarSelectedButtonDidChanged(int64_t index)
+{
+    switch (index) {
+    case LiveSegment:
+        if (!m_liveBroadcastViewController)
+            m_liveBroadcastViewController = std::make_shared<LiveBroadcastHeaderContentViewController>();
+        exchangeViewController(m_liveBroadcastViewController);
+        m_filterButton->setHidden(false);
+        break;
+    case BeginSoonSegment:
+        if (!m_beginSoonViewController)
+            m_beginSoonViewController = makeSegmentScreen(BeginSoonSegment);
+        exchangeViewController(m_beginSoonViewController);
+        m_filterButton->setHidden(true);
+        break;
+    case FinishedSegment:
+        if (!m_latestFinishedViewController)
+            m_latestFinishedViewController = makeSegmentScreen(FinishedSegment);
+        exchangeViewController(m_latestFinishedViewController);
+        m_filterButton->setHidden(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void RaceBroadcastMainViewController::exchangeViewController(const std::shared_ptr<kit::ViewController>& child)
+{
+    if (!child || currentViewController() == child)
+        return;
+    if (auto current = currentViewController()) {
+        current->removeFromParentViewController();
+        current->view()->removeFromSuperview();
+    }
+    addChildViewController(child);
+    mainView().bottomContentView()->addSubview(child->view());
+    m_currentViewController = child;
+    view()->setNeedsLayout();
+}
+
+void RaceBroadcastMainViewController::hadleSwipe(kit::SwipeGestureRecognizer* swipe)
+{
+    if (!swipe)
+        return;
+    const uint64_t selected = m_toolBar->selectedIndex();
+    const uint64_t last = m_toolBar->buttons().empty() ? 0 : m_toolBar->buttons().size() - 1;
+    if (selected == SelectToolBar::NotFound)
+        return;
+    if ((swipe->direction() & kit::SwipeDirectionRight) && selected > 0)
+        m_toolBar->setSelectedIndex(selected - 1);
+    else if ((swipe->direction() & kit::SwipeDirectionLeft) && selected < last)
+        m_toolBar->setSelectedIndex(selected + 1);
+}
+
+void RaceBroadcastMainViewController::settingsAction(kit::Control*)
+{
+    auto* navigation = navigationController();
+    if (auto* opener = ScreenOpener<SettingsOpener>::current(); opener && navigation)
+        opener->openSettings(*navigation);
+}
+
+void RaceBroadcastMainViewController::filterButtonClick(kit::Control*)
+{
+    if (m_toolBar->selectedIndex() != LiveSegment || !m_liveBroadcastViewController)
+        return;
+    const auto& list = m_liveBroadcastViewController->liveBroadcastViewController();
+    if (!list || !list->originalRaces() || list->originalRaces()->empty())
+        return;
+    auto copy = m_raceFilterByObject ? std::make_shared<RaceFilterByObject>(*m_raceFilterByObject) : std::make_shared<RaceFilterByObject>();
+    auto* navigation = navigationController();
+    const auto& factory = filterScreenFactory();
+    if (!navigation || !factory)
+        return;
+    if (auto screen = factory(*this, *list->originalRaces(), std::move(copy)))
+        navigation->pushViewController(screen, true);
+}
+
+void RaceBroadcastMainViewController::setRaceFilterByObject(std::shared_ptr<RaceFilterByObject> filter)
+{
+    m_raceFilterByObject = std::move(filter);
+    if (m_liveBroadcastViewController && m_liveBroadcastViewController->liveBroadcastViewController())
+        m_liveBroadcastViewController->liveBroadcastViewController()->setRaceFilterByObject(m_raceFilterByObject);
+}

@@ -1,0 +1,149 @@
+#include "races/RaceTableCellEventGraphView.h"
+
+#include "kit/ui/Image.h"
+#include "ui/ImageViewAdditional.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double BarCornerRadius = 1.5;
+constexpr double BarBorderWidth = 0.5;
+constexpr const char* FillTopColor = "108E4D";
+constexpr const char* FillBottomColor = "096843";
+constexpr const char* HalfImage = "tabel_event_graph_half";
+constexpr const char* ShortTickImage = "tabel_event_graph_line_short";
+constexpr const char* LongTickImage = "tabel_event_graph_line_long";
+// Ticks every this many minutes, for matches of at least TickMinimumLength minutes.
+constexpr long TickMinutes = 5;
+constexpr long TickMinimumLength = 6;
+// An icon at the minute of the event before it moves this far right.
+constexpr double SameMinuteShift = 2;
+// Goal icons of one side sit this much lower.
+constexpr double SideGoalDrop = 1;
+
+bool isSideGoal(const std::optional<std::string>& type)
+{
+    return type && (*type == "host_goal" || *type == "guest_goal");
+}
+
+}
+
+RaceTableCellEventGraphView::RaceTableCellEventGraphView()
+    : RaceTableCellEventGraphView(kit::Rect {})
+{
+}
+
+RaceTableCellEventGraphView::RaceTableCellEventGraphView(const kit::Rect& frame)
+    : kit::View(frame)
+{
+    initializator();
+}
+
+void RaceTableCellEventGraphView::initializator()
+{
+    m_backgroundBarView = std::make_shared<kit::View>();
+    m_backgroundBarView->layer().setCornerRadius(BarCornerRadius);
+    m_backgroundBarView->setClipsToBounds(true);
+    m_backgroundBarView->layer().setBorderWidth(BarBorderWidth);
+    m_backgroundBarView->layer().setBorderColor(kit::Color::colorWithHexRGB("000000"));
+    addSubview(m_backgroundBarView);
+
+    m_halfImageView = std::make_shared<kit::ImageView>(kit::Image::imageNamed(HalfImage));
+    m_backgroundBarView->addSubview(m_halfImageView);
+}
+
+const char* RaceTableCellEventGraphView::imageNameForEventType(const std::optional<std::string>& type)
+{
+    if (!type)
+        return nullptr;
+    if (*type == "missed_penalty")
+        return "tabel_event_graph_miss";
+    if (*type == "red_card")
+        return "tabel_event_graph_red";
+    if (*type == "host_goal")
+        return "tabel_event_graph_host_goal";
+    if (*type == "guest_goal")
+        return "tabel_event_graph_guest_goal";
+    if (*type == "goal")
+        return "tabel_event_graph_goal";
+    return nullptr;
+}
+
+void RaceTableCellEventGraphView::setEventsGraph(std::shared_ptr<ResEventsGraph> eventsGraph)
+{
+    m_eventsGraph = std::move(eventsGraph);
+    for (const auto& view : m_imageViews)
+        view->removeFromSuperview();
+    for (const auto& view : m_lineImageViews)
+        view->removeFromSuperview();
+    m_imageViews.clear();
+    m_lineImageViews.clear();
+    if (!m_eventsGraph)
+        return;
+
+    if (const auto& events = m_eventsGraph->events()) {
+        for (const auto& event : *events) {
+            const char* name = event ? imageNameForEventType(event->type()) : nullptr;
+            auto icon = std::make_shared<kit::ImageView>(name ? kit::Image::imageNamed(name) : nullptr);
+            m_imageViews.push_back(icon);
+            addSubview(icon);
+        }
+    }
+
+    long fullTime = m_eventsGraph->fullTime();
+    if (fullTime >= TickMinimumLength) {
+        for (long minute = TickMinutes; minute < fullTime; minute += TickMinutes) {
+            bool odd = (minute / TickMinutes) % 2 == 1;
+            auto tick = std::make_shared<kit::ImageView>(kit::Image::imageNamed(odd ? ShortTickImage : LongTickImage));
+            m_lineImageViews.push_back(tick);
+            m_backgroundBarView->addSubview(tick);
+        }
+    }
+}
+
+void RaceTableCellEventGraphView::layoutSubviews()
+{
+    kit::View::layoutSubviews();
+    const double w = bounds().width();
+    const double h = bounds().height();
+    m_backgroundBarView->setFrame({ 0, 0, w, h });
+
+    const long fullTime = m_eventsGraph ? m_eventsGraph->fullTime() : 0;
+    const long status = m_eventsGraph ? m_eventsGraph->status() : 0;
+
+    if (m_gradientLayer)
+        m_gradientLayer->removeFromSuperlayer();
+    m_gradientLayer = std::make_shared<kit::GradientLayer>();
+    if (fullTime >= 1)
+        m_gradientLayer->setFrame({ 0, 0, w * static_cast<double>(status) / static_cast<double>(fullTime), h });
+    m_gradientLayer->setColors({ kit::Color::colorWithHexRGB(FillTopColor), kit::Color::colorWithHexRGB(FillBottomColor) });
+    m_backgroundBarView->layer().insertSublayer(m_gradientLayer, 0);
+
+    kit::Size half = ImageViewAdditional::imageSize(*m_halfImageView);
+    m_halfImageView->setFrame({ (w - half.width) / 2, 0, half.width, h });
+    m_backgroundBarView->bringSubviewToFront(m_halfImageView.get());
+
+    if (m_eventsGraph && m_eventsGraph->events()) {
+        const auto& events = *m_eventsGraph->events();
+        long keptMinute = 0;
+        for (size_t k = 0; k < m_imageViews.size() && k < events.size(); ++k) {
+            const auto& event = events[k];
+            long minute = event ? event->status() : 0;
+            kit::Size icon = ImageViewAdditional::imageSize(*m_imageViews[k]);
+            // Without a usable length every icon stands at the start of the bar.
+            double x = fullTime >= 1 ? std::min(w, w * static_cast<double>(minute) / static_cast<double>(fullTime)) : 0;
+            if (minute == keptMinute)
+                x += SameMinuteShift;
+            keptMinute = minute;
+            double y = h - icon.height + (event && isSideGoal(event->type()) ? SideGoalDrop : 0);
+            m_imageViews[k]->setFrame({ x - icon.width / 2, y, icon.width, icon.height });
+        }
+    }
+
+    for (size_t k = 0; k < m_lineImageViews.size(); ++k) {
+        kit::Size tick = ImageViewAdditional::imageSize(*m_lineImageViews[k]);
+        double x = static_cast<double>(k + 1) * w * static_cast<double>(TickMinutes) / static_cast<double>(fullTime);
+        m_lineImageViews[k]->setFrame({ x - tick.width / 2, h - tick.height, tick.width, tick.height });
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableViewHeaderFooterView.h"
+
+#include <memory>
+#include <string>
+
+// The 20-point league header above each group of match rows: a background picture inset from the
+// sides, the league name (or any caption the list writes) and a hairline at the bottom. The list
+// writes the caption into leagueNameLabel and asks for a layout. Main thread.
+class RaceTableSectionHeaderView : public kit::TableViewHeaderFooterView {
+public:
+    static constexpr double HeaderHeight = 20;
+
+    // As large as the key window's bounds.
+    RaceTableSectionHeaderView();
+    explicit RaceTableSectionHeaderView(std::string reuseIdentifier);
+    explicit RaceTableSectionHeaderView(const kit::Rect& frame);
+
+    const std::shared_ptr<kit::ImageView>& backgroundImageView() const { return m_backgroundImageView; }
+    const std::shared_ptr<kit::Label>& leagueNameLabel() const { return m_leagueNameLabel; }
+    const std::shared_ptr<kit::View>& lineView() const { return m_lineView; }
+
+    void layoutSubviews() override;
+
+private:
+    void initializator();
+
+    std::shared_ptr<kit::ImageView> m_backgroundImageView;
+    std::shared_ptr<kit::Label> m_leagueNameLabel;
+    std::shared_ptr<kit::View> m_lineView;
+};

@@ -1,0 +1,164 @@
+// The real `kaxolin` on a virtual X display (xvfb-run) against a loopback server that answers the
+// start-up calls: the app launches, draws its root screen, reports its first frame and writes a
+// screenshot. Skipped where xvfb-run or the kaxolin executable (beside this test's folder) is
+// missing.
+#include "kit/base/Json.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PlatformTest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <signal.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* DeviceToken = "0a1b2c3d4e5f60718293a4b5c6d7e8f9";
+// Real seconds the app may take to start on a slow machine.
+constexpr double LaunchLimitSeconds = 90;
+
+std::optional<fs::path> findProgram(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        fs::path candidate = fs::path(folder) / name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::string readText(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The width and height a PNG file states in its header; none for anything else.
+std::optional<std::pair<uint32_t, uint32_t>> pngSize(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || head[1] != 'P' || head[2] != 'N' || head[3] != 'G')
+        return std::nullopt;
+    auto big = [&](int at) { return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | uint32_t(head[at + 3]); };
+    return std::pair { big(16), big(20) };
+}
+
+class AppEndToEndTest : public testsupport::PlatformTest {
+protected:
+    struct Seen {
+        std::string path;
+        std::string deviceId;
+    };
+
+    // Starts the program with the arguments, stdout and stderr into files; the child's id.
+    // The server's threads run: the child only opens, duplicates and executes, nothing that
+    // allocates.
+    pid_t spawn(const std::vector<std::string>& arguments, const fs::path& out, const fs::path& err)
+    {
+        std::vector<char*> argv;
+        for (auto& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid_t child = ::fork();
+        if (child == 0) {
+            int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(outFd, 1);
+            ::dup2(errFd, 2);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        return child;
+    }
+
+    // Waits (real time, bounded) for the child to end; its exit status, or none when it had to be
+    // stopped.
+    std::optional<int> waitFor(pid_t child, double seconds)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            pid_t done = ::waitpid(child, &status, WNOHANG);
+            if (done == child)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::kill(child, SIGTERM);
+        ::waitpid(child, nullptr, 0);
+        return std::nullopt;
+    }
+
+    std::mutex mutex;
+    std::vector<Seen> seen;
+};
+
+TEST_F(AppEndToEndTest, TheAppStartsDrawsItsRootScreenAndTalksToTheService)
+{
+    auto xvfb = findProgram("xvfb-run");
+    fs::path app = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "kaxolin";
+    if (!xvfb || !fs::exists(app))
+        GTEST_SKIP() << "needs xvfb-run and the kaxolin executable";
+
+    testsupport::LoopbackServer server;
+    server.server().Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+        {
+            std::lock_guard lock(mutex);
+            seen.push_back({ request.path, request.get_header_value("X-DEVICE-ID") });
+        }
+        response.set_content(R"({"result":"ok"})", "application/json");
+    });
+    server.start();
+
+    fs::path snapshot = tempRoot / "first-frame.png";
+    fs::path out = tempRoot / "out.txt";
+    fs::path err = tempRoot / "err.txt";
+    // A fresh installation in folders of its own, the file secure store (no session bus).
+    std::vector<std::string> arguments {
+        xvfb->string(), "-a", "-s", "-screen 0 800x1200x24",
+        "/usr/bin/env", "-u", "DBUS_SESSION_BUS_ADDRESS",
+        "KAXOLIN_API_ROOT=" + server.url("/"),
+        "XDG_CONFIG_HOME=" + (tempRoot / "config").string(),
+        "XDG_DATA_HOME=" + (tempRoot / "data").string(),
+        "XDG_CACHE_HOME=" + (tempRoot / "cache").string(),
+        app.string(), "--size", "375x667", "--push-token", DeviceToken,
+        "--seconds", "2", "--snapshot", snapshot.string(), "--snapshot-scale", "1"
+    };
+    pid_t child = spawn(arguments, out, err);
+    ASSERT_GT(child, 0);
+    auto status = waitFor(child, LaunchLimitSeconds);
+    ASSERT_TRUE(status.has_value()) << "the app did not end; stderr: " << readText(err);
+    EXPECT_EQ(*status, 0) << readText(err);
+
+    std::string printed = readText(out);
+    EXPECT_NE(printed.find("first frame"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("wrote " + snapshot.string()), std::string::npos) << printed;
+    if (const char* keep = std::getenv("KAXOLIN_KEEP_SCREENSHOT"))
+        fs::copy_file(snapshot, keep, fs::copy_options::overwrite_existing);
+    auto size = pngSize(snapshot);
+    ASSERT_TRUE(size.has_value()) << "no screenshot";
+    EXPECT_EQ(*size, (std::pair<uint32_t, uint32_t> { 375, 667 }));
+
+    std::lock_guard lock(mutex);
+    auto clear = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.path.find("app/clear_badge") != std::string::npos; });
+    ASSERT_NE(clear, seen.end()) << "the badge is cleared once the device token is known";
+    EXPECT_EQ(clear->deviceId, DeviceToken);
+}
+
+}

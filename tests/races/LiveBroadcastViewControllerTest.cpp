@@ -1,0 +1,532 @@
+#include "races/LiveBroadcastViewController.h"
+#include "kit/base/Localization.h"
+#include "kit/services/AnalyticsReporter.h"
+#include "kit/services/SystemSound.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/NavigationController.h"
+#include "races/RaceTableSectionHeaderView.h"
+#include "races/RaceTableViewCell.h"
+#include "service/KXConfigManager.h"
+#include "service/NetworkManager.h"
+#include "service/ServiceNotifications.h"
+#include "tests/races/RaceTestSupport.h"
+#include "tests/support/ScreenTest.h"
+#include "tests/support/TestHooks.h"
+#include "tests/support/ViewQuery.h"
+#include "ui/ColorAdditional.h"
+#include "ui/ScreenOpener.h"
+#include "ui/TableViewAdditional.h"
+#include "ui/alerts/PushNotificationManager.h"
+#include "ui/alerts/TopNoticeView.h"
+#include "ui/openers/RaceDetailOpener.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Answer = kit::ScriptedTransport::Answer;
+
+// The answers of "score" are under tests/data/answers: score.json (the full load: 1001 恒大-上港
+// 0:0 and 1002 国安-申花 1:1 of 中超, 1003 曼联-切尔西 0:2 of 英超; marker m1) answers every call a test
+// says nothing about; @goal (1001 becomes 1:0; m2), @changes (1002 becomes 2:2, 1003 0:1, 1004
+// 拜仁-多特 of 中超 is new, 1001 and the unknown 9999 have finished; m3), @nothing (no rows; m4).
+Answer score(std::string_view variant)
+{
+    return Answer::file("score@" + std::string(variant));
+}
+
+// A feed of `count` matches of one league, ids from `first`.
+Answer manyMatches(int first, int count, std::string mt)
+{
+    nlohmann::json rows = nlohmann::json::array();
+    for (int i = first; i < first + count; ++i) {
+        std::string id = std::to_string(i);
+        rows.push_back({ { "id", id }, { "status", 50 }, { "host", { { "i", id + "h" }, { "n", "H" + id } } }, { "guest", { { "i", id + "g" }, { "n", "G" + id } } },
+            { "league", { { "i", "36" }, { "fn", "中超" } } }, { "rd", { { "hg", 0 }, { "gg", 0 } } } });
+    }
+    return Answer::json(nlohmann::json { { "result", "ok" }, { "mt", mt }, { "rs", rows } }.dump());
+}
+
+class RecordingDetailOpener : public RaceDetailOpener {
+public:
+    void openRaceDetail(kit::NavigationController&, const std::string& leagueName, const std::string& raceId) override { opened.push_back(leagueName + "/" + raceId); }
+    std::vector<std::string> opened;
+};
+
+class LiveBroadcastViewControllerTest : public testsupport::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        signIn = racestest::installSignInOpener();
+        detail = std::make_shared<RecordingDetailOpener>();
+        ScreenOpener<RaceDetailOpener>::install(detail);
+        auto& settings = KXConfigManager::sharedInstance();
+        settings.setRaceSortBy(2);
+        settings.setPlaySoundForGoal(true);
+        settings.setPlayVibrateForGoal(true);
+        settings.setPlayNoticeViewForGoal(true);
+        settings.setPlayOnlyForFaved(false);
+        manager = std::make_shared<PushNotificationManager>();
+        PushNotificationManager::setSharedInstance(manager);
+        kit::TestHooks::clearPlayedSounds();
+        transport->on("app/clear_app_last_visit", Answer::json(R"({"result":"ok"})"));
+    }
+    void TearDown() override
+    {
+        list.reset();
+        window->setRootViewController(nullptr);
+        racestest::endOpenCalls(*transport);
+        settle();
+        PushNotificationManager::setSharedInstance(nullptr);
+        manager.reset();
+        ScreenOpener<RaceDetailOpener>::install(nullptr);
+        racestest::removeSignInOpener();
+        ScreenTest::TearDown();
+    }
+
+    // Shows the list in a navigation controller and lets its first load (0.25 s later) answer.
+    void open()
+    {
+        list = std::make_shared<LiveBroadcastViewController>();
+        list->setFilterBy(4);
+        show(list);
+        advance(LiveBroadcastViewController::FirstLoadDelay);
+        settle();
+    }
+    // The calls of the live feed so far.
+    std::vector<kit::ScriptedTransport::Call> feedCalls()
+    {
+        std::vector<kit::ScriptedTransport::Call> calls;
+        for (const auto& call : transport->calls())
+            if (call.url().find("v3/score?") != std::string::npos)
+                calls.push_back(call);
+        return calls;
+    }
+    static bool asksWith(const kit::ScriptedTransport::Call& call, const std::string& mt) { return call.url().find("mt=" + mt) != std::string::npos; }
+    // The ids shown, by section: "1001 1002 | 1003".
+    std::string shown()
+    {
+        std::string out;
+        for (const auto& section : list->tableDataSourceArray()) {
+            if (!out.empty())
+                out += " | ";
+            for (size_t i = 0; i < section.size(); ++i)
+                out += (i ? " " : "") + section[i]->id().value_or("?");
+        }
+        return out;
+    }
+    std::shared_ptr<RaceTableViewCell> cellAt(long section, long row)
+    {
+        list->tableView().layoutIfNeeded();
+        return std::dynamic_pointer_cast<RaceTableViewCell>(list->tableView().cellForRowAtIndexPath({ section, row }));
+    }
+    static bool highlighted(const kit::Label& label) { return label.backgroundColor() == kit::Color::colorWithHexRGB(LiveBroadcastViewController::HighlightColor); }
+    void tick(Answer answer)
+    {
+        transport->on("score", std::move(answer));
+        advance(LiveBroadcastViewController::UpdateInterval);
+        settle();
+    }
+
+    std::shared_ptr<racestest::RecordingSignInOpener> signIn;
+    std::shared_ptr<RecordingDetailOpener> detail;
+    std::shared_ptr<PushNotificationManager> manager;
+    std::shared_ptr<LiveBroadcastViewController> list;
+};
+
+TEST_F(LiveBroadcastViewControllerTest, TheFirstLoadComesAfterAQuarterSecondAndTheTickSendsTheStoredMarker)
+{
+    list = std::make_shared<LiveBroadcastViewController>();
+    list->setFilterBy(4);
+    show(list);
+    advance(0.2);
+    EXPECT_TRUE(feedCalls().empty());
+    EXPECT_TRUE(kit::Application::sharedApplication().isIdleTimerDisabled());
+    advance(0.05);
+    settle();
+    ASSERT_EQ(feedCalls().size(), 1u);
+    EXPECT_TRUE(asksWith(feedCalls()[0], "0")) << feedCalls()[0].url();
+    EXPECT_EQ(shown(), "1001 1002 | 1003");
+    EXPECT_EQ(list->mt(), "m1");
+    ASSERT_TRUE(list->updateTimer());
+    EXPECT_TRUE(list->updateTimer()->isValid());
+    EXPECT_TRUE(list->dataEmptyView()->isHidden());
+
+    // The rows: live lines, scores, badges, headers.
+    auto first = cellAt(0, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->hostNameLabel()->text(), "恒大");
+    EXPECT_EQ(first->hostScoreLabel()->text(), "0");
+    EXPECT_EQ(first->hostCornerLabel()->text(), "3");
+    EXPECT_EQ(first->hostYellowCardLabel()->text(), "1");
+    EXPECT_EQ(first->guestYellowCardLabel()->text(), "");
+    EXPECT_EQ(first->statusLabel()->text(), "30'");
+    EXPECT_EQ(first->statusLabel()->textColor(), ColorAdditional::textRedColor());
+    EXPECT_EQ(first->startPanKouLabel()->text(), "初盘：0.5/2.5/9.5");
+    EXPECT_EQ(first->livePanKouLabel()->text(), "即时：0.25/2.25/10");
+    EXPECT_EQ(first->livePanKouLabel()->textColor(), ColorAdditional::textGreenColor());
+    EXPECT_FALSE(first->isLastRow());
+    EXPECT_TRUE(cellAt(0, 1)->isLastRow());
+    EXPECT_TRUE(first->isLiveRace());
+    EXPECT_FALSE(first->eventGraphView()->isHidden());
+    auto header = std::dynamic_pointer_cast<RaceTableSectionHeaderView>(list->tableView().headerViewForSection(1));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->leagueNameLabel()->text(), "英超");
+
+    tick(score("nothing"));
+    ASSERT_EQ(feedCalls().size(), 2u);
+    EXPECT_TRUE(asksWith(feedCalls()[1], "m1")) << feedCalls()[1].url();
+    EXPECT_EQ(list->mt(), "m4");
+    EXPECT_EQ(shown(), "1001 1002 | 1003");
+    tick(score("nothing"));
+    EXPECT_TRUE(asksWith(feedCalls()[2], "m4"));
+}
+
+TEST_F(LiveBroadcastViewControllerTest, AHostGoalMakesOneRecordWithSoundBannerAndAMinuteOfHighlight)
+{
+    open();
+    tick(score("goal"));
+    ASSERT_EQ(manager->goalFlashArray().size(), 1u);
+    const auto& record = *manager->goalFlashArray()[0];
+    EXPECT_EQ(record.teamId(), "2047");
+    EXPECT_EQ(record.raceId(), "1001");
+    EXPECT_EQ(record.goal(), 1u);
+    EXPECT_FALSE(record.isPushGoal());
+    EXPECT_FALSE(record.isFaved());
+    EXPECT_EQ(record.infoString(), "中超 恒大（" + kit::localizedString("shoting") + "）1:0 上港");
+
+    // The notice plays at once: sound and vibration, then the banner for 7 seconds.
+    ASSERT_TRUE(manager->currentNotification());
+    EXPECT_EQ(manager->currentNotification()->infoString(), record.infoString());
+    manager->waitUntilSoundsPlayed();
+    EXPECT_FALSE(kit::SystemSound::playedSounds().empty());
+    EXPECT_TRUE(manager->topNoticeView().isPresented());
+    advance(PushNotificationManager::BannerInSeconds + PushNotificationManager::BannerHoldSeconds + PushNotificationManager::BannerOutSeconds);
+    settle();
+    EXPECT_FALSE(manager->currentNotification());
+
+    // The scoring team's name, not the other one, is highlighted while the record is under a minute old.
+    auto cell = cellAt(0, 0);
+    EXPECT_TRUE(highlighted(*cell->hostNameLabel()));
+    EXPECT_FALSE(highlighted(*cell->guestNameLabel()));
+    EXPECT_EQ(cell->hostScoreLabel()->text(), "1");
+    EXPECT_FALSE(highlighted(*cellAt(0, 1)->hostNameLabel()));
+    // The goal came at 15.25 s: at 75 s the row is still highlighted, at 75.5 s no longer.
+    transport->on("score", score("nothing"));
+    advance(75.0 - 15.25 - 7.0 - 0.1);
+    list->dealTableDatasource();
+    EXPECT_TRUE(highlighted(*cellAt(0, 0)->hostNameLabel()));
+    advance(0.5);
+    list->dealTableDatasource();
+    EXPECT_FALSE(highlighted(*cellAt(0, 0)->hostNameLabel()));
+
+    // The same goal again (a repeated answer) makes no second record.
+    tick(score("goal"));
+    EXPECT_EQ(manager->goalFlashArray().size(), 1u);
+}
+
+TEST_F(LiveBroadcastViewControllerTest, TheConfirmedFilterDecidesTheNoticeAndTheQuickFilterDoesNot)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> hiddenLeagues;
+        long quickFilter;
+        bool notice;
+    } cases[] = {
+        { "no filter", {}, 4, true },
+        { "hidden by the favourites button only", {}, 3, true },
+        { "a league hidden on the filter screen", { "36" }, 4, false },
+        { "another league hidden", { "8" }, 4, true },
+    };
+    for (const auto& c : cases) {
+        manager = std::make_shared<PushNotificationManager>();
+        PushNotificationManager::setSharedInstance(manager);
+        transport->on("score", Answer::file("score"));
+        open();
+        auto filter = std::make_shared<RaceFilterByObject>();
+        filter->setFilterType(RaceFilterByObject::FilterByLeague);
+        filter->setFilterArray(c.hiddenLeagues);
+        list->setRaceFilterByObject(filter);
+        list->setFilterBy(c.quickFilter);
+        list->dealTableDatasource();
+        tick(score("goal"));
+        EXPECT_EQ(manager->goalFlashArray().size(), 1u) << c.what;
+        EXPECT_EQ(manager->currentNotification() != nullptr, c.notice) << c.what;
+        list->viewWillDisappear(false);
+        window->setRootViewController(nullptr);
+        list.reset();
+        settle();
+    }
+}
+
+TEST_F(LiveBroadcastViewControllerTest, AnUpdateReplacesAppendsAndRemovesAndFindsEveryGoal)
+{
+    open();
+    tick(score("changes"));
+    // 1001 finished, 1002 and 1003 replaced in place, 1004 appended last in its league; 9999 ignored.
+    EXPECT_EQ(shown(), "1002 1004 | 1003");
+    EXPECT_EQ(list->mt(), "m3");
+    ASSERT_EQ(manager->goalFlashArray().size(), 2u);
+    EXPECT_EQ(manager->goalFlashArray()[0]->teamId(), "2060");
+    EXPECT_EQ(manager->goalFlashArray()[0]->goal(), 2u);
+    EXPECT_EQ(manager->goalFlashArray()[0]->infoString(), "中超 国安（" + kit::localizedString("shoting") + "）2:2 申花");
+    EXPECT_EQ(manager->goalFlashArray()[1]->teamId(), "2061");
+    EXPECT_EQ(manager->goalFlashArray()[1]->infoString(), "中超 国安 2:2 申花（" + kit::localizedString("shoting") + "）");
+    // A goal taken back (0:2 to 0:1) makes no record; the row shows the new count.
+    EXPECT_EQ(cellAt(1, 0)->guestScoreLabel()->text(), "1");
+
+    // The last match finishing shows the empty view; the timer goes on.
+    tick(Answer::json(R"({"result":"ok","mt":"m5","rs":[{"id":"1002","status":"-1"},{"id":"1003","status":"-1"},{"id":"1004","status":"-1"}]})"));
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(list->dataEmptyView()->isHidden());
+    EXPECT_TRUE(list->updateTimer()->isValid());
+    // An update into an empty list appends.
+    tick(score("goal"));
+    EXPECT_EQ(shown(), "1001");
+}
+
+TEST_F(LiveBroadcastViewControllerTest, AnAppendedMatchKeepsATableAtItsBottomThere)
+{
+    useScreen({ 320, 480 });
+    transport->on("score", manyMatches(1, 12, "m1"));
+    open();
+    auto& table = list->tableView();
+    table.layoutIfNeeded();
+    // Not at the bottom: the offset stays.
+    tick(manyMatches(100, 1, "m2"));
+    EXPECT_EQ(table.contentOffset().y, 0);
+    // At the bottom: brought to the new bottom.
+    table.setContentOffset({ 0, table.contentSize().height - table.frame().height() });
+    ASSERT_TRUE(TableViewAdditional::isScrollToBottom(table));
+    tick(manyMatches(200, 1, "m3"));
+    advance(0.5);
+    EXPECT_EQ(table.contentOffset().y, table.contentSize().height - table.frame().height());
+    EXPECT_TRUE(TableViewAdditional::isScrollToBottom(table));
+}
+
+TEST_F(LiveBroadcastViewControllerTest, AReloadAndAFullLoadAnsweringOutOfOrderLeaveOneTimer)
+{
+    open();
+    ASSERT_TRUE(list->updateTimer());
+    // A full load (the pull) stays open; the list leaves and comes back, and its reload stays open too.
+    transport->on("score", Answer::silence());
+    list->beginRefresh();
+    size_t fullLoad = transport->callCount() - 1;
+    list->viewWillDisappear(false);
+    list->viewWillAppear(false);
+    size_t reload = transport->callCount() - 1;
+    ASSERT_NE(fullLoad, reload);
+    EXPECT_FALSE(transport->call(fullLoad).cancelled);
+    // The reload answers first, then the full load.
+    transport->respond(reload, Answer::file("score"));
+    settle();
+    transport->respond(fullLoad, Answer::file("score"));
+    settle();
+
+    transport->on("score", score("nothing"));
+    size_t before = feedCalls().size();
+    advance(LiveBroadcastViewController::UpdateInterval);
+    settle();
+    EXPECT_EQ(feedCalls().size(), before + 1);
+    advance(LiveBroadcastViewController::UpdateInterval);
+    settle();
+    EXPECT_EQ(feedCalls().size(), before + 2);
+}
+
+TEST_F(LiveBroadcastViewControllerTest, LeavingStopsTheTimerAndComingBackReloadsWithoutCancelling)
+{
+    open();
+    transport->on("score", Answer::silence());
+    advance(LiveBroadcastViewController::UpdateInterval);
+    size_t runningTick = transport->callCount() - 1;
+    ASSERT_TRUE(asksWith(transport->call(runningTick), "m1"));
+
+    auto other = std::make_shared<kit::ViewController>();
+    list->navigationController()->pushViewController(other, false);
+    settle();
+    EXPECT_FALSE(list->updateTimer()->isValid());
+    EXPECT_FALSE(list->isInForeground());
+    EXPECT_FALSE(kit::Application::sharedApplication().isIdleTimerDisabled());
+    size_t calls = transport->callCount();
+    advance(30);
+    EXPECT_EQ(transport->callCount(), calls);
+
+    transport->on("score", Answer::file("score"));
+    list->navigationController()->popViewControllerAnimated(false);
+    settle();
+    ASSERT_EQ(transport->callCount(), calls + 1);
+    EXPECT_TRUE(asksWith(transport->lastCall(), "0"));
+    EXPECT_FALSE(transport->call(runningTick).cancelled);
+    EXPECT_TRUE(list->updateTimer()->isValid());
+    EXPECT_TRUE(kit::Application::sharedApplication().isIdleTimerDisabled());
+}
+
+TEST_F(LiveBroadcastViewControllerTest, TheBackgroundStopsTheTimerAndTheForegroundLoadsEverything)
+{
+    NetworkManager::manager().setSession(racestest::makeSession());
+    open();
+    auto& app = kit::Application::sharedApplication();
+    app.enterBackground();
+    settle();
+    EXPECT_FALSE(list->updateTimer()->isValid());
+    EXPECT_FALSE(list->isInForeground());
+    // Logged in with matches: the last visit is cleared.
+    bool cleared = false;
+    for (const auto& call : transport->calls())
+        cleared = cleared || call.url().find("app/clear_app_last_visit") != std::string::npos;
+    EXPECT_TRUE(cleared);
+    size_t calls = feedCalls().size();
+    advance(30);
+    EXPECT_EQ(feedCalls().size(), calls);
+
+    app.enterForeground();
+    settle();
+    ASSERT_EQ(feedCalls().size(), calls + 1);
+    EXPECT_TRUE(asksWith(feedCalls().back(), "0"));
+    EXPECT_TRUE(list->updateTimer()->isValid());
+}
+
+TEST_F(LiveBroadcastViewControllerTest, AFailedFullLoadShowsTheErrorAndMakesNoTimer)
+{
+    transport->on("score", Answer::failure(kit::URLError::TimedOut));
+    open();
+    EXPECT_FALSE(list->updateTimer());
+    EXPECT_FALSE(list->isFirstLoad());
+    EXPECT_FALSE(list->originalRaces());
+    ASSERT_TRUE(list->hud());
+    size_t calls = feedCalls().size();
+    advance(30);
+    EXPECT_EQ(feedCalls().size(), calls);
+}
+
+TEST_F(LiveBroadcastViewControllerTest, TheMatchOrderSettingRegroupsAndFlatRowsAreAllLastRows)
+{
+    open();
+    KXConfigManager::sharedInstance().setRaceSortBy(1);
+    EXPECT_EQ(shown(), "1001 | 1002 | 1003");
+    EXPECT_TRUE(cellAt(0, 0)->isLastRow());
+    auto header = std::dynamic_pointer_cast<RaceTableSectionHeaderView>(list->tableView().headerViewForSection(1));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->leagueNameLabel()->text(), "中超");
+    KXConfigManager::sharedInstance().setRaceSortBy(2);
+    EXPECT_EQ(shown(), "1001 1002 | 1003");
+}
+
+TEST_F(LiveBroadcastViewControllerTest, AFavouriteAnswerUpdatesItsMatchNotTheRowThatNowShowsAnother)
+{
+    NetworkManager::manager().setSession(racestest::makeSession());
+    transport->on("score", manyMatches(1001, 1, "m1"));
+    open();
+    auto first = list->originalRaces()->at(0);
+    transport->on("race/fav", Answer::silence());
+    auto cell = cellAt(0, 0);
+    ASSERT_EQ(cell->hostNameLabel()->text(), "H1001");
+    ASSERT_TRUE(kit::ViewQuery::tap(*cell->addFavButton()));
+    EXPECT_TRUE(cell->addFavButton()->isSelected());
+    EXPECT_TRUE(first->isFaved());
+    size_t favCall = transport->callCount() - 1;
+    EXPECT_NE(transport->call(favCall).url().find("race/fav"), std::string::npos);
+
+    // Before the answer 1001 finishes and 1005, a favourite, comes: the one row now shows 1005.
+    tick(Answer::json(R"({"result":"ok","mt":"m2","rs":[{"id":"1001","status":"-1"},
+        {"id":"1005","status":10,"is_faved":true,"host":{"i":"5h","n":"H1005"},"guest":{"i":"5g","n":"G1005"},"league":{"i":"36","fn":"中超"}}]})"));
+    EXPECT_EQ(shown(), "1005");
+    ASSERT_EQ(cellAt(0, 0).get(), cell.get());
+    ASSERT_EQ(cell->hostNameLabel()->text(), "H1005");
+    EXPECT_TRUE(cell->addFavButton()->isSelected());
+
+    transport->respond(favCall, Answer::failure(kit::URLError::NotConnectedToInternet));
+    settle();
+    EXPECT_FALSE(first->isFaved());
+    EXPECT_TRUE(cell->addFavButton()->isSelected());
+    ASSERT_TRUE(list->hud());
+}
+
+TEST_F(LiveBroadcastViewControllerTest, AFavouriteTurnsOnAtOnceAndBackOnFailure)
+{
+    NetworkManager::manager().setSession(racestest::makeSession());
+    open();
+    auto held = *list->originalRaces();
+    transport->on("race/fav", Answer::failure(kit::URLError::NotConnectedToInternet).after(1));
+    ASSERT_TRUE(kit::ViewQuery::tap(*cellAt(0, 1)->addFavButton()));
+    EXPECT_TRUE(held[1]->isFaved());
+    EXPECT_TRUE(cellAt(0, 1)->addFavButton()->isSelected());
+    advance(1);
+    settle();
+    EXPECT_FALSE(held[1]->isFaved());
+    EXPECT_FALSE(cellAt(0, 1)->addFavButton()->isSelected());
+
+    // A success tells the other lists (once the error has gone).
+    advance(3);
+    settle();
+    transport->on("race/fav", Answer::json(R"({"result":"ok"})"));
+    size_t posted = 0;
+    auto token = kit::NotificationCenter::defaultCenter().addObserver(nullptr, NotificationRefreshFavStatus, nullptr, [&](const kit::Notification&) { ++posted; });
+    ASSERT_TRUE(kit::ViewQuery::tap(*cellAt(0, 1)->addFavButton()));
+    settle();
+    EXPECT_EQ(posted, 1u);
+    EXPECT_TRUE(held[1]->isFaved());
+    EXPECT_TRUE(cellAt(0, 1)->addFavButton()->isSelected());
+}
+
+TEST_F(LiveBroadcastViewControllerTest, AHighlightNeedsTheTeamAndTheMatchOfTheRecord)
+{
+    open();
+    struct Case {
+        const char* what;
+        std::string teamId, raceId;
+        bool push;
+        bool hostHighlighted;
+    } cases[] = {
+        { "this team in this match", "2047", "1001", false, true },
+        { "this team's id in another match", "2047", "1003", false, false },
+        { "a pushed goal", "2047", "1001", true, false },
+    };
+    for (const auto& c : cases) {
+        manager = std::make_shared<PushNotificationManager>();
+        PushNotificationManager::setSharedInstance(manager);
+        auto record = std::make_shared<LiveRaceGoalFlash>();
+        record->setTeamId(c.teamId);
+        record->setRaceId(c.raceId);
+        record->setGoal(1);
+        record->setIsPushGoal(c.push);
+        manager->addGoalDataWithoutNotification(record);
+        list->dealTableDatasource();
+        EXPECT_EQ(highlighted(*cellAt(0, 0)->hostNameLabel()), c.hostHighlighted) << c.what;
+    }
+}
+
+TEST_F(LiveBroadcastViewControllerTest, ARowTapOpensTheMatchDetail)
+{
+    open();
+    auto cell = cellAt(1, 0);
+    ASSERT_TRUE(kit::ViewQuery::tap(*cell->statusContentView()));
+    ASSERT_EQ(detail->opened.size(), 1u);
+    EXPECT_EQ(detail->opened[0], "英超/1003");
+}
+
+TEST_F(LiveBroadcastViewControllerTest, TheFirstHalfLinesReplaceTheFullTimeOnesWhenTheSettingAsks)
+{
+    struct Case {
+        bool setting;
+        const char* opening;
+        const char* live;
+    } cases[] = {
+        { false, "初盘：0.5/2.5/9.5", "即时：0.25/2.25/10" },
+        { true, "初盘：0/1/-", "即时：0.25/0.75/4.5" },
+    };
+    open();
+    for (const auto& c : cases) {
+        KXConfigManager::sharedInstance().setShowHalfPankou(c.setting);
+        list->dealTableDatasource();
+        auto cell = cellAt(0, 0);
+        EXPECT_EQ(cell->startPanKouLabel()->text(), c.opening) << c.setting;
+        EXPECT_EQ(cell->livePanKouLabel()->text(), c.live) << c.setting;
+        // 1002 is in the second half: always its full-time lines.
+        EXPECT_EQ(cellAt(0, 1)->startPanKouLabel()->text(), "初盘：0/2.75/10.5");
+    }
+}
+
+}

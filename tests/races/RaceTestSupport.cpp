@@ -1,0 +1,73 @@
+#include "tests/races/RaceTestSupport.h"
+
+#include "kit/base/Json.h"
+#include "ui/ScreenOpener.h"
+
+#include <nlohmann/json.hpp>
+
+namespace racestest {
+
+std::shared_ptr<RecordingSignInOpener> installSignInOpener()
+{
+    auto opener = std::make_shared<RecordingSignInOpener>();
+    ScreenOpener<SignInOpener>::install(opener);
+    return opener;
+}
+
+void removeSignInOpener()
+{
+    ScreenOpener<SignInOpener>::install(nullptr);
+}
+
+void endOpenCalls(kit::ScriptedTransport& transport)
+{
+    auto calls = transport.calls();
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (!calls[i].answered && !calls[i].cancelled)
+            transport.respond(i, kit::ScriptedTransport::Answer::failure(kit::URLError::NotConnectedToInternet));
+    }
+}
+
+std::shared_ptr<ResUserSession> makeSession(const std::string& userId)
+{
+    return ResUserSession::initWithDictionary(kit::Json {
+        { "result", "ok" },
+        { "user_id", userId },
+        { "username", "fan" + userId },
+        { "mobile", "13800000000" },
+        { "coin", 100 },
+        { "access", { { "token", "token-" + userId }, { "secret", "secret-" + userId }, { "expires", 1800000000 } } },
+    });
+}
+
+std::shared_ptr<ResRaceLive> makeLiveRace(const std::string& id, const std::string& league, const std::string& host, const std::string& guest,
+    unsigned long hostGoals, unsigned long guestGoals)
+{
+    auto race = std::make_shared<ResRaceLive>();
+    race->setId(id);
+    auto leagueRecord = std::make_shared<ResLeague>();
+    leagueRecord->setId(league);
+    leagueRecord->setName(league);
+    race->setLeague(leagueRecord);
+    auto hostTeam = std::make_shared<ResTeam>();
+    hostTeam->setId(id + "h");
+    hostTeam->setName(host);
+    race->setHost(hostTeam);
+    auto guestTeam = std::make_shared<ResTeam>();
+    guestTeam->setId(id + "g");
+    guestTeam->setName(guest);
+    race->setGuest(guestTeam);
+    auto score = std::make_shared<ResScore>();
+    score->setHostGoal(hostGoals);
+    score->setGuestGoal(guestGoals);
+    race->setLiveScore(score);
+    race->setStatus("67'");
+    auto odds = std::make_shared<ResPanKou>();
+    odds->setRangFenHandicap("0.5");
+    odds->setDaxiaoHandicap("2.5");
+    odds->setCornerHandicap("9.5");
+    race->setRaceStart(odds);
+    return race;
+}
+
+}

@@ -1,0 +1,141 @@
+#include "ui/AccountGates.h"
+#include "kit/base/Json.h"
+#include "kit/base/Localization.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/NavigationController.h"
+#include "service/models/ResUserSession.h"
+#include "tests/signin/SignInTest.h"
+#include "ui/ScreenOpener.h"
+#include "ui/openers/SignInOpener.h"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+namespace signintest {
+namespace {
+
+class RecordingSignInOpener : public SignInOpener {
+public:
+    void presentLogin() override { opened.push_back("login"); }
+    void openBindMobile(kit::NavigationController&) override { opened.push_back("bind mobile"); }
+    void openBindEmail(kit::NavigationController&) override { opened.push_back("bind e-mail"); }
+    void openGuestBinding(kit::NavigationController&) override { opened.push_back("guest binding"); }
+    void openChangePassword(kit::NavigationController&) override { opened.push_back("change password"); }
+    std::vector<std::string> opened;
+};
+
+enum class Who { Nobody,
+    Guest,
+    NoMobile,
+    Ready };
+
+std::shared_ptr<ResUserSession> sessionOf(Who who)
+{
+    const char* json = nullptr;
+    switch (who) {
+    case Who::Nobody:
+        return nullptr;
+    case Who::Guest:
+        json = R"({"result":"ok","user_id":"9","username":"guest_9"})";
+        break;
+    case Who::NoMobile:
+        json = R"({"result":"ok","user_id":"2","username":"zhangwei","email":"zhangwei@mail.example","mobile":""})";
+        break;
+    case Who::Ready:
+        json = R"({"result":"ok","user_id":"3","username":"lihua","mobile":"13900139000"})";
+        break;
+    }
+    return ResUserSession::initWithDictionary(kit::Json::parse(json));
+}
+
+class AccountGatesTest : public SignInTest {
+protected:
+    void SetUp() override
+    {
+        SignInTest::SetUp();
+        opener_ = std::make_shared<RecordingSignInOpener>();
+        ScreenOpener<SignInOpener>::install(opener_);
+    }
+    void TearDown() override
+    {
+        ScreenOpener<SignInOpener>::install(nullptr);
+        SignInTest::TearDown();
+    }
+    std::shared_ptr<RecordingSignInOpener> opener_;
+};
+
+TEST_F(AccountGatesTest, DecisionsOfTheThreeGates)
+{
+    using G = AccountGates::Gate;
+    using D = AccountGates::Decision;
+    struct Case {
+        Who who;
+        const char* name;
+        D login, boundMobile, guest;
+    } cases[] = {
+        { Who::Nobody, "logged out", D::Login, D::Login, D::Login },
+        { Who::Guest, "guest", D::Proceed, D::BindMobileAlert, D::GuestBinding },
+        { Who::NoMobile, "no bound mobile", D::Proceed, D::BindMobileAlert, D::Proceed },
+        { Who::Ready, "ready", D::Proceed, D::Proceed, D::Proceed },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto session = sessionOf(c.who);
+        EXPECT_EQ(AccountGates::decide(G::Login, session.get()), c.login);
+        EXPECT_EQ(AccountGates::decide(G::BoundMobile, session.get()), c.boundMobile);
+        EXPECT_EQ(AccountGates::decide(G::Guest, session.get()), c.guest);
+
+        // The same on the current session, with what each gate opens.
+        NetworkManager::manager().setSession(session);
+        opener_->opened.clear();
+        EXPECT_EQ(AccountGates::loginGate(), c.login == D::Proceed);
+        EXPECT_EQ(AccountGates::boundMobileGate(navigation()), c.boundMobile == D::Proceed);
+        EXPECT_EQ(AccountGates::guestGate(navigation()), c.guest == D::Proceed);
+        std::vector<std::string> expected;
+        for (auto decision : { c.login, c.boundMobile, c.guest }) {
+            if (decision == D::Login)
+                expected.push_back("login");
+            if (decision == D::GuestBinding)
+                expected.push_back("guest binding");
+        }
+        EXPECT_EQ(opener_->opened, expected);
+        auto alerts = kit::AlertView::visibleAlertViews();
+        EXPECT_EQ(alerts.size(), c.boundMobile == D::BindMobileAlert ? 1u : 0u);
+        for (auto& alert : alerts)
+            alert->tapButtonAtIndex(0);
+        finish();
+        NetworkManager::manager().setSession(nullptr);
+    }
+}
+
+TEST_F(AccountGatesTest, TheBindButtonOfTheAlertOpensTheFormTheSessionNeeds)
+{
+    struct Case {
+        Who who;
+        long button;
+        std::vector<std::string> opened;
+    } cases[] = {
+        { Who::NoMobile, 1, { "bind mobile" } },
+        { Who::Guest, 1, { "guest binding" } },
+        { Who::NoMobile, 0, {} },
+    };
+    for (auto& c : cases) {
+        NetworkManager::manager().setSession(sessionOf(c.who));
+        opener_->opened.clear();
+        EXPECT_FALSE(AccountGates::boundMobileGate(navigation()));
+        auto alerts = kit::AlertView::visibleAlertViews();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0]->title(), kit::localizedString("band_phone"));
+        EXPECT_EQ(alerts[0]->message(), kit::localizedString("MOBILE_NOT_BINDED"));
+        EXPECT_TRUE(opener_->opened.empty()) << "nothing until the user answers";
+        alerts[0]->tapButtonAtIndex(c.button);
+        finish();
+        EXPECT_EQ(opener_->opened, c.opened);
+        EXPECT_TRUE(kit::AlertView::visibleAlertViews().empty());
+        NetworkManager::manager().setSession(nullptr);
+    }
+}
+
+}
+}

@@ -1,0 +1,283 @@
+#include "kit/base/Json.h"
+#include "kit/base/Localization.h"
+#include "kit/ui/ActivityIndicatorView.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/NavigationController.h"
+#include "service/models/ResUserSession.h"
+#include "signin/ResetPasswordView.h"
+#include "signin/ResetPasswordViewController.h"
+#include "signin/VerifyCodeTextInputCell.h"
+#include "tests/signin/SignInTest.h"
+#include "ui/LargeClickZoneButton.h"
+#include "ui/TextInputCell.h"
+#include <nlohmann/json.hpp>
+
+namespace signintest {
+namespace {
+
+enum class Mode { Reset,
+    BindMobile,
+    BindEmail };
+
+class VerifyCodeFormTest : public SignInTest {
+protected:
+    void open(Mode mode = Mode::Reset)
+    {
+        form = std::make_shared<ResetPasswordViewController>();
+        form->setIsBandMobile(mode == Mode::BindMobile);
+        form->setIsBandEmail(mode == Mode::BindEmail);
+        navigation().pushViewController(form, false);
+        finish();
+        ASSERT_TRUE(form->accountCell() && form->verifyCodeCell() && form->passwordCell());
+    }
+    void logInWithoutMobile()
+    {
+        auto session = ResUserSession::initWithDictionary(kit::Json::parse(R"({"result":"ok","user_id":"2001","username":"zhangwei",
+            "email":"zhangwei@mail.example","access":{"token":"T","secret":"S","expires":1900000000}})"));
+        NetworkManager::manager().setSession(session);
+    }
+    kit::TextField& account() { return form->accountCell()->textField(); }
+    kit::TextField& code() { return form->verifyCodeCell()->textField(); }
+    kit::TextField& password() { return form->passwordCell()->textField(); }
+    kit::Button& getCode() { return form->verifyCodeCell()->getVerifyCodeButton(); }
+    kit::Button& mainButton() { return form->formView().loginButton(); }
+    std::string getCodeTitle() { return getCode().titleForState(kit::ControlStateNormal).value_or("(none)"); }
+    bool onTop() { return navigation().viewControllers().back() == form; }
+    void fill(const char* accountText = "13800138000")
+    {
+        account().setText(accountText);
+        code().setText("123456");
+        password().setText("Secret1");
+    }
+
+    std::shared_ptr<ResetPasswordViewController> form;
+};
+
+TEST_F(VerifyCodeFormTest, EachModeHasItsTextsAndRequests)
+{
+    struct Case {
+        Mode mode;
+        const char* title;
+        const char* accountPlaceholder;
+        const char* passwordPlaceholder;
+        kit::KeyboardType keyboard;
+        const char* accountIcon;
+        const char* codePath;
+        const char* codeQuery;
+        const char* submitPath;
+        const char* submitQuery;
+    } cases[] = {
+        { Mode::Reset, "reset", "user_mobile", "reset_password_placeholder", kit::KeyboardType::NumberPad, "Account_light",
+            "/v1/user/reset_password?", "mobile=13800138000&", "/v1/user/reset_password?", "code=123456&mobile=13800138000&password=" },
+        { Mode::BindMobile, "band", "user_mobile", "login_password_placeholder", kit::KeyboardType::NumberPad, "Account_light",
+            "/v1/user/bind_mobile?", "mobile=13800138000&", "/v1/user/bind_mobile?", "code=123456&mobile=13800138000&password=" },
+        { Mode::BindEmail, "band", "user_email", "login_password_placeholder", kit::KeyboardType::Default, "account_light",
+            "/v1/user/change_email?", "email=Li.Hua%40Mail.example&", "/v1/user/change_email?", "code=123456&email=Li.Hua%40Mail.example&password=" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        logInWithoutMobile();
+        open(c.mode);
+        EXPECT_EQ(mainButton().titleForState(kit::ControlStateNormal), kit::localizedString(c.title));
+        EXPECT_EQ(account().placeholder(), kit::localizedString(c.accountPlaceholder));
+        EXPECT_EQ(password().placeholder(), kit::localizedString(c.passwordPlaceholder));
+        EXPECT_EQ(account().keyboardType(), c.keyboard);
+        EXPECT_EQ(form->accountCell()->imageView()->image(), kit::Image::imageNamed(c.accountIcon));
+        EXPECT_EQ(form->analyticsPageName(), kit::localizedString("forget_password"));
+        EXPECT_TRUE(navigation().isNavigationBarHidden());
+
+        fill(c.mode == Mode::BindEmail ? "Li.Hua@Mail.example" : "13800138000");
+        auto before = transport->callCount();
+        kit::ViewQuery::tap(getCode());
+        finish();
+        ASSERT_EQ(transport->callCount(), before + 1);
+        auto codeCall = transport->lastCall().url();
+        EXPECT_NE(codeCall.find(c.codePath), std::string::npos) << codeCall;
+        EXPECT_NE(codeCall.find(c.codeQuery), std::string::npos) << codeCall;
+        EXPECT_EQ(codeCall.find("code="), std::string::npos) << "only the account goes with the code request";
+        EXPECT_EQ(codeCall.find("password="), std::string::npos);
+
+        kit::ViewQuery::tap(mainButton());
+        finish();
+        auto submitCall = transport->call(before + 1).url();
+        EXPECT_NE(submitCall.find(c.submitPath), std::string::npos) << submitCall;
+        EXPECT_NE(submitCall.find(c.submitQuery), std::string::npos) << submitCall;
+        EXPECT_EQ(submitCall.find("Secret1"), std::string::npos) << "the password travels encrypted";
+        if (c.mode != Mode::Reset) {
+            EXPECT_NE(transport->lastCall().url().find("/v1/user?"), std::string::npos) << "a binding renews the session";
+        }
+        finish();
+        EXPECT_FALSE(onTop()) << "success leaves the form";
+        EXPECT_EQ(password().text(), "") << "a form that is left keeps no password";
+        NetworkManager::manager().setSession(nullptr);
+    }
+}
+
+TEST_F(VerifyCodeFormTest, TheGetCodeButtonCountsDownSixtyTicks)
+{
+    open();
+    kit::ViewQuery::tap(getCode());
+    EXPECT_EQ(callsTo("reset_password"), 0u) << "an empty account asks for nothing";
+    EXPECT_TRUE(getCode().isUserInteractionEnabled());
+
+    account().setText("13800138000");
+    kit::ViewQuery::tap(getCode());
+    EXPECT_FALSE(getCode().isUserInteractionEnabled()) << "closed at once";
+    kit::ViewQuery::tap(getCode());
+    advance(0.25);
+    settle();
+    EXPECT_EQ(callsTo("reset_password"), 1u) << "two quick taps send one request";
+    EXPECT_EQ(getCodeTitle(), "60");
+    EXPECT_EQ(getCode().backgroundColor(), kit::Color::grayColor());
+    advance(1);
+    EXPECT_EQ(getCodeTitle(), "59");
+    advance(58);
+    EXPECT_EQ(getCodeTitle(), "1");
+    EXPECT_FALSE(getCode().isUserInteractionEnabled());
+    advance(1);
+    EXPECT_EQ(getCodeTitle(), kit::localizedString("get_verify_code"));
+    EXPECT_EQ(getCode().backgroundColor(), kit::Color::colorWithHexRGB("F26767"));
+    EXPECT_TRUE(getCode().isUserInteractionEnabled());
+    EXPECT_EQ(form->countDown(), 60);
+    advance(5);
+    EXPECT_EQ(getCodeTitle(), kit::localizedString("get_verify_code")) << "the timer has stopped";
+}
+
+TEST_F(VerifyCodeFormTest, AFailedCodeRequestLeavesTheButtonReady)
+{
+    transport->on("reset_password", Answer::json(R"({"result":"failure","status":400,"error":"手机号未注册"})"));
+    open();
+    account().setText("13800138000");
+    kit::ViewQuery::tap(getCode());
+    finish();
+    EXPECT_TRUE(shows("手机号未注册"));
+    EXPECT_TRUE(getCode().isUserInteractionEnabled());
+    EXPECT_EQ(getCodeTitle(), kit::localizedString("get_verify_code"));
+    EXPECT_EQ(mainButton().titleForState(kit::ControlStateNormal), kit::localizedString("reset"));
+    EXPECT_FALSE(form->formView().indicatorView().isAnimating());
+}
+
+TEST_F(VerifyCodeFormTest, SubmitNeedsAllThreeFieldsAndRunsOnce)
+{
+    struct Case {
+        const char *account, *code, *password;
+        bool sends;
+    } cases[] = {
+        { "", "1", "p", false },
+        { "1", "", "p", false },
+        { "1", "1", "", false },
+        { " ", " ", " ", true },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.account) + "/" + c.code + "/" + c.password);
+        transport->on("reset_password", Answer::file("user/reset_password").after(1));
+        open();
+        account().setText(c.account);
+        code().setText(c.code);
+        password().setText(c.password);
+        auto before = transport->callCount();
+        kit::ViewQuery::tap(mainButton());
+        advance(0.3);
+        kit::ViewQuery::tap(mainButton());
+        advance(0.3);
+        settle();
+        EXPECT_EQ(transport->callCount(), before + (c.sends ? 1 : 0)) << "a second tap while a submit runs starts nothing";
+        advance(1);
+        finish();
+        EXPECT_EQ(onTop(), !c.sends);
+        if (onTop())
+            navigation().popViewControllerAnimated(false);
+        finish();
+    }
+}
+
+TEST_F(VerifyCodeFormTest, AFailedBindingKeepsTheFormAndItsFields)
+{
+    logInWithoutMobile();
+    transport->on("bind_mobile", Answer::file("user/bind_mobile@wrong_code"));
+    open(Mode::BindMobile);
+    fill();
+    kit::ViewQuery::tap(mainButton());
+    finish();
+    EXPECT_TRUE(shows("验证码错误"));
+    EXPECT_TRUE(onTop());
+    EXPECT_EQ(password().text(), "Secret1");
+    EXPECT_EQ(callsTo("/v1/user?"), 0u);
+    EXPECT_FALSE(form->isWaiting());
+}
+
+TEST_F(VerifyCodeFormTest, ABindingWhoseRenewalFailsSaysSoThenLeaves)
+{
+    logInWithoutMobile();
+    transport->on("/v1/user?", Answer::failure(kit::URLError::TimedOut));
+    open(Mode::BindMobile);
+    fill();
+    kit::ViewQuery::tap(mainButton());
+    finish();
+    EXPECT_TRUE(shows(kit::localizedString("band_success_refresh_failed")));
+    EXPECT_TRUE(form->formView().indicatorView().isAnimating()) << "waiting until the notice hides";
+    EXPECT_TRUE(onTop());
+    advance(2);
+    finish(1);
+    EXPECT_FALSE(onTop());
+    EXPECT_FALSE(form->formView().indicatorView().isAnimating());
+}
+
+TEST_F(VerifyCodeFormTest, ALeftFormKeepsCountingWithoutItsPassword)
+{
+    open();
+    fill();
+    kit::ViewQuery::tap(getCode());
+    finish();
+    std::weak_ptr<ResetPasswordViewController> left = form;
+    auto* passwordField = &password();
+    form->formView().closeButton().sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+    finish();
+    form = nullptr;
+    ASSERT_FALSE(left.expired()) << "the countdown holds the form";
+    EXPECT_EQ(passwordField->text(), "");
+    advance(60);
+    settle();
+    EXPECT_TRUE(left.expired()) << "and lets it go when it ends";
+
+    open();
+    EXPECT_EQ(getCodeTitle(), kit::localizedString("get_verify_code")) << "a new form starts ready";
+}
+
+TEST_F(VerifyCodeFormTest, ReturnKeysAndIcons)
+{
+    open();
+    account().becomeFirstResponder();
+    EXPECT_EQ(form->accountCell()->imageView()->image(), kit::Image::imageNamed("Account_normal"));
+    EXPECT_EQ(form->formView().animationContentView().frame().y(), 100);
+    account().insertText("\n");
+    EXPECT_TRUE(code().isEditing());
+    EXPECT_EQ(form->verifyCodeCell()->imageView()->image(), kit::Image::imageNamed("verify_code"));
+    EXPECT_EQ(form->accountCell()->imageView()->image(), kit::Image::imageNamed("Account_light"));
+    code().insertText("\n");
+    EXPECT_TRUE(password().isEditing());
+    password().insertText("\n");
+    finish();
+    EXPECT_EQ(transport->callCount(), 0u) << "Done submits only a full form";
+    form->view()->endEditing(true);
+    advance(0.25);
+    EXPECT_EQ(form->formView().animationContentView().frame(), (kit::Rect { 0, 225, 320, 196 }));
+    EXPECT_EQ(form->formView().loginButton().frame(), (kit::Rect { 18, 152, 284, 44 }));
+}
+
+TEST_F(VerifyCodeFormTest, TheCodeRowPlacesItsButtonAtTheRightEnd)
+{
+    open();
+    auto* cell = form->verifyCodeCell();
+    auto content = cell->contentView()->bounds();
+    auto button = getCode().frame();
+    EXPECT_EQ(button.width(), 78);
+    EXPECT_EQ(button.height(), 28);
+    EXPECT_EQ(button.maxX(), content.width() - 15);
+    EXPECT_EQ(code().frame().maxX() + 10, button.x());
+    EXPECT_EQ(code().frame().x(), cell->imageView()->frame().maxX() + 6);
+}
+
+}
+}
