@@ -1,0 +1,75 @@
+#include "standin/Server.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+namespace {
+
+standin::ServerOptions quietOptions()
+{
+    standin::ServerOptions options;
+    options.quiet = true;
+    options.userCount = 5;
+    return options;
+}
+
+standin::Call call(std::string version, std::string path, std::map<std::string, std::string> params = {})
+{
+    standin::Call c;
+    c.version = std::move(version);
+    c.path = std::move(path);
+    c.httpMethod = "GET";
+    c.params = std::move(params);
+    return c;
+}
+
+TEST(StandinServer, RoutesRegisteredOperationsByVersionAndPath)
+{
+    standin::Server server(quietOptions(), standin::Clock::stepped(1.8e9));
+    server.operations().add("v2", "echo", [](const standin::Call& c) {
+        return standin::Answer::ok({ { "said", c.param("word").value_or("") }, { "now", c.now } });
+    });
+    auto answer = server.dispatch(call("v2", "echo", { { "word", "hi" } }));
+    ASSERT_EQ(answer.kind, standin::Answer::Kind::Success);
+    auto json = nlohmann::json::parse(answer.serialise());
+    EXPECT_EQ(json["result"], "ok");
+    EXPECT_EQ(json["said"], "hi");
+    EXPECT_EQ(json["now"], 1.8e9);
+
+    auto unknown = nlohmann::json::parse(server.dispatch(call("v1", "echo")).serialise());
+    EXPECT_EQ(unknown["result"], "failure");
+    EXPECT_EQ(unknown["status"], 404);
+    EXPECT_EQ(unknown["error"], "Unknown operation: v1/echo");
+}
+
+TEST(StandinServer, AnswersOverLoopbackInTheEnvelope)
+{
+    standin::Server server(quietOptions());
+    server.operations().add({ "v1", "v3" }, "user/hello", [](const standin::Call& c) {
+        return standin::Answer::ok({ { "name", c.param("name").value_or("") }, { "method", c.httpMethod } });
+    });
+    int port = server.start();
+    ASSERT_GT(port, 0);
+    httplib::Client client("127.0.0.1", port);
+
+    auto get = client.Get("/v3/user/hello?name=A%20b%2Bc&request_time=1.5");
+    ASSERT_TRUE(get);
+    EXPECT_EQ(get->status, 200);
+    EXPECT_EQ(get->get_header_value("Content-Type"), "application/json; charset=utf-8");
+    auto json = nlohmann::json::parse(get->body);
+    EXPECT_EQ(json["name"], "A b+c");
+
+    auto post = client.Post("/v1/user/hello", "name=x+y&request_time=2", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(post);
+    json = nlohmann::json::parse(post->body);
+    EXPECT_EQ(json["name"], "x y");
+    EXPECT_EQ(json["method"], "POST");
+
+    auto unknown = client.Get("/v1/nothing/here");
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 404);
+    EXPECT_EQ(nlohmann::json::parse(unknown->body)["result"], "failure");
+    server.stop();
+}
+
+} // namespace
