@@ -7,7 +7,10 @@
 
 namespace standin {
 
-std::string LiveFeed::marker(double now) { return std::to_string(std::llround(now * 1000)); }
+std::string LiveFeed::marker(double now)
+{
+    return std::to_string(std::llround(now * 1000));
+}
 
 std::optional<double> LiveFeed::since(const std::string& marker, double now)
 {

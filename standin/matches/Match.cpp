@@ -9,29 +9,35 @@ namespace standin {
 
 namespace {
 
-    int poisson(Random& random, double mean)
-    {
-        // Knuth's method; the means here are small.
-        double limit = std::exp(-std::max(0.0, mean));
-        double product = random.unit();
-        int count = 0;
-        while (product > limit && count < 20) {
-            ++count;
-            product *= random.unit();
-        }
-        return count;
+int poisson(Random& random, double mean)
+{
+    // Knuth's method; the means here are small.
+    double limit = std::exp(-std::max(0.0, mean));
+    double product = random.unit();
+    int count = 0;
+    while (product > limit && count < 20) {
+        ++count;
+        product *= random.unit();
     }
+    return count;
+}
 
-    double quarter(double value) { return std::round(value * 4.0) / 4.0; }
-    double half(double value) { return std::floor(value) + 0.5; }
+double quarter(double value)
+{
+    return std::round(value * 4.0) / 4.0;
+}
+double half(double value)
+{
+    return std::floor(value) + 0.5;
+}
 
-    // Hong Kong style odds of the two sides of a line, around 0.9 each, tilted by `lean`.
-    MarketOdds market(Random& random, double line, double lean)
-    {
-        double first = std::clamp(0.92 + lean + (random.unit() - 0.5) * 0.12, 0.70, 1.12);
-        double second = std::clamp(1.86 - first + (random.unit() - 0.5) * 0.04, 0.70, 1.16);
-        return { line, std::round(first * 100) / 100, std::round(second * 100) / 100 };
-    }
+// Hong Kong style odds of the two sides of a line, around 0.9 each, tilted by `lean`.
+MarketOdds market(Random& random, double line, double lean)
+{
+    double first = std::clamp(0.92 + lean + (random.unit() - 0.5) * 0.12, 0.70, 1.12);
+    double second = std::clamp(1.86 - first + (random.unit() - 0.5) * 0.04, 0.70, 1.16);
+    return { line, std::round(first * 100) / 100, std::round(second * 100) / 100 };
+}
 
 }
 

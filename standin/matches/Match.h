@@ -20,25 +20,28 @@ struct MatchCounts {
 };
 
 struct MatchEvent {
-    enum class Kind { Goal, YellowCard, RedCard, Corner };
+    enum class Kind { Goal,
+        YellowCard,
+        RedCard,
+        Corner };
     Kind kind = Kind::Goal;
     bool host = true;
-    int minute = 1;   // 1..90 of the match clock
-    double at = 0;    // the instant it happens, seconds since 1970
+    int minute = 1; // 1..90 of the match clock
+    double at = 0; // the instant it happens, seconds since 1970
 };
 
 // One market's line and its two odds (over and under, or host and guest).
 struct MarketOdds {
-    double line = 0;    // in quarter steps; written as a split line when it falls on a quarter
-    double first = 0;   // host odds (handicap) or over odds ("up")
-    double second = 0;  // guest odds (handicap) or under odds ("low")
+    double line = 0; // in quarter steps; written as a split line when it falls on a quarter
+    double first = 0; // host odds (handicap) or over odds ("up")
+    double second = 0; // guest odds (handicap) or under odds ("low")
 };
 
 // The odds of every market published at one moment.
 struct OddsSnapshot {
     double at = 0;
-    int passedSeconds = 0;  // the match clock in seconds; 0 before kick-off
-    MatchCounts score;      // the counts at that moment
+    int passedSeconds = 0; // the match clock in seconds; 0 before kick-off
+    MatchCounts score; // the counts at that moment
     MarketOdds rangfen;
     MarketOdds daxiao;
     MarketOdds corner;
@@ -56,25 +59,29 @@ struct OddsSnapshot {
 // simulation needs no state of its own: the clock alone moves matches on.
 class Match {
 public:
-    enum class Phase { NotBegun, FirstHalf, HalfTime, SecondHalf, Finished };
+    enum class Phase { NotBegun,
+        FirstHalf,
+        HalfTime,
+        SecondHalf,
+        Finished };
 
     struct Facts {
         std::int64_t id = 0;
-        double kickoff = 0;  // seconds since 1970
-        int league = 0;      // index into the world's leagues
-        int host = 0;        // indexes into the world's teams
+        double kickoff = 0; // seconds since 1970
+        int league = 0; // index into the world's leagues
+        int host = 0; // indexes into the world's teams
         int guest = 0;
-        int focus = 0;       // 0..5
+        int focus = 0; // 0..5
         bool important = false;
-        double strengthGap = 0;  // host's edge in expected goals, home advantage included
-        double goalRate = 2.6;   // expected goals of both sides
-        double cornerRate = 10;  // expected corners of both sides
+        double strengthGap = 0; // host's edge in expected goals, home advantage included
+        double goalRate = 2.6; // expected goals of both sides
+        double cornerRate = 10; // expected corners of both sides
     };
 
     // Draws the match's events and odds from `seed`.
     Match(Facts facts, std::uint64_t seed);
 
-    static constexpr double firstHalfLength = 47 * 60;  // 45 minutes and two of stoppage
+    static constexpr double firstHalfLength = 47 * 60; // 45 minutes and two of stoppage
     static constexpr double halfTimeLength = 15 * 60;
     static constexpr double secondHalfLength = 48 * 60;
     static constexpr double length = firstHalfLength + halfTimeLength + secondHalfLength;
@@ -127,8 +134,8 @@ private:
     double instantOfPassedSeconds(int passedSeconds) const;
 
     Facts m_facts;
-    std::vector<MatchEvent> m_events;  // in time order
-    std::vector<OddsSnapshot> m_odds;  // in time order
+    std::vector<MatchEvent> m_events; // in time order
+    std::vector<OddsSnapshot> m_odds; // in time order
     double m_attackRate[2] = {};
     double m_dangerRate[2] = {};
     double m_shotRate[2] = {};

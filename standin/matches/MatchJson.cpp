@@ -11,46 +11,52 @@ using nlohmann::json;
 
 namespace {
 
-    std::string text(std::int64_t value) { return std::to_string(value); }
+std::string text(std::int64_t value)
+{
+    return std::to_string(value);
+}
 
-    std::string rateText(double value)
-    {
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "%.2f", value);
-        return buffer;
+std::string rateText(double value)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return buffer;
+}
+
+double rounded(double value)
+{
+    return std::round(value * 100) / 100;
+}
+
+std::string eventType(const MatchEvent& event)
+{
+    switch (event.kind) {
+    case MatchEvent::Kind::Goal:
+        return event.host ? "host_goal" : "guest_goal";
+    case MatchEvent::Kind::YellowCard:
+        return "yellow_card";
+    case MatchEvent::Kind::RedCard:
+        return "red_card";
+    case MatchEvent::Kind::Corner:
+        return "corner";
     }
+    return "";
+}
 
-    double rounded(double value) { return std::round(value * 100) / 100; }
-
-    std::string eventType(const MatchEvent& event)
-    {
-        switch (event.kind) {
-        case MatchEvent::Kind::Goal:
-            return event.host ? "host_goal" : "guest_goal";
-        case MatchEvent::Kind::YellowCard:
-            return "yellow_card";
-        case MatchEvent::Kind::RedCard:
-            return "red_card";
-        case MatchEvent::Kind::Corner:
-            return "corner";
-        }
-        return "";
+std::string eventWord(const MatchEvent& event)
+{
+    switch (event.kind) {
+    case MatchEvent::Kind::Goal:
+        return "进球";
+    case MatchEvent::Kind::YellowCard:
+        return "黄牌";
+    case MatchEvent::Kind::RedCard:
+        return "红牌";
+    case MatchEvent::Kind::Corner:
+        return "角球";
     }
-
-    std::string eventWord(const MatchEvent& event)
-    {
-        switch (event.kind) {
-        case MatchEvent::Kind::Goal:
-            return "进球";
-        case MatchEvent::Kind::YellowCard:
-            return "黄牌";
-        case MatchEvent::Kind::RedCard:
-            return "红牌";
-        case MatchEvent::Kind::Corner:
-            return "角球";
-        }
-        return "";
-    }
+    return "";
+}
 
 }
 
@@ -389,7 +395,8 @@ json MatchJson::oddsHistory(const Match& match) const
     auto trend = [](double now, double before, double line, double lineBefore) {
         if (line != lineBefore)
             return 0;
-        return now > before ? 1 : now < before ? -1 : 0;
+        return now > before ? 1 : now < before ? -1
+                                               : 0;
     };
     for (std::size_t i = published.size(); i-- > 0;) {
         auto& snapshot = *published[i];

@@ -11,49 +11,49 @@ namespace standin {
 
 namespace {
 
-    constexpr double serviceOffset = 8 * 3600;  // the service's calendar runs on UTC+8
-    constexpr std::int64_t matchesPerDayLimit = 10000;
-    constexpr std::int64_t pastMeetingBase = 1'000'000'000'000;
+constexpr double serviceOffset = 8 * 3600; // the service's calendar runs on UTC+8
+constexpr std::int64_t matchesPerDayLimit = 10000;
+constexpr std::int64_t pastMeetingBase = 1'000'000'000'000;
 
-    std::string replaced(std::string pattern, const std::string& value)
-    {
-        auto at = pattern.find("%s");
-        if (at != std::string::npos)
-            pattern.replace(at, 2, value);
-        return pattern;
-    }
+std::string replaced(std::string pattern, const std::string& value)
+{
+    auto at = pattern.find("%s");
+    if (at != std::string::npos)
+        pattern.replace(at, 2, value);
+    return pattern;
+}
 
-    std::string capitalised(std::string text)
-    {
-        if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-            text[0] = static_cast<char>(text[0] - 'a' + 'A');
-        return text;
-    }
+std::string capitalised(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
 
-    // Days since 1970 of a civil date, and back (Howard Hinnant's algorithms).
-    std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
-    {
-        y -= m <= 2;
-        std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-        auto yoe = static_cast<unsigned>(y - era * 400);
-        unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-        unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-        return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-    }
+// Days since 1970 of a civil date, and back (Howard Hinnant's algorithms).
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    auto yoe = static_cast<unsigned>(y - era * 400);
+    unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
 
-    void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d)
-    {
-        z += 719468;
-        std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-        auto doe = static_cast<unsigned>(z - era * 146097);
-        unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-        y = static_cast<std::int64_t>(yoe) + era * 400;
-        unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-        unsigned mp = (5 * doy + 2) / 153;
-        d = doy - (153 * mp + 2) / 5 + 1;
-        m = mp < 10 ? mp + 3 : mp - 9;
-        y += m <= 2;
-    }
+void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d)
+{
+    z += 719468;
+    std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    auto doe = static_cast<unsigned>(z - era * 146097);
+    unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = static_cast<std::int64_t>(yoe) + era * 400;
+    unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+}
 
 }
 
@@ -68,7 +68,10 @@ std::int64_t MatchWorld::dayOf(double instant)
     return static_cast<std::int64_t>(std::floor((instant + serviceOffset) / 86400));
 }
 
-double MatchWorld::dayStart(std::int64_t day) { return static_cast<double>(day) * 86400 - serviceOffset; }
+double MatchWorld::dayStart(std::int64_t day)
+{
+    return static_cast<double>(day) * 86400 - serviceOffset;
+}
 
 std::string MatchWorld::dayText(std::int64_t day)
 {
@@ -90,7 +93,7 @@ std::optional<std::int64_t> MatchWorld::parseDay(const std::string& text)
     if (y < 1970 || m < 1 || m > 12 || d < 1 || d > 31)
         return std::nullopt;
     auto day = daysFromCivil(y, m, d);
-    if (dayText(day) != text)  // 31 February and the like
+    if (dayText(day) != text) // 31 February and the like
         return std::nullopt;
     return day;
 }
@@ -140,7 +143,8 @@ void MatchWorld::makeLeaguesAndTeams(const WorldData& data)
             league.shortName = replaced(item->shortName, country.name);
             league.enName = replaced(item->enName, country.enName);
             league.initial = country.initial;
-            league.kind = i == 0 ? League::Kind::Top : i == 1 ? League::Kind::Second : League::Kind::Cup;
+            league.kind = i == 0 ? League::Kind::Top : i == 1 ? League::Kind::Second
+                                                              : League::Kind::Cup;
             league.star = i == 0 ? 5 : 3;
             bool bigCountry = country.continentId == "3" || country.id == "21" || country.id == "22";
             league.important = i == 0 && bigCountry;
@@ -270,7 +274,8 @@ Match MatchWorld::makeMatch(std::int64_t id, double kickoff, int leagueIndex, in
     facts.goalRate = league.goalRate + (random.unit() - 0.5) * 0.5;
     facts.cornerRate = 9 + random.unit() * 2.5;
     facts.important = league.important;
-    int base = league.important ? 2 : league.kind == League::Kind::Top ? 1 : 0;
+    int base = league.important ? 2 : league.kind == League::Kind::Top ? 1
+                                                                       : 0;
     facts.focus = static_cast<int>(std::min<std::int64_t>(5, base + random.between(0, 3)));
     return Match(facts, m_options.seed);
 }

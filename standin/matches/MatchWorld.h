@@ -25,7 +25,10 @@ public:
     };
 
     struct League {
-        enum class Kind { Top, Second, Cup, International };
+        enum class Kind { Top,
+            Second,
+            Cup,
+            International };
         std::string id;
         std::string countryId;
         std::string name;
@@ -39,7 +42,7 @@ public:
         bool zuCai = false;
         bool danChang = false;
         double goalRate = 2.6;
-        std::vector<int> teams;  // indexes of the teams that play in it
+        std::vector<int> teams; // indexes of the teams that play in it
     };
     struct Team {
         std::string id;
@@ -48,7 +51,7 @@ public:
         std::string initial;
         std::string enInitial;
         std::string countryId;
-        int league = 0;  // the division it belongs to
+        int league = 0; // the division it belongs to
         std::string betradarId;
         double strength = 0.5;
         double focusRate = 0;
@@ -78,9 +81,9 @@ public:
     const std::vector<Team>& teams() const { return m_teams; }
     const Country* country(const std::string& id) const;
     const League* league(const std::string& id) const;
-    int leagueIndex(const std::string& id) const;  // -1 when unknown
+    int leagueIndex(const std::string& id) const; // -1 when unknown
     const Team* team(const std::string& id) const;
-    int teamIndex(const std::string& id) const;  // -1 when unknown
+    int teamIndex(const std::string& id) const; // -1 when unknown
     const Team* teamByBetradarId(const std::string& id) const;
 
     // The fixtures of a day: the kept ones, or made anew (not kept) outside the window.
@@ -90,7 +93,8 @@ public:
     std::shared_ptr<const Match> match(std::int64_t id) const;
     // Every kept match for which `keep` answers true, in kick-off order, from the days of the window
     // around `now`.
-    template <typename Keep> std::vector<const Match*> matchesAround(double now, Keep keep) const
+    template<typename Keep>
+    std::vector<const Match*> matchesAround(double now, Keep keep) const
     {
         std::vector<const Match*> result;
         for (std::int64_t d = dayOf(now) - daysBack; d <= dayOf(now) + daysAhead; ++d) {

@@ -12,40 +12,45 @@ using nlohmann::json;
 
 namespace {
 
-    std::string lowered(std::string text)
-    {
-        for (auto& c : text)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    }
+std::string lowered(std::string text)
+{
+    for (auto& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
-    bool contains(const std::string& text, const std::string& words) { return lowered(text).find(lowered(words)) != std::string::npos; }
+bool contains(const std::string& text, const std::string& words)
+{
+    return lowered(text).find(lowered(words)) != std::string::npos;
+}
 
-    // Data-centre lists come grouped by their initial letter, in the app's order of first
-    // appearance, so they go out sorted by initial (then by id, for a stable order).
-    template <typename T> void sortByInitial(std::vector<const T*>& items)
-    {
-        std::stable_sort(items.begin(), items.end(), [](const T* a, const T* b) {
-            if (a->initial != b->initial)
-                return a->initial < b->initial;
-            return std::stoll(a->id) < std::stoll(b->id);
-        });
-    }
+// Data-centre lists come grouped by their initial letter, in the app's order of first
+// appearance, so they go out sorted by initial (then by id, for a stable order).
+template<typename T>
+void sortByInitial(std::vector<const T*>& items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const T* a, const T* b) {
+        if (a->initial != b->initial)
+            return a->initial < b->initial;
+        return std::stoll(a->id) < std::stoll(b->id);
+    });
+}
 
-    template <typename T> std::vector<T> pageOf(const std::vector<T>& items, const Call& call)
-    {
-        auto perPage = std::max<std::int64_t>(1, call.perPage());
-        auto first = (std::max<std::int64_t>(1, call.page()) - 1) * perPage;
-        std::vector<T> result;
-        for (auto i = first; i < first + perPage && i < static_cast<std::int64_t>(items.size()); ++i)
-            result.push_back(items[static_cast<std::size_t>(i)]);
-        return result;
-    }
+template<typename T>
+std::vector<T> pageOf(const std::vector<T>& items, const Call& call)
+{
+    auto perPage = std::max<std::int64_t>(1, call.perPage());
+    auto first = (std::max<std::int64_t>(1, call.page()) - 1) * perPage;
+    std::vector<T> result;
+    for (auto i = first; i < first + perPage && i < static_cast<std::int64_t>(items.size()); ++i)
+        result.push_back(items[static_cast<std::size_t>(i)]);
+    return result;
+}
 
-    json pagedAnswer(const Call& call, std::size_t total, const char* key, json list)
-    {
-        return { { "total", total }, { "page", std::max<std::int64_t>(1, call.page()) }, { key, std::move(list) } };
-    }
+json pagedAnswer(const Call& call, std::size_t total, const char* key, json list)
+{
+    return { { "total", total }, { "page", std::max<std::int64_t>(1, call.page()) }, { key, std::move(list) } };
+}
 
 }
 
@@ -62,7 +67,10 @@ MatchesModule::MatchesModule(Context& context, Options options)
     m_world.prepare(context.clock().now());
 }
 
-void MatchesModule::advance(const Clock& clock) { m_world.prepare(clock.now()); }
+void MatchesModule::advance(const Clock& clock)
+{
+    m_world.prepare(clock.now());
+}
 
 void MatchesModule::registerOperations(OperationTable& table)
 {
@@ -76,12 +84,17 @@ void MatchesModule::registerOperations(OperationTable& table)
     table.add("v1", "league", reads(&MatchesModule::leagues), Access::Reads);
     table.add("v1", "team/search", reads(&MatchesModule::teamSearch), Access::Reads);
     table.add("v1", "user/fav", reads(&MatchesModule::favouriteList), Access::Reads, SignIn::Required);
-    table.add("v1", "race/fav", [this](const Call& call) { return favourite(call, true); }, Access::Changes, SignIn::Required);
-    table.add("v1", "race/unfav", [this](const Call& call) { return favourite(call, false); }, Access::Changes, SignIn::Required);
-    table.add("v1", "race/buy", [this](const Call& call) { return buyAnalysis(call); }, Access::Changes, SignIn::Required);
+    table.add(
+        "v1", "race/fav", [this](const Call& call) { return favourite(call, true); }, Access::Changes, SignIn::Required);
+    table.add(
+        "v1", "race/unfav", [this](const Call& call) { return favourite(call, false); }, Access::Changes, SignIn::Required);
+    table.add(
+        "v1", "race/buy", [this](const Call& call) { return buyAnalysis(call); }, Access::Changes, SignIn::Required);
     // Housekeeping of the app: the badge and the last visit are not kept by the stand-in.
-    table.add("v1", "app/clear_badge", [](const Call&) { return Answer::ok(); }, Access::Reads);
-    table.add("v1", "app/clear_app_last_visit", [](const Call&) { return Answer::ok(); }, Access::Reads);
+    table.add(
+        "v1", "app/clear_badge", [](const Call&) { return Answer::ok(); }, Access::Reads);
+    table.add(
+        "v1", "app/clear_app_last_visit", [](const Call&) { return Answer::ok(); }, Access::Reads);
     table.addResource("/team/b/", [this](const Call& call) { return logo(call); });
 }
 
@@ -235,7 +248,8 @@ Answer MatchesModule::diary(const Call& call) const
         for (auto& match : *fixtures)
             matches.push_back(&match);
         selectedDay = *text;
-        selectedStatus = *day > today ? "1" : *day == today ? "2" : "3";
+        selectedStatus = *day > today ? "1" : *day == today ? "2"
+                                                            : "3";
     } else {
         matches = m_world.matchesAround(now, [&](const Match& match) { return match.phase(now) == Match::Phase::NotBegun; });
         selectedDay = MatchWorld::dayText(today);

@@ -29,8 +29,8 @@ class MatchesModule : public Module {
 public:
     struct Options {
         std::filesystem::path dataFolder = WorldData::defaultFolder();
-        double density = 1.0;         // matches a day against the normal ~55
-        std::int64_t analysisPrice = 10;  // coins to open one match's analysis
+        double density = 1.0; // matches a day against the normal ~55
+        std::int64_t analysisPrice = 10; // coins to open one match's analysis
     };
 
     explicit MatchesModule(Context& context);

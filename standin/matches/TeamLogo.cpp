@@ -8,45 +8,45 @@ namespace standin {
 
 namespace {
 
-    void setColour(cairo_t* cr, std::uint32_t rgb, double alpha = 1)
-    {
-        cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
-    }
+void setColour(cairo_t* cr, std::uint32_t rgb, double alpha = 1)
+{
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
+}
 
-    // The first letter of each of the first two words ("Anbei United" gives "AU").
-    std::string initials(const std::string& name)
-    {
-        std::string result;
-        bool start = true;
-        for (char c : name) {
-            if (c == ' ') {
-                start = true;
-                continue;
-            }
-            if (start && result.size() < 2)
-                result += c;
-            start = false;
+// The first letter of each of the first two words ("Anbei United" gives "AU").
+std::string initials(const std::string& name)
+{
+    std::string result;
+    bool start = true;
+    for (char c : name) {
+        if (c == ' ') {
+            start = true;
+            continue;
         }
-        return result.empty() ? "FC" : result;
+        if (start && result.size() < 2)
+            result += c;
+        start = false;
     }
+    return result.empty() ? "FC" : result;
+}
 
-    cairo_status_t append(void* closure, const unsigned char* data, unsigned int length)
-    {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-    }
+cairo_status_t append(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
 
-    void shield(cairo_t* cr, double inset)
-    {
-        double s = TeamLogo::size;
-        cairo_new_path(cr);
-        cairo_move_to(cr, s * 0.5, inset);
-        cairo_curve_to(cr, s * 0.68, s * 0.1 + inset * 0.5, s * 0.82, s * 0.12 + inset * 0.5, s - inset - s * 0.08, s * 0.14 + inset * 0.3);
-        cairo_curve_to(cr, s - inset - s * 0.06, s * 0.55, s * 0.78, s * 0.8, s * 0.5, s - inset);
-        cairo_curve_to(cr, s * 0.22, s * 0.8, inset + s * 0.06, s * 0.55, inset + s * 0.08, s * 0.14 + inset * 0.3);
-        cairo_curve_to(cr, s * 0.18, s * 0.12 + inset * 0.5, s * 0.32, s * 0.1 + inset * 0.5, s * 0.5, inset);
-        cairo_close_path(cr);
-    }
+void shield(cairo_t* cr, double inset)
+{
+    double s = TeamLogo::size;
+    cairo_new_path(cr);
+    cairo_move_to(cr, s * 0.5, inset);
+    cairo_curve_to(cr, s * 0.68, s * 0.1 + inset * 0.5, s * 0.82, s * 0.12 + inset * 0.5, s - inset - s * 0.08, s * 0.14 + inset * 0.3);
+    cairo_curve_to(cr, s - inset - s * 0.06, s * 0.55, s * 0.78, s * 0.8, s * 0.5, s - inset);
+    cairo_curve_to(cr, s * 0.22, s * 0.8, inset + s * 0.06, s * 0.55, inset + s * 0.08, s * 0.14 + inset * 0.3);
+    cairo_curve_to(cr, s * 0.18, s * 0.12 + inset * 0.5, s * 0.32, s * 0.1 + inset * 0.5, s * 0.5, inset);
+    cairo_close_path(cr);
+}
 
 }
 

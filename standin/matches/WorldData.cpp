@@ -8,31 +8,31 @@ namespace standin {
 
 namespace {
 
-    // The lines of a data file that are neither empty nor comments, split at `separator`.
-    std::vector<std::vector<std::string>> records(const std::filesystem::path& file, char separator)
-    {
-        std::ifstream in(file);
-        if (!in)
-            throw std::runtime_error("cannot read the data file " + file.string());
-        std::vector<std::vector<std::string>> result;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#')
-                continue;
-            std::vector<std::string> fields;
-            std::stringstream stream(line);
-            std::string field;
-            while (std::getline(stream, field, separator))
-                fields.push_back(field);
-            result.push_back(std::move(fields));
-        }
-        return result;
+// The lines of a data file that are neither empty nor comments, split at `separator`.
+std::vector<std::vector<std::string>> records(const std::filesystem::path& file, char separator)
+{
+    std::ifstream in(file);
+    if (!in)
+        throw std::runtime_error("cannot read the data file " + file.string());
+    std::vector<std::vector<std::string>> result;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> fields;
+        std::stringstream stream(line);
+        std::string field;
+        while (std::getline(stream, field, separator))
+            fields.push_back(field);
+        result.push_back(std::move(fields));
     }
+    return result;
+}
 
-    [[noreturn]] void damaged(const std::filesystem::path& file)
-    {
-        throw std::runtime_error("damaged data file " + file.string());
-    }
+[[noreturn]] void damaged(const std::filesystem::path& file)
+{
+    throw std::runtime_error("damaged data file " + file.string());
+}
 
 }
 

@@ -16,7 +16,7 @@ public:
         std::string name;
         std::string enName;
         std::string initial;
-        int leagueCount = 1;  // 1 a top division, 2 and a second one, 3 and a cup
+        int leagueCount = 1; // 1 a top division, 2 and a second one, 3 and a cup
     };
     struct Syllable {
         std::string text;
@@ -28,11 +28,11 @@ public:
     };
     // A league name pattern; "%s" stands for the country's name (or English name).
     struct LeaguePattern {
-        std::string kind;  // "top", "second", "cup" or "intl"
+        std::string kind; // "top", "second", "cup" or "intl"
         std::string name;
         std::string shortName;
         std::string enName;
-        std::string initial;  // international competitions only
+        std::string initial; // international competitions only
     };
 
     // The folder of the data files in the source tree.
