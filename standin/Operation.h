@@ -150,6 +150,10 @@ public:
     // Moves the simulation on to the clock's now (live matches, settling tips). Called with the
     // world lock held exclusively before each call when the clock has moved, and by tests.
     virtual void advance(const Clock&) { }
+    // Adds this module's keys to the signed-in user's own answer (login, refresh, registration):
+    // "has_unread_notification", "has_unread_comment", "paihang" and the like. Called under the
+    // world lock.
+    virtual void describeSignedInUser(std::int64_t /*userId*/, nlohmann::json& /*session*/) const { }
 };
 
 } // namespace standin

@@ -1,12 +1,15 @@
 #include "standin/Services.h"
 
 #include "standin/Server.h"
+#include "standin/core/Accounts.h"
+
+#include <memory>
 
 namespace standin {
 
-void Services::addAll(Server&)
+void Services::addAll(Server& server)
 {
-    // The modules are added here as they are written.
+    server.addModule(std::make_unique<core::Accounts>(server));
 }
 
 } // namespace standin

@@ -72,6 +72,15 @@ void Sessions::endAll(std::int64_t userId)
     }
 }
 
+void Sessions::endToken(std::string_view token)
+{
+    auto it = m_tokens.find(token);
+    if (it == m_tokens.end())
+        return;
+    m_secrets.erase(it->second.secret);
+    m_tokens.erase(it);
+}
+
 std::optional<Sessions::Access> Sessions::find(std::string_view token) const
 {
     auto it = m_tokens.find(token);

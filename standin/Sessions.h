@@ -40,6 +40,8 @@ public:
     std::optional<Access> renew(std::string_view secret, double now, std::int64_t* userId = nullptr);
     // Ends every token of the user (logout, password change).
     void endAll(std::int64_t userId);
+    // Ends one token and its secret (logout of one device).
+    void endToken(std::string_view token);
     // The access of a token as the answers carry it: {"token","secret","expires"}.
     std::optional<Access> find(std::string_view token) const;
 

@@ -45,6 +45,10 @@ void Users::generate(std::uint64_t seed, int count)
         user.email += "@example.net";
         user.password = "secret" + std::to_string(m_nextId);
         user.coins = random.between(0, 40) * 50;
+        // Every seventeenth account has a name the service generated: the app offers a rename.
+        user.nameGenerated = i % 17 == 16;
+        if (user.nameGenerated)
+            user.userName = "kx" + std::to_string(100000 + m_nextId);
         user.createdAt = epoch - static_cast<double>(random.between(0, 365 * 86400));
         add(std::move(user));
     }
