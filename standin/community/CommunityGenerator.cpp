@@ -14,8 +14,8 @@ namespace {
 
 // Words of the sample posts and comments: made up, naming no real club or person.
 const std::vector<std::string> kOpenings = { "Big night ahead", "What a comeback", "Tough away trip", "Derby day",
-                                             "Early goals again", "Clean sheet streak", "Title race heating up",
-                                             "Weekend picks", "Cup upset alert", "Form guide" };
+    "Early goals again", "Clean sheet streak", "Title race heating up",
+    "Weekend picks", "Cup upset alert", "Form guide" };
 const std::vector<std::string> kSentences = {
     "The home side pressed high from the first whistle and never let go.",
     "Their midfield looked tired after three games in eight days.",
@@ -31,17 +31,17 @@ const std::vector<std::string> kSentences = {
     "Young striker scored again, five in his last four games.",
 };
 const std::vector<std::string> kComments = { "Agreed, the away side looks weak.", "No way, home win for sure.",
-                                             "Nice call!", "I lost coins on this one last week.",
-                                             "Over 2.5 is the safe pick here.", "Great analysis, thanks.",
-                                             "The keeper was outstanding.", "Referee ruined the game.",
-                                             "Following you for more tips.", "Corners market is the value bet.",
-                                             "Too early to say, wait for the line-ups.", "Classic smash and grab." };
+    "Nice call!", "I lost coins on this one last week.",
+    "Over 2.5 is the safe pick here.", "Great analysis, thanks.",
+    "The keeper was outstanding.", "Referee ruined the game.",
+    "Following you for more tips.", "Corners market is the value bet.",
+    "Too early to say, wait for the line-ups.", "Classic smash and grab." };
 const std::vector<std::string> kReasons = { "Home form is strong and the line is generous.",
-                                            "Both sides score freely; over is the value.",
-                                            "Visitors missing their first-choice defenders.",
-                                            "Low-scoring fixture historically.",
-                                            "Wingers create lots of corners against a deep block.",
-                                            "Market overreacting to last week's result." };
+    "Both sides score freely; over is the value.",
+    "Visitors missing their first-choice defenders.",
+    "Low-scoring fixture historically.",
+    "Wingers create lots of corners against a deep block.",
+    "Market overreacting to last week's result." };
 const std::vector<std::string> kMarkets = { "rangfen", "daxiao", "corner", "win_lose", "half_rangfen", "half_daxiao", "half_corner" };
 
 std::vector<std::int64_t> userIds(const Users& users)
@@ -230,7 +230,7 @@ void CommunityGenerator::makeRaceComments(CommunityStore& store) const
         return;
     struct Draft {
         CommunityStore::Comment comment;
-        int replyIndex = -1;  // index into the same match's drafts
+        int replyIndex = -1; // index into the same match's drafts
     };
     std::vector<std::vector<Draft>> perMatch;
     for (const Match* match : matches) {

@@ -29,9 +29,9 @@ std::set<std::pair<std::int64_t, std::int64_t>> pairsFrom(const json& list)
 json recordJson(const CommunityStore::Tip& t)
 {
     return { { "id", t.id }, { "user", t.userId }, { "race", t.raceId }, { "type", t.type }, { "yazhu", t.yazhu },
-             { "pankou", t.pankou }, { "peilv", t.peilv }, { "all_peilv", t.allPeilv }, { "stake", t.stake },
-             { "price", t.price }, { "reason", t.reason }, { "time", t.addTime }, { "result", t.result },
-             { "result_coin", t.resultCoin } };
+        { "pankou", t.pankou }, { "peilv", t.peilv }, { "all_peilv", t.allPeilv }, { "stake", t.stake },
+        { "price", t.price }, { "reason", t.reason }, { "time", t.addTime }, { "result", t.result },
+        { "result_coin", t.resultCoin } };
 }
 
 CommunityStore::Tip tipFrom(const json& j)
@@ -60,7 +60,7 @@ json recordJson(const CommunityStore::NewsPost& p)
     for (const auto& picture : p.pictures)
         pictures.push_back({ { "id", picture.id }, { "w", picture.width }, { "h", picture.height } });
     return { { "id", p.id }, { "user", p.userId }, { "title", p.title }, { "text", p.text },
-             { "pictures", pictures }, { "time", p.addTime }, { "deleted", p.deleted } };
+        { "pictures", pictures }, { "time", p.addTime }, { "deleted", p.deleted } };
 }
 
 CommunityStore::NewsPost postFrom(const json& j)
@@ -80,7 +80,7 @@ CommunityStore::NewsPost postFrom(const json& j)
 json recordJson(const CommunityStore::Comment& c)
 {
     return { { "id", c.id }, { "user", c.userId }, { "on_race", c.onRace }, { "owner", c.ownerId },
-             { "reply_to", c.replyTo }, { "text", c.text }, { "time", c.addTime }, { "deleted", c.deleted } };
+        { "reply_to", c.replyTo }, { "text", c.text }, { "time", c.addTime }, { "deleted", c.deleted } };
 }
 
 CommunityStore::Comment commentFrom(const json& j)
@@ -100,8 +100,8 @@ CommunityStore::Comment commentFrom(const json& j)
 json recordJson(const CommunityStore::Message& m)
 {
     return { { "id", m.id }, { "user", m.userId }, { "type", m.type }, { "time", m.addTime }, { "read", m.read },
-             { "comment", m.commentId }, { "news", m.newsId }, { "race", m.raceId }, { "follower", m.followerId },
-             { "tip", m.tipId }, { "team", m.teamId }, { "text", m.text } };
+        { "comment", m.commentId }, { "news", m.newsId }, { "race", m.raceId }, { "follower", m.followerId },
+        { "tip", m.tipId }, { "team", m.teamId }, { "text", m.text } };
 }
 
 CommunityStore::Message messageFrom(const json& j)
@@ -125,8 +125,8 @@ CommunityStore::Message messageFrom(const json& j)
 json recordJson(const CommunityStore::Transaction& t)
 {
     return { { "id", t.id }, { "user", t.userId }, { "type", t.tranType }, { "amount", t.amount },
-             { "status", t.status }, { "balance", t.balance }, { "time", t.addTime }, { "race", t.raceId },
-             { "product", t.productId }, { "company", t.company }, { "number", t.number } };
+        { "status", t.status }, { "balance", t.balance }, { "time", t.addTime }, { "race", t.raceId },
+        { "product", t.productId }, { "company", t.company }, { "number", t.number } };
 }
 
 CommunityStore::Transaction transactionFrom(const json& j)
@@ -156,11 +156,26 @@ auto findById(std::vector<Record>& records, std::int64_t id) -> Record*
 
 }
 
-CommunityStore::Tip* CommunityStore::tip(std::int64_t id) { return findById(tips, id); }
-const CommunityStore::Tip* CommunityStore::tip(std::int64_t id) const { return findById(const_cast<std::vector<Tip>&>(tips), id); }
-CommunityStore::NewsPost* CommunityStore::post(std::int64_t id) { return findById(news, id); }
-const CommunityStore::NewsPost* CommunityStore::post(std::int64_t id) const { return findById(const_cast<std::vector<NewsPost>&>(news), id); }
-const CommunityStore::Comment* CommunityStore::comment(std::int64_t id) const { return findById(const_cast<std::vector<Comment>&>(comments), id); }
+CommunityStore::Tip* CommunityStore::tip(std::int64_t id)
+{
+    return findById(tips, id);
+}
+const CommunityStore::Tip* CommunityStore::tip(std::int64_t id) const
+{
+    return findById(const_cast<std::vector<Tip>&>(tips), id);
+}
+CommunityStore::NewsPost* CommunityStore::post(std::int64_t id)
+{
+    return findById(news, id);
+}
+const CommunityStore::NewsPost* CommunityStore::post(std::int64_t id) const
+{
+    return findById(const_cast<std::vector<NewsPost>&>(news), id);
+}
+const CommunityStore::Comment* CommunityStore::comment(std::int64_t id) const
+{
+    return findById(const_cast<std::vector<Comment>&>(comments), id);
+}
 
 const CommunityStore::Product* CommunityStore::product(std::string_view id) const
 {

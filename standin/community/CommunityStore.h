@@ -24,22 +24,22 @@ public:
         std::int64_t id = 0;
         std::int64_t userId = 0;
         std::int64_t raceId = 0;
-        std::string type;   // market key: "rangfen", "half_rangfen", "daxiao", ... "win_lose"
-        std::string yazhu;  // side: "gt", "eq" or "lt"
-        std::string pankou;  // the line as the service wrote it ("" for win-draw-lose)
-        std::string peilv;   // the odds of the side picked
-        std::string allPeilv;  // the odds of every side, joined by ","
+        std::string type; // market key: "rangfen", "half_rangfen", "daxiao", ... "win_lose"
+        std::string yazhu; // side: "gt", "eq" or "lt"
+        std::string pankou; // the line as the service wrote it ("" for win-draw-lose)
+        std::string peilv; // the odds of the side picked
+        std::string allPeilv; // the odds of every side, joined by ","
         std::int64_t stake = 0;
-        std::int64_t price = 0;  // 0 for a free tip
+        std::int64_t price = 0; // 0 for a free tip
         std::string reason;
         double addTime = 0;
         // -100 until settled, then -50 void, -10 lost, -5 half lost, 0 push, 5 half won, 10 won.
         int result = -100;
-        std::int64_t resultCoin = 0;  // coins won (positive) or lost (negative) once settled
+        std::int64_t resultCoin = 0; // coins won (positive) or lost (negative) once settled
     };
 
     struct Picture {
-        std::string id;  // the file name under the pictures' path, such as "n12_3.png"
+        std::string id; // the file name under the pictures' path, such as "n12_3.png"
         int width = 0;
         int height = 0;
     };
@@ -59,8 +59,8 @@ public:
         std::int64_t id = 0;
         std::int64_t userId = 0;
         bool onRace = false;
-        std::int64_t ownerId = 0;  // the post or the match
-        std::int64_t replyTo = 0;  // 0 for none
+        std::int64_t ownerId = 0; // the post or the match
+        std::int64_t replyTo = 0; // 0 for none
         std::string text;
         double addTime = 0;
         bool deleted = false;
@@ -70,7 +70,7 @@ public:
     // "dongtai_comment", "race_end", "race_begin", "goal", "follow", "jingcai_end", or another).
     struct Message {
         std::int64_t id = 0;
-        std::int64_t userId = 0;  // whose box
+        std::int64_t userId = 0; // whose box
         std::string type;
         double addTime = 0;
         bool read = false;
@@ -79,22 +79,22 @@ public:
         std::int64_t raceId = 0;
         std::int64_t followerId = 0;
         std::int64_t tipId = 0;
-        std::string teamId;  // the scoring team of a goal
-        std::string text;    // a notice of another kind
+        std::string teamId; // the scoring team of a goal
+        std::string text; // a notice of another kind
     };
 
     struct Transaction {
         std::int64_t id = 0;
         std::int64_t userId = 0;
-        std::string tranType;  // "qiandao", "buy_jingcai", "sell_jingcai", "exchange_product", ...
+        std::string tranType; // "qiandao", "buy_jingcai", "sell_jingcai", "exchange_product", ...
         std::int64_t amount = 0;
-        std::string status;  // "COMPLETED", "IN_PROGRESS", "PRODUCT_SENT" or "PENDING"
+        std::string status; // "COMPLETED", "IN_PROGRESS", "PRODUCT_SENT" or "PENDING"
         std::int64_t balance = 0;
         double addTime = 0;
         std::int64_t raceId = 0;
         std::string productId;
-        std::string company;  // the carrier of a shipped product
-        std::string number;   // its tracking number
+        std::string company; // the carrier of a shipped product
+        std::string number; // its tracking number
     };
 
     struct Product {
@@ -117,11 +117,11 @@ public:
     std::vector<Message> messages;
     std::vector<Transaction> transactions;
     std::vector<Product> products;
-    std::set<std::pair<std::int64_t, std::int64_t>> follows;    // (follower, followed)
-    std::set<std::pair<std::int64_t, std::int64_t>> purchases;  // (buyer, tip)
-    std::set<std::pair<std::int64_t, std::int64_t>> blocks;     // (user, post) hidden for that user
-    std::set<std::pair<std::int64_t, std::int64_t>> reports;    // (user, post)
-    std::map<std::string, Upload> uploads;  // by Picture::id
+    std::set<std::pair<std::int64_t, std::int64_t>> follows; // (follower, followed)
+    std::set<std::pair<std::int64_t, std::int64_t>> purchases; // (buyer, tip)
+    std::set<std::pair<std::int64_t, std::int64_t>> blocks; // (user, post) hidden for that user
+    std::set<std::pair<std::int64_t, std::int64_t>> reports; // (user, post)
+    std::map<std::string, Upload> uploads; // by Picture::id
 
     // The next free id of each kind; ids start at distinct bases so that one kind's id is never
     // mistaken for another's in a test.

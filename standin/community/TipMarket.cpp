@@ -56,7 +56,8 @@ std::optional<TipMarket::Pick> TipMarket::pick(const OddsSnapshot& snapshot, std
         return std::nullopt;
     Pick pick;
     if (type == "win_lose") {
-        pick.odds = yazhu == "gt" ? snapshot.hostWin : yazhu == "eq" ? snapshot.tie : snapshot.guestWin;
+        pick.odds = yazhu == "gt" ? snapshot.hostWin : yazhu == "eq" ? snapshot.tie
+                                                                     : snapshot.guestWin;
         pick.peilv = MatchJson::oddsText(pick.odds);
         pick.allPeilv = MatchJson::oddsText(snapshot.hostWin) + "," + MatchJson::oddsText(snapshot.tie) + "," + MatchJson::oddsText(snapshot.guestWin);
         return pick;
@@ -99,7 +100,7 @@ std::optional<TipMarket::Outcome> TipMarket::settle(const CommunityStore::Tip& t
     bool over = tip.yazhu == "gt";
 
     Outcome outcome;
-    double net = odds;  // winnings a coin staked on a full win
+    double net = odds; // winnings a coin staked on a full win
     if (tip.type == "win_lose") {
         int diff = counts.hostGoal - counts.guestGoal;
         bool won = (tip.yazhu == "gt" && diff > 0) || (tip.yazhu == "eq" && diff == 0) || (tip.yazhu == "lt" && diff < 0);

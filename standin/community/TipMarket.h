@@ -16,9 +16,9 @@ class TipMarket {
 public:
     // What a side of a market stands at in an odds snapshot.
     struct Pick {
-        std::string pankou;    // the line as the service writes it; empty for win-draw-lose
-        std::string peilv;     // the odds of the side
-        std::string allPeilv;  // the odds of every side, joined by ","
+        std::string pankou; // the line as the service writes it; empty for win-draw-lose
+        std::string peilv; // the odds of the side
+        std::string allPeilv; // the odds of every side, joined by ","
         double line = 0;
         double odds = 0;
     };
@@ -30,9 +30,9 @@ public:
     static std::optional<Pick> pick(const OddsSnapshot& snapshot, std::string_view type, std::string_view yazhu);
 
     struct Outcome {
-        int result = -100;          // the result code of a settled tip
-        std::int64_t resultCoin = 0;  // won (positive) or lost (negative), the stake not included
-        std::int64_t returned = 0;    // coins paid back to the tipster: stake plus winnings
+        int result = -100; // the result code of a settled tip
+        std::int64_t resultCoin = 0; // won (positive) or lost (negative), the stake not included
+        std::int64_t returned = 0; // coins paid back to the tipster: stake plus winnings
     };
     // The outcome of `tip` on `match` at `now`; none while the match is not finished.
     static std::optional<Outcome> settle(const CommunityStore::Tip& tip, const Match& match, double now);
