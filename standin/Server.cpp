@@ -106,6 +106,8 @@ private:
         }
         Answer answer = m_owner.dispatch(std::move(call));
         response.status = answer.httpStatus;
+        if (!m_owner.m_options.keepAlive)
+            response.set_header("Connection", "close");
         if (answer.kind == Answer::Kind::Raw) {
             if (answer.body)
                 response.set_content(*answer.body, answer.contentType.c_str());

@@ -29,6 +29,9 @@ struct ServerOptions {
     // is printed on the console.
     std::string fixedVerifyCode;
     bool quiet = false; // no console lines (tests)
+    // Whether connections stay open between calls. Tests turn it off, so that stopping the server
+    // does not wait for idle connections of the client to time out.
+    bool keepAlive = true;
 };
 
 // The stand-in of the service: routes each call to the operation its modules registered, in the

@@ -2,6 +2,7 @@
 
 #include "standin/Server.h"
 #include "standin/core/Accounts.h"
+#include "standin/matches/MatchesModule.h"
 
 #include <memory>
 
@@ -10,6 +11,7 @@ namespace standin {
 void Services::addAll(Server& server)
 {
     server.addModule(std::make_unique<core::Accounts>(server));
+    server.addModule(std::make_unique<MatchesModule>(server.context()));
 }
 
 } // namespace standin
