@@ -1,6 +1,7 @@
 #include "standin/Services.h"
 
 #include "standin/Server.h"
+#include "standin/community/CommunityModule.h"
 #include "standin/core/Accounts.h"
 #include "standin/matches/MatchesModule.h"
 
@@ -11,7 +12,8 @@ namespace standin {
 void Services::addAll(Server& server)
 {
     server.addModule(std::make_unique<core::Accounts>(server));
-    server.addModule(std::make_unique<MatchesModule>(server.context()));
+    auto& matches = server.addModule(std::make_unique<MatchesModule>(server.context()));
+    server.addModule(std::make_unique<CommunityModule>(server.context(), matches));
 }
 
 } // namespace standin
