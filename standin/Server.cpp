@@ -48,11 +48,12 @@ public:
         m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
         m_server.set_keep_alive_max_count(100000);
         m_server.set_payload_max_length(64 * 1024 * 1024);
-        auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-            serve(request, response);
-        };
-        m_server.Get(".*", handler);
-        m_server.Post(".*", handler);
+        m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            serve(request, response, nullptr);
+        });
+        // POST bodies are read by the handler itself: the library's own reading refuses form
+        // bodies over 8 KB, and a news post carries its pictures as Base64 text in the form.
+        m_server.Post(".*", [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) { serve(request, response, &reader); });
     }
 
     int bind(const std::string& host, int port)
@@ -83,7 +84,7 @@ public:
     }
 
 private:
-    void serve(const httplib::Request& request, httplib::Response& response)
+    void serve(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader)
     {
         Call call;
         call.httpMethod = request.method;
@@ -92,17 +93,31 @@ private:
                 call.headers[name] = request.get_header_value(name);
         }
         core::WireDecoding::decodeTarget(request.target, call);
-        if (request.method == "POST") {
-            if (request.is_multipart_form_data()) {
-                for (const auto& [name, part] : request.files) {
-                    if (part.filename.empty())
-                        call.params[name] = part.content;
-                    else
-                        call.files.push_back(UploadedFile { name, part.filename, part.content_type, part.content });
-                }
-            } else {
-                core::WireDecoding::decodeForm(request.body, call.params);
+        if (reader && request.is_multipart_form_data()) {
+            std::vector<httplib::MultipartFormData> parts;
+            (*reader)(
+                [&](const httplib::MultipartFormData& part) {
+                    parts.push_back(part);
+                    return true;
+                },
+                [&](const char* data, std::size_t length) {
+                    if (!parts.empty())
+                        parts.back().content.append(data, length);
+                    return true;
+                });
+            for (auto& part : parts) {
+                if (part.filename.empty())
+                    call.params[part.name] = std::move(part.content);
+                else
+                    call.files.push_back(UploadedFile { part.name, part.filename, part.content_type, std::move(part.content) });
             }
+        } else if (reader) {
+            std::string body;
+            (*reader)([&](const char* data, std::size_t length) {
+                body.append(data, length);
+                return true;
+            });
+            core::WireDecoding::decodeForm(body, call.params);
         }
         Answer answer = m_owner.dispatch(std::move(call));
         response.status = answer.httpStatus;

@@ -72,4 +72,34 @@ TEST(StandinServer, AnswersOverLoopbackInTheEnvelope)
     server.stop();
 }
 
+TEST(StandinServer, TakesLargeFormBodiesAndMultipartUploads)
+{
+    standin::Server server(quietOptions());
+    server.operations().add("v1", "echo", [](const standin::Call& c) {
+        const auto* file = c.file("photo");
+        return standin::Answer::ok({ { "size", c.param("big").value_or("").size() },
+            { "name", c.param("name").value_or("") },
+            { "file", file ? file->filename + ":" + file->contentType + ":" + std::to_string(file->content.size()) : "" } });
+    });
+    ASSERT_GT(server.start(), 0);
+    httplib::Client client("127.0.0.1", server.port());
+
+    std::string big(300000, 'A');
+    auto form = client.Post("/v1/echo", "request_time=1&big=" + big, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(form->body)["size"], big.size());
+
+    httplib::MultipartFormDataItems items = {
+        { "name", "T1", "", "" },
+        { "photo", std::string(70000, '\xFF'), "photo.jpg", "image/jpeg" },
+    };
+    auto upload = client.Post("/v1/echo", items);
+    ASSERT_TRUE(upload);
+    auto json = nlohmann::json::parse(upload->body);
+    EXPECT_EQ(json["name"], "T1");
+    EXPECT_EQ(json["file"], "photo.jpg:image/jpeg:70000");
+    server.stop();
+}
+
 } // namespace
