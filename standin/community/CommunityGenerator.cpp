@@ -187,9 +187,16 @@ void CommunityGenerator::makeNews(CommunityStore& store) const
         post.userId = random.pick(ids);
         if (random.chance(0.7))
             post.title = random.pick(kOpenings);
-        auto sentences = random.between(1, 4);
-        for (std::int64_t s = 0; s < sentences; ++s)
-            post.text += (s ? " " : "") + random.pick(kSentences);
+        // One to four different sentences.
+        auto sentences = static_cast<std::size_t>(random.between(1, 4));
+        std::vector<std::size_t> chosen;
+        while (chosen.size() < sentences) {
+            auto index = static_cast<std::size_t>(random.between(0, static_cast<std::int64_t>(kSentences.size()) - 1));
+            if (std::find(chosen.begin(), chosen.end(), index) == chosen.end())
+                chosen.push_back(index);
+        }
+        for (auto index : chosen)
+            post.text += (post.text.empty() ? "" : " ") + kSentences[index];
         post.addTime = at;
         post.deleted = random.chance(0.03);
         auto& added = store.addPost(std::move(post));

@@ -28,16 +28,37 @@ json CommunityJson::race(std::int64_t id) const
     return m_matches.raceJson(id, m_now, m_viewer);
 }
 
+const CommunityJson::Counts& CommunityJson::counts() const
+{
+    if (!m_counts) {
+        Counts made;
+        for (const auto& post : m_store.news) {
+            if (!post.deleted)
+                ++made.postsByUser[post.userId];
+        }
+        for (const auto& tip : m_store.tips)
+            ++made.tipsByUser[tip.userId];
+        for (const auto& comment : m_store.comments) {
+            if (!comment.onRace && !comment.deleted)
+                ++made.commentsByPost[comment.ownerId];
+        }
+        m_counts = std::move(made);
+    }
+    return *m_counts;
+}
+
 json CommunityJson::user(std::int64_t id) const
 {
     json object = m_context.users().publicJson(id, m_context.root());
     if (object.empty())
         return object;
     object["is_followed"] = m_viewer && m_store.isFollowing(*m_viewer, id) ? 1 : 0;
-    std::int64_t posts = std::count_if(m_store.news.begin(), m_store.news.end(), [id](const auto& p) { return p.userId == id && !p.deleted; });
-    std::int64_t tips = std::count_if(m_store.tips.begin(), m_store.tips.end(), [id](const auto& t) { return t.userId == id; });
-    object["dongtai_cnt"] = text(posts);
-    object["jingcai_cnt"] = text(tips);
+    auto count = [id](const std::map<std::int64_t, std::int64_t>& by) {
+        auto it = by.find(id);
+        return it == by.end() ? 0 : it->second;
+    };
+    object["dongtai_cnt"] = text(count(counts().postsByUser));
+    object["jingcai_cnt"] = text(count(counts().tipsByUser));
     object["follower_cnt"] = text(m_store.followerCount(id));
     object["following_cnt"] = text(m_store.followingCount(id));
     json all = rates(id);
@@ -48,6 +69,8 @@ json CommunityJson::user(std::int64_t id) const
 
 json CommunityJson::rates(std::int64_t id) const
 {
+    if (auto kept = m_rates.find(id); kept != m_rates.end())
+        return kept->second;
     json out = json::object();
     const std::pair<const char*, int> periods[] = { { "week", 7 }, { "month", 30 }, { "quarter", 91 } };
     for (const auto& [name, days] : periods) {
@@ -66,6 +89,7 @@ json CommunityJson::rates(std::int64_t id) const
         out[std::string(name) + "_shenglv"] = percent(count ? 100.0 * static_cast<double>(won) / static_cast<double>(count) : 0);
         out[std::string(name) + "_yinglilv"] = percent(staked ? 100.0 * static_cast<double>(result) / static_cast<double>(staked) : 0);
     }
+    m_rates.emplace(id, out);
     return out;
 }
 
@@ -110,10 +134,8 @@ json CommunityJson::post(const CommunityStore::NewsPost& post) const
     for (const auto& item : post.pictures)
         photos.push_back(picture(item));
     object["photos"] = photos;
-    std::int64_t comments = std::count_if(m_store.comments.begin(), m_store.comments.end(), [&](const auto& c) {
-        return !c.onRace && c.ownerId == post.id && !c.deleted;
-    });
-    object["comment_cnt"] = comments;
+    auto comments = counts().commentsByPost.find(post.id);
+    object["comment_cnt"] = comments == counts().commentsByPost.end() ? 0 : comments->second;
     return object;
 }
 
