@@ -23,3 +23,15 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/standin/main.cpp)
   target_link_libraries(kaxolin-standin PRIVATE kaxolin_standin)
   kaxolin_warnings(kaxolin-standin)
 endif()
+
+# The benchmarks named bench_standin_* (bench/standin_*.cpp) also link the stand-in. Called after
+# the bench folder has made its targets.
+function(kaxolin_standin_benchmarks)
+  file(GLOB standin_benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/standin_*.cpp)
+  foreach(src ${standin_benches})
+    get_filename_component(name ${src} NAME_WE)
+    if(TARGET bench_${name})
+      target_link_libraries(bench_${name} PRIVATE kaxolin_standin)
+    endif()
+  endforeach()
+endfunction()
