@@ -293,11 +293,13 @@ Match::Attack Match::attack(double now) const
     int played = minute(now);
     if (phase(now) == Phase::NotBegun)
         return result;
+    auto score = counts(now);
     for (int side = 0; side < 2; ++side) {
         result.attack[side] = static_cast<int>(m_attackRate[side] * played);
         result.danger[side] = static_cast<int>(m_dangerRate[side] * played);
         int shots = static_cast<int>(m_shotRate[side] * played);
-        result.shotOn[side] = shots / 2;
+        // Every goal was a shot on target.
+        result.shotOn[side] = std::max(shots / 2, side == 0 ? score.hostGoal : score.guestGoal);
         result.shotOff[side] = shots - shots / 2;
     }
     result.possession[0] = m_possession;

@@ -295,7 +295,9 @@ std::shared_ptr<MatchWorld::Day> MatchWorld::makeDay(std::int64_t day) const
     std::vector<Fixture> fixtures;
     std::set<int> busy;
     bool crowded = m_options.density > 1.0;
-    auto schedule = [&](int leagueIndex, int count) {
+    // `slot` is the quarter hour of the day of the first kick-off it may have; `slots` how many
+    // quarter hours it may be placed in.
+    auto schedule = [&](int leagueIndex, int count, int slot = 0, int slots = 96) {
         auto& teams = m_leagues[static_cast<std::size_t>(leagueIndex)].teams;
         if (teams.size() < 2)
             return;
@@ -309,7 +311,7 @@ std::shared_ptr<MatchWorld::Day> MatchWorld::makeDay(std::int64_t day) const
                 busy.insert(guest);
                 // Kick-offs on the quarter hour, spread over the whole day so that something is
                 // always being played.
-                double kickoff = dayStart(day) + static_cast<double>(random.between(0, 95)) * 900;
+                double kickoff = dayStart(day) + static_cast<double>(random.between(slot, slot + slots - 1)) * 900;
                 fixtures.push_back({ kickoff, leagueIndex, host, guest });
                 break;
             }
@@ -330,6 +332,15 @@ std::shared_ptr<MatchWorld::Day> MatchWorld::makeDay(std::int64_t day) const
         else
             count = random.chance(0.45) ? 1.0 + random.unit() * 2 : 0;
         schedule(l, scaled(count));
+    }
+    // Friendlies fill the hours, so that at any time of day some match is likely being played.
+    for (int l = 0; l < static_cast<int>(m_leagues.size()); ++l) {
+        auto& league = m_leagues[static_cast<std::size_t>(l)];
+        if (league.kind != League::Kind::International || league.important)
+            continue;
+        for (int hours = 0; hours < 12; ++hours)
+            schedule(l, scaled(random.chance(0.8) ? 1 : 0), hours * 8, 8);
+        break;
     }
     std::stable_sort(fixtures.begin(), fixtures.end(), [](auto& a, auto& b) { return a.kickoff < b.kickoff; });
     if (fixtures.size() > static_cast<std::size_t>(matchesPerDayLimit))

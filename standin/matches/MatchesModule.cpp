@@ -236,6 +236,8 @@ Answer MatchesModule::diary(const Call& call) const
     std::shared_ptr<const MatchWorld::Day> fixtures;
     auto last = call.param("last");
     if (last && !last->empty() && *last != "0") {
+        // The latest finished: every finished match of the window, the latest to end first, so
+        // that paging goes back in time.
         matches = m_world.matchesAround(now, [&](const Match& match) { return match.phase(now) == Match::Phase::Finished; });
         std::stable_sort(matches.begin(), matches.end(), [](auto* a, auto* b) { return a->end() > b->end(); });
         selectedDay = MatchWorld::dayText(matches.empty() ? today : MatchWorld::dayOf(matches.front()->kickoff()));
