@@ -135,10 +135,12 @@ TEST_F(MatchOperationsTest, DayListsUpcomingFinishedAndOfOneDay)
         EXPECT_TRUE(page->todayDate());
         for (auto& race : *page->races()) {
             expectNamedMatch(*race);
-            if (c.phase)
+            if (c.phase) {
                 EXPECT_EQ(race->raceStatus(), c.phase) << *race->status();
-            if (race->raceStatus() != ResRace::NotBegun)
+            }
+            if (race->raceStatus() != ResRace::NotBegun) {
                 EXPECT_TRUE(race->raceEnd());
+            }
         }
     }
     // Pages follow each other without overlap.
@@ -205,8 +207,9 @@ TEST_F(MatchOperationsTest, DataCentreCountriesLeaguesAndTeams)
         ASSERT_TRUE(leagues && leagues->leagues()) << json(params).dump();
         for (auto& league : *leagues->leagues()) {
             EXPECT_TRUE(league->id() && league->name() && league->initial() && league->shortName());
-            if (params.count("important"))
+            if (params.count("important")) {
                 EXPECT_TRUE(league->important());
+            }
         }
     }
 
