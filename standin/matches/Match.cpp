@@ -43,9 +43,15 @@ MarketOdds market(Random& random, double line, double lean)
 
 Match::Match(Facts facts, std::uint64_t seed)
     : m_facts(facts)
+    , m_seed(seed)
 {
     drawEvents(seed);
-    drawOdds(seed);
+}
+
+const std::vector<OddsSnapshot>& Match::oddsTimeline() const
+{
+    std::call_once(m_odds->drawn, [this] { m_odds->timeline = drawOdds(); });
+    return m_odds->timeline;
 }
 
 void Match::drawEvents(std::uint64_t seed)
@@ -96,9 +102,10 @@ double Match::instantOfPassedSeconds(int passedSeconds) const
     return secondHalfStart() + (passedSeconds - 45 * 60);
 }
 
-void Match::drawOdds(std::uint64_t seed)
+std::vector<OddsSnapshot> Match::drawOdds() const
 {
-    Random random(seed ^ static_cast<std::uint64_t>(m_facts.id) * 0xC2B2AE3D27D4EB4FULL, "match odds");
+    std::vector<OddsSnapshot> timeline;
+    Random random(m_seed ^ static_cast<std::uint64_t>(m_facts.id) * 0xC2B2AE3D27D4EB4FULL, "match odds");
     double gap = m_facts.strengthGap;
     auto winOdds = [&](OddsSnapshot& snapshot, double edge) {
         double host = 1 / (1 + std::exp(-edge * 1.3));
@@ -112,7 +119,7 @@ void Match::drawOdds(std::uint64_t seed)
     };
 
     // Before kick-off: every six hours from three days ahead, the lines drifting a little.
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < preMatchSnapshots; ++i) {
         OddsSnapshot snapshot;
         snapshot.at = m_facts.kickoff - oddsLead + i * 6 * 3600.0;
         double edge = gap + (random.unit() - 0.5) * 0.3;
@@ -125,7 +132,7 @@ void Match::drawOdds(std::uint64_t seed)
         snapshot.halfDaxiao = market(random, quarter(goals * 0.45), 0);
         snapshot.halfCorner = market(random, half(corners * 0.45), 0);
         winOdds(snapshot, edge);
-        m_odds.push_back(snapshot);
+        timeline.push_back(snapshot);
     }
     // In play: every five minutes of the match clock, for what remains of the match.
     for (int passed = 300; passed <= 90 * 60; passed += 300) {
@@ -149,8 +156,9 @@ void Match::drawOdds(std::uint64_t seed)
         }
         int lead = snapshot.score.hostGoal - snapshot.score.guestGoal;
         winOdds(snapshot, gap * left + lead * (1.5 - left));
-        m_odds.push_back(snapshot);
+        timeline.push_back(snapshot);
     }
+    return timeline;
 }
 
 Match::Phase Match::phase(double now) const
@@ -240,8 +248,14 @@ bool Match::changedBetween(double since, double now) const
         if (event.at > since && event.at <= now)
             return true;
     }
-    for (auto& snapshot : m_odds) {
-        if (snapshot.at > since && snapshot.at <= now)
+    // New odds: every six hours before kick-off, every five minutes of play.
+    auto published = [&](double at) { return at > since && at <= now; };
+    for (int i = 0; i < preMatchSnapshots; ++i) {
+        if (published(m_facts.kickoff - oddsLead + i * 6 * 3600.0))
+            return true;
+    }
+    for (int passed = 300; passed <= 90 * 60; passed += 300) {
+        if (published(instantOfPassedSeconds(passed)))
             return true;
     }
     return false;
@@ -250,7 +264,9 @@ bool Match::changedBetween(double since, double now) const
 std::vector<const OddsSnapshot*> Match::odds(double now) const
 {
     std::vector<const OddsSnapshot*> result;
-    for (auto& snapshot : m_odds) {
+    if (now < m_facts.kickoff - oddsLead)
+        return result;
+    for (auto& snapshot : oddsTimeline()) {
         if (snapshot.at > now)
             break;
         result.push_back(&snapshot);
@@ -260,15 +276,17 @@ std::vector<const OddsSnapshot*> Match::odds(double now) const
 
 const OddsSnapshot* Match::firstOdds(double now) const
 {
-    if (m_odds.empty() || m_odds.front().at > now)
+    if (now < m_facts.kickoff - oddsLead)
         return nullptr;
-    return &m_odds.front();
+    return &oddsTimeline().front();
 }
 
 const OddsSnapshot* Match::openingOdds(double now) const
 {
+    if (now < m_facts.kickoff - oddsLead)
+        return nullptr;
     const OddsSnapshot* last = nullptr;
-    for (auto& snapshot : m_odds) {
+    for (auto& snapshot : oddsTimeline()) {
         if (snapshot.at > now || snapshot.passedSeconds > 0)
             break;
         last = &snapshot;
@@ -278,8 +296,10 @@ const OddsSnapshot* Match::openingOdds(double now) const
 
 const OddsSnapshot* Match::currentOdds(double now) const
 {
+    if (now < m_facts.kickoff - oddsLead)
+        return nullptr;
     const OddsSnapshot* last = nullptr;
-    for (auto& snapshot : m_odds) {
+    for (auto& snapshot : oddsTimeline()) {
         if (snapshot.at > now)
             break;
         last = &snapshot;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -87,6 +89,7 @@ public:
     static constexpr double length = firstHalfLength + halfTimeLength + secondHalfLength;
     // How long before kick-off the first odds are published.
     static constexpr double oddsLead = 3 * 86400;
+    static constexpr int preMatchSnapshots = 12; // one every six hours until kick-off
 
     const Facts& facts() const { return m_facts; }
     std::int64_t id() const { return m_facts.id; }
@@ -129,13 +132,23 @@ public:
     Attack attack(double now) const;
 
 private:
+    // The odds are drawn on first use and kept: most matches of a crowded world are never asked
+    // for theirs. Copies of a match share them; call_once makes the first use safe from the
+    // handlers that read concurrently.
+    struct Odds {
+        std::once_flag drawn;
+        std::vector<OddsSnapshot> timeline; // in time order
+    };
+
     void drawEvents(std::uint64_t seed);
-    void drawOdds(std::uint64_t seed);
+    std::vector<OddsSnapshot> drawOdds() const;
+    const std::vector<OddsSnapshot>& oddsTimeline() const;
     double instantOfPassedSeconds(int passedSeconds) const;
 
     Facts m_facts;
+    std::uint64_t m_seed = 0;
     std::vector<MatchEvent> m_events; // in time order
-    std::vector<OddsSnapshot> m_odds; // in time order
+    std::shared_ptr<Odds> m_odds = std::make_shared<Odds>();
     double m_attackRate[2] = {};
     double m_dangerRate[2] = {};
     double m_shotRate[2] = {};
