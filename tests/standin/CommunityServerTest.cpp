@@ -1,4 +1,4 @@
-// The community over the stand-in's HTTP front end, as the app's client speaks to it: a post with
+// The community over the stand-in's HTTP front end, as the app's client speaks to it: a post with six
 // pictures in a form body, its pictures served back, and what users made kept across a restart of
 // the server with a data folder.
 #include "service/models/ResNewsList.h"
@@ -74,12 +74,12 @@ TEST_F(CommunityServerTest, APostWithPicturesOverHttpSurvivesARestart)
         }
     }
     std::string token = m_server->sessions().issue(author, m_server->clock().now()).token;
-    // Small pictures: the front end takes form bodies of 8 KB at most for now.
-    const int count = 3;
+    // As many pictures as a post may carry, at the size of a photo.
+    const int count = 6;
     std::map<std::string, std::string> params = { { "text", "From the stands" }, { "photo_cnt", std::to_string(count) }, { "token", token }, { "request_time", "1800000000.25" } };
     std::vector<std::string> pictures;
     for (int k = 1; k <= count; ++k) {
-        pictures.push_back(standin::CommunityPictures::drawScene(static_cast<std::uint64_t>(k), 48, 36));
+        pictures.push_back(standin::CommunityPictures::drawScene(static_cast<std::uint64_t>(k), 1024, 768));
         params["photo_" + std::to_string(k)] = standin::Base64Text::encode(pictures.back());
     }
     httplib::Client client("127.0.0.1", port);
