@@ -67,6 +67,9 @@ struct Answer {
     // time (content type "application/json"): shared so a cached body is not copied per call.
     std::string contentType;
     std::shared_ptr<const std::string> body;
+    // Raw: the same bytes compressed with gzip, when the server has made them (kept answers);
+    // sent with "Content-Encoding: gzip" to clients that accept it.
+    std::shared_ptr<const std::string> gzipBody;
 
     // A success: `data` must be a JSON object; its keys become the answer's top-level keys.
     static Answer ok(nlohmann::json data = nlohmann::json::object());

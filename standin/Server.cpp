@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -18,6 +19,18 @@ const char* kStateFile = "standin-state.json";
 const char* kUnavailablePage = "<!DOCTYPE html>\n<html><head><title>503 Service Unavailable</title></head>"
                                "<body><h1>503 Service Unavailable</h1><p>The service is busy. Please try again "
                                "later.</p></body></html>\n";
+
+// The gzip form of `bytes`; null when compression fails.
+std::shared_ptr<const std::string> gzip(const std::string& bytes)
+{
+    httplib::detail::gzip_compressor compressor;
+    std::string out;
+    bool ok = compressor.compress(bytes.data(), bytes.size(), true, [&](const char* data, std::size_t length) {
+        out.append(data, length);
+        return true;
+    });
+    return ok ? std::make_shared<const std::string>(std::move(out)) : nullptr;
+}
 
 Answer faultAnswer(Faults::Kind kind)
 {
@@ -124,8 +137,15 @@ private:
         if (!m_owner.m_options.keepAlive)
             response.set_header("Connection", "close");
         if (answer.kind == Answer::Kind::Raw) {
-            if (answer.body)
+            if (answer.gzipBody && request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
+                // Compressed once when the answer was kept; the library compresses only content
+                // types without parameters, so these bytes go out as they are.
+                response.set_header("Content-Encoding", "gzip");
+                response.set_header("Vary", "Accept-Encoding");
+                response.set_content(*answer.gzipBody, answer.contentType.c_str());
+            } else if (answer.body) {
                 response.set_content(*answer.body, answer.contentType.c_str());
+            }
         } else {
             response.set_content(answer.serialise(), "application/json; charset=utf-8");
         }
@@ -222,6 +242,7 @@ void Server::advanceIfDue()
         m_lastAdvance = now;
     }
     std::unique_lock lock(m_world);
+    ++m_generation;
     for (auto& module : m_modules)
         module->advance(m_clock);
 }
@@ -233,6 +254,7 @@ void Server::advance()
         m_lastAdvance = m_clock.now();
     }
     std::unique_lock lock(m_world);
+    ++m_generation;
     for (auto& module : m_modules)
         module->advance(m_clock);
 }
@@ -294,15 +316,73 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         std::shared_lock lock(m_world);
         if (auto refused = checkToken())
             return *refused;
-        return runHandler();
+        if (!m_options.answerCache)
+            return runHandler();
+        std::string key = cacheKey(call);
+        if (auto kept = cachedAnswer(key, call.now))
+            return *kept;
+        Answer answer = runHandler();
+        keepAnswer(key, call.now, answer);
+        return answer;
     }
     std::unique_lock lock(m_world);
+    ++m_generation;
     if (auto refused = checkToken())
         return *refused;
     Answer answer = runHandler();
     if (answer.kind != Answer::Kind::Failure && !m_options.dataDir.empty())
         saveLocked();
     return answer;
+}
+
+std::string Server::cacheKey(const Call& call)
+{
+    std::string key = call.version + "/" + call.path + "?";
+    for (const auto& [name, value] : call.params) {
+        if (name == "request_time" || name == "token")
+            continue;
+        // Lengths first, so no value can pass for a run of others.
+        key += std::to_string(name.size()) + ":" + name + std::to_string(value.size()) + ":" + value;
+    }
+    key += "#" + (call.userId ? std::to_string(*call.userId) : std::string("-"));
+    return key;
+}
+
+std::optional<Answer> Server::cachedAnswer(const std::string& key, double now)
+{
+    std::lock_guard lock(m_cacheMutex);
+    auto second = static_cast<std::int64_t>(std::floor(now));
+    if (m_cacheGeneration != m_generation || m_cacheSecond != second) {
+        m_cache.clear();
+        m_cacheGeneration = m_generation;
+        m_cacheSecond = second;
+        return std::nullopt;
+    }
+    auto it = m_cache.find(key);
+    if (it == m_cache.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void Server::keepAnswer(const std::string& key, double now, const Answer& answer)
+{
+    if (answer.kind == Answer::Kind::Failure)
+        return;
+    // Kept serialised, so a later call copies a pointer instead of writing the JSON again.
+    Answer kept = answer.kind == Answer::Kind::Raw
+        ? answer
+        : Answer::raw("application/json; charset=utf-8", answer.serialise(), answer.httpStatus);
+    if (kept.contentType == "application/json")
+        kept.contentType = "application/json; charset=utf-8";
+    if (kept.body && kept.body->size() > 1024 && kept.contentType.rfind("application/json", 0) == 0)
+        kept.gzipBody = gzip(*kept.body);
+    std::lock_guard lock(m_cacheMutex);
+    if (m_cacheGeneration != m_generation || m_cacheSecond != static_cast<std::int64_t>(std::floor(now)))
+        return;
+    // A bound on memory: a burst of distinct calls starts the cache afresh.
+    if (m_cache.size() >= 4096)
+        m_cache.clear();
+    m_cache.emplace(key, std::move(kept));
 }
 
 void Server::load()

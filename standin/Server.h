@@ -8,10 +8,12 @@
 #include "standin/Sessions.h"
 #include "standin/Users.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <shared_mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace standin {
@@ -32,6 +34,11 @@ struct ServerOptions {
     // Whether connections stay open between calls. Tests turn it off, so that stopping the server
     // does not wait for idle connections of the client to time out.
     bool keepAlive = true;
+    // Whether answers of operations that only read are kept and given again to the same call
+    // (same operation, parameters but "request_time" and "token", and user) until the world
+    // changes or the clock enters another second. The executable turns it on; tests that change
+    // the world behind the server's back leave it off.
+    bool answerCache = false;
 };
 
 // The stand-in of the service: routes each call to the operation its modules registered, in the
@@ -87,6 +94,7 @@ public:
     auto withWorld(F&& work)
     {
         std::unique_lock lock(m_world);
+        ++m_generation;
         return work();
     }
 
@@ -101,6 +109,10 @@ private:
     bool saveLocked();
     void advanceIfDue();
     Answer checkedCall(const Operation& operation, Call& call);
+    // The key of a reading call in the answer cache.
+    static std::string cacheKey(const Call& call);
+    std::optional<Answer> cachedAnswer(const std::string& key, double now);
+    void keepAnswer(const std::string& key, double now, const Answer& answer);
 
     ServerOptions m_options;
     Clock m_clock;
@@ -114,6 +126,13 @@ private:
     std::mutex m_advanceMutex;
     double m_lastAdvance = 0;
     bool m_prepared = false;
+    // Bumped whenever the world may have changed (changing calls, advance, withWorld): cached
+    // answers of an older generation are stale.
+    std::atomic<std::uint64_t> m_generation = 0;
+    std::mutex m_cacheMutex;
+    std::uint64_t m_cacheGeneration = 0; // guarded by m_cacheMutex, as are the two below
+    std::int64_t m_cacheSecond = 0;
+    std::unordered_map<std::string, Answer> m_cache;
     int m_port = 0;
     std::unique_ptr<Http> m_http;
 };

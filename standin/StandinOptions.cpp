@@ -30,6 +30,8 @@ std::string StandinOptions::usage()
            "  --verify-code CODE   hand out this verification code instead of random ones\n"
            "  --fault OP=KIND[:N]  answer OP (\"v1/user/login\", \"user/login\" or \"*\") with KIND\n"
            "                       (777, 888, INVALID_TOKEN, 401 or 503), N times or always\n"
+           "  --no-answer-cache    compute every answer afresh (answers of reading operations are\n"
+           "                       otherwise kept until the world changes or the second ends)\n"
            "  --quiet              print nothing but errors\n"
            "  --help               this text\n";
 }
@@ -37,6 +39,7 @@ std::string StandinOptions::usage()
 StandinOptions StandinOptions::parse(int argc, char** argv)
 {
     StandinOptions options;
+    options.server.answerCache = true;
     std::string configFile = ServiceConfig::defaultFile().string();
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -51,6 +54,8 @@ StandinOptions StandinOptions::parse(int argc, char** argv)
         std::string text;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--no-answer-cache") {
+            options.server.answerCache = false;
         } else if (arg == "--quiet") {
             options.server.quiet = true;
         } else if (arg == "--port") {

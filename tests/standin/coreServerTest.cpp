@@ -102,4 +102,40 @@ TEST(StandinServer, TakesLargeFormBodiesAndMultipartUploads)
     server.stop();
 }
 
+TEST(StandinServer, KeepsReadingAnswersUntilTheWorldOrTheSecondChanges)
+{
+    auto options = quietOptions();
+    options.answerCache = true;
+    standin::Server server(options, standin::Clock::stepped(1.8e9));
+    int computed = 0;
+    int value = 1;
+    server.operations().add(
+        "v1", "read",
+        [&](const standin::Call& c) {
+            ++computed;
+            return standin::Answer::ok({ { "value", value }, { "q", c.param("q").value_or("") } });
+        },
+        standin::Access::Reads);
+    server.operations().add("v1", "write", [&](const standin::Call&) {
+        ++value;
+        return standin::Answer::ok();
+    });
+    auto read = [&](std::string q, std::string time) {
+        auto answer = server.dispatch(call("v1", "read", { { "q", q }, { "request_time", time } }));
+        return nlohmann::json::parse(answer.serialise());
+    };
+    EXPECT_EQ(read("a", "1")["value"], 1);
+    EXPECT_EQ(read("a", "2")["value"], 1);
+    EXPECT_EQ(computed, 1) << "the same call within the second is answered from the cache";
+    EXPECT_EQ(read("b", "3")["q"], "b");
+    EXPECT_EQ(computed, 2) << "other parameters are another call";
+    server.dispatch(call("v1", "write"));
+    EXPECT_EQ(read("a", "4")["value"], 2) << "a changing call ends the cached answers";
+    server.clock().step(1);
+    read("a", "5");
+    EXPECT_EQ(computed, 4) << "so does the next second";
+    server.withWorld([&] { value = 10; });
+    EXPECT_EQ(read("a", "6")["value"], 10) << "and a change made under the world lock";
+}
+
 } // namespace
