@@ -5,13 +5,16 @@
 #include "standin/community/CommunityJson.h"
 #include "standin/matches/MatchesModule.h"
 
+#include <algorithm>
+
 namespace standin {
 
 CommunityModule::CommunityModule(Context& context, const MatchesModule& matches)
     : m_context(context)
     , m_matches(matches)
 {
-    CommunityGenerator(context.seed(), context.users(), matches.world(), context.clock().now()).generate(m_store);
+    m_noticedUntil = context.clock().now();
+    CommunityGenerator(context.seed(), context.users(), matches.world(), m_noticedUntil).generate(m_store);
 }
 
 void CommunityModule::registerOperations(OperationTable& table)
@@ -38,7 +41,50 @@ void CommunityModule::fromJson(const nlohmann::json& document)
 
 void CommunityModule::advance(const Clock& clock)
 {
-    m_tips.settle(clock.now());
+    double now = clock.now();
+    m_tips.settle(now);
+    if (now > m_noticedUntil) {
+        noticeFavourites(std::max(m_noticedUntil, now - noticeWindow), now);
+        m_noticedUntil = now;
+    }
+}
+
+void CommunityModule::noticeFavourites(double since, double now)
+{
+    const auto& world = m_matches.world();
+    auto changed = world.matchesAround(now, [&](const Match& match) { return match.kickoff() <= now && match.end() > since; });
+    auto users = m_context.users().all();
+    for (const Match* match : changed) {
+        std::vector<CommunityStore::Message> notices;
+        auto notice = [&](const char* type, double at, std::string teamId = {}) {
+            CommunityStore::Message message;
+            message.type = type;
+            message.addTime = at;
+            message.raceId = match->id();
+            message.teamId = std::move(teamId);
+            notices.push_back(std::move(message));
+        };
+        if (match->kickoff() > since)
+            notice("race_begin", match->kickoff());
+        for (const auto& event : match->events(now)) {
+            if (event.kind == MatchEvent::Kind::Goal && event.at > since) {
+                const auto& facts = match->facts();
+                notice("goal", event.at, world.teams()[static_cast<std::size_t>(event.host ? facts.host : facts.guest)].id);
+            }
+        }
+        if (match->end() > since && match->end() <= now)
+            notice("race_end", match->end());
+        if (notices.empty())
+            continue;
+        for (const auto* user : users) {
+            if (!m_matches.isFaved(user->id, match->id()))
+                continue;
+            for (auto message : notices) {
+                message.userId = user->id;
+                m_store.addMessage(std::move(message));
+            }
+        }
+    }
 }
 
 void CommunityModule::describeSignedInUser(std::int64_t userId, nlohmann::json& session) const

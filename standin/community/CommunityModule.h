@@ -17,7 +17,8 @@ class MatchesModule;
 // The community of the stand-in: tips and rankings, news posts and comments, follows, messages,
 // coins and the coin mall, with their pictures and web pages. Made after the users and the
 // matches (it draws its sample data from both, for the clock's now); its store is what survives a
-// restart. advance() settles the tips of finished matches.
+// restart. advance() settles the tips of finished matches and tells the users whose favourite
+// matches began, ended or saw a goal since the last step.
 class CommunityModule : public Module {
 public:
     CommunityModule(Context& context, const MatchesModule& matches);
@@ -33,7 +34,13 @@ public:
     const CommunityStore& store() const { return m_store; }
     CommunityStore& store() { return m_store; }
 
+    // The longest stretch of match time one step looks back on for notices (a clock that jumped
+    // far ahead does not flood the boxes).
+    static constexpr double noticeWindow = 86400;
+
 private:
+    void noticeFavourites(double since, double now);
+
     Context& m_context;
     const MatchesModule& m_matches;
     CommunityStore m_store;
@@ -43,6 +50,7 @@ private:
     AccountOperations m_account { m_context, m_store, m_matches };
     CommunityPictures m_pictures { m_context, m_store };
     CommunityPages m_pages { m_context, m_store };
+    double m_noticedUntil = 0; // match notices are made up to this time
 };
 
 }

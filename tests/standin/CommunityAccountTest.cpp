@@ -115,6 +115,44 @@ TEST_F(CommunityAccountTest, MessagesOfEveryTypeAndTheirUnreadCounts)
     EXPECT_EQ(failureOf(get("user/notification")), "401 LOGIN_REQUIRED");
 }
 
+TEST_F(CommunityAccountTest, FavouriteMatchesSendBeginGoalAndEndNotices)
+{
+    double now = clock.now();
+    auto upcoming = matches->world().matchesAround(now, [&](const standin::Match& m) {
+        return m.phase(now) == standin::Match::Phase::NotBegun && m.kickoff() < now + 86400 && m.counts(m.end()).hostGoal + m.counts(m.end()).guestGoal > 0;
+    });
+    ASSERT_FALSE(upcoming.empty());
+    const standin::Match& match = *upcoming.front();
+    auto fan = writer();
+    auto other = writer(1);
+    ASSERT_EQ(failureOf(get("race/fav", { { "race_id", std::to_string(match.id()) } }, fan)), "success");
+    auto noticesOf = [&](std::int64_t user) {
+        std::vector<std::string> types;
+        for (const auto& m : community->store().messages) {
+            if (m.userId == user && m.raceId == match.id() && m.addTime > now)
+                types.push_back(m.type);
+        }
+        return types;
+    };
+
+    step(match.kickoff() + 60 - clock.now());
+    EXPECT_EQ(noticesOf(fan), (std::vector<std::string> { "race_begin" }));
+    step(match.end() + 60 - clock.now());
+    auto types = noticesOf(fan);
+    auto goals = match.counts(match.end()).hostGoal + match.counts(match.end()).guestGoal;
+    ASSERT_EQ(types.size(), static_cast<std::size_t>(goals + 2));
+    EXPECT_EQ(types.back(), "race_end");
+    EXPECT_EQ(std::count(types.begin(), types.end(), "goal"), goals);
+    EXPECT_TRUE(noticesOf(other).empty());
+
+    auto box = ResNotificationMessageList::initWithDictionary(get("user/notification", {}, fan));
+    ASSERT_TRUE(box && box->notifications());
+    const auto& newest = box->notifications()->front();
+    EXPECT_EQ(newest->type(), 3);
+    ASSERT_TRUE(newest->race() && newest->race()->raceEnd());
+    EXPECT_EQ(newest->race()->raceEnd()->hostGoal(), static_cast<unsigned long>(match.counts(match.end()).hostGoal));
+}
+
 TEST_F(CommunityAccountTest, TransactionsAndExchangingAProduct)
 {
     auto me = writer();
