@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -147,6 +148,29 @@ TEST(MatchWorld, AMatchRunsFromKickOffThroughHalfTimeToTheEnd)
     ASSERT_TRUE(match.openingOdds(k));
     EXPECT_EQ(match.openingOdds(match.end()), match.openingOdds(k));
     EXPECT_EQ(match.currentOdds(match.end())->passedSeconds, 90 * 60);
+}
+
+TEST(MatchWorld, OddsDrawnOnFirstUseAreTheSameFromEveryThread)
+{
+    auto made = world(1);
+    auto& match = made.day(MatchWorld::dayOf(now))->back();
+    double end = match.end();
+    std::vector<const standin::OddsSnapshot*> seen(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = match.currentOdds(end); });
+    for (auto& thread : threads)
+        thread.join();
+    for (auto* snapshot : seen)
+        EXPECT_EQ(snapshot, seen[0]);
+    ASSERT_TRUE(seen[0]);
+    // A world made again draws the same odds.
+    auto again = world(1);
+    auto* other = again.day(MatchWorld::dayOf(now))->back().currentOdds(end);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->rangfen.line, seen[0]->rangfen.line);
+    EXPECT_EQ(other->daxiao.first, seen[0]->daxiao.first);
+    EXPECT_EQ(other->hostWin, seen[0]->hostWin);
 }
 
 TEST(MatchWorld, DayTextsAreTheServiceCalendarsDays)
