@@ -115,5 +115,33 @@ TEST_F(EndToEndTest, TheLiveFeedReportsAGoal)
         race->liveScore()->hostGoal() + race->liveScore()->guestGoal() + 1);
 }
 
+TEST_F(EndToEndTest, FaultsReachTheAppAsTheServiceWouldSendThem)
+{
+    struct Case {
+        const char* rule;
+        bool sessionKept;
+        bool errorGiven;
+    };
+    const Case cases[] = {
+        { "user/qiandao=888:1", true, false },
+        { "user/qiandao=777:1", false, false },
+        { "user/qiandao=INVALID_TOKEN:1", false, false },
+        { "user/qiandao=503:1", true, true },
+    };
+    for (const auto& c : cases) {
+        if (!NetworkManager::manager().session())
+            signIn(8);
+        ASSERT_TRUE(m_server->faults().parseRule(c.rule));
+        auto checkIn = std::make_shared<ReqQianDao>();
+        testsupport::Outcome out;
+        ASSERT_TRUE(send(*checkIn, out)) << c.rule;
+        EXPECT_EQ(out.failures, 1) << c.rule;
+        EXPECT_EQ(out.error.has_value(), c.errorGiven) << c.rule;
+        // The alerts and the end of a session are queued after the handler.
+        runUntil([&] { return (NetworkManager::manager().session() != nullptr) == c.sessionKept; }, 2.0);
+        EXPECT_EQ(NetworkManager::manager().session() != nullptr, c.sessionKept) << c.rule;
+    }
+}
+
 } // namespace
 } // namespace standintest
