@@ -45,6 +45,8 @@ Figures hammer(int port, const std::string& target, double seconds, const std::s
         threads.emplace_back([&] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            // As libcurl, the app's client, does by default.
+            client.set_tcp_nodelay(true);
             client.set_decompress(false);
             httplib::Headers headers = { { "Accept-Encoding", encoding } };
             while (!stop) {
@@ -74,6 +76,7 @@ Figures baseline(const std::string& body, double seconds, const std::string& enc
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_keep_alive_max_count(100000);
+    server.set_tcp_nodelay(true);
     server.Get(".*", [&](const httplib::Request&, httplib::Response& response) {
         if (encoding == "gzip")
             response.set_header("Content-Encoding", "gzip");

@@ -60,6 +60,9 @@ public:
         // Enough threads for every keep-alive connection of a benchmark's clients and the app.
         m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
         m_server.set_keep_alive_max_count(100000);
+        // Small answers go out at once rather than waiting for the client's delayed
+        // acknowledgement of the header segment.
+        m_server.set_tcp_nodelay(true);
         m_server.set_payload_max_length(64 * 1024 * 1024);
         m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             serve(request, response, nullptr);
