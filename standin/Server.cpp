@@ -1,0 +1,449 @@
+#include "standin/Server.h"
+
+#include "standin/core/WireDecoding.h"
+
+#include <httplib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+namespace standin {
+
+namespace {
+
+const char* kStateFile = "standin-state.json";
+
+const char* kUnavailablePage = "<!DOCTYPE html>\n<html><head><title>503 Service Unavailable</title></head>"
+                               "<body><h1>503 Service Unavailable</h1><p>The service is busy. Please try again "
+                               "later.</p></body></html>\n";
+
+// The gzip form of `bytes`; null when compression fails.
+std::shared_ptr<const std::string> gzip(const std::string& bytes)
+{
+    httplib::detail::gzip_compressor compressor;
+    std::string out;
+    bool ok = compressor.compress(bytes.data(), bytes.size(), true, [&](const char* data, std::size_t length) {
+        out.append(data, length);
+        return true;
+    });
+    return ok ? std::make_shared<const std::string>(std::move(out)) : nullptr;
+}
+
+Answer faultAnswer(Faults::Kind kind)
+{
+    switch (kind) {
+    case Faults::Kind::UpdateRequired:
+        return Answer::failure(777, "NEED_UPDATE_APP");
+    case Faults::Kind::Maintenance:
+        return Answer::failure(888, "SERVER_UNDER_MAINTENANCE");
+    case Faults::Kind::InvalidToken:
+        return Answer::failure(401, "INVALID_TOKEN", 401);
+    case Faults::Kind::Expired:
+        return Answer::failure(401, "TOKEN_EXPIRED", 401);
+    case Faults::Kind::Unavailable:
+        return Answer::raw("text/html; charset=utf-8", kUnavailablePage, 503);
+    }
+    return Answer::failure(500, "unknown fault", 500);
+}
+
+} // namespace
+
+// The HTTP front end: one catch-all route per method that decodes the call and hands it to dispatch.
+class Server::Http {
+public:
+    explicit Http(Server& owner)
+        : m_owner(owner)
+    {
+        // Enough threads for every keep-alive connection of a benchmark's clients and the app.
+        m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+        m_server.set_keep_alive_max_count(100000);
+        // Small answers go out at once rather than waiting for the client's delayed
+        // acknowledgement of the header segment.
+        m_server.set_tcp_nodelay(true);
+        m_server.set_payload_max_length(64 * 1024 * 1024);
+        m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            serve(request, response, nullptr);
+        });
+        // POST bodies are read by the handler itself: the library's own reading refuses form
+        // bodies over 8 KB, and a news post carries its pictures as Base64 text in the form.
+        m_server.Post(".*", [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) { serve(request, response, &reader); });
+    }
+
+    int bind(const std::string& host, int port)
+    {
+        if (port == 0)
+            return m_server.bind_to_any_port(host);
+        return m_server.bind_to_port(host, port) ? port : 0;
+    }
+
+    void startThread()
+    {
+        m_thread = std::thread([this] {
+            m_server.listen_after_bind();
+            m_ended = true;
+        });
+        // stop() only reaches an accept loop that has begun, so wait until it runs.
+        while (!m_server.is_running() && !m_ended)
+            std::this_thread::yield();
+    }
+
+    bool listenHere() { return m_server.listen_after_bind(); }
+
+    void stop()
+    {
+        m_server.stop();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void serve(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader)
+    {
+        Call call;
+        call.httpMethod = request.method;
+        for (const char* name : { "X-APP-TYPE", "X-APP-VERSION", "X-DEVICE-ID" }) {
+            if (request.has_header(name))
+                call.headers[name] = request.get_header_value(name);
+        }
+        core::WireDecoding::decodeTarget(request.target, call);
+        if (reader && request.is_multipart_form_data()) {
+            std::vector<httplib::MultipartFormData> parts;
+            (*reader)(
+                [&](const httplib::MultipartFormData& part) {
+                    parts.push_back(part);
+                    return true;
+                },
+                [&](const char* data, std::size_t length) {
+                    if (!parts.empty())
+                        parts.back().content.append(data, length);
+                    return true;
+                });
+            for (auto& part : parts) {
+                if (part.filename.empty())
+                    call.params[part.name] = std::move(part.content);
+                else
+                    call.files.push_back(UploadedFile { part.name, part.filename, part.content_type, std::move(part.content) });
+            }
+        } else if (reader) {
+            std::string body;
+            (*reader)([&](const char* data, std::size_t length) {
+                body.append(data, length);
+                return true;
+            });
+            core::WireDecoding::decodeForm(body, call.params);
+        }
+        Answer answer = m_owner.dispatch(std::move(call));
+        response.status = answer.httpStatus;
+        if (!m_owner.m_options.keepAlive)
+            response.set_header("Connection", "close");
+        if (answer.kind == Answer::Kind::Raw) {
+            if (answer.gzipBody && request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
+                // Compressed once when the answer was kept; the library compresses only content
+                // types without parameters, so these bytes go out as they are.
+                response.set_header("Content-Encoding", "gzip");
+                response.set_header("Vary", "Accept-Encoding");
+                response.set_content(*answer.gzipBody, answer.contentType.c_str());
+            } else if (answer.body) {
+                response.set_content(*answer.body, answer.contentType.c_str());
+            }
+        } else {
+            response.set_content(answer.serialise(), "application/json; charset=utf-8");
+        }
+    }
+
+    Server& m_owner;
+    httplib::Server m_server;
+    std::thread m_thread;
+    std::atomic<bool> m_ended = false;
+};
+
+Server::Server(ServerOptions options, Clock clock)
+    : m_options(std::move(options))
+    , m_clock(std::move(clock))
+    , m_sessions(m_options.tokenLifetime)
+    , m_context(m_clock, m_users, m_options.seed)
+{
+    m_users.generate(m_options.seed, m_options.userCount);
+}
+
+Server::~Server()
+{
+    stop();
+}
+
+void Server::addModuleImpl(std::unique_ptr<Module> module)
+{
+    m_context.addModule(*module);
+    m_modules.push_back(std::move(module));
+}
+
+void Server::prepare()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    for (auto& module : m_modules)
+        module->registerOperations(m_operations);
+    load();
+    m_lastAdvance = m_clock.now();
+    std::unique_lock lock(m_world);
+    for (auto& module : m_modules)
+        module->advance(m_clock);
+}
+
+int Server::start()
+{
+    prepare();
+    m_http = std::make_unique<Http>(*this);
+    m_port = m_http->bind(m_options.host, m_options.port);
+    if (m_port <= 0) {
+        m_http.reset();
+        return 0;
+    }
+    m_context.setRoot("http://" + m_options.host + ":" + std::to_string(m_port));
+    m_http->startThread();
+    return m_port;
+}
+
+bool Server::run()
+{
+    prepare();
+    m_http = std::make_unique<Http>(*this);
+    m_port = m_http->bind(m_options.host, m_options.port);
+    if (m_port <= 0)
+        return false;
+    m_context.setRoot("http://" + m_options.host + ":" + std::to_string(m_port));
+    say("kaxolin-standin listening on " + root() + "/");
+    return m_http->listenHere();
+}
+
+void Server::stop()
+{
+    if (m_http)
+        m_http->stop();
+}
+
+void Server::say(const std::string& line) const
+{
+    if (m_options.quiet)
+        return;
+    std::cout << line << std::endl;
+}
+
+void Server::advanceIfDue()
+{
+    double now = m_clock.now();
+    {
+        std::lock_guard guard(m_advanceMutex);
+        // The simulation moves in steps of at least one second of the stand-in's time (a stepped
+        // clock moves whenever a test steps it).
+        if (now - m_lastAdvance < 1.0 && !(m_clock.isStepped() && now != m_lastAdvance))
+            return;
+        m_lastAdvance = now;
+    }
+    std::unique_lock lock(m_world);
+    ++m_generation;
+    for (auto& module : m_modules)
+        module->advance(m_clock);
+}
+
+void Server::advance()
+{
+    {
+        std::lock_guard guard(m_advanceMutex);
+        m_lastAdvance = m_clock.now();
+    }
+    std::unique_lock lock(m_world);
+    ++m_generation;
+    for (auto& module : m_modules)
+        module->advance(m_clock);
+}
+
+Answer Server::dispatch(Call call)
+{
+    if (!m_prepared)
+        prepare();
+    if (call.version.empty()) {
+        auto [resource, rest] = m_operations.findResource(call.path);
+        if (!resource || call.httpMethod == "POST")
+            return Answer::failure(404, "No such address: " + call.path, 404);
+        call.path = rest;
+        call.now = m_clock.now();
+        std::shared_lock lock(m_world);
+        return resource->handler(call);
+    }
+    const Operation* operation = m_operations.find(call.version, call.path);
+    if (!operation)
+        return Answer::failure(404, "Unknown operation: " + call.version + "/" + call.path, 404);
+    if (auto fault = m_faults.take(call.version, call.path))
+        return faultAnswer(*fault);
+    advanceIfDue();
+    call.now = m_clock.now();
+    return checkedCall(*operation, call);
+}
+
+Answer Server::checkedCall(const Operation& operation, Call& call)
+{
+    auto runHandler = [&]() -> Answer {
+        try {
+            return operation.handler(call);
+        } catch (const std::exception& error) {
+            say(std::string("handler of ") + call.version + "/" + call.path + " failed: " + error.what());
+            return Answer::failure(500, "Internal error", 500);
+        }
+    };
+    auto checkToken = [&]() -> std::optional<Answer> {
+        auto token = call.params.find("token");
+        if (token == call.params.end()) {
+            if (operation.signIn == SignIn::Required)
+                return Answer::failure(401, "LOGIN_REQUIRED", 401);
+            return std::nullopt;
+        }
+        std::int64_t userId = 0;
+        auto check = m_sessions.check(token->second, call.now, &userId);
+        if (check == Sessions::Check::Valid && m_users.find(userId)) {
+            call.userId = userId;
+            return std::nullopt;
+        }
+        if (operation.signIn == SignIn::Unchecked)
+            return std::nullopt;
+        if (check == Sessions::Check::Expired)
+            return Answer::failure(401, "TOKEN_EXPIRED", 401);
+        return Answer::failure(401, "INVALID_TOKEN", 401);
+    };
+
+    if (operation.access == Access::Reads) {
+        std::shared_lock lock(m_world);
+        if (auto refused = checkToken())
+            return *refused;
+        if (!m_options.answerCache)
+            return runHandler();
+        std::string key = cacheKey(call);
+        if (auto kept = cachedAnswer(key, call.now))
+            return *kept;
+        Answer answer = runHandler();
+        keepAnswer(key, call.now, answer);
+        return answer;
+    }
+    std::unique_lock lock(m_world);
+    ++m_generation;
+    if (auto refused = checkToken())
+        return *refused;
+    Answer answer = runHandler();
+    if (answer.kind != Answer::Kind::Failure && !m_options.dataDir.empty())
+        saveLocked();
+    return answer;
+}
+
+std::string Server::cacheKey(const Call& call)
+{
+    std::string key = call.version + "/" + call.path + "?";
+    for (const auto& [name, value] : call.params) {
+        if (name == "request_time" || name == "token")
+            continue;
+        // Lengths first, so no value can pass for a run of others.
+        key += std::to_string(name.size()) + ":" + name + std::to_string(value.size()) + ":" + value;
+    }
+    key += "#" + (call.userId ? std::to_string(*call.userId) : std::string("-"));
+    return key;
+}
+
+std::optional<Answer> Server::cachedAnswer(const std::string& key, double now)
+{
+    std::lock_guard lock(m_cacheMutex);
+    auto second = static_cast<std::int64_t>(std::floor(now));
+    if (m_cacheGeneration != m_generation || m_cacheSecond != second) {
+        m_cache.clear();
+        m_cacheGeneration = m_generation;
+        m_cacheSecond = second;
+        return std::nullopt;
+    }
+    auto it = m_cache.find(key);
+    if (it == m_cache.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void Server::keepAnswer(const std::string& key, double now, const Answer& answer)
+{
+    if (answer.kind == Answer::Kind::Failure)
+        return;
+    // Kept serialised, so a later call copies a pointer instead of writing the JSON again.
+    Answer kept = answer.kind == Answer::Kind::Raw
+        ? answer
+        : Answer::raw("application/json; charset=utf-8", answer.serialise(), answer.httpStatus);
+    if (kept.contentType == "application/json")
+        kept.contentType = "application/json; charset=utf-8";
+    if (kept.body && kept.body->size() > 1024 && kept.contentType.rfind("application/json", 0) == 0)
+        kept.gzipBody = gzip(*kept.body);
+    std::lock_guard lock(m_cacheMutex);
+    if (m_cacheGeneration != m_generation || m_cacheSecond != static_cast<std::int64_t>(std::floor(now)))
+        return;
+    // A bound on memory: a burst of distinct calls starts the cache afresh.
+    if (m_cache.size() >= 4096)
+        m_cache.clear();
+    m_cache.emplace(key, std::move(kept));
+}
+
+void Server::load()
+{
+    if (m_options.dataDir.empty())
+        return;
+    std::ifstream in(m_options.dataDir / kStateFile);
+    if (!in)
+        return;
+    auto state = nlohmann::json::parse(in, nullptr, false);
+    if (!state.is_object()) {
+        say("ignoring an unreadable state file in " + m_options.dataDir.string());
+        return;
+    }
+    std::unique_lock lock(m_world);
+    if (state.contains("users"))
+        m_users.fromJson(state["users"]);
+    if (state.contains("sessions"))
+        m_sessions.fromJson(state["sessions"]);
+    if (state.contains("modules") && state["modules"].is_object()) {
+        for (auto& module : m_modules) {
+            auto it = state["modules"].find(module->name());
+            if (it != state["modules"].end())
+                module->fromJson(*it);
+        }
+    }
+}
+
+bool Server::save()
+{
+    std::unique_lock lock(m_world);
+    return saveLocked();
+}
+
+bool Server::saveLocked()
+{
+    if (m_options.dataDir.empty())
+        return false;
+    nlohmann::json state = { { "seed", m_options.seed }, { "users", m_users.toJson() },
+        { "sessions", m_sessions.toJson() }, { "modules", nlohmann::json::object() } };
+    for (auto& module : m_modules)
+        state["modules"][module->name()] = module->toJson();
+    std::error_code error;
+    std::filesystem::create_directories(m_options.dataDir, error);
+    auto target = m_options.dataDir / kStateFile;
+    auto temporary = m_options.dataDir / (std::string(kStateFile) + ".tmp");
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        if (!out)
+            return false;
+        out << state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        out.flush();
+        if (!out)
+            return false;
+    }
+    // The rename replaces the old file in one step, so a reader or a crash sees the old or the new.
+    std::filesystem::rename(temporary, target, error);
+    return !error;
+}
+
+} // namespace standin

@@ -1,0 +1,124 @@
+#include "standin/Sessions.h"
+
+#include <openssl/rand.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace standin {
+
+namespace {
+
+std::string randomHex(std::size_t bytes)
+{
+    std::string raw(bytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(bytes)) != 1)
+        throw std::runtime_error("no random bytes");
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes * 2);
+    for (unsigned char c : raw) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
+} // namespace
+
+Sessions::Access Sessions::issue(std::int64_t userId, double now)
+{
+    Access access { randomHex(20), randomHex(20), std::floor(now + m_lifetime) };
+    m_tokens[access.token] = Entry { userId, access.secret, access.expires };
+    m_secrets[access.secret] = access.token;
+    return access;
+}
+
+Sessions::Check Sessions::check(std::string_view token, double now, std::int64_t* userId) const
+{
+    auto it = m_tokens.find(token);
+    if (it == m_tokens.end())
+        return Check::Unknown;
+    if (userId)
+        *userId = it->second.userId;
+    return now < it->second.expires ? Check::Valid : Check::Expired;
+}
+
+std::optional<Sessions::Access> Sessions::renew(std::string_view secret, double now, std::int64_t* userId)
+{
+    auto it = m_secrets.find(secret);
+    if (it == m_secrets.end())
+        return std::nullopt;
+    auto tokenIt = m_tokens.find(it->second);
+    if (tokenIt == m_tokens.end())
+        return std::nullopt;
+    std::int64_t owner = tokenIt->second.userId;
+    m_tokens.erase(tokenIt);
+    m_secrets.erase(it);
+    if (userId)
+        *userId = owner;
+    return issue(owner, now);
+}
+
+void Sessions::endAll(std::int64_t userId)
+{
+    for (auto it = m_tokens.begin(); it != m_tokens.end();) {
+        if (it->second.userId == userId) {
+            m_secrets.erase(it->second.secret);
+            it = m_tokens.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Sessions::endToken(std::string_view token)
+{
+    auto it = m_tokens.find(token);
+    if (it == m_tokens.end())
+        return;
+    m_secrets.erase(it->second.secret);
+    m_tokens.erase(it);
+}
+
+std::optional<Sessions::Access> Sessions::find(std::string_view token) const
+{
+    auto it = m_tokens.find(token);
+    if (it == m_tokens.end())
+        return std::nullopt;
+    return Access { it->first, it->second.secret, it->second.expires };
+}
+
+nlohmann::json Sessions::accessJson(const Access& access)
+{
+    return { { "token", access.token }, { "secret", access.secret }, { "expires", access.expires } };
+}
+
+nlohmann::json Sessions::toJson() const
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [token, entry] : m_tokens)
+        list.push_back({ { "token", token }, { "user_id", entry.userId }, { "secret", entry.secret },
+            { "expires", entry.expires } });
+    return list;
+}
+
+void Sessions::fromJson(const nlohmann::json& json)
+{
+    if (!json.is_array())
+        return;
+    m_tokens.clear();
+    m_secrets.clear();
+    for (const auto& item : json) {
+        if (!item.is_object())
+            continue;
+        std::string token = item.value("token", std::string());
+        std::string secret = item.value("secret", std::string());
+        if (token.empty() || secret.empty())
+            continue;
+        m_tokens[token] = Entry { item.value("user_id", std::int64_t { 0 }), secret, item.value("expires", 0.0) };
+        m_secrets[secret] = token;
+    }
+}
+
+} // namespace standin

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace standin {
+
+// The access tokens handed out at sign-in. A token is valid until its expiry; its renewal secret
+// gets a fresh token ("user/revoke_token") for as long as the user stays signed in. Guarded by the
+// server's world lock.
+class Sessions {
+public:
+    struct Access {
+        std::string token;
+        std::string secret;
+        double expires = 0; // seconds since 1970
+    };
+    enum class Check { Valid,
+        Expired,
+        Unknown };
+
+    explicit Sessions(double lifetime = 7200)
+        : m_lifetime(lifetime)
+    {
+    }
+    void setLifetime(double seconds) { m_lifetime = seconds; }
+    double lifetime() const { return m_lifetime; }
+
+    // A new token and secret for the user, valid for the lifetime from `now`.
+    Access issue(std::int64_t userId, double now);
+    // What the token is at `now`; `userId` is set for a valid or an expired token.
+    Check check(std::string_view token, double now, std::int64_t* userId = nullptr) const;
+    // A new token for the holder of `secret` (the old token stops working); none for an unknown
+    // secret.
+    std::optional<Access> renew(std::string_view secret, double now, std::int64_t* userId = nullptr);
+    // Ends every token of the user (logout, password change).
+    void endAll(std::int64_t userId);
+    // Ends one token and its secret (logout of one device).
+    void endToken(std::string_view token);
+    // The access of a token as the answers carry it: {"token","secret","expires"}.
+    std::optional<Access> find(std::string_view token) const;
+
+    static nlohmann::json accessJson(const Access& access);
+
+    nlohmann::json toJson() const;
+    void fromJson(const nlohmann::json&);
+
+private:
+    struct Entry {
+        std::int64_t userId = 0;
+        std::string secret;
+        double expires = 0;
+    };
+    double m_lifetime = 7200;
+    std::map<std::string, Entry, std::less<>> m_tokens; // token -> entry
+    std::map<std::string, std::string, std::less<>> m_secrets; // secret -> token
+};
+
+} // namespace standin

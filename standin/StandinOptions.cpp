@@ -1,0 +1,108 @@
+#include "standin/StandinOptions.h"
+
+#include "standin/Faults.h"
+
+#include <charconv>
+
+namespace standin {
+
+namespace {
+
+template<typename T>
+bool number(const std::string& text, T& into)
+{
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), into);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+std::string StandinOptions::usage()
+{
+    return "usage: kaxolin-standin [options]\n"
+           "  --port N             port on 127.0.0.1 (0, the default, picks a free one and prints it)\n"
+           "  --host ADDRESS       address to listen on (default 127.0.0.1)\n"
+           "  --data DIR           keep the state in DIR across restarts (default: memory only)\n"
+           "  --seed N             seed of the sample data (default 1)\n"
+           "  --config FILE        the shared service values (default: resources/service.json)\n"
+           "  --token-lifetime S   seconds an access token lives (default 7200)\n"
+           "  --clock-factor F     run the stand-in's clock F times faster than real time\n"
+           "  --verify-code CODE   hand out this verification code instead of random ones\n"
+           "  --fault OP=KIND[:N]  answer OP (\"v1/user/login\", \"user/login\" or \"*\") with KIND\n"
+           "                       (777, 888, INVALID_TOKEN, 401 or 503), N times or always\n"
+           "  --no-answer-cache    compute every answer afresh (answers of reading operations are\n"
+           "                       otherwise kept until the world changes or the second ends)\n"
+           "  --quiet              print nothing but errors\n"
+           "  --help               this text\n";
+}
+
+StandinOptions StandinOptions::parse(int argc, char** argv)
+{
+    StandinOptions options;
+    options.server.answerCache = true;
+    std::string configFile = ServiceConfig::defaultFile().string();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                options.error = arg + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--no-answer-cache") {
+            options.server.answerCache = false;
+        } else if (arg == "--quiet") {
+            options.server.quiet = true;
+        } else if (arg == "--port") {
+            if (value(text) && (!number(text, options.server.port) || options.server.port < 0 || options.server.port > 65535))
+                options.error = "bad port: " + text;
+        } else if (arg == "--host") {
+            value(options.server.host);
+        } else if (arg == "--data") {
+            if (value(text))
+                options.server.dataDir = text;
+        } else if (arg == "--seed") {
+            if (value(text) && !number(text, options.server.seed))
+                options.error = "bad seed: " + text;
+        } else if (arg == "--config") {
+            value(configFile);
+        } else if (arg == "--token-lifetime") {
+            if (value(text) && (!number(text, options.server.tokenLifetime) || options.server.tokenLifetime <= 0))
+                options.error = "bad token lifetime: " + text;
+        } else if (arg == "--clock-factor") {
+            double factor = 1;
+            if (value(text) && (!number(text, factor) || factor <= 0))
+                options.error = "bad clock factor: " + text;
+            else
+                options.clock = Clock::real(factor);
+        } else if (arg == "--verify-code") {
+            value(options.server.fixedVerifyCode);
+        } else if (arg == "--fault") {
+            if (value(text)) {
+                Faults probe;
+                if (!probe.parseRule(text))
+                    options.error = "bad fault: " + text;
+                else
+                    options.faults.push_back(text);
+            }
+        } else {
+            options.error = "unknown option: " + arg;
+        }
+        if (!options.error.empty())
+            return options;
+    }
+    auto config = ServiceConfig::load(configFile);
+    if (!config) {
+        options.error = "cannot read the service values in " + configFile;
+        return options;
+    }
+    options.server.config = *config;
+    return options;
+}
+
+} // namespace standin

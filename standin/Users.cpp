@@ -1,0 +1,197 @@
+#include "standin/Users.h"
+
+#include "standin/Random.h"
+
+#include <algorithm>
+
+namespace standin {
+
+namespace {
+
+// Syllables of made-up names: no real people.
+const std::vector<std::string> kFirst = { "Ka", "Lo", "Mi", "Ren", "Su", "Ta", "Vo", "Ze", "Bri", "Dal",
+    "Fen", "Gor", "Hul", "Jas", "Quo", "Wen" };
+const std::vector<std::string> kSecond = { "mor", "lin", "vek", "dra", "sol", "nix", "tor", "wen", "bal", "ric",
+    "zan", "pel" };
+const std::vector<std::string> kThird = { "", "o", "a", "us", "el", "i", "an" };
+
+std::string text(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+} // namespace
+
+void Users::generate(std::uint64_t seed, int count)
+{
+    Random random(seed, "users");
+    // Sample accounts were made over the last year before 2026-12-01.
+    const double epoch = 1795996800.0;
+    for (int i = 0; i < count; ++i) {
+        User user;
+        std::string name;
+        do {
+            name = random.pick(kFirst) + random.pick(kSecond) + random.pick(kThird);
+            if (random.chance(0.4))
+                name += std::to_string(random.between(1, 99));
+        } while (findByName(name));
+        user.userName = name;
+        user.photoPath = random.chance(0.15) ? "/images/avatar/default.jpg"
+                                             : "/images/avatar/" + std::to_string(m_nextId) + ".png";
+        user.mobile = random.chance(0.6) ? "139" + std::to_string(10000000 + random.between(0, 89999999)) : "";
+        user.email = name;
+        std::transform(user.email.begin(), user.email.end(), user.email.begin(),
+            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        user.email += "@example.net";
+        user.password = "secret" + std::to_string(m_nextId);
+        user.coins = random.between(0, 40) * 50;
+        // Every seventeenth account has a name the service generated: the app offers a rename.
+        user.nameGenerated = i % 17 == 16;
+        if (user.nameGenerated)
+            user.userName = "kx" + std::to_string(100000 + m_nextId);
+        user.createdAt = epoch - static_cast<double>(random.between(0, 365 * 86400));
+        add(std::move(user));
+    }
+}
+
+const User* Users::find(std::int64_t id) const
+{
+    auto it = m_users.find(id);
+    return it == m_users.end() ? nullptr : &it->second;
+}
+
+User* Users::find(std::int64_t id)
+{
+    auto it = m_users.find(id);
+    return it == m_users.end() ? nullptr : &it->second;
+}
+
+const User* Users::findByName(std::string_view name) const
+{
+    for (const auto& [id, user] : m_users) {
+        if (user.userName == name)
+            return &user;
+    }
+    return nullptr;
+}
+
+const User* Users::findByMobile(std::string_view mobile) const
+{
+    if (mobile.empty())
+        return nullptr;
+    for (const auto& [id, user] : m_users) {
+        if (user.mobile == mobile)
+            return &user;
+    }
+    return nullptr;
+}
+
+const User* Users::findByEmail(std::string_view email) const
+{
+    if (email.empty())
+        return nullptr;
+    for (const auto& [id, user] : m_users) {
+        if (user.email == email)
+            return &user;
+    }
+    return nullptr;
+}
+
+const User* Users::findByUuid(std::string_view uuid) const
+{
+    if (uuid.empty())
+        return nullptr;
+    for (const auto& [id, user] : m_users) {
+        if (user.guest && user.uuid == uuid)
+            return &user;
+    }
+    return nullptr;
+}
+
+std::vector<const User*> Users::all() const
+{
+    std::vector<const User*> result;
+    result.reserve(m_users.size());
+    for (const auto& [id, user] : m_users)
+        result.push_back(&user);
+    return result;
+}
+
+User& Users::add(User user)
+{
+    user.id = m_nextId++;
+    auto id = user.id;
+    return m_users[id] = std::move(user);
+}
+
+bool Users::changeCoins(std::int64_t id, std::int64_t delta)
+{
+    User* user = find(id);
+    if (!user || user->coins + delta < 0)
+        return false;
+    user->coins += delta;
+    return true;
+}
+
+std::int64_t Users::coins(std::int64_t id) const
+{
+    const User* user = find(id);
+    return user ? user->coins : 0;
+}
+
+nlohmann::json Users::publicJson(std::int64_t id, std::string_view root) const
+{
+    const User* user = find(id);
+    if (!user)
+        return nlohmann::json::object();
+    std::string photo = std::string(root) + user->photoPath;
+    return { { "user_id", text(user->id) }, { "username", user->userName }, { "photo", photo },
+        { "photo_url", photo }, { "coin", text(user->coins) } };
+}
+
+nlohmann::json Users::toJson() const
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [id, user] : m_users) {
+        list.push_back({ { "id", user.id }, { "username", user.userName }, { "photo", user.photoPath },
+            { "mobile", user.mobile }, { "email", user.email }, { "password", user.password },
+            { "guest", user.guest }, { "uuid", user.uuid }, { "coins", user.coins },
+            { "name_generated", user.nameGenerated }, { "check_in_day", user.checkInDay },
+            { "push_on_followed", user.pushOnFollowed }, { "created_at", user.createdAt } });
+    }
+    return { { "next_id", m_nextId }, { "users", list } };
+}
+
+void Users::fromJson(const nlohmann::json& json)
+{
+    if (!json.is_object() || !json.contains("users") || !json["users"].is_array())
+        return;
+    m_users.clear();
+    for (const auto& item : json["users"]) {
+        if (!item.is_object())
+            continue;
+        User user;
+        user.id = item.value("id", std::int64_t { 0 });
+        if (user.id <= 0)
+            continue;
+        user.userName = item.value("username", std::string());
+        user.photoPath = item.value("photo", std::string());
+        user.mobile = item.value("mobile", std::string());
+        user.email = item.value("email", std::string());
+        user.password = item.value("password", std::string());
+        user.guest = item.value("guest", false);
+        user.uuid = item.value("uuid", std::string());
+        user.coins = item.value("coins", std::int64_t { 0 });
+        user.nameGenerated = item.value("name_generated", false);
+        user.checkInDay = item.value("check_in_day", std::int64_t { 0 });
+        user.pushOnFollowed = item.value("push_on_followed", false);
+        user.createdAt = item.value("created_at", 0.0);
+        m_users[user.id] = std::move(user);
+    }
+    m_nextId = 1;
+    if (!m_users.empty())
+        m_nextId = m_users.rbegin()->first + 1;
+    m_nextId = std::max(m_nextId, json.value("next_id", std::int64_t { 1 }));
+}
+
+} // namespace standin

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace standin {
+
+// One account of the stand-in.
+struct User {
+    std::int64_t id = 0;
+    std::string userName;
+    // The avatar's path on the stand-in's own host, such as "/images/avatar/12.png"; made into an
+    // address with Context::url(). A path ending in "default.jpg" means no photo of one's own.
+    std::string photoPath;
+    std::string mobile; // empty when no number is bound
+    std::string email; // the placeholder domain's address for automatically created accounts
+    std::string password; // as the user chose it (the stand-in keeps it plain: a test tool)
+    bool guest = false;
+    std::string uuid; // the guest's device UUID
+    std::int64_t coins = 0;
+    // The server generated the name: the app offers a rename once.
+    bool nameGenerated = false;
+    // The day (days since 1970, UTC+8) of the last daily check-in, 0 for never.
+    std::int64_t checkInDay = 0;
+    bool pushOnFollowed = false;
+    double createdAt = 0; // seconds since 1970
+};
+
+// The user table, shared by every module. Guarded by the server's world lock like the modules'
+// state: look-ups from any handler, changes only from handlers registered with Access::Changes.
+class Users {
+public:
+    // ~count sample users from `seed`, ids from 1, each with coins and an avatar path.
+    void generate(std::uint64_t seed, int count = 50);
+
+    const User* find(std::int64_t id) const;
+    User* find(std::int64_t id);
+    const User* findByName(std::string_view name) const;
+    const User* findByMobile(std::string_view mobile) const;
+    const User* findByEmail(std::string_view email) const;
+    const User* findByUuid(std::string_view uuid) const;
+    // Every user, in id order.
+    std::vector<const User*> all() const;
+    std::size_t size() const { return m_users.size(); }
+
+    // Adds a user with the next free id (the given id is ignored) and returns it.
+    User& add(User user);
+
+    // Adds `delta` coins (negative to take). False, with nothing changed, when the user is
+    // unknown or would go below zero.
+    bool changeCoins(std::int64_t id, std::int64_t delta);
+    std::int64_t coins(std::int64_t id) const;
+
+    // The user as other users see them, with the keys the app reads of a user: "user_id",
+    // "username", "photo", "photo_url", "coin" (ids and counts as text). `root` is the stand-in's
+    // public address (Context::url of ""); modules add their own keys ("is_followed", counts).
+    nlohmann::json publicJson(std::int64_t id, std::string_view root) const;
+
+    nlohmann::json toJson() const;
+    void fromJson(const nlohmann::json&);
+
+private:
+    std::map<std::int64_t, User> m_users;
+    std::int64_t m_nextId = 1;
+};
+
+} // namespace standin

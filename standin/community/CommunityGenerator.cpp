@@ -1,0 +1,435 @@
+#include "standin/community/CommunityGenerator.h"
+
+#include "standin/Random.h"
+#include "standin/Users.h"
+#include "standin/community/TipMarket.h"
+#include "standin/matches/MatchWorld.h"
+
+#include <algorithm>
+#include <map>
+
+namespace standin {
+
+namespace {
+
+// Words of the sample posts and comments: made up, naming no real club or person.
+const std::vector<std::string> kOpenings = { "Big night ahead", "What a comeback", "Tough away trip", "Derby day",
+    "Early goals again", "Clean sheet streak", "Title race heating up",
+    "Weekend picks", "Cup upset alert", "Form guide" };
+const std::vector<std::string> kSentences = {
+    "The home side pressed high from the first whistle and never let go.",
+    "Their midfield looked tired after three games in eight days.",
+    "I expect a low-scoring first half and goals after the break.",
+    "Corners were the story: twelve of them before half time.",
+    "The visitors have not won on the road since the autumn.",
+    "Keep an eye on the left wing, that is where the chances come from.",
+    "Odds drifted all morning, the market does not trust the favourite.",
+    "Defence wins titles, and this back four is the best in the league.",
+    "A draw would suit both sides, do not expect fireworks.",
+    "Two red cards in the last meeting, this one will be heated.",
+    "New coach, new shape, same problems at set pieces.",
+    "Young striker scored again, five in his last four games.",
+};
+const std::vector<std::string> kComments = { "Agreed, the away side looks weak.", "No way, home win for sure.",
+    "Nice call!", "I lost coins on this one last week.",
+    "Over 2.5 is the safe pick here.", "Great analysis, thanks.",
+    "The keeper was outstanding.", "Referee ruined the game.",
+    "Following you for more tips.", "Corners market is the value bet.",
+    "Too early to say, wait for the line-ups.", "Classic smash and grab." };
+const std::vector<std::string> kReasons = { "Home form is strong and the line is generous.",
+    "Both sides score freely; over is the value.",
+    "Visitors missing their first-choice defenders.",
+    "Low-scoring fixture historically.",
+    "Wingers create lots of corners against a deep block.",
+    "Market overreacting to last week's result." };
+const std::vector<std::string> kMarkets = { "rangfen", "daxiao", "corner", "win_lose", "half_rangfen", "half_daxiao", "half_corner" };
+
+std::vector<std::int64_t> userIds(const Users& users)
+{
+    std::vector<std::int64_t> ids;
+    for (const auto* user : users.all()) {
+        if (!user->guest)
+            ids.push_back(user->id);
+    }
+    return ids;
+}
+
+// The odds published last by `at`, or null.
+const OddsSnapshot* oddsAt(const Match& match, double at)
+{
+    auto list = match.odds(at);
+    return list.empty() ? nullptr : list.back();
+}
+
+}
+
+std::vector<CommunityStore::Product> CommunityGenerator::products()
+{
+    return {
+        { "p1", "Team scarf", "A warm knitted scarf in the colours of your choice &amp; a matching badge.", 800, true },
+        { "p2", "Match ball", "Full-size training ball, signed by nobody in particular.", 1500, true },
+        { "p3", "Phone credit 10", "Ten units of phone credit, sent to the bound mobile number.", 300, false },
+        { "p4", "Phone credit 50", "Fifty units of phone credit, sent to the bound mobile number.", 1400, false },
+        { "p5", "Coffee mug", "A mug with the Kaxolin logo; holds 350 ml.", 500, true },
+        { "p6", "Stadium poster", "A 50 x 70 cm poster of a floodlit stadium at night.", 400, true },
+        { "p7", "Video pass 1 month", "One month of highlights without adverts.", 1000, false },
+        { "p8", "Water bottle", "Steel bottle, keeps drinks cold for twelve hours.", 600, true },
+    };
+}
+
+void CommunityGenerator::generate(CommunityStore& store) const
+{
+    store = CommunityStore {};
+    store.products = products();
+    makeFollows(store);
+    makeTips(store);
+    makeNews(store);
+    makeRaceComments(store);
+    makeMessages(store);
+    makeTransactions(store);
+}
+
+void CommunityGenerator::makeFollows(CommunityStore& store) const
+{
+    Random random(m_seed, "community follows");
+    auto ids = userIds(m_users);
+    if (ids.size() < 2)
+        return;
+    for (auto id : ids) {
+        auto count = random.between(2, 9);
+        for (std::int64_t i = 0; i < count; ++i) {
+            auto other = random.pick(ids);
+            if (other != id)
+                store.follows.insert({ id, other });
+        }
+    }
+}
+
+void CommunityGenerator::makeTips(CommunityStore& store) const
+{
+    Random random(m_seed, "community tips");
+    auto ids = userIds(m_users);
+    auto matches = m_world.matchesAround(m_now, [&](const Match& match) {
+        // Matches of the past ten days and of the next two: tips are posted up to three days before
+        // kick-off, when the first odds come out.
+        return match.kickoff() < m_now + 2 * 86400;
+    });
+    if (ids.empty() || matches.empty())
+        return;
+    struct Draft {
+        double at;
+        CommunityStore::Tip tip;
+    };
+    std::vector<Draft> drafts;
+    for (auto id : ids) {
+        // A third of the users post a lot (the rank lists' tipsters), the others a little or nothing.
+        auto count = random.chance(0.35) ? random.between(8, 20) : random.between(0, 4);
+        for (std::int64_t i = 0; i < count; ++i) {
+            const Match& match = *matches[static_cast<size_t>(random.between(0, static_cast<std::int64_t>(matches.size()) - 1))];
+            double at = match.kickoff() - static_cast<double>(random.between(600, 2 * 86400));
+            if (at > m_now)
+                continue;
+            const OddsSnapshot* snapshot = oddsAt(match, at);
+            if (!snapshot)
+                continue;
+            CommunityStore::Tip tip;
+            tip.userId = id;
+            tip.raceId = match.id();
+            tip.type = random.chance(0.5) ? kMarkets[static_cast<size_t>(random.between(0, 2))] : random.pick(kMarkets);
+            tip.yazhu = random.chance(0.5) ? "gt" : "lt";
+            if (tip.type == "win_lose" && random.chance(0.25))
+                tip.yazhu = "eq";
+            auto pick = TipMarket::pick(*snapshot, tip.type, tip.yazhu);
+            if (!pick)
+                continue;
+            tip.pankou = pick->pankou;
+            tip.peilv = pick->peilv;
+            tip.allPeilv = pick->allPeilv;
+            tip.stake = random.between(1, 50) * 10;
+            tip.price = random.chance(0.45) ? std::min<std::int64_t>(tip.stake, random.between(1, 10) * 10) : 0;
+            if (random.chance(0.8))
+                tip.reason = random.pick(kReasons);
+            tip.addTime = at;
+            if (auto outcome = TipMarket::settle(tip, match, m_now)) {
+                tip.result = outcome->result;
+                tip.resultCoin = outcome->resultCoin;
+            }
+            drafts.push_back({ at, std::move(tip) });
+        }
+    }
+    std::stable_sort(drafts.begin(), drafts.end(), [](const Draft& a, const Draft& b) { return a.at < b.at; });
+    for (auto& draft : drafts) {
+        auto& tip = store.addTip(std::move(draft.tip));
+        if (tip.price == 0)
+            continue;
+        // Some other users bought the priced tips.
+        auto buyers = random.between(0, 4);
+        for (std::int64_t i = 0; i < buyers; ++i) {
+            auto buyer = random.pick(ids);
+            if (buyer != tip.userId)
+                store.purchases.insert({ buyer, tip.id });
+        }
+    }
+}
+
+void CommunityGenerator::makeNews(CommunityStore& store) const
+{
+    Random random(m_seed, "community news");
+    auto ids = userIds(m_users);
+    if (ids.empty())
+        return;
+    std::vector<double> times;
+    for (int i = 0; i < 140; ++i)
+        times.push_back(m_now - static_cast<double>(random.between(120, 10 * 86400)));
+    std::sort(times.begin(), times.end());
+    for (double at : times) {
+        CommunityStore::NewsPost post;
+        post.userId = random.pick(ids);
+        if (random.chance(0.7))
+            post.title = random.pick(kOpenings);
+        // One to four different sentences.
+        auto sentences = static_cast<std::size_t>(random.between(1, 4));
+        std::vector<std::size_t> chosen;
+        while (chosen.size() < sentences) {
+            auto index = static_cast<std::size_t>(random.between(0, static_cast<std::int64_t>(kSentences.size()) - 1));
+            if (std::find(chosen.begin(), chosen.end(), index) == chosen.end())
+                chosen.push_back(index);
+        }
+        for (auto index : chosen)
+            post.text += (post.text.empty() ? "" : " ") + kSentences[index];
+        post.addTime = at;
+        post.deleted = random.chance(0.03);
+        auto& added = store.addPost(std::move(post));
+        auto pictures = random.chance(0.4) ? 0 : random.between(1, 6);
+        for (std::int64_t k = 1; k <= pictures; ++k) {
+            // Generated pictures are drawn on demand from their name; the size is part of it.
+            int width = random.chance(0.5) ? 640 : 480;
+            int height = random.chance(0.5) ? 480 : 640;
+            added.pictures.push_back({ "g" + std::to_string(added.id) + "_" + std::to_string(k) + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png", width, height });
+        }
+        // Comments on the post, some of them replies to an earlier one.
+        auto count = random.between(0, 8);
+        std::vector<std::int64_t> thread;
+        double time = at;
+        for (std::int64_t c = 0; c < count; ++c) {
+            time += static_cast<double>(random.between(60, 6 * 3600));
+            if (time > m_now)
+                break;
+            CommunityStore::Comment comment;
+            comment.userId = random.pick(ids);
+            comment.ownerId = added.id;
+            comment.text = random.pick(kComments);
+            comment.addTime = time;
+            if (!thread.empty() && random.chance(0.35))
+                comment.replyTo = random.pick(thread);
+            comment.deleted = random.chance(0.03);
+            thread.push_back(store.addComment(std::move(comment)).id);
+        }
+    }
+}
+
+void CommunityGenerator::makeRaceComments(CommunityStore& store) const
+{
+    Random random(m_seed, "community race comments");
+    auto ids = userIds(m_users);
+    auto matches = m_world.matchesAround(m_now, [&](const Match& match) { return match.kickoff() < m_now + 86400; });
+    if (ids.empty())
+        return;
+    struct Draft {
+        CommunityStore::Comment comment;
+        int replyIndex = -1; // index into the same match's drafts
+    };
+    std::vector<std::vector<Draft>> perMatch;
+    for (const Match* match : matches) {
+        if (!random.chance(0.35))
+            continue;
+        std::vector<Draft> drafts;
+        double time = match->kickoff() - static_cast<double>(random.between(600, 86400));
+        auto count = random.between(1, 10);
+        for (std::int64_t c = 0; c < count && time < m_now; ++c) {
+            Draft draft;
+            draft.comment.userId = random.pick(ids);
+            draft.comment.onRace = true;
+            draft.comment.ownerId = match->id();
+            draft.comment.text = random.pick(kComments);
+            draft.comment.addTime = time;
+            if (!drafts.empty() && random.chance(0.3))
+                draft.replyIndex = static_cast<int>(random.between(0, static_cast<std::int64_t>(drafts.size()) - 1));
+            drafts.push_back(std::move(draft));
+            time += static_cast<double>(random.between(60, 3 * 3600));
+        }
+        perMatch.push_back(std::move(drafts));
+    }
+    for (auto& drafts : perMatch) {
+        std::vector<std::int64_t> added;
+        for (auto& draft : drafts) {
+            if (draft.replyIndex >= 0)
+                draft.comment.replyTo = added[static_cast<size_t>(draft.replyIndex)];
+            added.push_back(store.addComment(std::move(draft.comment)).id);
+        }
+    }
+}
+
+void CommunityGenerator::makeMessages(CommunityStore& store) const
+{
+    Random random(m_seed, "community messages");
+    std::vector<CommunityStore::Message> drafts;
+    // Replies to a user's comments.
+    for (const auto& comment : store.comments) {
+        if (!comment.replyTo)
+            continue;
+        const auto* answered = store.comment(comment.replyTo);
+        if (!answered || answered->userId == comment.userId)
+            continue;
+        CommunityStore::Message message;
+        message.userId = answered->userId;
+        message.type = comment.onRace ? "race_comment" : "dongtai_comment";
+        message.addTime = comment.addTime;
+        message.commentId = comment.id;
+        if (comment.onRace)
+            message.raceId = comment.ownerId;
+        else
+            message.newsId = comment.ownerId;
+        message.read = m_now - comment.addTime > 3 * 86400;
+        drafts.push_back(message);
+    }
+    // New followers, over the past week.
+    for (const auto& [follower, followed] : store.follows) {
+        if (!random.chance(0.5))
+            continue;
+        CommunityStore::Message message;
+        message.userId = followed;
+        message.type = "follow";
+        message.followerId = follower;
+        message.addTime = m_now - static_cast<double>(random.between(300, 7 * 86400));
+        message.read = random.chance(0.6);
+        drafts.push_back(message);
+    }
+    // Settled tips.
+    for (const auto& tip : store.tips) {
+        if (tip.result == -100)
+            continue;
+        auto match = m_world.match(tip.raceId);
+        CommunityStore::Message message;
+        message.userId = tip.userId;
+        message.type = "jingcai_end";
+        message.tipId = tip.id;
+        message.raceId = tip.raceId;
+        message.addTime = match ? match->end() : tip.addTime;
+        message.read = random.chance(0.5);
+        drafts.push_back(message);
+    }
+    // Match notices of the matches a user cares about, and one notice of another kind each.
+    auto matches = m_world.matchesAround(m_now, [&](const Match& match) { return match.kickoff() < m_now; });
+    for (const auto* user : m_users.all()) {
+        for (int i = 0; i < 4 && !matches.empty(); ++i) {
+            const Match& match = *matches[static_cast<size_t>(random.between(0, static_cast<std::int64_t>(matches.size()) - 1))];
+            CommunityStore::Message message;
+            message.userId = user->id;
+            message.raceId = match.id();
+            message.read = random.chance(0.5);
+            auto events = match.events(m_now);
+            std::vector<MatchEvent> goals;
+            std::copy_if(events.begin(), events.end(), std::back_inserter(goals), [](const MatchEvent& e) { return e.kind == MatchEvent::Kind::Goal; });
+            int kind = static_cast<int>(random.between(0, 2));
+            if (kind == 2 && !goals.empty()) {
+                const auto& goal = random.pick(goals);
+                message.type = "goal";
+                message.addTime = goal.at;
+                message.teamId = m_world.teams()[static_cast<size_t>(goal.host ? match.facts().host : match.facts().guest)].id;
+            } else if (kind == 1 && match.phase(m_now) == Match::Phase::Finished) {
+                message.type = "race_end";
+                message.addTime = match.end();
+            } else {
+                message.type = "race_begin";
+                message.addTime = match.kickoff();
+            }
+            drafts.push_back(message);
+        }
+        CommunityStore::Message notice;
+        notice.userId = user->id;
+        notice.type = "system";
+        notice.text = "Welcome to the community: post a tip, follow a tipster, win coins.";
+        notice.addTime = std::max(user->createdAt, m_now - 9 * 86400);
+        notice.read = true;
+        drafts.push_back(notice);
+    }
+    std::stable_sort(drafts.begin(), drafts.end(), [](const auto& a, const auto& b) { return a.addTime < b.addTime; });
+    for (auto& message : drafts)
+        store.addMessage(std::move(message));
+}
+
+void CommunityGenerator::makeTransactions(CommunityStore& store) const
+{
+    Random random(m_seed, "community transactions");
+    std::map<std::int64_t, std::vector<CommunityStore::Transaction>> perUser;
+    auto add = [&](std::int64_t user, std::string type, std::int64_t amount, double at, std::int64_t race = 0) {
+        CommunityStore::Transaction t;
+        t.userId = user;
+        t.tranType = std::move(type);
+        t.amount = amount;
+        t.status = "COMPLETED";
+        t.addTime = at;
+        t.raceId = race;
+        perUser[user].push_back(std::move(t));
+        return &perUser[user].back();
+    };
+    for (const auto& tip : store.tips) {
+        add(tip.userId, "post_jingcai", tip.stake, tip.addTime, tip.raceId);
+        if (tip.result != -100) {
+            auto match = m_world.match(tip.raceId);
+            std::int64_t returned = tip.stake + tip.resultCoin;
+            if (returned > 0)
+                add(tip.userId, "jingcai_return", returned, match ? match->end() : tip.addTime, tip.raceId);
+        }
+    }
+    for (const auto& [buyer, tipId] : store.purchases) {
+        const auto* tip = store.tip(tipId);
+        if (!tip)
+            continue;
+        double at = std::min(m_now, tip->addTime + static_cast<double>(random.between(60, 86400)));
+        add(buyer, "buy_jingcai", tip->price, at, tip->raceId);
+        add(tip->userId, "sell_jingcai", tip->price, at, tip->raceId);
+    }
+    auto products = store.products;
+    auto raceIds = m_world.matchesAround(m_now, [&](const Match& match) { return match.kickoff() < m_now; });
+    for (const auto* user : m_users.all()) {
+        for (int day = 1; day <= 9; ++day) {
+            if (random.chance(0.55))
+                add(user->id, "qiandao", 10, m_now - day * 86400.0 - static_cast<double>(random.between(0, 40000)));
+        }
+        add(user->id, "get_free_coin", 100, user->createdAt);
+        if (!raceIds.empty() && random.chance(0.4)) {
+            const Match& match = *raceIds[static_cast<size_t>(random.between(0, static_cast<std::int64_t>(raceIds.size()) - 1))];
+            add(user->id, "buy_race", 10, match.kickoff() - 3600, match.id());
+        }
+        if (random.chance(0.3)) {
+            const auto& product = random.pick(products);
+            auto* t = add(user->id, "exchange_product", product.coin, m_now - static_cast<double>(random.between(3600, 8 * 86400)));
+            t->productId = product.id;
+            static const std::vector<std::string> states = { "PENDING", "IN_PROGRESS", "PRODUCT_SENT", "COMPLETED" };
+            t->status = random.pick(states);
+            if (t->status == "PRODUCT_SENT") {
+                t->company = "Swift Parcel";
+                t->number = "SP" + std::to_string(random.between(100000000, 999999999));
+            }
+        }
+    }
+    // Balances run back from each user's coins now, so the newest entry shows the current balance.
+    std::vector<CommunityStore::Transaction> all;
+    for (auto& [user, list] : perUser) {
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.addTime < b.addTime; });
+        std::int64_t balance = m_users.coins(user);
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            it->balance = std::max<std::int64_t>(0, balance);
+            bool credit = it->tranType == "qiandao" || it->tranType == "get_free_coin" || it->tranType == "sell_jingcai" || it->tranType == "jingcai_return";
+            balance -= credit ? it->amount : -it->amount;
+        }
+        all.insert(all.end(), list.begin(), list.end());
+    }
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.addTime < b.addTime; });
+    for (auto& t : all)
+        store.addTransaction(std::move(t));
+}
+
+}

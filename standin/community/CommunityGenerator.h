@@ -1,0 +1,45 @@
+#pragma once
+
+#include "standin/community/CommunityStore.h"
+
+#include <cstdint>
+
+namespace standin {
+
+class MatchWorld;
+class Users;
+
+// Fills a community store with sample data drawn from a seed: follows, tips (free and priced,
+// settled and open) on the matches around `now` with their purchases, news posts with 0 to 6
+// pictures, comments with replies on posts and matches, messages of every type, coin transactions
+// and the coin mall's products. The same seed, users, world and day give the same data.
+class CommunityGenerator {
+public:
+    CommunityGenerator(std::uint64_t seed, const Users& users, const MatchWorld& world, double now)
+        : m_seed(seed)
+        , m_users(users)
+        , m_world(world)
+        , m_now(now)
+    {
+    }
+
+    void generate(CommunityStore& store) const;
+
+    // The products of the coin mall (the same for every seed).
+    static std::vector<CommunityStore::Product> products();
+
+private:
+    void makeFollows(CommunityStore&) const;
+    void makeTips(CommunityStore&) const;
+    void makeNews(CommunityStore&) const;
+    void makeRaceComments(CommunityStore&) const;
+    void makeMessages(CommunityStore&) const;
+    void makeTransactions(CommunityStore&) const;
+
+    std::uint64_t m_seed = 0;
+    const Users& m_users;
+    const MatchWorld& m_world;
+    double m_now = 0;
+};
+
+}

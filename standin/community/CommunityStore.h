@@ -1,0 +1,159 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace standin {
+
+// Everything the community side of the stand-in holds: tips and who bought them, news posts with
+// their pictures, comments on posts and matches, follows, messages, coin transactions and the
+// coin mall's products. Plain records; the operations and the generator fill them. Times are
+// seconds since 1970 (no time-zone shift; the answers add the service's eight hours). Guarded by
+// the server's world lock like every module's state.
+class CommunityStore {
+public:
+    // A tip on one market of one match.
+    struct Tip {
+        std::int64_t id = 0;
+        std::int64_t userId = 0;
+        std::int64_t raceId = 0;
+        std::string type; // market key: "rangfen", "half_rangfen", "daxiao", ... "win_lose"
+        std::string yazhu; // side: "gt", "eq" or "lt"
+        std::string pankou; // the line as the service wrote it ("" for win-draw-lose)
+        std::string peilv; // the odds of the side picked
+        std::string allPeilv; // the odds of every side, joined by ","
+        std::int64_t stake = 0;
+        std::int64_t price = 0; // 0 for a free tip
+        std::string reason;
+        double addTime = 0;
+        // -100 until settled, then -50 void, -10 lost, -5 half lost, 0 push, 5 half won, 10 won.
+        int result = -100;
+        std::int64_t resultCoin = 0; // coins won (positive) or lost (negative) once settled
+    };
+
+    struct Picture {
+        std::string id; // the file name under the pictures' path, such as "n12_3.png"
+        int width = 0;
+        int height = 0;
+    };
+
+    struct NewsPost {
+        std::int64_t id = 0;
+        std::int64_t userId = 0;
+        std::string title;
+        std::string text;
+        std::vector<Picture> pictures;
+        double addTime = 0;
+        bool deleted = false;
+    };
+
+    // A comment on a news post (onRace false) or on a match.
+    struct Comment {
+        std::int64_t id = 0;
+        std::int64_t userId = 0;
+        bool onRace = false;
+        std::int64_t ownerId = 0; // the post or the match
+        std::int64_t replyTo = 0; // 0 for none
+        std::string text;
+        double addTime = 0;
+        bool deleted = false;
+    };
+
+    // One entry of a user's message box. `type` is the service's text ("race_comment",
+    // "dongtai_comment", "race_end", "race_begin", "goal", "follow", "jingcai_end", or another).
+    struct Message {
+        std::int64_t id = 0;
+        std::int64_t userId = 0; // whose box
+        std::string type;
+        double addTime = 0;
+        bool read = false;
+        std::int64_t commentId = 0;
+        std::int64_t newsId = 0;
+        std::int64_t raceId = 0;
+        std::int64_t followerId = 0;
+        std::int64_t tipId = 0;
+        std::string teamId; // the scoring team of a goal
+        std::string text; // a notice of another kind
+    };
+
+    struct Transaction {
+        std::int64_t id = 0;
+        std::int64_t userId = 0;
+        std::string tranType; // "qiandao", "buy_jingcai", "sell_jingcai", "exchange_product", ...
+        std::int64_t amount = 0;
+        std::string status; // "COMPLETED", "IN_PROGRESS", "PRODUCT_SENT" or "PENDING"
+        std::int64_t balance = 0;
+        double addTime = 0;
+        std::int64_t raceId = 0;
+        std::string productId;
+        std::string company; // the carrier of a shipped product
+        std::string number; // its tracking number
+    };
+
+    struct Product {
+        std::string id;
+        std::string name;
+        std::string desc;
+        std::int64_t coin = 0;
+        bool needAddress = false;
+    };
+
+    // A picture a user posted: the bytes as they came, served as they came.
+    struct Upload {
+        std::string contentType;
+        std::string bytes;
+    };
+
+    std::vector<Tip> tips;
+    std::vector<NewsPost> news;
+    std::vector<Comment> comments;
+    std::vector<Message> messages;
+    std::vector<Transaction> transactions;
+    std::vector<Product> products;
+    std::set<std::pair<std::int64_t, std::int64_t>> follows; // (follower, followed)
+    std::set<std::pair<std::int64_t, std::int64_t>> purchases; // (buyer, tip)
+    std::set<std::pair<std::int64_t, std::int64_t>> blocks; // (user, post) hidden for that user
+    std::set<std::pair<std::int64_t, std::int64_t>> reports; // (user, post)
+    std::map<std::string, Upload> uploads; // by Picture::id
+
+    // The next free id of each kind; ids start at distinct bases so that one kind's id is never
+    // mistaken for another's in a test.
+    std::int64_t nextTipId = 5001;
+    std::int64_t nextNewsId = 1001;
+    std::int64_t nextCommentId = 20001;
+    std::int64_t nextMessageId = 70001;
+    std::int64_t nextTransactionId = 90001;
+    std::int64_t nextUploadId = 1;
+
+    Tip* tip(std::int64_t id);
+    const Tip* tip(std::int64_t id) const;
+    NewsPost* post(std::int64_t id);
+    const NewsPost* post(std::int64_t id) const;
+    const Comment* comment(std::int64_t id) const;
+    const Product* product(std::string_view id) const;
+
+    bool isFollowing(std::int64_t follower, std::int64_t followed) const { return follows.count({ follower, followed }) > 0; }
+    bool bought(std::int64_t user, std::int64_t tip) const { return purchases.count({ user, tip }) > 0; }
+    std::int64_t followerCount(std::int64_t user) const;
+    std::int64_t followingCount(std::int64_t user) const;
+
+    Tip& addTip(Tip tip);
+    NewsPost& addPost(NewsPost post);
+    Comment& addComment(Comment comment);
+    Message& addMessage(Message message);
+    Transaction& addTransaction(Transaction transaction);
+
+    nlohmann::json toJson() const;
+    // Replaces the whole store with what toJson() wrote; a malformed document leaves it unchanged
+    // and answers false.
+    bool fromJson(const nlohmann::json&);
+};
+
+}

@@ -1,0 +1,280 @@
+#include "standin/community/NewsOperations.h"
+
+#include "standin/Context.h"
+#include "standin/community/Base64Text.h"
+#include "standin/community/CommunityInput.h"
+#include "standin/matches/MatchesModule.h"
+
+#include <algorithm>
+
+namespace standin {
+
+namespace {
+
+using nlohmann::json;
+
+// The picture kind of uploaded bytes by their first bytes; empty for anything else.
+std::string pictureType(const std::string& bytes)
+{
+    if (bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF)
+        return "image/jpeg";
+    if (bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
+        return "image/png";
+    return {};
+}
+
+}
+
+void NewsOperations::registerOn(OperationTable& table)
+{
+    table.add(
+        "v1", "dongtai/hot", [this](const Call& c) { return hot(c); }, Access::Reads);
+    table.add(
+        "v1", "dongtai/explore", [this](const Call& c) { return followed(c); }, Access::Reads, SignIn::Required);
+    table.add(
+        "v1", "user/dongtai", [this](const Call& c) { return ofUser(c); }, Access::Reads);
+    table.add(
+        "v1", "dongtai/post", [this](const Call& c) { return submit(c); }, Access::Changes, SignIn::Required);
+    table.add(
+        "v1", "dongtai/delete", [this](const Call& c) { return remove(c); }, Access::Changes, SignIn::Required);
+    table.add(
+        "v1", "dongtai/block", [this](const Call& c) { return block(c, false); }, Access::Changes, SignIn::Required);
+    table.add(
+        "v1", "dongtai/report", [this](const Call& c) { return block(c, true); }, Access::Changes, SignIn::Required);
+    // One path for reading (GET) and writing (POST) the comments of a post, and of a match.
+    table.add(
+        "v1", "dongtai/comment", [this](const Call& c) { return c.httpMethod == "POST" ? postComment(c, false) : comments(c, false); },
+        Access::Changes);
+    table.add(
+        "v1", "race/comment", [this](const Call& c) { return c.httpMethod == "POST" ? postComment(c, true) : comments(c, true); },
+        Access::Changes);
+}
+
+CommunityJson NewsOperations::writer(const Call& call) const
+{
+    return CommunityJson(m_context, m_store, m_matches, call.now, call.userId);
+}
+
+bool NewsOperations::visible(const CommunityStore::NewsPost& post, const Call& call) const
+{
+    if (post.deleted || post.addTime > call.now)
+        return false;
+    return !call.userId || !m_store.blocks.count({ *call.userId, post.id });
+}
+
+Answer NewsOperations::feed(const Call& call, std::vector<const CommunityStore::NewsPost*> posts) const
+{
+    auto slice = CommunityInput::slice(call, posts.size());
+    auto out = writer(call);
+    json items = json::array();
+    for (auto i = slice.first; i < slice.last; ++i)
+        items.push_back(out.post(*posts[i]));
+    return Answer::ok(CommunityInput::page(slice, posts.size(), "dongtai", std::move(items)));
+}
+
+Answer NewsOperations::hot(const Call& call) const
+{
+    // The posts of the last ten days, those with most comments first, then the newest.
+    std::vector<std::pair<std::int64_t, const CommunityStore::NewsPost*>> ranked;
+    for (const auto& post : m_store.news) {
+        if (!visible(post, call) || post.addTime < call.now - 10 * 86400)
+            continue;
+        std::int64_t comments = std::count_if(m_store.comments.begin(), m_store.comments.end(), [&](const auto& c) {
+            return !c.onRace && c.ownerId == post.id && !c.deleted;
+        });
+        ranked.push_back({ comments, &post });
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second->addTime > b.second->addTime;
+    });
+    std::vector<const CommunityStore::NewsPost*> posts;
+    for (const auto& item : ranked)
+        posts.push_back(item.second);
+    return feed(call, std::move(posts));
+}
+
+Answer NewsOperations::followed(const Call& call) const
+{
+    std::vector<const CommunityStore::NewsPost*> posts;
+    for (auto it = m_store.news.rbegin(); it != m_store.news.rend(); ++it) {
+        if (visible(*it, call) && m_store.isFollowing(*call.userId, it->userId))
+            posts.push_back(&*it);
+    }
+    std::stable_sort(posts.begin(), posts.end(), [](auto* a, auto* b) { return a->addTime > b->addTime; });
+    return feed(call, std::move(posts));
+}
+
+Answer NewsOperations::ofUser(const Call& call) const
+{
+    Answer error;
+    auto userId = CommunityInput::id(call, "user_id", error);
+    if (!userId)
+        return error;
+    if (!m_context.users().find(*userId))
+        return Answer::notFound("No user with the id " + std::to_string(*userId));
+    std::vector<const CommunityStore::NewsPost*> posts;
+    for (const auto& post : m_store.news) {
+        if (post.userId == *userId && visible(post, call))
+            posts.push_back(&post);
+    }
+    std::stable_sort(posts.begin(), posts.end(), [](auto* a, auto* b) { return a->addTime > b->addTime; });
+    return feed(call, std::move(posts));
+}
+
+Answer NewsOperations::submit(const Call& call)
+{
+    Answer error;
+    if (!CommunityInput::mayWrite(call, m_context.users(), error))
+        return error;
+    CommunityStore::NewsPost post;
+    post.userId = *call.userId;
+    post.title = call.param("title").value_or("");
+    post.text = call.param("text").value_or("");
+    auto count = call.has("photo_cnt") ? call.intParam("photo_cnt") : std::optional<std::int64_t>(0);
+    if (!count || *count < 0 || *count > maxPictures)
+        return Answer::badInput("photo_cnt must be a number from 0 to " + std::to_string(maxPictures));
+    std::vector<CommunityStore::Upload> uploads;
+    for (std::int64_t k = 1; k <= *count; ++k) {
+        std::string key = "photo_" + std::to_string(k);
+        auto text = call.param(key);
+        if (!text || text->empty())
+            return Answer::badInput(key + " is missing: photo_cnt is " + std::to_string(*count));
+        if (text->size() > maxPictureBytes / 3 * 4 + 8)
+            return Answer::badInput(key + " is larger than " + std::to_string(maxPictureBytes / (1024 * 1024)) + " MB");
+        auto bytes = Base64Text::decode(*text);
+        if (!bytes)
+            return Answer::badInput(key + " is not Base64 text");
+        auto type = pictureType(*bytes);
+        if (type.empty())
+            return Answer::badInput(key + " is neither a JPEG nor a PNG picture");
+        uploads.push_back({ type, std::move(*bytes) });
+    }
+    if (post.title.find_first_not_of(" \t\r\n") == std::string::npos && post.text.find_first_not_of(" \t\r\n") == std::string::npos && uploads.empty())
+        return Answer::badInput("A post needs a text, a title or a picture");
+    post.addTime = call.now;
+    for (auto& upload : uploads) {
+        std::string id = "u" + std::to_string(m_store.nextUploadId++) + (upload.contentType == "image/png" ? ".png" : ".jpg");
+        post.pictures.push_back({ id, 0, 0 });
+        m_store.uploads[id] = std::move(upload);
+    }
+    auto& added = m_store.addPost(std::move(post));
+    return Answer::ok({ { "dongtai_id", std::to_string(added.id) }, { "dongtai", writer(call).post(added) } });
+}
+
+CommunityStore::NewsPost* NewsOperations::requestedPost(const Call& call, Answer& error)
+{
+    auto id = CommunityInput::id(call, "dongtai_id", error);
+    if (!id)
+        return nullptr;
+    auto* post = m_store.post(*id);
+    if (!post || post->deleted) {
+        error = Answer::notFound("No news post with the id " + std::to_string(*id));
+        return nullptr;
+    }
+    return post;
+}
+
+Answer NewsOperations::remove(const Call& call)
+{
+    Answer error;
+    auto* post = requestedPost(call, error);
+    if (!post)
+        return error;
+    if (post->userId != *call.userId)
+        return Answer::failure(403, "Only the author may delete a post");
+    post->deleted = true;
+    return Answer::ok({ { "dongtai_id", std::to_string(post->id) } });
+}
+
+Answer NewsOperations::block(const Call& call, bool report)
+{
+    Answer error;
+    auto* post = requestedPost(call, error);
+    if (!post)
+        return error;
+    // A report also hides the post from its reporter.
+    m_store.blocks.insert({ *call.userId, post->id });
+    if (report)
+        m_store.reports.insert({ *call.userId, post->id });
+    return Answer::ok({ { "dongtai_id", std::to_string(post->id) } });
+}
+
+Answer NewsOperations::comments(const Call& call, bool onRace) const
+{
+    Answer error;
+    const char* key = onRace ? "race_id" : "dongtai_id";
+    auto owner = CommunityInput::id(call, key, error);
+    if (!owner)
+        return error;
+    if (onRace && !m_matches.world().match(*owner))
+        return Answer::business("RACE_DELETED");
+    if (!onRace) {
+        const auto* post = m_store.post(*owner);
+        if (!post || post->deleted)
+            return Answer::notFound("No news post with the id " + std::to_string(*owner));
+    }
+    // Newest first.
+    std::vector<const CommunityStore::Comment*> list;
+    for (auto it = m_store.comments.rbegin(); it != m_store.comments.rend(); ++it) {
+        if (it->onRace == onRace && it->ownerId == *owner && it->addTime <= call.now)
+            list.push_back(&*it);
+    }
+    std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->addTime > b->addTime; });
+    auto slice = CommunityInput::slice(call, list.size());
+    auto out = writer(call);
+    json items = json::array();
+    for (auto i = slice.first; i < slice.last; ++i)
+        items.push_back(out.comment(*list[i]));
+    return Answer::ok(CommunityInput::page(slice, list.size(), "comments", std::move(items)));
+}
+
+Answer NewsOperations::postComment(const Call& call, bool onRace)
+{
+    Answer error;
+    if (!CommunityInput::mayWrite(call, m_context.users(), error))
+        return error;
+    const char* key = onRace ? "race_id" : "dongtai_id";
+    auto owner = CommunityInput::id(call, key, error);
+    if (!owner)
+        return error;
+    if (onRace && !m_matches.world().match(*owner))
+        return Answer::business("RACE_DELETED");
+    if (!onRace) {
+        const auto* post = m_store.post(*owner);
+        if (!post || post->deleted)
+            return Answer::notFound("No news post with the id " + std::to_string(*owner));
+    }
+    auto text = CommunityInput::text(call, "comment", error);
+    if (!text)
+        return error;
+    CommunityStore::Comment comment;
+    comment.userId = *call.userId;
+    comment.onRace = onRace;
+    comment.ownerId = *owner;
+    comment.text = *text;
+    comment.addTime = call.now;
+    const CommunityStore::Comment* answered = nullptr;
+    if (call.has("reply_to")) {
+        auto replyTo = CommunityInput::id(call, "reply_to", error);
+        if (!replyTo)
+            return error;
+        answered = m_store.comment(*replyTo);
+        if (!answered || answered->onRace != onRace || answered->ownerId != *owner)
+            return Answer::notFound("No comment with the id " + std::to_string(*replyTo) + " under this " + (onRace ? "match" : "post"));
+        comment.replyTo = *replyTo;
+    }
+    std::int64_t answeredUser = answered ? answered->userId : 0;
+    auto& added = m_store.addComment(std::move(comment));
+    if (answeredUser && answeredUser != added.userId) {
+        CommunityStore::Message message;
+        message.userId = answeredUser;
+        message.type = onRace ? "race_comment" : "dongtai_comment";
+        message.addTime = added.addTime;
+        message.commentId = added.id;
+        (onRace ? message.raceId : message.newsId) = *owner;
+        m_store.addMessage(std::move(message));
+    }
+    return Answer::ok({ { "comment", writer(call).comment(added) } });
+}
+
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "standin/matches/MatchWorld.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace standin {
+
+// Writes the stand-in's matches in the service's JSON, with the keys the app reads: the long form
+// of match lists and the match detail, and the short form of the live feed. Times go out the way
+// the service sends them: seconds since 1970 eight hours ahead (the app takes them back), except
+// the odds' "update_time". Everything is written as it stands at `now`.
+class MatchJson {
+public:
+    MatchJson(const MatchWorld& world, double now)
+        : m_world(world)
+        , m_now(now)
+    {
+    }
+
+    static constexpr double serviceShift = 8 * 3600;
+
+    // An odds line in the service's text: a quarter line split in two ("0.5,1", "-0.5,-1").
+    static std::string lineText(double line);
+    // A plain decimal without trailing zeros ("0.5", "2", "-0.25").
+    static std::string numberText(double value);
+    // Odds with two decimals ("0.92").
+    static std::string oddsText(double value);
+    // The state text of a match: "未" not begun, the minute (a number) while played, "中" at half
+    // time, "全" finished; and its short code ("NS", "F", "HT", "S", "FT").
+    nlohmann::json status(const Match&) const;
+    std::string shortStatus(const Match&) const;
+
+    nlohmann::json team(int index) const;
+    nlohmann::json league(int index) const;
+    nlohmann::json country(const MatchWorld::Country&) const;
+    // A match in the long form of the match lists.
+    nlohmann::json race(const Match&, bool faved) const;
+    // A row of the live feed: the long form's identity plus the feed's short keys.
+    nlohmann::json liveRow(const Match&, bool faved) const;
+    // The answer of the match detail.
+    nlohmann::json detail(const Match&, bool faved, bool canViewAnalysis) const;
+
+private:
+    nlohmann::json counts(const Match&, const MatchCounts&) const;
+    nlohmann::json eventsGraph(const Match&) const;
+    nlohmann::json events(const Match&, bool goalsAndCardsOnly) const;
+    nlohmann::json odds(const Match&, const OddsSnapshot&) const;
+    nlohmann::json liveOdds(const OddsSnapshot&, bool firstHalf) const;
+    nlohmann::json oddsHistory(const Match&) const;
+    nlohmann::json history(const std::vector<std::shared_ptr<const Match>>&) const;
+    // The recent finished matches of a team (or of a league when `team` is -1), newest first.
+    std::vector<std::shared_ptr<const Match>> recent(const Match&, int team, int league) const;
+
+    const MatchWorld& m_world;
+    double m_now = 0;
+};
+
+}

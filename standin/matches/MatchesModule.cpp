@@ -1,0 +1,459 @@
+#include "standin/matches/MatchesModule.h"
+
+#include "standin/matches/MatchJson.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace standin {
+
+using nlohmann::json;
+
+namespace {
+
+std::string lowered(std::string text)
+{
+    for (auto& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool contains(const std::string& text, const std::string& words)
+{
+    return lowered(text).find(lowered(words)) != std::string::npos;
+}
+
+// Data-centre lists come grouped by their initial letter, in the app's order of first
+// appearance, so they go out sorted by initial (then by id, for a stable order).
+template<typename T>
+void sortByInitial(std::vector<const T*>& items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const T* a, const T* b) {
+        if (a->initial != b->initial)
+            return a->initial < b->initial;
+        return std::stoll(a->id) < std::stoll(b->id);
+    });
+}
+
+template<typename T>
+std::vector<T> pageOf(const std::vector<T>& items, const Call& call)
+{
+    auto perPage = std::max<std::int64_t>(1, call.perPage());
+    auto first = (std::max<std::int64_t>(1, call.page()) - 1) * perPage;
+    std::vector<T> result;
+    for (auto i = first; i < first + perPage && i < static_cast<std::int64_t>(items.size()); ++i)
+        result.push_back(items[static_cast<std::size_t>(i)]);
+    return result;
+}
+
+json pagedAnswer(const Call& call, std::size_t total, const char* key, json list)
+{
+    return { { "total", total }, { "page", std::max<std::int64_t>(1, call.page()) }, { key, std::move(list) } };
+}
+
+}
+
+MatchesModule::MatchesModule(Context& context)
+    : MatchesModule(context, Options {})
+{
+}
+
+MatchesModule::MatchesModule(Context& context, Options options)
+    : m_context(context)
+    , m_options(std::move(options))
+    , m_world(MatchWorld::Options { context.seed(), m_options.dataFolder, m_options.density })
+{
+    m_world.prepare(context.clock().now());
+}
+
+void MatchesModule::advance(const Clock& clock)
+{
+    m_world.prepare(clock.now());
+}
+
+void MatchesModule::registerOperations(OperationTable& table)
+{
+    auto reads = [this](Answer (MatchesModule::*handler)(const Call&) const) { return [this, handler](const Call& call) { return (this->*handler)(call); }; };
+    table.add("v3", "score", reads(&MatchesModule::liveFeed), Access::Reads);
+    table.add("v3", "race/view", reads(&MatchesModule::raceDetail), Access::Reads);
+    table.add("v3", "diary", reads(&MatchesModule::diary), Access::Reads);
+    table.add("v1", "race", reads(&MatchesModule::races), Access::Reads);
+    table.add("v1", "race/explore", reads(&MatchesModule::hotRaces), Access::Reads);
+    table.add("v1", "country", reads(&MatchesModule::countries), Access::Reads);
+    table.add("v1", "league", reads(&MatchesModule::leagues), Access::Reads);
+    table.add("v1", "team/search", reads(&MatchesModule::teamSearch), Access::Reads);
+    table.add("v1", "user/fav", reads(&MatchesModule::favouriteList), Access::Reads, SignIn::Required);
+    table.add(
+        "v1", "race/fav", [this](const Call& call) { return favourite(call, true); }, Access::Changes, SignIn::Required);
+    table.add(
+        "v1", "race/unfav", [this](const Call& call) { return favourite(call, false); }, Access::Changes, SignIn::Required);
+    table.add(
+        "v1", "race/buy", [this](const Call& call) { return buyAnalysis(call); }, Access::Changes, SignIn::Required);
+    // Housekeeping of the app: the badge and the last visit are not kept by the stand-in.
+    table.add(
+        "v1", "app/clear_badge", [](const Call&) { return Answer::ok(); }, Access::Reads);
+    table.add(
+        "v1", "app/clear_app_last_visit", [](const Call&) { return Answer::ok(); }, Access::Reads);
+    table.addResource("/team/b/", [this](const Call& call) { return logo(call); });
+}
+
+json MatchesModule::toJson() const
+{
+    auto byUser = [](const std::map<std::int64_t, std::set<std::int64_t>>& table) {
+        json object = json::object();
+        for (auto& [user, ids] : table) {
+            if (!ids.empty())
+                object[std::to_string(user)] = ids;
+        }
+        return object;
+    };
+    return { { "favourites", byUser(m_favourites) }, { "analyses", byUser(m_analyses) } };
+}
+
+void MatchesModule::fromJson(const json& state)
+{
+    auto read = [&](const char* key, std::map<std::int64_t, std::set<std::int64_t>>& table) {
+        table.clear();
+        auto found = state.find(key);
+        if (found == state.end() || !found->is_object())
+            return;
+        for (auto& [user, ids] : found->items()) {
+            if (!ids.is_array())
+                continue;
+            std::int64_t userId = 0;
+            try {
+                userId = std::stoll(user);
+            } catch (const std::exception&) {
+                continue;
+            }
+            for (auto& id : ids) {
+                if (id.is_number_integer())
+                    table[userId].insert(id.get<std::int64_t>());
+            }
+        }
+    };
+    read("favourites", m_favourites);
+    read("analyses", m_analyses);
+}
+
+bool MatchesModule::isFaved(std::int64_t userId, std::int64_t matchId) const
+{
+    auto found = m_favourites.find(userId);
+    return found != m_favourites.end() && found->second.count(matchId);
+}
+
+bool MatchesModule::canViewAnalysis(std::int64_t userId, std::int64_t matchId) const
+{
+    auto found = m_analyses.find(userId);
+    return found != m_analyses.end() && found->second.count(matchId);
+}
+
+std::function<bool(std::int64_t)> MatchesModule::favedBy(std::optional<std::int64_t> userId) const
+{
+    if (!userId)
+        return [](std::int64_t) { return false; };
+    auto found = m_favourites.find(*userId);
+    if (found == m_favourites.end())
+        return [](std::int64_t) { return false; };
+    const auto* ids = &found->second;
+    return [ids](std::int64_t id) { return ids->count(id) > 0; };
+}
+
+json MatchesModule::raceJson(std::int64_t matchId, double now, std::optional<std::int64_t> userId) const
+{
+    auto match = m_world.match(matchId);
+    if (!match)
+        return nullptr;
+    return MatchJson(m_world, now).race(*match, userId && isFaved(*userId, matchId));
+}
+
+std::shared_ptr<const Match> MatchesModule::requestedMatch(const Call& call, Answer& error) const
+{
+    auto text = call.param("race_id");
+    if (!text || text->empty()) {
+        error = Answer::badInput("race_id is required");
+        return nullptr;
+    }
+    auto id = call.intParam("race_id");
+    if (!id) {
+        error = Answer::badInput("race_id must be a match id, not \"" + *text + "\"");
+        return nullptr;
+    }
+    auto match = m_world.match(*id);
+    if (!match)
+        error = Answer::business("RACE_DELETED");
+    return match;
+}
+
+json MatchesModule::page(const Call& call, const std::vector<const Match*>& matches) const
+{
+    MatchJson writer(m_world, call.now);
+    auto faved = favedBy(call.userId);
+    json list = json::array();
+    for (auto* match : pageOf(matches, call))
+        list.push_back(writer.race(*match, faved(match->id())));
+    return pagedAnswer(call, matches.size(), "races", std::move(list));
+}
+
+Answer MatchesModule::liveFeed(const Call& call) const
+{
+    std::string marker = call.param("mt").value_or("0");
+    bool hasFavourites = call.userId && m_favourites.count(*call.userId) && !m_favourites.at(*call.userId).empty();
+    if (!LiveFeed::since(marker, call.now) && !hasFavourites) {
+        auto second = static_cast<std::int64_t>(std::floor(call.now));
+        std::lock_guard lock(m_feedMutex);
+        if (second != m_feedSecond || !m_feedBody) {
+            json answer = m_feed.answer("0", call.now, favedBy(std::nullopt));
+            answer["result"] = "ok";
+            m_feedBody = std::make_shared<const std::string>(answer.dump());
+            m_feedSecond = second;
+        }
+        return Answer::raw("application/json", m_feedBody);
+    }
+    return Answer::ok(m_feed.answer(marker, call.now, favedBy(call.userId)));
+}
+
+Answer MatchesModule::raceDetail(const Call& call) const
+{
+    Answer error;
+    auto match = requestedMatch(call, error);
+    if (!match)
+        return error;
+    bool faved = call.userId && isFaved(*call.userId, match->id());
+    bool canView = call.userId && canViewAnalysis(*call.userId, match->id());
+    return Answer::ok(MatchJson(m_world, call.now).detail(*match, faved, canView));
+}
+
+Answer MatchesModule::diary(const Call& call) const
+{
+    double now = call.now;
+    std::int64_t today = MatchWorld::dayOf(now);
+    std::vector<const Match*> matches;
+    std::string selectedDay;
+    // "selected_status" tells which list this is: "1" matches to come, "2" today's, "3" finished.
+    std::string selectedStatus;
+    std::shared_ptr<const MatchWorld::Day> fixtures;
+    auto last = call.param("last");
+    if (last && !last->empty() && *last != "0") {
+        // The latest finished: every finished match of the window, the latest to end first, so
+        // that paging goes back in time.
+        matches = m_world.matchesAround(now, [&](const Match& match) { return match.phase(now) == Match::Phase::Finished; });
+        std::stable_sort(matches.begin(), matches.end(), [](auto* a, auto* b) { return a->end() > b->end(); });
+        selectedDay = MatchWorld::dayText(matches.empty() ? today : MatchWorld::dayOf(matches.front()->kickoff()));
+        selectedStatus = "3";
+    } else if (auto text = call.param("day")) {
+        auto day = MatchWorld::parseDay(*text);
+        if (!day)
+            return Answer::badInput("day must be a date written yyyyMMdd, not \"" + *text + "\"");
+        fixtures = m_world.day(*day);
+        for (auto& match : *fixtures)
+            matches.push_back(&match);
+        selectedDay = *text;
+        selectedStatus = *day > today ? "1" : *day == today ? "2"
+                                                            : "3";
+    } else {
+        matches = m_world.matchesAround(now, [&](const Match& match) { return match.phase(now) == Match::Phase::NotBegun; });
+        selectedDay = MatchWorld::dayText(today);
+        selectedStatus = "1";
+    }
+    json answer = page(call, matches);
+    answer["selected_day"] = selectedDay;
+    answer["today_date"] = MatchWorld::dayText(today);
+    answer["selected_status"] = selectedStatus;
+    return Answer::ok(std::move(answer));
+}
+
+Answer MatchesModule::races(const Call& call) const
+{
+    double now = call.now;
+    if (auto leagueId = call.param("league_id")) {
+        int league = m_world.leagueIndex(*leagueId);
+        if (league < 0)
+            return Answer::notFound("no league with the id \"" + *leagueId + "\"");
+        return Answer::ok(page(call, m_world.matchesAround(now, [&](const Match& match) { return match.facts().league == league; })));
+    }
+    if (auto teamId = call.param("team_id")) {
+        int team = m_world.teamIndex(*teamId);
+        if (team < 0)
+            return Answer::notFound("no team with the id \"" + *teamId + "\"");
+        return Answer::ok(page(call, m_world.matchesAround(now, [&](const Match& match) { return match.facts().host == team || match.facts().guest == team; })));
+    }
+    return Answer::badInput("league_id or team_id is required");
+}
+
+Answer MatchesModule::hotRaces(const Call& call) const
+{
+    double now = call.now;
+    auto byInterest = [](const Match* a, const Match* b) {
+        if (a->facts().important != b->facts().important)
+            return a->facts().important;
+        if (a->facts().focus != b->facts().focus)
+            return a->facts().focus > b->facts().focus;
+        return a->kickoff() < b->kickoff();
+    };
+    auto ongoing = m_world.matchesAround(now, [&](const Match& match) { return match.isLive(now); });
+    auto next = m_world.matchesAround(now, [&](const Match& match) { return match.phase(now) == Match::Phase::NotBegun && match.kickoff() < now + 86400; });
+    std::stable_sort(ongoing.begin(), ongoing.end(), byInterest);
+    std::stable_sort(next.begin(), next.end(), byInterest);
+    ongoing.resize(std::min<std::size_t>(ongoing.size(), 6));
+    next.resize(std::min<std::size_t>(next.size(), 10));
+    std::stable_sort(next.begin(), next.end(), [](auto* a, auto* b) { return a->kickoff() < b->kickoff(); });
+    MatchJson writer(m_world, now);
+    auto faved = favedBy(call.userId);
+    json answer = { { "ongoing", json::array() }, { "next", json::array() } };
+    for (auto* match : ongoing)
+        answer["ongoing"].push_back(writer.race(*match, faved(match->id())));
+    for (auto* match : next)
+        answer["next"].push_back(writer.race(*match, faved(match->id())));
+    return Answer::ok(std::move(answer));
+}
+
+Answer MatchesModule::favourite(const Call& call, bool add)
+{
+    Answer error;
+    auto match = requestedMatch(call, error);
+    if (!match)
+        return error;
+    if (!call.userId)
+        return Answer::failure(401, "sign in first", 401);
+    auto& ids = m_favourites[*call.userId];
+    if (add)
+        ids.insert(match->id());
+    else
+        ids.erase(match->id());
+    return Answer::ok();
+}
+
+Answer MatchesModule::buyAnalysis(const Call& call)
+{
+    Answer error;
+    auto match = requestedMatch(call, error);
+    if (!match)
+        return error;
+    if (!call.userId)
+        return Answer::failure(401, "sign in first", 401);
+    auto& users = m_context.users();
+    if (!users.find(*call.userId))
+        return Answer::notFound("no such user");
+    if (!canViewAnalysis(*call.userId, match->id())) {
+        if (!users.changeCoins(*call.userId, -m_options.analysisPrice))
+            return Answer::business("JINGCAI_NOT_ENOUGH_COIN");
+        m_analyses[*call.userId].insert(match->id());
+    }
+    return Answer::ok({ { "can_view", 1 }, { "coin", users.coins(*call.userId) } });
+}
+
+Answer MatchesModule::countries(const Call& call) const
+{
+    std::vector<const MatchWorld::Country*> items;
+    auto continent = call.param("continent_id");
+    bool known = !continent;
+    for (auto& country : m_world.countries()) {
+        if (continent && country.continentId == *continent)
+            known = true;
+        // The international competitions are the world's, not a country's: they have a tile of
+        // their own.
+        if (country.continentId == "1")
+            continue;
+        if (!continent || country.continentId == *continent)
+            items.push_back(&country);
+    }
+    if (!known)
+        return Answer::notFound("no continent with the id \"" + *continent + "\"");
+    sortByInitial(items);
+    MatchJson writer(m_world, call.now);
+    json list = json::array();
+    for (auto* country : pageOf(items, call))
+        list.push_back(writer.country(*country));
+    return Answer::ok(pagedAnswer(call, items.size(), "countries", std::move(list)));
+}
+
+Answer MatchesModule::leagues(const Call& call) const
+{
+    std::vector<const MatchWorld::League*> items;
+    auto& all = m_world.leagues();
+    auto keep = [&](auto predicate) {
+        for (auto& league : all) {
+            if (predicate(league))
+                items.push_back(&league);
+        }
+    };
+    // One criterion, in the order the app gives them precedence.
+    if (call.param("important").value_or("0") != "0") {
+        keep([](auto& league) { return league.important; });
+    } else if (auto country = call.param("country_id")) {
+        if (!m_world.country(*country))
+            return Answer::notFound("no country with the id \"" + *country + "\"");
+        keep([&](auto& league) { return league.countryId == *country; });
+    } else if (auto continent = call.param("continent_id")) {
+        bool known = false;
+        for (auto& item : m_world.countries())
+            known = known || item.continentId == *continent;
+        if (!known)
+            return Answer::notFound("no continent with the id \"" + *continent + "\"");
+        keep([&](auto& league) { return m_world.country(league.countryId)->continentId == *continent; });
+    } else if (auto words = call.param("search")) {
+        keep([&](auto& league) { return contains(league.name, *words) || contains(league.shortName, *words) || contains(league.enName, *words); });
+    } else {
+        keep([](auto&) { return true; });
+    }
+    sortByInitial(items);
+    MatchJson writer(m_world, call.now);
+    json list = json::array();
+    for (auto* league : pageOf(items, call))
+        list.push_back(writer.league(static_cast<int>(league - all.data())));
+    return Answer::ok(pagedAnswer(call, items.size(), "leagues", std::move(list)));
+}
+
+Answer MatchesModule::teamSearch(const Call& call) const
+{
+    auto words = call.param("name");
+    if (!words || words->empty())
+        return Answer::badInput("name is required: the words to look for in team names");
+    std::vector<const MatchWorld::Team*> items;
+    auto& all = m_world.teams();
+    for (auto& team : all) {
+        if (contains(team.name, *words) || contains(team.enName, *words))
+            items.push_back(&team);
+    }
+    sortByInitial(items);
+    MatchJson writer(m_world, call.now);
+    json list = json::array();
+    for (auto* team : pageOf(items, call))
+        list.push_back(writer.team(static_cast<int>(team - all.data())));
+    return Answer::ok(pagedAnswer(call, items.size(), "teams", std::move(list)));
+}
+
+Answer MatchesModule::favouriteList(const Call& call) const
+{
+    if (!call.userId)
+        return Answer::failure(401, "sign in first", 401);
+    std::vector<std::shared_ptr<const Match>> kept;
+    if (auto found = m_favourites.find(*call.userId); found != m_favourites.end()) {
+        for (auto id : found->second) {
+            if (auto match = m_world.match(id))
+                kept.push_back(match);
+        }
+    }
+    // The latest kick-off first.
+    std::stable_sort(kept.begin(), kept.end(), [](auto& a, auto& b) { return a->kickoff() > b->kickoff(); });
+    std::vector<const Match*> matches;
+    for (auto& match : kept)
+        matches.push_back(match.get());
+    return Answer::ok(page(call, matches));
+}
+
+Answer MatchesModule::logo(const Call& call)
+{
+    std::string name = call.path;
+    constexpr std::string_view suffix = ".png";
+    if (name.size() <= suffix.size() || !name.ends_with(suffix))
+        return Answer::notFound("team badges are PNG files named by the team's betradar_id");
+    auto* team = m_world.teamByBetradarId(name.substr(0, name.size() - suffix.size()));
+    if (!team)
+        return Answer::notFound("no team badge " + name);
+    return Answer::raw("image/png", m_logos.png(team->betradarId, team->enName, team->colours));
+}
+
+}

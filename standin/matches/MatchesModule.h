@@ -1,0 +1,88 @@
+#pragma once
+
+#include "standin/Context.h"
+#include "standin/Operation.h"
+#include "standin/matches/LiveFeed.h"
+#include "standin/matches/MatchWorld.h"
+#include "standin/matches/TeamLogo.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace standin {
+
+// The matches of the stand-in: the generated world of leagues, teams and fixtures, every match and
+// data-centre operation, the live feed, the team badges, and what users do with matches (their
+// favourites and the match analyses they bought), which is what survives a restart.
+//
+// Matches move on with the clock alone (see Match), so advance() only keeps the days around the
+// clock's now made. Handlers that only read run concurrently; the caches of the feed and of the
+// badges have locks of their own.
+class MatchesModule : public Module {
+public:
+    struct Options {
+        std::filesystem::path dataFolder = WorldData::defaultFolder();
+        double density = 1.0; // matches a day against the normal ~55
+        std::int64_t analysisPrice = 10; // coins to open one match's analysis
+    };
+
+    explicit MatchesModule(Context& context);
+    MatchesModule(Context& context, Options options);
+
+    std::string name() const override { return "matches"; }
+    void registerOperations(OperationTable& table) override;
+    nlohmann::json toJson() const override;
+    void fromJson(const nlohmann::json&) override;
+    void advance(const Clock& clock) override;
+
+    const MatchWorld& world() const { return m_world; }
+    // A match in the long form the app reads wherever a match is nested (tips, messages,
+    // transactions), as it stands at `now`, with the user's favourite flag; null for an unknown id.
+    nlohmann::json raceJson(std::int64_t matchId, double now, std::optional<std::int64_t> userId) const;
+    bool isFaved(std::int64_t userId, std::int64_t matchId) const;
+    bool canViewAnalysis(std::int64_t userId, std::int64_t matchId) const;
+
+private:
+    Answer liveFeed(const Call&) const;
+    Answer raceDetail(const Call&) const;
+    Answer diary(const Call&) const;
+    Answer races(const Call&) const;
+    Answer hotRaces(const Call&) const;
+    Answer favourite(const Call&, bool add);
+    Answer buyAnalysis(const Call&);
+    Answer countries(const Call&) const;
+    Answer leagues(const Call&) const;
+    Answer teamSearch(const Call&) const;
+    Answer favouriteList(const Call&) const;
+    Answer logo(const Call&);
+
+    // The match named by the call's "race_id", or the error to answer.
+    std::shared_ptr<const Match> requestedMatch(const Call&, Answer& error) const;
+    // A page of matches in the long form, with the paging keys.
+    nlohmann::json page(const Call&, const std::vector<const Match*>&) const;
+    std::function<bool(std::int64_t)> favedBy(std::optional<std::int64_t> userId) const;
+
+    Context& m_context;
+    Options m_options;
+    MatchWorld m_world;
+    LiveFeed m_feed { m_world };
+    TeamLogo m_logos;
+    // By user id: the favourite matches and the matches whose analysis was bought.
+    std::map<std::int64_t, std::set<std::int64_t>> m_favourites;
+    std::map<std::int64_t, std::set<std::int64_t>> m_analyses;
+
+    // The full feed for callers without favourites, made at most once a second of the stand-in's
+    // clock: the feed is the busiest operation.
+    mutable std::mutex m_feedMutex;
+    mutable std::int64_t m_feedSecond = -1;
+    mutable std::shared_ptr<const std::string> m_feedBody;
+};
+
+}

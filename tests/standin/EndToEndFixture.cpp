@@ -1,0 +1,72 @@
+#include "tests/standin/EndToEndFixture.h"
+
+#include "kit/base/DispatchQueue.h"
+#include "kit/base/RunLoop.h"
+#include "kit/net/HttpClient.h"
+#include "service/NetworkManager.h"
+#include "service/ServiceSettings.h"
+#include "service/requests/ReqLogin.h"
+#include "standin/Services.h"
+#include "tests/support/TestHooks.h"
+
+#include <gtest/gtest.h>
+
+namespace standintest {
+
+void EndToEndTest::SetUp()
+{
+    ServiceTest::SetUp();
+    auto settings = testsupport::testSettings();
+    standin::ServerOptions options;
+    options.quiet = true;
+    options.config.cipherKey = settings.cipherKey;
+    options.config.loginSalt = settings.loginSalt;
+    options.config.placeholderMailDomain = settings.placeholderMailDomain;
+    options.fixedVerifyCode = "135790";
+    options.tokenLifetime = 600;
+    options.keepAlive = false;
+    m_server = std::make_unique<standin::Server>(options, standin::Clock::stepped(Start));
+    standin::Services::addAll(*m_server);
+    ASSERT_GT(m_server->start(), 0);
+    settings.apiRoot = m_server->root() + "/";
+    ServiceSettings::setCurrent(settings);
+    kit::TestHooks::resetNetworkManager();
+}
+
+void EndToEndTest::TearDown()
+{
+    if (m_server)
+        m_server->stop();
+    // Calls whose answer is decoding finish on the loop before it is reset.
+    kit::HttpClient::processingQueue()->waitUntilIdle();
+    kit::RunLoop::main().runPending();
+    m_server.reset();
+    ServiceTest::TearDown();
+}
+
+bool EndToEndTest::send(BaseGetRequestion& request, testsupport::Outcome& out)
+{
+    request.request(out.success(), out.failure());
+    return runUntil([&] { return out.calls() > 0; });
+}
+
+bool EndToEndTest::send(BasePostRequestion& request, testsupport::Outcome& out)
+{
+    request.request(out.success(), out.failure());
+    return runUntil([&] { return out.calls() > 0; });
+}
+
+void EndToEndTest::signIn(std::int64_t id)
+{
+    const standin::User* user = m_server->users().find(id);
+    ASSERT_TRUE(user);
+    auto login = std::make_shared<ReqLogin>();
+    login->setAccount(user->userName);
+    login->setPassword(user->password);
+    testsupport::Outcome out;
+    ASSERT_TRUE(send(*login, out));
+    ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message.value_or("") : "");
+    ASSERT_TRUE(NetworkManager::manager().session());
+}
+
+} // namespace standintest

@@ -1,0 +1,128 @@
+// The live feed on a stepped clock: the full list for the marker "0", then only what changed, began
+// or finished since the marker given, with a new marker every time.
+#include "service/models/ResLiveBroadcastData.h"
+#include "service/models/ResRaceLive.h"
+#include "tests/standin/MatchFixture.h"
+
+#include <map>
+
+namespace {
+
+using standintest::MatchFixture;
+
+class MatchLiveFeedTest : public MatchFixture {
+protected:
+    std::shared_ptr<ResLiveBroadcastData> feed(const std::string& mt, std::optional<std::int64_t> user = std::nullopt)
+    {
+        return ResLiveBroadcastData::initWithDictionary(call("v3", "score", { { "mt", mt } }, user));
+    }
+
+    static std::size_t size(const ModelList<ResRaceLive>& list) { return list ? list->size() : 0; }
+};
+
+TEST_F(MatchLiveFeedTest, FullListReadsCompletely)
+{
+    auto full = feed("0");
+    ASSERT_TRUE(full && full->mt() && full->races());
+    EXPECT_NE(full->mt(), "0");
+    EXPECT_EQ(size(full->finishedRaces()), 0u);
+    EXPECT_GE(full->races()->size(), 2u);
+    for (auto& race : *full->races()) {
+        EXPECT_EQ(race->raceStatus(), ResRace::Live);
+        EXPECT_TRUE(race->statusString() && !race->statusString()->empty());
+        ASSERT_TRUE(race->host() && race->guest() && race->league() && race->liveScore());
+        EXPECT_TRUE(race->host()->name() && race->host()->id() && race->guest()->name());
+        EXPECT_TRUE(race->league()->name() && race->league()->shortName());
+        ASSERT_TRUE(race->raceStart() && race->livePankou() && race->attackData() && race->eventsGraph());
+        EXPECT_NE(race->raceStart()->rangFenHandicap(), "-");
+        EXPECT_NE(race->livePankou()->daxiaoHandicap(), "-");
+        EXPECT_TRUE(race->livePankou()->rangfenHostSp());
+        if (race->statusString() == "F") {
+            ASSERT_TRUE(race->startHalfPankou());
+            EXPECT_NE(race->startHalfPankou()->rangFenHandicap(), "-");
+        }
+    }
+    // Malformed, future and very old markers get the full list too.
+    for (auto marker : { "", "abc", "-5", "99999999999999", "1000" })
+        EXPECT_EQ(size(feed(marker)->races()), full->races()->size()) << marker;
+    // Nothing happens between two calls at the same instant.
+    auto none = feed(*full->mt());
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->mt());
+    EXPECT_FALSE(none->races());
+    EXPECT_FALSE(none->finishedRaces());
+}
+
+TEST_F(MatchLiveFeedTest, MinuteByMinuteTheMarkerBringsGoalsBeginningsAndEnds)
+{
+    auto full = feed("0");
+    ASSERT_TRUE(full && full->races());
+    // The app's list: replaced in place, new ones appended, finished ones removed.
+    std::map<std::string, std::shared_ptr<ResRaceLive>> shown;
+    for (auto& race : *full->races())
+        shown[*race->id()] = race;
+    std::string mt = *full->mt();
+    bool goal = false, began = false, ended = false, partial = false;
+    for (int minute = 0; minute < 180 && !(goal && began && ended && partial); ++minute) {
+        step(60);
+        auto update = feed(mt);
+        ASSERT_TRUE(update && update->mt());
+        EXPECT_NE(update->mt(), mt);
+        mt = *update->mt();
+        if (update->races()) {
+            for (auto& race : *update->races()) {
+                auto old = shown.find(*race->id());
+                if (old == shown.end()) {
+                    began = true;
+                } else if (race->liveScore()->hostGoal() > old->second->liveScore()->hostGoal() || race->liveScore()->guestGoal() > old->second->liveScore()->guestGoal()) {
+                    goal = true;
+                }
+                shown[*race->id()] = race;
+            }
+        }
+        if (update->finishedRaces()) {
+            for (auto& race : *update->finishedRaces()) {
+                EXPECT_EQ(race->status(), "全");
+                EXPECT_EQ(race->raceStatus(), ResRace::Finished);
+                ended = ended || shown.erase(*race->id()) > 0;
+            }
+        }
+        // Most minutes bring only some of the matches being played.
+        auto now = feed("0");
+        partial = partial || size(update->races()) < size(now->races());
+    }
+    EXPECT_TRUE(goal);
+    EXPECT_TRUE(began);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(partial);
+
+    // What the updates built is what a full load shows now, score for score.
+    auto now = feed("0");
+    ASSERT_TRUE(now->races());
+    EXPECT_EQ(shown.size(), now->races()->size());
+    for (auto& race : *now->races()) {
+        auto kept = shown.find(*race->id());
+        ASSERT_NE(kept, shown.end()) << *race->id();
+        EXPECT_EQ(kept->second->liveScore()->hostGoal(), race->liveScore()->hostGoal());
+        EXPECT_EQ(kept->second->liveScore()->guestGoal(), race->liveScore()->guestGoal());
+        EXPECT_EQ(kept->second->liveScore()->hostCorner(), race->liveScore()->hostCorner());
+    }
+}
+
+TEST_F(MatchLiveFeedTest, FavouritesShowInTheSignedInUsersFeed)
+{
+    auto full = feed("0");
+    ASSERT_TRUE(full && full->races());
+    auto id = *(*full->races())[0]->id();
+    call("v1", "race/fav", { { "race_id", id } }, 3);
+    auto mine = feed("0", 3);
+    ASSERT_TRUE(mine && mine->races());
+    for (auto& race : *mine->races())
+        EXPECT_EQ(race->isFaved(), race->id() == id);
+    auto theirs = feed("0", 4);
+    ASSERT_TRUE(theirs && theirs->races());
+    for (auto& race : *theirs->races())
+        EXPECT_FALSE(race->isFaved());
+}
+
+}
