@@ -4,6 +4,7 @@
 #include "app/KitServiceAlertView.h"
 #include "app/ScreenOpeners.h"
 #include "kit/base/Clock.h"
+#include "kit/base/Crypto.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/SdlHost.h"
 #include "kit/render/Snapshot.h"
@@ -30,17 +31,6 @@ int reportSnapshot(const kit::Result<void>& written, const std::filesystem::path
     }
     out << "wrote " << path.string() << "\n";
     return 0;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 int runHeadless(const kit::ViewerOptions& options, kit::Window& window, std::ostream& out, std::ostream& err)
@@ -102,15 +92,10 @@ std::optional<std::string> AppHost::takePushToken(std::vector<std::string>& argu
         const std::string& text = arguments[i + 1];
         if (text.empty() || text.size() % 2 != 0)
             return "--push-token takes an even number of hexadecimal digits";
-        kit::Bytes bytes;
-        for (size_t j = 0; j < text.size(); j += 2) {
-            int high = hexDigit(text[j]);
-            int low = hexDigit(text[j + 1]);
-            if (high < 0 || low < 0)
-                return "--push-token takes hexadecimal digits";
-            bytes.push_back(static_cast<uint8_t>(high * 16 + low));
-        }
-        token = std::move(bytes);
+        auto bytes = kit::bytesFromHexString(text);
+        if (!bytes)
+            return "--push-token takes hexadecimal digits";
+        token = std::move(*bytes);
         arguments.erase(arguments.begin() + static_cast<long>(i), arguments.begin() + static_cast<long>(i) + 2);
         return std::nullopt;
     }

@@ -9,6 +9,11 @@ TEST(Crypto, DigestVectors)
     EXPECT_EQ(kit::hexString(kit::md5("")), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(kit::hexString(kit::md5("abc")), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(kit::hexString(kit::sha1("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    // Back from text: either case; an odd length or a non-digit is no bytes.
+    EXPECT_EQ(kit::bytesFromHexString("00ff7Aa0"), (kit::Bytes { 0x00, 0xff, 0x7a, 0xa0 }));
+    EXPECT_EQ(kit::bytesFromHexString(""), kit::Bytes {});
+    EXPECT_EQ(kit::bytesFromHexString("abc"), std::nullopt);
+    EXPECT_EQ(kit::bytesFromHexString("0g"), std::nullopt);
     EXPECT_EQ(kit::hexString(kit::sha1("")), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
 }
 
