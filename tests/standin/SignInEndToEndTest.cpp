@@ -1,0 +1,285 @@
+#include "kit/base/DispatchQueue.h"
+#include "kit/base/Localization.h"
+#include "kit/base/RunLoop.h"
+#include "kit/net/HttpClient.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/NavigationController.h"
+#include "service/NetworkManager.h"
+#include "service/ServiceSettings.h"
+#include "service/models/ResUserSession.h"
+#include "service/requests/ReqLogin.h"
+#include "signin/LoginView.h"
+#include "signin/LoginViewController.h"
+#include "signin/RegisterViewController.h"
+#include "signin/ResetPasswordViewController.h"
+#include "signin/VerifyCodeTextInputCell.h"
+#include "standin/Server.h"
+#include "standin/Services.h"
+#include "tests/support/ScreenTest.h"
+#include "tests/support/TestHooks.h"
+#include "tests/support/TestSettings.h"
+#include "tests/support/ViewQuery.h"
+#include "ui/BaseHudViewController.h"
+#include "ui/LargeClickZoneButton.h"
+#include "ui/TextInputCell.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace standintest {
+namespace {
+
+// The sign-in screens on the real libcurl transport against the whole stand-in over loopback.
+// Screen time (the forms' delays and countdowns) is the fixture's virtual clock; the answers come
+// over a real socket, so every wait for one is a bounded condition wait on the run loop.
+class SignInEndToEndTest : public testsupport::ScreenTest {
+protected:
+    static constexpr double Start = 1797040800;
+    static constexpr const char* Code = "135790";
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        auto settings = testsupport::testSettings();
+        standin::ServerOptions options;
+        options.quiet = true;
+        options.config.cipherKey = settings.cipherKey;
+        options.config.loginSalt = settings.loginSalt;
+        options.config.placeholderMailDomain = settings.placeholderMailDomain;
+        options.fixedVerifyCode = Code;
+        options.tokenLifetime = 600;
+        options.keepAlive = false;
+        m_server = std::make_unique<standin::Server>(options, standin::Clock::stepped(Start));
+        standin::Services::addAll(*m_server);
+        ASSERT_GT(m_server->start(), 0);
+        settings.apiRoot = m_server->root() + "/";
+        ServiceSettings::setCurrent(settings);
+        // The real transport, on a manager made afresh for the stand-in's address.
+        kit::TestHooks::setNetworkTransport(nullptr);
+        kit::TestHooks::resetNetworkManager();
+        NetworkManager::manager().unauth()->setNetwork(monitor);
+        opener = std::make_shared<BaseHudViewController>();
+        show(opener);
+    }
+
+    void TearDown() override
+    {
+        if (m_server)
+            m_server->stop();
+        kit::HttpClient::processingQueue()->waitUntilIdle();
+        kit::RunLoop::main().runPending();
+        ScreenTest::TearDown();
+        m_server.reset();
+    }
+
+    // Lets the forms' delays pass, then waits (bounded, on the loop) for `done`.
+    bool await(const std::function<bool()>& done)
+    {
+        settle();
+        advance(0.4);
+        bool reached = runUntil([&] {
+            kit::RunLoop::main().runPending();
+            return done();
+        });
+        settle();
+        advance(0.4);
+        settle();
+        return reached;
+    }
+    void finish()
+    {
+        settle();
+        advance(0.4);
+        settle();
+    }
+    // The error notice of a failed call covers the screen for a while.
+    void letTheNoticeGo()
+    {
+        settle();
+        advance(3);
+        settle();
+    }
+    kit::NavigationController& navigation() { return *opener->navigationController(); }
+    bool loginIsUp() { return navigation().presentedViewController() != nullptr; }
+
+    std::shared_ptr<LoginViewController> presentLogin()
+    {
+        // The shared screen: a registration closes that one.
+        auto login = LoginViewController::sharedInstance();
+        login->setMasterViewController(opener);
+        login->presentAnimated(false, nullptr);
+        finish();
+        EXPECT_TRUE(loginIsUp());
+        return login;
+    }
+    // Logs in through the login screen's fingers; true when the screen closed on a session.
+    bool logInOnScreen(const std::string& account, const std::string& password)
+    {
+        auto login = presentLogin();
+        if (!login->accountCell() || !login->passwordCell()) {
+            ADD_FAILURE() << "the login screen is not up";
+            return false;
+        }
+        login->accountCell()->textField().setText(account);
+        login->passwordCell()->textField().setText(password);
+        kit::ViewQuery::tap(login->loginView().loginButton());
+        bool answered = await([&] { return !login->isLoggingIn(); });
+        EXPECT_TRUE(answered) << "the login got an answer in time";
+        bool in = NetworkManager::manager().session() && !loginIsUp();
+        if (loginIsUp()) {
+            letTheNoticeGo();
+            EXPECT_TRUE(kit::ViewQuery::tap(login->loginView().closeButton()));
+            letTheNoticeGo();
+        }
+        return in;
+    }
+    // Asks the stand-in for a code through the form's button; true once the countdown runs.
+    bool requestCode(ResetPasswordViewController& form)
+    {
+        auto& button = form.verifyCodeCell()->getVerifyCodeButton();
+        kit::ViewQuery::tap(button);
+        return await([&] { return button.titleForState(kit::ControlStateNormal) == std::optional<std::string>("60"); });
+    }
+    template<typename Form>
+    std::shared_ptr<Form> topForm(kit::NavigationController& stack)
+    {
+        finish();
+        return std::dynamic_pointer_cast<Form>(stack.viewControllers().back());
+    }
+
+    std::unique_ptr<standin::Server> m_server;
+    std::shared_ptr<BaseHudViewController> opener;
+};
+
+TEST_F(SignInEndToEndTest, RegisterWithTheSentCodeThenLogInAgain)
+{
+    const std::string mobile = "13912340001";
+    ASSERT_FALSE(m_server->users().findByMobile(mobile));
+    auto login = presentLogin();
+    kit::ViewQuery::tap(login->loginView().registerButton());
+    auto form = topForm<RegisterViewController>(*login->navigationController());
+    ASSERT_TRUE(form);
+    form->accountCell()->textField().setText(mobile);
+    ASSERT_TRUE(requestCode(*form));
+
+    form->verifyCodeCell()->textField().setText("000000");
+    form->userNameCell()->textField().setText("TerraceFan");
+    form->passwordCell()->textField().setText("Kickoff77");
+    kit::ViewQuery::tap(form->formView().loginButton());
+    ASSERT_TRUE(await([&] { return !form->isWaiting(); }));
+    EXPECT_FALSE(NetworkManager::manager().session()) << "a wrong code registers nobody";
+    EXPECT_FALSE(m_server->users().findByMobile(mobile));
+    EXPECT_TRUE(loginIsUp());
+    letTheNoticeGo();
+
+    form->verifyCodeCell()->textField().setText(Code);
+    form->passwordCell()->textField().setText("Kickoff77");
+    ASSERT_TRUE(kit::ViewQuery::tap(form->formView().loginButton()));
+    ASSERT_TRUE(await([&] { return NetworkManager::manager().session() != nullptr; }));
+    finish();
+    const standin::User* user = m_server->users().findByMobile(mobile);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->userName, "TerraceFan");
+    EXPECT_EQ(user->password, "Kickoff77") << "the stand-in read the encrypted password";
+    auto session = NetworkManager::manager().session();
+    EXPECT_EQ(session->userId(), std::to_string(user->id));
+    EXPECT_EQ(session->userName(), "TerraceFan");
+    ASSERT_TRUE(session->token());
+    EXPECT_EQ(m_server->sessions().check(*session->token(), m_server->clock().now()), standin::Sessions::Check::Valid);
+    EXPECT_FALSE(loginIsUp()) << "registering closes the login screen";
+
+    NetworkManager::manager().setSession(nullptr);
+    EXPECT_FALSE(logInOnScreen("TerraceFan", "Kickoff78"));
+    EXPECT_FALSE(NetworkManager::manager().session());
+    ASSERT_TRUE(logInOnScreen(mobile, "Kickoff77"));
+    EXPECT_EQ(NetworkManager::manager().session()->userId(), std::to_string(user->id));
+}
+
+TEST_F(SignInEndToEndTest, LogInAsASampleUserByNameOrAddress)
+{
+    const standin::User* user = m_server->users().find(5);
+    ASSERT_TRUE(user);
+    for (const std::string& account : { user->userName, user->email }) {
+        SCOPED_TRACE(account);
+        ASSERT_TRUE(logInOnScreen(account, user->password));
+        auto session = NetworkManager::manager().session();
+        EXPECT_EQ(session->userId(), "5");
+        EXPECT_EQ(session->userName(), user->userName);
+        EXPECT_EQ(session->coin(), user->coins);
+        NetworkManager::manager().setSession(nullptr);
+    }
+}
+
+TEST_F(SignInEndToEndTest, ResetAForgottenPasswordWithTheSentCode)
+{
+    // A sample user with a number to reset by.
+    const standin::User* user = nullptr;
+    for (std::int64_t id = 1; id <= 50 && !user; ++id) {
+        const standin::User* candidate = m_server->users().find(id);
+        if (candidate && !candidate->mobile.empty() && !candidate->guest && !candidate->password.empty())
+            user = candidate;
+    }
+    ASSERT_TRUE(user) << "the sample users include one with a mobile number";
+    const std::string oldPassword = user->password;
+    const std::string name = user->userName;
+    const std::int64_t id = user->id;
+
+    auto login = presentLogin();
+    kit::ViewQuery::tap(login->loginView().forgetPasswordButton());
+    auto form = topForm<ResetPasswordViewController>(*login->navigationController());
+    ASSERT_TRUE(form);
+    form->accountCell()->textField().setText(user->mobile);
+    ASSERT_TRUE(requestCode(*form));
+    form->verifyCodeCell()->textField().setText(Code);
+    form->passwordCell()->textField().setText("FreshStart9");
+    kit::ViewQuery::tap(form->formView().loginButton());
+    ASSERT_TRUE(await([&] { return login->navigationController()->viewControllers().back() != form; }));
+    EXPECT_EQ(m_server->users().find(id)->password, "FreshStart9");
+    EXPECT_FALSE(NetworkManager::manager().session()) << "a reset signs nobody in";
+    letTheNoticeGo();
+    kit::ViewQuery::tap(login->loginView().closeButton());
+    letTheNoticeGo();
+
+    EXPECT_FALSE(logInOnScreen(name, oldPassword)) << "the old password no longer opens the account";
+    ASSERT_TRUE(logInOnScreen(name, "FreshStart9"));
+    EXPECT_EQ(NetworkManager::manager().session()->userId(), std::to_string(id));
+}
+
+TEST_F(SignInEndToEndTest, BindAMobileNumberToTheSignedInAccount)
+{
+    const standin::User* user = nullptr;
+    for (std::int64_t id = 1; id <= 50 && !user; ++id) {
+        const standin::User* candidate = m_server->users().find(id);
+        if (candidate && candidate->mobile.empty() && !candidate->guest && !candidate->password.empty())
+            user = candidate;
+    }
+    ASSERT_TRUE(user) << "the sample users include one without a mobile number";
+    const std::string mobile = "13912340002";
+    ASSERT_FALSE(m_server->users().findByMobile(mobile));
+    ASSERT_TRUE(logInOnScreen(user->userName, user->password));
+    const std::int64_t id = user->id;
+
+    auto form = std::make_shared<ResetPasswordViewController>();
+    form->setIsBandMobile(true);
+    navigation().pushViewController(form, false);
+    finish();
+    ASSERT_TRUE(form->accountCell() && form->verifyCodeCell() && form->passwordCell());
+    form->accountCell()->textField().setText(mobile);
+    ASSERT_TRUE(requestCode(*form));
+    form->verifyCodeCell()->textField().setText(Code);
+    form->passwordCell()->textField().setText(user->password);
+    kit::ViewQuery::tap(form->formView().loginButton());
+    ASSERT_TRUE(await([&] { return navigation().viewControllers().back() != form; }));
+    EXPECT_EQ(m_server->users().find(id)->mobile, mobile);
+    auto session = NetworkManager::manager().session();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->userId(), std::to_string(id));
+    EXPECT_EQ(session->mobile(), std::optional<std::string>(mobile)) << "the renewed session carries the number";
+}
+
+}
+}
