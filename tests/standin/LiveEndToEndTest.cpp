@@ -1,0 +1,210 @@
+// The live tab's list against the whole stand-in over loopback, with the real libcurl transport: the
+// full feed fills the list, and the 15-second update finds a goal the stand-in's match world scored,
+// hands it to the notice queue and the banner slides in over the screen.
+#include "kit/base/DispatchQueue.h"
+#include "kit/base/RunLoop.h"
+#include "kit/net/HttpClient.h"
+#include "kit/net/ReachabilityMonitor.h"
+#include "kit/render/Snapshot.h"
+#include "kit/ui/TableView.h"
+#include "races/LiveBroadcastViewController.h"
+#include "service/KXConfigManager.h"
+#include "service/NetworkManager.h"
+#include "service/ServiceSettings.h"
+#include "standin/Server.h"
+#include "standin/Services.h"
+#include "tests/support/RecordingAlertView.h"
+#include "tests/support/TestHooks.h"
+#include "tests/support/TestSettings.h"
+#include "tests/support/UITest.h"
+#include "ui/BaseNavigationController.h"
+#include "ui/alerts/PushNotificationManager.h"
+#include "ui/alerts/TopNoticeView.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+class LiveEndToEndTest : public testsupport::UITest {
+protected:
+    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8): evening matches are on
+
+    void SetUp() override
+    {
+        UITest::SetUp();
+        auto settings = testsupport::testSettings();
+        standin::ServerOptions options;
+        options.quiet = true;
+        options.config.cipherKey = settings.cipherKey;
+        options.config.loginSalt = settings.loginSalt;
+        options.config.placeholderMailDomain = settings.placeholderMailDomain;
+        options.fixedVerifyCode = "135790";
+        options.keepAlive = false;
+        m_server = std::make_unique<standin::Server>(options, standin::Clock::stepped(Start));
+        standin::Services::addAll(*m_server);
+        ASSERT_GT(m_server->start(), 0);
+        settings.apiRoot = m_server->root() + "/";
+        ServiceSettings::setCurrent(settings);
+        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
+        kit::TestHooks::resetNetworkManager();
+        kit::TestHooks::resetConfigManager();
+        kit::TestHooks::clearPlayedSounds();
+        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
+        m_monitor->startMonitoring();
+        NetworkManager::manager().unauth()->setNetwork(m_monitor);
+        auto& alerts = KXConfigManager::sharedInstance();
+        alerts.setPlaySoundForGoal(true);
+        alerts.setPlayVibrateForGoal(true);
+        alerts.setPlayNoticeViewForGoal(true);
+        alerts.setPlayOnlyForFaved(false);
+        m_manager = std::make_shared<PushNotificationManager>();
+        PushNotificationManager::setSharedInstance(m_manager);
+    }
+
+    void TearDown() override
+    {
+        m_list.reset();
+        if (window)
+            window->setRootViewController(nullptr);
+        if (m_server)
+            m_server->stop();
+        // Calls whose answer is decoding finish on the loop before it is reset.
+        kit::HttpClient::processingQueue()->waitUntilIdle();
+        kit::RunLoop::main().runPending();
+        m_server.reset();
+        if (m_manager)
+            m_manager->waitUntilSoundsPlayed();
+        PushNotificationManager::setSharedInstance(nullptr);
+        m_manager.reset();
+        m_monitor.reset();
+        kit::TestHooks::resetNetworkManager();
+        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
+        kit::TestHooks::resetConfigManager();
+        kit::TestHooks::resetServiceSettings();
+        UITest::TearDown();
+    }
+
+    long rowsShown()
+    {
+        auto& table = m_list->tableView();
+        long rows = 0;
+        for (long section = 0; section < m_list->numberOfSectionsInTableView(table); ++section)
+            rows += m_list->numberOfRowsInSection(table, section);
+        return rows;
+    }
+
+    // One pixel of a PNG file read back, as straight RGBA.
+    static std::array<int, 4> pixelOfPNG(const std::filesystem::path& file, double x, double y)
+    {
+        cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
+        auto bitmap = kit::Snapshot::bitmapOfSurface(surface);
+        cairo_surface_destroy(surface);
+        std::array<int, 4> out { -1, -1, -1, -1 };
+        int px = static_cast<int>(x), py = static_cast<int>(y);
+        if (px < 0 || py < 0 || px >= bitmap.width || py >= bitmap.height)
+            return out;
+        auto at = (static_cast<size_t>(py) * static_cast<size_t>(bitmap.width) + static_cast<size_t>(px)) * 4;
+        for (size_t i = 0; i < 4; ++i)
+            out[i] = bitmap.rgba[at + i];
+        return out;
+    }
+    // The banner's strip is 3196D2 at 0.95 over whatever lies beneath it.
+    static bool isStripBlue(const std::array<int, 4>& p) { return std::abs(p[0] - 0x31) <= 16 && std::abs(p[1] - 0x96) <= 16 && std::abs(p[2] - 0xD2) <= 16 && p[3] == 255; }
+
+    std::unique_ptr<standin::Server> m_server;
+    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
+    std::shared_ptr<PushNotificationManager> m_manager;
+    std::shared_ptr<LiveBroadcastViewController> m_list;
+};
+
+TEST_F(LiveEndToEndTest, TheUpdateFindsAGoalOfTheStandinAndTheBannerShowsIt)
+{
+    m_list = std::make_shared<LiveBroadcastViewController>();
+    window->setRootViewController(std::make_shared<BaseNavigationController>(m_list));
+    runPending();
+
+    // The full feed (marker "0") comes over loopback a quarter second after the list appears.
+    advance(LiveBroadcastViewController::FirstLoadDelay);
+    ASSERT_TRUE(runUntil([&] { return m_list->originalRaces().has_value(); }));
+    runPending();
+    const auto& races = *m_list->originalRaces();
+    ASSERT_GE(races.size(), 2u);
+    for (const auto& race : races) {
+        ASSERT_TRUE(race->id() && race->host() && race->guest() && race->liveScore());
+        EXPECT_TRUE(race->host()->name() && race->guest()->name());
+    }
+    ASSERT_TRUE(m_list->mt());
+    EXPECT_NE(m_list->mt(), "0");
+    EXPECT_EQ(rowsShown(), static_cast<long>(races.size()));
+    ASSERT_TRUE(m_list->updateTimer());
+    EXPECT_TRUE(m_list->updateTimer()->isValid());
+    EXPECT_TRUE(m_manager->goalFlashArray().empty());
+    EXPECT_FALSE(m_manager->currentNotification());
+
+    const auto dir = tempRoot / "snapshots";
+    std::filesystem::create_directories(dir);
+    const auto before = dir / "live-before.png";
+    ASSERT_TRUE(kit::Snapshot::writePNG(*window, before, 1.0).ok());
+
+    // Both clocks move 15 seconds per tick until an update brings a goal; every tick answers with a
+    // marker of its own, which the next tick sends.
+    int ticks = 0;
+    for (; ticks < 4 * 240 && m_manager->goalFlashArray().empty(); ++ticks) {
+        std::string marker = *m_list->mt();
+        m_server->clock().step(LiveBroadcastViewController::UpdateInterval);
+        advance(LiveBroadcastViewController::UpdateInterval);
+        ASSERT_TRUE(runUntil([&] { return m_list->mt() != marker; })) << "tick " << ticks;
+        runPending();
+    }
+    ASSERT_FALSE(m_manager->goalFlashArray().empty()) << "no goal in " << ticks << " ticks";
+
+    // The goal: a match of the list, which shows the new count, recorded once by the update.
+    const auto& goal = *m_manager->goalFlashArray().front();
+    EXPECT_FALSE(goal.isPushGoal());
+    std::shared_ptr<ResRaceLive> scored;
+    for (const auto& race : *m_list->originalRaces())
+        if (race->id() == goal.raceId())
+            scored = race;
+    ASSERT_TRUE(scored) << goal.raceId();
+    const bool host = goal.teamId() == scored->host()->id();
+    EXPECT_TRUE(host || goal.teamId() == scored->guest()->id()) << goal.teamId();
+    EXPECT_EQ(goal.goal(), static_cast<unsigned>(host ? scored->liveScore()->hostGoal() : scored->liveScore()->guestGoal()));
+    EXPECT_FALSE(goal.infoString().empty());
+
+    // The notice queue plays it at once: its sound, then the banner with the goal's text.
+    ASSERT_TRUE(m_manager->currentNotification());
+    EXPECT_EQ(m_manager->currentNotification()->infoString(), goal.infoString());
+    m_manager->waitUntilSoundsPlayed();
+    advance(PushNotificationManager::BannerInSeconds);
+    runPending();
+    auto& banner = m_manager->topNoticeView();
+    EXPECT_TRUE(banner.isPresented());
+    EXPECT_EQ(banner.infoString(), goal.infoString());
+    ASSERT_EQ(banner.window(), window.get());
+
+    const auto with = dir / "live-goal.png";
+    ASSERT_TRUE(kit::Snapshot::writePNG(*window, with, 1.0).ok());
+    ASSERT_TRUE(std::filesystem::exists(with));
+    // The strip's right end, below the status bar and clear of the icon and the text: blue now,
+    // not before the goal.
+    const double x = window->bounds().size.width - 2;
+    const double y = 22;
+    EXPECT_TRUE(isStripBlue(pixelOfPNG(with, x, y)));
+    EXPECT_FALSE(isStripBlue(pixelOfPNG(before, x, y)));
+    // A copy outside the temporary folder, for a person to look at.
+    if (const char* keep = std::getenv("KAXOLIN_KEEP_SNAPSHOT"))
+        std::filesystem::copy_file(with, keep, std::filesystem::copy_options::overwrite_existing);
+
+    // The banner goes after its 5 seconds held and 1 second out; the queue is idle again.
+    advance(PushNotificationManager::BannerHoldSeconds + PushNotificationManager::BannerOutSeconds);
+    runPending();
+    EXPECT_FALSE(m_manager->currentNotification() && m_manager->currentNotification()->infoString() == goal.infoString());
+}
+
+}
