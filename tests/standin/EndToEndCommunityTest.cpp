@@ -108,40 +108,35 @@ TEST_F(EndToEndCommunityTest, BuyingATipMovesCoins)
 {
     signIn(6);
     std::int64_t buyer = std::stoll(me());
-    const standin::CommunityStore::Tip* tip = nullptr;
-    m_server->withWorld([&] {
-        for (const auto& candidate : store().tips) {
-            if (candidate.price > 0 && candidate.userId != buyer && !store().bought(buyer, candidate.id) && candidate.result == -100) {
-                tip = &candidate;
-                break;
+    // An open charged tip of someone else, copied under the world lock (tips can grow while
+    // the server answers, which may move them).
+    auto openTip = [&]() -> std::optional<standin::CommunityStore::Tip> {
+        return m_server->withWorld([&]() -> std::optional<standin::CommunityStore::Tip> {
+            for (const auto& candidate : store().tips) {
+                if (candidate.price > 0 && candidate.userId != buyer && !store().bought(buyer, candidate.id) && candidate.result == -100)
+                    return candidate;
             }
-        }
-        m_server->users().find(buyer)->coins = 1000;
-    });
+            return std::nullopt;
+        });
+    };
+    m_server->withWorld([&] { m_server->users().find(buyer)->coins = 1000; });
+    std::optional<standin::CommunityStore::Tip> tip = openTip();
     ASSERT_TRUE(tip) << "the sample data has an open charged tip";
     std::int64_t tipster = tip->userId;
-    std::int64_t tipsterCoins = m_server->users().coins(tipster);
+    std::int64_t tipsterCoins = coinsOf(*m_server, tipster);
 
     auto buy = std::make_shared<ReqBuyRecommend>();
     buy->setRecommendId(std::to_string(tip->id));
     testsupport::Outcome out;
     ASSERT_TRUE(send(*buy, out));
     ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message.value_or("") : "");
-    EXPECT_EQ(m_server->users().coins(buyer), 1000 - tip->price);
-    EXPECT_GE(m_server->users().coins(tipster), tipsterCoins) << "the tipster is not charged";
+    EXPECT_EQ(coinsOf(*m_server, buyer), 1000 - tip->price);
+    EXPECT_GE(coinsOf(*m_server, tipster), tipsterCoins) << "the tipster is not charged";
     EXPECT_TRUE(m_server->withWorld([&] { return store().bought(buyer, tip->id); }));
 
     // Too few coins: the business error the app knows.
     m_server->withWorld([&] { m_server->users().find(buyer)->coins = 0; });
-    const standin::CommunityStore::Tip* another = nullptr;
-    m_server->withWorld([&] {
-        for (const auto& candidate : store().tips) {
-            if (candidate.price > 0 && candidate.userId != buyer && !store().bought(buyer, candidate.id) && candidate.result == -100) {
-                another = &candidate;
-                break;
-            }
-        }
-    });
+    std::optional<standin::CommunityStore::Tip> another = openTip();
     ASSERT_TRUE(another);
     auto broke = std::make_shared<ReqBuyRecommend>();
     broke->setRecommendId(std::to_string(another->id));
@@ -150,7 +145,7 @@ TEST_F(EndToEndCommunityTest, BuyingATipMovesCoins)
     EXPECT_EQ(refused.failures, 1);
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->code, 999);
-    EXPECT_EQ(m_server->users().coins(buyer), 0);
+    EXPECT_EQ(coinsOf(*m_server, buyer), 0);
 }
 
 TEST_F(EndToEndCommunityTest, FollowAndUnfollowShowInTheFollowedList)

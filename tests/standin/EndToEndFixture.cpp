@@ -58,7 +58,7 @@ bool EndToEndTest::send(BasePostRequestion& request, testsupport::Outcome& out)
 
 void EndToEndTest::signIn(std::int64_t id)
 {
-    const standin::User* user = m_server->users().find(id);
+    std::optional<standin::User> user = userOf(*m_server, id);
     ASSERT_TRUE(user);
     auto login = std::make_shared<ReqLogin>();
     login->setAccount(user->userName);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standin/Server.h"
+#include "tests/standin/WorldReads.h"
 #include "tests/support/RequestTest.h"
 
 #include <memory>

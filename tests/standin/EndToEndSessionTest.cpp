@@ -19,12 +19,13 @@ TEST_F(EndToEndTest, LoginMakesTheStandInsSessionCurrent)
 {
     signIn(3);
     auto session = NetworkManager::manager().session();
-    const standin::User* user = m_server->users().find(3);
+    std::optional<standin::User> user = userOf(*m_server, 3);
+    ASSERT_TRUE(user);
     EXPECT_EQ(session->userId(), "3");
     EXPECT_EQ(session->userName(), user->userName);
     EXPECT_EQ(session->coin(), user->coins);
     ASSERT_TRUE(session->token());
-    EXPECT_EQ(m_server->sessions().check(*session->token(), m_server->clock().now()), standin::Sessions::Check::Valid);
+    EXPECT_TRUE(tokenIsValid(*m_server, *session->token()));
 
     auto wrong = std::make_shared<ReqLogin>();
     wrong->setAccount(user->userName);
@@ -55,8 +56,8 @@ TEST_F(EndToEndTest, AnExpiredTokenIsRenewedAndTheCallRepeated)
     auto session = NetworkManager::manager().session();
     ASSERT_TRUE(session && session->token());
     EXPECT_NE(*session->token(), firstToken);
-    EXPECT_EQ(m_server->sessions().check(*session->token(), m_server->clock().now()), standin::Sessions::Check::Valid);
-    EXPECT_EQ(m_server->users().find(4)->checkInDay, static_cast<std::int64_t>((Start + 601 + 28800) / 86400));
+    EXPECT_TRUE(tokenIsValid(*m_server, *session->token()));
+    EXPECT_EQ(userOf(*m_server, 4)->checkInDay, static_cast<std::int64_t>((Start + 601 + 28800) / 86400));
 }
 
 TEST_F(EndToEndTest, TheLiveFeedReportsAGoal)

@@ -15,6 +15,7 @@
 #include "signin/VerifyCodeTextInputCell.h"
 #include "standin/Server.h"
 #include "standin/Services.h"
+#include "tests/standin/WorldReads.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestHooks.h"
 #include "tests/support/TestSettings.h"
@@ -158,7 +159,7 @@ protected:
 TEST_F(SignInEndToEndTest, RegisterWithTheSentCodeThenLogInAgain)
 {
     const std::string mobile = "13912340001";
-    ASSERT_FALSE(m_server->users().findByMobile(mobile));
+    ASSERT_FALSE(userWithMobile(*m_server, mobile));
     auto login = presentLogin();
     kit::ViewQuery::tap(login->loginView().registerButton());
     auto form = topForm<RegisterViewController>(*login->navigationController());
@@ -172,7 +173,7 @@ TEST_F(SignInEndToEndTest, RegisterWithTheSentCodeThenLogInAgain)
     kit::ViewQuery::tap(form->formView().loginButton());
     ASSERT_TRUE(await([&] { return !form->isWaiting(); }));
     EXPECT_FALSE(NetworkManager::manager().session()) << "a wrong code registers nobody";
-    EXPECT_FALSE(m_server->users().findByMobile(mobile));
+    EXPECT_FALSE(userWithMobile(*m_server, mobile));
     EXPECT_TRUE(loginIsUp());
     letTheNoticeGo();
 
@@ -181,7 +182,7 @@ TEST_F(SignInEndToEndTest, RegisterWithTheSentCodeThenLogInAgain)
     ASSERT_TRUE(kit::ViewQuery::tap(form->formView().loginButton()));
     ASSERT_TRUE(await([&] { return NetworkManager::manager().session() != nullptr; }));
     finish();
-    const standin::User* user = m_server->users().findByMobile(mobile);
+    std::optional<standin::User> user = userWithMobile(*m_server, mobile);
     ASSERT_TRUE(user);
     EXPECT_EQ(user->userName, "TerraceFan");
     EXPECT_EQ(user->password, "Kickoff77") << "the stand-in read the encrypted password";
@@ -189,7 +190,7 @@ TEST_F(SignInEndToEndTest, RegisterWithTheSentCodeThenLogInAgain)
     EXPECT_EQ(session->userId(), std::to_string(user->id));
     EXPECT_EQ(session->userName(), "TerraceFan");
     ASSERT_TRUE(session->token());
-    EXPECT_EQ(m_server->sessions().check(*session->token(), m_server->clock().now()), standin::Sessions::Check::Valid);
+    EXPECT_TRUE(tokenIsValid(*m_server, *session->token()));
     EXPECT_FALSE(loginIsUp()) << "registering closes the login screen";
 
     NetworkManager::manager().setSession(nullptr);
@@ -201,7 +202,7 @@ TEST_F(SignInEndToEndTest, RegisterWithTheSentCodeThenLogInAgain)
 
 TEST_F(SignInEndToEndTest, LogInAsASampleUserByNameOrAddress)
 {
-    const standin::User* user = m_server->users().find(5);
+    std::optional<standin::User> user = userOf(*m_server, 5);
     ASSERT_TRUE(user);
     for (const std::string& account : { user->userName, user->email }) {
         SCOPED_TRACE(account);
@@ -217,9 +218,9 @@ TEST_F(SignInEndToEndTest, LogInAsASampleUserByNameOrAddress)
 TEST_F(SignInEndToEndTest, ResetAForgottenPasswordWithTheSentCode)
 {
     // A sample user with a number to reset by.
-    const standin::User* user = nullptr;
+    std::optional<standin::User> user;
     for (std::int64_t id = 1; id <= 50 && !user; ++id) {
-        const standin::User* candidate = m_server->users().find(id);
+        std::optional<standin::User> candidate = userOf(*m_server, id);
         if (candidate && !candidate->mobile.empty() && !candidate->guest && !candidate->password.empty())
             user = candidate;
     }
@@ -238,7 +239,7 @@ TEST_F(SignInEndToEndTest, ResetAForgottenPasswordWithTheSentCode)
     form->passwordCell()->textField().setText("FreshStart9");
     kit::ViewQuery::tap(form->formView().loginButton());
     ASSERT_TRUE(await([&] { return login->navigationController()->viewControllers().back() != form; }));
-    EXPECT_EQ(m_server->users().find(id)->password, "FreshStart9");
+    EXPECT_EQ(userOf(*m_server, id)->password, "FreshStart9");
     EXPECT_FALSE(NetworkManager::manager().session()) << "a reset signs nobody in";
     letTheNoticeGo();
     kit::ViewQuery::tap(login->loginView().closeButton());
@@ -251,15 +252,15 @@ TEST_F(SignInEndToEndTest, ResetAForgottenPasswordWithTheSentCode)
 
 TEST_F(SignInEndToEndTest, BindAMobileNumberToTheSignedInAccount)
 {
-    const standin::User* user = nullptr;
+    std::optional<standin::User> user;
     for (std::int64_t id = 1; id <= 50 && !user; ++id) {
-        const standin::User* candidate = m_server->users().find(id);
+        std::optional<standin::User> candidate = userOf(*m_server, id);
         if (candidate && candidate->mobile.empty() && !candidate->guest && !candidate->password.empty())
             user = candidate;
     }
     ASSERT_TRUE(user) << "the sample users include one without a mobile number";
     const std::string mobile = "13912340002";
-    ASSERT_FALSE(m_server->users().findByMobile(mobile));
+    ASSERT_FALSE(userWithMobile(*m_server, mobile));
     ASSERT_TRUE(logInOnScreen(user->userName, user->password));
     const std::int64_t id = user->id;
 
@@ -274,7 +275,7 @@ TEST_F(SignInEndToEndTest, BindAMobileNumberToTheSignedInAccount)
     form->passwordCell()->textField().setText(user->password);
     kit::ViewQuery::tap(form->formView().loginButton());
     ASSERT_TRUE(await([&] { return navigation().viewControllers().back() != form; }));
-    EXPECT_EQ(m_server->users().find(id)->mobile, mobile);
+    EXPECT_EQ(userOf(*m_server, id)->mobile, mobile);
     auto session = NetworkManager::manager().session();
     ASSERT_TRUE(session);
     EXPECT_EQ(session->userId(), std::to_string(id));

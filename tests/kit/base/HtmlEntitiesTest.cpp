@@ -3,22 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 namespace {
 
 // Every "&" once looked for ";" through the whole rest of the text: a 1 MB comment of "&" took
 // seconds. The search now stops at the longest reference, so it decodes in a few milliseconds, even
 // in a sanitizer build.
-TEST(HtmlEntitiesLimits, TextWithManyAmpersandsAndNoSemicolonDecodesInLinearTime)
+// A decoder that scanned ahead from every ampersand to the next semicolon would take hours on
+// this text (the test's time-out catches it); one bounded by the longest reference takes
+// milliseconds. The speed itself is measured in bench/.
+TEST(HtmlEntitiesLimits, TextWithManyAmpersandsAndNoSemicolonComesBackUnchanged)
 {
     std::string text(1024 * 1024, '&');
     text += ";";
-    auto started = std::chrono::steady_clock::now();
-    auto decoded = kit::decodeHtmlEntities(text);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_EQ(decoded, text);
-    EXPECT_LT(seconds, 2.0);
+    EXPECT_EQ(kit::decodeHtmlEntities(text), text);
 }
 
 TEST(HtmlEntitiesLimits, ReferencesUpToTheLongestStillDecode)
