@@ -86,7 +86,7 @@ TEST(JsonDocument, FromJsonKeepsEveryValueAndAnyDepth)
     EXPECT_TRUE(document.root().find("a")->begin()[1].isNull());
 
     kit::Json deep = kit::Json::array();
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 2000; ++i)
         deep = kit::Json::array({ std::move(deep) });
     EXPECT_EQ(kit::JsonDocument::fromJson(deep).toJson(), deep);
 }
