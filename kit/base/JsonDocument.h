@@ -35,6 +35,12 @@ public:
 
 private:
     class Builder;
+    // The parse with simdjson's vector kernel; only on processors that have its instructions.
+    static Result<JsonDocument> parseVectorised(std::string_view text);
+    // The same reading through kit::parseJson, for processors without those instructions.
+    static Result<JsonDocument> parseGenerically(std::string_view text);
+
+    friend class TestHooks;
 
     // Every container's children follow one another; the root may stand anywhere.
     std::vector<JsonValue> m_nodes;

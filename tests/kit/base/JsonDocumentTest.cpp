@@ -1,5 +1,6 @@
 // The read-only answer document: the same values as kit::parseJson, nulls left out.
 #include "kit/base/JsonDocument.h"
+#include "tests/support/TestHooks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,7 +10,18 @@
 
 namespace {
 
-TEST(JsonDocument, ReadsWhatParseJsonReadsWithoutNulls)
+// Both readers, the vector parse and the generic one of processors without its instructions,
+// keep the same rules.
+using Parse = kit::Result<kit::JsonDocument> (*)(std::string_view);
+class JsonDocumentReaders : public testing::TestWithParam<Parse> {
+protected:
+    kit::Result<kit::JsonDocument> parse(std::string_view text) const { return GetParam()(text); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Vectorised, JsonDocumentReaders, testing::Values(&kit::JsonDocument::parse));
+INSTANTIATE_TEST_SUITE_P(Generic, JsonDocumentReaders, testing::Values(&kit::TestHooks::parseJsonDocumentGenerically));
+
+TEST_P(JsonDocumentReaders, ReadWhatParseJsonReadsWithoutNulls)
 {
     struct Case {
         const char* text;
@@ -28,7 +40,7 @@ TEST(JsonDocument, ReadsWhatParseJsonReadsWithoutNulls)
         { " { \"k\" : true , \"f\" : false } ", R"({"k":true,"f":false})" },
     };
     for (auto& c : cases) {
-        auto document = kit::JsonDocument::parse(c.text);
+        auto document = parse(c.text);
         ASSERT_TRUE(document.ok()) << c.text;
         EXPECT_EQ(document->toJson(), kit::Json::parse(c.withoutNulls)) << c.text;
         auto parsed = kit::parseJson(c.text);
@@ -37,9 +49,9 @@ TEST(JsonDocument, ReadsWhatParseJsonReadsWithoutNulls)
     }
 }
 
-TEST(JsonDocument, KeysAreFoundAndTheLastOfEqualKeysWins)
+TEST_P(JsonDocumentReaders, FindKeysAndTheLastOfEqualKeysWins)
 {
-    auto document = kit::JsonDocument::parse(R"({"a":1,"b":"x","a":2,"c":3,"c":null,"d\u0000":4})");
+    auto document = parse(R"({"a":1,"b":"x","a":2,"c":3,"c":null,"d\u0000":4})");
     ASSERT_TRUE(document.ok());
     const auto& root = document->root();
     ASSERT_NE(root.find("a"), nullptr);
@@ -52,16 +64,16 @@ TEST(JsonDocument, KeysAreFoundAndTheLastOfEqualKeysWins)
     EXPECT_EQ(root.find("a")->find("a"), nullptr) << "no object";
 }
 
-TEST(JsonDocument, TextThatIsNotJsonIsAnError)
+TEST_P(JsonDocumentReaders, RefuseTextThatIsNotJson)
 {
     for (auto bad : { "", " ", "nul", "tru", "01", "1.", "-", ".5", "1e", "[1,]", "{\"a\"}", "{} x", "1 2", "[1] [2]", "\"\\x\"",
              "\"\xff\"", "1e400", "{\"a\":1,}", "[", "{\"a\":[}" }) {
-        EXPECT_FALSE(kit::JsonDocument::parse(bad).ok()) << bad;
+        EXPECT_FALSE(parse(bad).ok()) << bad;
     }
     std::string deep = std::string(kit::JsonDocument::maxDepth + 1, '[') + std::string(kit::JsonDocument::maxDepth + 1, ']');
-    EXPECT_FALSE(kit::JsonDocument::parse(deep).ok());
+    EXPECT_FALSE(parse(deep).ok());
     std::string allowed = std::string(kit::JsonDocument::maxDepth, '[') + std::string(kit::JsonDocument::maxDepth, ']');
-    EXPECT_TRUE(kit::JsonDocument::parse(allowed).ok());
+    EXPECT_TRUE(parse(allowed).ok());
 }
 
 TEST(JsonDocument, ValuesStayPutWhenTheDocumentMoves)
