@@ -1,8 +1,8 @@
 // Building the data model from bytes: a live score answer of 500 rows and a day's list of 1,000
 // matches, each decoded as a model operation decodes its answer (JSON reading, envelope check, null
 // removal, the model built from the answer object), against a bare nlohmann parse of the same
-// bytes. Prints matches per second for each, and how much longer bytes-to-models takes than the
-// bare parse.
+// bytes and against a simdjson parse that visits every value. Prints matches per second for each,
+// and how much longer bytes-to-models takes than either.
 #include "bench/RateReporter.h"
 #include "kit/base/Localization.h"
 #include "kit/net/HttpResponse.h"
@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <cstdio>
 
@@ -126,6 +127,72 @@ void bareParse(benchmark::State& state, const std::string& text, size_t matches)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(matches));
 }
 
+// Visits every value of a parsed element without recursion; the sum keeps the visit from being
+// optimised away.
+size_t walk(simdjson::dom::element root)
+{
+    size_t sum = 0;
+    std::vector<simdjson::dom::element> pending { root };
+    while (!pending.empty()) {
+        auto element = pending.back();
+        pending.pop_back();
+        switch (element.type()) {
+        case simdjson::dom::element_type::OBJECT: {
+            simdjson::dom::object object;
+            if (element.get(object))
+                break;
+            for (auto field : object) {
+                sum += field.key.size();
+                pending.push_back(field.value);
+            }
+            break;
+        }
+        case simdjson::dom::element_type::ARRAY: {
+            simdjson::dom::array array;
+            if (element.get(array))
+                break;
+            for (auto child : array)
+                pending.push_back(child);
+            break;
+        }
+        case simdjson::dom::element_type::STRING:
+            sum += element.get_string().value_unsafe().size();
+            break;
+        case simdjson::dom::element_type::INT64:
+            sum += size_t(element.get_int64().value_unsafe());
+            break;
+        case simdjson::dom::element_type::UINT64:
+            sum += size_t(element.get_uint64().value_unsafe());
+            break;
+        case simdjson::dom::element_type::DOUBLE:
+            sum += size_t(element.get_double().value_unsafe());
+            break;
+        case simdjson::dom::element_type::BOOL:
+            sum += element.get_bool().value_unsafe();
+            break;
+        case simdjson::dom::element_type::NULL_VALUE:
+            ++sum;
+            break;
+        }
+    }
+    return sum;
+}
+
+void simdjsonWalk(benchmark::State& state, const std::string& text, size_t matches)
+{
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::padded_string padded(text);
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root)) {
+            state.SkipWithError("not JSON");
+            break;
+        }
+        benchmark::DoNotOptimize(walk(root));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(matches));
+}
+
 template<typename Model>
 void bytesToModels(benchmark::State& state, const std::string& text, size_t matches)
 {
@@ -151,6 +218,14 @@ void BM_LiveFeedBareParse(benchmark::State& state)
 {
     bareParse(state, liveAnswer(), LiveRows);
 }
+void BM_LiveFeedSimdjsonWalk(benchmark::State& state)
+{
+    simdjsonWalk(state, liveAnswer(), LiveRows);
+}
+void BM_DayListSimdjsonWalk(benchmark::State& state)
+{
+    simdjsonWalk(state, dayAnswer(), DayMatches);
+}
 void BM_LiveFeedModels(benchmark::State& state)
 {
     bytesToModels<ResLiveBroadcastData>(state, liveAnswer(), LiveRows);
@@ -165,16 +240,18 @@ void BM_DayListModels(benchmark::State& state)
 }
 
 BENCHMARK(BM_LiveFeedBareParse)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveFeedSimdjsonWalk)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayListSimdjsonWalk)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveFeedModels)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayListBareParse)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayListModels)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
-void printRates(const RateReporter& rates, const char* what, const std::string& parse, const std::string& models)
+void printRates(const RateReporter& rates, const char* what, const std::string& parse, const std::string& walked, const std::string& models)
 {
-    double bare = rates.rate(parse), built = rates.rate(models);
-    std::printf("%-28s bare parse %10.0f matches/s, bytes to models %10.0f matches/s", what, bare, built);
+    double bare = rates.rate(parse), simd = rates.rate(walked), built = rates.rate(models);
+    std::printf("%-28s bare parse %10.0f matches/s, simdjson walk %10.0f matches/s, bytes to models %10.0f matches/s", what, bare, simd, built);
     if (built > 0)
-        std::printf(", models take %.2fx the bare parse\n", bare / built);
+        std::printf(", models take %.2fx the bare parse, %.2fx the simdjson walk\n", bare / built, simd / built);
     else
         std::printf("\n");
 }
@@ -189,8 +266,8 @@ int main(int argc, char** argv)
     RateReporter reporter("items_per_second");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    printRates(reporter, "live score (500 rows):", "BM_LiveFeedBareParse", "BM_LiveFeedModels");
-    printRates(reporter, "day list (1,000 matches):", "BM_DayListBareParse", "BM_DayListModels");
+    printRates(reporter, "live score (500 rows):", "BM_LiveFeedBareParse", "BM_LiveFeedSimdjsonWalk", "BM_LiveFeedModels");
+    printRates(reporter, "day list (1,000 matches):", "BM_DayListBareParse", "BM_DayListSimdjsonWalk", "BM_DayListModels");
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,8 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
+# simdjson reads answers into the read-only documents models are built from.
+find_package(simdjson REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 find_package(CURL REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
@@ -17,7 +19,7 @@ pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 add_library(kaxolin_deps INTERFACE)
 add_library(kaxolin::deps ALIAS kaxolin_deps)
 target_link_libraries(kaxolin_deps INTERFACE
-  nlohmann_json::nlohmann_json OpenSSL::Crypto OpenSSL::SSL CURL::libcurl
+  nlohmann_json::nlohmann_json simdjson::simdjson OpenSSL::Crypto OpenSSL::SSL CURL::libcurl
   PkgConfig::ICU PkgConfig::SECRET PkgConfig::CAIRO PkgConfig::PANGO
   PkgConfig::TURBOJPEG PkgConfig::PNG PkgConfig::SDL2 PkgConfig::RSVG Threads::Threads)
 

@@ -101,7 +101,7 @@ inline void exercise(const ResRaceRecommendListData& page)
 
 // Builds one class twice from the answer; both builds must print and compare alike.
 template<typename Model>
-void build(const kit::Json& answer)
+void build(const kit::JsonValue& answer)
 {
     auto first = Model::initWithDictionary(answer);
     auto second = Model::initWithDictionary(answer);
@@ -115,12 +115,12 @@ void build(const kit::Json& answer)
 }
 
 template<typename... Models>
-void buildEach(const kit::Json& answer)
+void buildEach(const kit::JsonValue& answer)
 {
     (build<Models>(answer), ...);
 }
 
-inline void buildAllModels(const kit::Json& answer)
+inline void buildAllModels(const kit::JsonValue& answer)
 {
     // The answers of the operations...
     buildEach<ResRacesData, ResDiaryData, ResMyFavedList, ResTeamsData, ResCountryData, ResLeaguesData, ResHotRacesList,
@@ -153,7 +153,7 @@ inline void decodeAndBuildAllModels(const uint8_t* data, size_t size)
     auto request = std::make_shared<FuzzedRequestion>();
     auto answer = request->answerForResponse(response, kit::Bytes(data, data + size));
     if (answer)
-        buildAllModels(answer.value());
+        buildAllModels(answer.value().root());
 }
 
 }

@@ -97,17 +97,17 @@ const kit::Json* BaseRequestion::answerObject(const std::any& result)
     return std::any_cast<kit::Json>(&result);
 }
 
-kit::Result<kit::Json> BaseRequestion::answerForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
+kit::Result<kit::JsonDocument> BaseRequestion::answerForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
 {
-    auto decoded = decodeJson(response, data);
-    if (!decoded.object || !decoded.object->is_object())
+    auto decoded = decodeJsonDocument(response, data);
+    if (!decoded.document || !decoded.document->root().isObject())
         return unreadableAnswer();
-    kit::Json& answer = *decoded.object;
-    auto result = answer.find("result");
-    if (result == answer.end() || !result->is_string())
+    const kit::JsonValue& answer = decoded.document->root();
+    auto* result = answer.find("result");
+    if (!result || !result->isString())
         return unreadableAnswer();
 
-    if (result->get_ref<const std::string&>() == "failure") {
+    if (result->text() == "failure") {
         long code = 0;
         if (auto* status = BaseResponse::find(answer, "status"))
             code = BaseResponse::clampTo<long>(BaseResponse::integerValue(*status).value_or(0));
@@ -121,8 +121,7 @@ kit::Result<kit::Json> BaseRequestion::answerForResponse(const kit::HttpResponse
     }
     if (decoded.error)
         return *decoded.error;
-    clearDictionary(answer);
-    return std::move(answer);
+    return std::move(*decoded.document);
 }
 
 kit::Result<std::any> BaseRequestion::responseObjectForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
@@ -133,9 +132,9 @@ kit::Result<std::any> BaseRequestion::responseObjectForResponse(const kit::HttpR
     return resultForAnswer(std::move(answer).value());
 }
 
-kit::Result<std::any> BaseRequestion::resultForAnswer(kit::Json&& answer)
+kit::Result<std::any> BaseRequestion::resultForAnswer(kit::JsonDocument&& answer)
 {
-    return std::any(std::move(answer));
+    return std::any(answer.toJson());
 }
 
 void BaseRequestion::clearDictionary(kit::Json& dictionary)

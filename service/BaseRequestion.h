@@ -44,9 +44,9 @@ public:
     // The common parameters ("pretty", "token" while logged in, "request_time"); operations add
     // their own keys after the base's.
     virtual ParamDictionary parameters() const;
-    // Decoding queue. Checks the answer envelope and returns the answer object with its nulls
-    // removed, or the service's error. An "INVALID_TOKEN" failure also ends the session.
-    kit::Result<kit::Json> answerForResponse(const kit::HttpResponse&, const kit::Bytes& data);
+    // Decoding queue. Checks the answer envelope and returns the answer document, its nulls left
+    // out, or the service's error. An "INVALID_TOKEN" failure also ends the session.
+    kit::Result<kit::JsonDocument> answerForResponse(const kit::HttpResponse&, const kit::Bytes& data);
     // Decoding queue; the client's hook: answerForResponse(), then resultForAnswer(). The result
     // reaches the success handler as it is; this is the one place it is held as std::any.
     kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse&, const kit::Bytes& data) final;
@@ -79,7 +79,7 @@ protected:
 
     // Decoding queue: the result of a call whose envelope was accepted, made from its answer
     // object; the object itself unless the operation says otherwise.
-    virtual kit::Result<std::any> resultForAnswer(kit::Json&& answer);
+    virtual kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer);
 
     // The client of one call: a fresh copy of the network manager's client, with this request as
     // its decoder. Main thread.

@@ -31,6 +31,24 @@ JsonDecoding JsonResponseDecoder::decodeJson(const HttpResponse& response, const
     return out;
 }
 
+JsonDocumentDecoding JsonResponseDecoder::decodeJsonDocument(const HttpResponse& response, const Bytes& data) const
+{
+    JsonDocumentDecoding out;
+    out.error = validateResponse(response);
+    if (out.error && out.error->code == static_cast<long>(URLError::CannotDecodeContentData))
+        return out;
+    if (data.empty() || (data.size() == 1 && data[0] == ' '))
+        return out;
+    auto document = JsonDocument::parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    if (!document) {
+        if (!out.error)
+            out.error = Error { HttpResponseErrorDomain, static_cast<long>(URLError::CannotParseResponse), localizedString("http_error_unreadable") };
+        return out;
+    }
+    out.document.emplace(std::move(document.value()));
+    return out;
+}
+
 Result<std::any> JsonResponseDecoder::responseObjectForResponse(const HttpResponse& response, const Bytes& data)
 {
     auto decoded = decodeJson(response, data);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/base/Json.h"
+#include "kit/base/JsonDocument.h"
 #include "kit/net/HttpResponseDecoder.h"
 
 #include <memory>
@@ -14,6 +15,12 @@ struct JsonDecoding {
     std::optional<Error> error;
 };
 
+// The same for a read-only document, its nulls left out (JsonDocument::parse).
+struct JsonDocumentDecoding {
+    std::optional<JsonDocument> document;
+    std::optional<Error> error;
+};
+
 // The client's JSON decoder: statuses 200 to 299 and the content types "application/json",
 // "text/json" and "text/javascript". Its object (std::any) holds a kit::Json.
 class JsonResponseDecoder : public HttpResponseDecoder {
@@ -24,6 +31,8 @@ public:
     // is still read, the status error stays. An empty body, a single space or text that is not JSON:
     // no object (for text that is not JSON, an error of its own unless one was set already).
     JsonDecoding decodeJson(const HttpResponse& response, const Bytes& data) const;
+    // The same checks, the body read into a read-only document for models.
+    JsonDocumentDecoding decodeJsonDocument(const HttpResponse& response, const Bytes& data) const;
 
     Result<std::any> responseObjectForResponse(const HttpResponse& response, const Bytes& data) override;
 };

@@ -157,84 +157,97 @@ std::ostream& operator<<(std::ostream& stream, const BaseResponse& model)
     return stream << model.description();
 }
 
-bool BaseResponse::isDictionary(const kit::Json* value)
+bool BaseResponse::isDictionary(const kit::JsonValue* value)
 {
-    return value && value->is_object();
+    return value && value->isObject();
 }
 
-const kit::Json* BaseResponse::find(const kit::Json& dictionary, std::string_view key)
+const kit::JsonValue* BaseResponse::find(const kit::JsonValue& dictionary, std::string_view key)
 {
-    if (!dictionary.is_object())
-        return nullptr;
-    auto it = dictionary.find(key);
-    if (it == dictionary.end() || it->is_null())
-        return nullptr;
-    return &*it;
+    auto* value = dictionary.find(key);
+    return value && !value->isNull() ? value : nullptr;
 }
 
-bool BaseResponse::isArray(const kit::Json& value)
+bool BaseResponse::isArray(const kit::JsonValue& value)
 {
-    return value.is_array();
+    return value.isArray();
 }
 
-size_t BaseResponse::arraySize(const kit::Json& value)
+size_t BaseResponse::arraySize(const kit::JsonValue& value)
 {
     return value.size();
 }
 
-const kit::Json* BaseResponse::arrayElement(const kit::Json& value, size_t index)
+const kit::JsonValue* BaseResponse::arrayElement(const kit::JsonValue& value, size_t index)
 {
     return &value[index];
 }
 
-std::optional<std::string> BaseResponse::textValue(const kit::Json& value)
+std::optional<std::string> BaseResponse::textValue(const kit::JsonValue& value)
 {
-    if (value.is_string())
-        return value.get_ref<const std::string&>();
-    if (value.is_boolean())
-        return std::string(value.get<bool>() ? "1" : "0");
-    if (value.is_number_float()) {
+    switch (value.kind()) {
+    case kit::JsonValue::Kind::String:
+        return std::string(value.text());
+    case kit::JsonValue::Kind::Boolean:
+        return std::string(value.boolean() ? "1" : "0");
+    case kit::JsonValue::Kind::Integer:
+        return std::to_string(value.integer());
+    case kit::JsonValue::Kind::Unsigned:
+        return std::to_string(value.unsignedInteger());
+    case kit::JsonValue::Kind::Double: {
         // A whole number that came as a double (a JSON value not read by kit::parseJson) prints as
-        // the integer it is, while the double holds it exactly (below 2^53).
-        double number = value.get<double>();
+        // the integer it is, while the double holds it exactly (below 2^53); others as kit::Json
+        // writes them.
+        double number = value.number();
         if (std::trunc(number) == number && std::fabs(number) < 9007199254740992.0)
             return std::to_string(static_cast<long long>(number));
+        return kit::Json(number).dump();
     }
-    if (value.is_number())
-        return value.dump();
-    return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
-std::optional<long long> BaseResponse::integerValue(const kit::Json& value)
+std::optional<long long> BaseResponse::integerValue(const kit::JsonValue& value)
 {
-    if (value.is_number_unsigned()) {
-        auto number = value.get<unsigned long long>();
+    switch (value.kind()) {
+    case kit::JsonValue::Kind::Unsigned: {
+        auto number = value.unsignedInteger();
         if (number > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
             return std::numeric_limits<long long>::max();
         return static_cast<long long>(number);
     }
-    if (value.is_number_integer())
-        return value.get<long long>();
-    if (value.is_number_float())
-        return truncated(value.get<double>());
-    if (value.is_boolean())
-        return value.get<bool>() ? 1 : 0;
-    if (value.is_string())
-        return leadingInteger(value.get_ref<const std::string&>());
-    return std::nullopt;
+    case kit::JsonValue::Kind::Integer:
+        return value.integer();
+    case kit::JsonValue::Kind::Double:
+        return truncated(value.number());
+    case kit::JsonValue::Kind::Boolean:
+        return value.boolean() ? 1 : 0;
+    case kit::JsonValue::Kind::String:
+        return leadingInteger(value.text());
+    default:
+        return std::nullopt;
+    }
 }
 
-std::optional<bool> BaseResponse::flagValue(const kit::Json& value)
+std::optional<bool> BaseResponse::flagValue(const kit::JsonValue& value)
 {
-    if (value.is_boolean())
-        return value.get<bool>();
-    if (value.is_number_float())
-        return value.get<double>() != 0;
-    if (value.is_number())
-        return value.get<long long>() != 0;
-    if (!value.is_string())
+    switch (value.kind()) {
+    case kit::JsonValue::Kind::Boolean:
+        return value.boolean();
+    case kit::JsonValue::Kind::Double:
+        return value.number() != 0;
+    case kit::JsonValue::Kind::Integer:
+        return value.integer() != 0;
+    case kit::JsonValue::Kind::Unsigned:
+        // As kit::Json reads an unsigned value as a signed one.
+        return static_cast<long long>(value.unsignedInteger()) != 0;
+    case kit::JsonValue::Kind::String:
+        break;
+    default:
         return std::nullopt;
-    std::string_view text = value.get_ref<const std::string&>();
+    }
+    std::string_view text = value.text();
     size_t at = skipBlanks(text);
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
         ++at;
@@ -246,19 +259,22 @@ std::optional<bool> BaseResponse::flagValue(const kit::Json& value)
     return (c >= '1' && c <= '9') || c == 'Y' || c == 'y' || c == 'T' || c == 't';
 }
 
-std::optional<double> BaseResponse::singleValue(const kit::Json& value)
+std::optional<double> BaseResponse::singleValue(const kit::JsonValue& value)
 {
-    if (value.is_number_unsigned())
-        return static_cast<double>(static_cast<float>(value.get<unsigned long long>()));
-    if (value.is_number_integer())
-        return static_cast<double>(static_cast<float>(value.get<long long>()));
-    if (value.is_number_float())
-        return static_cast<double>(static_cast<float>(value.get<double>()));
-    if (value.is_boolean())
-        return value.get<bool>() ? 1.0 : 0.0;
-    if (value.is_string())
-        return static_cast<double>(decimalAsFloat(value.get_ref<const std::string&>()));
-    return std::nullopt;
+    switch (value.kind()) {
+    case kit::JsonValue::Kind::Unsigned:
+        return static_cast<double>(static_cast<float>(value.unsignedInteger()));
+    case kit::JsonValue::Kind::Integer:
+        return static_cast<double>(static_cast<float>(value.integer()));
+    case kit::JsonValue::Kind::Double:
+        return static_cast<double>(static_cast<float>(value.number()));
+    case kit::JsonValue::Kind::Boolean:
+        return value.boolean() ? 1.0 : 0.0;
+    case kit::JsonValue::Kind::String:
+        return static_cast<double>(decimalAsFloat(value.text()));
+    default:
+        return std::nullopt;
+    }
 }
 
 float BaseResponse::singleFromText(std::string_view text)
@@ -266,18 +282,18 @@ float BaseResponse::singleFromText(std::string_view text)
     return decimalAsFloat(text);
 }
 
-std::optional<double> BaseResponse::doubleValue(const kit::Json& value)
+std::optional<double> BaseResponse::doubleValue(const kit::JsonValue& value)
 {
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_boolean())
-        return value.get<bool>() ? 1.0 : 0.0;
-    if (value.is_string())
-        return decimalAsDouble(value.get_ref<const std::string&>());
+    if (value.isNumber())
+        return value.number();
+    if (value.isBoolean())
+        return value.boolean() ? 1.0 : 0.0;
+    if (value.isString())
+        return decimalAsDouble(value.text());
     return std::nullopt;
 }
 
-std::optional<kit::Date> BaseResponse::timeValue(const kit::Json& value, TimeShift shift)
+std::optional<kit::Date> BaseResponse::timeValue(const kit::JsonValue& value, TimeShift shift)
 {
     auto seconds = doubleValue(value);
     if (!seconds)
@@ -285,14 +301,56 @@ std::optional<kit::Date> BaseResponse::timeValue(const kit::Json& value, TimeShi
     return kit::Date::fromSeconds(*seconds - (shift == TimeShift::EightHoursBack ? eightHours : 0));
 }
 
-std::optional<kit::Date> BaseResponse::dayValue(const kit::Json& value)
+std::optional<kit::Date> BaseResponse::dayValue(const kit::JsonValue& value)
 {
-    if (!value.is_string())
+    if (!value.isString())
         return std::nullopt;
-    return startOfDayFromText(value.get_ref<const std::string&>());
+    return startOfDayFromText(value.text());
 }
 
-void BaseResponse::readText(const kit::Json& dictionary, std::string_view key, std::optional<std::string>& field)
+std::optional<std::string> BaseResponse::textValue(const kit::Json& value)
+{
+    auto document = kit::JsonDocument::fromJson(value);
+    return textValue(document.root());
+}
+
+std::optional<long long> BaseResponse::integerValue(const kit::Json& value)
+{
+    auto document = kit::JsonDocument::fromJson(value);
+    return integerValue(document.root());
+}
+
+std::optional<bool> BaseResponse::flagValue(const kit::Json& value)
+{
+    auto document = kit::JsonDocument::fromJson(value);
+    return flagValue(document.root());
+}
+
+std::optional<double> BaseResponse::singleValue(const kit::Json& value)
+{
+    auto document = kit::JsonDocument::fromJson(value);
+    return singleValue(document.root());
+}
+
+std::optional<double> BaseResponse::doubleValue(const kit::Json& value)
+{
+    auto document = kit::JsonDocument::fromJson(value);
+    return doubleValue(document.root());
+}
+
+std::optional<kit::Date> BaseResponse::timeValue(const kit::Json& value, TimeShift shift)
+{
+    auto document = kit::JsonDocument::fromJson(value);
+    return timeValue(document.root(), shift);
+}
+
+std::optional<kit::Date> BaseResponse::dayValue(const kit::Json& value)
+{
+    auto document = kit::JsonDocument::fromJson(value);
+    return dayValue(document.root());
+}
+
+void BaseResponse::readText(const kit::JsonValue& dictionary, std::string_view key, std::optional<std::string>& field)
 {
     if (auto* value = find(dictionary, key)) {
         if (auto text = textValue(*value))
@@ -300,7 +358,7 @@ void BaseResponse::readText(const kit::Json& dictionary, std::string_view key, s
     }
 }
 
-void BaseResponse::readFlag(const kit::Json& dictionary, std::string_view key, bool& field)
+void BaseResponse::readFlag(const kit::JsonValue& dictionary, std::string_view key, bool& field)
 {
     if (auto* value = find(dictionary, key)) {
         if (auto flag = flagValue(*value))
@@ -308,7 +366,7 @@ void BaseResponse::readFlag(const kit::Json& dictionary, std::string_view key, b
     }
 }
 
-void BaseResponse::readSingle(const kit::Json& dictionary, std::string_view key, double& field)
+void BaseResponse::readSingle(const kit::JsonValue& dictionary, std::string_view key, double& field)
 {
     if (auto* value = find(dictionary, key)) {
         if (auto number = singleValue(*value))
@@ -316,7 +374,7 @@ void BaseResponse::readSingle(const kit::Json& dictionary, std::string_view key,
     }
 }
 
-void BaseResponse::readSingle(const kit::Json& dictionary, std::string_view key, float& field)
+void BaseResponse::readSingle(const kit::JsonValue& dictionary, std::string_view key, float& field)
 {
     if (auto* value = find(dictionary, key)) {
         if (auto number = singleValue(*value))
@@ -324,7 +382,7 @@ void BaseResponse::readSingle(const kit::Json& dictionary, std::string_view key,
     }
 }
 
-void BaseResponse::readDouble(const kit::Json& dictionary, std::string_view key, double& field)
+void BaseResponse::readDouble(const kit::JsonValue& dictionary, std::string_view key, double& field)
 {
     if (auto* value = find(dictionary, key)) {
         if (auto number = doubleValue(*value))
@@ -332,7 +390,7 @@ void BaseResponse::readDouble(const kit::Json& dictionary, std::string_view key,
     }
 }
 
-void BaseResponse::readTime(const kit::Json& dictionary, std::string_view key, std::optional<kit::Date>& field, TimeShift shift)
+void BaseResponse::readTime(const kit::JsonValue& dictionary, std::string_view key, std::optional<kit::Date>& field, TimeShift shift)
 {
     if (auto* value = find(dictionary, key)) {
         if (auto time = timeValue(*value, shift))
@@ -340,7 +398,7 @@ void BaseResponse::readTime(const kit::Json& dictionary, std::string_view key, s
     }
 }
 
-void BaseResponse::readDay(const kit::Json& dictionary, std::string_view key, std::optional<kit::Date>& field)
+void BaseResponse::readDay(const kit::JsonValue& dictionary, std::string_view key, std::optional<kit::Date>& field)
 {
     if (auto* value = find(dictionary, key)) {
         if (auto day = dayValue(*value))

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "kit/base/Date.h"
-#include "kit/base/Json.h"
+#include "kit/base/JsonDocument.h"
+#include "kit/base/JsonValue.h"
 
 #include <concepts>
 #include <iosfwd>
@@ -46,45 +47,53 @@ public:
     bool operator==(const BaseResponse&) const;
 
     // True when the value is present and a JSON object.
-    static bool isDictionary(const kit::Json*);
+    static bool isDictionary(const kit::JsonValue*);
     // The value of a key of a JSON object; null when absent or when `dictionary` is no object.
-    static const kit::Json* find(const kit::Json& dictionary, std::string_view key);
+    static const kit::JsonValue* find(const kit::JsonValue& dictionary, std::string_view key);
 
     // The readings of one JSON value; none when the value has no such reading (an array for a number,
     // for example).
     // Text unchanged; a number becomes its decimal text (a whole number without fraction or
     // exponent: ids read exactly when the answer was read by kit::parseJson, which keeps those past
     // 64 bits as their digits), true/false "1"/"0".
-    static std::optional<std::string> textValue(const kit::Json&);
+    static std::optional<std::string> textValue(const kit::JsonValue&);
     // A number with any fraction dropped; a text's leading decimal integer (0 when none), clamped to
     // the 64-bit range.
-    static std::optional<long long> integerValue(const kit::Json&);
+    static std::optional<long long> integerValue(const kit::JsonValue&);
     // A number: non-zero. A text: after blanks, a sign and leading zeros, starts with 1-9, Y or T.
-    static std::optional<bool> flagValue(const kit::Json&);
+    static std::optional<bool> flagValue(const kit::JsonValue&);
     // The number (or a text's leading decimal number, 0 when none) rounded to single precision.
-    static std::optional<double> singleValue(const kit::Json&);
+    static std::optional<double> singleValue(const kit::JsonValue&);
     // A text's leading decimal number (blanks and a sign allowed) in single precision; 0 when none.
     static float singleFromText(std::string_view);
     // The number, or a text's leading decimal number (0 when none).
-    static std::optional<double> doubleValue(const kit::Json&);
+    static std::optional<double> doubleValue(const kit::JsonValue&);
     // Seconds since 1970 (double reading), shifted as asked.
-    static std::optional<kit::Date> timeValue(const kit::Json&, TimeShift);
+    static std::optional<kit::Date> timeValue(const kit::JsonValue&, TimeShift);
     // A "yyyyMMdd" text as the start of that day in the device's calendar; none when it doesn't match.
+    static std::optional<kit::Date> dayValue(const kit::JsonValue&);
+    // The same readings of a kit::Json value made in code rather than read from an answer.
+    static std::optional<std::string> textValue(const kit::Json&);
+    static std::optional<long long> integerValue(const kit::Json&);
+    static std::optional<bool> flagValue(const kit::Json&);
+    static std::optional<double> singleValue(const kit::Json&);
+    static std::optional<double> doubleValue(const kit::Json&);
+    static std::optional<kit::Date> timeValue(const kit::Json&, TimeShift);
     static std::optional<kit::Date> dayValue(const kit::Json&);
 
     // The key readers used by readDictionary() overrides.
-    static void readText(const kit::Json& dictionary, std::string_view key, std::optional<std::string>& field);
-    static void readFlag(const kit::Json& dictionary, std::string_view key, bool& field);
-    static void readSingle(const kit::Json& dictionary, std::string_view key, double& field);
-    static void readSingle(const kit::Json& dictionary, std::string_view key, float& field);
-    static void readDouble(const kit::Json& dictionary, std::string_view key, double& field);
-    static void readTime(const kit::Json& dictionary, std::string_view key, std::optional<kit::Date>& field, TimeShift);
-    static void readDay(const kit::Json& dictionary, std::string_view key, std::optional<kit::Date>& field);
+    static void readText(const kit::JsonValue& dictionary, std::string_view key, std::optional<std::string>& field);
+    static void readFlag(const kit::JsonValue& dictionary, std::string_view key, bool& field);
+    static void readSingle(const kit::JsonValue& dictionary, std::string_view key, double& field);
+    static void readSingle(const kit::JsonValue& dictionary, std::string_view key, float& field);
+    static void readDouble(const kit::JsonValue& dictionary, std::string_view key, double& field);
+    static void readTime(const kit::JsonValue& dictionary, std::string_view key, std::optional<kit::Date>& field, TimeShift);
+    static void readDay(const kit::JsonValue& dictionary, std::string_view key, std::optional<kit::Date>& field);
 
     // Integer reading into any integer field, clamped to the field's range (a negative value in an
     // unsigned field reads as 0).
     template<std::integral T>
-    static void readInteger(const kit::Json& dictionary, std::string_view key, T& field)
+    static void readInteger(const kit::JsonValue& dictionary, std::string_view key, T& field)
     {
         auto* value = find(dictionary, key);
         if (!value)
@@ -96,7 +105,7 @@ public:
     // A nested model, built as Element (T or a class derived from it), filled only when the key holds
     // a JSON object; anything else leaves the field.
     template<typename T, typename Element = T>
-    static void readModel(const kit::Json& dictionary, std::string_view key, std::shared_ptr<T>& field)
+    static void readModel(const kit::JsonValue& dictionary, std::string_view key, std::shared_ptr<T>& field)
     {
         auto* value = find(dictionary, key);
         if (isDictionary(value))
@@ -108,7 +117,7 @@ public:
     // only when it gets at least one element, and a value that is not an array leaves the field as it
     // was.
     template<typename T, typename Element = T>
-    static void readList(const kit::Json& dictionary, std::string_view key, ModelList<T>& field)
+    static void readList(const kit::JsonValue& dictionary, std::string_view key, ModelList<T>& field)
     {
         auto* value = find(dictionary, key);
         if (!value || !isArray(*value))
@@ -151,14 +160,14 @@ protected:
     friend class ResponseModel;
 
     // Reads this level's keys from a JSON object; every override runs its base's first.
-    virtual void readDictionary(const kit::Json&) { }
+    virtual void readDictionary(const kit::JsonValue&) { }
     // Adds this level's fields to the printable form; every override runs its base's first.
     virtual void describe(ModelDescription&) const { }
 
 private:
-    static bool isArray(const kit::Json&);
-    static size_t arraySize(const kit::Json&);
-    static const kit::Json* arrayElement(const kit::Json&, size_t);
+    static bool isArray(const kit::JsonValue&);
+    static size_t arraySize(const kit::JsonValue&);
+    static const kit::JsonValue* arrayElement(const kit::JsonValue&, size_t);
 };
 
 std::ostream& operator<<(std::ostream&, const BaseResponse&);
@@ -171,7 +180,7 @@ template<typename Self, typename Base = BaseResponse>
 class ResponseModel : public Base {
 public:
     // The model read from a JSON object; null when there is no value or it is not a JSON object.
-    static std::shared_ptr<Self> initWithDictionary(const kit::Json* dictionary)
+    static std::shared_ptr<Self> initWithDictionary(const kit::JsonValue* dictionary)
     {
         if (!BaseResponse::isDictionary(dictionary))
             return nullptr;
@@ -179,5 +188,12 @@ public:
         static_cast<BaseResponse&>(*model).readDictionary(*dictionary);
         return model;
     }
-    static std::shared_ptr<Self> initWithDictionary(const kit::Json& dictionary) { return initWithDictionary(&dictionary); }
+    static std::shared_ptr<Self> initWithDictionary(const kit::JsonValue& dictionary) { return initWithDictionary(&dictionary); }
+    static std::shared_ptr<Self> initWithDictionary(std::nullptr_t) { return nullptr; }
+    // From a kit::Json as it is (nulls included), through a document made for the reading.
+    static std::shared_ptr<Self> initWithDictionary(const kit::Json& dictionary)
+    {
+        auto document = kit::JsonDocument::fromJson(dictionary);
+        return Self::initWithDictionary(&document.root());
+    }
 };

@@ -5,13 +5,13 @@
 
 #include <charconv>
 
-std::optional<std::string> textAt(const kit::Json& dictionary, std::string_view key)
+std::optional<std::string> textAt(const kit::JsonValue& dictionary, std::string_view key)
 {
     auto* value = BaseResponse::find(dictionary, key);
     return value ? BaseResponse::textValue(*value) : std::nullopt;
 }
 
-void readHtmlText(const kit::Json& dictionary, std::string_view key, std::optional<std::string>& field)
+void readHtmlText(const kit::JsonValue& dictionary, std::string_view key, std::optional<std::string>& field)
 {
     if (auto text = textAt(dictionary, key))
         field = kit::decodeHtmlEntities(*text);

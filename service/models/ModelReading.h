@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/base/Json.h"
+#include "kit/base/JsonValue.h"
 
 #include <optional>
 #include <string>
@@ -10,10 +10,10 @@
 
 // The text reading of a key, or none when the key is missing or has no text reading; for fields that
 // are always assigned, whatever they held before.
-std::optional<std::string> textAt(const kit::Json& dictionary, std::string_view key);
+std::optional<std::string> textAt(const kit::JsonValue& dictionary, std::string_view key);
 
 // Reads a text key with its HTML character references decoded; a missing key leaves the field.
-void readHtmlText(const kit::Json& dictionary, std::string_view key, std::optional<std::string>& field);
+void readHtmlText(const kit::JsonValue& dictionary, std::string_view key, std::optional<std::string>& field);
 
 // The plain decimal text of a number as the device writes it: at most 16 significant digits, no
 // trailing zeros, an exponent only for very large or very small values ("0.75", "2", "-0.25", "67").

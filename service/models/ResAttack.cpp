@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResAttack::readDictionary(const kit::Json& dictionary)
+void ResAttack::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readInteger(dictionary, "host_attack", m_hostAttack);

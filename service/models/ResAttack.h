@@ -28,7 +28,7 @@ public:
     void setGuestQiuQuan(long guestQiuQuan) { m_guestQiuQuan = guestQiuQuan; }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     long m_hostAttack = 0;

@@ -1,6 +1,6 @@
 #include "service/models/ResAttackLive.h"
 
-void ResAttackLive::readDictionary(const kit::Json& dictionary)
+void ResAttackLive::readDictionary(const kit::JsonValue& dictionary)
 {
     ResAttack::readDictionary(dictionary);
     readInteger(dictionary, "ha", m_hostAttack);

@@ -6,5 +6,5 @@
 // which win when present.
 class ResAttackLive : public ResponseModel<ResAttackLive, ResAttack> {
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
 };

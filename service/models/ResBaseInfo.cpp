@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResBaseInfo::readDictionary(const kit::Json& dictionary)
+void ResBaseInfo::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readText(dictionary, "id", m_id);

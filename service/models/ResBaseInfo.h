@@ -23,7 +23,7 @@ public:
     void setTwName(std::optional<std::string> twName) { m_twName = std::move(twName); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_id;

@@ -10,7 +10,7 @@ thread_local int replyDepth = 0;
 
 }
 
-void ResComment::readDictionary(const kit::Json& dictionary)
+void ResComment::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readText(dictionary, "id", m_id);
@@ -34,7 +34,7 @@ void ResComment::describe(ModelDescription& description) const
     description.add("replyToComment", m_replyToComment);
 }
 
-void ResComment::readReplyToComment(const kit::Json& dictionary, const std::function<std::shared_ptr<ResComment>(const kit::Json*)>& build)
+void ResComment::readReplyToComment(const kit::JsonValue& dictionary, const std::function<std::shared_ptr<ResComment>(const kit::JsonValue*)>& build)
 {
     auto* reply = find(dictionary, "reply_to_comment");
     if (!isDictionary(reply) || replyDepth >= maxReplyDepth - 1)

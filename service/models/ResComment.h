@@ -33,12 +33,12 @@ public:
     void setReplyToComment(std::shared_ptr<ResComment> replyToComment) { m_replyToComment = std::move(replyToComment); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     // Builds the answered comment from "reply_to_comment" (a JSON object) with `build`, unless the
     // chain being read already holds maxReplyDepth comments.
-    void readReplyToComment(const kit::Json& dictionary, const std::function<std::shared_ptr<ResComment>(const kit::Json*)>& build);
+    void readReplyToComment(const kit::JsonValue& dictionary, const std::function<std::shared_ptr<ResComment>(const kit::JsonValue*)>& build);
 
     std::optional<std::string> m_id;
     std::optional<std::string> m_ownerId;

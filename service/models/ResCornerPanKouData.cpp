@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResCornerPanKouData::readDictionary(const kit::Json& dictionary)
+void ResCornerPanKouData::readDictionary(const kit::JsonValue& dictionary)
 {
     ResPanKouDataBase::readDictionary(dictionary);
     readInteger(dictionary, "host_corner", m_hostCorner);

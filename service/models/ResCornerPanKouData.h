@@ -17,7 +17,7 @@ public:
     void setCornerbet(std::optional<std::string> cornerbet) { m_cornerbet = std::move(cornerbet); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     long m_hostCorner = 0;

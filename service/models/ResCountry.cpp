@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResCountry::readDictionary(const kit::Json& dictionary)
+void ResCountry::readDictionary(const kit::JsonValue& dictionary)
 {
     ResBaseInfo::readDictionary(dictionary);
     readText(dictionary, "continent_id", m_continentId);

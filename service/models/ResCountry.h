@@ -9,7 +9,7 @@ public:
     void setContinentId(std::optional<std::string> continentId) { m_continentId = std::move(continentId); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_continentId;

@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResDaXiaoPanKouData::readDictionary(const kit::Json& dictionary)
+void ResDaXiaoPanKouData::readDictionary(const kit::JsonValue& dictionary)
 {
     ResGoalPanKouData::readDictionary(dictionary);
     readText(dictionary, "handicap", m_daxiaoBet);

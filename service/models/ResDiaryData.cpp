@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResDiaryData::readDictionary(const kit::Json& dictionary)
+void ResDiaryData::readDictionary(const kit::JsonValue& dictionary)
 {
     ResPageData::readDictionary(dictionary);
     readDay(dictionary, "selected_day", m_selectedDay);

@@ -18,7 +18,7 @@ public:
     void setRaces(ModelList<ResRace> races) { m_races = std::move(races); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<kit::Date> m_selectedDay;

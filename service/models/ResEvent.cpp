@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResEvent::readDictionary(const kit::Json& dictionary)
+void ResEvent::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readInteger(dictionary, "status", m_status);

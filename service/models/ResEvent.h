@@ -15,7 +15,7 @@ public:
     void setType(std::optional<std::string> type) { m_type = std::move(type); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     long m_status = 0;

@@ -1,6 +1,6 @@
 #include "service/models/ResEventLive.h"
 
-void ResEventLive::readDictionary(const kit::Json& dictionary)
+void ResEventLive::readDictionary(const kit::JsonValue& dictionary)
 {
     ResEvent::readDictionary(dictionary);
     readText(dictionary, "c", m_content);

@@ -6,5 +6,5 @@
 // which win when present.
 class ResEventLive : public ResponseModel<ResEventLive, ResEvent> {
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
 };

@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResEventsGraph::readDictionary(const kit::Json& dictionary)
+void ResEventsGraph::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readInteger(dictionary, "ml", m_fullTime);

@@ -17,7 +17,7 @@ public:
     void setEvents(ModelList<ResEvent> events) { m_events = std::move(events); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     long m_fullTime = 0;

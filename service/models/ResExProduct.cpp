@@ -3,7 +3,7 @@
 #include "service/models/ModelDescription.h"
 #include "service/models/ModelReading.h"
 
-void ResExProduct::readDictionary(const kit::Json& dictionary)
+void ResExProduct::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readText(dictionary, "id", m_id);

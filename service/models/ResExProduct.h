@@ -24,7 +24,7 @@ public:
     void setDesc(std::optional<std::string> desc) { m_desc = std::move(desc); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_id;

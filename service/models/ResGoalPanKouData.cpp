@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResGoalPanKouData::readDictionary(const kit::Json& dictionary)
+void ResGoalPanKouData::readDictionary(const kit::JsonValue& dictionary)
 {
     ResPanKouDataBase::readDictionary(dictionary);
     readInteger(dictionary, "host_goal", m_hostGoal);

@@ -11,7 +11,7 @@ public:
     void setGuestGoal(long guestGoal) { m_guestGoal = guestGoal; }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     long m_hostGoal = 0;

@@ -1,6 +1,6 @@
 #include "service/models/ResHistoryAttack.h"
 
-void ResHistoryAttack::readDictionary(const kit::Json& dictionary)
+void ResHistoryAttack::readDictionary(const kit::JsonValue& dictionary)
 {
     ResAttack::readDictionary(dictionary);
     readInteger(dictionary, "host_attack_count", m_hostAttack);

@@ -6,5 +6,5 @@
 // then its own, which win when present.
 class ResHistoryAttack : public ResponseModel<ResHistoryAttack, ResAttack> {
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
 };

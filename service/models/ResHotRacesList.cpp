@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResHotRacesList::readDictionary(const kit::Json& dictionary)
+void ResHotRacesList::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     for (auto key : { "ongoing", "next" }) {

@@ -13,7 +13,7 @@ public:
     void setDataArray(std::vector<std::vector<std::shared_ptr<ResRace>>> dataArray) { m_dataArray = std::move(dataArray); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::vector<std::vector<std::shared_ptr<ResRace>>> m_dataArray;

@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResKuaiDi::readDictionary(const kit::Json& dictionary)
+void ResKuaiDi::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readText(dictionary, "company", m_company);

@@ -11,7 +11,7 @@ public:
     void setNumber(std::optional<std::string> number) { m_number = std::move(number); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_company;

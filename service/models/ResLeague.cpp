@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResLeague::readDictionary(const kit::Json& dictionary)
+void ResLeague::readDictionary(const kit::JsonValue& dictionary)
 {
     ResTeam::readDictionary(dictionary);
     readFlag(dictionary, "important", m_important);

@@ -21,7 +21,7 @@ public:
     void setIsDanChang(bool isDanChang) { m_isDanChang = isDanChang; }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     bool m_important = false;

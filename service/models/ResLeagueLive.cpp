@@ -1,6 +1,6 @@
 #include "service/models/ResLeagueLive.h"
 
-void ResLeagueLive::readDictionary(const kit::Json& dictionary)
+void ResLeagueLive::readDictionary(const kit::JsonValue& dictionary)
 {
     ResLeague::readDictionary(dictionary);
     readText(dictionary, "i", m_id);

@@ -6,5 +6,5 @@
 // present ("fn" is the full name, "n" the short name).
 class ResLeagueLive : public ResponseModel<ResLeagueLive, ResLeague> {
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
 };

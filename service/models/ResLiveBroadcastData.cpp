@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-void ResLiveBroadcastData::readDictionary(const kit::Json& dictionary)
+void ResLiveBroadcastData::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readText(dictionary, "mt", m_mt);
     auto* rows = find(dictionary, "rs");
-    if (!rows || !rows->is_array() || rows->empty())
+    if (!rows || !rows->isArray() || rows->empty())
         return;
     m_races.emplace();
     m_finishedRaces.emplace();
@@ -18,7 +18,7 @@ void ResLiveBroadcastData::readDictionary(const kit::Json& dictionary)
         if (!race)
             continue;
         auto* status = find(row, "status");
-        bool finished = status && status->is_string() && (*status == "-1" || *status == "全");
+        bool finished = status && status->isString() && (status->text() == "-1" || status->text() == "全");
         (finished ? *m_finishedRaces : *m_races).push_back(std::move(race));
     }
 }

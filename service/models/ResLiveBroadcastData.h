@@ -19,7 +19,7 @@ public:
     void setFinishedRaces(ModelList<ResRaceLive> finishedRaces) { m_finishedRaces = std::move(finishedRaces); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_mt;

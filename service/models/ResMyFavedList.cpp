@@ -1,6 +1,6 @@
 #include "service/models/ResMyFavedList.h"
 
-void ResMyFavedList::readDictionary(const kit::Json& dictionary)
+void ResMyFavedList::readDictionary(const kit::JsonValue& dictionary)
 {
     ResPagedList<ResMyFavedList, ResRace>::readDictionary(dictionary);
     if (m_list) {

@@ -15,5 +15,5 @@ public:
     void setRaces(ModelList<ResRace> races) { m_list = std::move(races); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
 };

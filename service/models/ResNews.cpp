@@ -3,7 +3,7 @@
 #include "service/models/ModelDescription.h"
 #include "service/models/ModelReading.h"
 
-void ResNews::readDictionary(const kit::Json& dictionary)
+void ResNews::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     m_id = textAt(dictionary, "id");

@@ -27,7 +27,7 @@ public:
     void setAddTime(std::optional<kit::Date> addTime) { m_addTime = std::move(addTime); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_id;

@@ -5,5 +5,5 @@
 // A comment on a news post.
 class ResNewsComment : public ResponseModel<ResNewsComment, ResComment> {
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
 };

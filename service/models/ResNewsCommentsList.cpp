@@ -1,6 +1,6 @@
 #include "service/models/ResNewsCommentsList.h"
 
-void ResNewsCommentsList::readDictionary(const kit::Json& dictionary)
+void ResNewsCommentsList::readDictionary(const kit::JsonValue& dictionary)
 {
     ResPagedList<ResNewsCommentsList, ResNewsComment>::readDictionary(dictionary);
     if (!m_list)

@@ -15,5 +15,5 @@ public:
     void setComments(ModelList<ResNewsComment> comments) { m_list = std::move(comments); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
 };

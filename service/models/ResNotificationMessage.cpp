@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-void ResNotificationMessage::readDictionary(const kit::Json& dictionary)
+void ResNotificationMessage::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readText(dictionary, "id", m_id);
@@ -19,7 +19,7 @@ void ResNotificationMessage::readDictionary(const kit::Json& dictionary)
     readModel(dictionary, "follower", m_follower);
     readModel(dictionary, "jingcai", m_recommend);
     if (auto* data = find(dictionary, "data"); isDictionary(data))
-        m_data = std::make_shared<const kit::Json>(*data);
+        m_data = std::make_shared<const kit::Json>(data->toJson());
     if (m_type == NewsComment)
         readModel<ResComment, ResNewsComment>(dictionary, "comment", m_comment);
     else if (m_type == RaceComment)

@@ -48,7 +48,7 @@ public:
     void setData(std::shared_ptr<const kit::Json> data) { m_data = std::move(data); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<kit::Date> m_addTime;

@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResPageData::readDictionary(const kit::Json& dictionary)
+void ResPageData::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readInteger(dictionary, "total", m_totalCount);

@@ -12,7 +12,7 @@ public:
     void setPageNumber(unsigned long page) { m_pageNumber = page; }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
 private:

@@ -10,7 +10,7 @@
 template<typename Self, typename Element, typename Stored = Element>
 class ResPagedList : public ResponseModel<Self, ResPageData> {
 protected:
-    void readDictionary(const kit::Json& dictionary) override
+    void readDictionary(const kit::JsonValue& dictionary) override
     {
         ResPageData::readDictionary(dictionary);
         BaseResponse::readList<Stored, Element>(dictionary, Self::listKey, m_list);

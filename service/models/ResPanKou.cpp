@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-void ResPanKou::readDictionary(const kit::Json& dictionary)
+void ResPanKou::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readText(dictionary, "id", m_id);
@@ -69,19 +69,19 @@ void ResPanKou::describe(ModelDescription& description) const
     description.add("updateTime", m_updateTime);
 }
 
-std::optional<std::string> ResPanKou::lineText(const kit::Json& dictionary, std::string_view key)
+std::optional<std::string> ResPanKou::lineText(const kit::JsonValue& dictionary, std::string_view key)
 {
     auto* value = find(dictionary, key);
     if (!value)
         return std::nullopt;
-    if (value->is_number())
-        return plainNumberText(value->get<double>());
-    if (value->is_string())
-        return value->get<std::string>();
+    if (value->isNumber())
+        return plainNumberText(value->number());
+    if (value->isString())
+        return std::string(value->text());
     return std::nullopt;
 }
 
-void ResPanKou::readLine(const kit::Json& dictionary, std::string_view key, bool withPlus, const std::string& empty,
+void ResPanKou::readLine(const kit::JsonValue& dictionary, std::string_view key, bool withPlus, const std::string& empty,
     std::optional<std::string>& display, std::optional<std::string>& original)
 {
     if (auto line = lineText(dictionary, key)) {
@@ -93,7 +93,7 @@ void ResPanKou::readLine(const kit::Json& dictionary, std::string_view key, bool
     }
 }
 
-void ResPanKou::readOdds(const kit::Json& dictionary, std::string_view key, std::optional<std::string>& odds)
+void ResPanKou::readOdds(const kit::JsonValue& dictionary, std::string_view key, std::optional<std::string>& odds)
 {
     if (auto text = lineText(dictionary, key))
         odds = std::move(text);

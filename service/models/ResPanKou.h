@@ -73,11 +73,11 @@ public:
     void setUpdateTime(std::optional<kit::Date> updateTime) { m_updateTime = std::move(updateTime); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     // A line or odds value: a text as it is, a number as its plain decimal text; none for anything else.
-    static std::optional<std::string> lineText(const kit::Json& dictionary, std::string_view key);
+    static std::optional<std::string> lineText(const kit::JsonValue& dictionary, std::string_view key);
 
     std::optional<std::string> m_id;
     std::optional<std::string> m_cornerHandicap;
@@ -123,7 +123,7 @@ private:
         TextField second;
     };
 
-    static void readLine(const kit::Json& dictionary, std::string_view key, bool withPlus, const std::string& empty,
+    static void readLine(const kit::JsonValue& dictionary, std::string_view key, bool withPlus, const std::string& empty,
         std::optional<std::string>& display, std::optional<std::string>& original);
-    static void readOdds(const kit::Json& dictionary, std::string_view key, std::optional<std::string>& odds);
+    static void readOdds(const kit::JsonValue& dictionary, std::string_view key, std::optional<std::string>& odds);
 };

@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResPanKouData::readDictionary(const kit::Json& dictionary)
+void ResPanKouData::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readList(dictionary, "rangfen", m_rangPanKouData);

@@ -33,7 +33,7 @@ public:
     void setWinLosePanKouData(ModelList<ResWinLosePanKouData> winLosePanKouData) { m_winLosePanKouData = std::move(winLosePanKouData); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     ModelList<ResRangPanKouData> m_rangPanKouData;

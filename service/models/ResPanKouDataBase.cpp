@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResPanKouDataBase::readDictionary(const kit::Json& dictionary)
+void ResPanKouDataBase::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readTime(dictionary, "add_time", m_addTime, TimeShift::EightHoursBack);

@@ -20,7 +20,7 @@ public:
     void setTrend(long trend) { m_trend = trend; }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<kit::Date> m_addTime;

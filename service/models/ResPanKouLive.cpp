@@ -2,7 +2,7 @@
 
 #include "kit/base/Localization.h"
 
-void ResPanKouLive::readDictionary(const kit::Json& dictionary)
+void ResPanKouLive::readDictionary(const kit::JsonValue& dictionary)
 {
     ResPanKou::readDictionary(dictionary);
     const auto empty = kit::localizedString("empty");

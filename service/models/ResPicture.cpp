@@ -3,7 +3,7 @@
 #include "service/models/ModelDescription.h"
 #include "service/models/ModelReading.h"
 
-void ResPicture::readDictionary(const kit::Json& dictionary)
+void ResPicture::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     m_original = textAt(dictionary, "f");

@@ -11,7 +11,7 @@ public:
     void setThumbnail(std::optional<std::string> thumbnail) { m_thumbnail = std::move(thumbnail); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_original;

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-void ResRace::readDictionary(const kit::Json& dictionary)
+void ResRace::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readText(dictionary, "id", m_id);
@@ -72,18 +72,18 @@ long ResRace::raceStatus() const
     return Live;
 }
 
-std::optional<std::string> ResRace::statusText(const kit::Json& value)
+std::optional<std::string> ResRace::statusText(const kit::JsonValue& value)
 {
-    if (value.is_number() || value.is_boolean())
+    if (value.isNumber() || value.isBoolean())
         return plainNumberText(*doubleValue(value)) + "'";
-    if (!value.is_string())
+    if (!value.isString())
         return std::nullopt;
-    const auto& text = value.get_ref<const std::string&>();
+    std::string_view text = value.text();
     auto open = text.find('>');
     if (open == std::string::npos)
-        return text;
+        return std::string(text);
     // The second piece between ">"s, cut at its first "<".
-    auto piece = std::string_view(text).substr(open + 1);
+    auto piece = text.substr(open + 1);
     piece = piece.substr(0, piece.find('>'));
     return std::string(piece.substr(0, piece.find('<')));
 }

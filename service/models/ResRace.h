@@ -21,7 +21,7 @@ public:
 
     // The state text of a "status" value: a number is the minute ("67'"); a text wrapped in markup
     // gives what lies between the first ">" and the next "<"; any other text is kept.
-    static std::optional<std::string> statusText(const kit::Json&);
+    static std::optional<std::string> statusText(const kit::JsonValue&);
 
     const std::optional<std::string>& id() const { return m_id; }
     void setId(std::optional<std::string> id) { m_id = std::move(id); }
@@ -76,7 +76,7 @@ public:
     void setEventsGraph(std::shared_ptr<ResEventsGraph> eventsGraph) { m_eventsGraph = std::move(eventsGraph); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_id;

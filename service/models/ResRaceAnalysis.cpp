@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResRaceAnalysis::readDictionary(const kit::Json& dictionary)
+void ResRaceAnalysis::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readSingle(dictionary, "half_goal", m_halfGoal);

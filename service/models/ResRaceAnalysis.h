@@ -25,7 +25,7 @@ public:
     void setEndCornerOffset(float endCornerOffset) { m_endCornerOffset = endCornerOffset; }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     float m_halfGoal = 0;

@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResRaceAnalysisLive::readDictionary(const kit::Json& dictionary)
+void ResRaceAnalysisLive::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readSingle(dictionary, "host_goal", m_hostGoal);

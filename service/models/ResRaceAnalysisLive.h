@@ -23,7 +23,7 @@ public:
     void setGoalOffset(float goalOffset) { m_goalOffset = goalOffset; }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     float m_hostGoal = 0;

@@ -5,5 +5,5 @@
 // A comment on a match.
 class ResRaceComment : public ResponseModel<ResRaceComment, ResComment> {
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
 };

@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResRaceDetailData::readDictionary(const kit::Json& dictionary)
+void ResRaceDetailData::readDictionary(const kit::JsonValue& dictionary)
 {
     auto* race = find(dictionary, "race");
     if (!isDictionary(race))
@@ -47,7 +47,7 @@ void ResRaceDetailData::describe(ModelDescription& description) const
     description.add("raceStartFirst", m_raceStartFirst);
 }
 
-std::shared_ptr<ResRaceDetailData> ResRaceDetailData::initWithDictionary(const kit::Json* answer)
+std::shared_ptr<ResRaceDetailData> ResRaceDetailData::initWithDictionary(const kit::JsonValue* answer)
 {
     if (!answer || !isDictionary(find(*answer, "race")))
         return nullptr;

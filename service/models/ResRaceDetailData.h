@@ -14,8 +14,14 @@
 // a "race" object gives no detail.
 class ResRaceDetailData : public ResponseModel<ResRaceDetailData, ResRace> {
 public:
-    static std::shared_ptr<ResRaceDetailData> initWithDictionary(const kit::Json* answer);
-    static std::shared_ptr<ResRaceDetailData> initWithDictionary(const kit::Json& answer) { return initWithDictionary(&answer); }
+    static std::shared_ptr<ResRaceDetailData> initWithDictionary(const kit::JsonValue* answer);
+    static std::shared_ptr<ResRaceDetailData> initWithDictionary(const kit::JsonValue& answer) { return initWithDictionary(&answer); }
+    static std::shared_ptr<ResRaceDetailData> initWithDictionary(std::nullptr_t) { return nullptr; }
+    static std::shared_ptr<ResRaceDetailData> initWithDictionary(const kit::Json& answer)
+    {
+        auto document = kit::JsonDocument::fromJson(answer);
+        return initWithDictionary(&document.root());
+    }
 
     // The short state code, such as "F" (first half).
     const std::optional<std::string>& statusString() const { return m_statusString; }
@@ -55,7 +61,7 @@ public:
     void setRaceStartFirst(std::shared_ptr<ResPanKou> raceStartFirst) { m_raceStartFirst = std::move(raceStartFirst); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_statusString;

@@ -6,7 +6,7 @@
 #include "service/models/ResScoreLive.h"
 #include "service/models/ResTeamLive.h"
 
-void ResRaceLive::readDictionary(const kit::Json& dictionary)
+void ResRaceLive::readDictionary(const kit::JsonValue& dictionary)
 {
     ResRace::readDictionary(dictionary);
     readText(dictionary, "ss", m_statusString);

@@ -25,7 +25,7 @@ public:
     void setStartHalfPankou(std::shared_ptr<ResPanKou> startHalfPankou) { m_startHalfPankou = std::move(startHalfPankou); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_statusString;

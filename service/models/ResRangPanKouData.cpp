@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResRangPanKouData::readDictionary(const kit::Json& dictionary)
+void ResRangPanKouData::readDictionary(const kit::JsonValue& dictionary)
 {
     ResGoalPanKouData::readDictionary(dictionary);
     readText(dictionary, "handicap", m_hostRangfen);

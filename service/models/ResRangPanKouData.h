@@ -13,7 +13,7 @@ public:
     void setGuestRangfenSp(float guestRangfenSp) { m_guestRangfenSp = guestRangfenSp; }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_hostRangfen;

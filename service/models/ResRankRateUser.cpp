@@ -2,7 +2,7 @@
 
 #include "service/models/ModelReading.h"
 
-void ResRankRateUser::readDictionary(const kit::Json& dictionary)
+void ResRankRateUser::readDictionary(const kit::JsonValue& dictionary)
 {
     ResUser::readDictionary(dictionary);
     m_monthReturnRate = textAt(dictionary, "month_yinglilv");

@@ -7,5 +7,5 @@
 // "photo_url").
 class ResRankRateUser : public ResponseModel<ResRankRateUser, ResUser> {
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
 };

@@ -21,7 +21,7 @@ std::string guestLine(std::string line)
 
 }
 
-void ResRecommendDetail::readDictionary(const kit::Json& dictionary)
+void ResRecommendDetail::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readText(dictionary, "id", m_id);

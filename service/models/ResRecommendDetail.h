@@ -51,7 +51,7 @@ public:
     void setRace(std::shared_ptr<ResRace> race) { m_race = std::move(race); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_id;

@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResScore::readDictionary(const kit::Json& dictionary)
+void ResScore::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readText(dictionary, "id", m_id);

@@ -35,7 +35,7 @@ public:
     void setHostYellowCard(unsigned long hostYellowCard) { m_hostYellowCard = hostYellowCard; }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_id;

@@ -1,6 +1,6 @@
 #include "service/models/ResScoreLive.h"
 
-void ResScoreLive::readDictionary(const kit::Json& dictionary)
+void ResScoreLive::readDictionary(const kit::JsonValue& dictionary)
 {
     ResScore::readDictionary(dictionary);
     readInteger(dictionary, "gc", m_guestCorner);

@@ -6,5 +6,5 @@
 // when present.
 class ResScoreLive : public ResponseModel<ResScoreLive, ResScore> {
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
 };

@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResTagRate::readDictionary(const kit::Json& dictionary)
+void ResTagRate::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readText(dictionary, "host_juesha_rate", m_hostJueShaRate);

@@ -26,7 +26,7 @@ public:
     void setLeagueGoalSmallRate(std::optional<std::string> leagueGoalSmallRate) { m_leagueGoalSmallRate = std::move(leagueGoalSmallRate); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_hostJueShaRate;

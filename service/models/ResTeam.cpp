@@ -5,7 +5,7 @@
 #include <curl/curl.h>
 #include <memory>
 
-void ResTeam::readDictionary(const kit::Json& dictionary)
+void ResTeam::readDictionary(const kit::JsonValue& dictionary)
 {
     ResBaseInfo::readDictionary(dictionary);
     readFlag(dictionary, "focus", m_focus);

@@ -20,7 +20,7 @@ public:
     void setIconId(std::optional<std::string> iconId) { m_iconId = std::move(iconId); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     bool m_focus = false;

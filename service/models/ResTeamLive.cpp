@@ -1,6 +1,6 @@
 #include "service/models/ResTeamLive.h"
 
-void ResTeamLive::readDictionary(const kit::Json& dictionary)
+void ResTeamLive::readDictionary(const kit::JsonValue& dictionary)
 {
     ResTeam::readDictionary(dictionary);
     readText(dictionary, "i", m_id);

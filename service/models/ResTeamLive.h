@@ -6,5 +6,5 @@
 // present.
 class ResTeamLive : public ResponseModel<ResTeamLive, ResTeam> {
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
 };

@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResTransaction::readDictionary(const kit::Json& dictionary)
+void ResTransaction::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readText(dictionary, "id", m_id);

@@ -30,7 +30,7 @@ public:
     void setKuaiDi(std::shared_ptr<ResKuaiDi> kuaiDi) { m_kuaiDi = std::move(kuaiDi); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_id;

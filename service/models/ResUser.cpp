@@ -3,7 +3,7 @@
 #include "service/models/ModelDescription.h"
 #include "service/models/ModelReading.h"
 
-void ResUser::readDictionary(const kit::Json& dictionary)
+void ResUser::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     m_userId = textAt(dictionary, "user_id");

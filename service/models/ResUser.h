@@ -45,7 +45,7 @@ public:
     void setWeekRecommendCount(std::optional<std::string> weekRecommendCount) { m_weekRecommendCount = std::move(weekRecommendCount); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_userId;

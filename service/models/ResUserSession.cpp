@@ -14,7 +14,7 @@ void postCountChanged()
 
 }
 
-void ResUserSession::readDictionary(const kit::Json& dictionary)
+void ResUserSession::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readText(dictionary, "user_id", m_userId);

@@ -64,7 +64,7 @@ public:
     bool isGuest() const;
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
 private:

@@ -1,6 +1,6 @@
 #include "service/models/ResWealthList.h"
 
-void ResWealthList::readDictionary(const kit::Json& dictionary)
+void ResWealthList::readDictionary(const kit::JsonValue& dictionary)
 {
     ResRankList::readDictionary(dictionary);
     m_list.reset();

@@ -6,5 +6,5 @@
 // plain ResUser elements from the same array.
 class ResWealthList : public ResponseModel<ResWealthList, ResRankList> {
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
 };

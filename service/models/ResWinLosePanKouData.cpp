@@ -2,7 +2,7 @@
 
 #include "service/models/ModelDescription.h"
 
-void ResWinLosePanKouData::readDictionary(const kit::Json& dictionary)
+void ResWinLosePanKouData::readDictionary(const kit::JsonValue& dictionary)
 {
     ResGoalPanKouData::readDictionary(dictionary);
     readText(dictionary, "host_sp", m_hostSp);

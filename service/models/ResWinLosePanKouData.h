@@ -13,7 +13,7 @@ public:
     void setTieSp(std::optional<std::string> tieSp) { m_tieSp = std::move(tieSp); }
 
 protected:
-    void readDictionary(const kit::Json&) override;
+    void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
     std::optional<std::string> m_hostSp;

@@ -40,21 +40,21 @@ public:
         auto answer = this->answerForResponse(response, data);
         if (!answer)
             return answer.error();
-        return modelForAnswer(answer.value());
+        return modelForAnswer(answer.value().root());
     }
 
 protected:
     // Decoding queue: the model read from an accepted answer object. An operation whose answer
     // changes shared state calls this first, then posts the change to the main thread.
-    virtual kit::Result<std::shared_ptr<Model>> modelForAnswer(const kit::Json& answer)
+    virtual kit::Result<std::shared_ptr<Model>> modelForAnswer(const kit::JsonValue& answer)
     {
         return std::shared_ptr<Model>(Model::initWithDictionary(answer));
     }
 
 private:
-    kit::Result<std::any> resultForAnswer(kit::Json&& answer) final
+    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) final
     {
-        auto model = modelForAnswer(answer);
+        auto model = modelForAnswer(answer.root());
         if (!model)
             return model.error();
         return std::any(std::move(model).value());

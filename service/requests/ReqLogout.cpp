@@ -10,7 +10,7 @@ ParamDictionary ReqLogout::parameters() const
     return parameters;
 }
 
-kit::Result<std::any> ReqLogout::resultForAnswer(kit::Json&& answer)
+kit::Result<std::any> ReqLogout::resultForAnswer(kit::JsonDocument&& answer)
 {
     kit::RunLoop::main().post([] { NetworkManager::manager().setSession(nullptr); });
     return BaseGetRequestion::resultForAnswer(std::move(answer));

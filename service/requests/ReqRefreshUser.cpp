@@ -3,7 +3,7 @@
 #include "kit/base/RunLoop.h"
 #include "service/NetworkManager.h"
 
-kit::Result<std::shared_ptr<ResUserSession>> ReqRefreshUser::modelForAnswer(const kit::Json& answer)
+kit::Result<std::shared_ptr<ResUserSession>> ReqRefreshUser::modelForAnswer(const kit::JsonValue& answer)
 {
     auto result = ModelRequestion::modelForAnswer(answer);
     if (!result || !result.value())

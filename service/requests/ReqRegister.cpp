@@ -12,7 +12,7 @@ ParamDictionary ReqRegister::parameters() const
     return parameters;
 }
 
-kit::Result<std::shared_ptr<ResUserSession>> ReqRegister::modelForAnswer(const kit::Json& answer)
+kit::Result<std::shared_ptr<ResUserSession>> ReqRegister::modelForAnswer(const kit::JsonValue& answer)
 {
     auto result = SessionRequestion::modelForAnswer(answer);
     if (result && m_uuid) {

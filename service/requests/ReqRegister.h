@@ -24,7 +24,7 @@ public:
 
 protected:
     std::vector<const std::optional<std::string>*> passwordFields() const override { return { &m_password }; }
-    kit::Result<std::shared_ptr<ResUserSession>> modelForAnswer(const kit::Json& answer) override;
+    kit::Result<std::shared_ptr<ResUserSession>> modelForAnswer(const kit::JsonValue& answer) override;
 
 private:
     std::optional<std::string> m_verifyCode;

@@ -12,12 +12,12 @@ ParamDictionary ReqRevokeToken::parameters() const
     return parameters;
 }
 
-kit::Result<std::any> ReqRevokeToken::resultForAnswer(kit::Json&& answer)
+kit::Result<std::any> ReqRevokeToken::resultForAnswer(kit::JsonDocument&& answer)
 {
     // An answer without a new token renews nothing: it is unreadable, and the session keeps the
     // access data it has rather than losing its token and renewal secret. A new token without a new
     // secret or expiry keeps the session's.
-    auto* access = BaseResponse::find(answer, "access");
+    auto* access = BaseResponse::find(answer.root(), "access");
     std::optional<std::string> token;
     if (BaseResponse::isDictionary(access))
         BaseResponse::readText(*access, "token", token);

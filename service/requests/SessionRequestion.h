@@ -13,7 +13,7 @@ class SessionRequestion : public ModelRequestion<Executor, ResUserSession> {
 protected:
     using SessionModel = ModelRequestion<Executor, ResUserSession>;
 
-    kit::Result<std::shared_ptr<ResUserSession>> modelForAnswer(const kit::Json& answer) override
+    kit::Result<std::shared_ptr<ResUserSession>> modelForAnswer(const kit::JsonValue& answer) override
     {
         auto session = SessionModel::modelForAnswer(answer);
         if (session && session.value())

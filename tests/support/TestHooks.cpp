@@ -20,6 +20,11 @@
 
 namespace kit {
 
+Result<JsonDocument> TestHooks::parseJsonDocumentGenerically(std::string_view text)
+{
+    return JsonDocument::parseGenerically(text);
+}
+
 void TestHooks::resetRunLoop()
 {
     RunLoop::main().reset();

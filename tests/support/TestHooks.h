@@ -1,8 +1,10 @@
 #pragma once
 
+#include "kit/base/JsonDocument.h"
 #include "service/ServiceAlertView.h"
 
 #include <memory>
+#include <string_view>
 
 namespace kit {
 
@@ -19,6 +21,8 @@ public:
     // every observation; the localization its loaded and replaced tables and preferred languages.
     static void resetRunLoop();
     static void resetNotificationCenter();
+    // The answer reader of processors without the vector parse's instructions, run on any.
+    static Result<JsonDocument> parseJsonDocumentGenerically(std::string_view text);
     static void resetLocalization();
 
     // kit/ui: the keyboard down, the application fresh and active without a delegate, no running

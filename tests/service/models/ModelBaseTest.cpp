@@ -14,7 +14,7 @@ public:
     std::optional<std::string> name;
 
 protected:
-    void readDictionary(const Json& d) override
+    void readDictionary(const kit::JsonValue& d) override
     {
         BaseResponse::readDictionary(d);
         readText(d, "name", name);
@@ -36,7 +36,7 @@ public:
     ModelList<TestChild> children;
 
 protected:
-    void readDictionary(const Json& d) override
+    void readDictionary(const kit::JsonValue& d) override
     {
         BaseResponse::readDictionary(d);
         readText(d, "id", id);
@@ -59,7 +59,7 @@ public:
     std::optional<std::string> extra;
 
 protected:
-    void readDictionary(const Json& d) override
+    void readDictionary(const kit::JsonValue& d) override
     {
         TestParent::readDictionary(d);
         readText(d, "other_id", id);

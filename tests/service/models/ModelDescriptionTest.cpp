@@ -18,7 +18,7 @@ public:
     float rate = 0;
 
 protected:
-    void readDictionary(const Json& d) override
+    void readDictionary(const kit::JsonValue& d) override
     {
         BaseResponse::readDictionary(d);
         readText(d, "name", name);
@@ -34,7 +34,7 @@ protected:
 
 class LiveLeaf : public ResponseModel<LiveLeaf, Leaf> {
 protected:
-    void readDictionary(const Json& d) override
+    void readDictionary(const kit::JsonValue& d) override
     {
         Leaf::readDictionary(d);
         readText(d, "n", name);
@@ -51,7 +51,7 @@ public:
     ModelList<Leaf> leaves;
 
 protected:
-    void readDictionary(const Json& d) override
+    void readDictionary(const kit::JsonValue& d) override
     {
         ResPageData::readDictionary(d);
         readInteger(d, "count", count);

@@ -1,0 +1,106 @@
+// The read-only answer document: the same values as kit::parseJson, nulls left out.
+#include "kit/base/JsonDocument.h"
+#include "tests/support/TestHooks.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Both readers, the vector parse and the generic one of processors without its instructions,
+// keep the same rules.
+using Parse = kit::Result<kit::JsonDocument> (*)(std::string_view);
+class JsonDocumentReaders : public testing::TestWithParam<Parse> {
+protected:
+    kit::Result<kit::JsonDocument> parse(std::string_view text) const { return GetParam()(text); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Vectorised, JsonDocumentReaders, testing::Values(&kit::JsonDocument::parse));
+INSTANTIATE_TEST_SUITE_P(Generic, JsonDocumentReaders, testing::Values(&kit::TestHooks::parseJsonDocumentGenerically));
+
+TEST_P(JsonDocumentReaders, ReadWhatParseJsonReadsWithoutNulls)
+{
+    struct Case {
+        const char* text;
+        const char* withoutNulls;
+    };
+    const Case cases[] = {
+        { "7", "7" },
+        { "-0", "0" },
+        { "\"a\\u00e9\\n\\\"\"", "\"a\\u00e9\\n\\\"\"" },
+        { "[1.0, 2.000, -3.50, 0.5e1, 1E2, 18446744073709551615, -9223372036854775808]",
+            "[1, 2, -3.5, 5.0, 100.0, 18446744073709551615, -9223372036854775808]" },
+        { "[18446744073709551616, -18446744073709551616.00]", "[\"18446744073709551616\", \"-18446744073709551616\"]" },
+        { R"({"a":[1,null,{"b":null,"c":"t"}],"d":null,"e":{}})", R"({"a":[1,{"c":"t"}],"e":{}})" },
+        { "[null, null]", "[]" },
+        { "null", "null" },
+        { " { \"k\" : true , \"f\" : false } ", R"({"k":true,"f":false})" },
+    };
+    for (auto& c : cases) {
+        auto document = parse(c.text);
+        ASSERT_TRUE(document.ok()) << c.text;
+        EXPECT_EQ(document->toJson(), kit::Json::parse(c.withoutNulls)) << c.text;
+        auto parsed = kit::parseJson(c.text);
+        ASSERT_TRUE(parsed.ok()) << c.text;
+        EXPECT_EQ(parsed->is_number_float(), document->root().isDouble()) << c.text;
+    }
+}
+
+TEST_P(JsonDocumentReaders, FindKeysAndTheLastOfEqualKeysWins)
+{
+    auto document = parse(R"({"a":1,"b":"x","a":2,"c":3,"c":null,"d\u0000":4})");
+    ASSERT_TRUE(document.ok());
+    const auto& root = document->root();
+    ASSERT_NE(root.find("a"), nullptr);
+    EXPECT_EQ(root.find("a")->unsignedInteger(), 2u);
+    EXPECT_EQ(root.find("b")->text(), "x");
+    EXPECT_EQ(root.find("c"), nullptr) << "a null member removes an earlier one of its key";
+    ASSERT_NE(root.find(std::string_view("d\0", 2)), nullptr);
+    EXPECT_EQ(root.find("d"), nullptr);
+    EXPECT_EQ(root.find("missing"), nullptr);
+    EXPECT_EQ(root.find("a")->find("a"), nullptr) << "no object";
+}
+
+TEST_P(JsonDocumentReaders, RefuseTextThatIsNotJson)
+{
+    for (auto bad : { "", " ", "nul", "tru", "01", "1.", "-", ".5", "1e", "[1,]", "{\"a\"}", "{} x", "1 2", "[1] [2]", "\"\\x\"",
+             "\"\xff\"", "1e400", "{\"a\":1,}", "[", "{\"a\":[}" }) {
+        EXPECT_FALSE(parse(bad).ok()) << bad;
+    }
+    std::string deep = std::string(kit::JsonDocument::maxDepth + 1, '[') + std::string(kit::JsonDocument::maxDepth + 1, ']');
+    EXPECT_FALSE(parse(deep).ok());
+    std::string allowed = std::string(kit::JsonDocument::maxDepth, '[') + std::string(kit::JsonDocument::maxDepth, ']');
+    EXPECT_TRUE(parse(allowed).ok());
+}
+
+TEST(JsonDocument, ValuesStayPutWhenTheDocumentMoves)
+{
+    auto parsed = kit::JsonDocument::parse(R"({"list":[{"id":"7"},{"id":"8"}],"name":"short"})");
+    ASSERT_TRUE(parsed.ok());
+    kit::JsonDocument document = std::move(parsed).value();
+    const kit::JsonValue* list = document.root().find("list");
+    const kit::JsonValue* name = document.root().find("name");
+    kit::JsonDocument moved = std::move(document);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[1].find("id")->text(), "8");
+    EXPECT_EQ(name->text(), "short");
+    EXPECT_EQ(&moved.root().find("list")[0], list);
+}
+
+TEST(JsonDocument, FromJsonKeepsEveryValueAndAnyDepth)
+{
+    auto json = kit::Json::parse(R"({"a":[1,null,-2,2.5,"t",true,{"n":null}],"u":18446744073709551615})");
+    auto document = kit::JsonDocument::fromJson(json);
+    EXPECT_EQ(document.toJson(), json);
+    EXPECT_TRUE(document.root().find("a")->begin()[1].isNull());
+
+    kit::Json deep = kit::Json::array();
+    for (int i = 0; i < 2000; ++i)
+        deep = kit::Json::array({ std::move(deep) });
+    EXPECT_EQ(kit::JsonDocument::fromJson(deep).toJson(), deep);
+}
+
+}
