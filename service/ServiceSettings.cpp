@@ -18,12 +18,6 @@ constexpr const char* ErrorDomain = "ServiceSettings";
 std::mutex g_mutex;
 std::optional<ServiceSettings> g_current;
 
-std::string textOf(const kit::Json& object, const char* key)
-{
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 }
 
 kit::Result<std::string> ServiceSettings::checkedApiRoot(std::string_view root)
@@ -42,20 +36,15 @@ kit::Result<std::string> ServiceSettings::checkedApiRoot(std::string_view root)
 }
 kit::Result<ServiceSettings> ServiceSettings::load(const std::filesystem::path& file)
 {
-    auto bytes = kit::readFile(file);
-    if (!bytes)
-        return bytes.error();
-    auto json = kit::parseJson(kit::toString(*bytes));
+    auto json = kit::readJsonObjectFile(file);
     if (!json)
         return json.error();
-    if (!json->is_object())
-        return kit::Error { ErrorDomain, 3, "the settings file holds no object" };
     ServiceSettings settings;
-    settings.cipherKey = textOf(*json, "cipher_key");
-    settings.loginSalt = textOf(*json, "login_salt");
-    settings.placeholderMailDomain = textOf(*json, "placeholder_mail_domain");
-    settings.appStoreURL = textOf(*json, "app_store_url");
-    std::string root = textOf(*json, "api_root");
+    settings.cipherKey = kit::textMember(*json, "cipher_key");
+    settings.loginSalt = kit::textMember(*json, "login_salt");
+    settings.placeholderMailDomain = kit::textMember(*json, "placeholder_mail_domain");
+    settings.appStoreURL = kit::textMember(*json, "app_store_url");
+    std::string root = kit::textMember(*json, "api_root");
     if (const char* env = std::getenv("KAXOLIN_API_ROOT"); env && *env)
         root = env;
     // A root that fails the check is left empty: no call leaves the app for an unchecked address.

@@ -67,6 +67,12 @@ Result<Json> parseJson(std::string_view text)
     return json;
 }
 
+std::string textMember(const Json& object, std::string_view key)
+{
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 std::string toJsonText(const Json& json)
 {
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);

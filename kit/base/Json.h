@@ -15,6 +15,8 @@ using Json = nlohmann::json;
 // whole number ("7", "-3", "1.0", "2.000") reads as a JSON integer, and one beyond the 64-bit range
 // as its exact integer text (a JSON string), so that ids read exactly; other numbers are doubles.
 Result<Json> parseJson(std::string_view text);
+// The text of an object's member; empty when the member is absent or no text.
+std::string textMember(const Json& object, std::string_view key);
 // Compact JSON text.
 std::string toJsonText(const Json&);
 

@@ -2,6 +2,8 @@
 
 #include "kit/base/Crypto.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -152,6 +154,19 @@ bool isSafeFileName(std::string_view name)
             return false;
     }
     return true;
+}
+
+Result<Json> readJsonObjectFile(const std::filesystem::path& file)
+{
+    auto bytes = readFile(file);
+    if (!bytes)
+        return bytes.error();
+    auto json = parseJson(toString(*bytes));
+    if (!json)
+        return json.error();
+    if (!json->is_object())
+        return Error { "kit.json", 2, "the file holds no JSON object" };
+    return json;
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/base/Bytes.h"
+#include "kit/base/Json.h"
 #include "kit/base/Result.h"
 
 #include <filesystem>
@@ -19,6 +20,9 @@ Result<void> writeFileAtomically(const std::filesystem::path&, const Bytes& cont
 // The whole file. Anything that cannot be read as a file (missing, a folder, no permission, an I/O
 // error) is an error, never an exception.
 Result<Bytes> readFile(const std::filesystem::path&);
+// A settings file: the whole file read as JSON that holds an object. An error for a file that
+// cannot be read, is no JSON or holds something else.
+Result<Json> readJsonObjectFile(const std::filesystem::path&);
 // The whole file when it is a regular file owned by this user, reached without following a
 // symbolic link at `path`; the permission bits of group and others are cleared first (through the
 // open descriptor, so no other file can be swapped in between). For files holding secrets.

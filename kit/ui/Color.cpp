@@ -2,6 +2,7 @@
 
 #include "kit/ui/Geometry.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -9,29 +10,13 @@ namespace kit {
 
 namespace {
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The leading hex digits of a pair; none when the pair does not start with one.
+// The leading hex digits of a pair ("7g" reads as 7); none when the pair does not start with one.
 std::optional<unsigned> scanHexPair(std::string_view pair)
 {
-    if (pair.empty() || hexDigit(pair[0]) < 0)
-        return std::nullopt;
     unsigned value = 0;
-    for (char c : pair) {
-        int d = hexDigit(c);
-        if (d < 0)
-            break;
-        value = value * 16 + static_cast<unsigned>(d);
-    }
+    auto [end, error] = std::from_chars(pair.data(), pair.data() + pair.size(), value, 16);
+    if (error != std::errc() || end == pair.data())
+        return std::nullopt;
     return value;
 }
 

@@ -7,8 +7,7 @@
 #include "kit/ui/ImageView.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
-
-#include <png.h>
+#include "tests/support/TestPictures.h"
 
 #include <condition_variable>
 #include <cstring>
@@ -20,24 +19,9 @@ using namespace kit;
 
 namespace {
 
-// A PNG of one colour, made with libpng's simplified writer.
 std::string pngOfColor(int width, int height, uint8_t red)
 {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(width);
-    png.height = static_cast<png_uint_32>(height);
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 255);
-    for (size_t i = 0; i < pixels.size(); i += 4)
-        pixels[i] = red;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    std::string out(size, '\0');
-    png_image_write_to_memory(&png, out.data(), &size, 0, pixels.data(), 0, nullptr);
-    out.resize(size);
-    return out;
+    return kit::toString(testsupport::pngOfColor(width, height, red));
 }
 
 // The red channel of a loaded picture's first pixel, -1 for none.

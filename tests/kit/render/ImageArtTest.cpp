@@ -4,6 +4,7 @@
 #include "kit/ui/ImageCatalog.h"
 #include "kit/ui/ImageView.h"
 #include "tests/kit/render/RenderTest.h"
+#include "tests/support/TemporaryResources.h"
 #include "tests/support/TestHooks.h"
 
 #include <algorithm>
@@ -244,17 +245,15 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        folder = tempRoot / "resources";
-        std::filesystem::create_directories(folder / "images");
-        kit::Resources::setDirectory(folder);
-        kit::TestHooks::resetImageCatalog();
+        resources.emplace(tempRoot / "resources");
+        folder = resources->folder();
     }
     void TearDown() override
     {
-        kit::Resources::setDirectory({});
-        kit::TestHooks::resetImageCatalog();
+        resources.reset();
         RenderTest::TearDown();
     }
+    std::optional<testsupport::TemporaryResources> resources;
     std::filesystem::path folder;
 };
 

@@ -3,6 +3,7 @@
 #include "kit/ui/ImageCatalog.h"
 #include "kit/ui/ImageView.h"
 #include "tests/kit/render/RenderTest.h"
+#include "tests/support/TemporaryResources.h"
 #include "tests/support/TestHooks.h"
 
 #include <cairo.h>
@@ -22,14 +23,12 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        folder = tempRoot / "resources";
-        std::filesystem::create_directories(folder / "images");
-        kit::Resources::setDirectory(folder);
-        kit::TestHooks::resetImageCatalog();
+        resources.emplace(tempRoot / "resources");
+        folder = resources->folder();
     }
     void TearDown() override
     {
-        kit::Resources::setDirectory({});
+        resources.reset();
         RenderTest::TearDown();
     }
     // A PNG of width × height pixels: the left half red, the right half blue.
@@ -65,6 +64,7 @@ protected:
         }
         return b;
     }
+    std::optional<testsupport::TemporaryResources> resources;
     std::filesystem::path folder;
     const Color red = Color::redColor();
     const Color blue = Color::blueColor();

@@ -5,11 +5,11 @@
 #include "kit/services/PhotoLibrary.h"
 #include "kit/store/Files.h"
 #include "kit/ui/Image.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <turbojpeg.h>
 
 #include <cstring>
@@ -18,25 +18,6 @@
 #include <vector>
 
 namespace {
-
-kit::Bytes pngOf(int width, int height, uint8_t red)
-{
-    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 0xFF);
-    for (size_t i = 0; i < pixels.size(); i += 4)
-        pixels[i] = red;
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(width);
-    png.height = static_cast<png_uint_32>(height);
-    png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    kit::Bytes out(size);
-    png_image_write_to_memory(&png, out.data(), &size, 0, pixels.data(), 0, nullptr);
-    out.resize(size);
-    return out;
-}
 
 // A JPEG, optionally with an orientation tag in an Exif segment right after its start.
 kit::Bytes jpegOf(int width, int height, std::optional<uint8_t> orientation = std::nullopt)
@@ -61,7 +42,7 @@ class PhotoPickerTest : public testsupport::UITest { };
 
 TEST_F(PhotoPickerTest, PicturesDecodeWithTheirSizeAndOrientation)
 {
-    auto png = kit::ImageDecoder::decode(pngOf(3, 2, 0x20));
+    auto png = kit::ImageDecoder::decode(testsupport::pngOfColor(3, 2, 0x20));
     ASSERT_TRUE(png);
     EXPECT_EQ((*png)->size(), (kit::Size { 3, 2 }));
     EXPECT_EQ((*png)->bitmap()->rgba[0], 0x20);
@@ -75,7 +56,7 @@ TEST_F(PhotoPickerTest, PicturesDecodeWithTheirSizeAndOrientation)
     EXPECT_EQ((*turned)->imageOrientation(), kit::Image::Orientation::Right);
     EXPECT_EQ((*turned)->size(), (kit::Size { 4, 8 }));
 
-    auto cutPng = pngOf(2, 2, 0);
+    auto cutPng = testsupport::pngOfColor(2, 2, 0);
     cutPng.resize(20);
     for (const auto& bad : std::vector<kit::Bytes> { {}, kit::toBytes("GIF89a"), { 0xFF, 0xD8, 0xFF, 0xE0, 0, 2 }, cutPng }) {
         auto result = kit::ImageDecoder::decode(bad);
@@ -89,7 +70,7 @@ TEST_F(PhotoPickerTest, TheLibraryReadsTheReadablePicturesOfAFolderInNameOrder)
     auto folder = tempRoot / "Pictures";
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(kit::writeFileAtomically(folder / "b.JPG", jpegOf(4, 4)));
-    ASSERT_TRUE(kit::writeFileAtomically(folder / "a.png", pngOf(2, 1, 0)));
+    ASSERT_TRUE(kit::writeFileAtomically(folder / "a.png", testsupport::pngOfColor(2, 1, 0)));
     ASSERT_TRUE(kit::writeFileAtomically(folder / "c.png", kit::toBytes("not a picture")));
     ASSERT_TRUE(kit::writeFileAtomically(folder / "notes.txt", kit::toBytes("hello")));
     kit::PhotoLibrary::shared().setFolder(folder);
@@ -114,7 +95,7 @@ std::vector<std::shared_ptr<const kit::Image>> threeImages()
 {
     std::vector<std::shared_ptr<const kit::Image>> out;
     for (int i = 1; i <= 3; ++i)
-        out.push_back(*kit::ImageDecoder::decode(pngOf(i, i, 0)));
+        out.push_back(*kit::ImageDecoder::decode(testsupport::pngOfColor(i, i, 0)));
     return out;
 }
 

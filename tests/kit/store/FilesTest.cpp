@@ -2,6 +2,8 @@
 #include "kit/store/Files.h"
 #include "tests/support/PlatformTest.h"
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <cerrno>
 #include <dlfcn.h>
@@ -75,6 +77,33 @@ TEST_F(FilesTest, WhatIsNotARegularFileIsAnErrorNotAnException)
             EXPECT_EQ(r.error().code, c.code) << c.path;
         }
     }
+}
+
+TEST_F(FilesTest, ASettingsFileMustHoldAJsonObject)
+{
+    struct Case {
+        const char* contents;
+        bool read;
+    };
+    const Case cases[] = {
+        { R"({"api_root":"https://a.example/","n":1})", true },
+        { "[1,2]", false },
+        { "\"text\"", false },
+        { "{\"unclosed\": ", false },
+        { "", false },
+    };
+    auto file = folder() / "settings.json";
+    for (auto& c : cases) {
+        ASSERT_TRUE(kit::writeFileAtomically(file, kit::toBytes(c.contents)).ok());
+        auto json = kit::readJsonObjectFile(file);
+        ASSERT_EQ(json.ok(), c.read) << c.contents;
+        if (c.read) {
+            EXPECT_EQ(kit::textMember(*json, "api_root"), "https://a.example/");
+            EXPECT_EQ(kit::textMember(*json, "n"), "") << "a number is no text";
+            EXPECT_EQ(kit::textMember(*json, "missing"), "");
+        }
+    }
+    EXPECT_EQ(kit::readJsonObjectFile(folder() / "missing.json").error().code, ENOENT);
 }
 
 TEST_F(FilesTest, PrivateFilesAreReadOnlyThroughNoLinkAndMadePrivate)

@@ -3,6 +3,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageCatalog.h"
 #include "kit/ui/ImageView.h"
+#include "tests/support/TemporaryResources.h"
 #include "tests/support/TestHooks.h"
 #include "tests/support/UITest.h"
 
@@ -21,20 +22,19 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        folder = tempRoot / "resources";
-        std::filesystem::create_directories(folder / "images");
-        kit::Resources::setDirectory(folder);
-        kit::TestHooks::resetImageCatalog();
+        resources.emplace(tempRoot / "resources");
+        folder = resources->folder();
     }
     void TearDown() override
     {
-        kit::Resources::setDirectory({});
+        resources.reset();
         UITest::TearDown();
     }
     void write(const std::string& name, const std::string& text)
     {
         std::ofstream(folder / "images" / name) << text;
     }
+    std::optional<testsupport::TemporaryResources> resources;
     std::filesystem::path folder;
 };
 
