@@ -19,11 +19,11 @@ class Hasher {
 public:
     void add(uint64_t v)
     {
-        // FNV-1a over the eight bytes.
-        for (int i = 0; i < 8; ++i) {
-            m_hash ^= (v >> (8 * i)) & 0xFF;
-            m_hash *= 0x100000001b3ULL;
-        }
+        // One multiply and shift per word (a mixing step of splitmix64): the multiply spreads each
+        // bit upward and the shift folds the high bits back down. A frame hashes every layer's
+        // look, and a step per byte cost a third of drawing one changed label.
+        m_hash = (m_hash ^ v) * 0xbf58476d1ce4e5b9ULL;
+        m_hash ^= m_hash >> 31;
     }
     void add(double v) { add(std::bit_cast<uint64_t>(v)); }
     void add(bool v) { add(static_cast<uint64_t>(v)); }
