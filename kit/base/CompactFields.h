@@ -64,11 +64,14 @@ public:
         const char* data() const { return m_spilled ? m_spill.data() : m_inline.data(); }
 
         uint64_t m_mask = 0;
-        std::array<uint32_t, capacity> m_begin {};
-        std::array<uint32_t, capacity> m_size {};
+        // Left uninitialised on purpose (a builder is made for every model read): an index's span
+        // is read only while its bit is set in m_mask, which set() writes together with it, and
+        // only the first m_used bytes of m_inline are ever read.
+        std::array<uint32_t, capacity> m_begin;
+        std::array<uint32_t, capacity> m_size;
         // The arena of copied texts: m_inline until it overflows, then m_spill, which keeps the
         // offsets already handed out.
-        std::array<char, inlineBytes> m_inline {};
+        std::array<char, inlineBytes> m_inline;
         std::string m_spill;
         size_t m_used = 0;
         bool m_spilled = false;

@@ -360,12 +360,15 @@ void BaseResponse::readText(const kit::JsonValue& dictionary, std::string_view k
 
 void BaseResponse::readText(const kit::JsonValue& dictionary, std::string_view key, kit::CompactFields::Builder& texts, size_t index)
 {
-    auto* value = find(dictionary, key);
-    if (!value)
-        return;
-    if (value->isString())
-        texts.set(index, value->text());
-    else if (auto text = textValue(*value))
+    if (auto* value = find(dictionary, key))
+        readText(*value, texts, index);
+}
+
+void BaseResponse::readText(const kit::JsonValue& value, kit::CompactFields::Builder& texts, size_t index)
+{
+    if (value.isString())
+        texts.set(index, value.text());
+    else if (auto text = textValue(value))
         texts.set(index, *text);
 }
 

@@ -1,6 +1,7 @@
 #include "service/models/ResPanKou.h"
 
 #include "kit/base/Localization.h"
+#include "service/models/KeyLookup.h"
 #include "service/models/ModelDescription.h"
 #include "service/models/ModelReading.h"
 #include "service/models/OddsLineText.h"
@@ -14,29 +15,90 @@ void ResPanKou::readDictionary(const kit::JsonValue& dictionary)
     readTime(dictionary, "update_time", m_updateTime, TimeShift::None);
 }
 
+namespace {
+
+// The keys of the long form, read in one pass over the record.
+enum LongKey : size_t {
+    IdKey,
+    CornerHandicapKey,
+    CornerLowSpKey,
+    CornerUpSpKey,
+    HalfCornerHandicapKey,
+    HalfCornerLowSpKey,
+    HalfCornerUpSpKey,
+    DaxiaoHandicapKey,
+    DaxiaoLowSpKey,
+    DaxiaoUpSpKey,
+    HalfDaxiaoHandicapKey,
+    HalfDaxiaoLowSpKey,
+    HalfDaxiaoUpSpKey,
+    RangfenHandicapKey,
+    RangfenHostSpKey,
+    RangfenGuestSpKey,
+    HalfRangfenHandicapKey,
+    HalfRangfenHostSpKey,
+    HalfRangfenGuestSpKey,
+    TieSpKey,
+    HostSpKey,
+    GuestSpKey,
+    RaceIdKey,
+    LongKeyCount,
+};
+
+constexpr KeyLookup<LongKeyCount> longKeys({
+    "id",
+    "corner_handicap",
+    "corner_low_sp",
+    "corner_up_sp",
+    "half_corner_handicap",
+    "half_corner_low_sp",
+    "half_corner_up_sp",
+    "daxiao_handicap",
+    "daxiao_low_sp",
+    "daxiao_up_sp",
+    "half_daxiao_handicap",
+    "half_daxiao_low_sp",
+    "half_daxiao_up_sp",
+    "rangfen_handicap",
+    "rangfen_host_sp",
+    "rangfen_guest_sp",
+    "half_rangfen_handicap",
+    "half_rangfen_host_sp",
+    "half_rangfen_guest_sp",
+    "tie_sp",
+    "host_sp",
+    "guest_sp",
+    "race_id",
+});
+
+}
+
 void ResPanKou::readTexts(const kit::JsonValue& dictionary, kit::CompactFields::Builder& texts)
 {
-    readText(dictionary, "id", texts, IdText);
-    // The six markets in reading order: the line key (the handicaps get a sign), the display and
-    // as-sent line fields, then the two odds.
+    const auto found = longKeys.find(dictionary);
+    if (found[IdKey])
+        readText(*found[IdKey], texts, IdText);
+    // The six markets in reading order: the line (the handicaps get a sign), the display and as-sent
+    // line fields, then the two odds; the first key of each market is its line, the next two its odds.
     static const Market markets[] = {
-        { "corner_handicap", false, CornerHandicapText, CornerHandicapOriginalText, "corner_low_sp", CornerLowSpText, "corner_up_sp", CornerUpSpText },
-        { "half_corner_handicap", false, HalfCornerHandicapText, HalfCornerHandicapOriginalText, "half_corner_low_sp", HalfCornerLowSpText, "half_corner_up_sp", HalfCornerUpSpText },
-        { "daxiao_handicap", false, DaxiaoHandicapText, DaxiaoHandicapOriginalText, "daxiao_low_sp", DaxiaoLowSpText, "daxiao_up_sp", DaxiaoUpSpText },
-        { "half_daxiao_handicap", false, HalfDaxiaoHandicapText, HalfDaxiaoHandicapOriginalText, "half_daxiao_low_sp", HalfDaxiaoLowSpText, "half_daxiao_up_sp", HalfDaxiaoUpSpText },
-        { "rangfen_handicap", true, RangFenHandicapText, RangFenHandicapOriginalText, "rangfen_host_sp", RangfenHostSpText, "rangfen_guest_sp", RangFenGuestSpText },
-        { "half_rangfen_handicap", true, HalfRangFenHandicapText, HalfRangFenHandicapOriginalText, "half_rangfen_host_sp", HalfRangfenHostSpText, "half_rangfen_guest_sp", HalfRangFenGuestSpText },
+        { CornerHandicapKey, false, CornerHandicapText, CornerHandicapOriginalText, CornerLowSpText, CornerUpSpText },
+        { HalfCornerHandicapKey, false, HalfCornerHandicapText, HalfCornerHandicapOriginalText, HalfCornerLowSpText, HalfCornerUpSpText },
+        { DaxiaoHandicapKey, false, DaxiaoHandicapText, DaxiaoHandicapOriginalText, DaxiaoLowSpText, DaxiaoUpSpText },
+        { HalfDaxiaoHandicapKey, false, HalfDaxiaoHandicapText, HalfDaxiaoHandicapOriginalText, HalfDaxiaoLowSpText, HalfDaxiaoUpSpText },
+        { RangfenHandicapKey, true, RangFenHandicapText, RangFenHandicapOriginalText, RangfenHostSpText, RangFenGuestSpText },
+        { HalfRangfenHandicapKey, true, HalfRangFenHandicapText, HalfRangFenHandicapOriginalText, HalfRangfenHostSpText, HalfRangFenGuestSpText },
     };
     const auto empty = kit::localizedString("empty");
     for (auto& market : markets) {
-        readLine(dictionary, market.line, market.withPlus, empty, texts, market.display, market.original);
-        readOdds(dictionary, market.firstOdds, texts, market.first);
-        readOdds(dictionary, market.secondOdds, texts, market.second);
+        readLine(found[market.line], market.withPlus, empty, texts, market.display, market.original);
+        readOdds(found[market.line + 1], texts, market.first);
+        readOdds(found[market.line + 2], texts, market.second);
     }
-    readOdds(dictionary, "tie_sp", texts, TieSpText);
-    readOdds(dictionary, "host_sp", texts, HostWinSpText);
-    readOdds(dictionary, "guest_sp", texts, GuestWinSpText);
-    readText(dictionary, "race_id", texts, RaceIdText);
+    readOdds(found[TieSpKey], texts, TieSpText);
+    readOdds(found[HostSpKey], texts, HostWinSpText);
+    readOdds(found[GuestSpKey], texts, GuestWinSpText);
+    if (found[RaceIdKey])
+        readText(*found[RaceIdKey], texts, RaceIdText);
 }
 
 void ResPanKou::describe(ModelDescription& description) const
@@ -76,7 +138,11 @@ void ResPanKou::describe(ModelDescription& description) const
 
 std::optional<std::string> ResPanKou::lineText(const kit::JsonValue& dictionary, std::string_view key)
 {
-    auto* value = find(dictionary, key);
+    return lineText(find(dictionary, key));
+}
+
+std::optional<std::string> ResPanKou::lineText(const kit::JsonValue* value)
+{
     if (!value)
         return std::nullopt;
     if (value->isNumber())
@@ -86,10 +152,10 @@ std::optional<std::string> ResPanKou::lineText(const kit::JsonValue& dictionary,
     return std::nullopt;
 }
 
-void ResPanKou::readLine(const kit::JsonValue& dictionary, std::string_view key, bool withPlus, std::string_view empty,
-    kit::CompactFields::Builder& texts, TextField display, TextField original)
+void ResPanKou::readLine(const kit::JsonValue* value, bool withPlus, std::string_view empty, kit::CompactFields::Builder& texts,
+    TextField display, TextField original)
 {
-    if (auto line = lineText(dictionary, key)) {
+    if (auto line = lineText(value)) {
         texts.set(display, handleBetData(*line, withPlus));
         texts.set(original, *line);
     } else {
@@ -98,8 +164,8 @@ void ResPanKou::readLine(const kit::JsonValue& dictionary, std::string_view key,
     }
 }
 
-void ResPanKou::readOdds(const kit::JsonValue& dictionary, std::string_view key, kit::CompactFields::Builder& texts, TextField odds)
+void ResPanKou::readOdds(const kit::JsonValue* value, kit::CompactFields::Builder& texts, TextField odds)
 {
-    if (auto text = lineText(dictionary, key))
+    if (auto text = lineText(value))
         texts.set(odds, *text);
 }

@@ -120,23 +120,23 @@ protected:
 
     // A line or odds value: a text as it is, a number as its plain decimal text; none for anything else.
     static std::optional<std::string> lineText(const kit::JsonValue& dictionary, std::string_view key);
+    static std::optional<std::string> lineText(const kit::JsonValue*);
 
     kit::CompactFields m_texts;
     std::optional<kit::Date> m_updateTime;
 
 private:
     struct Market {
-        const char* line;
+        // The position of the line's key among the long keys; its two odds keys follow it.
+        size_t line;
         bool withPlus;
         TextField display;
         TextField original;
-        const char* firstOdds;
         TextField first;
-        const char* secondOdds;
         TextField second;
     };
 
-    static void readLine(const kit::JsonValue& dictionary, std::string_view key, bool withPlus, std::string_view empty,
-        kit::CompactFields::Builder& texts, TextField display, TextField original);
-    static void readOdds(const kit::JsonValue& dictionary, std::string_view key, kit::CompactFields::Builder& texts, TextField odds);
+    static void readLine(const kit::JsonValue*, bool withPlus, std::string_view empty, kit::CompactFields::Builder& texts, TextField display,
+        TextField original);
+    static void readOdds(const kit::JsonValue*, kit::CompactFields::Builder& texts, TextField odds);
 };
