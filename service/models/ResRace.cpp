@@ -25,6 +25,7 @@ void ResRace::readDictionary(const kit::JsonValue& dictionary)
         if (auto text = statusText(*status))
             texts.set(StatusText, *text);
     }
+    readTexts(dictionary, texts);
     m_texts = texts.build();
     // Always assigned: a value that is no JSON object gives no odds.
     m_raceStart = ResPanKou::initWithDictionary(find(dictionary, "race_start"));

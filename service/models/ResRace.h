@@ -85,10 +85,15 @@ protected:
         HostIdText,
         LeagueIdText,
         StatusText,
+        // Read by the live feed's form only.
+        StatusStringText,
     };
 
     void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
+    // Reads the text fields of the levels below into the one builder of this level's reading, after
+    // this level's own.
+    virtual void readTexts(const kit::JsonValue&, kit::CompactFields::Builder&) { }
 
     kit::CompactFields m_texts;
     bool m_haveEnoughHistory = false;
