@@ -11,7 +11,8 @@
 // read many keys of which an answer sends few: the live feed's odds records are asked for two
 // dozen long keys and hold five short ones. Each key gives what BaseResponse::find() gives: the
 // last member with that key, null when there is none or its value is null. Keys are matched by
-// length first, so a member whose length no key has costs one table read.
+// length first, so a member whose length no key has costs one table read. An empty key is never
+// found.
 template<size_t N>
 class KeyLookup {
 public:
@@ -23,7 +24,7 @@ public:
         : m_keys(keys)
     {
         for (size_t i = 0; i < N; ++i) {
-            if (keys[i].size() <= maxKeySize)
+            if (!keys[i].empty() && keys[i].size() <= maxKeySize)
                 m_bySize[keys[i].size()] |= uint64_t(1) << i;
         }
     }
@@ -35,11 +36,11 @@ public:
             return found;
         for (const auto& member : dictionary) {
             const std::string_view key = member.key();
-            if (key.size() > maxKeySize)
+            if (key.empty() || key.size() > maxKeySize)
                 continue;
             for (uint64_t candidates = m_bySize[key.size()]; candidates; candidates &= candidates - 1) {
                 const size_t i = static_cast<size_t>(std::countr_zero(candidates));
-                if (m_keys[i] == key) {
+                if (m_keys[i][0] == key[0] && m_keys[i] == key) {
                     found[i] = &member;
                     break;
                 }
