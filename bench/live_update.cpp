@@ -2,7 +2,8 @@
 // request (envelope, nulls, the model of every match), merged into the 500 held matches, the shown
 // list rebuilt, the table reloaded and its visible rows laid out, against a bare nlohmann parse of
 // the same bytes. Prints both, the tick's cost as a multiple of the parse (the goal is at most 2x)
-// and the memory that 500 decoded live matches hold.
+// and the memory that 500 decoded live matches hold, per match and as a multiple of the match's
+// share of the answer's JSON text.
 #include "bench/RateReporter.h"
 #include "kit/net/HttpResponse.h"
 #include "kit/ui/Screen.h"
@@ -127,6 +128,9 @@ size_t bytesHeldByMatches()
     auto request = std::make_shared<ReqLiveBroadcast>();
     auto response = jsonResponse();
     kit::Bytes body(text.begin(), text.end());
+    // A first decoding grows the buffers this thread's JSON reader keeps for later answers, which
+    // are no part of what the matches hold.
+    decode(*request, response, body);
     size_t before = mallinfo2().uordblks;
     LiveBroadcastViewController::Races races;
     {
@@ -151,7 +155,9 @@ int main(int argc, char** argv)
     if (parse > 0 && tick > 0)
         std::printf("one tick costs %.2fx the bare parse of its bytes (goal: at most 2x)\n", parse / tick);
     size_t held = bytesHeldByMatches();
-    std::printf("500 live matches hold %.1f KiB (%.0f bytes a match)\n", held / 1024.0, double(held) / Matches);
+    double perMatch = double(held) / Matches, jsonPerMatch = double(feed(1).size()) / Matches;
+    std::printf("500 live matches hold %.1f KiB (%.0f bytes a match, %.2fx the match's %.0f bytes of JSON text)\n",
+        held / 1024.0, perMatch, perMatch / jsonPerMatch, jsonPerMatch);
     benchmark::Shutdown();
     return 0;
 }

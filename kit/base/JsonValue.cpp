@@ -25,9 +25,11 @@ const JsonValue* JsonValue::find(std::string_view key) const
 {
     if (!isObject())
         return nullptr;
+    // Keys of one object mostly differ in length or first byte; checking those inline spares a
+    // call to compare the rest.
     for (size_t i = m_size; i-- > 0;) {
         const JsonValue& member = m_first[i];
-        if (member.key() == key)
+        if (member.m_keySize == key.size() && (key.empty() || member.m_key[0] == key[0]) && member.key() == key)
             return &member;
     }
     return nullptr;

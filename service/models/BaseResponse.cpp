@@ -358,6 +358,20 @@ void BaseResponse::readText(const kit::JsonValue& dictionary, std::string_view k
     }
 }
 
+void BaseResponse::readText(const kit::JsonValue& dictionary, std::string_view key, kit::CompactFields::Builder& texts, size_t index)
+{
+    if (auto* value = find(dictionary, key))
+        readText(*value, texts, index);
+}
+
+void BaseResponse::readText(const kit::JsonValue& value, kit::CompactFields::Builder& texts, size_t index)
+{
+    if (value.isString())
+        texts.set(index, value.text());
+    else if (auto text = textValue(value))
+        texts.set(index, *text);
+}
+
 void BaseResponse::readFlag(const kit::JsonValue& dictionary, std::string_view key, bool& field)
 {
     if (auto* value = find(dictionary, key)) {

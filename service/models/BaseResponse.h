@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/base/CompactFields.h"
 #include "kit/base/Date.h"
 #include "kit/base/JsonDocument.h"
 #include "kit/base/JsonValue.h"
@@ -83,6 +84,10 @@ public:
 
     // The key readers used by readDictionary() overrides.
     static void readText(const kit::JsonValue& dictionary, std::string_view key, std::optional<std::string>& field);
+    // The same reading into the text at `index` of a model's packed texts.
+    static void readText(const kit::JsonValue& dictionary, std::string_view key, kit::CompactFields::Builder& texts, size_t index);
+    // The text reading of a value already found into the text at `index`.
+    static void readText(const kit::JsonValue& value, kit::CompactFields::Builder& texts, size_t index);
     static void readFlag(const kit::JsonValue& dictionary, std::string_view key, bool& field);
     static void readSingle(const kit::JsonValue& dictionary, std::string_view key, double& field);
     static void readSingle(const kit::JsonValue& dictionary, std::string_view key, float& field);

@@ -5,23 +5,30 @@
 void ResBaseInfo::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
-    readText(dictionary, "id", m_id);
-    readText(dictionary, "initial", m_initial);
-    readText(dictionary, "name", m_name);
-    readText(dictionary, "en_initial", m_enInitial);
-    readText(dictionary, "en_name", m_enName);
-    readText(dictionary, "tw_initial", m_twInitial);
-    readText(dictionary, "tw_name", m_twName);
+    kit::CompactFields::Builder texts(m_texts);
+    readTexts(dictionary, texts);
+    m_texts = texts.build();
+}
+
+void ResBaseInfo::readTexts(const kit::JsonValue& dictionary, kit::CompactFields::Builder& texts)
+{
+    readText(dictionary, "id", texts, IdText);
+    readText(dictionary, "initial", texts, InitialText);
+    readText(dictionary, "name", texts, NameText);
+    readText(dictionary, "en_initial", texts, EnInitialText);
+    readText(dictionary, "en_name", texts, EnNameText);
+    readText(dictionary, "tw_initial", texts, TwInitialText);
+    readText(dictionary, "tw_name", texts, TwNameText);
 }
 
 void ResBaseInfo::describe(ModelDescription& description) const
 {
     BaseResponse::describe(description);
-    description.add("id", m_id);
-    description.add("initial", m_initial);
-    description.add("name", m_name);
-    description.add("enInitial", m_enInitial);
-    description.add("enName", m_enName);
-    description.add("twInitial", m_twInitial);
-    description.add("twName", m_twName);
+    description.add("id", id());
+    description.add("initial", initial());
+    description.add("name", name());
+    description.add("enInitial", enInitial());
+    description.add("enName", enName());
+    description.add("twInitial", twInitial());
+    description.add("twName", twName());
 }

@@ -6,14 +6,21 @@ void ResEvent::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readInteger(dictionary, "status", m_status);
-    readText(dictionary, "content", m_content);
-    readText(dictionary, "type", m_type);
+    kit::CompactFields::Builder texts(m_texts);
+    readTexts(dictionary, texts);
+    m_texts = texts.build();
+}
+
+void ResEvent::readTexts(const kit::JsonValue& dictionary, kit::CompactFields::Builder& texts)
+{
+    readText(dictionary, "content", texts, ContentText);
+    readText(dictionary, "type", texts, TypeText);
 }
 
 void ResEvent::describe(ModelDescription& description) const
 {
     BaseResponse::describe(description);
     description.add("status", m_status);
-    description.add("content", m_content);
-    description.add("type", m_type);
+    description.add("content", content());
+    description.add("type", type());
 }

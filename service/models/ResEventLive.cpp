@@ -1,8 +1,8 @@
 #include "service/models/ResEventLive.h"
 
-void ResEventLive::readDictionary(const kit::JsonValue& dictionary)
+void ResEventLive::readTexts(const kit::JsonValue& dictionary, kit::CompactFields::Builder& texts)
 {
-    ResEvent::readDictionary(dictionary);
-    readText(dictionary, "c", m_content);
-    readText(dictionary, "t", m_type);
+    ResEvent::readTexts(dictionary, texts);
+    readText(dictionary, "c", texts, ContentText);
+    readText(dictionary, "t", texts, TypeText);
 }

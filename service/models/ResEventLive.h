@@ -6,5 +6,5 @@
 // which win when present.
 class ResEventLive : public ResponseModel<ResEventLive, ResEvent> {
 protected:
-    void readDictionary(const kit::JsonValue&) override;
+    void readTexts(const kit::JsonValue&, kit::CompactFields::Builder&) override;
 };

@@ -9,8 +9,8 @@ public:
     bool important() const { return m_important; }
     void setImportant(bool important) { m_important = important; }
     // The short name shown on match cards, league filter buttons and messages.
-    const std::optional<std::string>& shortName() const { return m_shortName; }
-    void setShortName(std::optional<std::string> shortName) { m_shortName = std::move(shortName); }
+    std::optional<std::string> shortName() const { return m_texts.text(ShortNameText); }
+    void setShortName(std::optional<std::string> shortName) { m_texts.set(ShortNameText, shortName); }
     unsigned long star() const { return m_star; }
     void setStar(unsigned long star) { m_star = star; }
     bool isJingCai() const { return m_isJingCai; }
@@ -21,11 +21,17 @@ public:
     void setIsDanChang(bool isDanChang) { m_isDanChang = isDanChang; }
 
 protected:
+    enum LeagueText : size_t {
+        ShortNameText = TeamTextCount,
+        LeagueTextCount,
+    };
+    static_assert(LeagueTextCount <= kit::CompactFields::capacity);
+
     void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
+    void readTexts(const kit::JsonValue&, kit::CompactFields::Builder&) override;
 
     bool m_important = false;
-    std::optional<std::string> m_shortName;
     unsigned long m_star = 0;
     bool m_isJingCai = false;
     bool m_isZuCai = false;

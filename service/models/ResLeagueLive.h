@@ -7,4 +7,5 @@
 class ResLeagueLive : public ResponseModel<ResLeagueLive, ResLeague> {
 protected:
     void readDictionary(const kit::JsonValue&) override;
+    void readTexts(const kit::JsonValue&, kit::CompactFields::Builder&) override;
 };

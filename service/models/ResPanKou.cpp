@@ -1,77 +1,148 @@
 #include "service/models/ResPanKou.h"
 
 #include "kit/base/Localization.h"
+#include "service/models/KeyLookup.h"
 #include "service/models/ModelDescription.h"
 #include "service/models/ModelReading.h"
 #include "service/models/OddsLineText.h"
 
-#include <nlohmann/json.hpp>
-
 void ResPanKou::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
-    readText(dictionary, "id", m_id);
-    // The six markets in reading order: the line key (the handicaps get a sign), the display and
-    // as-sent line fields, then the two odds.
+    kit::CompactFields::Builder texts(m_texts);
+    readTexts(dictionary, texts);
+    m_texts = texts.build();
+    readTime(dictionary, "update_time", m_updateTime, TimeShift::None);
+}
+
+namespace {
+
+// The keys of the long form, read in one pass over the record.
+enum LongKey : size_t {
+    IdKey,
+    CornerHandicapKey,
+    CornerLowSpKey,
+    CornerUpSpKey,
+    HalfCornerHandicapKey,
+    HalfCornerLowSpKey,
+    HalfCornerUpSpKey,
+    DaxiaoHandicapKey,
+    DaxiaoLowSpKey,
+    DaxiaoUpSpKey,
+    HalfDaxiaoHandicapKey,
+    HalfDaxiaoLowSpKey,
+    HalfDaxiaoUpSpKey,
+    RangfenHandicapKey,
+    RangfenHostSpKey,
+    RangfenGuestSpKey,
+    HalfRangfenHandicapKey,
+    HalfRangfenHostSpKey,
+    HalfRangfenGuestSpKey,
+    TieSpKey,
+    HostSpKey,
+    GuestSpKey,
+    RaceIdKey,
+    LongKeyCount,
+};
+
+constexpr KeyLookup<LongKeyCount> longKeys({
+    "id",
+    "corner_handicap",
+    "corner_low_sp",
+    "corner_up_sp",
+    "half_corner_handicap",
+    "half_corner_low_sp",
+    "half_corner_up_sp",
+    "daxiao_handicap",
+    "daxiao_low_sp",
+    "daxiao_up_sp",
+    "half_daxiao_handicap",
+    "half_daxiao_low_sp",
+    "half_daxiao_up_sp",
+    "rangfen_handicap",
+    "rangfen_host_sp",
+    "rangfen_guest_sp",
+    "half_rangfen_handicap",
+    "half_rangfen_host_sp",
+    "half_rangfen_guest_sp",
+    "tie_sp",
+    "host_sp",
+    "guest_sp",
+    "race_id",
+});
+
+}
+
+void ResPanKou::readTexts(const kit::JsonValue& dictionary, kit::CompactFields::Builder& texts)
+{
+    const auto found = longKeys.find(dictionary);
+    if (found[IdKey])
+        readText(*found[IdKey], texts, IdText);
+    // The six markets in reading order: the line (the handicaps get a sign), the display and as-sent
+    // line fields, then the two odds; the first key of each market is its line, the next two its odds.
     static const Market markets[] = {
-        { "corner_handicap", false, &ResPanKou::m_cornerHandicap, &ResPanKou::m_cornerHandicapOriginal, "corner_low_sp", &ResPanKou::m_cornerLowSp, "corner_up_sp", &ResPanKou::m_cornerUpSp },
-        { "half_corner_handicap", false, &ResPanKou::m_halfCornerHandicap, &ResPanKou::m_halfCornerHandicapOriginal, "half_corner_low_sp", &ResPanKou::m_halfCornerLowSp, "half_corner_up_sp", &ResPanKou::m_halfCornerUpSp },
-        { "daxiao_handicap", false, &ResPanKou::m_daxiaoHandicap, &ResPanKou::m_daxiaoHandicapOriginal, "daxiao_low_sp", &ResPanKou::m_daxiaoLowSp, "daxiao_up_sp", &ResPanKou::m_daxiaoUpSp },
-        { "half_daxiao_handicap", false, &ResPanKou::m_halfDaxiaoHandicap, &ResPanKou::m_halfDaxiaoHandicapOriginal, "half_daxiao_low_sp", &ResPanKou::m_halfDaxiaoLowSp, "half_daxiao_up_sp", &ResPanKou::m_halfDaxiaoUpSp },
-        { "rangfen_handicap", true, &ResPanKou::m_rangFenHandicap, &ResPanKou::m_rangFenHandicapOriginal, "rangfen_host_sp", &ResPanKou::m_rangfenHostSp, "rangfen_guest_sp", &ResPanKou::m_rangFenGuestSp },
-        { "half_rangfen_handicap", true, &ResPanKou::m_halfRangFenHandicap, &ResPanKou::m_halfRangFenHandicapOriginal, "half_rangfen_host_sp", &ResPanKou::m_halfRangfenHostSp, "half_rangfen_guest_sp", &ResPanKou::m_halfRangFenGuestSp },
+        { CornerHandicapKey, false, CornerHandicapText, CornerHandicapOriginalText, CornerLowSpText, CornerUpSpText },
+        { HalfCornerHandicapKey, false, HalfCornerHandicapText, HalfCornerHandicapOriginalText, HalfCornerLowSpText, HalfCornerUpSpText },
+        { DaxiaoHandicapKey, false, DaxiaoHandicapText, DaxiaoHandicapOriginalText, DaxiaoLowSpText, DaxiaoUpSpText },
+        { HalfDaxiaoHandicapKey, false, HalfDaxiaoHandicapText, HalfDaxiaoHandicapOriginalText, HalfDaxiaoLowSpText, HalfDaxiaoUpSpText },
+        { RangfenHandicapKey, true, RangFenHandicapText, RangFenHandicapOriginalText, RangfenHostSpText, RangFenGuestSpText },
+        { HalfRangfenHandicapKey, true, HalfRangFenHandicapText, HalfRangFenHandicapOriginalText, HalfRangfenHostSpText, HalfRangFenGuestSpText },
     };
     const auto empty = kit::localizedString("empty");
     for (auto& market : markets) {
-        readLine(dictionary, market.line, market.withPlus, empty, this->*market.display, this->*market.original);
-        readOdds(dictionary, market.firstOdds, this->*market.first);
-        readOdds(dictionary, market.secondOdds, this->*market.second);
+        readLine(found[market.line], market.withPlus, empty, texts, market.display, market.original);
+        readOdds(found[market.line + 1], texts, market.first);
+        readOdds(found[market.line + 2], texts, market.second);
     }
-    readOdds(dictionary, "tie_sp", m_tieSp);
-    readOdds(dictionary, "host_sp", m_hostWinSp);
-    readOdds(dictionary, "guest_sp", m_guestWinSp);
-    readText(dictionary, "race_id", m_raceId);
-    readTime(dictionary, "update_time", m_updateTime, TimeShift::None);
+    readOdds(found[TieSpKey], texts, TieSpText);
+    readOdds(found[HostSpKey], texts, HostWinSpText);
+    readOdds(found[GuestSpKey], texts, GuestWinSpText);
+    if (found[RaceIdKey])
+        readText(*found[RaceIdKey], texts, RaceIdText);
 }
 
 void ResPanKou::describe(ModelDescription& description) const
 {
     BaseResponse::describe(description);
-    description.add("id", m_id);
-    description.add("cornerHandicap", m_cornerHandicap);
-    description.add("cornerLowSp", m_cornerLowSp);
-    description.add("cornerUpSp", m_cornerUpSp);
-    description.add("daxiaoHandicap", m_daxiaoHandicap);
-    description.add("daxiaoLowSp", m_daxiaoLowSp);
-    description.add("daxiaoUpSp", m_daxiaoUpSp);
-    description.add("rangFenGuestSp", m_rangFenGuestSp);
-    description.add("rangFenHandicap", m_rangFenHandicap);
-    description.add("rangfenHostSp", m_rangfenHostSp);
-    description.add("halfCornerHandicap", m_halfCornerHandicap);
-    description.add("halfCornerLowSp", m_halfCornerLowSp);
-    description.add("halfCornerUpSp", m_halfCornerUpSp);
-    description.add("halfDaxiaoHandicap", m_halfDaxiaoHandicap);
-    description.add("halfDaxiaoLowSp", m_halfDaxiaoLowSp);
-    description.add("halfDaxiaoUpSp", m_halfDaxiaoUpSp);
-    description.add("halfRangFenGuestSp", m_halfRangFenGuestSp);
-    description.add("halfRangFenHandicap", m_halfRangFenHandicap);
-    description.add("halfRangfenHostSp", m_halfRangfenHostSp);
-    description.add("hostWinSp", m_hostWinSp);
-    description.add("tieSp", m_tieSp);
-    description.add("guestWinSp", m_guestWinSp);
-    description.add("rangFenHandicapOriginal", m_rangFenHandicapOriginal);
-    description.add("daxiaoHandicapOriginal", m_daxiaoHandicapOriginal);
-    description.add("cornerHandicapOriginal", m_cornerHandicapOriginal);
-    description.add("halfCornerHandicapOriginal", m_halfCornerHandicapOriginal);
-    description.add("halfDaxiaoHandicapOriginal", m_halfDaxiaoHandicapOriginal);
-    description.add("halfRangFenHandicapOriginal", m_halfRangFenHandicapOriginal);
-    description.add("raceId", m_raceId);
+    description.add("id", m_texts.text(IdText));
+    description.add("cornerHandicap", m_texts.text(CornerHandicapText));
+    description.add("cornerLowSp", m_texts.text(CornerLowSpText));
+    description.add("cornerUpSp", m_texts.text(CornerUpSpText));
+    description.add("daxiaoHandicap", m_texts.text(DaxiaoHandicapText));
+    description.add("daxiaoLowSp", m_texts.text(DaxiaoLowSpText));
+    description.add("daxiaoUpSp", m_texts.text(DaxiaoUpSpText));
+    description.add("rangFenGuestSp", m_texts.text(RangFenGuestSpText));
+    description.add("rangFenHandicap", m_texts.text(RangFenHandicapText));
+    description.add("rangfenHostSp", m_texts.text(RangfenHostSpText));
+    description.add("halfCornerHandicap", m_texts.text(HalfCornerHandicapText));
+    description.add("halfCornerLowSp", m_texts.text(HalfCornerLowSpText));
+    description.add("halfCornerUpSp", m_texts.text(HalfCornerUpSpText));
+    description.add("halfDaxiaoHandicap", m_texts.text(HalfDaxiaoHandicapText));
+    description.add("halfDaxiaoLowSp", m_texts.text(HalfDaxiaoLowSpText));
+    description.add("halfDaxiaoUpSp", m_texts.text(HalfDaxiaoUpSpText));
+    description.add("halfRangFenGuestSp", m_texts.text(HalfRangFenGuestSpText));
+    description.add("halfRangFenHandicap", m_texts.text(HalfRangFenHandicapText));
+    description.add("halfRangfenHostSp", m_texts.text(HalfRangfenHostSpText));
+    description.add("hostWinSp", m_texts.text(HostWinSpText));
+    description.add("tieSp", m_texts.text(TieSpText));
+    description.add("guestWinSp", m_texts.text(GuestWinSpText));
+    description.add("rangFenHandicapOriginal", m_texts.text(RangFenHandicapOriginalText));
+    description.add("daxiaoHandicapOriginal", m_texts.text(DaxiaoHandicapOriginalText));
+    description.add("cornerHandicapOriginal", m_texts.text(CornerHandicapOriginalText));
+    description.add("halfCornerHandicapOriginal", m_texts.text(HalfCornerHandicapOriginalText));
+    description.add("halfDaxiaoHandicapOriginal", m_texts.text(HalfDaxiaoHandicapOriginalText));
+    description.add("halfRangFenHandicapOriginal", m_texts.text(HalfRangFenHandicapOriginalText));
+    description.add("raceId", m_texts.text(RaceIdText));
     description.add("updateTime", m_updateTime);
 }
 
 std::optional<std::string> ResPanKou::lineText(const kit::JsonValue& dictionary, std::string_view key)
 {
-    auto* value = find(dictionary, key);
+    return lineText(find(dictionary, key));
+}
+
+std::optional<std::string> ResPanKou::lineText(const kit::JsonValue* value)
+{
     if (!value)
         return std::nullopt;
     if (value->isNumber())
@@ -81,20 +152,20 @@ std::optional<std::string> ResPanKou::lineText(const kit::JsonValue& dictionary,
     return std::nullopt;
 }
 
-void ResPanKou::readLine(const kit::JsonValue& dictionary, std::string_view key, bool withPlus, const std::string& empty,
-    std::optional<std::string>& display, std::optional<std::string>& original)
+void ResPanKou::readLine(const kit::JsonValue* value, bool withPlus, std::string_view empty, kit::CompactFields::Builder& texts,
+    TextField display, TextField original)
 {
-    if (auto line = lineText(dictionary, key)) {
-        display = handleBetData(*line, withPlus);
-        original = std::move(line);
+    if (auto line = lineText(value)) {
+        texts.set(display, handleBetData(*line, withPlus));
+        texts.set(original, *line);
     } else {
-        display = empty;
-        original = empty;
+        texts.set(display, empty);
+        texts.set(original, empty);
     }
 }
 
-void ResPanKou::readOdds(const kit::JsonValue& dictionary, std::string_view key, std::optional<std::string>& odds)
+void ResPanKou::readOdds(const kit::JsonValue* value, kit::CompactFields::Builder& texts, TextField odds)
 {
-    if (auto text = lineText(dictionary, key))
-        odds = std::move(text);
+    if (auto text = lineText(value))
+        texts.set(odds, *text);
 }

@@ -2,17 +2,17 @@
 
 #include "kit/base/Localization.h"
 
-void ResPanKouLive::readDictionary(const kit::JsonValue& dictionary)
+void ResPanKouLive::readTexts(const kit::JsonValue& dictionary, kit::CompactFields::Builder& texts)
 {
-    ResPanKou::readDictionary(dictionary);
+    ResPanKou::readTexts(dictionary, texts);
     const auto empty = kit::localizedString("empty");
-    m_cornerHandicap = lineText(dictionary, "hcb").value_or(empty);
-    m_daxiaoHandicap = lineText(dictionary, "hdx").value_or(empty);
-    m_rangFenHandicap = lineText(dictionary, "hrf").value_or(empty);
-    readText(dictionary, "hcbsp", m_cornerLowSp);
-    readText(dictionary, "gcbsp", m_cornerUpSp);
-    readText(dictionary, "hdxsp", m_daxiaoLowSp);
-    readText(dictionary, "gdxsp", m_daxiaoUpSp);
-    readText(dictionary, "grfsp", m_rangFenGuestSp);
-    readText(dictionary, "hrfsp", m_rangfenHostSp);
+    texts.set(CornerHandicapText, lineText(dictionary, "hcb").value_or(empty));
+    texts.set(DaxiaoHandicapText, lineText(dictionary, "hdx").value_or(empty));
+    texts.set(RangFenHandicapText, lineText(dictionary, "hrf").value_or(empty));
+    readText(dictionary, "hcbsp", texts, CornerLowSpText);
+    readText(dictionary, "gcbsp", texts, CornerUpSpText);
+    readText(dictionary, "hdxsp", texts, DaxiaoLowSpText);
+    readText(dictionary, "gdxsp", texts, DaxiaoUpSpText);
+    readText(dictionary, "grfsp", texts, RangFenGuestSpText);
+    readText(dictionary, "hrfsp", texts, RangfenHostSpText);
 }

@@ -8,5 +8,5 @@
 // a second record of this class.
 class ResPanKouLive : public ResponseModel<ResPanKouLive, ResPanKou> {
 protected:
-    void readDictionary(const kit::JsonValue&) override;
+    void readTexts(const kit::JsonValue&, kit::CompactFields::Builder&) override;
 };

@@ -10,20 +10,23 @@
 void ResRace::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
-    readText(dictionary, "id", m_id);
+    kit::CompactFields::Builder texts(m_texts);
+    readText(dictionary, "id", texts, IdText);
     readFlag(dictionary, "have_enough_history", m_haveEnoughHistory);
     readTime(dictionary, "race_time", m_raceTime, TimeShift::EightHoursBack);
     readFlag(dictionary, "is_started", m_isStarted);
     readFlag(dictionary, "important", m_important);
     readFlag(dictionary, "is_faved", m_isFaved);
     readInteger(dictionary, "focus", m_focus);
-    readText(dictionary, "guest_id", m_guestId);
-    readText(dictionary, "host_id", m_hostId);
-    readText(dictionary, "league_id", m_leagueId);
+    readText(dictionary, "guest_id", texts, GuestIdText);
+    readText(dictionary, "host_id", texts, HostIdText);
+    readText(dictionary, "league_id", texts, LeagueIdText);
     if (auto* status = find(dictionary, "status")) {
         if (auto text = statusText(*status))
-            m_status = std::move(text);
+            texts.set(StatusText, *text);
     }
+    readTexts(dictionary, texts);
+    m_texts = texts.build();
     // Always assigned: a value that is no JSON object gives no odds.
     m_raceStart = ResPanKou::initWithDictionary(find(dictionary, "race_start"));
     readModel(dictionary, "host", m_host);
@@ -39,17 +42,17 @@ void ResRace::readDictionary(const kit::JsonValue& dictionary)
 void ResRace::describe(ModelDescription& description) const
 {
     BaseResponse::describe(description);
-    description.add("id", m_id);
+    description.add("id", id());
     description.add("haveEnoughHistory", m_haveEnoughHistory);
     description.add("raceTime", m_raceTime);
     description.add("isStarted", m_isStarted);
     description.add("important", m_important);
     description.add("isFaved", m_isFaved);
     description.add("focus", m_focus);
-    description.add("guestId", m_guestId);
-    description.add("hostId", m_hostId);
-    description.add("leagueId", m_leagueId);
-    description.add("status", m_status);
+    description.add("guestId", guestId());
+    description.add("hostId", hostId());
+    description.add("leagueId", leagueId());
+    description.add("status", status());
     description.add("raceStart", m_raceStart);
     description.add("host", m_host);
     description.add("guest", m_guest);
@@ -63,10 +66,10 @@ void ResRace::describe(ModelDescription& description) const
 
 long ResRace::raceStatus() const
 {
-    if (m_status) {
-        if (*m_status == kit::localizedString("race_status_full"))
+    if (auto status = m_texts.view(StatusText)) {
+        if (*status == kit::localizedString("race_status_full"))
             return Finished;
-        if (*m_status == kit::localizedString("race_status_notbegin"))
+        if (*status == kit::localizedString("race_status_notbegin"))
             return NotBegun;
     }
     return Live;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/base/CompactFields.h"
 #include "service/models/BaseResponse.h"
 #include "service/models/ResEvent.h"
 #include "service/models/ResEventsGraph.h"
@@ -8,7 +9,8 @@
 #include "service/models/ResScore.h"
 #include "service/models/ResTeam.h"
 
-// A match: its teams, league, kick-off, state, scores, opening odds, events and timeline.
+// A match: its teams, league, kick-off, state, scores, opening odds, events and timeline. Its ids
+// and state text are held sparsely in one packed block; their getters return copies.
 class ResRace : public ResponseModel<ResRace> {
 public:
     static constexpr long NotBegun = 1;
@@ -23,8 +25,8 @@ public:
     // gives what lies between the first ">" and the next "<"; any other text is kept.
     static std::optional<std::string> statusText(const kit::JsonValue&);
 
-    const std::optional<std::string>& id() const { return m_id; }
-    void setId(std::optional<std::string> id) { m_id = std::move(id); }
+    std::optional<std::string> id() const { return m_texts.text(IdText); }
+    void setId(std::optional<std::string> id) { m_texts.set(IdText, id); }
     // Whether enough past matches exist for the analysis tab.
     bool haveEnoughHistory() const { return m_haveEnoughHistory; }
     void setHaveEnoughHistory(bool haveEnoughHistory) { m_haveEnoughHistory = haveEnoughHistory; }
@@ -41,15 +43,15 @@ public:
     // The attention level, drawn as stars.
     long focus() const { return m_focus; }
     void setFocus(long focus) { m_focus = focus; }
-    const std::optional<std::string>& guestId() const { return m_guestId; }
-    void setGuestId(std::optional<std::string> guestId) { m_guestId = std::move(guestId); }
-    const std::optional<std::string>& hostId() const { return m_hostId; }
-    void setHostId(std::optional<std::string> hostId) { m_hostId = std::move(hostId); }
-    const std::optional<std::string>& leagueId() const { return m_leagueId; }
-    void setLeagueId(std::optional<std::string> leagueId) { m_leagueId = std::move(leagueId); }
+    std::optional<std::string> guestId() const { return m_texts.text(GuestIdText); }
+    void setGuestId(std::optional<std::string> guestId) { m_texts.set(GuestIdText, guestId); }
+    std::optional<std::string> hostId() const { return m_texts.text(HostIdText); }
+    void setHostId(std::optional<std::string> hostId) { m_texts.set(HostIdText, hostId); }
+    std::optional<std::string> leagueId() const { return m_texts.text(LeagueIdText); }
+    void setLeagueId(std::optional<std::string> leagueId) { m_texts.set(LeagueIdText, leagueId); }
     // The state text (see statusText()).
-    const std::optional<std::string>& status() const { return m_status; }
-    void setStatus(std::optional<std::string> status) { m_status = std::move(status); }
+    std::optional<std::string> status() const { return m_texts.text(StatusText); }
+    void setStatus(std::optional<std::string> status) { m_texts.set(StatusText, status); }
     // The opening odds.
     const std::shared_ptr<ResPanKou>& raceStart() const { return m_raceStart; }
     void setRaceStart(std::shared_ptr<ResPanKou> raceStart) { m_raceStart = std::move(raceStart); }
@@ -76,20 +78,30 @@ public:
     void setEventsGraph(std::shared_ptr<ResEventsGraph> eventsGraph) { m_eventsGraph = std::move(eventsGraph); }
 
 protected:
+    // The index of each text field in m_texts.
+    enum RaceText : size_t {
+        IdText,
+        GuestIdText,
+        HostIdText,
+        LeagueIdText,
+        StatusText,
+        // Read by the live feed's form only.
+        StatusStringText,
+    };
+
     void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
+    // Reads the text fields of the levels below into the one builder of this level's reading, after
+    // this level's own.
+    virtual void readTexts(const kit::JsonValue&, kit::CompactFields::Builder&) { }
 
-    std::optional<std::string> m_id;
+    kit::CompactFields m_texts;
     bool m_haveEnoughHistory = false;
     std::optional<kit::Date> m_raceTime;
     bool m_isStarted = false;
     bool m_important = false;
     bool m_isFaved = false;
     long m_focus = 0;
-    std::optional<std::string> m_guestId;
-    std::optional<std::string> m_hostId;
-    std::optional<std::string> m_leagueId;
-    std::optional<std::string> m_status;
     std::shared_ptr<ResPanKou> m_raceStart;
     std::shared_ptr<ResTeam> m_host;
     std::shared_ptr<ResTeam> m_guest;

@@ -9,7 +9,6 @@
 void ResRaceLive::readDictionary(const kit::JsonValue& dictionary)
 {
     ResRace::readDictionary(dictionary);
-    readText(dictionary, "ss", m_statusString);
     readFlag(dictionary, "heh", m_haveEnoughHistory);
     readInteger(dictionary, "f", m_focus);
     if (auto* live = find(dictionary, "ld"); isDictionary(live)) {
@@ -27,10 +26,16 @@ void ResRaceLive::readDictionary(const kit::JsonValue& dictionary)
     readModel<ResLeague, ResLeagueLive>(dictionary, "league", m_league);
 }
 
+void ResRaceLive::readTexts(const kit::JsonValue& dictionary, kit::CompactFields::Builder& texts)
+{
+    ResRace::readTexts(dictionary, texts);
+    readText(dictionary, "ss", texts, StatusStringText);
+}
+
 void ResRaceLive::describe(ModelDescription& description) const
 {
     ResRace::describe(description);
-    description.add("statusString", m_statusString);
+    description.add("statusString", statusString());
     description.add("livePankou", m_livePankou);
     description.add("attackData", m_attackData);
     description.add("liveHalfPankou", m_liveHalfPankou);

@@ -10,8 +10,8 @@
 class ResRaceLive : public ResponseModel<ResRaceLive, ResRace> {
 public:
     // The short state code ("F" is the first half).
-    const std::optional<std::string>& statusString() const { return m_statusString; }
-    void setStatusString(std::optional<std::string> statusString) { m_statusString = std::move(statusString); }
+    std::optional<std::string> statusString() const { return m_texts.text(StatusStringText); }
+    void setStatusString(std::optional<std::string> statusString) { m_texts.set(StatusStringText, statusString); }
     // The current full-match odds.
     const std::shared_ptr<ResPanKou>& livePankou() const { return m_livePankou; }
     void setLivePankou(std::shared_ptr<ResPanKou> livePankou) { m_livePankou = std::move(livePankou); }
@@ -27,8 +27,8 @@ public:
 protected:
     void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
+    void readTexts(const kit::JsonValue&, kit::CompactFields::Builder&) override;
 
-    std::optional<std::string> m_statusString;
     std::shared_ptr<ResPanKou> m_livePankou;
     std::shared_ptr<ResAttackLive> m_attackData;
     std::shared_ptr<ResPanKou> m_liveHalfPankou;

@@ -5,8 +5,10 @@
 void ResScore::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
-    readText(dictionary, "id", m_id);
-    readText(dictionary, "race_id", m_raceId);
+    kit::CompactFields::Builder texts(m_texts);
+    readText(dictionary, "id", texts, IdText);
+    readText(dictionary, "race_id", texts, RaceIdText);
+    m_texts = texts.build();
     readInteger(dictionary, "all_corner", m_allCorner);
     readInteger(dictionary, "all_goal", m_allGoal);
     readInteger(dictionary, "guest_corner", m_guestCorner);
@@ -24,8 +26,8 @@ void ResScore::readDictionary(const kit::JsonValue& dictionary)
 void ResScore::describe(ModelDescription& description) const
 {
     BaseResponse::describe(description);
-    description.add("id", m_id);
-    description.add("raceId", m_raceId);
+    description.add("id", id());
+    description.add("raceId", raceId());
     description.add("allCorner", m_allCorner);
     description.add("allGoal", m_allGoal);
     description.add("guestCorner", m_guestCorner);

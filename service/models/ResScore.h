@@ -1,14 +1,15 @@
 #pragma once
 
+#include "kit/base/CompactFields.h"
 #include "service/models/BaseResponse.h"
 
 // A score record of a match: half time, full time or the running score.
 class ResScore : public ResponseModel<ResScore> {
 public:
-    const std::optional<std::string>& id() const { return m_id; }
-    void setId(std::optional<std::string> id) { m_id = std::move(id); }
-    const std::optional<std::string>& raceId() const { return m_raceId; }
-    void setRaceId(std::optional<std::string> raceId) { m_raceId = std::move(raceId); }
+    std::optional<std::string> id() const { return m_texts.text(IdText); }
+    void setId(std::optional<std::string> id) { m_texts.set(IdText, id); }
+    std::optional<std::string> raceId() const { return m_texts.text(RaceIdText); }
+    void setRaceId(std::optional<std::string> raceId) { m_texts.set(RaceIdText, raceId); }
     unsigned long allCorner() const { return m_allCorner; }
     void setAllCorner(unsigned long allCorner) { m_allCorner = allCorner; }
     unsigned long allGoal() const { return m_allGoal; }
@@ -35,11 +36,17 @@ public:
     void setHostYellowCard(unsigned long hostYellowCard) { m_hostYellowCard = hostYellowCard; }
 
 protected:
+    // The index of each text field in m_texts.
+    enum ScoreText : size_t {
+        IdText,
+        RaceIdText,
+    };
+
     void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
-    std::optional<std::string> m_id;
-    std::optional<std::string> m_raceId;
+    // The ids, held sparsely in one packed block; getters return copies.
+    kit::CompactFields m_texts;
     unsigned long m_allCorner = 0;
     unsigned long m_allGoal = 0;
     unsigned long m_guestCorner = 0;

@@ -13,18 +13,23 @@ public:
     void setFocus(bool focus) { m_focus = focus; }
     float focusRate() const { return m_focusRate; }
     void setFocusRate(float focusRate) { m_focusRate = focusRate; }
-    const std::optional<std::string>& countryId() const { return m_countryId; }
-    void setCountryId(std::optional<std::string> countryId) { m_countryId = std::move(countryId); }
+    std::optional<std::string> countryId() const { return m_texts.text(CountryIdText); }
+    void setCountryId(std::optional<std::string> countryId) { m_texts.set(CountryIdText, countryId); }
     // The id that names the club's logo image.
-    const std::optional<std::string>& iconId() const { return m_iconId; }
-    void setIconId(std::optional<std::string> iconId) { m_iconId = std::move(iconId); }
+    std::optional<std::string> iconId() const { return m_texts.text(IconIdText); }
+    void setIconId(std::optional<std::string> iconId) { m_texts.set(IconIdText, iconId); }
 
 protected:
+    enum TeamText : size_t {
+        CountryIdText = BaseInfoTextCount,
+        IconIdText,
+        TeamTextCount,
+    };
+
     void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
+    void readTexts(const kit::JsonValue&, kit::CompactFields::Builder&) override;
 
     bool m_focus = false;
     float m_focusRate = 0;
-    std::optional<std::string> m_countryId;
-    std::optional<std::string> m_iconId;
 };

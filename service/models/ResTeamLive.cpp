@@ -3,7 +3,12 @@
 void ResTeamLive::readDictionary(const kit::JsonValue& dictionary)
 {
     ResTeam::readDictionary(dictionary);
-    readText(dictionary, "i", m_id);
-    readText(dictionary, "n", m_name);
     readFlag(dictionary, "f", m_focus);
+}
+
+void ResTeamLive::readTexts(const kit::JsonValue& dictionary, kit::CompactFields::Builder& texts)
+{
+    ResTeam::readTexts(dictionary, texts);
+    readText(dictionary, "i", texts, IdText);
+    readText(dictionary, "n", texts, NameText);
 }

@@ -7,4 +7,5 @@
 class ResTeamLive : public ResponseModel<ResTeamLive, ResTeam> {
 protected:
     void readDictionary(const kit::JsonValue&) override;
+    void readTexts(const kit::JsonValue&, kit::CompactFields::Builder&) override;
 };

@@ -76,16 +76,16 @@ TEST_F(OddsModelsTest, MissingLinesHoldTheEmptyTextAndMissingOddsNone)
 {
     auto odds = ResPanKou::initWithDictionary(Json::object());
     ASSERT_TRUE(odds);
-    for (auto* line : { &odds->cornerHandicap(), &odds->halfCornerHandicap(), &odds->daxiaoHandicap(),
-             &odds->halfDaxiaoHandicap(), &odds->rangFenHandicap(), &odds->halfRangFenHandicap(),
-             &odds->cornerHandicapOriginal(), &odds->halfCornerHandicapOriginal(), &odds->daxiaoHandicapOriginal(),
-             &odds->halfDaxiaoHandicapOriginal(), &odds->rangFenHandicapOriginal(), &odds->halfRangFenHandicapOriginal() })
-        EXPECT_EQ(*line, kit::localizedString("empty"));
-    for (auto* value : { &odds->cornerLowSp(), &odds->cornerUpSp(), &odds->daxiaoLowSp(), &odds->daxiaoUpSp(),
-             &odds->rangfenHostSp(), &odds->rangFenGuestSp(), &odds->halfCornerLowSp(), &odds->halfCornerUpSp(),
-             &odds->halfDaxiaoLowSp(), &odds->halfDaxiaoUpSp(), &odds->halfRangfenHostSp(), &odds->halfRangFenGuestSp(),
-             &odds->hostWinSp(), &odds->tieSp(), &odds->guestWinSp(), &odds->id(), &odds->raceId() })
-        EXPECT_FALSE(*value);
+    for (const auto& line : { odds->cornerHandicap(), odds->halfCornerHandicap(), odds->daxiaoHandicap(),
+             odds->halfDaxiaoHandicap(), odds->rangFenHandicap(), odds->halfRangFenHandicap(),
+             odds->cornerHandicapOriginal(), odds->halfCornerHandicapOriginal(), odds->daxiaoHandicapOriginal(),
+             odds->halfDaxiaoHandicapOriginal(), odds->rangFenHandicapOriginal(), odds->halfRangFenHandicapOriginal() })
+        EXPECT_EQ(line, kit::localizedString("empty"));
+    for (const auto& value : { odds->cornerLowSp(), odds->cornerUpSp(), odds->daxiaoLowSp(), odds->daxiaoUpSp(),
+             odds->rangfenHostSp(), odds->rangFenGuestSp(), odds->halfCornerLowSp(), odds->halfCornerUpSp(),
+             odds->halfDaxiaoLowSp(), odds->halfDaxiaoUpSp(), odds->halfRangfenHostSp(), odds->halfRangFenGuestSp(),
+             odds->hostWinSp(), odds->tieSp(), odds->guestWinSp(), odds->id(), odds->raceId() })
+        EXPECT_FALSE(value);
     EXPECT_FALSE(odds->updateTime());
 }
 
