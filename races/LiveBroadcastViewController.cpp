@@ -28,6 +28,7 @@
 #include "ui/openers/RaceDetailOpener.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -315,36 +316,47 @@ void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
     const Races& changed = data.races() ? *data.races() : none;
     const Races& finished = data.finishedRaces() ? *data.finishedRaces() : none;
 
+    // Where each id is first held, so that a tick looks each changed match up once instead of
+    // comparing it with every held one.
+    std::unordered_map<std::string, size_t> firstById;
+    auto index = [&] {
+        firstById.clear();
+        for (size_t i = 0; i < held.size(); ++i) {
+            if (auto id = held[i] ? held[i]->id() : std::nullopt)
+                firstById.emplace(std::move(*id), i);
+        }
+    };
+    index();
     for (const auto& race : changed) {
-        if (!race)
+        auto id = race ? race->id() : std::nullopt;
+        auto old = id ? firstById.find(*id) : firstById.end();
+        if (old == firstById.end())
             continue;
-        auto old = std::find_if(held.begin(), held.end(), [&](const auto& o) { return o && sameId(*o, *race); });
-        if (old == held.end())
-            continue;
-        if (hostGoals(*race) > hostGoals(**old))
-            handOverGoal(**old, *race, true);
-        if (guestGoals(*race) > guestGoals(**old))
-            handOverGoal(**old, *race, false);
-        *old = race;
+        const auto& heldRace = held[old->second];
+        if (hostGoals(*race) > hostGoals(*heldRace))
+            handOverGoal(*heldRace, *race, true);
+        if (guestGoals(*race) > guestGoals(*heldRace))
+            handOverGoal(*heldRace, *race, false);
+        held[old->second] = race;
         ++replaced;
     }
     for (const auto& race : changed) {
         if (!race)
             continue;
-        bool known = std::any_of(held.begin(), held.end(), [&](const auto& o) { return o && sameId(*o, *race); });
-        if (!known) {
-            held.push_back(race);
-            ++appended;
-        }
+        auto id = race->id();
+        if (id && !firstById.emplace(*id, held.size()).second)
+            continue;
+        held.push_back(race);
+        ++appended;
     }
     for (const auto& race : finished) {
-        if (!race)
+        auto id = race ? race->id() : std::nullopt;
+        auto old = id ? firstById.find(*id) : firstById.end();
+        if (old == firstById.end())
             continue;
-        auto old = std::find_if(held.begin(), held.end(), [&](const auto& o) { return o && sameId(*o, *race); });
-        if (old != held.end()) {
-            held.erase(old);
-            ++removed;
-        }
+        held.erase(held.begin() + static_cast<std::ptrdiff_t>(old->second));
+        ++removed;
+        index();
     }
 
     auto& table = tableView();
