@@ -374,10 +374,15 @@ void BaseResponse::readText(const kit::JsonValue& value, kit::CompactFields::Bui
 
 void BaseResponse::readFlag(const kit::JsonValue& dictionary, std::string_view key, bool& field)
 {
-    if (auto* value = find(dictionary, key)) {
-        if (auto flag = flagValue(*value))
-            field = *flag;
-    }
+    readFlag(find(dictionary, key), field);
+}
+
+void BaseResponse::readFlag(const kit::JsonValue* value, bool& field)
+{
+    if (!value)
+        return;
+    if (auto flag = flagValue(*value))
+        field = *flag;
 }
 
 void BaseResponse::readSingle(const kit::JsonValue& dictionary, std::string_view key, double& field)
@@ -406,10 +411,15 @@ void BaseResponse::readDouble(const kit::JsonValue& dictionary, std::string_view
 
 void BaseResponse::readTime(const kit::JsonValue& dictionary, std::string_view key, std::optional<kit::Date>& field, TimeShift shift)
 {
-    if (auto* value = find(dictionary, key)) {
-        if (auto time = timeValue(*value, shift))
-            field = time;
-    }
+    readTime(find(dictionary, key), field, shift);
+}
+
+void BaseResponse::readTime(const kit::JsonValue* value, std::optional<kit::Date>& field, TimeShift shift)
+{
+    if (!value)
+        return;
+    if (auto time = timeValue(*value, shift))
+        field = time;
 }
 
 void BaseResponse::readDay(const kit::JsonValue& dictionary, std::string_view key, std::optional<kit::Date>& field)

@@ -95,12 +95,22 @@ public:
     static void readTime(const kit::JsonValue& dictionary, std::string_view key, std::optional<kit::Date>& field, TimeShift);
     static void readDay(const kit::JsonValue& dictionary, std::string_view key, std::optional<kit::Date>& field);
 
+    // The same readings of a value already found, for models that find their keys in one pass
+    // (KeyLookup); null stands for a missing key or a null value and leaves the field.
+    static void readFlag(const kit::JsonValue* value, bool& field);
+    static void readTime(const kit::JsonValue* value, std::optional<kit::Date>& field, TimeShift);
+
     // Integer reading into any integer field, clamped to the field's range (a negative value in an
     // unsigned field reads as 0).
     template<std::integral T>
     static void readInteger(const kit::JsonValue& dictionary, std::string_view key, T& field)
     {
-        auto* value = find(dictionary, key);
+        readInteger(find(dictionary, key), field);
+    }
+    // The same of a value already found (null leaves the field).
+    template<std::integral T>
+    static void readInteger(const kit::JsonValue* value, T& field)
+    {
         if (!value)
             return;
         if (auto number = integerValue(*value))
@@ -112,7 +122,12 @@ public:
     template<typename T, typename Element = T>
     static void readModel(const kit::JsonValue& dictionary, std::string_view key, std::shared_ptr<T>& field)
     {
-        auto* value = find(dictionary, key);
+        readModel<T, Element>(find(dictionary, key), field);
+    }
+    // The same of a value already found.
+    template<typename T, typename Element = T>
+    static void readModel(const kit::JsonValue* value, std::shared_ptr<T>& field)
+    {
         if (isDictionary(value))
             field = Element::initWithDictionary(value);
     }
@@ -124,7 +139,12 @@ public:
     template<typename T, typename Element = T>
     static void readList(const kit::JsonValue& dictionary, std::string_view key, ModelList<T>& field)
     {
-        auto* value = find(dictionary, key);
+        readList<T, Element>(find(dictionary, key), field);
+    }
+    // The same of a value already found.
+    template<typename T, typename Element = T>
+    static void readList(const kit::JsonValue* value, ModelList<T>& field)
+    {
         if (!value || !isArray(*value))
             return;
         std::vector<std::shared_ptr<T>> list;

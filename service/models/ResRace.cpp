@@ -1,42 +1,89 @@
 #include "service/models/ResRace.h"
 
 #include "kit/base/Localization.h"
+#include "service/models/KeyLookup.h"
 #include "service/models/ModelDescription.h"
 #include "service/models/ModelReading.h"
 #include "service/models/ResEventLive.h"
 
 #include <nlohmann/json.hpp>
 
+ResRace::RaceKeys ResRace::findKeys(const kit::JsonValue& dictionary)
+{
+    static constexpr KeyLookup<RaceKeyCount> raceKeys({
+        "id",
+        "have_enough_history",
+        "race_time",
+        "is_started",
+        "important",
+        "is_faved",
+        "focus",
+        "guest_id",
+        "host_id",
+        "league_id",
+        "status",
+        "race_start",
+        "host",
+        "guest",
+        "league",
+        "race_end",
+        "race_half",
+        "race_data",
+        "events",
+        "events_graph",
+        "heh",
+        "f",
+        "ld",
+        "sd",
+        "plus",
+        "rd",
+        "ss",
+    });
+    return raceKeys.find(dictionary);
+}
+
 void ResRace::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
+    readRace(findKeys(dictionary), RowForm::Plain);
+}
+
+void ResRace::readRace(const RaceKeys& found, RowForm form)
+{
     kit::CompactFields::Builder texts(m_texts);
-    readText(dictionary, "id", texts, IdText);
-    readFlag(dictionary, "have_enough_history", m_haveEnoughHistory);
-    readTime(dictionary, "race_time", m_raceTime, TimeShift::EightHoursBack);
-    readFlag(dictionary, "is_started", m_isStarted);
-    readFlag(dictionary, "important", m_important);
-    readFlag(dictionary, "is_faved", m_isFaved);
-    readInteger(dictionary, "focus", m_focus);
-    readText(dictionary, "guest_id", texts, GuestIdText);
-    readText(dictionary, "host_id", texts, HostIdText);
-    readText(dictionary, "league_id", texts, LeagueIdText);
-    if (auto* status = find(dictionary, "status")) {
-        if (auto text = statusText(*status))
+    if (found[IdKey])
+        readText(*found[IdKey], texts, IdText);
+    readFlag(found[HaveEnoughHistoryKey], m_haveEnoughHistory);
+    readTime(found[RaceTimeKey], m_raceTime, TimeShift::EightHoursBack);
+    readFlag(found[IsStartedKey], m_isStarted);
+    readFlag(found[ImportantKey], m_important);
+    readFlag(found[IsFavedKey], m_isFaved);
+    readInteger(found[FocusKey], m_focus);
+    if (found[GuestIdKey])
+        readText(*found[GuestIdKey], texts, GuestIdText);
+    if (found[HostIdKey])
+        readText(*found[HostIdKey], texts, HostIdText);
+    if (found[LeagueIdKey])
+        readText(*found[LeagueIdKey], texts, LeagueIdText);
+    if (found[StatusKey]) {
+        if (auto text = statusText(*found[StatusKey]))
             texts.set(StatusText, *text);
     }
-    readTexts(dictionary, texts);
+    if (form == RowForm::Live && found[StatusStringKey])
+        readText(*found[StatusStringKey], texts, StatusStringText);
     m_texts = texts.build();
     // Always assigned: a value that is no JSON object gives no odds.
-    m_raceStart = ResPanKou::initWithDictionary(find(dictionary, "race_start"));
-    readModel(dictionary, "host", m_host);
-    readModel(dictionary, "guest", m_guest);
-    readModel(dictionary, "league", m_league);
-    readModel(dictionary, "race_end", m_raceEnd);
-    readModel(dictionary, "race_half", m_raceHalf);
-    readModel(dictionary, "race_data", m_liveScore);
-    readList<ResEvent, ResEventLive>(dictionary, "events", m_events);
-    readModel(dictionary, "events_graph", m_eventsGraph);
+    m_raceStart = ResPanKou::initWithDictionary(found[RaceStartKey]);
+    if (form == RowForm::Plain) {
+        readModel(found[HostKey], m_host);
+        readModel(found[GuestKey], m_guest);
+        readModel(found[LeagueKey], m_league);
+    }
+    readModel(found[RaceEndKey], m_raceEnd);
+    readModel(found[RaceHalfKey], m_raceHalf);
+    readModel(found[RaceDataKey], m_liveScore);
+    readList<ResEvent, ResEventLive>(found[EventsKey], m_events);
+    readModel(found[EventsGraphKey], m_eventsGraph);
 }
 
 void ResRace::describe(ModelDescription& description) const

@@ -9,6 +9,8 @@
 #include "service/models/ResScore.h"
 #include "service/models/ResTeam.h"
 
+#include <array>
+
 // A match: its teams, league, kick-off, state, scores, opening odds, events and timeline. Its ids
 // and state text are held sparsely in one packed block; their getters return copies.
 class ResRace : public ResponseModel<ResRace> {
@@ -89,11 +91,53 @@ protected:
         StatusStringText,
     };
 
+    // The keys of a match row, long and the live feed's short ones, found in one pass over the row.
+    enum RaceKey : size_t {
+        IdKey,
+        HaveEnoughHistoryKey,
+        RaceTimeKey,
+        IsStartedKey,
+        ImportantKey,
+        IsFavedKey,
+        FocusKey,
+        GuestIdKey,
+        HostIdKey,
+        LeagueIdKey,
+        StatusKey,
+        RaceStartKey,
+        HostKey,
+        GuestKey,
+        LeagueKey,
+        RaceEndKey,
+        RaceHalfKey,
+        RaceDataKey,
+        EventsKey,
+        EventsGraphKey,
+        ShortHaveEnoughHistoryKey,
+        ShortFocusKey,
+        LiveOddsKey,
+        StartOddsKey,
+        AttackKey,
+        ShortScoreKey,
+        StatusStringKey,
+        RaceKeyCount,
+    };
+    using RaceKeys = std::array<const kit::JsonValue*, RaceKeyCount>;
+    // Each key's value as BaseResponse::find() gives it.
+    static RaceKeys findKeys(const kit::JsonValue& dictionary);
+
+    // How the levels below read a row.
+    enum class RowForm {
+        Plain,
+        // The live feed's: the short state code goes with the texts, and host, guest and league are
+        // left to the live level, which builds their live forms from the same keys.
+        Live,
+    };
+
     void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
-    // Reads the text fields of the levels below into the one builder of this level's reading, after
-    // this level's own.
-    virtual void readTexts(const kit::JsonValue&, kit::CompactFields::Builder&) { }
+    // This level's reading of a row whose keys are found.
+    void readRace(const RaceKeys&, RowForm);
 
     kit::CompactFields m_texts;
     bool m_haveEnoughHistory = false;

@@ -8,28 +8,26 @@
 
 void ResRaceLive::readDictionary(const kit::JsonValue& dictionary)
 {
-    ResRace::readDictionary(dictionary);
-    readFlag(dictionary, "heh", m_haveEnoughHistory);
-    readInteger(dictionary, "f", m_focus);
-    if (auto* live = find(dictionary, "ld"); isDictionary(live)) {
+    // The match level reads the row's long keys (its reading is all in readRace()); the short keys
+    // read after them win where both are sent.
+    BaseResponse::readDictionary(dictionary);
+    const auto found = findKeys(dictionary);
+    readRace(found, RowForm::Live);
+    readFlag(found[ShortHaveEnoughHistoryKey], m_haveEnoughHistory);
+    readInteger(found[ShortFocusKey], m_focus);
+    if (auto* live = found[LiveOddsKey]; isDictionary(live)) {
         m_liveHalfPankou = ResPanKouLive::initWithDictionary(find(*live, "h"));
         m_livePankou = ResPanKouLive::initWithDictionary(find(*live, "f"));
     }
-    if (auto* start = find(dictionary, "sd"); isDictionary(start)) {
+    if (auto* start = found[StartOddsKey]; isDictionary(start)) {
         m_startHalfPankou = ResPanKouLive::initWithDictionary(find(*start, "h"));
         m_raceStart = ResPanKouLive::initWithDictionary(find(*start, "f"));
     }
-    readModel<ResTeam, ResTeamLive>(dictionary, "host", m_host);
-    readModel(dictionary, "plus", m_attackData);
-    readModel<ResTeam, ResTeamLive>(dictionary, "guest", m_guest);
-    readModel<ResScore, ResScoreLive>(dictionary, "rd", m_liveScore);
-    readModel<ResLeague, ResLeagueLive>(dictionary, "league", m_league);
-}
-
-void ResRaceLive::readTexts(const kit::JsonValue& dictionary, kit::CompactFields::Builder& texts)
-{
-    ResRace::readTexts(dictionary, texts);
-    readText(dictionary, "ss", texts, StatusStringText);
+    readModel<ResTeam, ResTeamLive>(found[HostKey], m_host);
+    readModel(found[AttackKey], m_attackData);
+    readModel<ResTeam, ResTeamLive>(found[GuestKey], m_guest);
+    readModel<ResScore, ResScoreLive>(found[ShortScoreKey], m_liveScore);
+    readModel<ResLeague, ResLeagueLive>(found[LeagueKey], m_league);
 }
 
 void ResRaceLive::describe(ModelDescription& description) const

@@ -27,7 +27,6 @@ public:
 protected:
     void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
-    void readTexts(const kit::JsonValue&, kit::CompactFields::Builder&) override;
 
     std::shared_ptr<ResPanKou> m_livePankou;
     std::shared_ptr<ResAttackLive> m_attackData;
