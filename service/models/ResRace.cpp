@@ -79,10 +79,17 @@ void ResRace::readRace(const RaceKeys& found, RowForm form)
         readModel(found[GuestKey], m_guest);
         readModel(found[LeagueKey], m_league);
     }
-    readModel(found[RaceEndKey], m_raceEnd);
-    readModel(found[RaceHalfKey], m_raceHalf);
+    if (isDictionary(found[RaceEndKey]))
+        setRaceEnd(ResScore::initWithDictionary(found[RaceEndKey]));
+    if (isDictionary(found[RaceHalfKey]))
+        setRaceHalf(ResScore::initWithDictionary(found[RaceHalfKey]));
     readModel(found[RaceDataKey], m_liveScore);
-    readList<ResEvent, ResEventLive>(found[EventsKey], m_events);
+    if (found[EventsKey]) {
+        // The reading leaves the list as it was when the value is no array.
+        ModelList<ResEvent> events = this->events();
+        readList<ResEvent, ResEventLive>(found[EventsKey], events);
+        setEvents(std::move(events));
+    }
     readModel(found[EventsGraphKey], m_eventsGraph);
 }
 
@@ -104,10 +111,10 @@ void ResRace::describe(ModelDescription& description) const
     description.add("host", m_host);
     description.add("guest", m_guest);
     description.add("league", m_league);
-    description.add("raceEnd", m_raceEnd);
-    description.add("raceHalf", m_raceHalf);
+    description.add("raceEnd", raceEnd());
+    description.add("raceHalf", raceHalf());
     description.add("liveScore", m_liveScore);
-    description.add("events", m_events);
+    description.add("events", events());
     description.add("eventsGraph", m_eventsGraph);
 }
 

@@ -64,22 +64,70 @@ public:
     const std::shared_ptr<ResLeague>& league() const { return m_league; }
     void setLeague(std::shared_ptr<ResLeague> league) { m_league = std::move(league); }
     // The full-time score.
-    const std::shared_ptr<ResScore>& raceEnd() const { return m_raceEnd; }
-    void setRaceEnd(std::shared_ptr<ResScore> raceEnd) { m_raceEnd = std::move(raceEnd); }
+    const std::shared_ptr<ResScore>& raceEnd() const { return m_seldom.parts().raceEnd; }
+    void setRaceEnd(std::shared_ptr<ResScore> raceEnd) { m_seldom.set(&SeldomParts::raceEnd, std::move(raceEnd)); }
     // The half-time score.
-    const std::shared_ptr<ResScore>& raceHalf() const { return m_raceHalf; }
-    void setRaceHalf(std::shared_ptr<ResScore> raceHalf) { m_raceHalf = std::move(raceHalf); }
+    const std::shared_ptr<ResScore>& raceHalf() const { return m_seldom.parts().raceHalf; }
+    void setRaceHalf(std::shared_ptr<ResScore> raceHalf) { m_seldom.set(&SeldomParts::raceHalf, std::move(raceHalf)); }
     // The running score.
     const std::shared_ptr<ResScore>& liveScore() const { return m_liveScore; }
     void setLiveScore(std::shared_ptr<ResScore> liveScore) { m_liveScore = std::move(liveScore); }
     // Built as ResEventLive, so the short keys are read as well.
-    const ModelList<ResEvent>& events() const { return m_events; }
-    ModelList<ResEvent>& events() { return m_events; }
-    void setEvents(ModelList<ResEvent> events) { m_events = std::move(events); }
+    const ModelList<ResEvent>& events() const { return m_seldom.parts().events; }
+    ModelList<ResEvent>& events() { return m_seldom.make().events; }
+    void setEvents(ModelList<ResEvent> events) { m_seldom.set(&SeldomParts::events, std::move(events)); }
     const std::shared_ptr<ResEventsGraph>& eventsGraph() const { return m_eventsGraph; }
     void setEventsGraph(std::shared_ptr<ResEventsGraph> eventsGraph) { m_eventsGraph = std::move(eventsGraph); }
 
 protected:
+    // The parts of a match the live feed's rows seldom have.
+    struct SeldomParts {
+        std::shared_ptr<ResScore> raceEnd;
+        std::shared_ptr<ResScore> raceHalf;
+        ModelList<ResEvent> events;
+    };
+    // Holds the seldom parts in one block made on the first part set, so that a row without them
+    // pays one pointer. Copies copy the block: a copied match never shares parts it may change.
+    class SeldomBlock {
+    public:
+        SeldomBlock() = default;
+        SeldomBlock(const SeldomBlock& other)
+            : m_parts(other.m_parts ? std::make_unique<SeldomParts>(*other.m_parts) : nullptr)
+        {
+        }
+        SeldomBlock& operator=(const SeldomBlock& other)
+        {
+            if (this != &other)
+                m_parts = other.m_parts ? std::make_unique<SeldomParts>(*other.m_parts) : nullptr;
+            return *this;
+        }
+        SeldomBlock(SeldomBlock&&) noexcept = default;
+        SeldomBlock& operator=(SeldomBlock&&) noexcept = default;
+
+        // The parts; all empty while there is no block.
+        const SeldomParts& parts() const
+        {
+            static const SeldomParts none;
+            return m_parts ? *m_parts : none;
+        }
+        SeldomParts& make()
+        {
+            if (!m_parts)
+                m_parts = std::make_unique<SeldomParts>();
+            return *m_parts;
+        }
+        // Sets one part; setting an empty part makes no block.
+        template<typename Part>
+        void set(Part SeldomParts::*part, Part value)
+        {
+            if (m_parts || value)
+                make().*part = std::move(value);
+        }
+
+    private:
+        std::unique_ptr<SeldomParts> m_parts;
+    };
+
     // The index of each text field in m_texts.
     enum RaceText : size_t {
         IdText,
@@ -150,9 +198,7 @@ protected:
     std::shared_ptr<ResTeam> m_host;
     std::shared_ptr<ResTeam> m_guest;
     std::shared_ptr<ResLeague> m_league;
-    std::shared_ptr<ResScore> m_raceEnd;
-    std::shared_ptr<ResScore> m_raceHalf;
     std::shared_ptr<ResScore> m_liveScore;
-    ModelList<ResEvent> m_events;
+    SeldomBlock m_seldom;
     std::shared_ptr<ResEventsGraph> m_eventsGraph;
 };
