@@ -4,6 +4,7 @@
 // bytes and against a simdjson parse that visits every value. Prints matches per second for each,
 // and how much longer bytes-to-models takes than either.
 #include "bench/RateReporter.h"
+#include "kit/base/JsonDocument.h"
 #include "kit/base/Localization.h"
 #include "kit/net/HttpResponse.h"
 #include "service/BaseGetRequestion.h"
@@ -226,6 +227,19 @@ void BM_DayListSimdjsonWalk(benchmark::State& state)
 {
     simdjsonWalk(state, dayAnswer(), DayMatches);
 }
+// The answer read into the document the models are built from, without building them.
+void BM_LiveFeedDocument(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto document = kit::JsonDocument::parse(liveAnswer());
+        if (!document.ok()) {
+            state.SkipWithError("not JSON");
+            break;
+        }
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(LiveRows));
+}
 void BM_LiveFeedModels(benchmark::State& state)
 {
     bytesToModels<ResLiveBroadcastData>(state, liveAnswer(), LiveRows);
@@ -242,6 +256,7 @@ void BM_DayListModels(benchmark::State& state)
 BENCHMARK(BM_LiveFeedBareParse)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveFeedSimdjsonWalk)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayListSimdjsonWalk)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveFeedDocument)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveFeedModels)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayListBareParse)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayListModels)->MinTime(2.0)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang and runs each for a while (60 seconds unless given):
 #     fuzz/smoke.sh [seconds] [target...]
 # The build goes to build/fuzz (or $FUZZ_BUILD). Each target's corpus starts from its seeds in
-# tests/data/fuzz/<name>/ (fuzz_models: the model fixtures of the tests) and grows in
+# tests/data/fuzz/<name>/ (fuzz_models and fuzz_json: the model fixtures of the tests) and grows in
 # <build>/corpus/<target>; fuzz/<name>.dict is its dictionary when there is one. A crash leaves its
 # input in <build>/artifacts; once fixed, keep it beside the seeds (tests/data/models/fuzz/ for the
 # models, where the tests replay it).
@@ -25,7 +25,7 @@ for name in $targets; do
   short=${name#fuzz_}
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
-  if [ "$short" = models ]; then
+  if [ "$short" = models ] || [ "$short" = json ]; then
     cp "$root"/tests/data/models/*.json "$corpus"/
     [ -d "$root/tests/data/models/fuzz" ] && cp "$root"/tests/data/models/fuzz/* "$corpus"/
   elif [ -d "$root/tests/data/fuzz/$short" ]; then

@@ -10,19 +10,6 @@ namespace kit {
 
 namespace {
 
-// The vector parse needs SSE4.2 and carry-less multiply on x86-64 (every such processor since
-// 2010); others read through the generic parser. This file is compiled without those
-// instructions, so the test itself cannot use them.
-bool vectorParseAvailable()
-{
-#if defined(__x86_64__) || defined(_M_X64)
-    static const bool available = __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("pclmul");
-    return available;
-#else
-    return true;
-#endif
-}
-
 // Removes nulls as the vector parse does (an array's null elements dropped, an object's null
 // members absent); false when containers nest deeper than `maxDepth`. Walks without recursion.
 bool dropNulls(Json& json, size_t maxDepth)
@@ -52,6 +39,19 @@ bool dropNulls(Json& json, size_t maxDepth)
     return true;
 }
 
+}
+
+// The vector parse needs SSE4.2 and carry-less multiply on x86-64 (every such processor since
+// 2010); others read through the generic parser. This file is compiled without those
+// instructions, so the test itself cannot use them.
+bool JsonDocument::vectorParseAvailable()
+{
+#if defined(__x86_64__) || defined(_M_X64)
+    static const bool available = __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("pclmul");
+    return available;
+#else
+    return true;
+#endif
 }
 
 JsonDocument::JsonDocument()

@@ -35,8 +35,14 @@ public:
 
 private:
     class Builder;
-    // The parse with simdjson's vector kernel; only on processors that have its instructions.
+    class TapeBuilder;
+    static bool vectorParseAvailable();
+    // The parse with simdjson's vector kernel; only on processors that have its instructions. The
+    // document is built from simdjson's tape; what the tape cannot tell exactly (integers beyond 64
+    // bits) and any error are read again by the on-demand reading, which decides.
     static Result<JsonDocument> parseVectorised(std::string_view text);
+    static Result<JsonDocument> parseTape(std::string_view text);
+    static Result<JsonDocument> parseOnDemand(std::string_view text);
     // The same reading through kit::parseJson, for processors without those instructions.
     static Result<JsonDocument> parseGenerically(std::string_view text);
 

@@ -4,7 +4,9 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -145,6 +147,35 @@ public:
         }
     }
 
+    // A number whole by its text, from its integer part: a 64-bit integer (signed when written with a
+    // minus), or beyond 64 bits its digits as a text, placed by `copy`.
+    template<typename Copy>
+    static void readInteger(std::string_view integer, JsonValue& node, Copy&& copy)
+    {
+        const char* first = integer.data();
+        const char* last = first + integer.size();
+        if (integer.front() == '-') {
+            int64_t value = 0;
+            auto r = std::from_chars(first, last, value);
+            if (r.ec == std::errc() && r.ptr == last) {
+                node.m_kind = JsonValue::Kind::Integer;
+                node.m_integer = value;
+                return;
+            }
+        } else {
+            uint64_t value = 0;
+            auto r = std::from_chars(first, last, value);
+            if (r.ec == std::errc() && r.ptr == last) {
+                node.m_kind = JsonValue::Kind::Unsigned;
+                node.m_unsigned = value;
+                return;
+            }
+        }
+        node.m_kind = JsonValue::Kind::String;
+        node.m_text = copy(integer);
+        node.m_size = static_cast<uint32_t>(integer.size());
+    }
+
     void finish(JsonValue&& root)
     {
         auto& nodes = m_document.m_nodes;
@@ -163,28 +194,7 @@ private:
         if (!isJsonNumber(text))
             return simdjson::NUMBER_ERROR;
         if (auto integer = integerPart(text)) {
-            const char* first = integer->data();
-            const char* last = first + integer->size();
-            if (integer->front() == '-') {
-                int64_t value = 0;
-                auto r = std::from_chars(first, last, value);
-                if (r.ec == std::errc() && r.ptr == last) {
-                    node.m_kind = JsonValue::Kind::Integer;
-                    node.m_integer = value;
-                    return simdjson::SUCCESS;
-                }
-            } else {
-                uint64_t value = 0;
-                auto r = std::from_chars(first, last, value);
-                if (r.ec == std::errc() && r.ptr == last) {
-                    node.m_kind = JsonValue::Kind::Unsigned;
-                    node.m_unsigned = value;
-                    return simdjson::SUCCESS;
-                }
-            }
-            node.m_kind = JsonValue::Kind::String;
-            node.m_text = copy(*integer);
-            node.m_size = static_cast<uint32_t>(integer->size());
+            Builder::readInteger(*integer, node, [this](std::string_view digits) { return copy(digits); });
             return simdjson::SUCCESS;
         }
         double value = 0;
@@ -265,12 +275,248 @@ private:
     size_t m_textsUsed = 0;
 };
 
+// Builds the document from simdjson's tape, which holds every value in text order (containers
+// with their counts, strings unescaped, numbers converted). Each container's children are given
+// their run of slots before they are read, so nothing is copied twice.
+//
+// The tape keeps no text positions, and a number written with a fraction of zeros ("3.0") must
+// read as an integer while "3e0" reads as a double. For the whole doubles the text is looked at:
+// the parser's structural positions (one per value, bracket, colon and comma, in text order) are
+// followed alongside the walk. Whatever does not line up, and what the tape cannot hold exactly,
+// makes read() give up, and the on-demand reading decides.
+class JsonDocument::TapeBuilder {
+public:
+    TapeBuilder(JsonDocument& document, std::string_view text, const uint32_t* structurals, size_t structuralCount)
+        : m_document(document)
+        , m_source(text)
+        , m_structurals(structurals)
+        , m_structuralCount(structuralCount)
+    {
+        m_document.m_texts = std::make_unique<char[]>(text.size() + 1);
+        // About one value for every ten bytes of an answer; the block grows if needed.
+        m_document.m_nodes.reserve(text.size() / 10 + 1);
+    }
+
+    // Reads `element` into the node at `at`; false to leave the text to the on-demand reading.
+    bool read(simdjson::dom::element element, size_t at, size_t depth)
+    {
+        auto& nodes = m_document.m_nodes;
+        switch (element.type()) {
+        case simdjson::dom::element_type::OBJECT: {
+            simdjson::dom::object object;
+            if (depth >= maxDepth || element.get(object))
+                return false;
+            const size_t count = object.size();
+            if (count >= countLimit)
+                return false;
+            const size_t first = open(count);
+            size_t kept = 0;
+            bool firstMember = true;
+            for (auto field : object) {
+                // The comma before a member, its key and its colon.
+                m_cursor += firstMember ? 2 : 3;
+                firstMember = false;
+                nodes[first + kept] = JsonValue();
+                if (!read(field.value, first + kept, depth + 1))
+                    return false;
+                if (nodes[first + kept].isNull()) {
+                    // Absent, also in place of an earlier member of the same key.
+                    for (size_t i = first + kept; i-- > first;) {
+                        if (nodes[i].key() == field.key) {
+                            std::copy(nodes.begin() + static_cast<ptrdiff_t>(i + 1), nodes.begin() + static_cast<ptrdiff_t>(first + kept),
+                                nodes.begin() + static_cast<ptrdiff_t>(i));
+                            --kept;
+                        }
+                    }
+                    continue;
+                }
+                nodes[first + kept].m_key = copy(field.key);
+                nodes[first + kept].m_keySize = static_cast<uint32_t>(field.key.size());
+                ++kept;
+            }
+            close(at, JsonValue::Kind::Object, first, kept);
+            break;
+        }
+        case simdjson::dom::element_type::ARRAY: {
+            simdjson::dom::array array;
+            if (depth >= maxDepth || element.get(array))
+                return false;
+            const size_t count = array.size();
+            if (count >= countLimit)
+                return false;
+            const size_t first = open(count);
+            size_t kept = 0;
+            bool firstElement = true;
+            for (auto child : array) {
+                if (!firstElement)
+                    ++m_cursor; // the comma before an element
+                firstElement = false;
+                nodes[first + kept] = JsonValue();
+                if (!read(child, first + kept, depth + 1))
+                    return false;
+                if (!nodes[first + kept].isNull())
+                    ++kept;
+            }
+            close(at, JsonValue::Kind::Array, first, kept);
+            break;
+        }
+        case simdjson::dom::element_type::STRING: {
+            std::string_view text = element.get_string().value_unsafe();
+            JsonValue& node = nodes[at];
+            node.m_kind = JsonValue::Kind::String;
+            node.m_text = copy(text);
+            node.m_size = static_cast<uint32_t>(text.size());
+            break;
+        }
+        case simdjson::dom::element_type::INT64: {
+            const int64_t value = element.get_int64().value_unsafe();
+            bool minus = value < 0;
+            if (value == 0) {
+                // Written "-0", a zero reads as a signed integer.
+                const char written = textAtCursor();
+                if (written != '0' && written != '-')
+                    return false;
+                minus = written == '-';
+            }
+            nodes[at].m_kind = minus ? JsonValue::Kind::Integer : JsonValue::Kind::Unsigned;
+            nodes[at].m_integer = value;
+            break;
+        }
+        case simdjson::dom::element_type::UINT64:
+            nodes[at].m_kind = JsonValue::Kind::Unsigned;
+            nodes[at].m_unsigned = element.get_uint64().value_unsafe();
+            break;
+        case simdjson::dom::element_type::DOUBLE: {
+            const double value = element.get_double().value_unsafe();
+            if (std::trunc(value) == value) {
+                if (!readNumberText(at, value))
+                    return false;
+            } else {
+                nodes[at].m_kind = JsonValue::Kind::Double;
+                nodes[at].m_double = value;
+            }
+            break;
+        }
+        case simdjson::dom::element_type::BOOL:
+            nodes[at].m_kind = JsonValue::Kind::Boolean;
+            nodes[at].m_integer = element.get_bool().value_unsafe();
+            break;
+        case simdjson::dom::element_type::NULL_VALUE:
+            nodes[at].m_kind = JsonValue::Kind::Null;
+            break;
+        }
+        ++m_cursor;
+        return true;
+    }
+
+    // True when the walk ended on the last structural position, i.e. the positions lined up.
+    bool linedUp() const { return m_cursor == m_structuralCount; }
+
+private:
+    // The tape saturates larger counts.
+    static constexpr size_t countLimit = 0xFFFFFF;
+
+    // Steps past the opening bracket and gives the container's children their run of slots.
+    size_t open(size_t count)
+    {
+        ++m_cursor;
+        auto& nodes = m_document.m_nodes;
+        const size_t first = nodes.size();
+        nodes.resize(first + count);
+        return first;
+    }
+
+    void close(size_t at, JsonValue::Kind kind, size_t first, size_t kept)
+    {
+        // The closing bracket is the container's last position; read() steps past it.
+        JsonValue& node = m_document.m_nodes[at];
+        node.m_kind = kind;
+        node.m_firstIndex = first;
+        node.m_size = static_cast<uint32_t>(kept);
+    }
+
+    // The first character of the value at the current position; 0 when the positions ran out.
+    char textAtCursor() const
+    {
+        if (m_cursor >= m_structuralCount || m_structurals[m_cursor] >= m_source.size())
+            return 0;
+        return m_source[m_structurals[m_cursor]];
+    }
+
+    // A number whose value is whole, read from its text: an integer when the text is whole, a double
+    // when it has a fraction other than zeros or an exponent. False when the text at the current
+    // position is not this number.
+    bool readNumberText(size_t at, double value)
+    {
+        if (m_cursor >= m_structuralCount || m_structurals[m_cursor] >= m_source.size())
+            return false;
+        std::string_view rest = m_source.substr(m_structurals[m_cursor]);
+        std::string_view text = rest.substr(0, rest.find_first_not_of("0123456789+-.eE"));
+        double written = 0;
+        auto parsed = std::from_chars(text.data(), text.data() + text.size(), written);
+        if (!isJsonNumber(text) || parsed.ec != std::errc() || written != value)
+            return false;
+        JsonValue& node = m_document.m_nodes[at];
+        if (auto integer = integerPart(text)) {
+            Builder::readInteger(*integer, node, [this](std::string_view digits) { return copy(digits); });
+        } else {
+            node.m_kind = JsonValue::Kind::Double;
+            node.m_double = value;
+        }
+        return true;
+    }
+
+    const char* copy(std::string_view text)
+    {
+        char* at = m_document.m_texts.get() + m_textsUsed;
+        if (!text.empty())
+            std::memcpy(at, text.data(), text.size());
+        m_textsUsed += text.size();
+        return at;
+    }
+
+    JsonDocument& m_document;
+    std::string_view m_source;
+    const uint32_t* m_structurals;
+    size_t m_structuralCount;
+    // The structural position of the value being read.
+    size_t m_cursor = 0;
+    size_t m_textsUsed = 0;
+};
+
 Result<JsonDocument> JsonDocument::parseVectorised(std::string_view text)
+{
+    auto document = parseTape(text);
+    return document.ok() ? std::move(document) : parseOnDemand(text);
+}
+
+Result<JsonDocument> JsonDocument::parseTape(std::string_view text)
+{
+    const Error notRead { "kit.json", 2, "left to the on-demand reading" };
+    if (text.size() >= std::numeric_limits<uint32_t>::max())
+        return notRead;
+    // One parser per thread, reused: its buffers grow to the largest answer read on that thread.
+    thread_local simdjson::dom::parser parser;
+    simdjson::padded_string padded(text);
+    simdjson::dom::element root;
+    if (parser.parse(padded).get(root) || !parser.implementation)
+        return notRead;
+    JsonDocument document;
+    TapeBuilder builder(document, text, parser.implementation->structural_indexes.get(), parser.implementation->n_structural_indexes);
+    if (!builder.read(root, 0, 0) || !builder.linedUp())
+        return notRead;
+    for (auto& node : document.m_nodes) {
+        if (node.m_kind == JsonValue::Kind::Array || node.m_kind == JsonValue::Kind::Object)
+            node.m_first = document.m_nodes.data() + node.m_firstIndex;
+    }
+    return document;
+}
+
+Result<JsonDocument> JsonDocument::parseOnDemand(std::string_view text)
 {
     const Error notJson { "kit.json", 1, "not JSON" };
     if (text.size() >= std::numeric_limits<uint32_t>::max())
         return notJson;
-    // One parser per thread, reused: its buffers grow to the largest answer read on that thread.
     thread_local od::parser parser;
     simdjson::padded_string padded(text);
     od::document parsed;

@@ -25,11 +25,18 @@ const JsonValue* JsonValue::find(std::string_view key) const
 {
     if (!isObject())
         return nullptr;
-    // Keys of one object mostly differ in length or first byte; checking those inline spares a
-    // call to compare the rest.
+    // Keys of answers are short: they are compared inline, length first, rather than through a
+    // call to compare memory.
+    const size_t size = key.size();
+    const char* wanted = key.data();
     for (size_t i = m_size; i-- > 0;) {
         const JsonValue& member = m_first[i];
-        if (member.m_keySize == key.size() && (key.empty() || member.m_key[0] == key[0]) && member.key() == key)
+        if (member.m_keySize != size)
+            continue;
+        size_t at = 0;
+        while (at < size && member.m_key[at] == wanted[at])
+            ++at;
+        if (at == size)
             return &member;
     }
     return nullptr;

@@ -121,9 +121,10 @@ const std::map<std::string, std::string>& Localization::tableLocked(const std::s
 
 std::string Localization::localizedString(const std::string& key) const
 {
-    auto languages = preferredLanguages();
+    // Models read localized texts by the thousand, so the chosen languages are not copied.
     std::lock_guard lock(m_mutex);
-    for (auto& l : languages) {
+    const std::vector<std::string> fromEnvironment = m_preferred.empty() ? environmentLanguages() : std::vector<std::string> {};
+    for (auto& l : m_preferred.empty() ? fromEnvironment : m_preferred) {
         auto& table = tableLocked(l);
         if (auto it = table.find(key); it != table.end())
             return it->second;

@@ -57,3 +57,16 @@ private:
     std::array<std::string_view, N> m_keys;
     std::array<uint64_t, maxKeySize + 1> m_bySize {};
 };
+
+// The keys of `first` followed by those of `second`, for a lookup that reads a base form's keys and
+// a derived form's in one pass.
+template<size_t A, size_t B>
+constexpr std::array<std::string_view, A + B> joinKeys(const std::array<std::string_view, A>& first, const std::array<std::string_view, B>& second)
+{
+    std::array<std::string_view, A + B> keys {};
+    for (size_t i = 0; i < A; ++i)
+        keys[i] = first[i];
+    for (size_t i = 0; i < B; ++i)
+        keys[A + i] = second[i];
+    return keys;
+}

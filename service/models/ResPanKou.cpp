@@ -17,65 +17,17 @@ void ResPanKou::readDictionary(const kit::JsonValue& dictionary)
 
 namespace {
 
-// The keys of the long form, read in one pass over the record.
-enum LongKey : size_t {
-    IdKey,
-    CornerHandicapKey,
-    CornerLowSpKey,
-    CornerUpSpKey,
-    HalfCornerHandicapKey,
-    HalfCornerLowSpKey,
-    HalfCornerUpSpKey,
-    DaxiaoHandicapKey,
-    DaxiaoLowSpKey,
-    DaxiaoUpSpKey,
-    HalfDaxiaoHandicapKey,
-    HalfDaxiaoLowSpKey,
-    HalfDaxiaoUpSpKey,
-    RangfenHandicapKey,
-    RangfenHostSpKey,
-    RangfenGuestSpKey,
-    HalfRangfenHandicapKey,
-    HalfRangfenHostSpKey,
-    HalfRangfenGuestSpKey,
-    TieSpKey,
-    HostSpKey,
-    GuestSpKey,
-    RaceIdKey,
-    LongKeyCount,
-};
-
-constexpr KeyLookup<LongKeyCount> longKeys({
-    "id",
-    "corner_handicap",
-    "corner_low_sp",
-    "corner_up_sp",
-    "half_corner_handicap",
-    "half_corner_low_sp",
-    "half_corner_up_sp",
-    "daxiao_handicap",
-    "daxiao_low_sp",
-    "daxiao_up_sp",
-    "half_daxiao_handicap",
-    "half_daxiao_low_sp",
-    "half_daxiao_up_sp",
-    "rangfen_handicap",
-    "rangfen_host_sp",
-    "rangfen_guest_sp",
-    "half_rangfen_handicap",
-    "half_rangfen_host_sp",
-    "half_rangfen_guest_sp",
-    "tie_sp",
-    "host_sp",
-    "guest_sp",
-    "race_id",
-});
+constexpr KeyLookup<ResPanKou::LongKeyCount> longKeys(ResPanKou::longKeyNames);
 
 }
 
 void ResPanKou::readTexts(const kit::JsonValue& dictionary, kit::CompactFields::Builder& texts)
 {
-    const auto found = longKeys.find(dictionary);
+    readLongTexts(longKeys.find(dictionary), kit::localizedString("empty"), texts);
+}
+
+void ResPanKou::readLongTexts(std::span<const kit::JsonValue* const, LongKeyCount> found, std::string_view empty, kit::CompactFields::Builder& texts)
+{
     if (found[IdKey])
         readText(*found[IdKey], texts, IdText);
     // The six markets in reading order: the line (the handicaps get a sign), the display and as-sent
@@ -88,7 +40,6 @@ void ResPanKou::readTexts(const kit::JsonValue& dictionary, kit::CompactFields::
         { RangfenHandicapKey, true, RangFenHandicapText, RangFenHandicapOriginalText, RangfenHostSpText, RangFenGuestSpText },
         { HalfRangfenHandicapKey, true, HalfRangFenHandicapText, HalfRangFenHandicapOriginalText, HalfRangfenHostSpText, HalfRangFenGuestSpText },
     };
-    const auto empty = kit::localizedString("empty");
     for (auto& market : markets) {
         readLine(found[market.line], market.withPlus, empty, texts, market.display, market.original);
         readOdds(found[market.line + 1], texts, market.first);

@@ -3,6 +3,8 @@
 #include "kit/base/CompactFields.h"
 #include "service/models/BaseResponse.h"
 
+#include <array>
+#include <span>
 #include <string_view>
 
 // An odds record of a match: for each market (corner, over/under and handicap, each for the full
@@ -112,6 +114,61 @@ protected:
     };
     static_assert(TextFieldCount <= kit::CompactFields::capacity);
 
+public:
+    // The keys of the long form, read in one pass over the record.
+    enum LongKey : size_t {
+        IdKey,
+        CornerHandicapKey,
+        CornerLowSpKey,
+        CornerUpSpKey,
+        HalfCornerHandicapKey,
+        HalfCornerLowSpKey,
+        HalfCornerUpSpKey,
+        DaxiaoHandicapKey,
+        DaxiaoLowSpKey,
+        DaxiaoUpSpKey,
+        HalfDaxiaoHandicapKey,
+        HalfDaxiaoLowSpKey,
+        HalfDaxiaoUpSpKey,
+        RangfenHandicapKey,
+        RangfenHostSpKey,
+        RangfenGuestSpKey,
+        HalfRangfenHandicapKey,
+        HalfRangfenHostSpKey,
+        HalfRangfenGuestSpKey,
+        TieSpKey,
+        HostSpKey,
+        GuestSpKey,
+        RaceIdKey,
+        LongKeyCount,
+    };
+    static constexpr std::array<std::string_view, LongKeyCount> longKeyNames {
+        "id",
+        "corner_handicap",
+        "corner_low_sp",
+        "corner_up_sp",
+        "half_corner_handicap",
+        "half_corner_low_sp",
+        "half_corner_up_sp",
+        "daxiao_handicap",
+        "daxiao_low_sp",
+        "daxiao_up_sp",
+        "half_daxiao_handicap",
+        "half_daxiao_low_sp",
+        "half_daxiao_up_sp",
+        "rangfen_handicap",
+        "rangfen_host_sp",
+        "rangfen_guest_sp",
+        "half_rangfen_handicap",
+        "half_rangfen_host_sp",
+        "half_rangfen_guest_sp",
+        "tie_sp",
+        "host_sp",
+        "guest_sp",
+        "race_id",
+    };
+
+protected:
     void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
     // Reads this level's text fields into the one builder of a reading; every override runs its
@@ -121,6 +178,9 @@ protected:
     // A line or odds value: a text as it is, a number as its plain decimal text; none for anything else.
     static std::optional<std::string> lineText(const kit::JsonValue& dictionary, std::string_view key);
     static std::optional<std::string> lineText(const kit::JsonValue*);
+    // The long form's reading, from its keys found in one pass (`found` in LongKey order); `empty`
+    // is the localized "empty" text.
+    static void readLongTexts(std::span<const kit::JsonValue* const, LongKeyCount> found, std::string_view empty, kit::CompactFields::Builder& texts);
 
     kit::CompactFields m_texts;
     std::optional<kit::Date> m_updateTime;

@@ -1,18 +1,47 @@
 #include "service/models/ResPanKouLive.h"
 
 #include "kit/base/Localization.h"
+#include "service/models/KeyLookup.h"
+
+namespace {
+
+// The short keys, found in the same pass as the long ones (after them).
+enum ShortKey : size_t {
+    CornerLineKey = ResPanKou::LongKeyCount,
+    DaxiaoLineKey,
+    RangfenLineKey,
+    CornerHostSpKey,
+    CornerGuestSpKey,
+    DaxiaoHostSpKey,
+    DaxiaoGuestSpKey,
+    RangfenGuestSpShortKey,
+    RangfenHostSpShortKey,
+    KeyCount,
+};
+
+constexpr KeyLookup<KeyCount> keys(joinKeys(ResPanKou::longKeyNames,
+    std::array<std::string_view, KeyCount - ResPanKou::LongKeyCount> { "hcb", "hdx", "hrf", "hcbsp", "gcbsp", "hdxsp", "gdxsp", "grfsp", "hrfsp" }));
+
+}
 
 void ResPanKouLive::readTexts(const kit::JsonValue& dictionary, kit::CompactFields::Builder& texts)
 {
-    ResPanKou::readTexts(dictionary, texts);
+    const auto found = keys.find(dictionary);
     const auto empty = kit::localizedString("empty");
-    texts.set(CornerHandicapText, lineText(dictionary, "hcb").value_or(empty));
-    texts.set(DaxiaoHandicapText, lineText(dictionary, "hdx").value_or(empty));
-    texts.set(RangFenHandicapText, lineText(dictionary, "hrf").value_or(empty));
-    readText(dictionary, "hcbsp", texts, CornerLowSpText);
-    readText(dictionary, "gcbsp", texts, CornerUpSpText);
-    readText(dictionary, "hdxsp", texts, DaxiaoLowSpText);
-    readText(dictionary, "gdxsp", texts, DaxiaoUpSpText);
-    readText(dictionary, "grfsp", texts, RangFenGuestSpText);
-    readText(dictionary, "hrfsp", texts, RangfenHostSpText);
+    readLongTexts(std::span(found).first<LongKeyCount>(), empty, texts);
+    texts.set(CornerHandicapText, lineText(found[CornerLineKey]).value_or(empty));
+    texts.set(DaxiaoHandicapText, lineText(found[DaxiaoLineKey]).value_or(empty));
+    texts.set(RangFenHandicapText, lineText(found[RangfenLineKey]).value_or(empty));
+    const std::pair<ShortKey, TextField> odds[] = {
+        { CornerHostSpKey, CornerLowSpText },
+        { CornerGuestSpKey, CornerUpSpText },
+        { DaxiaoHostSpKey, DaxiaoLowSpText },
+        { DaxiaoGuestSpKey, DaxiaoUpSpText },
+        { RangfenGuestSpShortKey, RangFenGuestSpText },
+        { RangfenHostSpShortKey, RangfenHostSpText },
+    };
+    for (auto [key, field] : odds) {
+        if (found[key])
+            readText(*found[key], texts, field);
+    }
 }

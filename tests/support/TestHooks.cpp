@@ -25,6 +25,21 @@ Result<JsonDocument> TestHooks::parseJsonDocumentGenerically(std::string_view te
     return JsonDocument::parseGenerically(text);
 }
 
+bool TestHooks::vectorParseAvailable()
+{
+    return JsonDocument::vectorParseAvailable();
+}
+
+Result<JsonDocument> TestHooks::parseJsonDocumentFromTape(std::string_view text)
+{
+    return JsonDocument::parseTape(text);
+}
+
+Result<JsonDocument> TestHooks::parseJsonDocumentOnDemand(std::string_view text)
+{
+    return JsonDocument::parseOnDemand(text);
+}
+
 void TestHooks::resetRunLoop()
 {
     RunLoop::main().reset();

@@ -23,6 +23,12 @@ public:
     static void resetNotificationCenter();
     // The answer reader of processors without the vector parse's instructions, run on any.
     static Result<JsonDocument> parseJsonDocumentGenerically(std::string_view text);
+    // The two parts of the vector parse on their own: the tape reading (an error where it leaves
+    // the text to the other) and the on-demand reading. Both need the processor's vector
+    // instructions.
+    static bool vectorParseAvailable();
+    static Result<JsonDocument> parseJsonDocumentFromTape(std::string_view text);
+    static Result<JsonDocument> parseJsonDocumentOnDemand(std::string_view text);
     static void resetLocalization();
 
     // kit/ui: the keyboard down, the application fresh and active without a delegate, no running

@@ -10,15 +10,22 @@
 
 namespace {
 
-// Both readers, the vector parse and the generic one of processors without its instructions,
-// keep the same rules.
+// Every reader keeps the same rules: the vector parse (its tape reading, falling back to its
+// on-demand reading), that on-demand reading alone, and the generic one of processors without the
+// vector instructions.
 using Parse = kit::Result<kit::JsonDocument> (*)(std::string_view);
 class JsonDocumentReaders : public testing::TestWithParam<Parse> {
 protected:
+    void SetUp() override
+    {
+        if (GetParam() != &kit::TestHooks::parseJsonDocumentGenerically && !kit::TestHooks::vectorParseAvailable())
+            GTEST_SKIP() << "this processor lacks the vector parse's instructions";
+    }
     kit::Result<kit::JsonDocument> parse(std::string_view text) const { return GetParam()(text); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Vectorised, JsonDocumentReaders, testing::Values(&kit::JsonDocument::parse));
+INSTANTIATE_TEST_SUITE_P(OnDemand, JsonDocumentReaders, testing::Values(&kit::TestHooks::parseJsonDocumentOnDemand));
 INSTANTIATE_TEST_SUITE_P(Generic, JsonDocumentReaders, testing::Values(&kit::TestHooks::parseJsonDocumentGenerically));
 
 TEST_P(JsonDocumentReaders, ReadWhatParseJsonReadsWithoutNulls)
@@ -74,6 +81,34 @@ TEST_P(JsonDocumentReaders, RefuseTextThatIsNotJson)
     EXPECT_FALSE(parse(deep).ok());
     std::string allowed = std::string(kit::JsonDocument::maxDepth, '[') + std::string(kit::JsonDocument::maxDepth, ']');
     EXPECT_TRUE(parse(allowed).ok());
+}
+
+// The tape keeps no text, so the tape reading finds each whole number's text by the parser's
+// positions; wherever they would not line up it must read the text itself, not give up, or the
+// fast path is lost; and what it reads must be what the on-demand reading reads.
+TEST(JsonDocument, TheTapeReadingFindsNumberTextsWherever)
+{
+    if (!kit::TestHooks::vectorParseAvailable())
+        GTEST_SKIP() << "this processor lacks the vector parse's instructions";
+    const char* texts[] = {
+        "[3.0, -0, 0, -0.0, 0.5e1, 1E2, 2.50, 7]",
+        R"({"a\"b":[1.0,{"c":null,"c":"\"3.0\"","d":[[],{},2.0]}],"e" : 4.00 , "f":null,"g":-1e0})",
+        R"([{"k":"x","k":null,"k":5.0},null,[null,6.0],{"":0.0}])",
+        "\n\t 12.000 ",
+        "{\"rows\":[{\"i\":\"1\",\"n\":\"\u4e2d\",\"x\":[3.0,3.5,{\"y\":1.0}]},{\"i\":\"2\",\"x\":[]}]}",
+    };
+    for (auto* text : texts) {
+        auto tape = kit::TestHooks::parseJsonDocumentFromTape(text);
+        ASSERT_TRUE(tape.ok()) << text;
+        auto onDemand = kit::TestHooks::parseJsonDocumentOnDemand(text);
+        ASSERT_TRUE(onDemand.ok()) << text;
+        EXPECT_EQ(tape->toJson().dump(), onDemand->toJson().dump()) << text;
+    }
+    // Beyond 64 bits the tape holds no integer; the vector parse reads those on demand.
+    EXPECT_FALSE(kit::TestHooks::parseJsonDocumentFromTape("[18446744073709551616]").ok());
+    auto big = kit::JsonDocument::parse("[18446744073709551616]");
+    ASSERT_TRUE(big.ok());
+    EXPECT_EQ(big->root()[0].text(), "18446744073709551616");
 }
 
 TEST(JsonDocument, ValuesStayPutWhenTheDocumentMoves)
