@@ -207,7 +207,7 @@ void ImageLoader::removeWaiter(const ImageView& imageView)
     if (found == m_tasks.end())
         return;
     auto task = found->second;
-    std::erase_if(task->waiters, [ticket](const Waiter& w) { return w.ticket == ticket; });
+    std::erase_if(task->waiters, [wanted = ticket](const Waiter& w) { return w.ticket == wanted; });
     if (!task->waiters.empty())
         return;
     // Nobody waits any more: a download not yet sent is dropped, one on the wire cancelled. A disk
