@@ -36,45 +36,87 @@ CompactFields& CompactFields::operator=(CompactFields&& other) noexcept
     return *this;
 }
 
+namespace {
+
+constexpr uint8_t widthBits = 0x07;
+constexpr uint8_t repeatsFlag = 0x80;
+
+// The low `bytes` bytes of a little-endian number.
+uint64_t readLow(const char* at, size_t bytes)
+{
+    uint64_t value = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        value |= uint64_t(static_cast<uint8_t>(at[i])) << (8 * i);
+    return value;
+}
+
+uint64_t below(size_t position)
+{
+    return position >= 64 ? ~uint64_t(0) : (uint64_t(1) << position) - 1;
+}
+
+}
+
 size_t CompactFields::count() const
 {
     return static_cast<size_t>(std::popcount(m_mask));
 }
 
+size_t CompactFields::width() const
+{
+    return m_block ? static_cast<uint8_t>(m_block[0]) & widthBits : 0;
+}
+
+size_t CompactFields::repeatBytes() const
+{
+    return m_block && (static_cast<uint8_t>(m_block[0]) & repeatsFlag) ? (count() + 7) / 8 : 0;
+}
+
+uint64_t CompactFields::repeats() const
+{
+    return readLow(m_block.get() + 1, repeatBytes());
+}
+
+size_t CompactFields::stored() const
+{
+    return count() - static_cast<size_t>(std::popcount(repeats()));
+}
+
+const char* CompactFields::offsets() const
+{
+    return m_block.get() + 1 + repeatBytes();
+}
+
+const char* CompactFields::textBytes() const
+{
+    return offsets() + stored() * width();
+}
+
 size_t CompactFields::endAt(size_t position) const
 {
-    const char* offsets = m_block.get() + 1;
-    switch (width()) {
-    case 1:
-        return static_cast<uint8_t>(offsets[position]);
-    case 2: {
-        uint16_t end;
-        std::memcpy(&end, offsets + 2 * position, 2);
-        return end;
-    }
-    default: {
-        uint32_t end;
-        std::memcpy(&end, offsets + 4 * position, 4);
-        return end;
-    }
-    }
+    return static_cast<size_t>(readLow(offsets() + width() * position, width()));
 }
 
 size_t CompactFields::blockSize() const
 {
     if (!m_block)
         return 0;
-    const size_t n = count();
-    return 1 + n * width() + endAt(n - 1);
+    const size_t n = stored();
+    return 1 + repeatBytes() + n * width() + endAt(n - 1);
 }
 
 std::optional<std::string_view> CompactFields::view(size_t index) const
 {
     if (!has(index))
         return std::nullopt;
-    const size_t position = static_cast<size_t>(std::popcount(m_mask & ((uint64_t(1) << index) - 1)));
-    const size_t begin = position ? endAt(position - 1) : 0;
-    return std::string_view(textBytes() + begin, endAt(position) - begin);
+    size_t position = static_cast<size_t>(std::popcount(m_mask & below(index)));
+    // A text that repeats the one before it is the bytes of the nearest one stored.
+    const uint64_t repeated = repeats();
+    while ((repeated >> position) & 1)
+        --position;
+    const size_t at = position - static_cast<size_t>(std::popcount(repeated & below(position)));
+    const size_t begin = at ? endAt(at - 1) : 0;
+    return std::string_view(textBytes() + begin, endAt(at) - begin);
 }
 
 std::optional<std::string> CompactFields::text(size_t index) const
@@ -153,33 +195,51 @@ CompactFields CompactFields::Builder::build() const
     CompactFields fields;
     if (!m_mask)
         return fields;
-    size_t total = 0;
-    for (uint64_t rest = m_mask; rest; rest &= rest - 1)
-        total += m_size[static_cast<size_t>(std::countr_zero(rest))];
-    const size_t width = total <= UINT8_MAX ? 1 : total <= UINT16_MAX ? 2
-                                                                      : 4;
-    const size_t n = static_cast<size_t>(std::popcount(m_mask));
-    fields.m_mask = m_mask;
-    fields.m_block = std::make_unique_for_overwrite<char[]>(1 + n * width + total);
-    char* block = fields.m_block.get();
-    block[0] = static_cast<char>(width);
-    char* offsets = block + 1;
-    char* text = offsets + n * width;
-    size_t end = 0;
-    size_t position = 0;
+    // Which present texts repeat the one before them (in index order), and the bytes both ways.
+    uint64_t repeated = 0;
+    size_t total = 0, totalOnce = 0, position = 0;
+    std::optional<std::string_view> previous;
     for (uint64_t rest = m_mask; rest; rest &= rest - 1, ++position) {
+        const std::string_view text = *view(static_cast<size_t>(std::countr_zero(rest)));
+        total += text.size();
+        if (previous && *previous == text)
+            repeated |= uint64_t(1) << position;
+        else
+            totalOnce += text.size();
+        previous = text;
+    }
+    auto widthFor = [](size_t bytes) -> size_t { return bytes <= UINT8_MAX ? 1 : bytes <= UINT16_MAX ? 2 : 4; };
+    const size_t n = static_cast<size_t>(std::popcount(m_mask));
+    const size_t r = static_cast<size_t>(std::popcount(repeated));
+    const size_t plainSize = 1 + n * widthFor(total) + total;
+    const size_t onceSize = 1 + (n + 7) / 8 + (n - r) * widthFor(totalOnce) + totalOnce;
+    // Repeats are marked only where that makes the block smaller.
+    const bool marked = r && onceSize < plainSize;
+    if (!marked)
+        repeated = 0;
+    const size_t width = widthFor(marked ? totalOnce : total);
+    const size_t repeatBytes = marked ? (n + 7) / 8 : 0;
+
+    fields.m_mask = m_mask;
+    fields.m_block = std::make_unique_for_overwrite<char[]>(marked ? onceSize : plainSize);
+    char* block = fields.m_block.get();
+    block[0] = static_cast<char>(width | (marked ? repeatsFlag : 0));
+    for (size_t i = 0; i < repeatBytes; ++i)
+        block[1 + i] = static_cast<char>(static_cast<uint8_t>(repeated >> (8 * i)));
+    char* offsets = block + 1 + repeatBytes;
+    char* text = offsets + (n - static_cast<size_t>(std::popcount(repeated))) * width;
+    size_t end = 0, at = 0;
+    position = 0;
+    for (uint64_t rest = m_mask; rest; rest &= rest - 1, ++position) {
+        if ((repeated >> position) & 1)
+            continue;
         const size_t index = static_cast<size_t>(std::countr_zero(rest));
         if (m_size[index])
             std::memcpy(text + end, data() + m_begin[index], m_size[index]);
         end += m_size[index];
-        const uint32_t end32 = static_cast<uint32_t>(end);
-        if (width == 1)
-            offsets[position] = static_cast<char>(static_cast<uint8_t>(end32));
-        else if (width == 2) {
-            const uint16_t end16 = static_cast<uint16_t>(end32);
-            std::memcpy(offsets + 2 * position, &end16, 2);
-        } else
-            std::memcpy(offsets + 4 * position, &end32, 4);
+        for (size_t i = 0; i < width; ++i)
+            offsets[width * at + i] = static_cast<char>(static_cast<uint8_t>(end >> (8 * i)));
+        ++at;
     }
     return fields;
 }

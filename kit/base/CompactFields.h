@@ -13,8 +13,11 @@ namespace kit {
 // Up to 64 optional texts of one object, by index, held sparsely: a presence mask, and the present
 // texts packed in index order into one allocation (a width byte, the end offset of each present
 // text in that width, then the text bytes). An absent text costs its bit; an object with no
-// present text allocates nothing. Reading an index is a popcount and two offset reads; setting one
-// repacks, so an object being read from an answer fills a Builder and takes its build() once.
+// present text allocates nothing. Where texts repeat the one before them (an odds record's many
+// "-") and that makes the block smaller, the width byte is flagged and a bit per present text
+// marks the repeats, which then take neither offset nor bytes. Reading an index is a few popcounts
+// and two offset reads; setting one repacks, so an object being read from an answer fills a
+// Builder and takes its build() once.
 // Plain value type: copies are deep, and like any value it is not shared between threads while
 // one of them writes it.
 class CompactFields {
@@ -78,10 +81,17 @@ public:
     };
 
 private:
+    // Present texts; the bytes of each offset; the bytes of the repeat marks (0 without); which
+    // present texts repeat the one before; texts with bytes of their own.
     size_t count() const;
-    size_t width() const { return m_block ? static_cast<uint8_t>(m_block[0]) : 0; }
+    size_t width() const;
+    size_t repeatBytes() const;
+    uint64_t repeats() const;
+    size_t stored() const;
+    const char* offsets() const;
+    const char* textBytes() const;
+    // The end of the text stored at `position` among those with bytes of their own.
     size_t endAt(size_t position) const;
-    const char* textBytes() const { return m_block.get() + 1 + count() * width(); }
 
     uint64_t m_mask = 0;
     std::unique_ptr<char[]> m_block;

@@ -54,7 +54,9 @@ void ResRace::readRace(const RaceKeys& found, RowForm form)
     if (found[IdKey])
         readText(*found[IdKey], texts, IdText);
     readFlag(found[HaveEnoughHistoryKey], m_haveEnoughHistory);
-    readTime(found[RaceTimeKey], m_raceTime, TimeShift::EightHoursBack);
+    auto raceTime = this->raceTime();
+    readTime(found[RaceTimeKey], raceTime, TimeShift::EightHoursBack);
+    setRaceTime(raceTime);
     readFlag(found[IsStartedKey], m_isStarted);
     readFlag(found[ImportantKey], m_important);
     readFlag(found[IsFavedKey], m_isFaved);
@@ -98,7 +100,7 @@ void ResRace::describe(ModelDescription& description) const
     BaseResponse::describe(description);
     description.add("id", id());
     description.add("haveEnoughHistory", m_haveEnoughHistory);
-    description.add("raceTime", m_raceTime);
+    description.add("raceTime", raceTime());
     description.add("isStarted", m_isStarted);
     description.add("important", m_important);
     description.add("isFaved", m_isFaved);

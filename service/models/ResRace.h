@@ -33,8 +33,12 @@ public:
     bool haveEnoughHistory() const { return m_haveEnoughHistory; }
     void setHaveEnoughHistory(bool haveEnoughHistory) { m_haveEnoughHistory = haveEnoughHistory; }
     // The kick-off.
-    const std::optional<kit::Date>& raceTime() const { return m_raceTime; }
-    void setRaceTime(std::optional<kit::Date> raceTime) { m_raceTime = std::move(raceTime); }
+    std::optional<kit::Date> raceTime() const { return m_hasRaceTime ? std::optional(kit::Date::fromSeconds(m_raceTimeSeconds)) : std::nullopt; }
+    void setRaceTime(std::optional<kit::Date> raceTime)
+    {
+        m_hasRaceTime = raceTime.has_value();
+        m_raceTimeSeconds = raceTime ? raceTime->seconds : 0;
+    }
     bool isStarted() const { return m_isStarted; }
     void setIsStarted(bool isStarted) { m_isStarted = isStarted; }
     bool important() const { return m_important; }
@@ -189,10 +193,12 @@ protected:
 
     kit::CompactFields m_texts;
     bool m_haveEnoughHistory = false;
-    std::optional<kit::Date> m_raceTime;
     bool m_isStarted = false;
     bool m_important = false;
     bool m_isFaved = false;
+    // The race time as seconds and whether there is one, so that it packs with the flags.
+    bool m_hasRaceTime = false;
+    double m_raceTimeSeconds = 0;
     long m_focus = 0;
     std::shared_ptr<ResPanKou> m_raceStart;
     std::shared_ptr<ResTeam> m_host;

@@ -51,6 +51,9 @@ TEST(CompactFields, ReadsBackWhatWasSetInAnyOrderAndWidth)
         { "only the last index", { { 63, "z" } } },
         { "two-byte offsets", { { 2, wide }, { 9, "0.9" }, { 10, "" } } },
         { "four-byte offsets", { { 0, "1" }, { 31, wider }, { 32, "2" } } },
+        { "repeats", { { 1, "-" }, { 2, "-" }, { 5, "0.9" }, { 6, "-" }, { 7, "-" }, { 8, "-" }, { 9, "" }, { 10, "" }, { 11, "x" }, { 63, "x" } } },
+        { "repeats and two-byte offsets", { { 0, wide }, { 1, wide }, { 2, "-" }, { 3, "-" }, { 4, "-" }, { 40, wide } } },
+        { "repeats of the first text", { { 0, "0.25" }, { 1, "0.25" }, { 2, "0.25" }, { 3, "0.25" } } },
     };
     for (auto& c : cases) {
         // Set from the highest index down, so packing cannot rely on the order of sets.
@@ -82,6 +85,32 @@ TEST(CompactFields, SettingOneTextKeepsTheOthers)
     EXPECT_EQ(contents(fields), (std::map<size_t, std::string> { { 7, "2.5/3" }, { 12, "1.00" } }));
     // One width byte, two one-byte offsets, the text bytes.
     EXPECT_EQ(fields.blockSize(), 1u + 2u + 9u);
+}
+
+// An odds record holds the "-" of its absent lines a dozen times; each repeat costs a bit, not an
+// offset and its bytes.
+TEST(CompactFields, TextsRepeatingTheOneBeforeAreStoredOnce)
+{
+    CompactFields::Builder builder;
+    builder.set(1, "9.5");
+    builder.set(4, "2.5");
+    for (size_t index : { 10, 13, 17, 22, 23, 24, 25, 26, 27 })
+        builder.set(index, "-");
+    const CompactFields fields = builder.build();
+    EXPECT_EQ(*fields.text(1), "9.5");
+    EXPECT_EQ(*fields.text(27), "-");
+    EXPECT_EQ(*fields.text(10), "-");
+    EXPECT_FALSE(fields.text(11));
+    // One width byte, two bytes of repeat marks for eleven texts, three offsets, seven text bytes.
+    EXPECT_EQ(fields.blockSize(), 1u + 2u + 3u + 7u);
+
+    // Changing one repeat keeps the others.
+    CompactFields changed = fields;
+    changed.set(23, "1.5");
+    EXPECT_EQ(*changed.text(22), "-");
+    EXPECT_EQ(*changed.text(23), "1.5");
+    EXPECT_EQ(*changed.text(24), "-");
+    EXPECT_NE(changed, fields);
 }
 
 TEST(CompactFields, CopiesAreDeepAndMovesEmptyTheSource)
