@@ -1,12 +1,11 @@
 #include "tests/standin/EndToEndFixture.h"
+#include "tests/standin/LoopbackStandIn.h"
 
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "service/NetworkManager.h"
-#include "service/ServiceSettings.h"
 #include "service/requests/ReqLogin.h"
-#include "standin/Services.h"
 #include "tests/support/TestHooks.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +15,8 @@ namespace standintest {
 void EndToEndTest::SetUp()
 {
     ServiceTest::SetUp();
-    auto settings = testsupport::testSettings();
-    standin::ServerOptions options;
-    options.quiet = true;
-    options.config.cipherKey = settings.cipherKey;
-    options.config.loginSalt = settings.loginSalt;
-    options.config.placeholderMailDomain = settings.placeholderMailDomain;
-    options.fixedVerifyCode = "135790";
-    options.tokenLifetime = 600;
-    options.keepAlive = false;
-    m_server = std::make_unique<standin::Server>(options, standin::Clock::stepped(Start));
-    standin::Services::addAll(*m_server);
-    ASSERT_GT(m_server->start(), 0);
-    settings.apiRoot = m_server->root() + "/";
-    ServiceSettings::setCurrent(settings);
+    m_server = startLoopbackStandIn(Start, "135790", 600);
+    ASSERT_TRUE(m_server);
     kit::TestHooks::resetNetworkManager();
 }
 

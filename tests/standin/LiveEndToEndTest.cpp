@@ -10,12 +10,10 @@
 #include "races/LiveBroadcastViewController.h"
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
-#include "service/ServiceSettings.h"
 #include "standin/Server.h"
-#include "standin/Services.h"
+#include "tests/standin/LoopbackStandIn.h"
 #include "tests/support/RecordingAlertView.h"
 #include "tests/support/TestHooks.h"
-#include "tests/support/TestSettings.h"
 #include "tests/support/UITest.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/alerts/PushNotificationManager.h"
@@ -38,19 +36,8 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        auto settings = testsupport::testSettings();
-        standin::ServerOptions options;
-        options.quiet = true;
-        options.config.cipherKey = settings.cipherKey;
-        options.config.loginSalt = settings.loginSalt;
-        options.config.placeholderMailDomain = settings.placeholderMailDomain;
-        options.fixedVerifyCode = "135790";
-        options.keepAlive = false;
-        m_server = std::make_unique<standin::Server>(options, standin::Clock::stepped(Start));
-        standin::Services::addAll(*m_server);
-        ASSERT_GT(m_server->start(), 0);
-        settings.apiRoot = m_server->root() + "/";
-        ServiceSettings::setCurrent(settings);
+        m_server = standintest::startLoopbackStandIn(Start, "135790");
+        ASSERT_TRUE(m_server);
         kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
         kit::TestHooks::resetNetworkManager();
         kit::TestHooks::resetConfigManager();

@@ -5,7 +5,6 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
 #include "service/NetworkManager.h"
-#include "service/ServiceSettings.h"
 #include "service/models/ResUserSession.h"
 #include "service/requests/ReqLogin.h"
 #include "signin/LoginView.h"
@@ -14,11 +13,10 @@
 #include "signin/ResetPasswordViewController.h"
 #include "signin/VerifyCodeTextInputCell.h"
 #include "standin/Server.h"
-#include "standin/Services.h"
+#include "tests/standin/LoopbackStandIn.h"
 #include "tests/standin/WorldReads.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestHooks.h"
-#include "tests/support/TestSettings.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseHudViewController.h"
 #include "ui/LargeClickZoneButton.h"
@@ -45,20 +43,8 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        auto settings = testsupport::testSettings();
-        standin::ServerOptions options;
-        options.quiet = true;
-        options.config.cipherKey = settings.cipherKey;
-        options.config.loginSalt = settings.loginSalt;
-        options.config.placeholderMailDomain = settings.placeholderMailDomain;
-        options.fixedVerifyCode = Code;
-        options.tokenLifetime = 600;
-        options.keepAlive = false;
-        m_server = std::make_unique<standin::Server>(options, standin::Clock::stepped(Start));
-        standin::Services::addAll(*m_server);
-        ASSERT_GT(m_server->start(), 0);
-        settings.apiRoot = m_server->root() + "/";
-        ServiceSettings::setCurrent(settings);
+        m_server = standintest::startLoopbackStandIn(Start, Code, 600);
+        ASSERT_TRUE(m_server);
         // The real transport, on a manager made afresh for the stand-in's address.
         kit::TestHooks::setNetworkTransport(nullptr);
         kit::TestHooks::resetNetworkManager();
