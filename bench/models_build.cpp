@@ -2,7 +2,8 @@
 // matches, each decoded as a model operation decodes its answer (JSON reading, envelope check, null
 // removal, the model built from the answer object), against a bare nlohmann parse of the same
 // bytes and against a simdjson parse that visits every value. Prints matches per second for each,
-// and how much longer bytes-to-models takes than either.
+// and how much longer bytes-to-models takes than either. BM_LiveFeedDocument shows the share of
+// reading the answer into its document alone.
 #include "bench/RateReporter.h"
 #include "kit/base/JsonDocument.h"
 #include "kit/base/Localization.h"

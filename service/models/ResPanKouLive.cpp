@@ -19,8 +19,9 @@ enum ShortKey : size_t {
     KeyCount,
 };
 
+constexpr size_t ShortKeyCount = size_t(KeyCount) - size_t(ResPanKou::LongKeyCount);
 constexpr KeyLookup<KeyCount> keys(joinKeys(ResPanKou::longKeyNames,
-    std::array<std::string_view, KeyCount - ResPanKou::LongKeyCount> { "hcb", "hdx", "hrf", "hcbsp", "gcbsp", "hdxsp", "gdxsp", "grfsp", "hrfsp" }));
+    std::array<std::string_view, ShortKeyCount> { "hcb", "hdx", "hrf", "hcbsp", "gcbsp", "hdxsp", "gdxsp", "grfsp", "hrfsp" }));
 
 }
 

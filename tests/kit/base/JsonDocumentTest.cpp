@@ -104,6 +104,10 @@ TEST(JsonDocument, TheTapeReadingFindsNumberTextsWherever)
         ASSERT_TRUE(onDemand.ok()) << text;
         EXPECT_EQ(tape->toJson().dump(), onDemand->toJson().dump()) << text;
     }
+    // A zero with an exponent beyond range is JSON; the tape takes it as the generic reader does.
+    auto zero = kit::JsonDocument::parse("[0e318446744073709551616]");
+    ASSERT_TRUE(zero.ok());
+    EXPECT_EQ(zero->toJson(), kit::TestHooks::parseJsonDocumentGenerically("[0e318446744073709551616]")->toJson());
     // Beyond 64 bits the tape holds no integer; the vector parse reads those on demand.
     EXPECT_FALSE(kit::TestHooks::parseJsonDocumentFromTape("[18446744073709551616]").ok());
     auto big = kit::JsonDocument::parse("[18446744073709551616]");
