@@ -208,8 +208,11 @@ CompactFields CompactFields::Builder::build() const
             totalOnce += text.size();
         previous = text;
     }
-    auto widthFor = [](size_t bytes) -> size_t { return bytes <= UINT8_MAX ? 1 : bytes <= UINT16_MAX ? 2
-                                                                                                     : 4; };
+    auto widthFor = [](size_t bytes) -> size_t {
+        if (bytes <= UINT8_MAX)
+            return 1;
+        return bytes <= UINT16_MAX ? 2 : 4;
+    };
     const size_t n = static_cast<size_t>(std::popcount(m_mask));
     const size_t r = static_cast<size_t>(std::popcount(repeated));
     const size_t plainSize = 1 + n * widthFor(total) + total;
