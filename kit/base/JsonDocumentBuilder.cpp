@@ -61,6 +61,44 @@ bool isJsonNumber(std::string_view text)
     return at == text.size();
 }
 
+// The double a JSON number's text names, read with std::from_chars (simdjson 3.0's on-demand
+// reading misreads numbers of many digits); a number below the smallest double reads as a zero of
+// its sign, one beyond the largest as none.
+std::optional<double> numberValue(std::string_view text)
+{
+    double value = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc())
+        return value;
+    if (result.ec != std::errc::result_out_of_range)
+        return std::nullopt;
+    // Out of range: too small when the first significant digit stands right of the point.
+    const bool negative = text.starts_with('-');
+    const size_t exponentAt = text.find_first_of("eE");
+    const std::string_view digits = text.substr(negative ? 1 : 0, exponentAt == std::string_view::npos ? std::string_view::npos : exponentAt - (negative ? 1 : 0));
+    int64_t exponent = 0;
+    if (exponentAt != std::string_view::npos) {
+        std::string_view written = text.substr(exponentAt + 1);
+        const bool down = written.starts_with('-');
+        if (written.starts_with('+') || down)
+            written.remove_prefix(1);
+        auto parsed = std::from_chars(written.data(), written.data() + written.size(), exponent);
+        if (parsed.ec != std::errc())
+            exponent = int64_t(1) << 40; // far beyond either end
+        if (down)
+            exponent = -exponent;
+    }
+    const size_t point = std::min(digits.find('.'), digits.size());
+    const size_t first = digits.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return negative ? -0.0 : 0.0;
+    // The place of the first significant digit: 10^place.
+    const int64_t place = (first < point ? int64_t(point - first) - 1 : -int64_t(first - point)) + exponent;
+    if (place > 0)
+        return std::nullopt;
+    return negative ? -0.0 : 0.0;
+}
+
 std::string_view trimmedToken(std::string_view token)
 {
     while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
@@ -141,7 +179,7 @@ public:
             return simdjson::SUCCESS;
         }
         case od::json_type::number:
-            return readNumber(source, trimmedToken(token), node);
+            return readNumber(trimmedToken(token), node);
         default:
             return simdjson::INCORRECT_TYPE;
         }
@@ -188,8 +226,7 @@ public:
     }
 
 private:
-    template<typename Source>
-    simdjson::error_code readNumber(Source& source, std::string_view text, JsonValue& node)
+    simdjson::error_code readNumber(std::string_view text, JsonValue& node)
     {
         if (!isJsonNumber(text))
             return simdjson::NUMBER_ERROR;
@@ -197,11 +234,11 @@ private:
             Builder::readInteger(*integer, node, [this](std::string_view digits) { return copy(digits); });
             return simdjson::SUCCESS;
         }
-        double value = 0;
-        if (auto error = source.get_double().get(value))
-            return error;
+        auto value = numberValue(text);
+        if (!value)
+            return simdjson::NUMBER_ERROR;
         node.m_kind = JsonValue::Kind::Double;
-        node.m_double = value;
+        node.m_double = *value;
         return simdjson::SUCCESS;
     }
 
