@@ -88,8 +88,15 @@ Json JsonValue::toJson() const
         auto [source, target] = pending.back();
         pending.pop_back();
         if (source->isObject()) {
-            for (auto& member : *source) {
-                Json& slot = (*target)[std::string(member.key())];
+            // The last of equal keys wins: members are taken from the last, and a key already
+            // filled is passed over (filling it again could turn a container still to fill into
+            // a scalar).
+            for (size_t i = source->size(); i-- > 0;) {
+                const JsonValue& member = (*source)[i];
+                std::string key(member.key());
+                if (target->contains(key))
+                    continue;
+                Json& slot = (*target)[key];
                 assignShallow(member, slot);
                 if (member.isArray() || member.isObject())
                     pending.emplace_back(&member, &slot);

@@ -71,6 +71,13 @@ TEST_P(JsonDocumentReaders, FindKeysAndTheLastOfEqualKeysWins)
     EXPECT_EQ(root.find("d"), nullptr);
     EXPECT_EQ(root.find("missing"), nullptr);
     EXPECT_EQ(root.find("a")->find("a"), nullptr) << "no object";
+
+    // The copy as kit::Json keeps the last of equal keys too, whichever kinds they are.
+    for (auto [text, expected] : { std::pair { R"({"a":{"b":1},"a":2})", R"({"a":2})" }, std::pair { R"({"a":[1],"a":{"b":[1]}})", R"({"a":{"b":[1]}})" } }) {
+        auto duplicated = parse(text);
+        ASSERT_TRUE(duplicated.ok()) << text;
+        EXPECT_EQ(duplicated->toJson(), kit::Json::parse(expected)) << text;
+    }
 }
 
 TEST_P(JsonDocumentReaders, RefuseTextThatIsNotJson)
