@@ -63,6 +63,20 @@ JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 JsonDocument::~JsonDocument() = default;
 
+char* JsonDocument::makeTextBlock(size_t capacity)
+{
+    m_texts = std::make_unique<char[]>(capacity + 1);
+    return m_texts.get();
+}
+
+void JsonDocument::linkChildren()
+{
+    for (auto& node : m_nodes) {
+        if (node.m_kind == JsonValue::Kind::Array || node.m_kind == JsonValue::Kind::Object)
+            node.m_first = m_nodes.data() + node.m_firstIndex;
+    }
+}
+
 const JsonValue& JsonDocument::root() const
 {
     return m_nodes[m_root];

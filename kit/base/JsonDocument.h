@@ -37,6 +37,11 @@ private:
     class Builder;
     class TapeBuilder;
     static bool vectorParseAvailable();
+    // A text block for every text of an input of `capacity` bytes (texts and keys are never longer
+    // unescaped than written), made this document's.
+    char* makeTextBlock(size_t capacity);
+    // Turns each container's index of its first child, which the builders set, into its pointer.
+    void linkChildren();
     // The parse with simdjson's vector kernel; only on processors that have its instructions. The
     // document is built from simdjson's tape; what the tape cannot tell exactly (integers beyond 64
     // bits) and any error are read again by the on-demand reading, which decides.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace kit {
 
@@ -99,6 +100,28 @@ std::optional<double> numberValue(std::string_view text)
     return negative ? -0.0 : 0.0;
 }
 
+// The document's text block, filled from the front; it is sized for every text of the input, so it
+// never moves.
+class TextArena {
+public:
+    explicit TextArena(char* block)
+        : m_next(block)
+    {
+    }
+
+    const char* copy(std::string_view text)
+    {
+        char* at = m_next;
+        if (!text.empty())
+            std::memcpy(at, text.data(), text.size());
+        m_next += text.size();
+        return at;
+    }
+
+private:
+    char* m_next;
+};
+
 std::string_view trimmedToken(std::string_view token)
 {
     while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
@@ -116,8 +139,8 @@ class JsonDocument::Builder {
 public:
     Builder(JsonDocument& document, size_t textCapacity)
         : m_document(document)
+        , m_texts(document.makeTextBlock(textCapacity))
     {
-        m_document.m_texts = std::make_unique<char[]>(textCapacity + 1);
     }
 
     simdjson::error_code readValue(od::value value, JsonValue& node, size_t depth)
@@ -157,7 +180,7 @@ public:
             if (auto error = source.get_string().get(text))
                 return error;
             node.m_kind = JsonValue::Kind::String;
-            node.m_text = copy(text);
+            node.m_text = m_texts.copy(text);
             node.m_size = static_cast<uint32_t>(text.size());
             return simdjson::SUCCESS;
         }
@@ -186,9 +209,8 @@ public:
     }
 
     // A number whole by its text, from its integer part: a 64-bit integer (signed when written with a
-    // minus), or beyond 64 bits its digits as a text, placed by `copy`.
-    template<typename Copy>
-    static void readInteger(std::string_view integer, JsonValue& node, Copy&& copy)
+    // minus), or beyond 64 bits its digits as a text in `texts`.
+    static void readInteger(std::string_view integer, JsonValue& node, TextArena& texts)
     {
         const char* first = integer.data();
         const char* last = first + integer.size();
@@ -210,7 +232,7 @@ public:
             }
         }
         node.m_kind = JsonValue::Kind::String;
-        node.m_text = copy(integer);
+        node.m_text = texts.copy(integer);
         node.m_size = static_cast<uint32_t>(integer.size());
     }
 
@@ -219,10 +241,7 @@ public:
         auto& nodes = m_document.m_nodes;
         nodes.push_back(std::move(root));
         m_document.m_root = nodes.size() - 1;
-        for (auto& node : nodes) {
-            if (node.m_kind == JsonValue::Kind::Array || node.m_kind == JsonValue::Kind::Object)
-                node.m_first = nodes.data() + node.m_firstIndex;
-        }
+        m_document.linkChildren();
     }
 
 private:
@@ -231,7 +250,7 @@ private:
         if (!isJsonNumber(text))
             return simdjson::NUMBER_ERROR;
         if (auto integer = integerPart(text)) {
-            Builder::readInteger(*integer, node, [this](std::string_view digits) { return copy(digits); });
+            Builder::readInteger(*integer, node, m_texts);
             return simdjson::SUCCESS;
         }
         auto value = numberValue(text);
@@ -263,7 +282,7 @@ private:
                 }
                 continue;
             }
-            member.m_key = copy(key);
+            member.m_key = m_texts.copy(key);
             member.m_keySize = static_cast<uint32_t>(key.size());
             m_pending.push_back(member);
         }
@@ -298,18 +317,9 @@ private:
         m_pending.resize(mark);
     }
 
-    const char* copy(std::string_view text)
-    {
-        char* at = m_document.m_texts.get() + m_textsUsed;
-        if (!text.empty())
-            std::memcpy(at, text.data(), text.size());
-        m_textsUsed += text.size();
-        return at;
-    }
-
     JsonDocument& m_document;
+    TextArena m_texts;
     std::vector<JsonValue> m_pending;
-    size_t m_textsUsed = 0;
 };
 
 // Builds the document from simdjson's tape, which holds every value in text order (containers
@@ -328,8 +338,8 @@ public:
         , m_source(text)
         , m_structurals(structurals)
         , m_structuralCount(structuralCount)
+        , m_texts(document.makeTextBlock(text.size()))
     {
-        m_document.m_texts = std::make_unique<char[]>(text.size() + 1);
         // About one value for every ten bytes of an answer; the block grows if needed.
         m_document.m_nodes.reserve(text.size() / 10 + 1);
     }
@@ -341,67 +351,21 @@ public:
         switch (element.type()) {
         case simdjson::dom::element_type::OBJECT: {
             simdjson::dom::object object;
-            if (depth >= maxDepth || element.get(object))
+            if (element.get(object) || !readChildren(object, at, depth))
                 return false;
-            const size_t count = object.size();
-            if (count >= countLimit)
-                return false;
-            const size_t first = open(count);
-            size_t kept = 0;
-            bool firstMember = true;
-            for (auto field : object) {
-                // The comma before a member, its key and its colon.
-                m_cursor += firstMember ? 2 : 3;
-                firstMember = false;
-                nodes[first + kept] = JsonValue();
-                if (!read(field.value, first + kept, depth + 1))
-                    return false;
-                if (nodes[first + kept].isNull()) {
-                    // Absent, also in place of an earlier member of the same key.
-                    for (size_t i = first + kept; i-- > first;) {
-                        if (nodes[i].key() == field.key) {
-                            std::copy(nodes.begin() + static_cast<ptrdiff_t>(i + 1), nodes.begin() + static_cast<ptrdiff_t>(first + kept),
-                                nodes.begin() + static_cast<ptrdiff_t>(i));
-                            --kept;
-                        }
-                    }
-                    continue;
-                }
-                nodes[first + kept].m_key = copy(field.key);
-                nodes[first + kept].m_keySize = static_cast<uint32_t>(field.key.size());
-                ++kept;
-            }
-            close(at, JsonValue::Kind::Object, first, kept);
             break;
         }
         case simdjson::dom::element_type::ARRAY: {
             simdjson::dom::array array;
-            if (depth >= maxDepth || element.get(array))
+            if (element.get(array) || !readChildren(array, at, depth))
                 return false;
-            const size_t count = array.size();
-            if (count >= countLimit)
-                return false;
-            const size_t first = open(count);
-            size_t kept = 0;
-            bool firstElement = true;
-            for (auto child : array) {
-                if (!firstElement)
-                    ++m_cursor; // the comma before an element
-                firstElement = false;
-                nodes[first + kept] = JsonValue();
-                if (!read(child, first + kept, depth + 1))
-                    return false;
-                if (!nodes[first + kept].isNull())
-                    ++kept;
-            }
-            close(at, JsonValue::Kind::Array, first, kept);
             break;
         }
         case simdjson::dom::element_type::STRING: {
             std::string_view text = element.get_string().value_unsafe();
             JsonValue& node = nodes[at];
             node.m_kind = JsonValue::Kind::String;
-            node.m_text = copy(text);
+            node.m_text = m_texts.copy(text);
             node.m_size = static_cast<uint32_t>(text.size());
             break;
         }
@@ -443,6 +407,56 @@ public:
             break;
         }
         ++m_cursor;
+        return true;
+    }
+
+    // Reads an object's members or an array's elements into their run of slots, nulls left out.
+    template<typename Container>
+    bool readChildren(Container container, size_t at, size_t depth)
+    {
+        constexpr bool isObject = std::is_same_v<Container, simdjson::dom::object>;
+        const size_t count = container.size();
+        if (depth >= maxDepth || count >= countLimit)
+            return false;
+        auto& nodes = m_document.m_nodes;
+        const size_t first = open(count);
+        size_t kept = 0;
+        bool firstChild = true;
+        for (auto child : container) {
+            simdjson::dom::element value;
+            std::string_view key;
+            if constexpr (isObject) {
+                value = child.value;
+                key = child.key;
+                // The comma before a member, its key and its colon.
+                m_cursor += firstChild ? 2 : 3;
+            } else {
+                value = child;
+                // The comma before an element.
+                m_cursor += firstChild ? 0 : 1;
+            }
+            firstChild = false;
+            nodes[first + kept] = JsonValue();
+            if (!read(value, first + kept, depth + 1))
+                return false;
+            if (nodes[first + kept].isNull()) {
+                // Absent, also in place of an earlier member of the same key.
+                for (size_t i = first + kept; isObject && i-- > first;) {
+                    if (nodes[i].key() == key) {
+                        std::copy(nodes.begin() + static_cast<ptrdiff_t>(i + 1), nodes.begin() + static_cast<ptrdiff_t>(first + kept),
+                            nodes.begin() + static_cast<ptrdiff_t>(i));
+                        --kept;
+                    }
+                }
+                continue;
+            }
+            if constexpr (isObject) {
+                nodes[first + kept].m_key = m_texts.copy(key);
+                nodes[first + kept].m_keySize = static_cast<uint32_t>(key.size());
+            }
+            ++kept;
+        }
+        close(at, isObject ? JsonValue::Kind::Object : JsonValue::Kind::Array, first, kept);
         return true;
     }
 
@@ -495,7 +509,7 @@ private:
             return false;
         JsonValue& node = m_document.m_nodes[at];
         if (auto integer = integerPart(text)) {
-            Builder::readInteger(*integer, node, [this](std::string_view digits) { return copy(digits); });
+            Builder::readInteger(*integer, node, m_texts);
         } else {
             node.m_kind = JsonValue::Kind::Double;
             node.m_double = value;
@@ -503,22 +517,13 @@ private:
         return true;
     }
 
-    const char* copy(std::string_view text)
-    {
-        char* at = m_document.m_texts.get() + m_textsUsed;
-        if (!text.empty())
-            std::memcpy(at, text.data(), text.size());
-        m_textsUsed += text.size();
-        return at;
-    }
-
     JsonDocument& m_document;
     std::string_view m_source;
     const uint32_t* m_structurals;
     size_t m_structuralCount;
+    TextArena m_texts;
     // The structural position of the value being read.
     size_t m_cursor = 0;
-    size_t m_textsUsed = 0;
 };
 
 Result<JsonDocument> JsonDocument::parseVectorised(std::string_view text)
@@ -542,10 +547,7 @@ Result<JsonDocument> JsonDocument::parseTape(std::string_view text)
     TapeBuilder builder(document, text, parser.implementation->structural_indexes.get(), parser.implementation->n_structural_indexes);
     if (!builder.read(root, 0, 0) || !builder.linedUp())
         return notRead;
-    for (auto& node : document.m_nodes) {
-        if (node.m_kind == JsonValue::Kind::Array || node.m_kind == JsonValue::Kind::Object)
-            node.m_first = document.m_nodes.data() + node.m_firstIndex;
-    }
+    document.linkChildren();
     return document;
 }
 
