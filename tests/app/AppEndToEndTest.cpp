@@ -131,7 +131,8 @@ TEST_F(AppEndToEndTest, TheAppStartsDrawsItsRootScreenAndTalksToTheService)
     fs::path err = tempRoot / "err.txt";
     // A fresh installation in folders of its own, the file secure store (no session bus).
     std::vector<std::string> arguments {
-        xvfb->string(), "-a", "-s", "-screen 0 800x1200x24",
+        // Its own range of X server numbers (see tests/CMakeLists.txt).
+        xvfb->string(), "-a", "-n", "131", "-s", "-screen 0 800x1200x24",
         "/usr/bin/env", "-u", "DBUS_SESSION_BUS_ADDRESS",
         "KAXOLIN_API_ROOT=" + server.url("/"),
         "XDG_CONFIG_HOME=" + (tempRoot / "config").string(),
