@@ -57,66 +57,46 @@ uint64_t below(size_t position)
 
 }
 
-size_t CompactFields::count() const
+CompactFields::Layout CompactFields::layout() const
 {
-    return static_cast<size_t>(std::popcount(m_mask));
+    // Only called with a block.
+    const auto header = static_cast<uint8_t>(m_block[0]);
+    const size_t count = static_cast<size_t>(std::popcount(m_mask));
+    const size_t repeatBytes = (header & repeatsFlag) ? (count + 7) / 8 : 0;
+    Layout layout;
+    layout.width = header & widthBits;
+    layout.repeats = readLow(m_block.get() + 1, repeatBytes);
+    layout.stored = count - static_cast<size_t>(std::popcount(layout.repeats));
+    layout.offsets = m_block.get() + 1 + repeatBytes;
+    layout.text = layout.offsets + layout.stored * layout.width;
+    return layout;
 }
 
-size_t CompactFields::width() const
+size_t CompactFields::Layout::endAt(size_t position) const
 {
-    return m_block ? static_cast<uint8_t>(m_block[0]) & widthBits : 0;
-}
-
-size_t CompactFields::repeatBytes() const
-{
-    return m_block && (static_cast<uint8_t>(m_block[0]) & repeatsFlag) ? (count() + 7) / 8 : 0;
-}
-
-uint64_t CompactFields::repeats() const
-{
-    return readLow(m_block.get() + 1, repeatBytes());
-}
-
-size_t CompactFields::stored() const
-{
-    return count() - static_cast<size_t>(std::popcount(repeats()));
-}
-
-const char* CompactFields::offsets() const
-{
-    return m_block.get() + 1 + repeatBytes();
-}
-
-const char* CompactFields::textBytes() const
-{
-    return offsets() + stored() * width();
-}
-
-size_t CompactFields::endAt(size_t position) const
-{
-    return static_cast<size_t>(readLow(offsets() + width() * position, width()));
+    return static_cast<size_t>(readLow(offsets + width * position, width));
 }
 
 size_t CompactFields::blockSize() const
 {
     if (!m_block)
         return 0;
-    const size_t n = stored();
-    return 1 + repeatBytes() + n * width() + endAt(n - 1);
+    const Layout block = layout();
+    return static_cast<size_t>(block.text - m_block.get()) + block.endAt(block.stored - 1);
 }
 
 std::optional<std::string_view> CompactFields::view(size_t index) const
 {
     if (!has(index))
         return std::nullopt;
+    const Layout block = layout();
     size_t position = static_cast<size_t>(std::popcount(m_mask & below(index)));
     // A text that repeats the one before it is the bytes of the nearest one stored.
-    const uint64_t repeated = repeats();
-    while ((repeated >> position) & 1)
+    while ((block.repeats >> position) & 1)
         --position;
-    const size_t at = position - static_cast<size_t>(std::popcount(repeated & below(position)));
-    const size_t begin = at ? endAt(at - 1) : 0;
-    return std::string_view(textBytes() + begin, endAt(at) - begin);
+    const size_t at = position - static_cast<size_t>(std::popcount(block.repeats & below(position)));
+    const size_t begin = at ? block.endAt(at - 1) : 0;
+    return std::string_view(block.text + begin, block.endAt(at) - begin);
 }
 
 std::optional<std::string> CompactFields::text(size_t index) const

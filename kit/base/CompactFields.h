@@ -81,17 +81,17 @@ public:
     };
 
 private:
-    // Present texts; the bytes of each offset; the bytes of the repeat marks (0 without); which
-    // present texts repeat the one before; texts with bytes of their own.
-    size_t count() const;
-    size_t width() const;
-    size_t repeatBytes() const;
-    uint64_t repeats() const;
-    size_t stored() const;
-    const char* offsets() const;
-    const char* textBytes() const;
-    // The end of the text stored at `position` among those with bytes of their own.
-    size_t endAt(size_t position) const;
+    // Where the parts of the block are, worked out once per read.
+    struct Layout {
+        size_t width = 0; // bytes of each offset
+        uint64_t repeats = 0; // which present texts repeat the one before
+        size_t stored = 0; // texts with bytes of their own
+        const char* offsets = nullptr;
+        const char* text = nullptr;
+        // The end of the text stored at `position` among those with bytes of their own.
+        size_t endAt(size_t position) const;
+    };
+    Layout layout() const;
 
     uint64_t m_mask = 0;
     std::unique_ptr<char[]> m_block;
