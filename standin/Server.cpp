@@ -1,14 +1,20 @@
 #include "standin/Server.h"
 
+#include "standin/StateReader.h"
 #include "standin/core/WireDecoding.h"
 
 #include <httplib.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace standin {
 
@@ -19,6 +25,36 @@ const char* kStateFile = "standin-state.json";
 const char* kUnavailablePage = "<!DOCTYPE html>\n<html><head><title>503 Service Unavailable</title></head>"
                                "<body><h1>503 Service Unavailable</h1><p>The service is busy. Please try again "
                                "later.</p></body></html>\n";
+
+// Reads the whole state file into `text`. None when it was read; an empty problem when there is no
+// file; else what is wrong (a folder or another kind of file, an error of the system).
+std::optional<std::string> readStateFile(const std::filesystem::path& file, std::string& text)
+{
+    // Not blocking, so that a FIFO in its place is refused rather than waited on.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
+    struct FileCloser {
+        int fd;
+        ~FileCloser() { ::close(fd); }
+    } closer { fd };
+    struct stat info { };
+    if (::fstat(fd, &info) != 0)
+        return std::string(std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return std::string("it is not a regular file");
+    char buffer[65536];
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return std::string(std::strerror(errno));
+        if (count == 0)
+            return std::nullopt;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+}
 
 // The gzip form of `bytes`; null when compression fails.
 std::shared_ptr<const std::string> gzip(const std::string& bytes)
@@ -180,26 +216,34 @@ void Server::addModuleImpl(std::unique_ptr<Module> module)
     m_modules.push_back(std::move(module));
 }
 
-void Server::prepare()
+bool Server::prepare()
 {
     if (m_prepared)
-        return;
+        return m_stateProblem.empty();
     m_prepared = true;
     for (auto& module : m_modules)
         module->registerOperations(m_operations);
-    load();
+    if (auto problem = load()) {
+        // Nothing is served and nothing saved, so the file stays as it is for its owner to mend.
+        m_stateProblem = *problem;
+        m_failure = *problem;
+        return false;
+    }
     m_lastAdvance = m_clock.now();
     std::unique_lock lock(m_world);
     for (auto& module : m_modules)
         module->advance(m_clock);
+    return true;
 }
 
 int Server::start()
 {
-    prepare();
+    if (!prepare())
+        return 0;
     m_http = std::make_unique<Http>(*this);
     m_port = m_http->bind(m_options.host, m_options.port);
     if (m_port <= 0) {
+        m_failure = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
         m_http.reset();
         return 0;
     }
@@ -210,11 +254,14 @@ int Server::start()
 
 bool Server::run()
 {
-    prepare();
+    if (!prepare())
+        return false;
     m_http = std::make_unique<Http>(*this);
     m_port = m_http->bind(m_options.host, m_options.port);
-    if (m_port <= 0)
+    if (m_port <= 0) {
+        m_failure = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
         return false;
+    }
     m_context.setRoot("http://" + m_options.host + ":" + std::to_string(m_port));
     say("kaxolin-standin listening on " + root() + "/");
     return m_http->listenHere();
@@ -264,8 +311,8 @@ void Server::advance()
 
 Answer Server::dispatch(Call call)
 {
-    if (!m_prepared)
-        prepare();
+    if (!prepare())
+        return Answer::failure(503, m_stateProblem, 503);
     if (call.version.empty()) {
         auto [resource, rest] = m_operations.findResource(call.path);
         if (!resource || call.httpMethod == "POST")
@@ -388,30 +435,53 @@ void Server::keepAnswer(const std::string& key, double now, const Answer& answer
     m_cache.emplace(key, std::move(kept));
 }
 
-void Server::load()
+std::optional<std::string> Server::load()
 {
     if (m_options.dataDir.empty())
-        return;
-    std::ifstream in(m_options.dataDir / kStateFile);
-    if (!in)
-        return;
-    auto state = nlohmann::json::parse(in, nullptr, false);
-    if (!state.is_object()) {
-        say("ignoring an unreadable state file in " + m_options.dataDir.string());
-        return;
+        return std::nullopt;
+    auto file = m_options.dataDir / kStateFile;
+    auto problem = [&](const std::string& what) {
+        return "cannot use the state file " + file.string() + ": " + what
+            + " (mend it, or move it away to start afresh)";
+    };
+    std::string text;
+    if (auto error = readStateFile(file, text)) {
+        if (error->empty())
+            return std::nullopt; // none yet
+        return problem(*error);
     }
-    std::unique_lock lock(m_world);
-    if (state.contains("users"))
-        m_users.fromJson(state["users"]);
-    if (state.contains("sessions"))
-        m_sessions.fromJson(state["sessions"]);
-    if (state.contains("modules") && state["modules"].is_object()) {
-        for (auto& module : m_modules) {
-            auto it = state["modules"].find(module->name());
-            if (it != state["modules"].end())
-                module->fromJson(*it);
+    nlohmann::json state;
+    try {
+        state = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        return problem("it is not JSON (byte " + std::to_string(error.byte) + ")");
+    }
+    try {
+        StateReader top(state);
+        top.requireObject();
+        std::unique_lock lock(m_world);
+        if (auto users = top.find("users"))
+            m_users.fromJson(*users);
+        if (auto sessions = top.find("sessions"))
+            m_sessions.fromJson(*sessions);
+        if (auto modules = top.find("modules")) {
+            for (auto& module : m_modules) {
+                auto part = modules->find(module->name());
+                if (!part)
+                    continue;
+                try {
+                    module->fromJson(part->json());
+                } catch (const StateError& error) {
+                    throw error.within(part->path());
+                } catch (const std::exception& error) {
+                    throw StateError(part->path(), std::string("cannot be read: ") + error.what());
+                }
+            }
         }
+    } catch (const StateError& error) {
+        return problem(error.what());
     }
+    return std::nullopt;
 }
 
 bool Server::save()
@@ -422,7 +492,7 @@ bool Server::save()
 
 bool Server::saveLocked()
 {
-    if (m_options.dataDir.empty())
+    if (m_options.dataDir.empty() || !m_stateProblem.empty())
         return false;
     nlohmann::json state = { { "seed", m_options.seed }, { "users", m_users.toJson() },
         { "sessions", m_sessions.toJson() }, { "modules", nlohmann::json::object() } };

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -65,10 +66,16 @@ public:
     }
     Module* module(std::string_view name) const { return m_context.module(name); }
 
-    // Binds and serves on a background thread; returns the port, or 0 when binding failed.
+    // Binds and serves on a background thread; returns the port, or 0 when the state file cannot be
+    // used or binding failed (failure() says which).
     int start();
-    // Binds and serves on the calling thread until stop() (the executable).
+    // Binds and serves on the calling thread until stop() (the executable); false at once when the
+    // state file cannot be used or binding failed.
     bool run();
+    // Why start() or run() failed: a state file that is there but cannot be used (named, with the
+    // field at fault) or the address that could not be bound. Empty while all is well. A server whose
+    // state file cannot be used answers every call with 503 and never writes the file.
+    const std::string& failure() const { return m_failure; }
     void stop();
     int port() const { return m_port; }
     // "http://127.0.0.1:PORT"; the API root the app uses is root() + "/".
@@ -104,8 +111,11 @@ public:
 private:
     class Http;
     void addModuleImpl(std::unique_ptr<Module> module);
-    void prepare();
-    void load();
+    // Registers the operations and restores the state; false when the state file cannot be used.
+    bool prepare();
+    // Restores the state from the data folder; the problem when a state file is there but cannot
+    // be used (not a regular file, unreadable, not JSON, a value not of its type).
+    std::optional<std::string> load();
     bool saveLocked();
     void advanceIfDue();
     Answer checkedCall(const Operation& operation, Call& call);
@@ -126,6 +136,8 @@ private:
     std::mutex m_advanceMutex;
     double m_lastAdvance = 0;
     bool m_prepared = false;
+    std::string m_stateProblem; // set once by prepare(), read-only after
+    std::string m_failure;
     // Bumped whenever the world may have changed (changing calls, advance, withWorld): cached
     // answers of an older generation are stale.
     std::atomic<std::uint64_t> m_generation = 0;

@@ -1,6 +1,7 @@
 #include "standin/core/Accounts.h"
 
 #include "standin/Server.h"
+#include "standin/StateReader.h"
 #include "standin/core/AvatarPainter.h"
 #include "standin/core/PasswordCipher.h"
 
@@ -527,17 +528,20 @@ nlohmann::json Accounts::toJson() const
 
 void Accounts::fromJson(const nlohmann::json& json)
 {
-    if (!json.is_object())
-        return;
-    if (auto it = json.find("photos"); it != json.end() && it->is_object()) {
-        for (const auto& [name, text] : it->items()) {
-            if (!text.is_string())
-                continue;
-            if (auto bytes = PasswordCipher::base64Decode(text.get<std::string>()))
-                m_photos[name] = *bytes;
+    StateReader state(json);
+    std::map<std::string, std::string> photos;
+    if (auto list = state.find("photos")) {
+        for (const auto& [name, text] : list->entries()) {
+            auto bytes = PasswordCipher::base64Decode(text.text());
+            if (!bytes)
+                text.fail("must be Base64 text");
+            photos[name] = std::move(*bytes);
         }
     }
-    m_nextPhoto = std::max<std::int64_t>(m_nextPhoto, json.value("next_photo", std::int64_t { 1 }));
+    std::int64_t nextPhoto = std::max<std::int64_t>(m_nextPhoto, state.integer("next_photo", 1));
+    for (auto& [name, bytes] : photos)
+        m_photos[name] = std::move(bytes);
+    m_nextPhoto = nextPhoto;
 }
 
 } // namespace standin::core

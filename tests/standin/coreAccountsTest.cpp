@@ -316,15 +316,6 @@ TEST_F(CoreStandinTest, StateSurvivesARestartWithADataFolder)
     EXPECT_EQ(after.body["username"], "Keeper");
     EXPECT_EQ(after.body["coin"], coins);
     EXPECT_TRUE(login("Keeper", "keepme12").ok());
-
-    // An unreadable file is ignored rather than fatal.
-    m_server.reset();
-    {
-        std::ofstream(m_dataDir / "standin-state.json") << "{ not json";
-    }
-    m_server = makeServer(withData);
-    EXPECT_FALSE(login("Keeper", "keepme12").ok());
-    EXPECT_TRUE(login(sampleUser(2).userName, sampleUser(2).password).ok());
 }
 
 TEST_F(CoreStandinTest, ServesAvatarsAndTakesAProfilePhoto)
