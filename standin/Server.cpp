@@ -1,5 +1,7 @@
 #include "standin/Server.h"
 
+#include "standin/ConnectionStream.h"
+#include "standin/HttpConnections.h"
 #include "standin/StateReader.h"
 #include "standin/core/WireDecoding.h"
 
@@ -87,50 +89,47 @@ Answer faultAnswer(Faults::Kind kind)
 
 } // namespace
 
-// The HTTP front end: one catch-all route per method that decodes the call and hands it to dispatch.
+// The HTTP front end: connections wait for their request heads in HttpConnections' waiting room;
+// a worker then runs cpp-httplib's request processing on the connection, whose one catch-all route
+// per method decodes the call and hands it to dispatch.
 class Server::Http {
 public:
+    // A worker waits this long for each further part of a body, or for the client to take the answer.
+    static constexpr double ReadTimeout = 5.0;
+    static constexpr double WriteTimeout = 5.0;
+
     explicit Http(Server& owner)
         : m_owner(owner)
+        , m_connections(connectionOptions(owner.m_options), [this](HttpConnections::Connection& connection) { return serveOne(connection); })
     {
-        // Enough threads for every keep-alive connection of a benchmark's clients and the app.
-        m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-        m_server.set_keep_alive_max_count(100000);
-        // Small answers go out at once rather than waiting for the client's delayed
-        // acknowledgement of the header segment.
-        m_server.set_tcp_nodelay(true);
-        m_server.set_payload_max_length(64 * 1024 * 1024);
-        m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        m_router.set_payload_max_length(64 * 1024 * 1024);
+        m_router.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             serve(request, response, nullptr);
         });
         // POST bodies are read by the handler itself: the library's own reading refuses form
         // bodies over 8 KB, and a news post carries its pictures as Base64 text in the form.
-        m_server.Post(".*", [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) { serve(request, response, &reader); });
+        m_router.Post(".*", [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) { serve(request, response, &reader); });
     }
+    ~Http() { stop(); }
 
-    int bind(const std::string& host, int port)
-    {
-        if (port == 0)
-            return m_server.bind_to_any_port(host);
-        return m_server.bind_to_port(host, port) ? port : 0;
-    }
+    int bind(const std::string& host, int port) { return m_connections.bind(host, port); }
 
     void startThread()
     {
         m_thread = std::thread([this] {
-            m_server.listen_after_bind();
+            m_connections.run();
             m_ended = true;
         });
-        // stop() only reaches an accept loop that has begun, so wait until it runs.
-        while (!m_server.is_running() && !m_ended)
+        // stop() only reaches a loop that has begun, so wait until it runs.
+        while (!m_connections.isRunning() && !m_ended)
             std::this_thread::yield();
     }
 
-    bool listenHere() { return m_server.listen_after_bind(); }
+    bool listenHere() { return m_connections.run(); }
 
     void stop()
     {
-        m_server.stop();
+        m_connections.stop();
         if (m_thread.joinable())
             m_thread.join();
     }
@@ -173,8 +172,6 @@ private:
         }
         Answer answer = m_owner.dispatch(std::move(call));
         response.status = answer.httpStatus;
-        if (!m_owner.m_options.keepAlive)
-            response.set_header("Connection", "close");
         if (answer.kind == Answer::Kind::Raw) {
             if (answer.gzipBody && request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
                 // Compressed once when the answer was kept; the library compresses only content
@@ -190,8 +187,32 @@ private:
         }
     }
 
+    static HttpConnections::Options connectionOptions(const ServerOptions& options)
+    {
+        HttpConnections::Options out;
+        out.headDeadline = options.headDeadline;
+        return out;
+    }
+
+    // One request on the connection; whether the connection may stay open.
+    bool serveOne(HttpConnections::Connection& connection)
+    {
+        bool keepAlive = m_owner.m_options.keepAlive;
+        ConnectionStream stream(connection, ReadTimeout, WriteTimeout);
+        bool clientCloses = false;
+        bool answered = m_router.process_request(stream, !keepAlive, clientCloses, nullptr);
+        return answered && keepAlive && !clientCloses && !stream.answerClosesConnection();
+    }
+
+    // cpp-httplib's server, used for its request processing and routing only.
+    class Router : public httplib::Server {
+    public:
+        using httplib::Server::process_request;
+    };
+
     Server& m_owner;
-    httplib::Server m_server;
+    Router m_router;
+    HttpConnections m_connections;
     std::thread m_thread;
     std::atomic<bool> m_ended = false;
 };
