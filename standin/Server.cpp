@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -97,12 +98,15 @@ public:
     // A worker waits this long for each further part of a body, or for the client to take the answer.
     static constexpr double ReadTimeout = 5.0;
     static constexpr double WriteTimeout = 5.0;
+    // The largest body taken (a news post carries its pictures as Base64 text).
+    static constexpr std::size_t PayloadLimit = 64 * 1024 * 1024;
 
     explicit Http(Server& owner)
         : m_owner(owner)
         , m_connections(connectionOptions(owner.m_options), [this](HttpConnections::Connection& connection) { return serveOne(connection); })
     {
-        m_router.set_payload_max_length(64 * 1024 * 1024);
+        m_router.set_payload_max_length(PayloadLimit);
+        m_router.set_pre_routing_handler(checkLength);
         m_router.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             serve(request, response, nullptr);
         });
@@ -144,9 +148,12 @@ private:
                 call.headers[name] = request.get_header_value(name);
         }
         core::WireDecoding::decodeTarget(request.target, call);
+        // A call is made only of a body read in full: one cut short or over the limit is refused
+        // rather than handled with the parameters that happened to arrive.
+        bool whole = true;
         if (reader && request.is_multipart_form_data()) {
             std::vector<httplib::MultipartFormData> parts;
-            (*reader)(
+            whole = (*reader)(
                 [&](const httplib::MultipartFormData& part) {
                     parts.push_back(part);
                     return true;
@@ -164,11 +171,15 @@ private:
             }
         } else if (reader) {
             std::string body;
-            (*reader)([&](const char* data, std::size_t length) {
+            whole = (*reader)([&](const char* data, std::size_t length) {
                 body.append(data, length);
                 return true;
             });
             core::WireDecoding::decodeForm(body, call.params);
+        }
+        if (!whole) {
+            refuseBody(request, response);
+            return;
         }
         Answer answer = m_owner.dispatch(std::move(call));
         response.status = answer.httpStatus;
@@ -186,6 +197,43 @@ private:
             response.set_content(answer.serialise(), "application/json; charset=utf-8");
         }
     }
+
+    // The answer to a body that was not read in full: 413 when its declared length is over the
+    // limit, else 400 (cut short, or not in the form it claims). The connection closes after it.
+    void refuseBody(const httplib::Request& request, httplib::Response& response) const
+    {
+        auto declared = request.get_header_value("Content-Length");
+        bool overLimit = declared.size() > 12 || (!declared.empty() && std::stoull(declared) > PayloadLimit);
+        Answer answer = overLimit ? tooLong() : Answer::failure(400, "The body could not be read in full", 400);
+        response.status = answer.httpStatus;
+        response.set_header("Connection", "close");
+        response.set_content(answer.serialise(), "application/json; charset=utf-8");
+    }
+
+    // Refuses, before any of the body is read, a request whose "Content-Length" is not one plain
+    // number, or is over the limit (the library would otherwise read the whole body to skip it).
+    static httplib::Server::HandlerResponse checkLength(const httplib::Request& request, httplib::Response& response)
+    {
+        auto count = request.get_header_value_count("Content-Length");
+        if (count == 0)
+            return httplib::Server::HandlerResponse::Unhandled;
+        auto value = request.get_header_value("Content-Length");
+        bool digits = count == 1 && !value.empty() && value.size() <= 12
+            && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+        std::optional<Answer> refusal;
+        if (!digits)
+            refusal = Answer::failure(400, "Content-Length must be one whole number", 400);
+        else if (std::stoull(value) > PayloadLimit)
+            refusal = tooLong();
+        if (!refusal)
+            return httplib::Server::HandlerResponse::Unhandled;
+        response.status = refusal->httpStatus;
+        response.set_header("Connection", "close");
+        response.set_content(refusal->serialise(), "application/json; charset=utf-8");
+        return httplib::Server::HandlerResponse::Handled;
+    }
+
+    static Answer tooLong() { return Answer::failure(413, "The body is larger than " + std::to_string(PayloadLimit) + " bytes", 413); }
 
     static HttpConnections::Options connectionOptions(const ServerOptions& options)
     {

@@ -1,5 +1,5 @@
-// The stand-in's HTTP front end against clients that misbehave: slow heads. Real sockets on
-// loopback; every wait is bounded.
+// The stand-in's HTTP front end against clients that misbehave: slow heads, bodies that are cut
+// short or longer than the stand-in takes. Real sockets on loopback; every wait is bounded.
 #include "standin/HttpConnections.h"
 #include "standin/Server.h"
 
@@ -145,6 +145,44 @@ TEST_F(HttpFrontTest, AHeadThatTakesTooLongIsCutOff)
     ASSERT_TRUE(silent.connected());
     EXPECT_EQ(silent.answer(10), "");
     EXPECT_TRUE(silent.closed);
+}
+
+TEST_F(HttpFrontTest, ABodyNotReadInFullIsRefused)
+{
+    start();
+    struct Case {
+        const char* name;
+        std::string head; // after the request line
+        std::string body;
+        bool endWriting; // the client stops sending after the body
+        int status;
+    };
+    const Case cases[] = {
+        { "a length that is no number", "Content-Length: 12abc\r\n", "content=a", false, 400 },
+        { "two lengths", "Content-Length: 9\r\nContent-Length: 9\r\n", "content=a", false, 400 },
+        { "a body cut short", "Content-Length: 100\r\n", "content=a", true, 400 },
+        { "a form larger than the stand-in takes", "Content-Length: 73400320\r\n", "content=a", false, 413 },
+        { "a multipart form larger than the stand-in takes", "Content-Length: 73400320\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n",
+            "--XyZ\r\nContent-Disposition: form-data; name=\"content\"\r\n\r\na\r\n", false, 413 },
+        { "a whole form", "Content-Length: 9\r\n", "content=a", false, 200 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(port());
+        ASSERT_TRUE(client.connected());
+        std::string head = "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.head;
+        if (c.head.find("Content-Type") == std::string::npos)
+            head += "Content-Type: application/x-www-form-urlencoded\r\n";
+        ASSERT_TRUE(client.send(head + "\r\n" + c.body));
+        if (c.endWriting)
+            client.endWriting();
+        std::string answer = client.answer(20);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer;
+        if (c.status == 200)
+            EXPECT_NE(answer.find("\"content\":\"a\""), std::string::npos) << answer;
+        else
+            EXPECT_NE(answer.find("\"result\":\"failure\""), std::string::npos) << answer;
+    }
 }
 
 TEST(HttpConnections, FindsTheEndOfARequest)
