@@ -389,7 +389,7 @@ Answer Server::dispatch(Call call)
         call.path = rest;
         call.now = m_clock.now();
         std::shared_lock lock(m_world);
-        return resource->handler(call);
+        return runHandler(*resource, call);
     }
     const Operation* operation = m_operations.find(call.version, call.path);
     if (!operation)
@@ -401,16 +401,19 @@ Answer Server::dispatch(Call call)
     return checkedCall(*operation, call);
 }
 
+Answer Server::runHandler(const Operation& operation, const Call& call) const
+{
+    try {
+        return operation.handler(call);
+    } catch (const std::exception& error) {
+        std::string address = call.version.empty() ? call.path : call.version + "/" + call.path;
+        say("handler of " + address + " failed: " + error.what());
+        return Answer::failure(500, "Internal error", 500);
+    }
+}
+
 Answer Server::checkedCall(const Operation& operation, Call& call)
 {
-    auto runHandler = [&]() -> Answer {
-        try {
-            return operation.handler(call);
-        } catch (const std::exception& error) {
-            say(std::string("handler of ") + call.version + "/" + call.path + " failed: " + error.what());
-            return Answer::failure(500, "Internal error", 500);
-        }
-    };
     auto checkToken = [&]() -> std::optional<Answer> {
         auto token = call.params.find("token");
         if (token == call.params.end()) {
@@ -436,11 +439,11 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         if (auto refused = checkToken())
             return *refused;
         if (!m_options.answerCache)
-            return runHandler();
+            return runHandler(operation, call);
         std::string key = cacheKey(call);
         if (auto kept = cachedAnswer(key, call.now))
             return *kept;
-        Answer answer = runHandler();
+        Answer answer = runHandler(operation, call);
         keepAnswer(key, call.now, answer);
         return answer;
     }
@@ -448,7 +451,7 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
     ++m_generation;
     if (auto refused = checkToken())
         return *refused;
-    Answer answer = runHandler();
+    Answer answer = runHandler(operation, call);
     if (answer.kind != Answer::Kind::Failure && !m_options.dataDir.empty())
         saveLocked();
     return answer;

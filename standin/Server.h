@@ -122,6 +122,8 @@ private:
     bool saveLocked();
     void advanceIfDue();
     Answer checkedCall(const Operation& operation, Call& call);
+    // The handler's answer; a handler that throws answers 500 (operations and resources alike).
+    Answer runHandler(const Operation& operation, const Call& call) const;
     // The key of a reading call in the answer cache.
     static std::string cacheKey(const Call& call);
     std::optional<Answer> cachedAnswer(const std::string& key, double now);

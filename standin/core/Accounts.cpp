@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 namespace standin::core {
@@ -503,9 +504,11 @@ Answer Accounts::avatar(const Call& call) const
         return Answer::raw(imageType(photo->second), photo->second);
     if (name == "default.jpg")
         return Answer::raw("image/png", AvatarPainter::png(0, ""));
-    // "<id>.png": the drawn avatar of a sample user.
-    if (name.size() > 4 && name.substr(name.size() - 4) == ".png" && allDigits(name.substr(0, name.size() - 4))) {
-        std::int64_t id = std::stoll(name.substr(0, name.size() - 4));
+    // "<id>.png": the drawn avatar of a sample user. An id too long for a user id is no user's.
+    std::int64_t id = 0;
+    auto digits = name.size() > 4 && name.ends_with(".png") ? std::string_view(name).substr(0, name.size() - 4) : std::string_view();
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (!digits.empty() && allDigits(digits) && error == std::errc() && end == digits.data() + digits.size()) {
         const User* user = m_server.users().find(id);
         if (user) {
             std::lock_guard lock(m_avatarMutex);

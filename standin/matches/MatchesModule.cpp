@@ -449,11 +449,12 @@ Answer MatchesModule::logo(const Call& call)
 {
     std::string name = call.path;
     constexpr std::string_view suffix = ".png";
+    // Not found is the HTTP status too, as for every picture: the body is no picture.
     if (name.size() <= suffix.size() || !name.ends_with(suffix))
-        return Answer::notFound("team badges are PNG files named by the team's betradar_id");
+        return Answer::failure(404, "team badges are PNG files named by the team's betradar_id", 404);
     auto* team = m_world.teamByBetradarId(name.substr(0, name.size() - suffix.size()));
     if (!team)
-        return Answer::notFound("no team badge " + name);
+        return Answer::failure(404, "no team badge " + name, 404);
     return Answer::raw("image/png", m_logos.png(team->betradarId, team->enName, team->colours));
 }
 

@@ -327,8 +327,11 @@ TEST_F(CoreStandinTest, ServesAvatarsAndTakesAProfilePhoto)
     ASSERT_EQ(png.kind, standin::Answer::Kind::Raw);
     EXPECT_EQ(png.contentType, "image/png");
     EXPECT_EQ(png.body->substr(1, 3), "PNG");
-    picture.path = "/images/avatar/999.png";
-    EXPECT_EQ(m_server->dispatch(picture).httpStatus, 404);
+    // No user has these ids: an id too long for a number is no exception.
+    for (const char* path : { "/images/avatar/999.png", "/images/avatar/12345678901234567890.png", "/images/avatar/-3.png", "/images/avatar/.png" }) {
+        picture.path = path;
+        EXPECT_EQ(m_server->dispatch(picture).httpStatus, 404) << path;
+    }
 
     const auto& user = sampleUser(3);
     auto session = login(user.userName, user.password).body;
