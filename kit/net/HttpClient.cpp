@@ -43,6 +43,11 @@ std::shared_ptr<DispatchQueue> HttpClient::processingQueue()
     return *queue;
 }
 
+std::shared_ptr<DispatchQueue> HttpClient::decodingQueue() const
+{
+    return m_decodingQueue ? m_decodingQueue : processingQueue();
+}
+
 std::string HttpClient::absoluteURL(const std::string& url) const
 {
     if (auto absolute = URL::parse(url))
@@ -95,7 +100,7 @@ HttpRequest HttpClient::multipartFormRequestWithMethod(const std::string& method
 std::shared_ptr<HttpOperation> HttpClient::operationWithRequest(HttpRequest request, HttpOperation::SuccessHandler success,
     HttpOperation::FailureHandler failure) const
 {
-    auto operation = HttpOperation::create(std::move(request), m_transport, m_decoder, processingQueue());
+    auto operation = HttpOperation::create(std::move(request), m_transport, m_decoder, decodingQueue());
     operation->setCompletion(std::move(success), std::move(failure));
     return operation;
 }
