@@ -163,8 +163,11 @@ void WQBProgressWebView::startDownload(const kit::HttpRequest& request)
             const auto* body = std::any_cast<kit::Bytes>(&object);
             auto response = op->response();
             std::string html = textOfBody(body ? *body : kit::Bytes {}, response ? response->textEncodingName() : std::string());
+            // The page is shown under the address it came from (after redirects), so that its links
+            // resolve there and its messages are judged by its real origin, not by the one asked.
+            std::string address = response && !response->url.empty() ? response->url : op->request().url;
             // The operation stays set so that the inner view's load of this HTML passes.
-            self->m_webView->loadHTMLString(html, op->request().url);
+            self->m_webView->loadHTMLString(html, address);
             self->m_progressBar->slideToProgress(HandedOverProgress, HandOverSlide);
         },
         [weak](const std::shared_ptr<kit::HttpOperation>& op, const kit::Error& error) {

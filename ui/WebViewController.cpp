@@ -81,11 +81,13 @@ bool WebViewController::isServicePage(const std::string& pageURL)
 {
     auto page = kit::URL::parse(pageURL);
     auto service = servicePageRoot();
-    if (!page || !service || page->host() != service->host())
+    if (!page || !service)
         return false;
-    if (page->scheme() == "https")
-        return service->scheme() == "https" || service->isLoopback();
-    return page->scheme() == "http" && page->isLoopback() && service->isLoopback() && page->absoluteString().starts_with(service->absoluteString());
+    // The service's own origin: scheme, host and port alike.
+    if (page->scheme() != service->scheme() || page->host() != service->host() || page->port() != service->port())
+        return false;
+    // Plain http only where the service itself runs on this machine's loopback.
+    return page->scheme() == "https" || (page->scheme() == "http" && page->isLoopback());
 }
 
 void WebViewController::viewDidLoad()

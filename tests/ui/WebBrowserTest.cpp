@@ -35,6 +35,11 @@ protected:
             res.set_content("<html><head><title>" + std::string(req.matches[1]) + "</title></head><body></body></html>", "text/html; charset=utf-8");
         });
         s.Get("/missing.html", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+        // The service's host sending the browser on to another origin (the same server under
+        // another host name).
+        s.Get("/away.html", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://localhost:" + std::to_string(server.port()) + "/page/elsewhere.html");
+        });
         s.Get("/gbk.html", [](const httplib::Request&, httplib::Response& res) {
             // "<title>金币</title>" in GBK.
             res.set_content(std::string("<title>\xBD\xF0\xB1\xD2</title>"), "text/html; charset=GBK");
@@ -324,6 +329,21 @@ TEST_F(WebBrowserTest, MessagesFromOtherPagesAreIgnored)
     EXPECT_TRUE(web.messagesToPage().empty());
 }
 
+TEST_F(WebBrowserTest, APageRedirectedToAnotherOriginSpeaksForThatOrigin)
+{
+    auto screen = open(server.url("/away.html"));
+    ASSERT_TRUE(waitForPage(*screen, "elsewhere"));
+    auto& web = *screen->webView()->webView();
+    // Shown under the address it came from, not the service's one it was asked at.
+    ASSERT_TRUE(web.request());
+    EXPECT_EQ("http://localhost:" + std::to_string(server.port()) + "/page/elsewhere.html", web.request()->url);
+    ASSERT_TRUE(kit::WebViewBridge::sendFromPage(web, "ShowErrorMessage", { { "message", "伪造" } }));
+    ASSERT_TRUE(kit::WebViewBridge::sendFromPage(web, "ExchangeProduct", { { "product_id", 1 } }));
+    EXPECT_FALSE(showsText("伪造"));
+    EXPECT_TRUE(kit::AlertView::visibleAlertViews().empty());
+    EXPECT_TRUE(web.messagesToPage().empty());
+}
+
 TEST_F(WebBrowserTest, PageAddressesAndWhichPagesMaySpeak)
 {
     std::string root = server.url("/");
@@ -347,7 +367,10 @@ TEST_F(WebBrowserTest, PageAddressesAndWhichPagesMaySpeak)
     https.apiRoot = "https://api.example.com/v1/";
     ServiceSettings::setCurrent(https);
     EXPECT_TRUE(WebViewController::isServicePage("https://api.example.com/app/mall?x=1"));
+    EXPECT_TRUE(WebViewController::isServicePage("https://API.example.com:443/app/mall"));
+    EXPECT_FALSE(WebViewController::isServicePage("https://api.example.com:8443/app/mall"));
     EXPECT_FALSE(WebViewController::isServicePage("http://api.example.com/app/mall"));
+    EXPECT_FALSE(WebViewController::isServicePage("http://api.example.com:443/app/mall"));
     EXPECT_FALSE(WebViewController::isServicePage("https://api.example.com.evil.test/app/mall"));
     EXPECT_FALSE(WebViewController::initWithURL("javascript:alert(1)"));
     EXPECT_FALSE(WebViewController::initWithURL("file:///etc/passwd"));
