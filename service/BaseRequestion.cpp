@@ -5,6 +5,7 @@
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "kit/net/URL.h"
+#include "kit/net/URLErrors.h"
 #include "service/NetworkManager.h"
 #include "service/RequestionErrors.h"
 #include "service/models/BaseResponse.h"
@@ -100,12 +101,19 @@ const kit::Json* BaseRequestion::answerObject(const std::any& result)
 kit::Result<kit::JsonDocument> BaseRequestion::answerForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
 {
     auto decoded = decodeJsonDocument(response, data);
+    // Without an envelope, an answer the server refused by its status (a plain "503" page) is
+    // reported by that status, not as unreadable.
+    auto unreadable = [&decoded] {
+        bool refused = decoded.error && decoded.error->domain == kit::HttpResponseErrorDomain
+            && decoded.error->code == static_cast<long>(kit::URLError::BadServerResponse);
+        return refused ? *decoded.error : unreadableAnswer();
+    };
     if (!decoded.document || !decoded.document->root().isObject())
-        return unreadableAnswer();
+        return unreadable();
     const kit::JsonValue& answer = decoded.document->root();
     auto* result = answer.find("result");
     if (!result || !result->isString())
-        return unreadableAnswer();
+        return unreadable();
 
     if (result->text() == "failure") {
         long code = 0;

@@ -1,5 +1,6 @@
 // The request base: address, parameters and their wire form, headers, the answer envelope, null
 // removal and the error mapping.
+#include "kit/base/Format.h"
 #include "kit/base/Localization.h"
 #include "kit/net/URLErrors.h"
 #include "service/NetworkManager.h"
@@ -124,6 +125,7 @@ TEST_F(RequestBaseTest, TheAnswerEnvelopeAndItsErrors)
 {
     kit::Localization::shared().addEntries("zh-Hans", { { "RACE_DELETED", "比赛已被删除" } });
     auto failed = kit::localizedString("request_failed");
+    auto unavailable = kit::format(kit::localizedString("http_error_unavailable"), { 503L });
     using A = ScriptedTransport::Answer;
     const EnvelopeCase cases[] = {
         { "success, nulls removed", A::json(R"({"result":"ok","list":[1,null,2],"team":null})"), R"({"result":"ok","list":[1,2]})", nullptr, 0, {} },
@@ -145,7 +147,12 @@ TEST_F(RequestBaseTest, TheAnswerEnvelopeAndItsErrors)
         { "text/html", A::text(R"({"result":"ok"})", "text/html"), nullptr, RequestionErrorDomain, 11, failed },
         { "500 with a failure envelope", A::json(R"({"result":"failure","status":345,"error":"z"})", 500), nullptr, RequestionErrorDomain, 345, "z" },
         { "500 with a success envelope", A::json(R"({"result":"ok"})", 500), nullptr, kit::HttpResponseErrorDomain, -1011, std::nullopt },
-        { "404 html", A::text("<html/>", "text/html", 404), nullptr, RequestionErrorDomain, 11, failed },
+        // A refused call without an envelope is told by its status, not as unreadable.
+        { "404 html", A::text("<html/>", "text/html", 404), nullptr, kit::HttpResponseErrorDomain, -1011, std::nullopt },
+        { "a plain 503 page", A::text("<html><body><h1>503 Service Unavailable</h1></body></html>", "text/html; charset=utf-8", 503), nullptr,
+            kit::HttpResponseErrorDomain, -1011, unavailable },
+        { "502 with no body", A::text("", "text/plain", 502), nullptr, kit::HttpResponseErrorDomain, -1011, std::nullopt },
+        { "503 with a failure envelope", A::json(R"({"result":"failure","status":503,"error":"busy"})", 503), nullptr, RequestionErrorDomain, 503, "busy" },
         { "not connected", A::failure(kit::URLError::NotConnectedToInternet), nullptr, kit::URLErrorDomain, -1009, kit::localizedString("no_internet") },
         { "connection lost", A::failure(kit::URLError::NetworkConnectionLost), nullptr, kit::URLErrorDomain, -1005, kit::localizedString("no_internet") },
         { "timed out", A::failure(kit::URLError::TimedOut), nullptr, kit::URLErrorDomain, -1001, failed },
@@ -169,7 +176,7 @@ TEST_F(RequestBaseTest, TheAnswerEnvelopeAndItsErrors)
             ASSERT_TRUE(out.error);
             EXPECT_EQ(out.error->domain, c.domain);
             EXPECT_EQ(out.error->code, c.code);
-            if (std::string(c.domain) != kit::HttpResponseErrorDomain)
+            if (std::string(c.domain) != kit::HttpResponseErrorDomain || c.message)
                 EXPECT_EQ(out.error->message, c.message);
             else
                 EXPECT_TRUE(out.error->message) << "the client's own status message";

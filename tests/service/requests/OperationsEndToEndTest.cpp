@@ -3,6 +3,7 @@
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
+#include "kit/net/URLErrors.h"
 #include "kit/services/ImageDecoder.h"
 #include "kit/ui/Image.h"
 #include "service/NetworkManager.h"
@@ -218,7 +219,7 @@ TEST_F(OperationsEndToEndTest, ALogoutThatFailsKeepsTheUserLoggedIn)
     };
     for (auto& c : std::vector<Case> {
              { "failure answer", { 200, R"({"result":"failure","status":503,"error":"BUSY"})" }, 503 },
-             { "server error page", { 500, "<html>oops</html>", "text/html" }, static_cast<long>(RequestionError::Unreadable) },
+             { "server error page", { 500, "<html>oops</html>", "text/html" }, static_cast<long>(kit::URLError::BadServerResponse) },
          }) {
         SCOPED_TRACE(c.name);
         service.on("/v1/user/logout", always(c.reply));
