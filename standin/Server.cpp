@@ -447,13 +447,23 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         keepAnswer(key, call.now, answer);
         return answer;
     }
-    std::unique_lock lock(m_world);
-    ++m_generation;
-    if (auto refused = checkToken())
-        return *refused;
-    Answer answer = runHandler(operation, call);
-    if (answer.kind != Answer::Kind::Failure && !m_options.dataDir.empty())
-        saveLocked();
+    Answer answer;
+    std::optional<nlohmann::json> state;
+    std::uint64_t sequence = 0;
+    {
+        std::unique_lock lock(m_world);
+        ++m_generation;
+        if (auto refused = checkToken())
+            return *refused;
+        answer = runHandler(operation, call);
+        if (answer.kind != Answer::Kind::Failure && !m_options.dataDir.empty()) {
+            state = snapshot();
+            sequence = ++m_snapshots;
+        }
+    }
+    // Written after the lock is released, so that other calls do not wait for the disk.
+    if (state)
+        writeState(*state, sequence);
     return answer;
 }
 
@@ -558,34 +568,57 @@ std::optional<std::string> Server::load()
 
 bool Server::save()
 {
-    std::unique_lock lock(m_world);
-    return saveLocked();
+    if (!prepare() || m_options.dataDir.empty())
+        return false;
+    nlohmann::json state;
+    std::uint64_t sequence = 0;
+    {
+        std::shared_lock lock(m_world);
+        state = snapshot();
+        sequence = ++m_snapshots;
+    }
+    return writeState(state, sequence);
 }
 
-bool Server::saveLocked()
+nlohmann::json Server::snapshot() const
+{
+    nlohmann::json state = { { "seed", m_options.seed }, { "users", m_users.toJson() },
+        { "sessions", m_sessions.toJson() }, { "modules", nlohmann::json::object() } };
+    for (const auto& module : m_modules)
+        state["modules"][module->name()] = module->toJson();
+    return state;
+}
+
+bool Server::writeState(const nlohmann::json& state, std::uint64_t sequence)
 {
     if (m_options.dataDir.empty() || !m_stateProblem.empty())
         return false;
-    nlohmann::json state = { { "seed", m_options.seed }, { "users", m_users.toJson() },
-        { "sessions", m_sessions.toJson() }, { "modules", nlohmann::json::object() } };
-    for (auto& module : m_modules)
-        state["modules"][module->name()] = module->toJson();
+    std::string text = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::lock_guard guard(m_saveMutex);
+    // Two changes may finish their writes out of order: a newer state on disk stays.
+    if (sequence <= m_written)
+        return true;
     std::error_code error;
     std::filesystem::create_directories(m_options.dataDir, error);
     auto target = m_options.dataDir / kStateFile;
     auto temporary = m_options.dataDir / (std::string(kStateFile) + ".tmp");
+    if (m_options.beforeStateWrite)
+        m_options.beforeStateWrite();
     {
-        std::ofstream out(temporary, std::ios::trunc);
+        std::ofstream out(temporary, std::ios::trunc | std::ios::binary);
         if (!out)
             return false;
-        out << state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        out << text;
         out.flush();
         if (!out)
             return false;
     }
     // The rename replaces the old file in one step, so a reader or a crash sees the old or the new.
     std::filesystem::rename(temporary, target, error);
-    return !error;
+    if (error)
+        return false;
+    m_written = sequence;
+    return true;
 }
 
 } // namespace standin

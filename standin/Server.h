@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <shared_mutex>
@@ -43,6 +44,9 @@ struct ServerOptions {
     // changes or the clock enters another second. The executable turns it on; tests that change
     // the world behind the server's back leave it off.
     bool answerCache = false;
+    // Tests: runs on the writing thread just before each write of the state file, so that a test
+    // can hold a write open and see what waits for it.
+    std::function<void()> beforeStateWrite;
 };
 
 // The stand-in of the service: routes each call to the operation its modules registered, in the
@@ -119,7 +123,11 @@ private:
     // Restores the state from the data folder; the problem when a state file is there but cannot
     // be used (not a regular file, unreadable, not JSON, a value not of its type).
     std::optional<std::string> load();
-    bool saveLocked();
+    // The state as the file keeps it; with the world lock held (shared is enough).
+    nlohmann::json snapshot() const;
+    // Writes a snapshot to the state file unless a newer one is there already; outside the world
+    // lock. False on failure.
+    bool writeState(const nlohmann::json& state, std::uint64_t sequence);
     void advanceIfDue();
     Answer checkedCall(const Operation& operation, Call& call);
     // The handler's answer; a handler that throws answers 500 (operations and resources alike).
@@ -142,6 +150,11 @@ private:
     double m_lastAdvance = 0;
     bool m_prepared = false;
     std::string m_stateProblem; // set once by prepare(), read-only after
+    // Snapshots of the state are numbered as they are taken (under the world lock) and written in
+    // turn; an older one is never written over a newer.
+    std::atomic<std::uint64_t> m_snapshots = 0;
+    std::mutex m_saveMutex;
+    std::uint64_t m_written = 0; // the last snapshot written; guarded by m_saveMutex
     std::string m_failure;
     // Bumped whenever the world may have changed (changing calls, advance, withWorld): cached
     // answers of an older generation are stale.

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -29,12 +33,13 @@ protected:
         std::filesystem::remove_all(m_dataDir, ignored);
     }
 
-    std::unique_ptr<standin::Server> makeServer()
+    std::unique_ptr<standin::Server> makeServer(std::function<void()> beforeStateWrite = {})
     {
         standin::ServerOptions options;
         options.quiet = true;
         options.userCount = 5;
         options.dataDir = m_dataDir;
+        options.beforeStateWrite = std::move(beforeStateWrite);
         auto server = std::make_unique<standin::Server>(options, standin::Clock::stepped(1.8e9));
         standin::Services::addAll(*server);
         return server;
@@ -140,6 +145,44 @@ TEST_F(StateFileTest, AFolderInPlaceOfTheFileStopsTheStart)
     EXPECT_NE(server->failure().find("not a regular file"), std::string::npos) << server->failure();
     EXPECT_EQ(server->dispatch(signUp()).httpStatus, 503);
     EXPECT_TRUE(std::filesystem::is_directory(file()));
+}
+
+TEST_F(StateFileTest, CallsGoOnWhileTheStateIsWritten)
+{
+    // The write after a change is held open until the test lets it go (or 20 s pass).
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool writing = false;
+    bool finish = false;
+    auto server = makeServer([&] {
+        std::unique_lock lock(mutex);
+        writing = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return finish; });
+    });
+    ASSERT_GT(server->start(), 0) << server->failure();
+    std::thread changer([&] { server->dispatch(signUp()); });
+    {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return writing; }));
+    }
+    // A reading call is answered meanwhile.
+    standin::Call reading;
+    reading.version = "v1";
+    reading.path = "app/clear_badge";
+    reading.httpMethod = "GET";
+    auto read = std::async(std::launch::async, [&] { return server->dispatch(reading); });
+    bool answered = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    {
+        std::lock_guard lock(mutex);
+        finish = true;
+    }
+    changed.notify_all();
+    changer.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(read.get().kind, standin::Answer::Kind::Success);
+    server->stop();
+    EXPECT_TRUE(std::filesystem::is_regular_file(file()));
 }
 
 }
