@@ -181,14 +181,14 @@ void HttpConnections::closeWith(Waiting& waiting, const char* answer)
     waiting.connection.fd = -1;
 }
 
-bool HttpConnections::readAvailable(Waiting& waiting)
+bool HttpConnections::readAvailable(Connection& connection) const
 {
     // Enough for a head at its limit and a small body; a complete request always fits.
     const std::size_t limit = m_options.headLimit + m_options.bodyLimit + 4;
-    auto& received = waiting.connection.received;
+    auto& received = connection.received;
     char buffer[8192];
     while (received.size() < limit) {
-        ssize_t count = ::recv(waiting.connection.fd, buffer, std::min(sizeof buffer, limit - received.size()), MSG_DONTWAIT);
+        ssize_t count = ::recv(connection.fd, buffer, std::min(sizeof buffer, limit - received.size()), MSG_DONTWAIT);
         if (count > 0) {
             received.append(buffer, static_cast<std::size_t>(count));
             continue;
@@ -267,7 +267,7 @@ bool HttpConnections::run()
             break;
         if (m_stopping)
             break;
-        if (watched[0].revents) {
+        if (ready > 0 && watched[0].revents) {
             char drain[64];
             while (::read(m_wakeRead, drain, sizeof drain) > 0) {
             }
@@ -278,7 +278,7 @@ bool HttpConnections::run()
         still.reserve(room.size());
         for (std::size_t i = 0; i < room.size(); ++i) {
             auto& waiting = room[i];
-            if (ready > 0 && (watched[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) && !readAvailable(waiting)) {
+            if (ready > 0 && (watched[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) && !readAvailable(waiting.connection)) {
                 // The client sends nothing more: a whole head is answered (a body cut short is
                 // refused by the worker), anything less is dropped.
                 if (completeRequestLength(waiting.connection.received, m_options.headLimit, m_options.bodyLimit, false) <= 0) {
@@ -342,6 +342,22 @@ bool HttpConnections::run()
     return true;
 }
 
+int HttpConnections::awaitNextRequest(Connection& connection) const
+{
+    double until = steadyNow() + m_options.keepServingFor;
+    for (;;) {
+        long length = completeRequestLength(connection.received, m_options.headLimit, m_options.bodyLimit);
+        if (length != 0)
+            return length > 0 ? 1 : 0; // a head too long is the room's to refuse
+        double left = until - steadyNow();
+        pollfd watched { connection.fd, POLLIN, 0 };
+        if (left <= 0 || ::poll(&watched, 1, static_cast<int>(std::ceil(left * 1000.0))) <= 0)
+            return 0;
+        if (!readAvailable(connection))
+            return completeRequestLength(connection.received, m_options.headLimit, m_options.bodyLimit, false) > 0 ? 1 : -1;
+    }
+}
+
 void HttpConnections::workerLoop()
 {
     for (;;) {
@@ -355,10 +371,21 @@ void HttpConnections::workerLoop()
             m_readyQueue.pop_front();
         }
         bool keep = false;
-        try {
-            keep = m_serve(connection);
-        } catch (const std::exception&) {
-            keep = false;
+        for (;;) {
+            try {
+                keep = m_serve(connection);
+            } catch (const std::exception&) {
+                keep = false;
+            }
+            if (!keep || m_stopping)
+                break;
+            int next = awaitNextRequest(connection);
+            if (next == 0)
+                break;
+            if (next < 0) {
+                keep = false;
+                break;
+            }
         }
         std::lock_guard lock(m_mutex);
         --m_busy;

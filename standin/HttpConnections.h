@@ -20,6 +20,10 @@ namespace standin {
 // client that sends its request slowly holds no worker: however many such clients there are, every
 // other call is answered at once.
 //
+// A worker that answered a request waits a moment (keepServingFor) for the next one on the same
+// connection and answers it too when it arrives in full by then; otherwise it gives the connection
+// back to the room.
+//
 // A connection must bring its whole head within the head deadline of entering the room (accepted,
 // or given back after an answer); one that does not is closed, with "408 Request Timeout" when it
 // had sent part of a head. A head longer than headLimit is answered "431" and closed. When the room
@@ -31,6 +35,10 @@ public:
         int workers = 32;
         std::size_t maximumConnections = 512; // waiting and being answered
         std::size_t headLimit = 16 * 1024;
+        // How long a worker that answered waits for the connection's next request before it gives
+        // the connection back to the room: a client calling again at once (keep-alive) is served
+        // without two hand-overs, a slow one holds the worker no longer than this.
+        double keepServingFor = 0.02; // seconds
         // A body of at most this many bytes is waited for in the room too; a longer one is read
         // by the worker.
         std::size_t bodyLimit = 16 * 1024;
@@ -72,8 +80,12 @@ private:
 
     void workerLoop();
     void wake();
-    // Reads what has come; false when the connection ended.
-    bool readAvailable(Waiting&);
+    // Reads what has come without waiting; false when the connection ended.
+    bool readAvailable(Connection&) const;
+    // After an answer: waits up to keepServingFor for the connection's next request to arrive in
+    // full. 1 when it has, 0 when not yet (the connection goes back to the room), -1 when the
+    // connection ended.
+    int awaitNextRequest(Connection&) const;
     // Hands the connection to a worker, closes it, or keeps it waiting (false).
     bool settle(Waiting&, double now);
     void closeWith(Waiting&, const char* answer);

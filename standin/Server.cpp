@@ -106,6 +106,9 @@ public:
         , m_connections(connectionOptions(owner.m_options), [this](HttpConnections::Connection& connection) { return serveOne(connection); })
     {
         m_router.set_payload_max_length(PayloadLimit);
+        // What the answers' "Keep-Alive" head tells clients: the connections' own limits.
+        m_router.set_keep_alive_max_count(100000);
+        m_router.set_keep_alive_timeout(static_cast<time_t>(std::max(1.0, std::floor(owner.m_options.headDeadline))));
         m_router.set_pre_routing_handler(checkLength);
         m_router.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             serve(request, response, nullptr);
