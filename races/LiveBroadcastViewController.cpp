@@ -10,7 +10,6 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "races/RaceArrayAdditional.h"
-#include "races/RaceScreenSize.h"
 #include "races/RaceTableSectionHeaderView.h"
 #include "races/RaceTableViewCell.h"
 #include "service/KXConfigManager.h"
@@ -23,6 +22,7 @@
 #include "service/requests/ReqUnfavRace.h"
 #include "ui/ColorAdditional.h"
 #include "ui/ScreenOpener.h"
+#include "ui/ScreenSize.h"
 #include "ui/TableViewAdditional.h"
 #include "ui/alerts/PushNotificationManager.h"
 #include "ui/openers/RaceDetailOpener.h"
@@ -569,7 +569,7 @@ double LiveBroadcastViewController::heightForHeaderInSection(kit::TableView&, lo
 
 double LiveBroadcastViewController::heightForFooterInSection(kit::TableView&, long)
 {
-    return RaceScreenSize::isShort() ? FooterHeightShort : FooterHeight;
+    return ScreenSize::isShort() ? FooterHeightShort : FooterHeight;
 }
 
 std::shared_ptr<kit::View> LiveBroadcastViewController::viewForHeaderInSection(kit::TableView& table, long section)
