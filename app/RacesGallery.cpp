@@ -6,12 +6,13 @@
 #include "kit/ui/Screen.h"
 #include "races/BeginSoonRaceTableViewCell.h"
 #include "races/RaceBroadcastMainViewController.h"
+#include "races/RaceRowContent.h"
 #include "races/RaceTableSectionHeaderView.h"
 #include "races/RaceTableViewCell.h"
 #include "service/KXConfigManager.h"
 #include "service/models/ResLiveBroadcastData.h"
 #include "ui/BaseNavigationController.h"
-#include "ui/ColorAdditional.h"
+#include "ui/ScreenSize.h"
 #include "ui/alerts/PushNotificationManager.h"
 
 #include <memory>
@@ -86,33 +87,21 @@ std::shared_ptr<kit::ViewController> liveTab(bool goal, long sortBy)
     return std::make_shared<BaseNavigationController>(tab);
 }
 
-// Fills a row as the lists do, for the rows page.
+// The row content of a sample match: live as the live list shows it, or finished.
 void fillRow(RaceTableViewCell& row, const ResRaceLive& race, bool last, bool finished)
 {
-    row.setIsLastRow(last);
-    row.setIsFinished(finished);
-    row.setIsLiveRace(!finished);
-    row.hostNameLabel()->setText(race.host()->name());
-    row.guestNameLabel()->setText(race.guest()->name());
-    const auto& score = race.liveScore();
-    auto count = [](unsigned long n) { return std::to_string(n); };
-    auto card = [](unsigned long n) { return n ? std::to_string(n) : std::string(); };
-    row.hostScoreLabel()->setText(count(score ? score->hostGoal() : 0));
-    row.guestScoreLabel()->setText(count(score ? score->guestGoal() : 0));
-    row.hostCornerLabel()->setText(count(score ? score->hostCorner() : 0));
-    row.guestCornerLabel()->setText(count(score ? score->guestCorner() : 0));
-    row.hostYellowCardLabel()->setText(card(score ? score->hostYellowCard() : 0));
-    row.guestYellowCardLabel()->setText(card(score ? score->guestYellowCard() : 0));
-    row.hostRedCardLabel()->setText(card(score ? score->hostRedCard() : 0));
-    row.guestRedCardLabel()->setText(card(score ? score->guestRedCard() : 0));
-    row.statusLabel()->setText(finished ? std::string("全") : race.status().value_or(""));
-    row.statusLabel()->setTextColor(finished ? ColorAdditional::tableCellTextGrayColor() : ColorAdditional::textRedColor());
-    row.setFocusRate(race.focus());
-    row.setEventsGraph(race.eventsGraph());
-    row.startPanKouLabel()->setText(RaceTableViewCell::panKouLine("start_pankou", race.raceStart().get()));
-    row.livePanKouLabel()->setText(RaceTableViewCell::panKouLine("live_pankou", race.livePankou().get()));
-    row.livePanKouLabel()->setTextColor(ColorAdditional::textGreenColor());
-    row.startTimeLabel()->setText("2026/12/14 20:00");
+    RaceRowOptions options;
+    options.phase = finished ? RaceRowOptions::Phase::Finished : RaceRowOptions::Phase::Live;
+    options.score = finished ? RaceRowOptions::Score::Final : RaceRowOptions::Score::Running;
+    options.isLastRow = last;
+    options.showsLiveLine = !finished;
+    options.showsFocus = !finished;
+    options.showsEventsGraph = true;
+    options.showHalfPankou = KXConfigManager::sharedInstance().showHalfPankou();
+    options.narrowScreen = ScreenSize::isNarrow();
+    options.goalFlashes = PushNotificationManager::sharedInstance().goalFlashArray();
+    options.now = kit::Date::now();
+    row.setContent(RaceRowContent::make(race, options));
 }
 
 void buildRows(GalleryScreen& screen)
@@ -151,12 +140,12 @@ void buildRows(GalleryScreen& screen)
     addHeader("德甲 · 未开赛");
     if (races.size() > 4) {
         auto row = std::make_shared<BeginSoonRaceTableViewCell>(kit::TableViewCellStyle::Default, "soon");
-        fillRow(*row, *races[4], true, false);
-        row->setIsLiveRace(false);
-        row->setEventsGraph(nullptr);
-        row->statusLabel()->setText("未");
-        row->statusLabel()->setTextColor(ColorAdditional::textGreenColor());
-        row->startTimeLabel()->setTextColor(ColorAdditional::textGreenColor());
+        RaceRowOptions options;
+        options.phase = RaceRowOptions::Phase::NotBegun;
+        options.isLastRow = true;
+        options.showsFocus = true;
+        options.narrowScreen = ScreenSize::isNarrow();
+        row->setContent(RaceRowContent::make(*races[4], options));
         addRow(row);
     }
 }

@@ -3,6 +3,7 @@
 #include "kit/base/NotificationCenter.h"
 #include "kit/base/RunLoop.h"
 #include "races/RaceFilterByObject.h"
+#include "races/RaceRowContent.h"
 #include "races/RaceTableViewCellDelegate.h"
 #include "service/models/ResRaceLive.h"
 #include "ui/BaseTableViewRefreshController.h"
@@ -41,7 +42,7 @@ public:
     static constexpr const char* CellIdentifier = "LiveRaceTableViewCellReuseIdentifier";
     static constexpr const char* HeaderIdentifier = "LiveRaceTableSectionHeaderViewCellReuseIdentifier";
     // The background of a scoring team's name.
-    static constexpr const char* HighlightColor = "FBDB6B";
+    static constexpr const char* HighlightColor = RaceRowContent::HighlightColor;
 
     LiveBroadcastViewController();
     ~LiveBroadcastViewController() override;

@@ -1,10 +1,9 @@
 #include "races/RaceTableViewCell.h"
 
 #include "kit/base/Format.h"
-#include "kit/base/Localization.h"
 #include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Image.h"
-#include "service/models/ResPanKou.h"
+#include "races/RaceRowContent.h"
 #include "ui/AccountGates.h"
 #include "ui/ColorAdditional.h"
 #include "ui/FontAdditional.h"
@@ -202,11 +201,35 @@ void RaceTableViewCell::initializator()
     setFocusRate(0);
 }
 
-std::string RaceTableViewCell::panKouLine(const char* key, const ResPanKou* record)
+void RaceTableViewCell::setContent(const RaceRowContent& content)
 {
-    auto value = [&](const std::optional<std::string>& line) { return record ? line.value_or("") : std::string("-"); };
-    const char* form = ScreenSize::isNarrow() ? "%@：%@/%@/%@" : "%@：%@ / %@ / %@";
-    return kit::format(form, { kit::localizedString(key), value(record ? record->rangFenHandicap() : std::nullopt), value(record ? record->daxiaoHandicap() : std::nullopt), value(record ? record->cornerHandicap() : std::nullopt) });
+    setIsLastRow(content.isLastRow);
+    setIsFinished(content.isFinished);
+    setIsLiveRace(content.isLiveRace);
+    setFocusRate(content.focusRate);
+    m_addFavButton->setSelected(content.isFaved);
+    setEventsGraph(content.eventsGraph);
+    m_statusLabel->setText(content.status);
+    m_statusLabel->setTextColor(content.statusColor);
+    m_hostNameLabel->setText(content.hostName);
+    m_guestNameLabel->setText(content.guestName);
+    m_hostNameLabel->setBackgroundColor(content.hostNameBackground);
+    m_guestNameLabel->setBackgroundColor(content.guestNameBackground);
+    m_hostScoreLabel->setText(content.hostScore);
+    m_guestScoreLabel->setText(content.guestScore);
+    m_hostCornerLabel->setText(content.hostCorner);
+    m_guestCornerLabel->setText(content.guestCorner);
+    m_hostYellowCardLabel->setText(content.hostYellowCard);
+    m_guestYellowCardLabel->setText(content.guestYellowCard);
+    m_hostRedCardLabel->setText(content.hostRedCard);
+    m_guestRedCardLabel->setText(content.guestRedCard);
+    m_startTimeLabel->setText(content.startTime);
+    m_startTimeLabel->setTextColor(content.startTimeColor);
+    m_startPanKouLabel->setText(content.startPanKou);
+    m_startPanKouLabel->setTextColor(content.startPanKouColor);
+    m_livePanKouLabel->setText(content.livePanKou);
+    m_livePanKouLabel->setTextColor(content.livePanKouColor);
+    setNeedsLayout();
 }
 
 void RaceTableViewCell::setIsLastRow(bool isLastRow)
