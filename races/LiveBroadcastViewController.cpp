@@ -220,27 +220,11 @@ std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::loadLiveBroadca
     return request->request(std::move(success), std::move(failure));
 }
 
-void LiveBroadcastViewController::setSampleRaces(Races races)
-{
-    m_sampleRaces = std::move(races);
-    m_isFirstLoad = false;
-    m_originalRaces = m_sampleRaces;
-    dealTableDatasource();
-}
-
 std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
 {
     stopTimer();
     if (m_updateOP)
         m_updateOP->cancel();
-    if (m_sampleRaces) {
-        m_isFirstLoad = false;
-        m_originalRaces = m_sampleRaces;
-        dealTableDatasource();
-        auto self = sharedAs<LiveBroadcastViewController>();
-        kit::RunLoop::main().post([self, completion] { completion(nullptr, std::nullopt); });
-        return nullptr;
-    }
     // A load holds the list until it ends.
     auto self = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
@@ -274,8 +258,6 @@ void LiveBroadcastViewController::takeFullAnswer(const ResLiveBroadcastData& dat
 
 void LiveBroadcastViewController::updateData()
 {
-    if (m_sampleRaces)
-        return;
     auto self = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
         FullLoadMarker,

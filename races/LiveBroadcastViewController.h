@@ -72,10 +72,6 @@ public:
     const std::shared_ptr<kit::Timer>& updateTimer() const { return m_updateTimer; }
     const std::shared_ptr<kit::HttpOperation>& updateOP() const { return m_updateOP; }
 
-    // The viewer's sample contents: from now on every full load is answered by these matches at
-    // once, without the server, and no timer runs. The app itself never calls it.
-    void setSampleRaces(Races);
-
     // Filters, regroups and reloads the table.
     void dealTableDatasource();
     // The full reload when the list comes back on screen (the running operation is not cancelled).
@@ -141,7 +137,6 @@ private:
     std::shared_ptr<kit::Timer> m_updateTimer;
     bool m_isFirstLoad = true;
     bool m_isInForeground = false;
-    std::optional<Races> m_sampleRaces;
     kit::ObserverToken m_backgroundObservation;
     kit::ObserverToken m_foregroundObservation;
 };
