@@ -3,6 +3,7 @@
 #include "kit/base/NotificationCenter.h"
 #include "kit/base/RunLoop.h"
 #include "races/RaceFilterByObject.h"
+#include "races/RaceRowContent.h"
 #include "races/RaceTableViewCellDelegate.h"
 #include "service/models/ResRaceLive.h"
 #include "ui/BaseTableViewRefreshController.h"
@@ -41,7 +42,7 @@ public:
     static constexpr const char* CellIdentifier = "LiveRaceTableViewCellReuseIdentifier";
     static constexpr const char* HeaderIdentifier = "LiveRaceTableSectionHeaderViewCellReuseIdentifier";
     // The background of a scoring team's name.
-    static constexpr const char* HighlightColor = "FBDB6B";
+    static constexpr const char* HighlightColor = RaceRowContent::HighlightColor;
 
     LiveBroadcastViewController();
     ~LiveBroadcastViewController() override;
@@ -70,10 +71,6 @@ public:
     // The timer made last (stopped or running); null until one was made.
     const std::shared_ptr<kit::Timer>& updateTimer() const { return m_updateTimer; }
     const std::shared_ptr<kit::HttpOperation>& updateOP() const { return m_updateOP; }
-
-    // The viewer's sample contents: from now on every full load is answered by these matches at
-    // once, without the server, and no timer runs. The app itself never calls it.
-    void setSampleRaces(Races);
 
     // Filters, regroups and reloads the table.
     void dealTableDatasource();
@@ -140,7 +137,6 @@ private:
     std::shared_ptr<kit::Timer> m_updateTimer;
     bool m_isFirstLoad = true;
     bool m_isInForeground = false;
-    std::optional<Races> m_sampleRaces;
     kit::ObserverToken m_backgroundObservation;
     kit::ObserverToken m_foregroundObservation;
 };

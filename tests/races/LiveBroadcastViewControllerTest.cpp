@@ -27,10 +27,10 @@ namespace {
 
 using Answer = kit::ScriptedTransport::Answer;
 
-// The answers of "score" are under tests/data/answers: score.json (the full load: 1001 恒大-上港
-// 0:0 and 1002 国安-申花 1:1 of 中超, 1003 曼联-切尔西 0:2 of 英超; marker m1) answers every call a test
+// The answers of "score" are under tests/data/answers: score.json (the full load: 1001 枫港-白川
+// 0:0 and 1002 金林-蓝海 1:1 of 北岚超, 1003 鹿川-华丹城 0:2 of 维索超; marker m1) answers every call a test
 // says nothing about; @goal (1001 becomes 1:0; m2), @changes (1002 becomes 2:2, 1003 0:1, 1004
-// 拜仁-多特 of 中超 is new, 1001 and the unknown 9999 have finished; m3), @nothing (no rows; m4).
+// 景禾-高嘉 of 北岚超 is new, 1001 and the unknown 9999 have finished; m3), @nothing (no rows; m4).
 Answer score(std::string_view variant)
 {
     return Answer::file("score@" + std::string(variant));
@@ -43,7 +43,7 @@ Answer manyMatches(int first, int count, std::string mt)
     for (int i = first; i < first + count; ++i) {
         std::string id = std::to_string(i);
         rows.push_back({ { "id", id }, { "status", 50 }, { "host", { { "i", id + "h" }, { "n", "H" + id } } }, { "guest", { { "i", id + "g" }, { "n", "G" + id } } },
-            { "league", { { "i", "36" }, { "fn", "中超" } } }, { "rd", { { "hg", 0 }, { "gg", 0 } } } });
+            { "league", { { "i", "36" }, { "fn", "北岚超" } } }, { "rd", { { "hg", 0 }, { "gg", 0 } } } });
     }
     return Answer::json(nlohmann::json { { "result", "ok" }, { "mt", mt }, { "rs", rows } }.dump());
 }
@@ -157,7 +157,7 @@ TEST_F(LiveBroadcastViewControllerTest, TheFirstLoadComesAfterAQuarterSecondAndT
     // The rows: live lines, scores, badges, headers.
     auto first = cellAt(0, 0);
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->hostNameLabel()->text(), "恒大");
+    EXPECT_EQ(first->hostNameLabel()->text(), "枫港");
     EXPECT_EQ(first->hostScoreLabel()->text(), "0");
     EXPECT_EQ(first->hostCornerLabel()->text(), "3");
     EXPECT_EQ(first->hostYellowCardLabel()->text(), "1");
@@ -173,7 +173,7 @@ TEST_F(LiveBroadcastViewControllerTest, TheFirstLoadComesAfterAQuarterSecondAndT
     EXPECT_FALSE(first->eventGraphView()->isHidden());
     auto header = std::dynamic_pointer_cast<RaceTableSectionHeaderView>(list->tableView().headerViewForSection(1));
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->leagueNameLabel()->text(), "英超");
+    EXPECT_EQ(header->leagueNameLabel()->text(), "维索超");
 
     tick(score("nothing"));
     ASSERT_EQ(feedCalls().size(), 2u);
@@ -195,7 +195,7 @@ TEST_F(LiveBroadcastViewControllerTest, AHostGoalMakesOneRecordWithSoundBannerAn
     EXPECT_EQ(record.goal(), 1u);
     EXPECT_FALSE(record.isPushGoal());
     EXPECT_FALSE(record.isFaved());
-    EXPECT_EQ(record.infoString(), "中超 恒大（" + kit::localizedString("shoting") + "）1:0 上港");
+    EXPECT_EQ(record.infoString(), "北岚超 枫港（" + kit::localizedString("shoting") + "）1:0 白川");
 
     // The notice plays at once: sound and vibration, then the banner for 7 seconds.
     ASSERT_TRUE(manager->currentNotification());
@@ -271,9 +271,9 @@ TEST_F(LiveBroadcastViewControllerTest, AnUpdateReplacesAppendsAndRemovesAndFind
     ASSERT_EQ(manager->goalFlashArray().size(), 2u);
     EXPECT_EQ(manager->goalFlashArray()[0]->teamId(), "2060");
     EXPECT_EQ(manager->goalFlashArray()[0]->goal(), 2u);
-    EXPECT_EQ(manager->goalFlashArray()[0]->infoString(), "中超 国安（" + kit::localizedString("shoting") + "）2:2 申花");
+    EXPECT_EQ(manager->goalFlashArray()[0]->infoString(), "北岚超 金林（" + kit::localizedString("shoting") + "）2:2 蓝海");
     EXPECT_EQ(manager->goalFlashArray()[1]->teamId(), "2061");
-    EXPECT_EQ(manager->goalFlashArray()[1]->infoString(), "中超 国安 2:2 申花（" + kit::localizedString("shoting") + "）");
+    EXPECT_EQ(manager->goalFlashArray()[1]->infoString(), "北岚超 金林 2:2 蓝海（" + kit::localizedString("shoting") + "）");
     // A goal taken back (0:2 to 0:1) makes no record; the row shows the new count.
     EXPECT_EQ(cellAt(1, 0)->guestScoreLabel()->text(), "1");
 
@@ -409,7 +409,7 @@ TEST_F(LiveBroadcastViewControllerTest, TheMatchOrderSettingRegroupsAndFlatRowsA
     EXPECT_TRUE(cellAt(0, 0)->isLastRow());
     auto header = std::dynamic_pointer_cast<RaceTableSectionHeaderView>(list->tableView().headerViewForSection(1));
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->leagueNameLabel()->text(), "中超");
+    EXPECT_EQ(header->leagueNameLabel()->text(), "北岚超");
     KXConfigManager::sharedInstance().setRaceSortBy(2);
     EXPECT_EQ(shown(), "1001 1002 | 1003");
 }
@@ -431,7 +431,7 @@ TEST_F(LiveBroadcastViewControllerTest, AFavouriteAnswerUpdatesItsMatchNotTheRow
 
     // Before the answer 1001 finishes and 1005, a favourite, comes: the one row now shows 1005.
     tick(Answer::json(R"({"result":"ok","mt":"m2","rs":[{"id":"1001","status":"-1"},
-        {"id":"1005","status":10,"is_faved":true,"host":{"i":"5h","n":"H1005"},"guest":{"i":"5g","n":"G1005"},"league":{"i":"36","fn":"中超"}}]})"));
+        {"id":"1005","status":10,"is_faved":true,"host":{"i":"5h","n":"H1005"},"guest":{"i":"5g","n":"G1005"},"league":{"i":"36","fn":"北岚超"}}]})"));
     EXPECT_EQ(shown(), "1005");
     ASSERT_EQ(cellAt(0, 0).get(), cell.get());
     ASSERT_EQ(cell->hostNameLabel()->text(), "H1005");
@@ -504,7 +504,7 @@ TEST_F(LiveBroadcastViewControllerTest, ARowTapOpensTheMatchDetail)
     auto cell = cellAt(1, 0);
     ASSERT_TRUE(kit::ViewQuery::tap(*cell->statusContentView()));
     ASSERT_EQ(detail->opened.size(), 1u);
-    EXPECT_EQ(detail->opened[0], "英超/1003");
+    EXPECT_EQ(detail->opened[0], "维索超/1003");
 }
 
 TEST_F(LiveBroadcastViewControllerTest, TheFirstHalfLinesReplaceTheFullTimeOnesWhenTheSettingAsks)

@@ -28,7 +28,7 @@ public:
 };
 
 // The live list container and the tab around it; the live feed answers from score.json (1001 and
-// 1002 of 中超, focus 2 and 0; 1003 of 英超, focus 1; only 1001 and 1002 have an opening corner line).
+// 1002 of 北岚超, focus 2 and 0; 1003 of 维索超, focus 1; only 1001 and 1002 have an opening corner line).
 class LiveScoresTabTest : public testsupport::ScreenTest {
 protected:
     void SetUp() override
