@@ -193,5 +193,5 @@ void AppDelegate::resetPushNotificationBadge()
     const auto& token = NetworkManager::manager().deviceToken();
     if (!token || token->empty())
         return;
-    std::make_shared<ReqClearBadge>()->request([](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {}, [](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) {});
+    std::make_shared<ReqClearBadge>()->request([](const std::shared_ptr<kit::HttpOperation>&) {}, [](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) {});
 }

@@ -212,7 +212,7 @@ void LiveBroadcastViewController::restartTimer()
 
 std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::loadLiveBroadcast(std::string mt,
     std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>&)> success,
-    std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&)> failure)
+    std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)> failure)
 {
     auto request = std::make_shared<ReqLiveBroadcast>();
     request->setMt(std::move(mt));
@@ -237,7 +237,7 @@ std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefre
         m_originalRaces = m_sampleRaces;
         dealTableDatasource();
         auto self = sharedAs<LiveBroadcastViewController>();
-        kit::RunLoop::main().post([self, completion] { completion(nullptr, std::nullopt); });
+        kit::RunLoop::main().post([self, completion] { completion(nullptr, RequestOutcome::succeeded()); });
         return nullptr;
     }
     // A load holds the list until it ends.
@@ -248,12 +248,12 @@ std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefre
             self->m_isFirstLoad = false;
             if (data)
                 self->takeFullAnswer(*data);
-            completion(operation, std::nullopt);
+            completion(operation, RequestOutcome::succeeded());
         },
-        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::optional<kit::Error>& error) {
+        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
             self->m_isFirstLoad = false;
-            self->sharedHudWithError(error, [] {});
-            completion(operation, error);
+            self->sharedHudWithError(outcome, [] {});
+            completion(operation, outcome);
         });
     return m_updateOP;
 }
@@ -283,8 +283,8 @@ void LiveBroadcastViewController::updateData()
                 self->takeFullAnswer(*data);
             self->tableView().setScrollEnabled(self->hasData());
         },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
-            self->sharedHudWithError(error, [] {});
+        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            self->sharedHudWithError(outcome, [] {});
         });
 }
 
@@ -300,7 +300,7 @@ void LiveBroadcastViewController::liveBroadcastUpdate()
             if (data)
                 self->mergeUpdate(*data);
         },
-        [](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) {});
+        [](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) {});
 }
 
 void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
@@ -402,7 +402,7 @@ void LiveBroadcastViewController::handOverGoal(const ResRaceLive& held, const Re
 
 bool LiveBroadcastViewController::isThisRaceInFiltedArray(const ResRaceLive& race) const
 {
-    return std::any_of(m_filtedArray.begin(), m_filtedArray.end(), [&](const auto& held) { return held && sameId(*held, race); });
+    return std::ranges::any_of(m_filtedArray, [&](const auto& held) { return held && sameId(*held, race); });
 }
 
 void LiveBroadcastViewController::dealTableDatasource()
@@ -453,7 +453,7 @@ void LiveBroadcastViewController::clearLastVisitTime()
     if (!NetworkManager::manager().session() || !hasData())
         return;
     auto request = std::make_shared<ReqClearLastVisitTime>();
-    request->request([](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {}, [](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) {});
+    request->request([](const std::shared_ptr<kit::HttpOperation>&) {}, [](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) {});
 }
 
 long LiveBroadcastViewController::numberOfSectionsInTableView(kit::TableView&)
@@ -610,15 +610,15 @@ void LiveBroadcastViewController::raceTableViewCellAddFavButtonClicked(RaceTable
     cell.addFavButton()->setSelected(race->isFaved());
 
     std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
-    auto success = [](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
+    auto success = [](const std::shared_ptr<kit::HttpOperation>&) {
         kit::NotificationCenter::defaultCenter().post(NotificationRefreshFavStatus);
     };
     // The handlers hold the match, not the row: by the time the answer comes the row may show
     // another match.
-    auto failure = [weakSelf, race, previous](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+    auto failure = [weakSelf, race, previous](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
         race->setIsFaved(previous);
         if (auto self = weakSelf.lock())
-            self->favouriteDidFail(race, previous, error);
+            self->favouriteDidFail(race, previous, outcome);
     };
     if (previous) {
         auto request = std::make_shared<ReqUnfavRace>();
@@ -631,10 +631,10 @@ void LiveBroadcastViewController::raceTableViewCellAddFavButtonClicked(RaceTable
     }
 }
 
-void LiveBroadcastViewController::favouriteDidFail(const std::shared_ptr<ResRaceLive>& race, bool, const std::optional<kit::Error>& error)
+void LiveBroadcastViewController::favouriteDidFail(const std::shared_ptr<ResRaceLive>& race, bool, const RequestOutcome& outcome)
 {
     showFavouriteOf(*race);
-    sharedHudWithError(error, [] {});
+    sharedHudWithError(outcome, [] {});
 }
 
 void LiveBroadcastViewController::showFavouriteOf(const ResRaceLive& race)

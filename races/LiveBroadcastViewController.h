@@ -114,7 +114,7 @@ public:
 private:
     // The one place the feed is requested.
     std::shared_ptr<kit::HttpOperation> loadLiveBroadcast(std::string mt, std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>&)> success,
-        std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&)> failure);
+        std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)> failure);
     // Invalidates the held timer, then schedules a new one when the list is in the foreground.
     void restartTimer();
     void stopTimer();
@@ -126,7 +126,7 @@ private:
     void fillCell(RaceTableViewCell&, const ResRaceLive&, bool isLastRow);
     void observeAppLifecycle();
     // The favourite request ended; sets the match's flag and the star of the row now showing it.
-    void favouriteDidFail(const std::shared_ptr<ResRaceLive>&, bool previous, const std::optional<kit::Error>&);
+    void favouriteDidFail(const std::shared_ptr<ResRaceLive>&, bool previous, const RequestOutcome&);
     void showFavouriteOf(const ResRaceLive&);
 
     std::optional<Races> m_originalRaces;

@@ -195,19 +195,19 @@ void LoginViewController::doLogin()
     request->setPassword(password ? password->textField().text() : std::string());
     std::weak_ptr self = sharedAs<LoginViewController>();
     request->request(
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
+        [self](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResUserSession>&) {
             auto screen = self.lock();
             if (!screen)
                 return;
             screen->finishLogin();
             screen->navigationBackAction(nullptr);
         },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
             auto screen = self.lock();
             if (!screen)
                 return;
             screen->finishLogin();
-            screen->sharedHudWithError(error, nullptr);
+            screen->sharedHudWithError(outcome, nullptr);
         });
     SignInForm::setWaiting(loginView().loginButton(), loginView().indicatorView(), true, kit::localizedString("login"));
 }

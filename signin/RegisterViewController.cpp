@@ -125,8 +125,8 @@ void RegisterViewController::doGetVerifyCode()
     auto request = std::make_shared<ReqGetVerifyCode>();
     request->setMobile(textOf(m_accountCell));
     auto self = sharedAs<RegisterViewController>();
-    request->request([self](const std::shared_ptr<kit::HttpOperation>&, const std::any&) { self->codeRequestSucceeded(); },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) { self->codeRequestFailed(error); });
+    request->request([self](const std::shared_ptr<kit::HttpOperation>&) { self->codeRequestSucceeded(); },
+        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { self->codeRequestFailed(outcome); });
     setWaiting(true);
 }
 
@@ -143,7 +143,7 @@ void RegisterViewController::doRegister()
     auto self = sharedAs<RegisterViewController>();
     bool band = m_isBandAccount;
     request->request(
-        [self, login, band](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
+        [self, login, band](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResUserSession>&) {
             self->setWaiting(false);
             auto* navigation = self->navigationController();
             if (navigation && navigation->viewControllers().back().get() == self.get())
@@ -154,9 +154,9 @@ void RegisterViewController::doRegister()
             if (band)
                 NetworkManager::manager().deleteYoukeUUID();
         },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
             self->setWaiting(false);
-            self->sharedHudWithError(error, nullptr);
+            self->sharedHudWithError(outcome, nullptr);
         });
     setWaiting(true);
 }

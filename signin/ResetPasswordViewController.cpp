@@ -224,8 +224,8 @@ void ResetPasswordViewController::doGetVerifyCode()
 {
     auto account = textOf(m_accountCell);
     auto self = sharedAs<ResetPasswordViewController>();
-    auto success = [self](const std::shared_ptr<kit::HttpOperation>&, const std::any&) { self->codeRequestSucceeded(); };
-    auto failure = [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) { self->codeRequestFailed(error); };
+    auto success = [self](const std::shared_ptr<kit::HttpOperation>&) { self->codeRequestSucceeded(); };
+    auto failure = [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { self->codeRequestFailed(outcome); };
     if (m_isBandMobile) {
         auto request = std::make_shared<ReqBandMobile>();
         request->setMobile(account);
@@ -257,10 +257,10 @@ void ResetPasswordViewController::codeRequestSucceeded()
     m_updateTimer = kit::RunLoop::main().scheduleTimer(TickInterval, true, [self = sharedAs<ResetPasswordViewController>()](kit::Timer&) { self->updateGetVerifyButton(); });
 }
 
-void ResetPasswordViewController::codeRequestFailed(const std::optional<kit::Error>& error)
+void ResetPasswordViewController::codeRequestFailed(const RequestOutcome& outcome)
 {
     setWaiting(false);
-    sharedHudWithError(error, nullptr);
+    sharedHudWithError(outcome, nullptr);
     if (auto code = m_verifyCodeCell.lock())
         code->getVerifyCodeButton().setUserInteractionEnabled(true);
 }
@@ -330,7 +330,7 @@ void ResetPasswordViewController::doRegister()
     auto password = textOf(m_passwordCell);
     auto self = sharedAs<ResetPasswordViewController>();
     bool binding = m_isBandMobile || m_isBandEmail;
-    auto success = [self, binding](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
+    auto success = [self, binding](const std::shared_ptr<kit::HttpOperation>&) {
         if (!binding) {
             self->setWaiting(false);
             popForm(*self);
@@ -343,16 +343,16 @@ void ResetPasswordViewController::doRegister()
                 self->setWaiting(false);
                 popForm(*self);
             },
-            [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) {
+            [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) {
                 self->sharedHudWithErrorText(kit::localizedString("band_success_refresh_failed"), [self] {
                     self->setWaiting(false);
                     popForm(*self);
                 });
             });
     };
-    auto failure = [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+    auto failure = [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
         self->setWaiting(false);
-        self->sharedHudWithError(error, nullptr);
+        self->sharedHudWithError(outcome, nullptr);
     };
     if (m_isBandMobile) {
         auto request = std::make_shared<ReqBandMobile>();

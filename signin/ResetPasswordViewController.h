@@ -96,7 +96,7 @@ protected:
     // The code request's outcome: the countdown starts, or the button is ready again and the error
     // shows.
     void codeRequestSucceeded();
-    void codeRequestFailed(const std::optional<kit::Error>&);
+    void codeRequestFailed(const RequestOutcome&);
     // Empties the form's password fields.
     virtual void clearPasswordFields();
     // Text of a row's field, empty without the row.

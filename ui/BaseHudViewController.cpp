@@ -182,16 +182,16 @@ std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithErrorText(
     return hud;
 }
 
-std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithError(const std::optional<kit::Error>& error)
+std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithError(const RequestOutcome& outcome)
 {
-    if (!error || !isViewLoaded() || !viewIfLoaded()->window())
+    if (!outcome.isFailure() || !isViewLoaded() || !viewIfLoaded()->window())
         return nullptr;
-    return sharedHudWithErrorText(error->message);
+    return sharedHudWithErrorText(outcome.message());
 }
 
-std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithError(const std::optional<kit::Error>& error, Completion completion)
+std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithError(const RequestOutcome& outcome, Completion completion)
 {
-    auto hud = sharedHudWithError(error);
+    auto hud = sharedHudWithError(outcome);
     hideHudDelayWithCompletion(std::move(completion));
     return hud;
 }

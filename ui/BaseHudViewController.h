@@ -4,6 +4,7 @@
 #include "kit/base/NotificationCenter.h"
 #include "kit/ui/ProgressHud.h"
 #include "kit/ui/ViewController.h"
+#include "service/RequestOutcome.h"
 
 #include <functional>
 #include <memory>
@@ -53,11 +54,12 @@ public:
     std::shared_ptr<kit::ProgressHud> sharedHudWithErrorText(const std::optional<std::string>& text);
     // The same, hidden after hudHideDelay; then the completion runs (also when nothing was shown).
     std::shared_ptr<kit::ProgressHud> sharedHudWithErrorText(const std::optional<std::string>& text, Completion);
-    // The error's message as a text; nothing for no error.
-    std::shared_ptr<kit::ProgressHud> sharedHudWithError(const std::optional<kit::Error>&);
-    // The error's message, then in every case the HUD hides after hudHideDelay and the completion
-    // runs: the usual end of a failed request (a failure without an error only hides the spinner).
-    std::shared_ptr<kit::ProgressHud> sharedHudWithError(const std::optional<kit::Error>&, Completion);
+    // A failed request's message as a text; nothing for the other outcomes (an app-wide alert told
+    // the user already, or the call was cancelled).
+    std::shared_ptr<kit::ProgressHud> sharedHudWithError(const RequestOutcome&);
+    // The same, then in every case the HUD hides after hudHideDelay and the completion runs: the
+    // usual end of a failed request (an outcome without a message only hides the spinner).
+    std::shared_ptr<kit::ProgressHud> sharedHudWithError(const RequestOutcome&, Completion);
 
     // Hides the HUD, animated, and stops the spinner; with no HUD, runs the stored completion.
     void hideHud();

@@ -200,7 +200,7 @@ void WebViewController::didFailLoadWithError(WQBProgressWebView&, const kit::Err
     updateTabBarStatus();
     if (error.domain == kit::URLErrorDomain && error.code == static_cast<long>(kit::URLError::Cancelled))
         return;
-    sharedHudWithError(error, [] {});
+    sharedHudWithErrorText(error.message, [] {});
 }
 
 void WebViewController::showErrorMessage(const kit::Json& data)
@@ -258,12 +258,12 @@ void WebViewController::startExchange(const std::string& productId)
     // The exchange holds the screen until it has ended.
     auto self = sharedAs<WebViewController>();
     m_exchangeOperation = request->request(
-        [self, exchange](const std::shared_ptr<kit::HttpOperation>&, const std::any&) { self->exchangeDidSucceed(exchange); },
-        [self, exchange](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+        [self, exchange](const std::shared_ptr<kit::HttpOperation>&) { self->exchangeDidSucceed(exchange); },
+        [self, exchange](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
             if (exchange != self->m_exchangeSerial || self->m_exchange != ExchangeState::Running)
                 return;
             self->endExchange();
-            self->sharedHudWithError(error, [] {});
+            self->sharedHudWithError(outcome, [] {});
         });
     sharedHudWithMode(kit::ProgressHudMode::Indeterminate);
 }
@@ -286,7 +286,7 @@ void WebViewController::exchangeDidSucceed(uint64_t exchange)
         });
     };
     NetworkManager::manager().refreshSession([done] { done("exchange_success"); },
-        [done](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) { done("exchange_success_refresh_failed"); });
+        [done](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) { done("exchange_success_refresh_failed"); });
 }
 
 void WebViewController::endExchange()

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(BaseHudViewControllerTest, AnErrorShowsItsMessageHidesAfterTwoSecondsThenRunsTheCompletion)
 {
-    auto hud = screen->sharedHudWithError(kit::Error { "RequestionErrorDomain", 999, "比赛已删除" }, counting());
+    auto hud = screen->sharedHudWithError(RequestOutcome::failed(kit::Error { "RequestionErrorDomain", 999, "比赛已删除" }), counting());
     ASSERT_TRUE(hud);
     EXPECT_TRUE(showsText("比赛已删除"));
     EXPECT_EQ(hud->label().font(), kit::Font::systemFontOfSize(16));
@@ -98,7 +98,7 @@ TEST_F(BaseHudViewControllerTest, NoErrorWhileTheSpinnerShowsHidesTheSpinnerAfte
     ASSERT_TRUE(spinner);
     EXPECT_EQ(spinner->customView(), screen->circleProgressView());
     EXPECT_TRUE(screen->circleProgressView()->isAnimating());
-    EXPECT_EQ(screen->sharedHudWithError(std::nullopt, counting()), nullptr);
+    EXPECT_EQ(screen->sharedHudWithError(RequestOutcome::alertShown(), counting()), nullptr);
     EXPECT_FALSE(spinner->labelText());
     advance(2 + kit::ProgressHud::AnimationDuration);
     EXPECT_FALSE(screen->hud());
@@ -194,10 +194,13 @@ TEST_F(BaseHudViewControllerTest, ACompletionRunsAfterTheDelayAlsoWhenNothingSho
     EXPECT_EQ(screen->sharedHudWithErrorText(std::nullopt, counting()), nullptr);
     advance(2);
     EXPECT_EQ(completions, 1);
-    // No error and no HUD at all.
-    EXPECT_EQ(screen->sharedHudWithError(std::nullopt, counting()), nullptr);
+    // No error and no HUD at all: after an alert of the network manager, or a reported cancellation.
+    EXPECT_EQ(screen->sharedHudWithError(RequestOutcome::alertShown(), counting()), nullptr);
     advance(2);
     EXPECT_EQ(completions, 2);
+    EXPECT_EQ(screen->sharedHudWithError(RequestOutcome::cancelled(), counting()), nullptr);
+    advance(2);
+    EXPECT_EQ(completions, 3);
     // A screen that has been left.
     navigation->popViewControllerAnimated(false);
     runPending();
@@ -205,7 +208,7 @@ TEST_F(BaseHudViewControllerTest, ACompletionRunsAfterTheDelayAlsoWhenNothingSho
     EXPECT_EQ(screen->sharedHudWithErrorText("太迟了", counting()), nullptr);
     EXPECT_EQ(screen->sharedHudWithErrorText("太迟了"), nullptr);
     advance(2);
-    EXPECT_EQ(completions, 3);
+    EXPECT_EQ(completions, 4);
 }
 
 TEST_F(BaseHudViewControllerTest, TheOperationOfASpinnerIsKept)
