@@ -95,7 +95,6 @@ LiveBroadcastViewController::~LiveBroadcastViewController()
 {
     if (m_updateTimer)
         m_updateTimer->invalidate();
-    kit::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void LiveBroadcastViewController::viewDidLoad()
@@ -113,11 +112,8 @@ void LiveBroadcastViewController::viewDidLoad()
     table.registerClass<RaceTableViewCell>(CellIdentifier);
     table.registerClass<RaceTableSectionHeaderView>(HeaderIdentifier);
 
+    observeNotification(NotificationRaceSortByChanged, [this](const kit::Notification&) { didSortByChanged(); });
     std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
-    kit::NotificationCenter::defaultCenter().addObserverForOwner(this, NotificationRaceSortByChanged, nullptr, [weakSelf](const kit::Notification&) {
-        if (auto self = weakSelf.lock())
-            self->didSortByChanged();
-    });
     kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
         if (auto self = weakSelf.lock()) {
             self->m_isInForeground = true;
@@ -146,22 +142,13 @@ void LiveBroadcastViewController::viewWillDisappear(bool animated)
     kit::AnalyticsReporter::shared().endPage(kit::localizedString("race_broadcasting"));
     clearLastVisitTime();
     kit::Application::sharedApplication().setIdleTimerDisabled(false);
-    m_backgroundObservation.remove();
-    m_foregroundObservation.remove();
 }
 
 void LiveBroadcastViewController::observeAppLifecycle()
 {
-    std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
-    auto& center = kit::NotificationCenter::defaultCenter();
-    m_backgroundObservation = center.addObserver(this, kit::ApplicationDidEnterBackgroundNotification, nullptr, [weakSelf](const kit::Notification&) {
-        if (auto self = weakSelf.lock())
-            self->didEnterBackground();
-    });
-    m_foregroundObservation = center.addObserver(this, kit::ApplicationWillEnterForegroundNotification, nullptr, [weakSelf](const kit::Notification&) {
-        if (auto self = weakSelf.lock())
-            self->willEnterForeground();
-    });
+    // Made as the list appears, so they end as it begins to disappear.
+    observeWhileVisible(kit::ApplicationDidEnterBackgroundNotification, [this](const kit::Notification&) { didEnterBackground(); });
+    observeWhileVisible(kit::ApplicationWillEnterForegroundNotification, [this](const kit::Notification&) { willEnterForeground(); });
 }
 
 void LiveBroadcastViewController::didEnterBackground()
@@ -275,16 +262,21 @@ void LiveBroadcastViewController::updateData()
 {
     if (m_sampleRaces)
         return;
-    auto self = sharedAs<LiveBroadcastViewController>();
+    // Not a load of the refresh base: the reload holds the list weakly.
+    std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
         FullLoadMarker,
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data) {
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data) {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
             if (data)
                 self->takeFullAnswer(*data);
             self->tableView().setScrollEnabled(self->hasData());
         },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
-            self->sharedHudWithError(outcome, [] {});
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            if (auto self = weakSelf.lock())
+                self->sharedHudWithError(outcome, [] {});
         });
 }
 
@@ -292,12 +284,13 @@ void LiveBroadcastViewController::liveBroadcastUpdate()
 {
     if (m_updateOP)
         m_updateOP->cancel();
-    auto self = sharedAs<LiveBroadcastViewController>();
-    // A failed tick is ignored: the marker stays and the next tick asks again.
+    // The timer's work holds the list weakly. A failed tick is ignored: the marker stays and the next
+    // tick asks again.
+    std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
         m_mt.value_or(FullLoadMarker),
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data) {
-            if (data)
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data) {
+            if (auto self = weakSelf.lock(); self && data)
                 self->mergeUpdate(*data);
         },
         [](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) {});

@@ -30,8 +30,9 @@ class RaceTableViewCell;
 // of the reload on return), and stays stopped after a failed load.
 //
 // Operations: updateOP holds one at a time; a full load and a tick cancel the one before (a
-// cancelled operation calls no handler); the reload on return does not. Loads and ticks hold the
-// list until they end; the timer and the favourite handlers hold it weakly. Main thread.
+// cancelled operation calls no handler); the reload on return does not. A full load (the refresh
+// base's) holds the list until it ends; the reload on return, the ticks, the timer and the
+// favourite handlers hold it weakly. Main thread.
 class LiveBroadcastViewController : public BaseTableViewRefreshController, public RaceTableViewCellDelegate {
 public:
     using Races = std::vector<std::shared_ptr<ResRaceLive>>;
@@ -141,6 +142,4 @@ private:
     bool m_isFirstLoad = true;
     bool m_isInForeground = false;
     std::optional<Races> m_sampleRaces;
-    kit::ObserverToken m_backgroundObservation;
-    kit::ObserverToken m_foregroundObservation;
 };

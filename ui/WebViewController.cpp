@@ -255,12 +255,16 @@ void WebViewController::startExchange(const std::string& productId)
     uint64_t exchange = ++m_exchangeSerial;
     auto request = std::make_shared<ReqExchangeProduct>();
     request->setProductId(productId);
-    // The exchange holds the screen until it has ended.
-    auto self = sharedAs<WebViewController>();
+    // A user action: the exchange holds the screen weakly (a screen that is left hears nothing).
+    std::weak_ptr<WebViewController> weak = sharedAs<WebViewController>();
     m_exchangeOperation = request->request(
-        [self, exchange](const std::shared_ptr<kit::HttpOperation>&) { self->exchangeDidSucceed(exchange); },
-        [self, exchange](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
-            if (exchange != self->m_exchangeSerial || self->m_exchange != ExchangeState::Running)
+        [weak, exchange](const std::shared_ptr<kit::HttpOperation>&) {
+            if (auto self = weak.lock())
+                self->exchangeDidSucceed(exchange);
+        },
+        [weak, exchange](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            auto self = weak.lock();
+            if (!self || exchange != self->m_exchangeSerial || self->m_exchange != ExchangeState::Running)
                 return;
             self->endExchange();
             self->sharedHudWithError(outcome, [] {});
