@@ -64,7 +64,7 @@ LiveBroadcastViewController::Races sampleRaces()
 }
 
 // The live scores tab on the sample feed; with `goal`, the host of the first match has just scored.
-std::shared_ptr<kit::ViewController> liveTab(bool goal, long sortBy)
+std::shared_ptr<kit::ViewController> liveTab(bool goal, RaceSortOrder sortBy)
 {
     KXConfigManager::sharedInstance().setRaceSortBy(sortBy);
     auto tab = std::make_shared<RaceBroadcastMainViewController>();
@@ -165,8 +165,8 @@ void buildRows(GalleryScreen& screen)
 
 void RacesGallery::addTo(kit::ScreenViewer& viewer)
 {
-    viewer.addScreen("races.live", [] { return liveTab(false, 2); });
-    viewer.addScreen("races.live.goal", [] { return liveTab(true, 2); });
-    viewer.addScreen("races.live.flat", [] { return liveTab(false, 1); });
+    viewer.addScreen("races.live", [] { return liveTab(false, RaceSortOrder::ByLeague); });
+    viewer.addScreen("races.live.goal", [] { return liveTab(true, RaceSortOrder::ByLeague); });
+    viewer.addScreen("races.live.flat", [] { return liveTab(false, RaceSortOrder::ByTime); });
     viewer.addScreen("races.rows", [] { return std::make_shared<BaseNavigationController>(std::make_shared<GalleryScreen>("比赛行", buildRows)); });
 }

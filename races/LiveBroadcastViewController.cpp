@@ -25,7 +25,7 @@
 #include "ui/ScreenOpener.h"
 #include "ui/TableViewAdditional.h"
 #include "ui/alerts/PushNotificationManager.h"
-#include "ui/openers/RaceDetailOpener.h"
+#include "ui/openers/DetailOpener.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -327,9 +327,9 @@ void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
             continue;
         const auto& heldRace = held[old->second];
         if (hostGoals(*race) > hostGoals(*heldRace))
-            handOverGoal(*heldRace, *race, true);
+            handOverGoal(*heldRace, *race, Side::Host);
         if (guestGoals(*race) > guestGoals(*heldRace))
-            handOverGoal(*heldRace, *race, false);
+            handOverGoal(*heldRace, *race, Side::Guest);
         held[old->second] = race;
         ++replaced;
     }
@@ -373,8 +373,9 @@ std::string LiveBroadcastViewController::guestGoalText(const ResRaceLive& held, 
     return kit::format("%@ %@ %lu:%lu %@（%@）", { leagueName(held), hostName(held), hostGoals(changed), guestGoals(changed), guestName(held), kit::localizedString("shoting") });
 }
 
-void LiveBroadcastViewController::handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, bool host)
+void LiveBroadcastViewController::handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, Side scorer)
 {
+    const bool host = scorer == Side::Host;
     auto record = std::make_shared<LiveRaceGoalFlash>();
     const auto& team = host ? changed.host() : changed.guest();
     const auto& heldTeam = host ? held.host() : held.guest();
@@ -405,23 +406,23 @@ void LiveBroadcastViewController::dealTableDatasource()
     if (m_raceFilterByObject) {
         const auto& hidden = m_raceFilterByObject->filterArray();
         switch (m_raceFilterByObject->filterType()) {
-        case RaceFilterByObject::FilterByLeague:
+        case RaceFilterByObject::FilterType::ByLeague:
             filtered = filterRacesByLeagueArray(all, hidden);
             break;
-        case RaceFilterByObject::FilterByRangQiu:
+        case RaceFilterByObject::FilterType::ByRangQiu:
             filtered = filterRacesByRangQiuArray(all, hidden);
             break;
-        case RaceFilterByObject::FilterByDaXiaoQiu:
+        case RaceFilterByObject::FilterType::ByDaXiaoQiu:
             filtered = filterRacesByDaxXiaoQiuArray(all, hidden);
             break;
-        default:
+        case RaceFilterByObject::FilterType::None:
             break;
         }
     }
     m_filtedArray = std::move(filtered);
     Races rows = filterRacesBy(m_filtedArray, m_filterBy);
     m_tableDataSourceArray.clear();
-    if (m_sortBy == 1) {
+    if (m_sortBy == RaceSortOrder::ByTime) {
         for (const auto& race : rows)
             m_tableDataSourceArray.push_back({ race });
     } else {
@@ -490,7 +491,7 @@ std::shared_ptr<kit::TableViewCell> LiveBroadcastViewController::cellForRowAtInd
     auto cell = table.dequeueReusableCellWithIdentifier<RaceTableViewCell>(CellIdentifier, indexPath);
     const auto* race = raceAtIndexPath(indexPath);
     if (cell && race && *race) {
-        bool isLast = m_sortBy == 1 || static_cast<size_t>(indexPath.row) + 1 == m_tableDataSourceArray[static_cast<size_t>(indexPath.section)].size();
+        bool isLast = m_sortBy == RaceSortOrder::ByTime || static_cast<size_t>(indexPath.row) + 1 == m_tableDataSourceArray[static_cast<size_t>(indexPath.section)].size();
         fillCell(*cell, **race, isLast);
     }
     return cell;
@@ -586,8 +587,9 @@ void LiveBroadcastViewController::didSelectRowAtIndexPath(kit::TableView& table,
     table.deselectRowAtIndexPath(indexPath, true);
     const auto* race = raceAtIndexPath(indexPath);
     auto* navigation = navigationController();
-    auto* opener = ScreenOpener<RaceDetailOpener>::current();
-    if (race && *race && navigation && opener)
+    if (!race || !*race || !navigation)
+        return;
+    if (auto* opener = ScreenOpener<DetailOpener>::current())
         opener->openRaceDetail(*navigation, leagueName(**race), (*race)->id().value_or(""));
 }
 

@@ -4,6 +4,7 @@
 #include "kit/base/RunLoop.h"
 #include "races/RaceFilterByObject.h"
 #include "races/RaceTableViewCellDelegate.h"
+#include "service/KXConfigManager.h"
 #include "service/models/ResRaceLive.h"
 #include "ui/BaseTableViewRefreshController.h"
 
@@ -64,7 +65,7 @@ public:
     long filterBy() const { return m_filterBy; }
     // Stores the quick-filter code only; the container rebuilds right after.
     void setFilterBy(long filterBy) { m_filterBy = filterBy; }
-    long sortBy() const { return m_sortBy; }
+    RaceSortOrder sortBy() const { return m_sortBy; }
     const std::optional<std::string>& mt() const { return m_mt; }
     bool isFirstLoad() const { return m_isFirstLoad; }
     bool isInForeground() const { return m_isInForeground; }
@@ -121,7 +122,12 @@ private:
     void stopTimer();
     // Main thread: a full answer replaces the list.
     void takeFullAnswer(const ResLiveBroadcastData&);
-    void handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, bool host);
+    // The team that scored.
+    enum class Side {
+        Host,
+        Guest,
+    };
+    void handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, Side scorer);
     const std::shared_ptr<ResRaceLive>* raceAtIndexPath(const kit::IndexPath&) const;
     std::optional<kit::IndexPath> indexPathOfRace(const ResRaceLive*) const;
     void fillCell(RaceTableViewCell&, const ResRaceLive&, bool isLastRow);
@@ -135,7 +141,7 @@ private:
     Races m_filtedArray;
     std::vector<Races> m_tableDataSourceArray;
     long m_filterBy = 0;
-    long m_sortBy = 0;
+    RaceSortOrder m_sortBy = RaceSortOrder::ByLeague;
     std::optional<std::string> m_mt;
     std::shared_ptr<kit::HttpOperation> m_updateOP;
     std::shared_ptr<kit::Timer> m_updateTimer;

@@ -14,11 +14,9 @@
 #include "tests/support/TestHooks.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/ColorAdditional.h"
-#include "ui/ScreenOpener.h"
 #include "ui/TableViewAdditional.h"
 #include "ui/alerts/PushNotificationManager.h"
 #include "ui/alerts/TopNoticeView.h"
-#include "ui/openers/RaceDetailOpener.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -48,22 +46,13 @@ Answer manyMatches(int first, int count, std::string mt)
     return Answer::json(nlohmann::json { { "result", "ok" }, { "mt", mt }, { "rs", rows } }.dump());
 }
 
-class RecordingDetailOpener : public RaceDetailOpener {
-public:
-    void openRaceDetail(kit::NavigationController&, const std::string& leagueName, const std::string& raceId) override { opened.push_back(leagueName + "/" + raceId); }
-    std::vector<std::string> opened;
-};
-
 class LiveBroadcastViewControllerTest : public testsupport::ScreenTest {
 protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        signIn = racestest::installSignInOpener();
-        detail = std::make_shared<RecordingDetailOpener>();
-        ScreenOpener<RaceDetailOpener>::install(detail);
         auto& settings = KXConfigManager::sharedInstance();
-        settings.setRaceSortBy(2);
+        settings.setRaceSortBy(RaceSortOrder::ByLeague);
         settings.setPlaySoundForGoal(true);
         settings.setPlayVibrateForGoal(true);
         settings.setPlayNoticeViewForGoal(true);
@@ -81,8 +70,6 @@ protected:
         settle();
         PushNotificationManager::setSharedInstance(nullptr);
         manager.reset();
-        ScreenOpener<RaceDetailOpener>::install(nullptr);
-        racestest::removeSignInOpener();
         ScreenTest::TearDown();
     }
 
@@ -130,8 +117,6 @@ protected:
         settle();
     }
 
-    std::shared_ptr<racestest::RecordingSignInOpener> signIn;
-    std::shared_ptr<RecordingDetailOpener> detail;
     std::shared_ptr<PushNotificationManager> manager;
     std::shared_ptr<LiveBroadcastViewController> list;
 };
@@ -246,7 +231,7 @@ TEST_F(LiveBroadcastViewControllerTest, TheConfirmedFilterDecidesTheNoticeAndThe
         transport->on("score", Answer::file("score"));
         open();
         auto filter = std::make_shared<RaceFilterByObject>();
-        filter->setFilterType(RaceFilterByObject::FilterByLeague);
+        filter->setFilterType(RaceFilterByObject::FilterType::ByLeague);
         filter->setFilterArray(c.hiddenLeagues);
         list->setRaceFilterByObject(filter);
         list->setFilterBy(c.quickFilter);
@@ -365,7 +350,7 @@ TEST_F(LiveBroadcastViewControllerTest, LeavingStopsTheTimerAndComingBackReloads
 
 TEST_F(LiveBroadcastViewControllerTest, TheBackgroundStopsTheTimerAndTheForegroundLoadsEverything)
 {
-    NetworkManager::manager().setSession(racestest::makeSession());
+    NetworkManager::manager().setSession(makeSession());
     open();
     auto& app = kit::Application::sharedApplication();
     app.enterBackground();
@@ -404,19 +389,19 @@ TEST_F(LiveBroadcastViewControllerTest, AFailedFullLoadShowsTheErrorAndMakesNoTi
 TEST_F(LiveBroadcastViewControllerTest, TheMatchOrderSettingRegroupsAndFlatRowsAreAllLastRows)
 {
     open();
-    KXConfigManager::sharedInstance().setRaceSortBy(1);
+    KXConfigManager::sharedInstance().setRaceSortBy(RaceSortOrder::ByTime);
     EXPECT_EQ(shown(), "1001 | 1002 | 1003");
     EXPECT_TRUE(cellAt(0, 0)->isLastRow());
     auto header = std::dynamic_pointer_cast<RaceTableSectionHeaderView>(list->tableView().headerViewForSection(1));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->leagueNameLabel()->text(), "中超");
-    KXConfigManager::sharedInstance().setRaceSortBy(2);
+    KXConfigManager::sharedInstance().setRaceSortBy(RaceSortOrder::ByLeague);
     EXPECT_EQ(shown(), "1001 1002 | 1003");
 }
 
 TEST_F(LiveBroadcastViewControllerTest, AFavouriteAnswerUpdatesItsMatchNotTheRowThatNowShowsAnother)
 {
-    NetworkManager::manager().setSession(racestest::makeSession());
+    NetworkManager::manager().setSession(makeSession());
     transport->on("score", manyMatches(1001, 1, "m1"));
     open();
     auto first = list->originalRaces()->at(0);
@@ -446,7 +431,7 @@ TEST_F(LiveBroadcastViewControllerTest, AFavouriteAnswerUpdatesItsMatchNotTheRow
 
 TEST_F(LiveBroadcastViewControllerTest, AFavouriteTurnsOnAtOnceAndBackOnFailure)
 {
-    NetworkManager::manager().setSession(racestest::makeSession());
+    NetworkManager::manager().setSession(makeSession());
     open();
     auto held = *list->originalRaces();
     transport->on("race/fav", Answer::failure(kit::URLError::NotConnectedToInternet).after(1));
@@ -503,8 +488,7 @@ TEST_F(LiveBroadcastViewControllerTest, ARowTapOpensTheMatchDetail)
     open();
     auto cell = cellAt(1, 0);
     ASSERT_TRUE(kit::ViewQuery::tap(*cell->statusContentView()));
-    ASSERT_EQ(detail->opened.size(), 1u);
-    EXPECT_EQ(detail->opened[0], "英超/1003");
+    EXPECT_EQ(openers->opened, std::vector<std::string> { "race detail 英超/1003" });
 }
 
 TEST_F(LiveBroadcastViewControllerTest, TheFirstHalfLinesReplaceTheFullTimeOnesWhenTheSettingAsks)

@@ -12,20 +12,12 @@
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/LargeClickZoneButton.h"
-#include "ui/ScreenOpener.h"
 #include "ui/alerts/PushNotificationManager.h"
-#include "ui/openers/SettingsOpener.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingSettingsOpener : public SettingsOpener {
-public:
-    void openSettings(kit::NavigationController&) override { ++opened; }
-    int opened = 0;
-};
 
 // The live list container and the tab around it; the live feed answers from score.json (1001 and
 // 1002 of 中超, focus 2 and 0; 1003 of 英超, focus 1; only 1001 and 1002 have an opening corner line).
@@ -34,10 +26,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        signIn = racestest::installSignInOpener();
-        settings = std::make_shared<RecordingSettingsOpener>();
-        ScreenOpener<SettingsOpener>::install(settings);
-        KXConfigManager::sharedInstance().setRaceSortBy(2);
+        KXConfigManager::sharedInstance().setRaceSortBy(RaceSortOrder::ByLeague);
         PushNotificationManager::setSharedInstance(std::make_shared<PushNotificationManager>());
     }
     void TearDown() override
@@ -47,8 +36,6 @@ protected:
         settle();
         RaceBroadcastMainViewController::setFilterScreenFactory({});
         PushNotificationManager::setSharedInstance(nullptr);
-        ScreenOpener<SettingsOpener>::install(nullptr);
-        racestest::removeSignInOpener();
         ScreenTest::TearDown();
     }
 
@@ -89,15 +76,13 @@ protected:
         tab->hadleSwipe(&recognizer);
     }
 
-    std::shared_ptr<racestest::RecordingSignInOpener> signIn;
-    std::shared_ptr<RecordingSettingsOpener> settings;
     std::shared_ptr<LiveBroadcastHeaderContentViewController> container;
     std::shared_ptr<RaceBroadcastMainViewController> tab;
 };
 
 TEST_F(LiveScoresTabTest, LoggedInTheQuickFiltersActAsOneChoice)
 {
-    NetworkManager::manager().setSession(racestest::makeSession());
+    NetworkManager::manager().setSession(makeSession());
     openContainer();
     auto& list = *container->liveBroadcastViewController();
     EXPECT_EQ(container->filterBy(), 4);
@@ -136,7 +121,7 @@ TEST_F(LiveScoresTabTest, LoggedOutTheButtonsOpenTheLoginScreenOrTheCard)
     openContainer();
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeMiddleButton()));
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeRightButton()));
-    EXPECT_EQ(signIn->logins, 2);
+    EXPECT_EQ(openers->count("login"), 2);
     EXPECT_EQ(selection(), "---");
     EXPECT_EQ(container->filterBy(), 4);
 
@@ -149,7 +134,7 @@ TEST_F(LiveScoresTabTest, LoggedOutTheButtonsOpenTheLoginScreenOrTheCard)
     EXPECT_EQ(card->titleString(), kit::localizedString("race_recommend"));
     advance(0.3);
     ASSERT_TRUE(kit::ViewQuery::tap(card->bottomButton()));
-    EXPECT_EQ(signIn->logins, 3);
+    EXPECT_EQ(openers->count("login"), 3);
     EXPECT_TRUE(card->isPresented());
     ASSERT_TRUE(kit::ViewQuery::tap(card->closeButton()));
     EXPECT_FALSE(card->isPresented());
@@ -212,7 +197,7 @@ TEST_F(LiveScoresTabTest, TheTabStartsOnTheLiveListWithItsBarButtonsAndToolbar)
 
     // Settings.
     ASSERT_TRUE(kit::ViewQuery::tap(*tab->settingsButton()));
-    EXPECT_EQ(settings->opened, 1);
+    EXPECT_EQ(openers->opened, std::vector<std::string> { "settings" });
 
     // Another screen on top takes the toolbar away; back, it fades in again.
     nav->pushViewController(std::make_shared<kit::ViewController>(), false);
@@ -284,14 +269,14 @@ TEST_F(LiveScoresTabTest, TheFilterScreenGetsACopyAndItsChoiceReachesTheLiveList
     ASSERT_TRUE(kit::ViewQuery::tap(*tab->filterButton()));
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(matches, 3u);
-    EXPECT_EQ(handed[0]->filterType(), 0);
+    EXPECT_EQ(handed[0]->filterType(), RaceFilterByObject::FilterType::None);
     EXPECT_TRUE(handed[0]->filterArray().empty());
     tab->navigationController()->popViewControllerAnimated(false);
     settle();
 
     // The screen confirms: the tab keeps the record and the list applies it at once.
     auto confirmed = std::make_shared<RaceFilterByObject>();
-    confirmed->setFilterType(RaceFilterByObject::FilterByLeague);
+    confirmed->setFilterType(RaceFilterByObject::FilterType::ByLeague);
     confirmed->setFilterArray({ "8" });
     tab->setRaceFilterByObject(confirmed);
     EXPECT_EQ(list.raceFilterByObject(), confirmed);
@@ -300,7 +285,7 @@ TEST_F(LiveScoresTabTest, TheFilterScreenGetsACopyAndItsChoiceReachesTheLiveList
     ASSERT_TRUE(kit::ViewQuery::tap(*tab->filterButton()));
     ASSERT_EQ(handed.size(), 2u);
     EXPECT_NE(handed[1], confirmed);
-    EXPECT_EQ(handed[1]->filterType(), RaceFilterByObject::FilterByLeague);
+    EXPECT_EQ(handed[1]->filterType(), RaceFilterByObject::FilterType::ByLeague);
     EXPECT_EQ(handed[1]->filterArray(), std::vector<std::string> { "8" });
     handed[1]->filterArray().push_back("36");
     EXPECT_EQ(confirmed->filterArray().size(), 1u);

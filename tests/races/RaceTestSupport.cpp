@@ -1,23 +1,10 @@
 #include "tests/races/RaceTestSupport.h"
 
 #include "kit/base/Json.h"
-#include "ui/ScreenOpener.h"
 
 #include <nlohmann/json.hpp>
 
 namespace racestest {
-
-std::shared_ptr<RecordingSignInOpener> installSignInOpener()
-{
-    auto opener = std::make_shared<RecordingSignInOpener>();
-    ScreenOpener<SignInOpener>::install(opener);
-    return opener;
-}
-
-void removeSignInOpener()
-{
-    ScreenOpener<SignInOpener>::install(nullptr);
-}
 
 void endOpenCalls(kit::ScriptedTransport& transport)
 {
@@ -26,18 +13,6 @@ void endOpenCalls(kit::ScriptedTransport& transport)
         if (!calls[i].answered && !calls[i].cancelled)
             transport.respond(i, kit::ScriptedTransport::Answer::failure(kit::URLError::NotConnectedToInternet));
     }
-}
-
-std::shared_ptr<ResUserSession> makeSession(const std::string& userId)
-{
-    return ResUserSession::initWithDictionary(kit::Json {
-        { "result", "ok" },
-        { "user_id", userId },
-        { "username", "fan" + userId },
-        { "mobile", "13800000000" },
-        { "coin", 100 },
-        { "access", { { "token", "token-" + userId }, { "secret", "secret-" + userId }, { "expires", 1800000000 } } },
-    });
 }
 
 std::shared_ptr<ResRaceLive> makeLiveRace(const std::string& id, const std::string& league, const std::string& host, const std::string& guest,

@@ -33,9 +33,9 @@ protected:
     }
     void logInWithoutMobile()
     {
-        auto session = ResUserSession::initWithDictionary(kit::Json::parse(R"({"result":"ok","user_id":"2001","username":"zhangwei",
-            "email":"zhangwei@mail.example","access":{"token":"T","secret":"S","expires":1900000000}})"));
-        NetworkManager::manager().setSession(session);
+        NetworkManager::manager().setSession(makeSession("2001",
+            { { "username", "zhangwei" }, { "email", "zhangwei@mail.example" }, { "mobile", nullptr }, { "coin", nullptr },
+                { "access", { { "token", "T" }, { "secret", "S" }, { "expires", 1900000000 } } } }));
     }
     kit::TextField& account() { return form->accountCell()->textField(); }
     kit::TextField& code() { return form->verifyCodeCell()->textField(); }
