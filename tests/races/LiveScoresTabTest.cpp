@@ -53,17 +53,8 @@ protected:
         advance(0.3);
         settle();
     }
-    std::string shown(LiveBroadcastViewController& list)
-    {
-        std::string out;
-        for (const auto& section : list.tableDataSourceArray()) {
-            if (!out.empty())
-                out += " | ";
-            for (size_t i = 0; i < section.size(); ++i)
-                out += (i ? " " : "") + section[i]->id().value_or("?");
-        }
-        return out;
-    }
+    // The rows the list shows, by section: "恒大 国安 | 曼联".
+    static std::string shown(LiveBroadcastViewController& list) { return racestest::shownRows(list.tableView()); }
     std::string selection()
     {
         return std::string(container->headeLeftButton()->isSelected() ? "L" : "-") + (container->headeMiddleButton()->isSelected() ? "M" : "-") + (container->headeRightButton()->isSelected() ? "R" : "-");
@@ -87,22 +78,21 @@ TEST_F(LiveScoresTabTest, LoggedInTheQuickFiltersActAsOneChoice)
     auto& list = *container->liveBroadcastViewController();
     EXPECT_EQ(container->filterBy(), 4);
     EXPECT_EQ(selection(), "---");
-    EXPECT_EQ(shown(list), "1001 1002 | 1003");
+    EXPECT_EQ(shown(list), "恒大 国安 | 曼联");
 
     list.originalRaces()->at(2)->setIsFaved(true);
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeLeftButton()));
     EXPECT_EQ(selection(), "L--");
-    EXPECT_EQ(list.filterBy(), 1);
-    EXPECT_EQ(shown(list), "1001 | 1003");
+    EXPECT_EQ(shown(list), "恒大 | 曼联");
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeLeftButton()));
     EXPECT_EQ(selection(), "---");
-    EXPECT_EQ(shown(list), "1001 1002 | 1003");
+    EXPECT_EQ(shown(list), "恒大 国安 | 曼联");
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeMiddleButton()));
     EXPECT_EQ(selection(), "-M-");
-    EXPECT_EQ(shown(list), "1001 1002");
+    EXPECT_EQ(shown(list), "恒大 国安");
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeRightButton()));
     EXPECT_EQ(selection(), "--R");
-    EXPECT_EQ(shown(list), "1003");
+    EXPECT_EQ(shown(list), "曼联");
 
     auto log = kit::AnalyticsReporter::shared().log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "event race_sort_by_focus"), 2);
@@ -113,7 +103,7 @@ TEST_F(LiveScoresTabTest, LoggedInTheQuickFiltersActAsOneChoice)
     NetworkManager::manager().setSession(nullptr);
     EXPECT_EQ(container->filterBy(), 4);
     EXPECT_EQ(selection(), "---");
-    EXPECT_EQ(shown(list), "1001 1002 | 1003");
+    EXPECT_EQ(shown(list), "恒大 国安 | 曼联");
 }
 
 TEST_F(LiveScoresTabTest, LoggedOutTheButtonsOpenTheLoginScreenOrTheCard)
@@ -279,8 +269,7 @@ TEST_F(LiveScoresTabTest, TheFilterScreenGetsACopyAndItsChoiceReachesTheLiveList
     confirmed->setFilterType(RaceFilterByObject::FilterType::ByLeague);
     confirmed->setFilterArray({ "8" });
     tab->setRaceFilterByObject(confirmed);
-    EXPECT_EQ(list.raceFilterByObject(), confirmed);
-    EXPECT_EQ(shown(list), "1001 1002");
+    EXPECT_EQ(shown(list), "恒大 国安");
 
     ASSERT_TRUE(kit::ViewQuery::tap(*tab->filterButton()));
     ASSERT_EQ(handed.size(), 2u);
@@ -292,6 +281,11 @@ TEST_F(LiveScoresTabTest, TheFilterScreenGetsACopyAndItsChoiceReachesTheLiveList
     advance(0.5);
     tab->navigationController()->popViewControllerAnimated(false);
     settle();
+
+    // The list holds the tab's record itself, not a copy: a change to it shows at the next rebuild.
+    confirmed->filterArray().push_back("36");
+    list.dealTableDatasource();
+    EXPECT_EQ(shown(list), "");
 }
 
 }

@@ -1,6 +1,9 @@
 #include "tests/races/RaceTestSupport.h"
 
 #include "kit/base/Json.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
+#include "races/RaceTableViewCell.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +16,21 @@ void endOpenCalls(kit::ScriptedTransport& transport)
         if (!calls[i].answered && !calls[i].cancelled)
             transport.respond(i, kit::ScriptedTransport::Answer::failure(kit::URLError::NotConnectedToInternet));
     }
+}
+
+std::string shownRows(kit::TableView& table)
+{
+    table.layoutIfNeeded();
+    std::string out;
+    for (long section = 0; section < table.numberOfSections(); ++section) {
+        if (section > 0)
+            out += " | ";
+        for (long row = 0; row < table.numberOfRowsInSection(section); ++row) {
+            auto cell = std::dynamic_pointer_cast<RaceTableViewCell>(table.cellForRowAtIndexPath({ section, row }));
+            out += (row ? " " : "") + (cell ? cell->hostNameLabel()->text().value_or("") : std::string("?"));
+        }
+    }
+    return out;
 }
 
 std::shared_ptr<ResRaceLive> makeLiveRace(const std::string& id, const std::string& league, const std::string& host, const std::string& guest,
