@@ -10,7 +10,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "races/RaceArrayAdditional.h"
-#include "races/RaceScreenSize.h"
+#include "races/RaceRowContent.h"
 #include "races/RaceTableSectionHeaderView.h"
 #include "races/RaceTableViewCell.h"
 #include "service/KXConfigManager.h"
@@ -21,8 +21,8 @@
 #include "service/requests/ReqFavRace.h"
 #include "service/requests/ReqLiveBroadcast.h"
 #include "service/requests/ReqUnfavRace.h"
-#include "ui/ColorAdditional.h"
 #include "ui/ScreenOpener.h"
+#include "ui/ScreenSize.h"
 #include "ui/TableViewAdditional.h"
 #include "ui/alerts/PushNotificationManager.h"
 #include "ui/openers/DetailOpener.h"
@@ -67,21 +67,22 @@ bool sameId(const ResRace& a, const ResRace& b)
     return a.id() && b.id() && *a.id() == *b.id();
 }
 
-// Whether an odds record has at least one of its three lines.
-bool hasAnyLine(const ResPanKou* record)
+// How this list shows a match: live, the running score and the live line, the focus level and
+// the time-line, the half-time setting, and the names of the teams whose goals it found.
+RaceRowOptions liveRowOptions(bool isLastRow)
 {
-    return record && (record->rangFenHandicap() || record->daxiaoHandicap() || record->cornerHandicap());
-}
-
-std::string countText(unsigned long count)
-{
-    return kit::format("%lu", { count });
-}
-
-// A card count as a badge text: empty for none.
-std::string cardText(unsigned long count)
-{
-    return count == 0 ? std::string() : countText(count);
+    RaceRowOptions options;
+    options.phase = RaceRowOptions::Phase::Live;
+    options.score = RaceRowOptions::Score::Running;
+    options.isLastRow = isLastRow;
+    options.showsLiveLine = true;
+    options.showsFocus = true;
+    options.showsEventsGraph = true;
+    options.showHalfPankou = KXConfigManager::sharedInstance().showHalfPankou();
+    options.narrowScreen = ScreenSize::isNarrow();
+    options.goalFlashes = PushNotificationManager::sharedInstance().goalFlashArray();
+    options.now = kit::Date::now();
+    return options;
 }
 
 }
@@ -206,27 +207,11 @@ std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::loadLiveBroadca
     return request->request(std::move(success), std::move(failure));
 }
 
-void LiveBroadcastViewController::setSampleRaces(Races races)
-{
-    m_sampleRaces = std::move(races);
-    m_isFirstLoad = false;
-    m_originalRaces = m_sampleRaces;
-    dealTableDatasource();
-}
-
 std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
 {
     stopTimer();
     if (m_updateOP)
         m_updateOP->cancel();
-    if (m_sampleRaces) {
-        m_isFirstLoad = false;
-        m_originalRaces = m_sampleRaces;
-        dealTableDatasource();
-        auto self = sharedAs<LiveBroadcastViewController>();
-        kit::RunLoop::main().post([self, completion] { completion(nullptr, RequestOutcome::succeeded()); });
-        return nullptr;
-    }
     // A load holds the list until it ends.
     auto self = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
@@ -260,8 +245,6 @@ void LiveBroadcastViewController::takeFullAnswer(const ResLiveBroadcastData& dat
 
 void LiveBroadcastViewController::updateData()
 {
-    if (m_sampleRaces)
-        return;
     // Not a load of the refresh base: the reload holds the list weakly.
     std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
@@ -492,6 +475,7 @@ std::shared_ptr<kit::TableViewCell> LiveBroadcastViewController::cellForRowAtInd
     const auto* race = raceAtIndexPath(indexPath);
     if (cell && race && *race) {
         bool isLast = m_sortBy == RaceSortOrder::ByTime || static_cast<size_t>(indexPath.row) + 1 == m_tableDataSourceArray[static_cast<size_t>(indexPath.section)].size();
+        cell->setDelegate(std::dynamic_pointer_cast<RaceTableViewCellDelegate>(sharedAs<LiveBroadcastViewController>()));
         fillCell(*cell, **race, isLast);
     }
     return cell;
@@ -499,56 +483,7 @@ std::shared_ptr<kit::TableViewCell> LiveBroadcastViewController::cellForRowAtInd
 
 void LiveBroadcastViewController::fillCell(RaceTableViewCell& cell, const ResRaceLive& race, bool isLastRow)
 {
-    cell.setIsLastRow(isLastRow);
-    cell.setIsFinished(false);
-    cell.setIsLiveRace(true);
-    cell.hostNameLabel()->setText(hostName(race));
-    cell.guestNameLabel()->setText(guestName(race));
-    const ResScore* score = race.liveScore().get();
-    cell.hostScoreLabel()->setText(countText(score ? score->hostGoal() : 0));
-    cell.guestScoreLabel()->setText(countText(score ? score->guestGoal() : 0));
-    cell.hostCornerLabel()->setText(countText(score ? score->hostCorner() : 0));
-    cell.guestCornerLabel()->setText(countText(score ? score->guestCorner() : 0));
-    cell.hostYellowCardLabel()->setText(cardText(score ? score->hostYellowCard() : 0));
-    cell.guestYellowCardLabel()->setText(cardText(score ? score->guestYellowCard() : 0));
-    cell.hostRedCardLabel()->setText(cardText(score ? score->hostRedCard() : 0));
-    cell.guestRedCardLabel()->setText(cardText(score ? score->guestRedCard() : 0));
-    cell.statusLabel()->setText(race.status().value_or(""));
-    cell.statusLabel()->setTextColor(ColorAdditional::textRedColor());
-    cell.setFocusRate(race.focus());
-    cell.addFavButton()->setSelected(race.isFaved());
-    cell.setDelegate(std::dynamic_pointer_cast<RaceTableViewCellDelegate>(sharedAs<LiveBroadcastViewController>()));
-    cell.setEventsGraph(race.eventsGraph());
-
-    // The first-half lines replace the full-time ones during the first half when the setting asks
-    // for them and the match has live first-half lines.
-    const ResPanKou* opening = race.raceStart().get();
-    const ResPanKou* live = race.livePankou().get();
-    if (race.statusString() && *race.statusString() == "F" && KXConfigManager::sharedInstance().showHalfPankou() && hasAnyLine(race.liveHalfPankou().get())) {
-        opening = race.startHalfPankou().get();
-        live = race.liveHalfPankou().get();
-    }
-    cell.startPanKouLabel()->setText(RaceTableViewCell::panKouLine("start_pankou", opening));
-    cell.startPanKouLabel()->setTextColor(ColorAdditional::tableCellTextGrayColor());
-    cell.livePanKouLabel()->setText(RaceTableViewCell::panKouLine("live_pankou", live));
-    cell.livePanKouLabel()->setTextColor(ColorAdditional::textGreenColor());
-
-    // A goal this list found itself highlights the scoring team of this match for 60 seconds.
-    cell.hostNameLabel()->setBackgroundColor(kit::Color::clearColor());
-    cell.guestNameLabel()->setBackgroundColor(kit::Color::clearColor());
-    const kit::Date now = kit::Date::now();
-    const std::string raceId = race.id().value_or("");
-    const std::optional<std::string> hostId = race.host() ? race.host()->id() : std::nullopt;
-    const std::optional<std::string> guestId = race.guest() ? race.guest()->id() : std::nullopt;
-    for (const auto& record : PushNotificationManager::sharedInstance().goalFlashArray()) {
-        if (!record || record->isPushGoal() || record->raceId() != raceId || !(now < record->endTime()))
-            continue;
-        if (hostId && record->teamId() == *hostId)
-            cell.hostNameLabel()->setBackgroundColor(kit::Color::colorWithHexRGB(HighlightColor));
-        if (guestId && record->teamId() == *guestId)
-            cell.guestNameLabel()->setBackgroundColor(kit::Color::colorWithHexRGB(HighlightColor));
-    }
-    cell.setNeedsLayout();
+    cell.setContent(RaceRowContent::make(race, liveRowOptions(isLastRow)));
 }
 
 double LiveBroadcastViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
@@ -563,7 +498,7 @@ double LiveBroadcastViewController::heightForHeaderInSection(kit::TableView&, lo
 
 double LiveBroadcastViewController::heightForFooterInSection(kit::TableView&, long)
 {
-    return RaceScreenSize::isShort() ? FooterHeightShort : FooterHeight;
+    return ScreenSize::isShort() ? FooterHeightShort : FooterHeight;
 }
 
 std::shared_ptr<kit::View> LiveBroadcastViewController::viewForHeaderInSection(kit::TableView& table, long section)

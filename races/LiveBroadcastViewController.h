@@ -3,6 +3,7 @@
 #include "kit/base/NotificationCenter.h"
 #include "kit/base/RunLoop.h"
 #include "races/RaceFilterByObject.h"
+#include "races/RaceRowContent.h"
 #include "races/RaceTableViewCellDelegate.h"
 #include "service/KXConfigManager.h"
 #include "service/models/ResRaceLive.h"
@@ -43,7 +44,7 @@ public:
     static constexpr const char* CellIdentifier = "LiveRaceTableViewCellReuseIdentifier";
     static constexpr const char* HeaderIdentifier = "LiveRaceTableSectionHeaderViewCellReuseIdentifier";
     // The background of a scoring team's name.
-    static constexpr const char* HighlightColor = "FBDB6B";
+    static constexpr const char* HighlightColor = RaceRowContent::HighlightColor;
 
     LiveBroadcastViewController();
     ~LiveBroadcastViewController() override;
@@ -59,10 +60,6 @@ public:
     void setRaceFilterByObject(std::shared_ptr<RaceFilterByObject>);
     // Stores the quick-filter code only; the container rebuilds right after.
     void setFilterBy(long filterBy) { m_filterBy = filterBy; }
-
-    // The viewer's sample contents: from now on every full load is answered by these matches at
-    // once, without the server, and no timer runs. The app itself never calls it.
-    void setSampleRaces(Races);
 
     // Filters, regroups and reloads the table.
     void dealTableDatasource();
@@ -140,5 +137,4 @@ private:
     std::shared_ptr<kit::Timer> m_updateTimer;
     bool m_isFirstLoad = true;
     bool m_isInForeground = false;
-    std::optional<Races> m_sampleRaces;
 };

@@ -25,10 +25,10 @@ namespace {
 
 using Answer = kit::ScriptedTransport::Answer;
 
-// The answers of "score" are under tests/data/answers: score.json (the full load: 1001 恒大-上港
-// 0:0 and 1002 国安-申花 1:1 of 中超, 1003 曼联-切尔西 0:2 of 英超; marker m1) answers every call a test
+// The answers of "score" are under tests/data/answers: score.json (the full load: 1001 枫港-白川
+// 0:0 and 1002 金林-蓝海 1:1 of 北岚超, 1003 鹿川-华丹城 0:2 of 维索超; marker m1) answers every call a test
 // says nothing about; @goal (1001 becomes 1:0; m2), @changes (1002 becomes 2:2, 1003 0:1, 1004
-// 拜仁-多特 of 中超 is new, 1001 and the unknown 9999 have finished; m3), @nothing (no rows; m4).
+// 景禾-高嘉 of 北岚超 is new, 1001 and the unknown 9999 have finished; m3), @nothing (no rows; m4).
 // The list is seen through its face: the rows it shows (by host name), the calls it sends (the
 // marker of each tick, and whether a timer runs: a call every 15 seconds), its views and the goal
 // records it hands over.
@@ -44,7 +44,7 @@ Answer manyMatches(int first, int count, std::string mt)
     for (int i = first; i < first + count; ++i) {
         std::string id = std::to_string(i);
         rows.push_back({ { "id", id }, { "status", 50 }, { "host", { { "i", id + "h" }, { "n", "H" + id } } }, { "guest", { { "i", id + "g" }, { "n", "G" + id } } },
-            { "league", { { "i", "36" }, { "fn", "中超" } } }, { "rd", { { "hg", 0 }, { "gg", 0 } } } });
+            { "league", { { "i", "36" }, { "fn", "北岚超" } } }, { "rd", { { "hg", 0 }, { "gg", 0 } } } });
     }
     return Answer::json(nlohmann::json { { "result", "ok" }, { "mt", mt }, { "rs", rows } }.dump());
 }
@@ -95,7 +95,7 @@ protected:
         return calls;
     }
     static bool asksWith(const kit::ScriptedTransport::Call& call, const std::string& mt) { return call.url().find("mt=" + mt) != std::string::npos; }
-    // The rows shown, by section: "恒大 国安 | 曼联".
+    // The rows shown, by section: "枫港 金林 | 鹿川".
     std::string shown() { return racestest::shownRows(list->tableView()); }
     // Whether the list's timer runs: one more call of the feed 15 seconds on, asking with `marker`.
     bool ticksWith(const std::string& marker)
@@ -134,13 +134,13 @@ TEST_F(LiveBroadcastViewControllerTest, TheFirstLoadComesAfterAQuarterSecondAndT
     settle();
     ASSERT_EQ(feedCalls().size(), 1u);
     EXPECT_TRUE(asksWith(feedCalls()[0], "0")) << feedCalls()[0].url();
-    EXPECT_EQ(shown(), "恒大 国安 | 曼联");
+    EXPECT_EQ(shown(), "枫港 金林 | 鹿川");
     EXPECT_TRUE(list->dataEmptyView()->isHidden());
 
     // The rows: live lines, scores, badges, headers.
     auto first = cellAt(0, 0);
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->hostNameLabel()->text(), "恒大");
+    EXPECT_EQ(first->hostNameLabel()->text(), "枫港");
     EXPECT_EQ(first->hostScoreLabel()->text(), "0");
     EXPECT_EQ(first->hostCornerLabel()->text(), "3");
     EXPECT_EQ(first->hostYellowCardLabel()->text(), "1");
@@ -156,13 +156,13 @@ TEST_F(LiveBroadcastViewControllerTest, TheFirstLoadComesAfterAQuarterSecondAndT
     EXPECT_FALSE(first->eventGraphView()->isHidden());
     auto header = std::dynamic_pointer_cast<RaceTableSectionHeaderView>(list->tableView().headerViewForSection(1));
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->leagueNameLabel()->text(), "英超");
+    EXPECT_EQ(header->leagueNameLabel()->text(), "维索超");
 
     // The timer: the tick sends the full load's marker, the next one the tick's.
     tick(score("nothing"));
     ASSERT_EQ(feedCalls().size(), 2u);
     EXPECT_TRUE(asksWith(feedCalls()[1], "m1")) << feedCalls()[1].url();
-    EXPECT_EQ(shown(), "恒大 国安 | 曼联");
+    EXPECT_EQ(shown(), "枫港 金林 | 鹿川");
     tick(score("nothing"));
     EXPECT_TRUE(asksWith(feedCalls()[2], "m4"));
 }
@@ -178,7 +178,7 @@ TEST_F(LiveBroadcastViewControllerTest, AHostGoalMakesOneRecordWithSoundBannerAn
     EXPECT_EQ(record.goal(), 1u);
     EXPECT_FALSE(record.isPushGoal());
     EXPECT_FALSE(record.isFaved());
-    EXPECT_EQ(record.infoString(), "中超 恒大（" + kit::localizedString("shoting") + "）1:0 上港");
+    EXPECT_EQ(record.infoString(), "北岚超 枫港（" + kit::localizedString("shoting") + "）1:0 白川");
 
     // The notice plays at once: sound and vibration, then the banner for 7 seconds.
     ASSERT_TRUE(manager->currentNotification());
@@ -249,13 +249,13 @@ TEST_F(LiveBroadcastViewControllerTest, AnUpdateReplacesAppendsAndRemovesAndFind
     open();
     tick(score("changes"));
     // 1001 finished, 1002 and 1003 replaced in place, 1004 appended last in its league; 9999 ignored.
-    EXPECT_EQ(shown(), "国安 拜仁 | 曼联");
+    EXPECT_EQ(shown(), "金林 景禾 | 鹿川");
     ASSERT_EQ(manager->goalFlashArray().size(), 2u);
     EXPECT_EQ(manager->goalFlashArray()[0]->teamId(), "2060");
     EXPECT_EQ(manager->goalFlashArray()[0]->goal(), 2u);
-    EXPECT_EQ(manager->goalFlashArray()[0]->infoString(), "中超 国安（" + kit::localizedString("shoting") + "）2:2 申花");
+    EXPECT_EQ(manager->goalFlashArray()[0]->infoString(), "北岚超 金林（" + kit::localizedString("shoting") + "）2:2 蓝海");
     EXPECT_EQ(manager->goalFlashArray()[1]->teamId(), "2061");
-    EXPECT_EQ(manager->goalFlashArray()[1]->infoString(), "中超 国安 2:2 申花（" + kit::localizedString("shoting") + "）");
+    EXPECT_EQ(manager->goalFlashArray()[1]->infoString(), "北岚超 金林 2:2 蓝海（" + kit::localizedString("shoting") + "）");
     // A goal taken back (0:2 to 0:1) makes no record; the row shows the new count.
     EXPECT_EQ(cellAt(1, 0)->guestScoreLabel()->text(), "1");
 
@@ -267,7 +267,7 @@ TEST_F(LiveBroadcastViewControllerTest, AnUpdateReplacesAppendsAndRemovesAndFind
     // An update into an empty list appends.
     tick(score("goal"));
     EXPECT_TRUE(asksWith(feedCalls().back(), "m5"));
-    EXPECT_EQ(shown(), "恒大");
+    EXPECT_EQ(shown(), "枫港");
 }
 
 TEST_F(LiveBroadcastViewControllerTest, AnAppendedMatchKeepsATableAtItsBottomThere)
@@ -387,13 +387,13 @@ TEST_F(LiveBroadcastViewControllerTest, TheMatchOrderSettingRegroupsAndFlatRowsA
 {
     open();
     KXConfigManager::sharedInstance().setRaceSortBy(RaceSortOrder::ByTime);
-    EXPECT_EQ(shown(), "恒大 | 国安 | 曼联");
+    EXPECT_EQ(shown(), "枫港 | 金林 | 鹿川");
     EXPECT_TRUE(cellAt(0, 0)->isLastRow());
     auto header = std::dynamic_pointer_cast<RaceTableSectionHeaderView>(list->tableView().headerViewForSection(1));
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->leagueNameLabel()->text(), "中超");
+    EXPECT_EQ(header->leagueNameLabel()->text(), "北岚超");
     KXConfigManager::sharedInstance().setRaceSortBy(RaceSortOrder::ByLeague);
-    EXPECT_EQ(shown(), "恒大 国安 | 曼联");
+    EXPECT_EQ(shown(), "枫港 金林 | 鹿川");
 }
 
 TEST_F(LiveBroadcastViewControllerTest, AFavouriteAnswerUpdatesItsMatchNotTheRowThatNowShowsAnother)
@@ -413,7 +413,7 @@ TEST_F(LiveBroadcastViewControllerTest, AFavouriteAnswerUpdatesItsMatchNotTheRow
 
     // Before the answer 1001 finishes and 1005, a favourite, comes: the one row now shows 1005.
     tick(Answer::json(R"({"result":"ok","mt":"m2","rs":[{"id":"1001","status":"-1"},
-        {"id":"1005","status":10,"is_faved":true,"host":{"i":"5h","n":"H1005"},"guest":{"i":"5g","n":"G1005"},"league":{"i":"36","fn":"中超"}}]})"));
+        {"id":"1005","status":10,"is_faved":true,"host":{"i":"5h","n":"H1005"},"guest":{"i":"5g","n":"G1005"},"league":{"i":"36","fn":"北岚超"}}]})"));
     EXPECT_EQ(shown(), "H1005");
     ASSERT_EQ(cellAt(0, 0).get(), cell.get());
     ASSERT_EQ(cell->hostNameLabel()->text(), "H1005");
@@ -485,7 +485,7 @@ TEST_F(LiveBroadcastViewControllerTest, ARowTapOpensTheMatchDetail)
     open();
     auto cell = cellAt(1, 0);
     ASSERT_TRUE(kit::ViewQuery::tap(*cell->statusContentView()));
-    EXPECT_EQ(openers->opened, std::vector<std::string> { "race detail 英超/1003" });
+    EXPECT_EQ(openers->opened, std::vector<std::string> { "race detail 维索超/1003" });
 }
 
 TEST_F(LiveBroadcastViewControllerTest, TheFirstHalfLinesReplaceTheFullTimeOnesWhenTheSettingAsks)

@@ -20,7 +20,7 @@
 namespace {
 
 // The live list container and the tab around it; the live feed answers from score.json (1001 and
-// 1002 of 中超, focus 2 and 0; 1003 of 英超, focus 1; only 1001 and 1002 have an opening corner line).
+// 1002 of 北岚超, focus 2 and 0; 1003 of 维索超, focus 1; only 1001 and 1002 have an opening corner line).
 class LiveScoresTabTest : public testsupport::ScreenTest {
 protected:
     void SetUp() override
@@ -53,7 +53,7 @@ protected:
         advance(0.3);
         settle();
     }
-    // The rows the list shows, by section: "恒大 国安 | 曼联".
+    // The rows the list shows, by section: "枫港 金林 | 鹿川".
     static std::string shown(LiveBroadcastViewController& list) { return racestest::shownRows(list.tableView()); }
     std::string selection()
     {
@@ -78,21 +78,21 @@ TEST_F(LiveScoresTabTest, LoggedInTheQuickFiltersActAsOneChoice)
     auto& list = *container->liveBroadcastViewController();
     EXPECT_EQ(container->filterBy(), 4);
     EXPECT_EQ(selection(), "---");
-    EXPECT_EQ(shown(list), "恒大 国安 | 曼联");
+    EXPECT_EQ(shown(list), "枫港 金林 | 鹿川");
 
     list.originalRaces()->at(2)->setIsFaved(true);
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeLeftButton()));
     EXPECT_EQ(selection(), "L--");
-    EXPECT_EQ(shown(list), "恒大 | 曼联");
+    EXPECT_EQ(shown(list), "枫港 | 鹿川");
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeLeftButton()));
     EXPECT_EQ(selection(), "---");
-    EXPECT_EQ(shown(list), "恒大 国安 | 曼联");
+    EXPECT_EQ(shown(list), "枫港 金林 | 鹿川");
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeMiddleButton()));
     EXPECT_EQ(selection(), "-M-");
-    EXPECT_EQ(shown(list), "恒大 国安");
+    EXPECT_EQ(shown(list), "枫港 金林");
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeRightButton()));
     EXPECT_EQ(selection(), "--R");
-    EXPECT_EQ(shown(list), "曼联");
+    EXPECT_EQ(shown(list), "鹿川");
 
     auto log = kit::AnalyticsReporter::shared().log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "event race_sort_by_focus"), 2);
@@ -103,7 +103,7 @@ TEST_F(LiveScoresTabTest, LoggedInTheQuickFiltersActAsOneChoice)
     NetworkManager::manager().setSession(nullptr);
     EXPECT_EQ(container->filterBy(), 4);
     EXPECT_EQ(selection(), "---");
-    EXPECT_EQ(shown(list), "恒大 国安 | 曼联");
+    EXPECT_EQ(shown(list), "枫港 金林 | 鹿川");
 }
 
 TEST_F(LiveScoresTabTest, LoggedOutTheButtonsOpenTheLoginScreenOrTheCard)
@@ -269,7 +269,7 @@ TEST_F(LiveScoresTabTest, TheFilterScreenGetsACopyAndItsChoiceReachesTheLiveList
     confirmed->setFilterType(RaceFilterByObject::FilterType::ByLeague);
     confirmed->setFilterArray({ "8" });
     tab->setRaceFilterByObject(confirmed);
-    EXPECT_EQ(shown(list), "恒大 国安");
+    EXPECT_EQ(shown(list), "枫港 金林");
 
     ASSERT_TRUE(kit::ViewQuery::tap(*tab->filterButton()));
     ASSERT_EQ(handed.size(), 2u);
