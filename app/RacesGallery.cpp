@@ -33,7 +33,7 @@ constexpr double SectionGap = 7.5;
 constexpr const char* PageBackground = "0B5E46";
 
 // The live scores tab, its live list in the given match order.
-std::shared_ptr<kit::ViewController> liveTab(const std::string& updates, bool recentGoal, long sortBy)
+std::shared_ptr<kit::ViewController> liveTab(const std::string& updates, bool recentGoal, RaceSortOrder sortBy)
 {
     RacesGallery::useLiveSamples(updates, recentGoal);
     KXConfigManager::sharedInstance().setRaceSortBy(sortBy);
@@ -139,8 +139,8 @@ void RacesGallery::useLiveSamples(const std::string& updates, bool recentGoal)
 
 void RacesGallery::addTo(kit::ScreenViewer& viewer)
 {
-    viewer.addScreen("races.live", [] { return liveTab("score@nothing", false, 2); });
-    viewer.addScreen("races.live.goal", [] { return liveTab("score@goal", true, 2); });
-    viewer.addScreen("races.live.flat", [] { return liveTab("score@nothing", false, 1); });
+    viewer.addScreen("races.live", [] { return liveTab("score@nothing", false, RaceSortOrder::ByLeague); });
+    viewer.addScreen("races.live.goal", [] { return liveTab("score@goal", true, RaceSortOrder::ByLeague); });
+    viewer.addScreen("races.live.flat", [] { return liveTab("score@nothing", false, RaceSortOrder::ByTime); });
     viewer.addScreen("races.rows", [] { return std::make_shared<BaseNavigationController>(std::make_shared<GalleryScreen>("比赛行", buildRows)); });
 }

@@ -21,7 +21,7 @@ constexpr const char* AppUsage = "without --screen, --list-screens or --help, ka
 // Options that look at single screens rather than run the app.
 bool asksForViewer(const std::vector<std::string>& arguments)
 {
-    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
+    return std::ranges::any_of(arguments, [](const std::string& a) {
         return a == "--screen" || a.starts_with("--screen=") || a == "--list-screens" || a == "--help" || a == "-h";
     });
 }

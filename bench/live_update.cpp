@@ -20,6 +20,12 @@
 #include <any>
 #include <cstdio>
 
+// The live list's friend that reaches its merge, which this benchmark measures on its own.
+class LiveUpdateBenchmark {
+public:
+    static void merge(LiveBroadcastViewController& list, const ResLiveBroadcastData& data) { list.mergeUpdate(data); }
+};
+
 namespace {
 
 constexpr int Matches = 500;
@@ -106,7 +112,7 @@ void BM_LiveTick(benchmark::State& state)
             state.SkipWithError("the feed did not decode");
             break;
         }
-        list->mergeUpdate(*data);
+        LiveUpdateBenchmark::merge(*list, *data);
         list->tableView().layoutIfNeeded();
         benchmark::DoNotOptimize(list->tableView().visibleCells().size());
     }

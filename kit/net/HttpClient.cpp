@@ -105,6 +105,19 @@ std::shared_ptr<HttpOperation> HttpClient::operationWithRequest(HttpRequest requ
     return operation;
 }
 
+std::shared_ptr<HttpOperation> HttpClient::dataOperationWithRequest(HttpRequest request, DataHandler success,
+    HttpOperation::FailureHandler failure) const
+{
+    HttpOperation::SuccessHandler onSuccess;
+    if (success) {
+        onSuccess = [success = std::move(success)](const std::shared_ptr<HttpOperation>& operation, const std::any& object) {
+            const auto* body = std::any_cast<Bytes>(&object);
+            success(operation, body ? *body : Bytes {});
+        };
+    }
+    return operationWithRequest(std::move(request), std::move(onSuccess), std::move(failure));
+}
+
 std::shared_ptr<HttpOperation> HttpClient::started(std::shared_ptr<HttpOperation> operation) const
 {
     operation->start();

@@ -85,6 +85,11 @@ public:
     // An operation for the request with this client's transport and decoder, not yet started.
     std::shared_ptr<HttpOperation> operationWithRequest(HttpRequest request, HttpOperation::SuccessHandler success,
         HttpOperation::FailureHandler failure) const;
+    // The same for a plain download, whose success handler gets the body: the object of the base
+    // decoder (HttpResponseDecoder), or empty bytes where this client's decoder makes another.
+    using DataHandler = std::function<void(const std::shared_ptr<HttpOperation>&, const Bytes& body)>;
+    std::shared_ptr<HttpOperation> dataOperationWithRequest(HttpRequest request, DataHandler success,
+        HttpOperation::FailureHandler failure) const;
 
     // Started calls.
     std::shared_ptr<HttpOperation> GET(const std::string& url, const HttpParameters& parameters,

@@ -6,6 +6,7 @@
 #include "races/RaceRowContent.h"
 #include "races/RaceTableSectionHeaderView.h"
 #include "service/NetworkManager.h"
+#include "service/models/ResPanKou.h"
 #include "tests/races/RaceTestSupport.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
@@ -24,17 +25,6 @@ public:
 
 class RaceTableViewCellTest : public testsupport::ScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        opener = racestest::installSignInOpener();
-    }
-    void TearDown() override
-    {
-        racestest::removeSignInOpener();
-        ScreenTest::TearDown();
-    }
-
     // A row as wide as the screen, 55 high, laid out, in the window so that taps reach it.
     template<typename Cell = RaceTableViewCell>
     std::shared_ptr<Cell> makeCell()
@@ -51,8 +41,6 @@ protected:
         view.layoutIfNeeded();
     }
     static std::string imageName(const std::shared_ptr<const kit::Image>& image) { return image ? image->name() : "(none)"; }
-
-    std::shared_ptr<racestest::RecordingSignInOpener> opener;
 };
 
 TEST_F(RaceTableViewCellTest, ColumnsFollowTheScreenSize)
@@ -254,13 +242,13 @@ TEST_F(RaceTableViewCellTest, TheStarGoesThroughTheLoginGateToTheDelegate)
     cell->setDelegate(delegate);
 
     ASSERT_TRUE(kit::ViewQuery::tap(*cell->addFavButton()));
-    EXPECT_EQ(opener->logins, 1);
+    EXPECT_EQ(openers->count("login"), 1);
     EXPECT_EQ(delegate->taps, 0);
     EXPECT_FALSE(cell->addFavButton()->isSelected());
 
-    NetworkManager::manager().setSession(racestest::makeSession());
+    NetworkManager::manager().setSession(makeSession());
     ASSERT_TRUE(kit::ViewQuery::tap(*cell->addFavButton()));
-    EXPECT_EQ(opener->logins, 1);
+    EXPECT_EQ(openers->count("login"), 1);
     EXPECT_EQ(delegate->taps, 1);
     // The row never changes the star itself.
     EXPECT_FALSE(cell->addFavButton()->isSelected());

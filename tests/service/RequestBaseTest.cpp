@@ -50,7 +50,7 @@ TEST_F(RequestBaseTest, TheWireFormOfAGetCall)
     Outcome out;
     auto request = std::make_shared<servicetest::ReqTestGet>();
     request->name = "a b&c=d/é";
-    request->request(out.success(), out.failure());
+    out.send(*request);
     ASSERT_TRUE(finish(out));
     auto call = transport->lastCall();
     EXPECT_EQ(call.method(), "GET");
@@ -67,7 +67,7 @@ TEST_F(RequestBaseTest, TheWireFormOfAGetCall)
     Outcome again;
     request = std::make_shared<servicetest::ReqTestGet>();
     request->setPretty(true);
-    request->request(again.success(), again.failure());
+    again.send(*request);
     ASSERT_TRUE(finish(again));
     call = transport->lastCall();
     EXPECT_EQ(call.url(), "http://127.0.0.1:9/v1/test/op?pretty=1&request_time=1700000000.5&token=T0");
@@ -82,7 +82,7 @@ TEST_F(RequestBaseTest, TheWireFormOfAPostCall)
     Outcome out;
     auto request = std::make_shared<servicetest::ReqTestPost>();
     request->name = ":/?&=;+!@#$()',*[].";
-    request->request(out.success(), out.failure());
+    out.send(*request);
     ASSERT_TRUE(finish(out));
     auto call = transport->lastCall();
     EXPECT_EQ(call.method(), "POST");
@@ -107,7 +107,7 @@ TEST_F(RequestBaseTest, KeysKeepBracketsAndDots)
     transport->setDefaultAnswer(ScriptedTransport::Answer::json(R"({"result":"ok"})"));
     clock->set(5);
     Outcome out;
-    std::make_shared<ReqKeys>()->request(out.success(), out.failure());
+    out.send(*std::make_shared<ReqKeys>());
     ASSERT_TRUE(finish(out));
     EXPECT_EQ(transport->lastCall().bodyText(), "a%20b=2&pic[0].name=1&request_time=5");
 }
@@ -162,7 +162,7 @@ TEST_F(RequestBaseTest, TheAnswerEnvelopeAndItsErrors)
         SCOPED_TRACE(c.name);
         transport->setDefaultAnswer(c.answer);
         Outcome out;
-        auto operation = std::make_shared<servicetest::ReqTestGet>()->request(out.success(), out.failure());
+        auto operation = out.send(*std::make_shared<servicetest::ReqTestGet>());
         ASSERT_TRUE(finish(out));
         settle();
         EXPECT_EQ(out.calls(), 1);
@@ -192,7 +192,7 @@ TEST_F(RequestBaseTest, InvalidTokenEndsTheSessionBeforeTheFailureHandlerRuns)
     logIn();
     transport->setDefaultAnswer(ScriptedTransport::Answer::json(R"({"result":"failure","status":403,"error":"INVALID_TOKEN"})"));
     Outcome out;
-    std::make_shared<servicetest::ReqTestGet>()->request(out.success(), out.failure());
+    out.send(*std::make_shared<servicetest::ReqTestGet>());
     ASSERT_TRUE(finish(out));
     EXPECT_FALSE(out.sessionAtFailure);
     ASSERT_TRUE(out.error);
@@ -237,6 +237,29 @@ TEST(ErrorHelpers, RecogniseTheServiceCodes)
     EXPECT_TRUE(serverUnderMantance(errorWithDomain(RequestionErrorDomain, 888, std::nullopt)));
     EXPECT_FALSE(sessionExpired(errorWithDomain("other", 401, std::nullopt)));
     EXPECT_FALSE(errorWithDomain(RequestionErrorDomain, 1, std::nullopt).message);
+}
+
+// What a screen is told: only a failure carries a message to show; -999 is always a cancellation.
+TEST(RequestOutcomeKinds, OnlyAFailureHasAMessageAndMinus999IsACancellation)
+{
+    struct Case {
+        const char* what;
+        RequestOutcome outcome;
+        RequestOutcome::Kind kind;
+        std::optional<std::string> message;
+        std::optional<long> code;
+    } cases[] = {
+        { "success", RequestOutcome::succeeded(), RequestOutcome::Kind::Succeeded, std::nullopt, std::nullopt },
+        { "failure", RequestOutcome::failed(errorWithDomain(RequestionErrorDomain, 500, "boom")), RequestOutcome::Kind::Failed, "boom", 500 },
+        { "alert", RequestOutcome::alertShown(), RequestOutcome::Kind::AlertShown, std::nullopt, std::nullopt },
+        { "cancelled", RequestOutcome::cancelled(), RequestOutcome::Kind::Cancelled, std::nullopt, -999 },
+        { "a failure of -999", RequestOutcome::failed(kit::Error::url(kit::URLError::Cancelled, "cancelled")), RequestOutcome::Kind::Cancelled, std::nullopt, -999 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.outcome.kind(), c.kind) << c.what;
+        EXPECT_EQ(c.outcome.message(), c.message) << c.what;
+        EXPECT_EQ(c.outcome.error() ? std::optional<long>(c.outcome.error()->code) : std::nullopt, c.code) << c.what;
+    }
 }
 
 }

@@ -178,7 +178,7 @@ TEST_F(OperationsEndToEndTest, AFailedLoginChangesNothing)
     login->setAccount("fan");
     login->setPassword("wrong");
     Outcome out;
-    login->request(out.success(), out.failure());
+    out.send(*login);
     ASSERT_TRUE(runUntil([&] { return out.calls() > 0; }));
     ASSERT_TRUE(out.error);
     EXPECT_EQ(*out.error, errorWithDomain(RequestionErrorDomain, 1001, "WRONG_PASSWORD"));
@@ -194,11 +194,12 @@ TEST_F(OperationsEndToEndTest, ALogoutTheServerAnswersEndsTheSessionBeforeItsHan
     NetworkManager::manager().setDeviceToken("0a1b2c");
     Outcome out;
     bool loggedInAtHandler = true;
-    auto success = out.success();
-    std::make_shared<ReqLogout>()->request([&](const std::shared_ptr<kit::HttpOperation>& op, const std::any& result) {
-        loggedInAtHandler = NetworkManager::manager().session() != nullptr;
-        success(op, result);
-    },
+    auto success = out.acknowledged();
+    std::make_shared<ReqLogout>()->request(
+        [&](const std::shared_ptr<kit::HttpOperation>& op) {
+            loggedInAtHandler = NetworkManager::manager().session() != nullptr;
+            success(op);
+        },
         out.failure());
     ASSERT_TRUE(runUntil([&] { return out.calls() > 0; }));
     EXPECT_EQ(out.successes, 1);
@@ -225,7 +226,7 @@ TEST_F(OperationsEndToEndTest, ALogoutThatFailsKeepsTheUserLoggedIn)
         service.on("/v1/user/logout", always(c.reply));
         logIn();
         Outcome out;
-        std::make_shared<ReqLogout>()->request(out.success(), out.failure());
+        out.send(*std::make_shared<ReqLogout>());
         ASSERT_TRUE(runUntil([&] { return out.calls() > 0; }));
         ASSERT_TRUE(out.error);
         EXPECT_EQ(out.error->code, c.code);
@@ -242,7 +243,7 @@ TEST_F(OperationsEndToEndTest, ALogoutThatFailsKeepsTheUserLoggedIn)
     useApiRoot("http://127.0.0.1:" + std::to_string(testsupport::unusedLoopbackPort()) + "/");
     logIn();
     Outcome out;
-    std::make_shared<ReqLogout>()->request(out.success(), out.failure());
+    out.send(*std::make_shared<ReqLogout>());
     ASSERT_TRUE(runUntil([&] { return out.calls() > 0; }));
     ASSERT_TRUE(out.error);
     EXPECT_EQ(out.error->domain, kit::URLErrorDomain);
@@ -265,7 +266,7 @@ TEST_F(OperationsEndToEndTest, ARegistrationThatBindsTheGuestAccountForgetsTheGu
     fresh->setMobile("138");
     fresh->setPassword("secret");
     Outcome first;
-    fresh->request(first.success(), first.failure());
+    first.send(*fresh);
     ASSERT_TRUE(runUntil([&] { return first.calls() > 0; }));
     EXPECT_EQ(first.successes, 1);
     EXPECT_FALSE(lastSeen().has_param("uuid"));
@@ -340,7 +341,7 @@ TEST_F(OperationsEndToEndTest, TheProfilePhotoArrivesAsTextPartsThenTheJPEGPart)
     auto upload = std::make_shared<ReqUploadImage>();
     upload->setImage(kit::Image::imageWithBitmap(std::move(bitmap), 0.5)); // 2048 x 1536 points
     Outcome out;
-    upload->upload(out.success(), out.failure());
+    out.send(*upload);
     auto request = capture.request();
     ASSERT_TRUE(runUntil([&] { return out.calls() > 0; }));
 
