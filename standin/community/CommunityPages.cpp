@@ -33,7 +33,7 @@ void CommunityPages::registerOn(OperationTable& table)
     auto exact = [](std::string body) {
         return [body = std::make_shared<const std::string>(std::move(body))](const Call& call) {
             if (!call.path.empty())
-                return Answer::failure(404, "No such page", 404);
+                return Answer::failure(404, "页面不存在", 404);
             return Answer::raw(Html, body);
         };
     };
@@ -41,7 +41,7 @@ void CommunityPages::registerOn(OperationTable& table)
     table.addResource(CommunityPaths::agreement, exact(agreement()));
     table.addResource(CommunityPaths::mall, [this](const Call& call) {
         if (!call.path.empty())
-            return Answer::failure(404, "No such page", 404);
+            return Answer::failure(404, "页面不存在", 404);
         return Answer::raw(Html, mall(!call.param("token").value_or("").empty()));
     });
 }
