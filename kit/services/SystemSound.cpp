@@ -1,6 +1,7 @@
 #include "kit/services/SystemSound.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <map>
 #include <optional>
@@ -58,11 +59,33 @@ bool sameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b)
     return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
 }
 
+// ALSA's library prints its own complaints (eight lines on a machine with no sound card) when SDL
+// tries it; they tell the user nothing, as a failed device only leaves the sound silent. SDL loads
+// the library by name, so its message handler is set on the same library first. Under the lock.
+void ignoreSoundLibraryMessage(const char*, int, const char*, int, const char*, ...) { }
+
+void silenceSoundLibraryMessages()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return;
+    // Kept loaded: the handler must stay set for SDL's use of the library.
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler")))
+        set(ignoreSoundLibraryMessage);
+}
+
 // Plays the file aloud when the app shows its window and a device opens; quietly nothing otherwise.
 void playAloudLocked(Registry& r, const std::filesystem::path& file)
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || r.deviceFailed)
         return;
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0)
+        silenceSoundLibraryMessages();
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         r.deviceFailed = true;
         return;
