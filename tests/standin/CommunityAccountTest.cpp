@@ -204,6 +204,8 @@ TEST_F(CommunityAccountTest, TheThreePagesAndTheMallsBridgeCalls)
         ASSERT_EQ(page.kind, standin::Answer::Kind::Raw) << path;
         EXPECT_EQ(page.contentType, "text/html; charset=utf-8");
         EXPECT_EQ(page.body->rfind("<!DOCTYPE html>", 0), 0u);
+        // The browser's navigation bar shows the title: the page repeats it in no heading.
+        EXPECT_EQ(page.body->find("<h1"), std::string::npos) << path;
     }
     auto mall = *resource("/app/mall", { { "token", "t" } }).body;
     EXPECT_NE(mall.find("'ExchangeProduct',{product_id:id}"), std::string::npos);
