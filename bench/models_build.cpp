@@ -28,7 +28,7 @@ constexpr size_t DayMatches = 1000;
 
 json team(size_t i, bool live)
 {
-    static const char* names[] = { "广州恒大", "上海上港", "北京国安", "山东鲁能", "江苏苏宁", "河南建业" };
+    static const char* names[] = { "枫港竞技", "白川联队", "金林体育", "蓝海竞技", "鹿川城队", "华丹星队" };
     if (live)
         return { { "i", std::to_string(2000 + i) }, { "n", names[i % 6] }, { "f", i % 7 == 0 } };
     return { { "id", std::to_string(2000 + i) }, { "name", names[i % 6] }, { "initial", "G" }, { "en_name", "Team " + std::to_string(i) },
@@ -55,7 +55,7 @@ json liveRow(size_t i)
         { "is_faved", nullptr },
         { "host", team(2 * i, true) },
         { "guest", team(2 * i + 1, true) },
-        { "league", { { "i", "36" }, { "fn", "中国超级联赛" }, { "n", "中超" }, { "jc", 1 }, { "zc", 0 }, { "bd", 1 }, { "f", 0 } } },
+        { "league", { { "i", "36" }, { "fn", "东屿超级联赛" }, { "n", "屿超" }, { "jc", 1 }, { "zc", 0 }, { "bd", 1 }, { "f", 0 } } },
         { "rd", { { "hg", i % 4 }, { "gg", i % 3 }, { "hc", i % 11 }, { "gc", i % 7 }, { "hy", 1 }, { "gy", 2 }, { "hr", 0 }, { "gr", i % 2 } } },
         { "ld", { { "f", liveOdds(i) }, { "h", liveOdds(i + 1) } } },
         { "sd", { { "f", liveOdds(i + 2) }, { "h", liveOdds(i + 3) } } },
@@ -88,7 +88,7 @@ json dayMatch(size_t i)
         { "race_start", odds },
         { "host", team(2 * i, false) },
         { "guest", team(2 * i + 1, false) },
-        { "league", { { "id", "36" }, { "name", "中国超级联赛" }, { "short_name", "中超" }, { "important", 1 }, { "star", 5 } } },
+        { "league", { { "id", "36" }, { "name", "东屿超级联赛" }, { "short_name", "屿超" }, { "important", 1 }, { "star", 5 } } },
         { "race_end", score },
         { "race_half", score },
         { "race_data", score },

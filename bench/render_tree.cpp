@@ -29,9 +29,9 @@ std::shared_ptr<kit::Window> makeScreen()
 {
     auto window = std::make_shared<kit::Window>(kit::Rect { 0, 0, 375, 667 });
     window->setBackgroundColor(kit::Color::colorWithHexRGB("F0F2F5"));
-    const char* leagues[] = { "英超", "西甲", "意甲", "德甲", "法甲" };
-    const char* hosts[] = { "曼彻斯特联", "皇家马德里", "AC米兰", "拜仁慕尼黑", "巴黎圣日耳曼" };
-    const char* guests[] = { "切尔西", "巴塞罗那", "国际米兰", "多特蒙德", "里昂" };
+    const char* leagues[] = { "岚超", "维甲", "卡甲", "莫甲", "塔甲" };
+    const char* hosts[] = { "龙滨流浪者", "高岭漫游者", "FC宝丹", "东屿流浪者", "赛洛漫游者队" };
+    const char* guests[] = { "凯丹林", "福川竞技", "格林城队", "南岛体育", "塔维" };
     double rowHeight = 667.0 / Rows;
     for (int i = 0; i < Rows; ++i) {
         auto row = std::make_shared<kit::View>(kit::Rect { 0, i * rowHeight, 375, rowHeight });

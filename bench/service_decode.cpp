@@ -23,9 +23,9 @@ const std::string& answer()
         for (size_t i = 0; i < Objects; ++i) {
             list.push_back({
                 { "race_id", std::to_string(1000000 + i) },
-                { "league_name", "英格兰超级联赛" },
-                { "host_name", "曼彻斯特联队" },
-                { "guest_name", "切尔西足球俱乐部" },
+                { "league_name", "维索兰超级联赛" },
+                { "host_name", "龙滨流浪者队" },
+                { "guest_name", "凯丹林足球俱乐部" },
                 { "race_time", 1700000000 + 600 * i },
                 { "status", i % 3 ? "-1" : "2" },
                 { "host_goal", i % 5 },

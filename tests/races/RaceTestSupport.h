@@ -17,7 +17,7 @@ namespace racestest {
 void endOpenCalls(kit::ScriptedTransport&);
 
 // What a match list shows: the host name of each row, rows of a section apart by a space, sections
-// by " | " ("恒大 国安 | 曼联"); a row out of view shows as "?".
+// by " | " ("枫港 金林 | 龙滨"); a row out of view shows as "?".
 std::string shownRows(kit::TableView&);
 
 // A live match with its league, teams (ids "<id>h" and "<id>g"), live score and opening odds.

@@ -150,7 +150,7 @@ const std::vector<Case>& cases()
             { "GET", "v1/league", "country_id=8&per_page=30&request_time=*&token=T0" } },
         { "leagues of a continent", make<ReqLeagues>([](auto& r) { r.setContinent("3"); r.setSearchKeyword("x"); }),
             { "GET", "v1/league", "continent_id=3&per_page=30&request_time=*&token=T0" } },
-        { "league search", make<ReqLeagues>([](auto& r) { r.setSearchKeyword("英超"); }),
+        { "league search", make<ReqLeagues>([](auto& r) { r.setSearchKeyword("岚超"); }),
             { "GET", "v1/league", "per_page=30&request_time=*&search=%E8%8B%B1%E8%B6%85&token=T0" } },
         { "leagues", make<ReqLeagues>(), { "GET", "v1/league", "per_page=30&request_time=*&token=T0" } },
         { "team search", make<ReqTeamSearch>([](auto& r) { r.setKeyword(""); }),
