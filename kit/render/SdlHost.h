@@ -38,7 +38,8 @@ public:
         std::string title = "Kaxolin";
     };
 
-    // Opens a desktop window of the kit window's size. Fails when SDL cannot start.
+    // Opens a desktop window of the kit window's size, inside the usable area of the first display
+    // (placement()). Fails when SDL cannot start.
     static Result<std::unique_ptr<SdlHost>> open(std::shared_ptr<Window>, Options);
     ~SdlHost();
     SdlHost(const SdlHost&) = delete;
@@ -56,6 +57,18 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
     };
     PixelArea lastDrawnArea() const { return m_lastDamage; }
+
+    // Where a desktop window of `points` at `scale` pixels a point goes in a display's usable area
+    // (in pixels, less the room the window's frame takes): centred in it, at a smaller scale when
+    // it does not fit (`shrunk`). An empty area (no display known) leaves the scale as it is.
+    struct Placement {
+        double scale = 1;
+        PixelArea frame;
+        bool shrunk = false;
+    };
+    static Placement placement(Size points, double scale, PixelArea usable);
+    // Says so when the window was made smaller than asked to fit the display; empty otherwise.
+    const std::string& placementNote() const { return m_placementNote; }
 
     // Turns until the desktop window is closed, stop() is called, or the real-time limit passes.
     void run(std::optional<double> seconds = std::nullopt);
@@ -89,6 +102,7 @@ private:
     PixelArea m_lastDamage;
     uint64_t m_signature = 0;
     unsigned long m_frames = 0;
+    std::string m_placementNote;
     bool m_headless = false;
     bool m_stopped = false;
     bool m_exposed = true;
