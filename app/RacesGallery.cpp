@@ -4,6 +4,7 @@
 #include "app/SampleService.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/ScreenViewer.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "races/BeginSoonRaceTableViewCell.h"
 #include "races/RaceBroadcastMainViewController.h"
@@ -14,8 +15,10 @@
 #include "service/models/ResDiaryData.h"
 #include "service/models/ResLiveBroadcastData.h"
 #include "ui/BaseNavigationController.h"
+#include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/alerts/PushNotificationManager.h"
+#include "ui/openers/DetailOpener.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -142,5 +145,13 @@ void RacesGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("races.live", [] { return liveTab("score@nothing", false, RaceSortOrder::ByLeague); });
     viewer.addScreen("races.live.goal", [] { return liveTab("score@goal", true, RaceSortOrder::ByLeague); });
     viewer.addScreen("races.live.flat", [] { return liveTab("score@nothing", false, RaceSortOrder::ByTime); });
+    // A match opened from the live list, as a tap on its row opens it.
+    viewer.addScreen("races.detail", [] {
+        auto tab = liveTab("score@nothing", false, RaceSortOrder::ByLeague);
+        auto navigation = std::dynamic_pointer_cast<kit::NavigationController>(tab);
+        if (auto* opener = ScreenOpener<DetailOpener>::current(); opener && navigation)
+            opener->openRaceDetail(*navigation, "北岚超", "1001");
+        return tab;
+    });
     viewer.addScreen("races.rows", [] { return std::make_shared<BaseNavigationController>(std::make_shared<GalleryScreen>("比赛行", buildRows)); });
 }

@@ -8,7 +8,8 @@ class ScreenViewer;
 
 // The live scores tab and the match rows, offered to the screen viewer under "races.*" names. The
 // tab loads its matches through its own requests, answered from the sample answers of
-// SampleService; the rows page shows the row kinds on the same samples.
+// SampleService; the rows page shows the row kinds on the same samples; "races.detail" is a match
+// opened from the live list.
 class RacesGallery {
 public:
     static void addTo(kit::ScreenViewer&);

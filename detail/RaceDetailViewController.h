@@ -3,15 +3,16 @@
 #include "ui/BaseHudViewController.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kit {
 class Label;
 }
 
-// The match detail screen. For now a stand-in that names the match it was opened for, so that
-// every list's way into a match can be followed and tested; the lists make it with init, give it
-// the league name as its title and the match id, and push it.
+// The match detail screen. For now a stand-in that loads the match it was opened for and names its
+// teams, so that every list's way into a match can be followed and tested; the lists make it with
+// init, give it the league name as its title and the match id, and push it.
 class RaceDetailViewController : public BaseHudViewController {
 public:
     RaceDetailViewController() = default;
@@ -23,6 +24,9 @@ public:
     void viewDidLayoutSubviews() override;
 
 private:
+    void loadRace();
+    void showTeams(const std::optional<std::string>& host, const std::optional<std::string>& guest);
+
     std::string m_raceId;
     std::shared_ptr<kit::Label> m_infoLabel;
 };
