@@ -397,7 +397,7 @@ Answer Accounts::bind(const Call& call, bool mobile)
         return Answer::ok();
     }
     if (!code)
-        return badInput("Missing parameter \"code\"");
+        return badInput("缺少参数\"code\"");
     Answer error;
     auto clear = password(call, "password", error);
     if (!clear)
@@ -466,7 +466,7 @@ Answer Accounts::changeUserName(const Call& call)
 {
     auto name = call.param("username");
     if (!name)
-        return badInput("Missing parameter \"username\"");
+        return badInput("缺少参数\"username\"");
     if (auto problem = userNameProblem(*name))
         return badInput(*problem);
     Users& users = m_server.users();

@@ -173,7 +173,7 @@ std::shared_ptr<const Match> MatchesModule::requestedMatch(const Call& call, Ans
 {
     auto text = call.param("race_id");
     if (!text || text->empty()) {
-        error = Answer::badInput("race_id is required");
+        error = Answer::badInput("race_id不能为空");
         return nullptr;
     }
     auto id = call.intParam("race_id");

@@ -151,7 +151,7 @@ const std::vector<Case>& cases()
         { "leagues of a continent", make<ReqLeagues>([](auto& r) { r.setContinent("3"); r.setSearchKeyword("x"); }),
             { "GET", "v1/league", "continent_id=3&per_page=30&request_time=*&token=T0" } },
         { "league search", make<ReqLeagues>([](auto& r) { r.setSearchKeyword("岚超"); }),
-            { "GET", "v1/league", "per_page=30&request_time=*&search=%E8%8B%B1%E8%B6%85&token=T0" } },
+            { "GET", "v1/league", "per_page=30&request_time=*&search=%E5%B2%9A%E8%B6%85&token=T0" } },
         { "leagues", make<ReqLeagues>(), { "GET", "v1/league", "per_page=30&request_time=*&token=T0" } },
         { "team search", make<ReqTeamSearch>([](auto& r) { r.setKeyword(""); }),
             { "GET", "v1/team/search", "name=&per_page=30&request_time=*&token=T0" } },
