@@ -68,7 +68,8 @@ TEST_F(PickerAndDialogTest, PickerSelectionTellsTheDelegateOnlyForTheUsersTurn)
     EXPECT_EQ(picker->selectedRowInComponent(3), -1);
 
     runPending();
-    // Each wheel: the selected row across the middle, the rows above it (none below the last).
+    // Each wheel: the selected row across the middle, then the rows next to it, nearest first (the
+    // month wheel stands on its last row).
     auto shown = [&] {
         std::vector<std::string> out;
         for (auto* label : kit::ViewQuery::findViewsOfClass<kit::Label>(*picker)) {
@@ -77,7 +78,7 @@ TEST_F(PickerAndDialogTest, PickerSelectionTellsTheDelegateOnlyForTheUsersTurn)
         }
         return out;
     };
-    EXPECT_EQ(shown(), (std::vector<std::string> { "M12 92", "M11 60", "M10 28", "D28 92", "D27 60", "D26 28" }));
+    EXPECT_EQ(shown(), (std::vector<std::string> { "M12 92", "M11 60", "M10 28", "D28 92", "D27 60", "D29 124", "D26 28", "D30 156" }));
     // The columns, 40 % and 20 % of 320, centred as a group.
     auto* month = kit::ViewQuery::findViewWithText(*picker, "M12");
     auto* day = kit::ViewQuery::findViewWithText(*picker, "D28");
