@@ -5,17 +5,17 @@
 #include "kit/base/RunLoop.h"
 #include "kit/render/ScreenViewer.h"
 #include "kit/ui/Screen.h"
-#include "races/BeginSoonRaceTableViewCell.h"
 #include "races/RaceBroadcastMainViewController.h"
-#include "races/RaceRowContent.h"
-#include "races/RaceTableSectionHeaderView.h"
-#include "races/RaceTableViewCell.h"
 #include "service/KXConfigManager.h"
 #include "service/models/ResDiaryData.h"
 #include "service/models/ResLiveBroadcastData.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/ScreenSize.h"
 #include "ui/alerts/PushNotificationManager.h"
+#include "ui/races/BeginSoonRaceTableViewCell.h"
+#include "ui/races/RaceRowContent.h"
+#include "ui/races/RaceTableSectionHeaderView.h"
+#include "ui/races/RaceTableViewCell.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
