@@ -6,11 +6,7 @@
 #include "kit/render/ScreenViewer.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
-#include "races/BeginSoonRaceTableViewCell.h"
 #include "races/RaceBroadcastMainViewController.h"
-#include "races/RaceRowContent.h"
-#include "races/RaceTableSectionHeaderView.h"
-#include "races/RaceTableViewCell.h"
 #include "service/KXConfigManager.h"
 #include "service/models/ResDiaryData.h"
 #include "service/models/ResLiveBroadcastData.h"
@@ -19,6 +15,10 @@
 #include "ui/ScreenSize.h"
 #include "ui/alerts/PushNotificationManager.h"
 #include "ui/openers/DetailOpener.h"
+#include "ui/races/BeginSoonRaceTableViewCell.h"
+#include "ui/races/RaceRowContent.h"
+#include "ui/races/RaceTableSectionHeaderView.h"
+#include "ui/races/RaceTableViewCell.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>

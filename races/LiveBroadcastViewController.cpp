@@ -9,10 +9,6 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
-#include "races/RaceArrayAdditional.h"
-#include "races/RaceRowContent.h"
-#include "races/RaceTableSectionHeaderView.h"
-#include "races/RaceTableViewCell.h"
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
@@ -26,6 +22,10 @@
 #include "ui/TableViewAdditional.h"
 #include "ui/alerts/PushNotificationManager.h"
 #include "ui/openers/DetailOpener.h"
+#include "ui/races/RaceArrayAdditional.h"
+#include "ui/races/RaceRowContent.h"
+#include "ui/races/RaceTableSectionHeaderView.h"
+#include "ui/races/RaceTableViewCell.h"
 
 #include <algorithm>
 #include <unordered_map>

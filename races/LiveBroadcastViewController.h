@@ -3,11 +3,11 @@
 #include "kit/base/NotificationCenter.h"
 #include "kit/base/RunLoop.h"
 #include "races/RaceFilterByObject.h"
-#include "races/RaceRowContent.h"
-#include "races/RaceTableViewCellDelegate.h"
 #include "service/KXConfigManager.h"
 #include "service/models/ResRaceLive.h"
 #include "ui/BaseTableViewRefreshController.h"
+#include "ui/races/RaceRowContent.h"
+#include "ui/races/RaceTableViewCellDelegate.h"
 
 #include <memory>
 #include <optional>

@@ -3,13 +3,13 @@
 #include "app/RacesGallery.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
-#include "races/RaceRowContent.h"
 #include "service/models/ResDiaryData.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestHooks.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/alerts/PushNotificationManager.h"
+#include "ui/races/RaceRowContent.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

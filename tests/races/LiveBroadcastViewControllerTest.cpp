@@ -4,12 +4,10 @@
 #include "kit/services/SystemSound.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/NavigationController.h"
-#include "races/RaceTableSectionHeaderView.h"
-#include "races/RaceTableViewCell.h"
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
-#include "tests/races/RaceTestSupport.h"
+#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestHooks.h"
 #include "tests/support/ViewQuery.h"
@@ -17,6 +15,8 @@
 #include "ui/TableViewAdditional.h"
 #include "ui/alerts/PushNotificationManager.h"
 #include "ui/alerts/TopNoticeView.h"
+#include "ui/races/RaceTableSectionHeaderView.h"
+#include "ui/races/RaceTableViewCell.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -69,7 +69,7 @@ protected:
     {
         list.reset();
         window->setRootViewController(nullptr);
-        racestest::endOpenCalls(*transport);
+        testsupport::endOpenCalls(*transport);
         settle();
         PushNotificationManager::setSharedInstance(nullptr);
         manager.reset();
@@ -96,7 +96,7 @@ protected:
     }
     static bool asksWith(const kit::ScriptedTransport::Call& call, const std::string& mt) { return call.url().find("mt=" + mt) != std::string::npos; }
     // The rows shown, by section: "枫港 金林 | 鹿川".
-    std::string shown() { return racestest::shownRows(list->tableView()); }
+    std::string shown() { return testsupport::shownRows(list->tableView()); }
     // Whether the list's timer runs: one more call of the feed 15 seconds on, asking with `marker`.
     bool ticksWith(const std::string& marker)
     {

@@ -7,7 +7,7 @@
 #include "races/RaceBroadcastMainViewController.h"
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
-#include "tests/races/RaceTestSupport.h"
+#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         window->setRootViewController(nullptr);
-        racestest::endOpenCalls(*transport);
+        testsupport::endOpenCalls(*transport);
         settle();
         RaceBroadcastMainViewController::setFilterScreenFactory({});
         PushNotificationManager::setSharedInstance(nullptr);
@@ -54,7 +54,7 @@ protected:
         settle();
     }
     // The rows the list shows, by section: "枫港 金林 | 鹿川".
-    static std::string shown(LiveBroadcastViewController& list) { return racestest::shownRows(list.tableView()); }
+    static std::string shown(LiveBroadcastViewController& list) { return testsupport::shownRows(list.tableView()); }
     std::string selection()
     {
         return std::string(container->headeLeftButton()->isSelected() ? "L" : "-") + (container->headeMiddleButton()->isSelected() ? "M" : "-") + (container->headeRightButton()->isSelected() ? "R" : "-");

@@ -1,16 +1,16 @@
-#include "races/RaceTableViewCell.h"
+#include "ui/races/RaceTableViewCell.h"
 #include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Screen.h"
-#include "races/BeginSoonRaceTableViewCell.h"
-#include "races/RaceRowContent.h"
-#include "races/RaceTableSectionHeaderView.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResPanKou.h"
-#include "tests/races/RaceTestSupport.h"
+#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/ColorAdditional.h"
+#include "ui/races/BeginSoonRaceTableViewCell.h"
+#include "ui/races/RaceRowContent.h"
+#include "ui/races/RaceTableSectionHeaderView.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "races/RaceRowContent.h"
+#include "ui/races/RaceRowContent.h"
 
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"

@@ -1,13 +1,13 @@
-#include "tests/races/RaceTestSupport.h"
+#include "tests/support/RaceRows.h"
 
 #include "kit/base/Json.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
-#include "races/RaceTableViewCell.h"
+#include "ui/races/RaceTableViewCell.h"
 
 #include <nlohmann/json.hpp>
 
-namespace racestest {
+namespace testsupport {
 
 void endOpenCalls(kit::ScriptedTransport& transport)
 {

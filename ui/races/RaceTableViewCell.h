@@ -3,10 +3,10 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableViewCell.h"
-#include "races/RaceTableCellEventGraphView.h"
-#include "races/RaceTableViewCellDelegate.h"
 #include "service/models/ResEventsGraph.h"
 #include "ui/LargeClickZoneButton.h"
+#include "ui/races/RaceTableCellEventGraphView.h"
+#include "ui/races/RaceTableViewCellDelegate.h"
 
 #include <memory>
 

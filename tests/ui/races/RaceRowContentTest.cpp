@@ -1,4 +1,4 @@
-#include "races/RaceRowContent.h"
+#include "ui/races/RaceRowContent.h"
 #include "service/models/ResRaceLive.h"
 #include "tests/support/PlatformTest.h"
 #include "ui/alerts/LiveRaceGoalFlash.h"

@@ -10,14 +10,14 @@ class TableView;
 #include <memory>
 #include <string>
 
-namespace racestest {
+namespace testsupport {
 
 // Answers every call still open with a failure, so that no handler (and what it holds) outlives
 // the test.
 void endOpenCalls(kit::ScriptedTransport&);
 
 // What a match list shows: the host name of each row, rows of a section apart by a space, sections
-// by " | " ("枫港 金林 | 龙滨"); a row out of view shows as "?".
+// by " | " ("青岚 白沙 | 赤岭"); a row out of view shows as "?".
 std::string shownRows(kit::TableView&);
 
 // A live match with its league, teams (ids "<id>h" and "<id>g"), live score and opening odds.

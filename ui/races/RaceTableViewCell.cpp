@@ -1,14 +1,14 @@
-#include "races/RaceTableViewCell.h"
+#include "ui/races/RaceTableViewCell.h"
 
 #include "kit/base/Format.h"
 #include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Image.h"
-#include "races/RaceRowContent.h"
 #include "ui/AccountGates.h"
 #include "ui/ColorAdditional.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 #include "ui/ScreenSize.h"
+#include "ui/races/RaceRowContent.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/ui/Color.h"
-#include "races/RaceRowOptions.h"
+#include "ui/races/RaceRowOptions.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "races/RaceTableSectionHeaderView.h"
+#include "ui/races/RaceTableSectionHeaderView.h"
 
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
