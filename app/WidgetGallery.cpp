@@ -95,7 +95,7 @@ void buildGrid(GalleryScreen& screen)
         { "公司", "初盘", "即时", "变化" },
         { "远帆", "0.88", "0.92", "↑" },
         { "星桥", "1.02", "0.97", "↓" },
-        { "威廉", "0.95", "0.95", "-" },
+        { "晨岭", "0.95", "0.95", "-" },
     };
     double y = BarHeight + RowGap;
     for (const auto& row : rows) {
