@@ -1,5 +1,6 @@
 #include "tests/support/RecordingOpeners.h"
 
+#include "kit/ui/ViewController.h"
 #include "ui/ScreenOpener.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ void RecordingOpeners::install(const std::shared_ptr<RecordingOpeners>& openers)
 {
     ScreenOpener<DetailOpener>::install(openers);
     ScreenOpener<ProfileOpener>::install(openers);
+    ScreenOpener<RacesOpener>::install(openers);
     ScreenOpener<SignInOpener>::install(openers);
 }
 
@@ -17,6 +19,7 @@ void RecordingOpeners::uninstall()
 {
     ScreenOpener<DetailOpener>::install(nullptr);
     ScreenOpener<ProfileOpener>::install(nullptr);
+    ScreenOpener<RacesOpener>::install(nullptr);
     ScreenOpener<SignInOpener>::install(nullptr);
 }
 
@@ -33,6 +36,17 @@ void RecordingOpeners::openRaceDetail(kit::NavigationController&, const std::str
 void RecordingOpeners::openSettings(kit::NavigationController&)
 {
     opened.push_back("settings");
+}
+
+void RecordingOpeners::openUserFavedList(kit::NavigationController&)
+{
+    opened.push_back("faved races");
+}
+
+std::shared_ptr<kit::ViewController> RecordingOpeners::makeHotRacesViewController()
+{
+    opened.push_back("hot races");
+    return std::make_shared<kit::ViewController>();
 }
 
 void RecordingOpeners::presentLogin()
