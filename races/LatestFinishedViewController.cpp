@@ -52,7 +52,6 @@ void LatestFinishedViewController::viewDidLoad()
     m_sections.setSortBy(KXConfigManager::sharedInstance().raceSortBy());
     view()->setBackgroundColor(kit::Color::clearColor());
     auto& table = tableView();
-    table.setBackgroundView(nullptr);
     table.registerClass<RaceTableViewCell>(CellIdentifier);
     table.registerClass<RaceTableSectionHeaderView>(HeaderIdentifier);
     table.setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), TableHeaderHeight }));

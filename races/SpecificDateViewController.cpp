@@ -42,7 +42,6 @@ void SpecificDateViewController::viewDidLoad()
     view()->setBackgroundColor(kit::Color::clearColor());
     dataEmptyView()->setTitle(kit::localizedString(EmptyTitleKey));
     auto& table = tableView();
-    table.setBackgroundView(nullptr);
     table.registerClass<BeginSoonRaceTableViewCell>(CellIdentifier);
     table.registerClass<RaceTableViewCell>(FinishedCellIdentifier);
     table.registerClass<RaceTableSectionHeaderView>(HeaderIdentifier);

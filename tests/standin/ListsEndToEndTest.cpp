@@ -1,6 +1,7 @@
 // The match lists against the whole stand-in over loopback, with the real libcurl transport: the
 // finished matches of the live scores tab and their second page, tomorrow's matches in the schedule
 // tab, and a match starred there showing in the favourites list.
+#include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/CurlTransport.h"
 #include "kit/net/HttpClient.h"
@@ -26,7 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <mutex>
 
 namespace {
@@ -40,9 +40,10 @@ public:
             std::lock_guard lock(m_mutex);
             m_urls.push_back(request.url);
         }
-        callbacks.completion = [this, completion = std::move(callbacks.completion)](kit::Result<kit::HttpAnswer> answer) {
+        callbacks.completion = [this, url = request.url, completion = std::move(callbacks.completion)](kit::Result<kit::HttpAnswer> answer) {
             completion(std::move(answer));
-            ++m_answered;
+            std::lock_guard lock(m_mutex);
+            m_answered.push_back(url);
         };
         return kit::CurlTransport::shared()->start(std::move(request), std::move(callbacks));
     }
@@ -51,17 +52,31 @@ public:
         std::lock_guard lock(m_mutex);
         return static_cast<size_t>(std::count_if(m_urls.begin(), m_urls.end(), [&](const std::string& url) { return url.find(part) != std::string::npos; }));
     }
-    size_t answered() const { return m_answered; }
+    // Every address asked, one a line.
+    std::string urls() const
+    {
+        std::lock_guard lock(m_mutex);
+        std::string out;
+        for (const auto& url : m_urls)
+            out += "\n" + url;
+        return out;
+    }
+    // How many calls whose address holds `part` were answered.
+    size_t answered(const std::string& part) const
+    {
+        std::lock_guard lock(m_mutex);
+        return static_cast<size_t>(std::count_if(m_answered.begin(), m_answered.end(), [&](const std::string& url) { return url.find(part) != std::string::npos; }));
+    }
 
 private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_urls;
-    std::atomic<size_t> m_answered = 0;
+    std::vector<std::string> m_answered;
 };
 
 class ListsEndToEndTest : public testsupport::UITest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8)
+    static constexpr double Start = 1797040800; // 2026-12-12 02:00 UTC, the tests' zone
 
     void SetUp() override
     {
@@ -101,10 +116,10 @@ protected:
         UITest::TearDown();
     }
 
-    // Runs the loop until `part` has been asked `count` times and every call so far was answered.
+    // Runs the loop until `count` calls whose address holds `part` have been answered.
     void waitFor(const std::string& part, size_t count)
     {
-        ASSERT_TRUE(runUntil([&] { return m_transport->count(part) >= count && m_transport->answered() >= m_transport->count("/"); })) << part;
+        ASSERT_TRUE(runUntil([&] { return m_transport->answered(part) >= count; })) << part << " asked " << m_transport->count(part) << " of " << m_transport->urls();
         kit::HttpClient::processingQueue()->waitUntilIdle();
         runPending();
         advance(0.5);
@@ -168,10 +183,10 @@ TEST_F(ListsEndToEndTest, TomorrowInTheScheduleTabAndAStarThatShowsInTheFavourit
     auto navigation = std::make_shared<BaseNavigationController>(tab);
     window->setRootViewController(navigation);
     runPending();
-    waitFor("/v3/diary?day=20261211", 1);
+    waitFor("/v3/diary?day=20261212", 1);
 
     ASSERT_TRUE(kit::ViewQuery::tap(*tab->mainView().toolbar()->buttons()[1]));
-    waitFor("/v3/diary?day=20261212", 1);
+    waitFor("/v3/diary?day=20261213", 1);
     auto& table = tab->specificDateViewController()->tableView();
     ASSERT_GT(rows(table), 0);
     table.layoutIfNeeded();
