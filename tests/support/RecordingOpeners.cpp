@@ -1,5 +1,6 @@
 #include "tests/support/RecordingOpeners.h"
 
+#include "service/models/ResRaceDetailData.h"
 #include "ui/ScreenOpener.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ void RecordingOpeners::install(const std::shared_ptr<RecordingOpeners>& openers)
     ScreenOpener<DetailOpener>::install(openers);
     ScreenOpener<ProfileOpener>::install(openers);
     ScreenOpener<SignInOpener>::install(openers);
+    ScreenOpener<TipsOpener>::install(openers);
 }
 
 void RecordingOpeners::uninstall()
@@ -18,6 +20,7 @@ void RecordingOpeners::uninstall()
     ScreenOpener<DetailOpener>::install(nullptr);
     ScreenOpener<ProfileOpener>::install(nullptr);
     ScreenOpener<SignInOpener>::install(nullptr);
+    ScreenOpener<TipsOpener>::install(nullptr);
 }
 
 size_t RecordingOpeners::count(const std::string& line) const
@@ -58,6 +61,11 @@ void RecordingOpeners::openGuestBinding(kit::NavigationController&)
 void RecordingOpeners::openChangePassword(kit::NavigationController&)
 {
     opened.push_back("change password");
+}
+
+void RecordingOpeners::openSubmitRecommend(kit::NavigationController&, const std::shared_ptr<ResRaceDetailData>& raceDetailData)
+{
+    opened.push_back("tip form " + (raceDetailData ? raceDetailData->id().value_or("") : std::string()));
 }
 
 }

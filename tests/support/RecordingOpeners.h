@@ -3,6 +3,7 @@
 #include "ui/openers/DetailOpener.h"
 #include "ui/openers/ProfileOpener.h"
 #include "ui/openers/SignInOpener.h"
+#include "ui/openers/TipsOpener.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +17,8 @@ namespace testsupport {
 //   DetailOpener   "race detail <league name>/<race id>"
 //   ProfileOpener  "settings"
 //   SignInOpener   "login", "bind mobile", "bind e-mail", "guest binding", "change password"
-class RecordingOpeners : public DetailOpener, public ProfileOpener, public SignInOpener {
+//   TipsOpener     "tip form <race id>"
+class RecordingOpeners : public DetailOpener, public ProfileOpener, public SignInOpener, public TipsOpener {
 public:
     // Installs `openers` as the opener of every interface.
     static void install(const std::shared_ptr<RecordingOpeners>& openers);
@@ -33,6 +35,7 @@ public:
     void openBindEmail(kit::NavigationController&) override;
     void openGuestBinding(kit::NavigationController&) override;
     void openChangePassword(kit::NavigationController&) override;
+    void openSubmitRecommend(kit::NavigationController&, const std::shared_ptr<ResRaceDetailData>&) override;
 
     std::vector<std::string> opened;
 };
