@@ -59,6 +59,8 @@ constexpr double EventsGraphHeight = 24;
 // The note of a started match without figures is centred in this height under the bar.
 constexpr double NoAttackNoteHeight = 97;
 constexpr double NotStartedGap = 16;
+// The odds lines of a started match keep this far from the score plate.
+constexpr double PlateClearance = 2;
 
 std::string countText(unsigned long count)
 {
@@ -142,7 +144,9 @@ void RaceDetailHeadView::initializator()
     m_guestRedCardLabel = card(ColorAdditional::backgoundRedColor());
 
     m_startPanKouLabel = label(*m_topInfoContentView, OddsFontSize, gray);
+    m_startPanKouLabel->setLineBreakMode(kit::LineBreakMode::TruncatingTail);
     m_livePanKouLabel = label(*m_topInfoContentView, OddsFontSize, gray);
+    m_livePanKouLabel->setLineBreakMode(kit::LineBreakMode::TruncatingTail);
     m_livePanKouLabel->setTextAlignment(kit::TextAlignment::Right);
     m_startTimeLabel = label(*m_topInfoContentView, OddsFontSize, gray);
     m_startTimeLabel->setTextAlignment(kit::TextAlignment::Right);
@@ -382,11 +386,18 @@ void RaceDetailHeadView::layoutStartedRows(double rowBottom, double margin, doub
     kit::Size guestCount = m_guestCornerLabel->frame().size;
     m_guestCornerLabel->setFrame({ m_guestCornerImageView->frame().minX() - CornerCountGap - guestCount.width, guestCentre - guestCount.height / 2, guestCount.width, guestCount.height });
 
+    // The two lines stop short of the score plate that they share the row's height with; a line
+    // too long for its side is cut at its end.
+    const double plateLeft = m_scoreBackgroundImageView->frame().minX() - PlateClearance;
+    const double plateRight = m_scoreBackgroundImageView->frame().maxX() + PlateClearance;
     fit(*m_startPanKouLabel);
     kit::Size opening = m_startPanKouLabel->frame().size;
-    m_startPanKouLabel->setFrame({ m_hostCornerLabel->frame().maxX() + gap, hostCentre - opening.height / 2, opening.width, opening.height });
+    const double openingX = m_hostCornerLabel->frame().maxX() + gap;
+    m_startPanKouLabel->setFrame({ openingX, hostCentre - opening.height / 2, std::max(0.0, std::min(opening.width, plateLeft - openingX)), opening.height });
     auto& right = m_livePanKouLabel->isHidden() ? *m_startTimeLabel : *m_livePanKouLabel;
     fit(right);
     kit::Size rightSize = right.frame().size;
-    right.setFrame({ m_guestCornerLabel->frame().minX() - gap - rightSize.width, guestCentre - rightSize.height / 2, rightSize.width, rightSize.height });
+    const double rightEnd = m_guestCornerLabel->frame().minX() - gap;
+    const double rightWidth = std::max(0.0, std::min(rightSize.width, rightEnd - plateRight));
+    right.setFrame({ rightEnd - rightWidth, guestCentre - rightSize.height / 2, rightWidth, rightSize.height });
 }

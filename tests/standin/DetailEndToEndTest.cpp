@@ -143,17 +143,35 @@ TEST_F(DetailEndToEndTest, ALiveMatchFromTheLiveTabShowsEveryTabAndTheStandinsNe
     runPending();
 
     // The stand-in's clock moves on a minute at a time until the match has a goal more; a reload
-    // then shows it in the head.
-    const std::string before = scoreOf(*view.summaryView());
-    std::string after = before;
-    for (int minute = 0; minute < 120 && after == before && detail->raceDetailData()->raceStatus() == ResRace::Live; ++minute) {
-        m_server->clock().step(60);
-        auto shownRecord = detail->raceDetailData();
-        kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceDetail);
-        ASSERT_TRUE(waitFor([&] { return detail->raceDetailData() != shownRecord; })) << "minute " << minute;
-        after = scoreOf(*view.summaryView());
+    // then shows it in the head. A match that ends without one gives way to the next live row.
+    bool scored = false;
+    for (size_t row = 0; !scored && row < cells.size(); ++row) {
+        if (row > 0) {
+            navigation->popToRootViewControllerAnimated(false);
+            runPending();
+            table.layoutIfNeeded();
+            kit::ViewQuery::tap(*table.visibleCells()[row]);
+            advance(0.35);
+            runPending();
+            detail = dynamic_cast<RaceDetailViewController*>(navigation->topViewController());
+            ASSERT_TRUE(detail);
+            advance(RaceDetailViewController::FirstLoadDelay);
+            ASSERT_TRUE(waitFor([&] { return detail->raceDetailData() != nullptr; }));
+        }
+        auto& head = *detail->raceDetailView().summaryView();
+        const std::string before = scoreOf(head);
+        for (int minute = 0; minute < 120 && detail->raceDetailData()->raceStatus() == ResRace::Live; ++minute) {
+            m_server->clock().step(60);
+            auto shownRecord = detail->raceDetailData();
+            kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceDetail);
+            ASSERT_TRUE(waitFor([&] { return detail->raceDetailData() != shownRecord; })) << "minute " << minute;
+            if (scoreOf(head) != before) {
+                scored = true;
+                break;
+            }
+        }
     }
-    EXPECT_NE(after, before) << "no goal while the match was live";
+    EXPECT_TRUE(scored) << "no goal in any live match shown";
 }
 
 }
