@@ -436,6 +436,12 @@ TEST_F(RaceDetailViewControllerTest, TheOddsHistoryOpensOnHalfTimeInALiveFirstHa
         ASSERT_TRUE(pankou);
         auto& table = pankou->tableView();
         EXPECT_EQ(table.numberOfSections() ? table.numberOfRowsInSection(0) : 0, static_cast<long>(c.rows));
+        table.layoutIfNeeded();
+        for (long row = 0; row < 2; ++row) {
+            auto cell = table.cellForRowAtIndexPath({ 0, row });
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->backgroundColor(), row % 2 ? kit::Color::colorWithHexRGB("F1F3F4") : kit::Color::whiteColor()) << "rows alternate, starting white";
+        }
         auto* half = kit::ViewQuery::findViewWithText(table, kit::localizedString(c.half ? "race_status_ban" : "race_status_full"), false);
         ASSERT_TRUE(half);
         EXPECT_EQ(!half->isHidden(), c.button);
