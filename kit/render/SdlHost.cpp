@@ -1,8 +1,6 @@
 #include "kit/render/SdlHost.h"
 
 #include "kit/base/RunLoop.h"
-#include "kit/render/DamageTracker.h"
-#include "kit/render/DisplaySignature.h"
 #include "kit/render/Snapshot.h"
 #include "kit/ui/KeyInput.h"
 #include "kit/ui/ScrollView.h"
@@ -60,7 +58,7 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
         return Error { HostErrorDomain, 4, std::string("SDL cannot open a window: ") + SDL_GetError() };
     const char* driver = SDL_GetCurrentVideoDriver();
     host->m_headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    host->m_canvas.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    host->m_frames = std::make_unique<FrameDrawer>(width, height, host->m_options.scale);
     SDL_StartTextInput();
     host->installWakeHandler();
     return host;
@@ -230,51 +228,27 @@ void SdlHost::run(std::optional<double> seconds)
 void SdlHost::redrawIfChanged()
 {
     m_window->layoutIfNeeded();
-    uint64_t signature = DisplaySignature::of(*m_window);
-    if (!m_exposed && signature == m_signature && m_frames > 0)
-        return;
-    m_signature = signature;
-    if (m_exposed || m_frames == 0)
-        m_damage.reset();
+    if (m_exposed)
+        m_frames->invalidate();
     m_exposed = false;
-    Rect damage = m_damage.update(*m_window);
-    if (damage.isEmpty())
+    FrameDrawer::PixelArea drawn = m_frames->drawIfChanged(*m_window);
+    if (drawn.isEmpty())
         return;
-
-    // Only the damaged part of the canvas is drawn again, and only it is presented.
-    cairo_surface_t* canvas = m_canvas.get();
-    int canvasWidth = cairo_image_surface_get_width(canvas);
-    int canvasHeight = cairo_image_surface_get_height(canvas);
-    SDL_Rect area;
-    area.x = std::clamp(static_cast<int>(std::floor(damage.minX() * m_options.scale)), 0, canvasWidth);
-    area.y = std::clamp(static_cast<int>(std::floor(damage.minY() * m_options.scale)), 0, canvasHeight);
-    area.w = std::clamp(static_cast<int>(std::ceil(damage.maxX() * m_options.scale)), 0, canvasWidth) - area.x;
-    area.h = std::clamp(static_cast<int>(std::ceil(damage.maxY() * m_options.scale)), 0, canvasHeight) - area.y;
-    if (area.w <= 0 || area.h <= 0)
-        return;
-    {
-        CairoContextHandle cr(cairo_create(canvas));
-        cairo_rectangle(cr.get(), area.x, area.y, area.w, area.h);
-        cairo_clip(cr.get());
-        cairo_set_source_rgb(cr.get(), 0, 0, 0);
-        cairo_paint(cr.get());
-        cairo_scale(cr.get(), m_options.scale, m_options.scale);
-        m_renderer.drawView(cr.get(), *m_window);
-    }
-    cairo_surface_flush(canvas);
-    ++m_frames;
-    m_lastDamage = { area.x, area.y, area.w, area.h };
+    m_lastDamage = { drawn.x, drawn.y, drawn.width, drawn.height };
 
     // The window's surface belongs to the window (SDL frees it with the window).
     SDL_Surface* target = SDL_GetWindowSurface(m_sdlWindow.get());
     if (!target)
         return;
-    // A view of the canvas's pixels: freeing it leaves the pixels to cairo.
+    // A view of the canvas's pixels: freeing it leaves the pixels to cairo. Only the part drawn is
+    // presented.
+    cairo_surface_t* canvas = m_frames->canvas();
     std::unique_ptr<SDL_Surface, SurfaceRelease> source(SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(canvas),
-        canvasWidth, canvasHeight, 32, cairo_image_surface_get_stride(canvas), SDL_PIXELFORMAT_ARGB8888));
+        cairo_image_surface_get_width(canvas), cairo_image_surface_get_height(canvas), 32, cairo_image_surface_get_stride(canvas), SDL_PIXELFORMAT_ARGB8888));
     if (!source)
         return;
     SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+    SDL_Rect area { drawn.x, drawn.y, drawn.width, drawn.height };
     SDL_Rect to = area;
     SDL_BlitSurface(source.get(), &area, target, &to);
     SDL_UpdateWindowSurfaceRects(m_sdlWindow.get(), &area, 1);
@@ -283,7 +257,7 @@ void SdlHost::redrawIfChanged()
 Result<void> SdlHost::writeSnapshot(const std::filesystem::path& path, double scale)
 {
     m_window->layoutIfNeeded();
-    return Snapshot::writePNG(*m_window, path, scale, &m_renderer);
+    return Snapshot::writePNG(*m_window, path, scale, &m_frames->renderer());
 }
 
 }

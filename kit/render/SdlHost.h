@@ -1,9 +1,7 @@
 #pragma once
 
 #include "kit/base/Result.h"
-#include "kit/render/CairoHandles.h"
-#include "kit/render/DamageTracker.h"
-#include "kit/render/Renderer.h"
+#include "kit/render/FrameDrawer.h"
 #include "kit/ui/Window.h"
 
 #include <atomic>
@@ -50,7 +48,7 @@ public:
     // SDL's id of the desktop window (events sent to it name it).
     uint32_t windowID() const;
     // How many times the screen has been drawn.
-    unsigned long frameCount() const { return m_frames; }
+    unsigned long frameCount() const { return m_frames ? m_frames->frameCount() : 0; }
     // The window pixels the last frame drew and presented (the damage since the frame before).
     struct PixelArea {
         int x = 0, y = 0, width = 0, height = 0;
@@ -82,13 +80,9 @@ private:
     std::shared_ptr<Window> m_window;
     Options m_options;
     std::unique_ptr<SDL_Window, WindowRelease> m_sdlWindow;
-    // The picture drawn; SDL blits from its pixels, borrowed for each copy to the window.
-    CairoSurfaceHandle m_canvas;
-    Renderer m_renderer;
-    DamageTracker m_damage;
+    // The picture drawn; SDL blits from its canvas's pixels, borrowed for each copy to the window.
+    std::unique_ptr<FrameDrawer> m_frames;
     PixelArea m_lastDamage;
-    uint64_t m_signature = 0;
-    unsigned long m_frames = 0;
     bool m_headless = false;
     bool m_stopped = false;
     bool m_exposed = true;
