@@ -1,7 +1,5 @@
 #include "kit/render/FrameDrawer.h"
 
-#include "kit/render/DisplaySignature.h"
-
 #include <cairo.h>
 
 #include <algorithm>
@@ -17,10 +15,7 @@ FrameDrawer::FrameDrawer(int width, int height, double scale)
 
 FrameDrawer::PixelArea FrameDrawer::drawIfChanged(const View& window)
 {
-    uint64_t signature = DisplaySignature::of(window);
-    if (!m_whole && signature == m_signature && m_frames > 0)
-        return {};
-    m_signature = signature;
+    // One walk finds what changed (and only goes where something did).
     if (m_whole || m_frames == 0)
         m_damage.reset();
     m_whole = false;
@@ -46,7 +41,7 @@ FrameDrawer::PixelArea FrameDrawer::drawIfChanged(const View& window)
         cairo_set_source_rgb(cr.get(), 0, 0, 0);
         cairo_paint(cr.get());
         cairo_scale(cr.get(), m_scale, m_scale);
-        m_renderer.drawView(cr.get(), window);
+        m_renderer.drawView(cr.get(), window, m_damage, damage);
     }
     cairo_surface_flush(canvas);
     ++m_frames;

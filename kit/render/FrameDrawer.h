@@ -5,8 +5,6 @@
 #include "kit/render/Renderer.h"
 #include "kit/ui/View.h"
 
-#include <cstdint>
-
 namespace kit {
 
 // Draws a window's tree into a canvas of pixels for a host, each frame only where the picture
@@ -40,7 +38,6 @@ private:
     double m_scale;
     Renderer m_renderer;
     DamageTracker m_damage;
-    uint64_t m_signature = 0;
     unsigned long m_frames = 0;
     bool m_whole = true;
 };
