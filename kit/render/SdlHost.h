@@ -56,8 +56,11 @@ public:
     PixelArea lastDrawnArea() const { return m_lastDamage; }
 
     // Turns until the desktop window is closed, stop() is called, or the real-time limit passes.
+    // Between turns the host sleeps until an event, posted work or the next timer, however far
+    // off (no wake-ups of its own while the app is idle).
     void run(std::optional<double> seconds = std::nullopt);
-    // One turn, first waiting up to `waitSeconds` for an SDL event. False once the host is to stop.
+    // One turn, first waiting up to `waitSeconds` (infinity: no limit) for an SDL event, posted
+    // work or the next timer. False once the host is to stop.
     bool turn(double waitSeconds = 0);
     void stop() { m_stopped = true; }
     bool isStopped() const { return m_stopped; }
@@ -69,6 +72,8 @@ private:
     SdlHost(std::shared_ptr<Window>, Options);
     void handle(const SDL_Event&);
     void installWakeHandler();
+    // Sleeps until the X connection or the wake counter has something, or the time passes.
+    void waitOnX11(double seconds);
     Point pointOf(int x, int y) const;
     void scrollAt(Point, Point delta);
     void redrawIfChanged();
@@ -87,7 +92,13 @@ private:
     bool m_stopped = false;
     bool m_exposed = true;
     bool m_pressed = false;
-    // SDL's event type that says run-loop work arrived; -1 when none could be registered.
+    // How run-loop work wakes the host's wait. On x11 the host polls the X connection and a wake
+    // counter (an eventfd) itself: waking SDL's own wait would take a message through the X
+    // server. Elsewhere an SDL event of a registered type ends SDL's wait (-1: none registered).
+    // Without a display the wait is the run loop's own and needs no wake.
+    struct WakeCounter;
+    std::shared_ptr<WakeCounter> m_wakeCounter;
+    int m_x11Connection = -1;
     uint32_t m_wakeEventType = static_cast<uint32_t>(-1);
     std::shared_ptr<std::atomic<bool>> m_wakePending = std::make_shared<std::atomic<bool>>(false);
 };
