@@ -192,6 +192,8 @@ int main(int argc, char** argv)
         scrolling.draw();
     });
     frames.add("  of it: move, reuse, layout", [&] { scrolling.move(); });
+    Scrolling still;
+    frames.add("  the renderer's frame of a still list", [&] { still.draw(); });
     frames.run();
     frames.printGoal("one scrolling frame / bare drawing", "scrolling frame (move, reuse, layout, draw)", 1.5);
     benchmark::Shutdown();
