@@ -7,13 +7,13 @@
 // frame's cost as a multiple of the bare drawing (goal: at most 1.5x). Time is the thread's CPU
 // time. `--benchmark_filter=...` runs the single Google Benchmark pieces instead.
 #include "bench/BareDrawing.h"
+#include "bench/LiveListLoading.h"
 #include "bench/SampleNames.h"
 #include "bench/SideBySide.h"
 #include "kit/render/Renderer.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 #include "races/LiveBroadcastViewController.h"
-#include "service/models/ResLiveBroadcastData.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -29,7 +29,8 @@ constexpr double Scale = 2.0;
 // How far the list moves between two frames (points): a brisk flick at 60 frames a second.
 constexpr double ScrollStep = 13;
 
-LiveBroadcastViewController::Races sampleRaces()
+// The live feed of every match, as the service sends it.
+std::string sampleFeed()
 {
     using benchsupport::leagueName;
     using benchsupport::teamName;
@@ -49,8 +50,7 @@ LiveBroadcastViewController::Races sampleRaces()
             { "events_graph", { { "ml", 90 }, { "status", i % 90 + 1 }, { "events", { { { "status", 12 }, { "type", "host_goal" } }, { { "status", 40 }, { "type", "red_card" } } } } } },
         });
     }
-    auto data = ResLiveBroadcastData::initWithDictionary(nlohmann::json { { "result", "ok" }, { "mt", "1" }, { "rs", std::move(rows) } });
-    return data && data->races() ? *data->races() : LiveBroadcastViewController::Races {};
+    return nlohmann::json { { "result", "ok" }, { "mt", "1" }, { "rs", std::move(rows) } }.dump();
 }
 
 struct Screen {
@@ -65,7 +65,8 @@ struct Screen {
         list = std::make_shared<LiveBroadcastViewController>();
         list->setFilterBy(4);
         window->setRootViewController(list);
-        list->setSampleRaces(sampleRaces());
+        if (!loadLiveList(*list, sampleFeed()))
+            std::fprintf(stderr, "the live list did not load its matches\n");
         window->layoutIfNeeded();
         list->tableView().layoutIfNeeded();
     }

@@ -6,6 +6,7 @@
 // that 500 decoded live matches hold, per match and as a multiple of the match's share of the
 // answer's JSON text. Thread CPU time. `--benchmark_filter=...` runs the single Google Benchmark
 // pieces instead.
+#include "bench/LiveListLoading.h"
 #include "bench/SampleNames.h"
 #include "bench/SideBySide.h"
 #include "bench/SimdjsonWalk.h"
@@ -23,6 +24,12 @@
 #include <any>
 #include <cstdio>
 #include <cstring>
+
+// The live list's friend that reaches its merge, which this benchmark measures on its own.
+class LiveUpdateBenchmark {
+public:
+    static void merge(LiveBroadcastViewController& list, const ResLiveBroadcastData& data) { list.mergeUpdate(data); }
+};
 
 namespace {
 
@@ -88,10 +95,7 @@ struct Ticking {
         list->setFilterBy(4);
         window->setRootViewController(list);
         window->layoutIfNeeded();
-        auto initial = decode(*request, response, kit::Bytes(first.begin(), first.end()));
-        ok = initial && initial->races();
-        if (ok)
-            list->setSampleRaces(*initial->races());
+        ok = loadLiveList(*list, first);
         list->tableView().layoutIfNeeded();
     }
     ~Ticking() { window->setRootViewController(nullptr); }
@@ -103,7 +107,7 @@ struct Ticking {
             ok = false;
             return;
         }
-        list->mergeUpdate(*data);
+        LiveUpdateBenchmark::merge(*list, *data);
         list->tableView().layoutIfNeeded();
         benchmark::DoNotOptimize(list->tableView().visibleCells().size());
         ok = ok && list->originalRaces()->size() == Matches;

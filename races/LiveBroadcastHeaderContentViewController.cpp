@@ -3,11 +3,11 @@
 #include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
-#include "races/RaceArrayAdditional.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "ui/AccountGates.h"
 #include "ui/LargeClickZoneButton.h"
+#include "ui/races/RaceArrayAdditional.h"
 
 LiveBroadcastHeaderContentViewController::LiveBroadcastHeaderContentViewController() = default;
 

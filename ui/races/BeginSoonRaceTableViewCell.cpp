@@ -1,4 +1,4 @@
-#include "races/BeginSoonRaceTableViewCell.h"
+#include "ui/races/BeginSoonRaceTableViewCell.h"
 
 BeginSoonRaceTableViewCell::BeginSoonRaceTableViewCell(kit::TableViewCellStyle style, std::string reuseIdentifier)
     : RaceTableViewCell(style, std::move(reuseIdentifier))

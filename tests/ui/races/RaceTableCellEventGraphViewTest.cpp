@@ -1,4 +1,4 @@
-#include "races/RaceTableCellEventGraphView.h"
+#include "ui/races/RaceTableCellEventGraphView.h"
 #include "kit/ui/Image.h"
 #include "tests/support/UITest.h"
 

@@ -1,4 +1,4 @@
-#include "races/RaceArrayAdditional.h"
+#include "ui/races/RaceArrayAdditional.h"
 
 #include "kit/base/Localization.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "races/RaceTableViewCell.h"
+#include "ui/races/RaceTableViewCell.h"
 
 // The match row for a match that has not begun: no score and corner columns, the info column right
 // after the status column. Main thread.
