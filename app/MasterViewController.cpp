@@ -8,6 +8,7 @@
 #include "kit/ui/NavigationController.h"
 #include "profile/MyProfileViewController.h"
 #include "races/RaceBroadcastMainViewController.h"
+#include "races/RaceSchedulesMainViewController.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
@@ -37,7 +38,7 @@ MasterViewController::TabScreens MasterViewController::defaultTabScreens()
 {
     TabScreens screens;
     screens.races = [] { return std::make_shared<RaceBroadcastMainViewController>(); };
-    screens.schedules = [] { return std::make_shared<TabStandInViewController>("master_schedules_standin"); };
+    screens.schedules = [] { return std::make_shared<RaceSchedulesMainViewController>(); };
     screens.discovery = [] { return std::make_shared<DiscoveryViewController>(); };
     screens.datas = [] { return std::make_shared<TabStandInViewController>("master_datas_standin"); };
     screens.myProfile = [] { return std::make_shared<MyProfileViewController>(); };

@@ -2,19 +2,20 @@
 
 #include "app/GalleryScreen.h"
 #include "app/SampleService.h"
+#include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/ScreenViewer.h"
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "races/HotRacesViewController.h"
 #include "races/RaceBroadcastMainViewController.h"
+#include "races/RaceSchedulesMainViewController.h"
+#include "races/UserFavedListViewController.h"
 #include "service/KXConfigManager.h"
 #include "service/models/ResDiaryData.h"
 #include "service/models/ResLiveBroadcastData.h"
 #include "ui/BaseNavigationController.h"
-#include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/alerts/PushNotificationManager.h"
-#include "ui/openers/DetailOpener.h"
 #include "ui/races/BeginSoonRaceTableViewCell.h"
 #include "ui/races/RaceRowContent.h"
 #include "ui/races/RaceTableSectionHeaderView.h"
@@ -41,6 +42,25 @@ std::shared_ptr<kit::ViewController> liveTab(const std::string& updates, bool re
     RacesGallery::useLiveSamples(updates, recentGoal);
     KXConfigManager::sharedInstance().setRaceSortBy(sortBy);
     return std::make_shared<BaseNavigationController>(std::make_shared<RaceBroadcastMainViewController>());
+}
+
+// The live scores tab on its upcoming (1) or finished (2) segment, "diary" answered with `sample`.
+std::shared_ptr<kit::ViewController> segmentTab(long segment, const std::string& sample)
+{
+    SampleService::answerInTurn("diary", { sample });
+    KXConfigManager::sharedInstance().setRaceSortBy(RaceSortOrder::ByLeague);
+    auto tab = std::make_shared<RaceBroadcastMainViewController>();
+    auto navigation = std::make_shared<BaseNavigationController>(tab);
+    tab->view();
+    tab->toolBar()->setSelectedIndex(segment);
+    return navigation;
+}
+
+// A screen alone in a navigation controller, titled.
+std::shared_ptr<kit::ViewController> titled(std::shared_ptr<kit::ViewController> screen, const char* titleKey)
+{
+    screen->setTitle(kit::localizedString(titleKey));
+    return std::make_shared<BaseNavigationController>(std::move(screen));
 }
 
 RaceRowOptions::Phase phaseOf(const ResRace& race)
@@ -145,13 +165,20 @@ void RacesGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("races.live", [] { return liveTab("score@nothing", false, RaceSortOrder::ByLeague); });
     viewer.addScreen("races.live.goal", [] { return liveTab("score@goal", true, RaceSortOrder::ByLeague); });
     viewer.addScreen("races.live.flat", [] { return liveTab("score@nothing", false, RaceSortOrder::ByTime); });
-    // A match opened from the live list, as a tap on its row opens it.
-    viewer.addScreen("races.detail", [] {
-        auto tab = liveTab("score@nothing", false, RaceSortOrder::ByLeague);
-        auto navigation = std::dynamic_pointer_cast<kit::NavigationController>(tab);
-        if (auto* opener = ScreenOpener<DetailOpener>::current(); opener && navigation)
-            opener->openRaceDetail(*navigation, "北岚超", "1001");
-        return tab;
+    viewer.addScreen("races.upcoming", [] { return segmentTab(1, "diary@soon"); });
+    viewer.addScreen("races.finished", [] { return segmentTab(2, "diary@finished"); });
+    viewer.addScreen("races.schedule", [] {
+        SampleService::answerInTurn("diary", { "diary" });
+        return titled(std::make_shared<RaceSchedulesMainViewController>(), "master_schedules");
+    });
+    viewer.addScreen("races.faved", [] { return titled(std::make_shared<UserFavedListViewController>(), "my_faved"); });
+    viewer.addScreen("races.hot", [] {
+        SampleService::answerInTurn("race/explore", { "race/explore" });
+        return titled(std::make_shared<HotRacesViewController>(), "race_broadcasting");
+    });
+    viewer.addScreen("races.hot.next", [] {
+        SampleService::answerInTurn("race/explore", { "race/explore@next" });
+        return titled(std::make_shared<HotRacesViewController>(), "race_begin_soon");
     });
     viewer.addScreen("races.rows", [] { return std::make_shared<BaseNavigationController>(std::make_shared<GalleryScreen>("比赛行", buildRows)); });
 }

@@ -6,10 +6,10 @@ namespace kit {
 class ScreenViewer;
 }
 
-// The live scores tab and the match rows, offered to the screen viewer under "races.*" names. The
-// tab loads its matches through its own requests, answered from the sample answers of
-// SampleService; the rows page shows the row kinds on the same samples; "races.detail" is a match
-// opened from the live list.
+// The match lists and rows, offered to the screen viewer under "races.*" names: the live scores tab
+// on each of its segments, the schedule tab, the favourites, the hot matches and the rows page.
+// The screens load their matches through their own requests, answered from the sample answers of
+// SampleService; the rows page shows the row kinds on the same samples.
 class RacesGallery {
 public:
     static void addTo(kit::ScreenViewer&);

@@ -30,23 +30,6 @@ RaceBroadcastMainViewController::FilterScreenFactory& filterScreenFactory()
     return *factory;
 }
 
-RaceBroadcastMainViewController::SegmentScreenFactory& segmentScreenFactory()
-{
-    static auto* factory = new RaceBroadcastMainViewController::SegmentScreenFactory();
-    return *factory;
-}
-
-// The list of a segment whose screen no factory makes yet: an empty page.
-std::shared_ptr<kit::ViewController> makeSegmentScreen(long segment)
-{
-    if (const auto& factory = segmentScreenFactory())
-        if (auto screen = factory(segment))
-            return screen;
-    auto screen = std::make_shared<BaseHudViewController>();
-    screen->view()->setBackgroundColor(ColorAdditional::backgroundLightGrayColor());
-    return screen;
-}
-
 std::shared_ptr<kit::Button> makeSegmentButton(const char* key)
 {
     auto button = std::make_shared<ColorfulButton>();
@@ -64,11 +47,6 @@ std::shared_ptr<kit::Button> makeSegmentButton(const char* key)
 void RaceBroadcastMainViewController::setFilterScreenFactory(FilterScreenFactory factory)
 {
     filterScreenFactory() = std::move(factory);
-}
-
-void RaceBroadcastMainViewController::setSegmentScreenFactory(SegmentScreenFactory factory)
-{
-    segmentScreenFactory() = std::move(factory);
 }
 
 RaceBroadcastMainViewController::RaceBroadcastMainViewController() = default;
@@ -177,13 +155,13 @@ void RaceBroadcastMainViewController::selectToolBarSelectedButtonDidChanged(int6
         break;
     case BeginSoonSegment:
         if (!m_beginSoonViewController)
-            m_beginSoonViewController = makeSegmentScreen(BeginSoonSegment);
+            m_beginSoonViewController = std::make_shared<BeginSoonViewController>();
         exchangeViewController(m_beginSoonViewController);
         m_filterButton->setHidden(true);
         break;
     case FinishedSegment:
         if (!m_latestFinishedViewController)
-            m_latestFinishedViewController = makeSegmentScreen(FinishedSegment);
+            m_latestFinishedViewController = std::make_shared<LatestFinishedViewController>();
         exchangeViewController(m_latestFinishedViewController);
         m_filterButton->setHidden(true);
         break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "races/BeginSoonViewController.h"
+#include "races/LatestFinishedViewController.h"
 #include "races/LiveBroadcastHeaderContentViewController.h"
 #include "races/RaceBroadcastMainView.h"
 #include "races/RaceFilterByObject.h"
@@ -31,10 +33,7 @@ public:
     // screen calls setRaceFilterByObject on this tab when the user confirms. Installed by the
     // filter screen's owner; without one the filter button does nothing.
     using FilterScreenFactory = std::function<std::shared_ptr<kit::ViewController>(RaceBroadcastMainViewController&, const LiveBroadcastViewController::Races&, std::shared_ptr<RaceFilterByObject>)>;
-    // Makes the list of the upcoming (1) or finished (2) segment.
-    using SegmentScreenFactory = std::function<std::shared_ptr<kit::ViewController>(long segment)>;
     static void setFilterScreenFactory(FilterScreenFactory);
-    static void setSegmentScreenFactory(SegmentScreenFactory);
 
     RaceBroadcastMainViewController();
     ~RaceBroadcastMainViewController() override;
@@ -48,8 +47,8 @@ public:
     RaceBroadcastMainView& mainView();
     const std::shared_ptr<SelectToolBar>& toolBar() const { return m_toolBar; }
     const std::shared_ptr<LiveBroadcastHeaderContentViewController>& liveBroadcastViewController() const { return m_liveBroadcastViewController; }
-    const std::shared_ptr<kit::ViewController>& beginSoonViewController() const { return m_beginSoonViewController; }
-    const std::shared_ptr<kit::ViewController>& latestFinishedViewController() const { return m_latestFinishedViewController; }
+    const std::shared_ptr<BeginSoonViewController>& beginSoonViewController() const { return m_beginSoonViewController; }
+    const std::shared_ptr<LatestFinishedViewController>& latestFinishedViewController() const { return m_latestFinishedViewController; }
     std::shared_ptr<kit::ViewController> currentViewController() const { return m_currentViewController.lock(); }
     const std::shared_ptr<NavigationBarButton>& filterButton() const { return m_filterButton; }
     const std::shared_ptr<NavigationBarButton>& settingsButton() const { return m_settingsButton; }
@@ -72,8 +71,8 @@ private:
 
     std::shared_ptr<SelectToolBar> m_toolBar;
     std::shared_ptr<LiveBroadcastHeaderContentViewController> m_liveBroadcastViewController;
-    std::shared_ptr<kit::ViewController> m_beginSoonViewController;
-    std::shared_ptr<kit::ViewController> m_latestFinishedViewController;
+    std::shared_ptr<BeginSoonViewController> m_beginSoonViewController;
+    std::shared_ptr<LatestFinishedViewController> m_latestFinishedViewController;
     std::weak_ptr<kit::ViewController> m_currentViewController;
     std::shared_ptr<RaceFilterByObject> m_raceFilterByObject;
     std::shared_ptr<NavigationBarButton> m_filterButton;

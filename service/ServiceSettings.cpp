@@ -45,11 +45,16 @@ kit::Result<ServiceSettings> ServiceSettings::load(const std::filesystem::path& 
     settings.placeholderMailDomain = kit::textMember(*json, "placeholder_mail_domain");
     settings.appStoreURL = kit::textMember(*json, "app_store_url");
     std::string root = kit::textMember(*json, "api_root");
-    if (const char* env = std::getenv("KAXOLIN_API_ROOT"); env && *env)
+    std::string imageHost = kit::textMember(*json, "static_image_host");
+    if (const char* env = std::getenv("KAXOLIN_API_ROOT"); env && *env) {
         root = env;
+        imageHost = env;
+    }
     // A root that fails the check is left empty: no call leaves the app for an unchecked address.
     if (auto checked = checkedApiRoot(root))
         settings.apiRoot = std::move(checked).value();
+    if (auto checked = checkedApiRoot(imageHost))
+        settings.staticImageHost = std::move(checked).value();
     return settings;
 }
 

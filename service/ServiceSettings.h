@@ -23,6 +23,10 @@ struct ServiceSettings {
     std::string placeholderMailDomain;
     // The app's page in the app store, opened by the update alert.
     std::string appStoreURL;
+    // The static image host, ending in "/", under which team logos lie ("team/b/<logo id>.png"):
+    // https, or http for a loopback host. A run against a local stand-in ($KAXOLIN_API_ROOT) takes
+    // that root, which serves the logos itself. Empty when the value fails the check: no logo loads.
+    std::string staticImageHost;
 
     // The settings of this run, read once (thread-safe). A missing or unreadable file, or an API
     // root that fails the check, leaves the affected values empty: calls then fail as bad addresses.

@@ -45,6 +45,7 @@ BaseHudViewController::~BaseHudViewController()
     m_observations.removeAll();
     m_observationsUntilWillDisappear.removeAll();
     m_observationsUntilDidDisappear.removeAll();
+    m_observationsUntilWillAppear.removeAll();
 }
 
 void BaseHudViewController::observeNotification(std::string name, kit::NotificationCenter::Handler handler)
@@ -56,6 +57,17 @@ void BaseHudViewController::observeWhileVisible(std::string name, kit::Notificat
 {
     auto& bag = appearanceState() == AppearanceState::Appeared ? m_observationsUntilDidDisappear : m_observationsUntilWillDisappear;
     bag.observe(std::move(name), std::move(handler));
+}
+
+void BaseHudViewController::observeWhileHidden(std::string name, kit::NotificationCenter::Handler handler)
+{
+    m_observationsUntilWillAppear.observe(std::move(name), std::move(handler));
+}
+
+void BaseHudViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    m_observationsUntilWillAppear.removeAll();
 }
 
 void BaseHudViewController::viewWillDisappear(bool animated)

@@ -28,7 +28,8 @@ class CircleProgressView;
 //   navigation stack when its view loads;
 // - the slot of the screen's running request operation;
 // - the screen's observations of notifications: observeNotification for the screen's life,
-//   observeWhileVisible for an appear/disappear pair.
+//   observeWhileVisible for an appear/disappear pair, observeWhileHidden for a disappear/appear
+//   pair.
 //
 // The HUD goes: none → shown → hidden → none; each hide ends in hudWasHidden, which enables the
 // screen again, drops the HUD (the next one is made anew) and runs the stored hide completion
@@ -48,6 +49,8 @@ public:
     ~BaseHudViewController() override;
 
     void viewDidLoad() override;
+    // Ends the observations made while hidden (see observeWhileHidden).
+    void viewWillAppear(bool animated) override;
     // End the observations made while visible (see observeWhileVisible).
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
@@ -105,6 +108,10 @@ protected:
     // disappear (viewWillDisappear); one made once it has appeared (viewDidAppear) ends once it has
     // disappeared (viewDidDisappear). The next appearance makes them again.
     void observeWhileVisible(std::string name, kit::NotificationCenter::Handler);
+    // Observes a notification while the screen is hidden: made as it begins to disappear
+    // (viewWillDisappear), it ends as it begins to appear again (viewWillAppear). A list that must
+    // follow changes made elsewhere, but not its own, observes this way.
+    void observeWhileHidden(std::string name, kit::NotificationCenter::Handler);
     // The screen as a shared object of its own class.
     template<typename T>
     std::shared_ptr<T> sharedAs()
@@ -128,4 +135,6 @@ private:
     // Made while appearing or before (end at will-disappear), and once appeared (end at did-disappear).
     kit::Observations m_observationsUntilWillDisappear;
     kit::Observations m_observationsUntilDidDisappear;
+    // Made while hidden (end at will-appear).
+    kit::Observations m_observationsUntilWillAppear;
 };

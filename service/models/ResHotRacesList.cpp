@@ -5,11 +5,13 @@
 void ResHotRacesList::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
-    for (auto key : { "ongoing", "next" }) {
+    for (auto [key, kind] : { std::pair { "ongoing", SectionKind::Ongoing }, std::pair { "next", SectionKind::Next } }) {
         ModelList<ResRace> section;
         readList(dictionary, key, section);
-        if (section)
+        if (section) {
             m_dataArray.push_back(std::move(*section));
+            m_sectionKinds.push_back(kind);
+        }
     }
 }
 

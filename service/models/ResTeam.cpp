@@ -2,7 +2,6 @@
 
 #include "service/models/ModelDescription.h"
 
-#include <curl/curl.h>
 #include <memory>
 
 void ResTeam::readDictionary(const kit::JsonValue& dictionary)
@@ -33,10 +32,12 @@ std::optional<std::string> ResTeam::logoPath() const
     auto iconId = m_texts.view(IconIdText);
     if (!iconId || iconId->empty())
         return std::nullopt;
-    // Every byte but the unreserved letters, digits and "-._~" is escaped, so "/", "?", "#" and
-    // ".." cannot leave the one segment.
-    std::unique_ptr<char, decltype(&curl_free)> escaped(curl_easy_escape(nullptr, iconId->data(), static_cast<int>(iconId->size())), &curl_free);
-    if (!escaped)
-        return std::nullopt;
-    return "team/b/" + std::string(escaped.get()) + ".png";
+    // Only one path segment of letters, digits, "-" and "_" is taken, so nothing the server sends
+    // can reach another path or host ("/", "?", "#", "..", "%"); these need no percent-encoding.
+    auto allowed = [](unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_'; };
+    for (unsigned char c : *iconId) {
+        if (!allowed(c))
+            return std::nullopt;
+    }
+    return "team/b/" + std::string(*iconId) + ".png";
 }

@@ -5,8 +5,8 @@
 // A team.
 class ResTeam : public ResponseModel<ResTeam, ResBaseInfo> {
 public:
-    // The path of the club's logo below the service's static image host, "team/b/<iconId>.png", with the
-    // id percent-encoded as one path segment; none without an id.
+    // The path of the club's logo below the service's static image host, "team/b/<iconId>.png"; none
+    // without an id, or with one that is not a single path segment of letters, digits, "-" and "_".
     std::optional<std::string> logoPath() const;
 
     bool focus() const { return m_focus; }

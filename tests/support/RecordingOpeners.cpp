@@ -1,5 +1,7 @@
 #include "tests/support/RecordingOpeners.h"
 
+#include "kit/ui/ViewController.h"
+#include "service/models/ResRaceDetailData.h"
 #include "ui/ScreenOpener.h"
 
 #include <algorithm>
@@ -10,14 +12,18 @@ void RecordingOpeners::install(const std::shared_ptr<RecordingOpeners>& openers)
 {
     ScreenOpener<DetailOpener>::install(openers);
     ScreenOpener<ProfileOpener>::install(openers);
+    ScreenOpener<RacesOpener>::install(openers);
     ScreenOpener<SignInOpener>::install(openers);
+    ScreenOpener<TipsOpener>::install(openers);
 }
 
 void RecordingOpeners::uninstall()
 {
     ScreenOpener<DetailOpener>::install(nullptr);
     ScreenOpener<ProfileOpener>::install(nullptr);
+    ScreenOpener<RacesOpener>::install(nullptr);
     ScreenOpener<SignInOpener>::install(nullptr);
+    ScreenOpener<TipsOpener>::install(nullptr);
 }
 
 size_t RecordingOpeners::count(const std::string& line) const
@@ -33,6 +39,17 @@ void RecordingOpeners::openRaceDetail(kit::NavigationController&, const std::str
 void RecordingOpeners::openSettings(kit::NavigationController&)
 {
     opened.push_back("settings");
+}
+
+void RecordingOpeners::openUserFavedList(kit::NavigationController&)
+{
+    opened.push_back("faved races");
+}
+
+std::shared_ptr<kit::ViewController> RecordingOpeners::makeHotRacesViewController()
+{
+    opened.push_back("hot races");
+    return std::make_shared<kit::ViewController>();
 }
 
 void RecordingOpeners::presentLogin()
@@ -58,6 +75,11 @@ void RecordingOpeners::openGuestBinding(kit::NavigationController&)
 void RecordingOpeners::openChangePassword(kit::NavigationController&)
 {
     opened.push_back("change password");
+}
+
+void RecordingOpeners::openSubmitRecommend(kit::NavigationController&, const std::shared_ptr<ResRaceDetailData>& raceDetailData)
+{
+    opened.push_back("tip form " + (raceDetailData ? raceDetailData->id().value_or("") : std::string()));
 }
 
 }

@@ -2,7 +2,9 @@
 
 #include "ui/openers/DetailOpener.h"
 #include "ui/openers/ProfileOpener.h"
+#include "ui/openers/RacesOpener.h"
 #include "ui/openers/SignInOpener.h"
+#include "ui/openers/TipsOpener.h"
 
 #include <memory>
 #include <string>
@@ -15,8 +17,10 @@ namespace testsupport {
 // in order:
 //   DetailOpener   "race detail <league name>/<race id>"
 //   ProfileOpener  "settings"
+//   RacesOpener    "faved races", "hot races" (a plain screen stands in for the hot list)
 //   SignInOpener   "login", "bind mobile", "bind e-mail", "guest binding", "change password"
-class RecordingOpeners : public DetailOpener, public ProfileOpener, public SignInOpener {
+//   TipsOpener     "tip form <race id>"
+class RecordingOpeners : public DetailOpener, public ProfileOpener, public RacesOpener, public SignInOpener, public TipsOpener {
 public:
     // Installs `openers` as the opener of every interface.
     static void install(const std::shared_ptr<RecordingOpeners>& openers);
@@ -28,11 +32,14 @@ public:
 
     void openRaceDetail(kit::NavigationController&, const std::string& leagueName, const std::string& raceId) override;
     void openSettings(kit::NavigationController&) override;
+    void openUserFavedList(kit::NavigationController&) override;
+    std::shared_ptr<kit::ViewController> makeHotRacesViewController() override;
     void presentLogin() override;
     void openBindMobile(kit::NavigationController&) override;
     void openBindEmail(kit::NavigationController&) override;
     void openGuestBinding(kit::NavigationController&) override;
     void openChangePassword(kit::NavigationController&) override;
+    void openSubmitRecommend(kit::NavigationController&, const std::shared_ptr<ResRaceDetailData>&) override;
 
     std::vector<std::string> opened;
 };

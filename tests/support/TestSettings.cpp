@@ -10,6 +10,7 @@ ServiceSettings testSettings()
     settings.loginSalt = "AbCdEf";
     settings.placeholderMailDomain = "@kaxolin.com";
     settings.appStoreURL = "https://apps.example/kaxolin";
+    settings.staticImageHost = "http://127.0.0.1:9/";
     return settings;
 }
 

@@ -161,7 +161,7 @@ TEST_F(RaceModelsTest, EntitiesOfTheDataCentre)
         "ResCountry{id=\"86\", initial=\"Z\", name=\"中国\", enInitial=\"C\", enName=\"China\", twInitial=\"Z\", twName=\"中國\", continentId=\"1\"}");
 }
 
-TEST_F(RaceModelsTest, LogoPathKeepsTheIdInOneSegment)
+TEST_F(RaceModelsTest, LogoPathTakesOnlyOneSegmentOfLettersDigitsDashAndUnderscore)
 {
     struct Case {
         const char* json;
@@ -169,10 +169,12 @@ TEST_F(RaceModelsTest, LogoPathKeepsTheIdInOneSegment)
     } cases[] = {
         { R"({"betradar_id": "4801"})", "team/b/4801.png" },
         { R"({"betradar_id": 4810})", "team/b/4810.png" },
-        { R"({"betradar_id": "33/../x y"})", "team/b/33%2F..%2Fx%20y.png" },
-        { R"({"betradar_id": "a?b#c&d"})", "team/b/a%3Fb%23c%26d.png" },
-        { R"({"betradar_id": ".."})", "team/b/...png" },
-        { R"({"betradar_id": "恒"})", "team/b/%E6%81%92.png" },
+        { R"({"betradar_id": "sr-team_77"})", "team/b/sr-team_77.png" },
+        { R"({"betradar_id": "33/../x y"})", std::nullopt },
+        { R"({"betradar_id": "a?b#c&d"})", std::nullopt },
+        { R"({"betradar_id": ".."})", std::nullopt },
+        { R"({"betradar_id": "4801%2F"})", std::nullopt },
+        { R"({"betradar_id": "恒"})", std::nullopt },
         { R"({"betradar_id": ""})", std::nullopt },
         { R"({})", std::nullopt },
     };

@@ -1,0 +1,27 @@
+#include "races/RaceFavouriteToggle.h"
+
+#include "kit/base/NotificationCenter.h"
+#include "service/ServiceNotifications.h"
+#include "service/requests/ReqFavRace.h"
+#include "service/requests/ReqUnfavRace.h"
+
+std::shared_ptr<kit::HttpOperation> RaceFavouriteToggle::toggle(const std::shared_ptr<ResRace>& race, Failed failed)
+{
+    if (!race)
+        return nullptr;
+    const bool previous = race->isFaved();
+    race->setIsFaved(!previous);
+    std::shared_ptr<ReqFavRace> request;
+    if (previous)
+        request = std::make_shared<ReqUnfavRace>();
+    else
+        request = std::make_shared<ReqFavRace>();
+    request->setRaceId(race->id());
+    return request->request(
+        [](const std::shared_ptr<kit::HttpOperation>&) { kit::NotificationCenter::defaultCenter().post(NotificationRefreshFavStatus); },
+        [race, previous, failed = std::move(failed)](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            race->setIsFaved(previous);
+            if (failed)
+                failed(outcome);
+        });
+}

@@ -1,0 +1,49 @@
+#include "races/UserFavedListViewController.h"
+
+#include "kit/base/Localization.h"
+#include "kit/base/RunLoop.h"
+#include "service/models/ResMyFavedList.h"
+#include "service/requests/ReqUserFavedList.h"
+
+namespace {
+
+constexpr const char* PageNameKey = "my_faved";
+
+}
+
+void UserFavedListViewController::viewDidLoad()
+{
+    SpecificDateViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString(PageNameKey));
+    // A delay holds the list weakly: a list popped before it has nothing to load.
+    std::weak_ptr<UserFavedListViewController> weakSelf = sharedAs<UserFavedListViewController>();
+    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->beginRefresh();
+    });
+}
+
+std::shared_ptr<kit::HttpOperation> UserFavedListViewController::loadPage(uint64_t page, LoadCompletion completion)
+{
+    auto request = std::make_shared<ReqUserFavedList>();
+    request->setPageNumber(page);
+    auto self = sharedAs<UserFavedListViewController>();
+    return request->request(
+        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResMyFavedList>& list) {
+            if (list)
+                self->didLoadPage(page, list->races(), list->totalCount());
+            completion(operation, RequestOutcome::succeeded());
+        },
+        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+            if (page == RacePages::FirstPage)
+                self->sharedHudWithError(outcome, [] {});
+            completion(operation, outcome);
+        });
+}
+
+RaceRowOptions UserFavedListViewController::rowOptions(const ResRace& race) const
+{
+    auto options = SpecificDateViewController::rowOptions(race);
+    options.keepsStar = true;
+    return options;
+}
