@@ -1,5 +1,6 @@
 #include "app/AppHost.h"
 #include "app/BrowserGallery.h"
+#include "app/DetailGallery.h"
 #include "app/RacesGallery.h"
 #include "app/SampleService.h"
 #include "app/ScreenOpeners.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     // The app's root screens are offered here as they are built.
     kit::ScreenViewer viewer;
     RacesGallery::addTo(viewer);
+    DetailGallery::addTo(viewer);
     ShellGallery::addTo(viewer);
     SignInGallery::addTo(viewer);
     WidgetGallery::addTo(viewer);

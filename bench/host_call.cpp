@@ -1,26 +1,30 @@
 // One 20 KB JSON call at a time over loopback, as a screen waits for it: through the app's window
-// host (SdlHost::run's turns on SDL's offscreen driver, kit::HttpClient over the libcurl transport,
-// decoding on the processing queue, the handler on the main run loop) against, as the baseline,
-// plain libcurl easy plus the same JSON parse on one thread. The time the answer waits for the
-// host to notice it is what this measures: each call starts the next from its handler.
+// host (SdlHost's turns, kit::HttpClient over the libcurl transport, the answer read into a
+// kit::JsonDocument as requests read theirs, the handler on the main run loop) against, side by
+// side in interleaved rounds, plain libcurl easy on one thread plus the same reading of the answer
+// (kit::JsonDocument::parse, simdjson underneath). The host waits as a desktop window does: run it
+// on a display (`xvfb-run -a build/release/bench/bench_host_call`), where SDL's x11 driver sleeps
+// until an event; without one it falls back to the offscreen driver and says so. Each call starts
+// the next from its handler; the time the answer waits for the host to notice it is part of what
+// this measures. Wall time.
 #include "bench/LoopbackServer.h"
+#include "bench/SideBySide.h"
+#include "kit/base/JsonDocument.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/CurlTransport.h"
 #include "kit/net/HttpClient.h"
+#include "kit/net/JsonResponseDecoder.h"
 #include "kit/render/SdlHost.h"
 #include "kit/ui/Window.h"
 
-#include <benchmark/benchmark.h>
+#include <SDL2/SDL.h>
 #include <curl/curl.h>
-#include <nlohmann/json.hpp>
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <memory>
 
 namespace {
-
-constexpr int Calls = 200;
 
 size_t collect(char* data, size_t size, size_t count, void* user)
 {
@@ -28,85 +32,93 @@ size_t collect(char* data, size_t size, size_t count, void* user)
     return size * count;
 }
 
-bool baselineBatch(const std::string& url)
-{
-    CURL* easy = curl_easy_init();
-    curl_slist* headers = curl_slist_append(nullptr, "Accept-Encoding: identity");
-    std::string body;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    bool ok = true;
-    for (int i = 0; i < Calls && ok; ++i) {
-        body.clear();
-        long status = 0;
-        ok = curl_easy_perform(easy) == CURLE_OK && curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
-        ok = ok && nlohmann::json::parse(body, nullptr, false).is_object();
+// Answers read as requests read theirs: into a document.
+class DocumentDecoder : public kit::JsonResponseDecoder {
+public:
+    kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse& response, const kit::Bytes& data) override
+    {
+        auto decoded = decodeJsonDocument(response, data);
+        if (decoded.error)
+            return *decoded.error;
+        if (!decoded.document || !decoded.document->root().isObject())
+            return kit::Error { "bench", 1, "no answer object" };
+        return std::any(std::make_shared<kit::JsonDocument>(std::move(*decoded.document)));
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(easy);
-    return ok;
+};
+
+// Plain libcurl easy, one handle kept (so its connection is), and the same reading.
+class PlainCurl {
+public:
+    explicit PlainCurl(const std::string& url)
+    {
+        m_easy = curl_easy_init();
+        m_headers = curl_slist_append(nullptr, "Accept-Encoding: identity");
+        curl_easy_setopt(m_easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
+        curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &m_body);
+    }
+    ~PlainCurl()
+    {
+        curl_slist_free_all(m_headers);
+        curl_easy_cleanup(m_easy);
+    }
+    bool call()
+    {
+        m_body.clear();
+        long status = 0;
+        if (curl_easy_perform(m_easy) != CURLE_OK || curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200)
+            return false;
+        auto document = kit::JsonDocument::parse(m_body);
+        return document.ok() && document.value().root().isObject();
+    }
+
+private:
+    CURL* m_easy = nullptr;
+    curl_slist* m_headers = nullptr;
+    std::string m_body;
+};
+
 }
 
-bool hostBatch(kit::SdlHost& host, const kit::HttpClient& http, const std::string& url)
+int main()
 {
-    int finished = 0;
-    bool ok = true;
-    std::function<void()> startOne = [&] {
-        http.GET(
-            url, {},
-            [&](auto&, auto&) {
-                if (++finished < Calls)
-                    startOne();
-            },
-            [&](auto&, auto&) { ok = false; });
-    };
-    startOne();
-    // The host's own turns, each waiting up to a second as SdlHost::run does.
-    while (ok && finished < Calls && host.turn(1.0)) { }
-    return ok && finished == Calls;
-}
-
-double seconds(const std::function<bool()>& batch, bool& ok)
-{
-    auto begin = std::chrono::steady_clock::now();
-    ok = batch() && ok;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
-void BM_CallThroughTheHostLoopAgainstPlainCurl(benchmark::State& state)
-{
-    if (!getenv("SDL_VIDEODRIVER"))
+    const bool display = getenv("DISPLAY") || getenv("WAYLAND_DISPLAY");
+    if (!display)
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     kit::RunLoop::main().becomeMainThread();
     benchsupport::LoopbackServer server(1000000);
     const std::string url = server.url();
     auto http = kit::HttpClient::create(url, kit::CurlTransport::create());
     http->setDefaultHeader("Accept-Encoding", std::string("identity"));
+    http->setResponseDecoder(std::make_shared<DocumentDecoder>());
     auto window = std::make_shared<kit::Window>(kit::Rect { 0, 0, 320, 568 });
-    auto host = kit::SdlHost::open(window, { 1, "bench" });
-    if (!host.ok()) {
-        state.SkipWithError("no SDL host");
-        return;
+    auto opened = kit::SdlHost::open(window, { 1, "bench" });
+    if (!opened.ok()) {
+        std::printf("no SDL host: %s\n", opened.error().message.value_or("").c_str());
+        return 1;
     }
-    double curlTime = 0, hostTime = 0;
+    kit::SdlHost& host = **opened;
+    std::printf("20 KB call: the host on SDL's %s driver%s\n", SDL_GetCurrentVideoDriver(),
+        host.isHeadless() ? " (no display: it never waits for desktop events; run under xvfb-run -a)" : "");
+
+    PlainCurl plain(url);
     bool ok = true;
-    for (auto _ : state) {
-        curlTime += seconds([&] { return baselineBatch(url); }, ok);
-        hostTime += seconds([&] { return hostBatch(**host, *http, url); }, ok);
+    auto throughHost = [&] {
+        bool done = false;
+        http->GET(
+            url, {}, [&](auto&, auto&) { done = true; }, [&](auto&, auto&) { done = ok = false; });
+        while (!done && ok && host.turn(1.0)) { }
+    };
+    benchsupport::SideBySide calls("one 20 KB call", benchsupport::Timing::Wall, 21, 0.25);
+    calls.add("libcurl easy + kit::JsonDocument::parse", [&] { ok = plain.call() && ok; });
+    calls.add("through the window host to its handler", throughHost);
+    calls.run();
+    if (!ok) {
+        std::printf("calls failed\n");
+        return 1;
     }
-    if (!ok)
-        state.SkipWithError("calls failed");
-    double n = double(Calls) * double(state.iterations());
-    state.counters["curl+parse ms/call"] = curlTime / n * 1000;
-    state.counters["host ms/call"] = hostTime / n * 1000;
-    state.counters["ratio"] = hostTime / curlTime;
+    calls.printGoal("one call through the host / libcurl + the same parse", "through the window host to its handler", 1.5);
+    return 0;
 }
-
-BENCHMARK(BM_CallThroughTheHostLoopAgainstPlainCurl)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-}
-
-BENCHMARK_MAIN();

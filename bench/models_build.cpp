@@ -5,6 +5,8 @@
 // and how much longer bytes-to-models takes than either. BM_LiveFeedDocument shows the share of
 // reading the answer into its document alone.
 #include "bench/RateReporter.h"
+#include "bench/SampleNames.h"
+#include "bench/SimdjsonWalk.h"
 #include "kit/base/JsonDocument.h"
 #include "kit/base/Localization.h"
 #include "kit/net/HttpResponse.h"
@@ -28,10 +30,10 @@ constexpr size_t DayMatches = 1000;
 
 json team(size_t i, bool live)
 {
-    static const char* names[] = { "广州恒大", "上海上港", "北京国安", "山东鲁能", "江苏苏宁", "河南建业" };
+    const char* name = benchsupport::teamName(i);
     if (live)
-        return { { "i", std::to_string(2000 + i) }, { "n", names[i % 6] }, { "f", i % 7 == 0 } };
-    return { { "id", std::to_string(2000 + i) }, { "name", names[i % 6] }, { "initial", "G" }, { "en_name", "Team " + std::to_string(i) },
+        return { { "i", std::to_string(2000 + i) }, { "n", name }, { "f", i % 7 == 0 } };
+    return { { "id", std::to_string(2000 + i) }, { "name", name }, { "initial", "G" }, { "en_name", "Team " + std::to_string(i) },
         { "focus", i % 3 }, { "focus_rate", "0.575" }, { "country_id", "12" }, { "betradar_id", std::to_string(4800 + i) } };
 }
 
@@ -55,12 +57,12 @@ json liveRow(size_t i)
         { "is_faved", nullptr },
         { "host", team(2 * i, true) },
         { "guest", team(2 * i + 1, true) },
-        { "league", { { "i", "36" }, { "fn", "中国超级联赛" }, { "n", "中超" }, { "jc", 1 }, { "zc", 0 }, { "bd", 1 }, { "f", 0 } } },
+        { "league", { { "i", "36" }, { "fn", benchsupport::leagueName(0) }, { "n", benchsupport::leagueShortName(0) }, { "jc", 1 }, { "zc", 0 }, { "bd", 1 }, { "f", 0 } } },
         { "rd", { { "hg", i % 4 }, { "gg", i % 3 }, { "hc", i % 11 }, { "gc", i % 7 }, { "hy", 1 }, { "gy", 2 }, { "hr", 0 }, { "gr", i % 2 } } },
         { "ld", { { "f", liveOdds(i) }, { "h", liveOdds(i + 1) } } },
         { "sd", { { "f", liveOdds(i + 2) }, { "h", liveOdds(i + 3) } } },
         { "plus", { { "ha", 88 }, { "hd", 41 }, { "hso", 6 }, { "hsf", 4 }, { "ga", 70 }, { "gd", 33 }, { "gso", 3 }, { "gsf", 5 } } },
-        { "events", json::array({ { { "status", 23 }, { "c", "郜林" }, { "t", "host_goal" } }, { { "status", 51 }, { "c", "武磊" }, { "t", "guest_goal" } } }) },
+        { "events", json::array({ { { "status", 23 }, { "c", benchsupport::playerName(0) }, { "t", "host_goal" } }, { { "status", 51 }, { "c", benchsupport::playerName(1) }, { "t", "guest_goal" } } }) },
     };
 }
 
@@ -88,11 +90,11 @@ json dayMatch(size_t i)
         { "race_start", odds },
         { "host", team(2 * i, false) },
         { "guest", team(2 * i + 1, false) },
-        { "league", { { "id", "36" }, { "name", "中国超级联赛" }, { "short_name", "中超" }, { "important", 1 }, { "star", 5 } } },
+        { "league", { { "id", "36" }, { "name", benchsupport::leagueName(0) }, { "short_name", benchsupport::leagueShortName(0) }, { "important", 1 }, { "star", 5 } } },
         { "race_end", score },
         { "race_half", score },
         { "race_data", score },
-        { "events_graph", { { "ml", 90 }, { "status", 67 }, { "events", json::array({ { { "status", 23 }, { "content", "郜林" }, { "type", "host_goal" } } }) } } },
+        { "events_graph", { { "ml", 90 }, { "status", 67 }, { "events", json::array({ { { "status", 23 }, { "content", benchsupport::playerName(0) }, { "type", "host_goal" } } }) } } },
     };
 }
 
@@ -129,57 +131,6 @@ void bareParse(benchmark::State& state, const std::string& text, size_t matches)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(matches));
 }
 
-// Visits every value of a parsed element without recursion; the sum keeps the visit from being
-// optimised away.
-size_t walk(simdjson::dom::element root)
-{
-    size_t sum = 0;
-    std::vector<simdjson::dom::element> pending { root };
-    while (!pending.empty()) {
-        auto element = pending.back();
-        pending.pop_back();
-        switch (element.type()) {
-        case simdjson::dom::element_type::OBJECT: {
-            simdjson::dom::object object;
-            if (element.get(object))
-                break;
-            for (auto field : object) {
-                sum += field.key.size();
-                pending.push_back(field.value);
-            }
-            break;
-        }
-        case simdjson::dom::element_type::ARRAY: {
-            simdjson::dom::array array;
-            if (element.get(array))
-                break;
-            for (auto child : array)
-                pending.push_back(child);
-            break;
-        }
-        case simdjson::dom::element_type::STRING:
-            sum += element.get_string().value_unsafe().size();
-            break;
-        case simdjson::dom::element_type::INT64:
-            sum += size_t(element.get_int64().value_unsafe());
-            break;
-        case simdjson::dom::element_type::UINT64:
-            sum += size_t(element.get_uint64().value_unsafe());
-            break;
-        case simdjson::dom::element_type::DOUBLE:
-            sum += size_t(element.get_double().value_unsafe());
-            break;
-        case simdjson::dom::element_type::BOOL:
-            sum += element.get_bool().value_unsafe();
-            break;
-        case simdjson::dom::element_type::NULL_VALUE:
-            ++sum;
-            break;
-        }
-    }
-    return sum;
-}
-
 void simdjsonWalk(benchmark::State& state, const std::string& text, size_t matches)
 {
     simdjson::dom::parser parser;
@@ -190,7 +141,7 @@ void simdjsonWalk(benchmark::State& state, const std::string& text, size_t match
             state.SkipWithError("not JSON");
             break;
         }
-        benchmark::DoNotOptimize(walk(root));
+        benchmark::DoNotOptimize(benchsupport::walkEveryValue(root));
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(matches));
 }

@@ -1,10 +1,17 @@
 // Drawing a 375 × 667 screen of 300 views, 150 of them labels (a match list: rows with league,
 // time, teams, score and odds texts, badges with rounded corners, borders, separators and a
-// translucent highlight), at two pixels a point. Prints frames per second; the goal is 60 or more
-// on one core. Beside it, as baselines: the same rectangles and texts drawn with bare cairo and
-// pango (layouts made once, as the renderer keeps them), and the frame a host draws when one
-// score label changed (damage found, only its box drawn). Prints both ratios to the full frame.
-#include "kit/render/DamageTracker.h"
+// translucent highlight), at two pixels a point, side by side in interleaved rounds with the same
+// drawing done bare (bench/BareDrawing.h: cairo and pango from a list of drawing orders collected
+// once, texts laid out once). Two comparisons: the full frame against the bare full drawing (goal:
+// at most 1.3x), and the frame a window host draws when one score label changed (the label set,
+// the tree laid out, what changed found, only its box drawn and presented to the canvas, as
+// kit::FrameDrawer does for SdlHost) against the bare redraw of that box alone (the orders that
+// touch it, under its clip; goal: at most 2x). Thread CPU time. `--benchmark_filter=...` runs the
+// single Google Benchmark pieces instead.
+#include "bench/BareDrawing.h"
+#include "bench/SampleNames.h"
+#include "bench/SideBySide.h"
+#include "kit/render/FrameDrawer.h"
 #include "kit/render/Renderer.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
@@ -13,11 +20,9 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
-#include <chrono>
 #include <cmath>
-#include <map>
-
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -29,9 +34,6 @@ std::shared_ptr<kit::Window> makeScreen()
 {
     auto window = std::make_shared<kit::Window>(kit::Rect { 0, 0, 375, 667 });
     window->setBackgroundColor(kit::Color::colorWithHexRGB("F0F2F5"));
-    const char* leagues[] = { "英超", "西甲", "意甲", "德甲", "法甲" };
-    const char* hosts[] = { "曼彻斯特联", "皇家马德里", "AC米兰", "拜仁慕尼黑", "巴黎圣日耳曼" };
-    const char* guests[] = { "切尔西", "巴塞罗那", "国际米兰", "多特蒙德", "里昂" };
     double rowHeight = 667.0 / Rows;
     for (int i = 0; i < Rows; ++i) {
         auto row = std::make_shared<kit::View>(kit::Rect { 0, i * rowHeight, 375, rowHeight });
@@ -45,11 +47,11 @@ std::shared_ptr<kit::Window> makeScreen()
             l->setTextColor(kit::Color::colorWithHexRGB(color));
             row->addSubview(l);
         };
-        label({ 8, 2, 40, 12 }, leagues[i % 5], 10, kit::TextAlignment::Left, "9DA4A8");
+        label({ 8, 2, 40, 12 }, benchsupport::leagueShortName(i), 10, kit::TextAlignment::Left, "9DA4A8");
         label({ 8, 14, 40, 11 }, std::to_string(10 + i % 12) + ":" + (i % 2 ? "30" : "00"), 9, kit::TextAlignment::Left, "9DA4A8");
-        label({ 56, 5, 110, 17 }, hosts[i % 5], 13, kit::TextAlignment::Right, "333333");
+        label({ 56, 5, 110, 17 }, benchsupport::teamName(2 * i), 13, kit::TextAlignment::Right, "333333");
         label({ 170, 5, 44, 17 }, std::to_string(i % 4) + " - " + std::to_string(i % 3), 14, kit::TextAlignment::Center, "10AF80");
-        label({ 218, 5, 110, 17 }, guests[i % 5], 13, kit::TextAlignment::Left, "333333");
+        label({ 218, 5, 110, 17 }, benchsupport::teamName(2 * i + 1), 13, kit::TextAlignment::Left, "333333");
         label({ 332, 7, 36, 13 }, "0.5/1 半球", 9, kit::TextAlignment::Center, "F26B3A");
 
         auto badge = std::make_shared<kit::View>(kit::Rect { 48, 4, 6, 6 });
@@ -76,194 +78,133 @@ std::shared_ptr<kit::Window> makeScreen()
     return window;
 }
 
-void BM_RenderMatchListAt2x(benchmark::State& state)
+cairo_surface_t* makeSurface()
 {
-    auto window = makeScreen();
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(375 * Scale), static_cast<int>(667 * Scale));
+}
+
+struct FullFrame {
+    std::shared_ptr<kit::Window> window = makeScreen();
     kit::Renderer renderer;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(375 * Scale), static_cast<int>(667 * Scale));
-    for (auto _ : state) {
+    cairo_surface_t* surface = makeSurface();
+    ~FullFrame() { cairo_surface_destroy(surface); }
+    void draw()
+    {
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, Scale, Scale);
         renderer.drawView(cr, *window);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
-        benchmark::ClobberMemory();
     }
-    cairo_surface_destroy(surface);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_RenderMatchListAt2x)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same screen drawn straight with cairo and pango: each view's rectangle (rounded, bordered,
-// translucent as it is) and each label's text from a layout made once.
-struct BareItem {
-    kit::Rect frame; // window points
-    const kit::View* view = nullptr;
-    PangoLayout* layout = nullptr;
-    double textX = 0, textY = 0;
 };
 
-std::vector<BareItem> bareItems(const kit::Window& window, cairo_t* measure)
-{
-    std::vector<BareItem> items;
-    for (const auto& row : window.subviews()) {
-        items.push_back({ row->frame(), row.get() });
-        for (const auto& v : row->subviews()) {
-            kit::Rect f = v->frame().offsetBy(row->frame().x(), row->frame().y());
-            BareItem item { f, v.get() };
-            if (auto* label = dynamic_cast<const kit::Label*>(v.get())) {
-                item.layout = pango_cairo_create_layout(measure);
-                pango_layout_set_text(item.layout, label->text().value_or("").c_str(), -1);
-                PangoFontDescription* font = pango_font_description_from_string("Sans");
-                pango_font_description_set_absolute_size(font, label->font().pointSize() * PANGO_SCALE);
-                pango_layout_set_font_description(item.layout, font);
-                pango_font_description_free(font);
-                int w = 0, h = 0;
-                pango_layout_get_pixel_size(item.layout, &w, &h);
-                double dx = label->textAlignment() == kit::TextAlignment::Center ? (f.width() - w) / 2 : label->textAlignment() == kit::TextAlignment::Right ? f.width() - w
-                                                                                                                                                             : 0;
-                item.textX = f.x() + dx;
-                item.textY = f.y() + (f.height() - h) / 2;
-            }
-            items.push_back(item);
-        }
-    }
-    return items;
-}
-
-void setColor(cairo_t* cr, const kit::Color& c, double alpha = 1)
-{
-    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * alpha);
-}
-
-void BM_BareCairoAndPangoSameDrawing(benchmark::State& state)
-{
-    auto window = makeScreen();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(375 * Scale), static_cast<int>(667 * Scale));
-    cairo_t* measure = cairo_create(surface);
-    cairo_scale(measure, Scale, Scale);
-    auto items = bareItems(*window, measure);
-    for (auto _ : state) {
+struct BareFull {
+    std::shared_ptr<kit::Window> window = makeScreen();
+    benchsupport::BareDrawing drawing { *window, Scale };
+    cairo_surface_t* surface = makeSurface();
+    ~BareFull() { cairo_surface_destroy(surface); }
+    void draw(const kit::Rect* only = nullptr)
+    {
         cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, Scale, Scale);
-        setColor(cr, *window->backgroundColor());
-        cairo_paint(cr);
-        for (const auto& item : items) {
-            const kit::Layer& layer = item.view->layer();
-            double alpha = layer.opacity();
-            const kit::Rect& f = item.frame;
-            double r = layer.cornerRadius();
-            auto shape = [&] {
-                if (r > 0) {
-                    cairo_new_sub_path(cr);
-                    cairo_arc(cr, f.maxX() - r, f.y() + r, r, -M_PI / 2, 0);
-                    cairo_arc(cr, f.maxX() - r, f.maxY() - r, r, 0, M_PI / 2);
-                    cairo_arc(cr, f.x() + r, f.maxY() - r, r, M_PI / 2, M_PI);
-                    cairo_arc(cr, f.x() + r, f.y() + r, r, M_PI, 3 * M_PI / 2);
-                    cairo_close_path(cr);
-                } else {
-                    cairo_rectangle(cr, f.x(), f.y(), f.width(), f.height());
-                }
-            };
-            if (const auto& bg = layer.backgroundColor()) {
-                shape();
-                setColor(cr, *bg, alpha);
-                cairo_fill(cr);
-            }
-            if (layer.borderWidth() > 0 && layer.borderColor()) {
-                shape();
-                setColor(cr, *layer.borderColor(), alpha);
-                cairo_set_line_width(cr, layer.borderWidth());
-                cairo_stroke(cr);
-            }
-            if (item.layout) {
-                setColor(cr, static_cast<const kit::Label*>(item.view)->textColor());
-                cairo_move_to(cr, item.textX, item.textY);
-                pango_cairo_show_layout(cr, item.layout);
-            }
+        if (only) {
+            cairo_rectangle(cr, only->x(), only->y(), only->width(), only->height());
+            cairo_clip(cr);
         }
+        drawing.draw(cr, 0, only);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
-        benchmark::ClobberMemory();
     }
-    for (auto& item : items) {
-        if (item.layout)
-            g_object_unref(item.layout);
-    }
-    cairo_destroy(measure);
-    cairo_surface_destroy(surface);
-}
-BENCHMARK(BM_BareCairoAndPangoSameDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
+};
 
-// A host's frame after one score changed: the damage is found over the whole tree, then only its
-// box is drawn (under a clip), as the window host does.
-void BM_OneChangedLabel(benchmark::State& state)
-{
-    auto window = makeScreen();
-    kit::Renderer renderer;
-    kit::DamageTracker damage;
-    damage.update(*window);
-    auto* score = dynamic_cast<kit::Label*>(window->subviews()[12]->subviews()[3].get());
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(375 * Scale), static_cast<int>(667 * Scale));
+// A host's frame after one score changed: the label set, the tree laid out, what changed found and
+// only its box drawn, by the host's own frame drawer.
+struct ChangedLabel {
+    std::shared_ptr<kit::Window> window = makeScreen();
+    kit::FrameDrawer frames { static_cast<int>(375 * Scale), static_cast<int>(667 * Scale), Scale };
+    kit::Label* score = dynamic_cast<kit::Label*>(window->subviews()[12]->subviews()[3].get());
     int goals = 0;
-    for (auto _ : state) {
+    ChangedLabel() { frames.drawIfChanged(*window); }
+    kit::FrameDrawer::PixelArea change()
+    {
         score->setText(std::to_string(++goals % 10) + " - 1");
         window->layoutIfNeeded();
-        kit::Rect box = damage.update(*window);
-        cairo_t* cr = cairo_create(surface);
-        cairo_rectangle(cr, std::floor(box.x() * Scale), std::floor(box.y() * Scale), std::ceil(box.width() * Scale) + 1, std::ceil(box.height() * Scale) + 1);
-        cairo_clip(cr);
-        cairo_scale(cr, Scale, Scale);
-        renderer.drawView(cr, *window);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        benchmark::ClobberMemory();
-    }
-    cairo_surface_destroy(surface);
-}
-BENCHMARK(BM_OneChangedLabel)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Collects each benchmark's time per iteration, to print the ratios after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perIteration;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+        return frames.drawIfChanged(*window);
     }
 };
+
+void BM_FullFrame(benchmark::State& state)
+{
+    FullFrame frame;
+    for (auto _ : state)
+        frame.draw();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BareFull(benchmark::State& state)
+{
+    BareFull bare;
+    for (auto _ : state)
+        bare.draw();
+}
+BENCHMARK(BM_BareFull)->Unit(benchmark::kMillisecond);
+
+void BM_OneChangedLabel(benchmark::State& state)
+{
+    ChangedLabel changed;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(changed.change());
+}
+BENCHMARK(BM_OneChangedLabel)->Unit(benchmark::kMicrosecond);
 
 }
 
 int main(int argc, char** argv)
 {
+    bool single = false;
+    for (int i = 1; i < argc; ++i)
+        single = single || std::strncmp(argv[i], "--benchmark_filter", 18) == 0;
     benchmark::Initialize(&argc, argv);
     size_t views = 0, labels = 0;
-    auto window = makeScreen();
-    for (const auto& row : window->subviews()) {
-        ++views;
-        for (const auto& v : row->subviews()) {
+    {
+        auto window = makeScreen();
+        for (const auto& row : window->subviews()) {
             ++views;
-            labels += dynamic_cast<kit::Label*>(v.get()) != nullptr;
+            for (const auto& v : row->subviews()) {
+                ++views;
+                labels += dynamic_cast<kit::Label*>(v.get()) != nullptr;
+            }
         }
     }
     std::printf("screen: %zu views, %zu labels, 375x667 points at %.0fx\n", views, labels, Scale);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto time = [&](const char* prefix) {
-        for (const auto& [name, t] : reporter.perIteration) {
-            if (name.rfind(prefix, 0) == 0)
-                return t;
-        }
-        return 0.0;
-    };
-    double full = time("BM_RenderMatchListAt2x"), bare = time("BM_BareCairoAndPangoSameDrawing"), one = time("BM_OneChangedLabel");
-    if (full > 0 && bare > 0 && one > 0) {
-        std::printf("full frame / bare cairo and pango: %.2f\n", full / bare);
-        std::printf("one changed label / full frame:    %.3f\n", one / full);
+    if (single) {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
     }
+
+    FullFrame full;
+    BareFull bare;
+    full.draw();
+    bare.draw();
+    std::printf("bare drawing: %zu orders; pixels differing from the renderer's by more than 2 in a channel: %.3f%%\n",
+        bare.drawing.orders(), 100 * benchsupport::differingShare(full.surface, bare.surface));
+    benchsupport::SideBySide frames("a full frame", benchsupport::Timing::ThreadCpu);
+    frames.add("bare cairo + pango", [&] { bare.draw(); });
+    frames.add("full frame of the render tree", [&] { full.draw(); });
+    frames.run();
+
+    ChangedLabel changed;
+    auto area = changed.change();
+    const kit::Rect box { double(area.x), double(area.y), double(area.width), double(area.height) };
+    std::printf("\none changed score label: a damaged box of %dx%d pixels at (%d, %d)\n", area.width, area.height, area.x, area.y);
+    benchsupport::SideBySide one("one changed label", benchsupport::Timing::ThreadCpu);
+    one.add("bare redraw of the damaged box", [&] { bare.draw(&box); });
+    one.add("host frame: set, lay out, find damage, draw box", [&] { changed.change(); });
+    one.run();
+    std::printf("\n");
+    frames.printGoal("full frame / bare cairo and pango", "full frame of the render tree", 1.3);
+    one.printGoal("one changed label / bare redraw of its damaged box", "host frame: set, lay out, find damage, draw box", 2);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 // check and the removal of nulls) against a bare nlohmann parse of the same bytes. Prints MB/s of
 // both and the request layer's cost over the bare parse; the goal is at most 25%.
 #include "bench/RateReporter.h"
+#include "bench/SampleNames.h"
 #include "kit/net/HttpResponse.h"
 #include "service/BaseGetRequestion.h"
 
@@ -23,9 +24,9 @@ const std::string& answer()
         for (size_t i = 0; i < Objects; ++i) {
             list.push_back({
                 { "race_id", std::to_string(1000000 + i) },
-                { "league_name", "英格兰超级联赛" },
-                { "host_name", "曼彻斯特联队" },
-                { "guest_name", "切尔西足球俱乐部" },
+                { "league_name", benchsupport::leagueName(i) },
+                { "host_name", benchsupport::teamName(2 * i) },
+                { "guest_name", benchsupport::teamName(2 * i + 1) },
                 { "race_time", 1700000000 + 600 * i },
                 { "status", i % 3 ? "-1" : "2" },
                 { "host_goal", i % 5 },

@@ -2,14 +2,51 @@
 // vector parse. Where the tape reading reads a text at all, it must read what the on-demand
 // reading reads, or, for the few texts simdjson's on-demand reading refuses and its tape takes
 // (a zero with an exponent beyond range), what the generic reader reads. The whole parse refuses
-// only what the on-demand reading refuses.
+// only what the on-demand reading refuses. Every document read must also walk as it counts: a
+// container's size is the number of children its walk gives, and an object's look-up of each of
+// its keys finds the last member of that key (objects of a few dozen members).
 #include "kit/base/JsonDocument.h"
 #include "tests/support/TestHooks.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
+
+namespace {
+
+void checkWalks(const kit::JsonValue& root)
+{
+    std::vector<const kit::JsonValue*> pending { &root };
+    std::string content;
+    root.appendContent(content);
+    while (!pending.empty()) {
+        const kit::JsonValue* value = pending.back();
+        pending.pop_back();
+        if (!value->isArray() && !value->isObject())
+            continue;
+        size_t count = 0;
+        for (auto it = value->begin(), last = value->end(); it != last; ++it) {
+            ++count;
+            pending.push_back(&*it);
+            if (value->isObject() && value->size() <= 64) {
+                const kit::JsonValue* lastOfKey = nullptr;
+                for (auto other = value->begin(); other != last; ++other) {
+                    if (other.key() == it.key())
+                        lastOfKey = &*other;
+                }
+                if (value->find(it.key()) != lastOfKey)
+                    std::abort();
+            }
+        }
+        if (count != value->size())
+            std::abort();
+    }
+}
+
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto& other = onDemand.ok() ? onDemand : generic;
         if (!other.ok() || tape->toJson() != other->toJson())
             std::abort();
+        checkWalks(tape->root());
     }
+    if (onDemand.ok())
+        checkWalks(onDemand->root());
     return 0;
 }

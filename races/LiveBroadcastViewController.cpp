@@ -295,6 +295,7 @@ void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
     // Where each id is first held, so that a tick looks each changed match up once instead of
     // comparing it with every held one.
     std::unordered_map<std::string, size_t> firstById;
+    firstById.reserve(held.size() + changed.size());
     auto index = [&] {
         firstById.clear();
         for (size_t i = 0; i < held.size(); ++i) {

@@ -9,10 +9,12 @@ namespace kit {
 CompactFields::CompactFields(const CompactFields& other)
     : m_mask(other.m_mask)
 {
-    if (other.m_block) {
+    if (other.m_heap) {
         const size_t size = other.blockSize();
-        m_block = std::make_unique_for_overwrite<char[]>(size);
-        std::memcpy(m_block.get(), other.m_block.get(), size);
+        m_heap = std::make_unique_for_overwrite<char[]>(size);
+        std::memcpy(m_heap.get(), other.m_heap.get(), size);
+    } else if (m_mask) {
+        m_inline = other.m_inline;
     }
 }
 
@@ -25,14 +27,18 @@ CompactFields& CompactFields::operator=(const CompactFields& other)
 
 CompactFields::CompactFields(CompactFields&& other) noexcept
     : m_mask(std::exchange(other.m_mask, 0))
-    , m_block(std::move(other.m_block))
+    , m_heap(std::move(other.m_heap))
 {
+    if (m_mask && !m_heap)
+        m_inline = other.m_inline;
 }
 
 CompactFields& CompactFields::operator=(CompactFields&& other) noexcept
 {
     m_mask = std::exchange(other.m_mask, 0);
-    m_block = std::move(other.m_block);
+    m_heap = std::move(other.m_heap);
+    if (m_mask && !m_heap)
+        m_inline = other.m_inline;
     return *this;
 }
 
@@ -60,14 +66,15 @@ uint64_t below(size_t position)
 CompactFields::Layout CompactFields::layout() const
 {
     // Only called with a block.
-    const auto header = static_cast<uint8_t>(m_block[0]);
+    const char* at = block();
+    const auto header = static_cast<uint8_t>(at[0]);
     const size_t count = static_cast<size_t>(std::popcount(m_mask));
     const size_t repeatBytes = (header & repeatsFlag) ? (count + 7) / 8 : 0;
     Layout layout;
     layout.width = header & widthBits;
-    layout.repeats = readLow(m_block.get() + 1, repeatBytes);
+    layout.repeats = readLow(at + 1, repeatBytes);
     layout.stored = count - static_cast<size_t>(std::popcount(layout.repeats));
-    layout.offsets = m_block.get() + 1 + repeatBytes;
+    layout.offsets = at + 1 + repeatBytes;
     layout.text = layout.offsets + layout.stored * layout.width;
     return layout;
 }
@@ -79,10 +86,10 @@ size_t CompactFields::Layout::endAt(size_t position) const
 
 size_t CompactFields::blockSize() const
 {
-    if (!m_block)
+    if (!m_mask)
         return 0;
-    const Layout block = layout();
-    return static_cast<size_t>(block.text - m_block.get()) + block.endAt(block.stored - 1);
+    const Layout packed = layout();
+    return static_cast<size_t>(packed.text - block()) + packed.endAt(packed.stored - 1);
 }
 
 std::optional<std::string_view> CompactFields::view(size_t index) const
@@ -205,8 +212,12 @@ CompactFields CompactFields::Builder::build() const
     const size_t repeatBytes = marked ? (n + 7) / 8 : 0;
 
     fields.m_mask = m_mask;
-    fields.m_block = std::make_unique_for_overwrite<char[]>(marked ? onceSize : plainSize);
-    char* block = fields.m_block.get();
+    const size_t size = marked ? onceSize : plainSize;
+    char* block = fields.m_inline.data();
+    if (size > InlineBytes) {
+        fields.m_heap = std::make_unique_for_overwrite<char[]>(size);
+        block = fields.m_heap.get();
+    }
     block[0] = static_cast<char>(width | (marked ? repeatsFlag : 0));
     for (size_t i = 0; i < repeatBytes; ++i)
         block[1 + i] = static_cast<char>(static_cast<uint8_t>(repeated >> (8 * i)));

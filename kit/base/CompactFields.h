@@ -11,9 +11,10 @@
 namespace kit {
 
 // Up to 64 optional texts of one object, by index, held sparsely: a presence mask, and the present
-// texts packed in index order into one allocation (a width byte, the end offset of each present
-// text in that width, then the text bytes). An absent text costs its bit; an object with no
-// present text allocates nothing. Where texts repeat the one before them (an odds record's many
+// texts packed in index order into one block (a width byte, the end offset of each present text
+// in that width, then the text bytes), kept in the object itself while it takes at most
+// InlineBytes (a team's or a league's id and names, an event's type) and allocated otherwise. An absent text
+// costs its bit; an object with no present text allocates nothing. Where texts repeat the one before them (an odds record's many
 // "-") and that makes the block smaller, the width byte is flagged and a bit per present text
 // marks the repeats, which then take neither offset nor bytes. Reading an index is a few popcounts
 // and two offset reads; setting one repacks, so an object being read from an answer fills a
@@ -33,14 +34,16 @@ public:
 
     bool has(size_t index) const { return index < capacity && (m_mask >> index) & 1; }
     bool empty() const { return m_mask == 0; }
-    // The text at `index`, a view into this object's block valid until the next change of it.
+    // The text at `index`, a view into this object's block valid until the next change of it (a move
+    // is one).
     std::optional<std::string_view> view(size_t index) const;
     std::optional<std::string> text(size_t index) const;
     // Sets or (with none) removes the text at `index`; an index past capacity is ignored.
     void set(size_t index, std::optional<std::string_view> text);
 
-    // Bytes of the packed block on the heap (0 when nothing is present).
+    // Bytes of the packed block (0 when nothing is present), in the object or on the heap.
     size_t blockSize() const;
+    static constexpr size_t InlineBytes = 40;
 
     bool operator==(const CompactFields&) const;
 
@@ -92,9 +95,13 @@ private:
         size_t endAt(size_t position) const;
     };
     Layout layout() const;
+    const char* block() const { return m_heap ? m_heap.get() : m_inline.data(); }
 
     uint64_t m_mask = 0;
-    std::unique_ptr<char[]> m_block;
+    // The block when it does not fit m_inline.
+    std::unique_ptr<char[]> m_heap;
+    // The block while it fits (meaningful only while m_mask is not 0 and m_heap is null).
+    std::array<char, InlineBytes> m_inline {};
 };
 
 }

@@ -6,13 +6,18 @@
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
 namespace kit {
 
-// A read-only JSON document in one block of values and one block of texts, for reading answers
-// into models. Not copyable; moving keeps every JsonValue pointer valid. Not thread-safe to build,
-// safe to read from any one thread at a time after.
+// A read-only JSON document for reading answers into models: one tape of words (see JsonValue)
+// and the texts it points at. Not copyable; moving keeps every JsonValue pointer valid. Not
+// thread-safe to build, safe to read from any one thread at a time after.
+//
+// An answer is read by simdjson into its tape, and the document is that tape itself, put right in
+// one pass: texts found by address, whole numbers written with a fraction of zeros made integers,
+// nulls marked as left out. Nothing of it is copied. Only where that pass cannot tell exactly
+// (integers beyond 64 bits) does the on-demand reading write a tape of its own, as the generic
+// reading of processors without simdjson's instructions and fromJson() do.
 class JsonDocument {
 public:
     JsonDocument();
@@ -21,29 +26,31 @@ public:
     ~JsonDocument();
 
     // Parses an answer's text (the rules of kit::parseJson for numbers: a number whole by its text
-    // reads as an integer, one beyond 64 bits as its integer digits). Nulls are left out while the
-    // document is built: a null element of an array is dropped, an object member that is null is
-    // absent (also when an earlier member had the same key). Nesting deeper than maxDepth is an
-    // error. An error (never an exception) for text that is not JSON.
+    // reads as an integer, one beyond 64 bits as its integer digits). Nulls are left out: a null
+    // element of an array is dropped, an object member that is null is absent (also when an
+    // earlier member had the same key). Nesting deeper than maxDepth is an error. An error (never
+    // an exception) for text that is not JSON.
     static constexpr size_t maxDepth = 512;
     static Result<JsonDocument> parse(std::string_view text);
     // The same values as a kit::Json, nulls included.
     static JsonDocument fromJson(const Json&);
 
-    const JsonValue& root() const;
+    const JsonValue& root() const { return *m_root; }
     Json toJson() const;
 
+    // Where a document's words and texts live: simdjson's document (kept in a pool for the next
+    // answer) or a tape written by the other readings.
+    struct Storage {
+        virtual ~Storage() = default;
+    };
+    // Writes a tape value by value (kit/base/JsonDocumentWriter.h).
+    class Writer;
+
 private:
-    class Builder;
-    class TapeBuilder;
+    class TapeReading;
     static bool vectorParseAvailable();
-    // A text block for every text of an input of `capacity` bytes (texts and keys are never longer
-    // unescaped than written), made this document's.
-    char* makeTextBlock(size_t capacity);
-    // Turns each container's index of its first child, which the builders set, into its pointer.
-    void linkChildren();
     // The parse with simdjson's vector kernel; only on processors that have its instructions. The
-    // document is built from simdjson's tape; what the tape cannot tell exactly (integers beyond 64
+    // document is simdjson's tape put right; what the tape cannot tell exactly (integers beyond 64
     // bits) and any error are read again by the on-demand reading, which decides.
     static Result<JsonDocument> parseVectorised(std::string_view text);
     static Result<JsonDocument> parseTape(std::string_view text);
@@ -51,12 +58,12 @@ private:
     // The same reading through kit::parseJson, for processors without those instructions.
     static Result<JsonDocument> parseGenerically(std::string_view text);
 
+    JsonDocument(std::unique_ptr<Storage>, const JsonValue* root);
+
     friend class TestHooks;
 
-    // Every container's children follow one another; the root may stand anywhere.
-    std::vector<JsonValue> m_nodes;
-    std::unique_ptr<char[]> m_texts;
-    size_t m_root = 0;
+    std::unique_ptr<Storage> m_storage;
+    const JsonValue* m_root;
 };
 
 }

@@ -2,13 +2,18 @@
 // top-level CMakeLists.txt); JsonDocument::parse calls it only where the processor has them.
 #include "kit/base/JsonDocument.h"
 
+#include "kit/base/JsonDocumentWriter.h"
+
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 
@@ -100,28 +105,6 @@ std::optional<double> numberValue(std::string_view text)
     return negative ? -0.0 : 0.0;
 }
 
-// The document's text block, filled from the front; it is sized for every text of the input, so it
-// never moves.
-class TextArena {
-public:
-    explicit TextArena(char* block)
-        : m_next(block)
-    {
-    }
-
-    const char* copy(std::string_view text)
-    {
-        char* at = m_next;
-        if (!text.empty())
-            std::memcpy(at, text.data(), text.size());
-        m_next += text.size();
-        return at;
-    }
-
-private:
-    char* m_next;
-};
-
 std::string_view trimmedToken(std::string_view token)
 {
     while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
@@ -129,67 +112,100 @@ std::string_view trimmedToken(std::string_view token)
     return token;
 }
 
-}
-
-// Walks the on-demand parse once, depth first. The children of the containers being read wait on
-// m_pending; a container that closes moves its own run of children to the node block, so every
-// container's children end up side by side. Texts are copied into one block sized by the input,
-// which never moves.
-class JsonDocument::Builder {
+// A simdjson document, reused: its tape and text buffers grow to the largest answer it held.
+// Documents go back to a small pool when the JsonDocument made of them goes, so the next answer
+// finds its buffers in place (the pages are already there) instead of allocating them again.
+class PooledTape final : public JsonDocument::Storage {
 public:
-    Builder(JsonDocument& document, size_t textCapacity)
-        : m_document(document)
-        , m_texts(document.makeTextBlock(textCapacity))
+    static std::unique_ptr<PooledTape> take()
+    {
+        std::lock_guard lock(poolMutex());
+        auto& pool = this_pool();
+        if (pool.empty())
+            return std::make_unique<PooledTape>();
+        auto tape = std::move(pool.back());
+        pool.pop_back();
+        return tape;
+    }
+    ~PooledTape() override = default;
+
+    // Gives the document back for the next answer (or frees it when the pool is full or it grew
+    // very large).
+    static void giveBack(std::unique_ptr<PooledTape> tape)
+    {
+        if (!tape || tape->document.capacity() > MaximumPooledCapacity)
+            return;
+        std::lock_guard lock(poolMutex());
+        auto& pool = this_pool();
+        if (pool.size() < PoolSize)
+            pool.push_back(std::move(tape));
+    }
+
+    simdjson::dom::document document;
+
+private:
+    static constexpr size_t PoolSize = 4;
+    static constexpr size_t MaximumPooledCapacity = 16u << 20;
+    static std::mutex& poolMutex()
+    {
+        static auto* mutex = new std::mutex;
+        return *mutex;
+    }
+    static std::vector<std::unique_ptr<PooledTape>>& this_pool()
+    {
+        static auto* pool = new std::vector<std::unique_ptr<PooledTape>>;
+        return *pool;
+    }
+};
+
+// Walks the on-demand parse once, depth first, into a writer.
+class OnDemandReading {
+public:
+    explicit OnDemandReading(JsonDocument::Writer& writer)
+        : m_writer(writer)
     {
     }
 
-    simdjson::error_code readValue(od::value value, JsonValue& node, size_t depth)
+    simdjson::error_code readValue(od::value value)
     {
         od::json_type type;
         if (auto error = value.type().get(type))
             return error;
         switch (type) {
         case od::json_type::object: {
-            if (depth >= maxDepth)
-                return simdjson::DEPTH_ERROR;
             od::object object;
             if (auto error = value.get_object().get(object))
                 return error;
-            return readObject(object, node, depth + 1);
+            return readObject(object);
         }
         case od::json_type::array: {
-            if (depth >= maxDepth)
-                return simdjson::DEPTH_ERROR;
             od::array array;
             if (auto error = value.get_array().get(array))
                 return error;
-            return readArray(array, node, depth + 1);
+            return readArray(array);
         }
         default:
-            return readScalar(value, type, value.raw_json_token(), node);
+            return readScalar(value, type, value.raw_json_token());
         }
     }
 
     // A scalar of a value or of a document whose root is one.
     template<typename Source>
-    simdjson::error_code readScalar(Source& source, od::json_type type, std::string_view token, JsonValue& node)
+    simdjson::error_code readScalar(Source& source, od::json_type type, std::string_view token)
     {
         switch (type) {
         case od::json_type::string: {
             std::string_view text;
             if (auto error = source.get_string().get(text))
                 return error;
-            node.m_kind = JsonValue::Kind::String;
-            node.m_text = m_texts.copy(text);
-            node.m_size = static_cast<uint32_t>(text.size());
+            m_writer.string(text);
             return simdjson::SUCCESS;
         }
         case od::json_type::boolean: {
             bool flag = false;
             if (auto error = source.get_bool().get(flag))
                 return error;
-            node.m_kind = JsonValue::Kind::Boolean;
-            node.m_integer = flag;
+            m_writer.boolean(flag);
             return simdjson::SUCCESS;
         }
         case od::json_type::null: {
@@ -198,19 +214,19 @@ public:
                 return error;
             if (!null)
                 return simdjson::INCORRECT_TYPE;
-            node.m_kind = JsonValue::Kind::Null;
+            m_writer.null();
             return simdjson::SUCCESS;
         }
         case od::json_type::number:
-            return readNumber(trimmedToken(token), node);
+            return readNumber(trimmedToken(token));
         default:
             return simdjson::INCORRECT_TYPE;
         }
     }
 
     // A number whole by its text, from its integer part: a 64-bit integer (signed when written with a
-    // minus), or beyond 64 bits its digits as a text in `texts`.
-    static void readInteger(std::string_view integer, JsonValue& node, TextArena& texts)
+    // minus), or beyond 64 bits its digits as a text.
+    static void writeInteger(std::string_view integer, JsonDocument::Writer& writer)
     {
         const char* first = integer.data();
         const char* last = first + integer.size();
@@ -218,52 +234,40 @@ public:
             int64_t value = 0;
             auto r = std::from_chars(first, last, value);
             if (r.ec == std::errc() && r.ptr == last) {
-                node.m_kind = JsonValue::Kind::Integer;
-                node.m_integer = value;
+                writer.signedInteger(value);
                 return;
             }
         } else {
             uint64_t value = 0;
             auto r = std::from_chars(first, last, value);
             if (r.ec == std::errc() && r.ptr == last) {
-                node.m_kind = JsonValue::Kind::Unsigned;
-                node.m_unsigned = value;
+                writer.unsignedInteger(value);
                 return;
             }
         }
-        node.m_kind = JsonValue::Kind::String;
-        node.m_text = texts.copy(integer);
-        node.m_size = static_cast<uint32_t>(integer.size());
-    }
-
-    void finish(JsonValue&& root)
-    {
-        auto& nodes = m_document.m_nodes;
-        nodes.push_back(std::move(root));
-        m_document.m_root = nodes.size() - 1;
-        m_document.linkChildren();
+        writer.string(integer);
     }
 
 private:
-    simdjson::error_code readNumber(std::string_view text, JsonValue& node)
+    simdjson::error_code readNumber(std::string_view text)
     {
         if (!isJsonNumber(text))
             return simdjson::NUMBER_ERROR;
         if (auto integer = integerPart(text)) {
-            Builder::readInteger(*integer, node, m_texts);
+            writeInteger(*integer, m_writer);
             return simdjson::SUCCESS;
         }
         auto value = numberValue(text);
         if (!value)
             return simdjson::NUMBER_ERROR;
-        node.m_kind = JsonValue::Kind::Double;
-        node.m_double = *value;
+        m_writer.number(*value);
         return simdjson::SUCCESS;
     }
 
-    simdjson::error_code readObject(od::object object, JsonValue& node, size_t depth)
+    simdjson::error_code readObject(od::object object)
     {
-        const size_t mark = m_pending.size();
+        if (!m_writer.openObject())
+            return simdjson::DEPTH_ERROR;
         for (auto result : object) {
             od::field field;
             if (auto error = std::move(result).get(field))
@@ -271,234 +275,213 @@ private:
             std::string_view key;
             if (auto error = field.unescaped_key().get(key))
                 return error;
-            JsonValue member;
-            if (auto error = readValue(field.value(), member, depth))
+            m_writer.key(key);
+            if (auto error = readValue(field.value()))
                 return error;
-            if (member.isNull()) {
-                // Absent, also in place of an earlier member of the same key.
-                for (size_t i = m_pending.size(); i-- > mark;) {
-                    if (m_pending[i].key() == key)
-                        m_pending.erase(m_pending.begin() + static_cast<ptrdiff_t>(i));
-                }
-                continue;
-            }
-            member.m_key = m_texts.copy(key);
-            member.m_keySize = static_cast<uint32_t>(key.size());
-            m_pending.push_back(member);
         }
-        close(node, JsonValue::Kind::Object, mark);
+        m_writer.close();
         return simdjson::SUCCESS;
     }
 
-    simdjson::error_code readArray(od::array array, JsonValue& node, size_t depth)
+    simdjson::error_code readArray(od::array array)
     {
-        const size_t mark = m_pending.size();
+        if (!m_writer.openArray())
+            return simdjson::DEPTH_ERROR;
         for (auto result : array) {
             od::value value;
             if (auto error = std::move(result).get(value))
                 return error;
-            JsonValue element;
-            if (auto error = readValue(value, element, depth))
+            if (auto error = readValue(value))
                 return error;
-            if (!element.isNull())
-                m_pending.push_back(element);
         }
-        close(node, JsonValue::Kind::Array, mark);
+        m_writer.close();
         return simdjson::SUCCESS;
     }
 
-    void close(JsonValue& node, JsonValue::Kind kind, size_t mark)
-    {
-        auto& nodes = m_document.m_nodes;
-        node.m_kind = kind;
-        node.m_firstIndex = nodes.size();
-        node.m_size = static_cast<uint32_t>(m_pending.size() - mark);
-        nodes.insert(nodes.end(), m_pending.begin() + static_cast<ptrdiff_t>(mark), m_pending.end());
-        m_pending.resize(mark);
-    }
-
-    JsonDocument& m_document;
-    TextArena m_texts;
-    std::vector<JsonValue> m_pending;
+    JsonDocument::Writer& m_writer;
 };
 
-// Builds the document from simdjson's tape, which holds every value in text order (containers
-// with their counts, strings unescaped, numbers converted). Each container's children are given
-// their run of slots before they are read, so nothing is copied twice.
-//
-// The tape keeps no text positions, and a number written with a fraction of zeros ("3.0") must
-// read as an integer while "3e0" reads as a double. For the whole doubles the text is looked at:
-// the parser's structural positions (one per value, bracket, colon and comma, in text order) are
-// followed alongside the walk. Whatever does not line up, and what the tape cannot hold exactly,
-// makes read() give up, and the on-demand reading decides.
-class JsonDocument::TapeBuilder {
+}
+
+// Puts simdjson's tape right, in place, in one pass: the tape already holds every value in text
+// order (containers with their counts, strings unescaped, numbers converted); what this pass
+// changes is what makes it the document:
+// - a text's word gets the address of its length (and the length itself, when short), so a value
+//   reads its text without knowing where the text block is;
+// - a container's word gets the words it spans rather than where it ends, so a value finds its
+//   end by itself, and the count of the children it keeps;
+// - nulls are marked left out ('x'): an array's null element, an object's null member and every
+//   earlier member of that member's key;
+// - a whole double whose text is whole ("3.0") becomes the integer it reads as.
+// The tape keeps no text positions: for those doubles the pass follows the parser's structural
+// positions (one per value, bracket, colon and comma, in text order) alongside its walk, and
+// checks every one it uses. Whatever does not line up, nests deeper than maxDepth or cannot be
+// held exactly (integers beyond 64 bits) makes put() give up, and the on-demand reading decides.
+class JsonDocument::TapeReading {
 public:
-    TapeBuilder(JsonDocument& document, std::string_view text, const uint32_t* structurals, size_t structuralCount)
-        : m_document(document)
+    TapeReading(simdjson::dom::document& document, std::string_view text, const uint32_t* structurals, size_t structuralCount)
+        : m_tape(document.tape.get())
+        , m_texts(document.string_buf.get())
         , m_source(text)
         , m_structurals(structurals)
         , m_structuralCount(structuralCount)
-        , m_texts(document.makeTextBlock(text.size()))
     {
-        // About one value for every ten bytes of an answer; the block grows if needed.
-        m_document.m_nodes.reserve(text.size() / 10 + 1);
     }
 
-    // Reads `element` into the node at `at`; false to leave the text to the on-demand reading.
-    bool read(simdjson::dom::element element, size_t at, size_t depth)
+    bool put()
     {
-        auto& nodes = m_document.m_nodes;
-        switch (element.type()) {
-        case simdjson::dom::element_type::OBJECT: {
-            simdjson::dom::object object;
-            if (element.get(object) || !readChildren(object, at, depth))
-                return false;
-            break;
-        }
-        case simdjson::dom::element_type::ARRAY: {
-            simdjson::dom::array array;
-            if (element.get(array) || !readChildren(array, at, depth))
-                return false;
-            break;
-        }
-        case simdjson::dom::element_type::STRING: {
-            std::string_view text = element.get_string().value_unsafe();
-            JsonValue& node = nodes[at];
-            node.m_kind = JsonValue::Kind::String;
-            node.m_text = m_texts.copy(text);
-            node.m_size = static_cast<uint32_t>(text.size());
-            break;
-        }
-        case simdjson::dom::element_type::INT64: {
-            const int64_t value = element.get_int64().value_unsafe();
-            bool minus = value < 0;
-            if (value == 0) {
-                // Written "-0", a zero reads as a signed integer.
-                const char written = textAtCursor();
-                if (written != '0' && written != '-')
+        // The root value is the second word; the first one tells where the tape ends.
+        const size_t end = static_cast<size_t>(m_tape[0] & JsonValue::PayloadMask);
+        size_t i = 1;
+        while (i < end) {
+            const char type = typeAt(i);
+            if (type == ']' || type == '}') {
+                if (!closeContainer(i))
                     return false;
-                minus = written == '-';
-            }
-            nodes[at].m_kind = minus ? JsonValue::Kind::Integer : JsonValue::Kind::Unsigned;
-            nodes[at].m_integer = value;
-            break;
-        }
-        case simdjson::dom::element_type::UINT64:
-            nodes[at].m_kind = JsonValue::Kind::Unsigned;
-            nodes[at].m_unsigned = element.get_uint64().value_unsafe();
-            break;
-        case simdjson::dom::element_type::DOUBLE: {
-            const double value = element.get_double().value_unsafe();
-            if (std::trunc(value) == value) {
-                if (!readNumberText(at, value))
-                    return false;
-            } else {
-                nodes[at].m_kind = JsonValue::Kind::Double;
-                nodes[at].m_double = value;
-            }
-            break;
-        }
-        case simdjson::dom::element_type::BOOL:
-            nodes[at].m_kind = JsonValue::Kind::Boolean;
-            nodes[at].m_integer = element.get_bool().value_unsafe();
-            break;
-        case simdjson::dom::element_type::NULL_VALUE:
-            nodes[at].m_kind = JsonValue::Kind::Null;
-            break;
-        }
-        ++m_cursor;
-        return true;
-    }
-
-    // Reads an object's members or an array's elements into their run of slots, nulls left out.
-    template<typename Container>
-    bool readChildren(Container container, size_t at, size_t depth)
-    {
-        constexpr bool isObject = std::is_same_v<Container, simdjson::dom::object>;
-        const size_t count = container.size();
-        if (depth >= maxDepth || count >= countLimit)
-            return false;
-        auto& nodes = m_document.m_nodes;
-        const size_t first = open(count);
-        size_t kept = 0;
-        bool firstChild = true;
-        for (auto child : container) {
-            simdjson::dom::element value;
-            std::string_view key;
-            if constexpr (isObject) {
-                value = child.value;
-                key = child.key;
-                // The comma before a member, its key and its colon.
-                m_cursor += firstChild ? 2 : 3;
-            } else {
-                value = child;
-                // The comma before an element.
-                m_cursor += firstChild ? 0 : 1;
-            }
-            firstChild = false;
-            nodes[first + kept] = JsonValue();
-            if (!read(value, first + kept, depth + 1))
-                return false;
-            if (nodes[first + kept].isNull()) {
-                // Absent, also in place of an earlier member of the same key.
-                for (size_t i = first + kept; isObject && i-- > first;) {
-                    if (nodes[i].key() == key) {
-                        std::copy(nodes.begin() + static_cast<ptrdiff_t>(i + 1), nodes.begin() + static_cast<ptrdiff_t>(first + kept),
-                            nodes.begin() + static_cast<ptrdiff_t>(i));
-                        --kept;
-                    }
-                }
+                ++m_cursor;
+                if (++i, m_open.empty())
+                    break;
                 continue;
             }
-            if constexpr (isObject) {
-                nodes[first + kept].m_key = m_texts.copy(key);
-                nodes[first + kept].m_keySize = static_cast<uint32_t>(key.size());
+            size_t keyAt = 0;
+            if (!m_open.empty()) {
+                Open& parent = m_open.back();
+                if (parent.object) {
+                    // The comma before a member, its key and its colon.
+                    m_cursor += parent.first ? 2 : 3;
+                    keyAt = i;
+                    if (typeAt(i) != '"' || !putText(i))
+                        return false;
+                    ++i;
+                } else {
+                    // The comma before an element.
+                    m_cursor += parent.first ? 0 : 1;
+                }
+                parent.first = false;
             }
-            ++kept;
+            const size_t at = i;
+            switch (typeAt(at)) {
+            case '{':
+            case '[':
+                if (m_open.size() >= maxDepth)
+                    return false;
+                keep();
+                m_open.push_back({ at, typeAt(at) == '{', 0, true });
+                ++m_cursor;
+                ++i;
+                continue; // its children follow
+            case '"':
+                if (!putText(at))
+                    return false;
+                ++i;
+                break;
+            case 'l':
+            case 'u':
+                // A zero written "-0" reads as an unsigned zero here (the tape does not tell), where
+                // the other readings make it signed: its readings are the same.
+                i += 2;
+                break;
+            case 'd':
+                if (!putDouble(at))
+                    return false;
+                i += 2;
+                break;
+            case 't':
+            case 'f':
+                ++i;
+                break;
+            case 'n':
+                ++i;
+                if (!m_open.empty()) {
+                    leaveOut(keyAt, at);
+                    ++m_cursor;
+                    continue;
+                }
+                break;
+            default:
+                return false;
+            }
+            keep();
+            ++m_cursor;
+            if (m_open.empty())
+                break;
         }
-        close(at, isObject ? JsonValue::Kind::Object : JsonValue::Kind::Array, first, kept);
+        // Every structural position was used: the walk and the text lined up.
+        return m_open.empty() && m_cursor == m_structuralCount;
+    }
+
+private:
+    struct Open {
+        size_t at;
+        bool object;
+        size_t kept;
+        bool first;
+    };
+
+    char typeAt(size_t i) const { return static_cast<char>(m_tape[i] >> JsonValue::TypeShift); }
+    const JsonValue& valueAt(size_t i) const { return *reinterpret_cast<const JsonValue*>(&m_tape[i]); }
+
+    // The value counts in its container.
+    void keep()
+    {
+        if (!m_open.empty())
+            ++m_open.back().kept;
+    }
+
+    // A null in a container: left out, and in an object every earlier member of its key with it.
+    void leaveOut(size_t keyAt, size_t at)
+    {
+        Open& parent = m_open.back();
+        m_tape[at] = JsonValue::word('x', 1);
+        if (!parent.object)
+            return;
+        const std::string_view name = valueAt(keyAt).text();
+        for (size_t k = parent.at + 1; k < keyAt; k += 1 + valueAt(k + 1).span()) {
+            if (typeAt(k + 1) == 'x' || valueAt(k).text() != name)
+                continue;
+            m_tape[k + 1] = JsonValue::word('x', valueAt(k + 1).span());
+            --parent.kept;
+        }
+    }
+
+    bool closeContainer(size_t i)
+    {
+        if (m_open.empty())
+            return false;
+        const Open done = m_open.back();
+        m_open.pop_back();
+        if (typeAt(i) != (done.object ? '}' : ']'))
+            return false;
+        const uint64_t span = i + 1 - done.at;
+        if (span > JsonValue::SpanMask)
+            return false;
+        // simdjson's count saturates; so does the document's (its size() then counts by walking).
+        const uint64_t count = std::min<uint64_t>(done.kept, JsonValue::CountLimit);
+        m_tape[done.at] = JsonValue::word(done.object ? '{' : '[', span | count << 32);
         return true;
     }
 
-    // True when the walk ended on the last structural position, i.e. the positions lined up.
-    bool linedUp() const { return m_cursor == m_structuralCount; }
-
-private:
-    // The tape saturates larger counts.
-    static constexpr size_t countLimit = 0xFFFFFF;
-
-    // Steps past the opening bracket and gives the container's children their run of slots.
-    size_t open(size_t count)
+    bool putText(size_t i)
     {
-        ++m_cursor;
-        auto& nodes = m_document.m_nodes;
-        const size_t first = nodes.size();
-        nodes.resize(first + count);
-        return first;
+        const uint64_t offset = m_tape[i] & JsonValue::PayloadMask;
+        const uint8_t* at = m_texts + offset;
+        if ((reinterpret_cast<uintptr_t>(at) & ~JsonValue::AddressMask) != 0)
+            return false;
+        uint32_t length;
+        std::memcpy(&length, at, sizeof length);
+        m_tape[i] = JsonValue::word('"', JsonValue::textPayload(at, length));
+        return true;
     }
 
-    void close(size_t at, JsonValue::Kind kind, size_t first, size_t kept)
+    // A double whose value is whole is read from its text: an integer when the text is whole, a
+    // double when it has a fraction other than zeros or an exponent. False when the text at the
+    // current position is not this number, or the integer does not fit 64 bits.
+    bool putDouble(size_t at)
     {
-        // The closing bracket is the container's last position; read() steps past it.
-        JsonValue& node = m_document.m_nodes[at];
-        node.m_kind = kind;
-        node.m_firstIndex = first;
-        node.m_size = static_cast<uint32_t>(kept);
-    }
-
-    // The first character of the value at the current position; 0 when the positions ran out.
-    char textAtCursor() const
-    {
-        if (m_cursor >= m_structuralCount || m_structurals[m_cursor] >= m_source.size())
-            return 0;
-        return m_source[m_structurals[m_cursor]];
-    }
-
-    // A number whose value is whole, read from its text: an integer when the text is whole, a double
-    // when it has a fraction other than zeros or an exponent. False when the text at the current
-    // position is not this number.
-    bool readNumberText(size_t at, double value)
-    {
+        double value;
+        std::memcpy(&value, &m_tape[at + 1], sizeof value);
+        if (std::trunc(value) != value)
+            return true;
         if (m_cursor >= m_structuralCount || m_structurals[m_cursor] >= m_source.size())
             return false;
         std::string_view rest = m_source.substr(m_structurals[m_cursor]);
@@ -507,21 +490,45 @@ private:
         auto parsed = std::from_chars(text.data(), text.data() + text.size(), written);
         if (!isJsonNumber(text) || parsed.ec != std::errc() || written != value)
             return false;
-        JsonValue& node = m_document.m_nodes[at];
-        if (auto integer = integerPart(text)) {
-            Builder::readInteger(*integer, node, m_texts);
+        auto integer = integerPart(text);
+        if (!integer)
+            return true;
+        const char* first = integer->data();
+        const char* last = first + integer->size();
+        if (integer->front() == '-') {
+            int64_t number = 0;
+            auto r = std::from_chars(first, last, number);
+            if (r.ec != std::errc() || r.ptr != last)
+                return false;
+            m_tape[at] = JsonValue::word('l', JsonValue::SignedFlag);
+            m_tape[at + 1] = static_cast<uint64_t>(number);
         } else {
-            node.m_kind = JsonValue::Kind::Double;
-            node.m_double = value;
+            uint64_t number = 0;
+            auto r = std::from_chars(first, last, number);
+            if (r.ec != std::errc() || r.ptr != last)
+                return false;
+            m_tape[at] = JsonValue::word('u', 0);
+            m_tape[at + 1] = number;
         }
         return true;
     }
 
-    JsonDocument& m_document;
+    uint64_t* m_tape;
+    const uint8_t* m_texts;
     std::string_view m_source;
     const uint32_t* m_structurals;
     size_t m_structuralCount;
-    TextArena m_texts;
+    // The containers open, innermost last (a fixed stack: at most maxDepth).
+    struct OpenStack {
+        std::array<Open, maxDepth> frames;
+        size_t count = 0;
+        bool empty() const { return count == 0; }
+        size_t size() const { return count; }
+        Open& back() { return frames[count - 1]; }
+        void push_back(const Open& open) { frames[count++] = open; }
+        void pop_back() { --count; }
+    };
+    OpenStack m_open;
     // The structural position of the value being read.
     size_t m_cursor = 0;
 };
@@ -532,23 +539,43 @@ Result<JsonDocument> JsonDocument::parseVectorised(std::string_view text)
     return document.ok() ? std::move(document) : parseOnDemand(text);
 }
 
+namespace {
+
+// The pooled tape as a document's storage: back to the pool when the document goes.
+struct TapeStorage final : JsonDocument::Storage {
+    std::unique_ptr<PooledTape> tape;
+    ~TapeStorage() override { PooledTape::giveBack(std::move(tape)); }
+};
+
+}
+
 Result<JsonDocument> JsonDocument::parseTape(std::string_view text)
 {
     const Error notRead { "kit.json", 2, "left to the on-demand reading" };
     if (text.size() >= std::numeric_limits<uint32_t>::max())
         return notRead;
-    // One parser per thread, reused: its buffers grow to the largest answer read on that thread.
+    // One parser per thread, reused: its buffers grow to the largest answer read on that thread. So
+    // does the padded copy of the text that simdjson reads (it reads a little past the end).
     thread_local simdjson::dom::parser parser;
-    simdjson::padded_string padded(text);
+    thread_local std::unique_ptr<uint8_t[]> padded;
+    thread_local size_t paddedCapacity = 0;
+    if (paddedCapacity < text.size() + simdjson::SIMDJSON_PADDING) {
+        paddedCapacity = text.size() + simdjson::SIMDJSON_PADDING;
+        padded = std::make_unique_for_overwrite<uint8_t[]>(paddedCapacity);
+    }
+    if (!text.empty())
+        std::memcpy(padded.get(), text.data(), text.size());
+    std::memset(padded.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    auto storage = std::make_unique<TapeStorage>();
+    storage->tape = PooledTape::take();
     simdjson::dom::element root;
-    if (parser.parse(padded).get(root) || !parser.implementation)
+    if (parser.parse_into_document(storage->tape->document, padded.get(), text.size(), false).get(root) || !parser.implementation)
         return notRead;
-    JsonDocument document;
-    TapeBuilder builder(document, text, parser.implementation->structural_indexes.get(), parser.implementation->n_structural_indexes);
-    if (!builder.read(root, 0, 0) || !builder.linedUp())
+    TapeReading reading(storage->tape->document, text, parser.implementation->structural_indexes.get(), parser.implementation->n_structural_indexes);
+    if (!reading.put())
         return notRead;
-    document.linkChildren();
-    return document;
+    const auto* first = reinterpret_cast<const JsonValue*>(storage->tape->document.tape.get() + 1);
+    return JsonDocument(std::move(storage), first);
 }
 
 Result<JsonDocument> JsonDocument::parseOnDemand(std::string_view text)
@@ -562,16 +589,14 @@ Result<JsonDocument> JsonDocument::parseOnDemand(std::string_view text)
     if (parser.iterate(padded).get(parsed))
         return notJson;
 
-    JsonDocument document;
-    document.m_nodes.clear();
-    Builder builder(document, text.size());
+    Writer writer(Writer::Nulls::LeftOut, maxDepth);
+    OnDemandReading reading(writer);
     od::json_type type;
     if (parsed.type().get(type))
         return notJson;
-    JsonValue root;
     if (type == od::json_type::object || type == od::json_type::array) {
         od::value value;
-        if (parsed.get_value().get(value) || builder.readValue(value, root, 0))
+        if (parsed.get_value().get(value) || reading.readValue(value))
             return notJson;
         // Whatever follows the root container makes the text no JSON (a scalar root's reading
         // checks that itself).
@@ -579,15 +604,14 @@ Result<JsonDocument> JsonDocument::parseOnDemand(std::string_view text)
             return notJson;
     } else {
         std::string_view token;
-        if (parsed.raw_json_token().get(token) || builder.readScalar(parsed, type, token, root))
+        if (parsed.raw_json_token().get(token) || reading.readScalar(parsed, type, token))
             return notJson;
         // Nothing but blanks after a scalar root.
         size_t end = static_cast<size_t>(token.data() - padded.data()) + trimmedToken(token).size();
         if (end > text.size() || text.find_first_not_of(" \t\n\r", end) != std::string_view::npos)
             return notJson;
     }
-    builder.finish(std::move(root));
-    return document;
+    return writer.finish();
 }
 
 }

@@ -2,44 +2,159 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace kit {
 
+JsonValue::Kind JsonValue::kind() const
+{
+    switch (type()) {
+    case 't':
+    case 'f':
+        return Kind::Boolean;
+    case 'l':
+        return (payload() & SignedFlag) || integer() < 0 ? Kind::Integer : Kind::Unsigned;
+    case 'u':
+        return Kind::Unsigned;
+    case 'd':
+        return Kind::Double;
+    case '"':
+        return Kind::String;
+    case '[':
+        return Kind::Array;
+    case '{':
+        return Kind::Object;
+    default:
+        return Kind::Null;
+    }
+}
+
 double JsonValue::number() const
 {
-    switch (m_kind) {
-    case Kind::Integer:
-        return static_cast<double>(m_integer);
-    case Kind::Unsigned:
-        return static_cast<double>(m_unsigned);
-    case Kind::Double:
-        return m_double;
+    switch (type()) {
+    case 'l':
+        return static_cast<double>(integer());
+    case 'u':
+        return static_cast<double>(unsignedInteger());
+    case 'd': {
+        double value;
+        std::memcpy(&value, &this[1].m_word, sizeof value);
+        return value;
+    }
     default:
         return 0;
     }
+}
+
+std::string_view JsonValue::text() const
+{
+    if (type() != '"')
+        return {};
+    const auto* at = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(m_word & AddressMask));
+    size_t length = (m_word >> 48) & 0xFF;
+    if (length == ShortTextLimit) {
+        uint32_t written;
+        std::memcpy(&written, at, sizeof written);
+        length = written;
+    }
+    return { reinterpret_cast<const char*>(at + 4), length };
+}
+
+const JsonValue& JsonValue::Iterator::operator[](size_t n) const
+{
+    Iterator it = *this;
+    while (n-- > 0)
+        ++it;
+    return *it;
+}
+
+JsonValue::Iterator JsonValue::begin() const
+{
+    if (!isArray() && !isObject())
+        return {};
+    return Iterator(this + 1, isObject());
+}
+
+JsonValue::Iterator JsonValue::end() const
+{
+    if (!isArray() && !isObject())
+        return {};
+    // The closing word.
+    Iterator it;
+    it.m_at = this + span() - 1;
+    it.m_object = isObject();
+    return it;
+}
+
+size_t JsonValue::size() const
+{
+    if (!isArray() && !isObject())
+        return 0;
+    size_t count = static_cast<size_t>((payload() >> 32) & CountLimit);
+    if (count < CountLimit)
+        return count;
+    count = 0;
+    for (auto it = begin(), last = end(); it != last; ++it)
+        ++count;
+    return count;
 }
 
 const JsonValue* JsonValue::find(std::string_view key) const
 {
     if (!isObject())
         return nullptr;
-    // Keys of answers are short: they are compared inline, length first, rather than through a
-    // call to compare memory.
+    // Keys of answers are short: their length sits in the key's word, so most members are passed
+    // over without touching their text; equal lengths compare inline. The last of equal keys wins.
     const size_t size = key.size();
     const char* wanted = key.data();
-    for (size_t i = m_size; i-- > 0;) {
-        const JsonValue& member = m_first[i];
-        if (member.m_keySize != size)
+    const uint64_t shortSize = std::min<uint64_t>(size, ShortTextLimit);
+    const JsonValue* found = nullptr;
+    const JsonValue* close = this + span() - 1;
+    for (const JsonValue* at = this + 1; at < close; at += 1 + at[1].span()) {
+        if (((at->m_word >> 48) & 0xFF) != shortSize || at[1].type() == 'x')
             continue;
-        size_t at = 0;
-        while (at < size && member.m_key[at] == wanted[at])
-            ++at;
-        if (at == size)
-            return &member;
+        std::string_view name = at->text();
+        if (name.size() != size)
+            continue;
+        size_t i = 0;
+        while (i < size && name[i] == wanted[i])
+            ++i;
+        if (i == size)
+            found = at + 1;
     }
-    return nullptr;
+    return found;
+}
+
+void JsonValue::appendContent(std::string& out) const
+{
+    // Word by word: texts by their bytes (and length), closing words by their type alone (they
+    // hold a place in their tape), every other word as it is (a container's word holds its span
+    // and count, a number's value is in the word after its type).
+    const JsonValue* last = this + span();
+    for (const JsonValue* at = this; at < last; ++at) {
+        const char t = at->type();
+        if (t == '"') {
+            const std::string_view text = at->text();
+            const uint32_t length = static_cast<uint32_t>(text.size());
+            out += t;
+            out.append(reinterpret_cast<const char*>(&length), sizeof length);
+            out += text;
+        } else if (t == '}' || t == ']') {
+            out += t;
+        } else if (t == 'x') {
+            // Left out: what it spans is never read.
+            out.append(reinterpret_cast<const char*>(&at->m_word), sizeof at->m_word);
+            at += at->span() - 1;
+        } else {
+            out.append(reinterpret_cast<const char*>(&at->m_word), sizeof at->m_word);
+            if (t == 'l' || t == 'u' || t == 'd') {
+                ++at;
+                out.append(reinterpret_cast<const char*>(&at->m_word), sizeof at->m_word);
+            }
+        }
+    }
 }
 
 namespace {
@@ -84,6 +199,7 @@ Json JsonValue::toJson() const
     // Containers still to fill; nlohmann's object members keep their place as others are added, and
     // an array's elements are all added before any is taken by address.
     std::vector<std::pair<const JsonValue*, Json*>> pending { { this, &result } };
+    std::vector<std::pair<std::string_view, const JsonValue*>> members;
     while (!pending.empty()) {
         auto [source, target] = pending.back();
         pending.pop_back();
@@ -91,11 +207,14 @@ Json JsonValue::toJson() const
             // The last of equal keys wins: members are taken from the last, and a key already
             // filled is passed over (filling it again could turn a container still to fill into
             // a scalar).
-            for (size_t i = source->size(); i-- > 0;) {
-                const JsonValue& member = (*source)[i];
-                std::string key(member.key());
+            members.clear();
+            for (auto it = source->begin(), last = source->end(); it != last; ++it)
+                members.emplace_back(it.key(), &*it);
+            for (size_t i = members.size(); i-- > 0;) {
+                std::string key(members[i].first);
                 if (target->contains(key))
                     continue;
+                const JsonValue& member = *members[i].second;
                 Json& slot = (*target)[key];
                 assignShallow(member, slot);
                 if (member.isArray() || member.isObject())
@@ -104,10 +223,11 @@ Json JsonValue::toJson() const
         } else if (source->isArray()) {
             auto& array = target->get_ref<Json::array_t&>();
             array.resize(source->size());
-            for (size_t i = 0; i < source->size(); ++i) {
-                assignShallow((*source)[i], array[i]);
-                if ((*source)[i].isArray() || (*source)[i].isObject())
-                    pending.emplace_back(&(*source)[i], &array[i]);
+            size_t i = 0;
+            for (auto it = source->begin(), last = source->end(); it != last; ++it, ++i) {
+                assignShallow(*it, array[i]);
+                if (it->isArray() || it->isObject())
+                    pending.emplace_back(&*it, &array[i]);
             }
         }
     }

@@ -2,18 +2,26 @@
 
 #include "kit/base/Json.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 namespace kit {
 
 class JsonDocument;
 
-// One value of a read-only JsonDocument, and the reading API of answers. A value is a plain record
-// inside its document's node block: pointers to values (and the texts they hold) stay valid while
-// the document lives, and moving the document keeps them. The children of an array or object sit
-// side by side, so walking them touches one run of memory; an object's keys are looked up by a
-// scan, the last of several equal keys winning as it does in kit::Json.
+// One value of a read-only JsonDocument, and the reading API of answers. A value is a word of its
+// document's tape (simdjson's layout: a type character in the top byte; a number's value in the
+// word after; a container's children follow it, up to its closing word), read where it lies:
+// pointers to values (and the texts they hold) stay valid while the document lives, and moving the
+// document keeps them. Values are never copied or made on their own; only a document holds them.
+//
+// Walking an array or object touches one run of memory; an object's keys are looked up by a scan,
+// the last of several equal keys winning as it does in kit::Json. Children a document left out
+// (the nulls an answer's reading drops) are passed over by every walk and count nowhere.
 class JsonValue {
 public:
     enum class Kind : uint8_t {
@@ -27,54 +35,136 @@ public:
         Object,
     };
 
-    Kind kind() const { return m_kind; }
-    bool isNull() const { return m_kind == Kind::Null; }
-    bool isBoolean() const { return m_kind == Kind::Boolean; }
-    bool isNumber() const { return m_kind == Kind::Integer || m_kind == Kind::Unsigned || m_kind == Kind::Double; }
-    bool isInteger() const { return m_kind == Kind::Integer; }
-    bool isUnsigned() const { return m_kind == Kind::Unsigned; }
-    bool isDouble() const { return m_kind == Kind::Double; }
-    bool isString() const { return m_kind == Kind::String; }
-    bool isArray() const { return m_kind == Kind::Array; }
-    bool isObject() const { return m_kind == Kind::Object; }
+    JsonValue(const JsonValue&) = delete;
+    JsonValue& operator=(const JsonValue&) = delete;
+
+    Kind kind() const;
+    bool isNull() const { return type() == 'n'; }
+    bool isBoolean() const { return type() == 't' || type() == 'f'; }
+    bool isNumber() const { return type() == 'l' || type() == 'u' || type() == 'd'; }
+    bool isInteger() const { return kind() == Kind::Integer; }
+    bool isUnsigned() const { return kind() == Kind::Unsigned; }
+    bool isDouble() const { return type() == 'd'; }
+    bool isString() const { return type() == '"'; }
+    bool isArray() const { return type() == '['; }
+    bool isObject() const { return type() == '{'; }
 
     // The value of each kind; meaningful only for that kind.
-    bool boolean() const { return m_integer != 0; }
-    int64_t integer() const { return m_integer; }
-    uint64_t unsignedInteger() const { return m_unsigned; }
+    bool boolean() const { return type() == 't'; }
+    int64_t integer() const { return static_cast<int64_t>(this[1].m_word); }
+    uint64_t unsignedInteger() const { return this[1].m_word; }
     double number() const;
-    std::string_view text() const { return { m_text, m_size }; }
+    std::string_view text() const;
 
-    // Arrays and objects: the number of elements (members) and one of them by position.
-    size_t size() const { return isArray() || isObject() ? m_size : 0; }
+    // Walks the elements of an array or the members' values of an object (nothing for others).
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = JsonValue;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const JsonValue*;
+        using reference = const JsonValue&;
+
+        Iterator() = default;
+        const JsonValue& operator*() const { return m_object ? m_at[1] : m_at[0]; }
+        const JsonValue* operator->() const { return &**this; }
+        // An object member's key (empty in an array).
+        std::string_view key() const { return m_object ? m_at->text() : std::string_view(); }
+        Iterator& operator++()
+        {
+            m_at += m_object ? 1 + m_at[1].span() : m_at->span();
+            skipLeftOut();
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        // The element `n` places on.
+        const JsonValue& operator[](size_t n) const;
+        bool operator==(const Iterator& other) const { return m_at == other.m_at; }
+
+    private:
+        friend class JsonValue;
+        Iterator(const JsonValue* at, bool object)
+            : m_at(at)
+            , m_object(object)
+        {
+            skipLeftOut();
+        }
+        void skipLeftOut()
+        {
+            // A member left out is its key and its value; the closing word ends every walk.
+            while (m_at && m_at->type() != '}' && m_at->type() != ']' && (m_object ? m_at[1].type() : m_at->type()) == 'x')
+                m_at += m_object ? 1 + m_at[1].span() : m_at->span();
+        }
+
+        const JsonValue* m_at = nullptr; // the entry: an element, or a member's key word
+        bool m_object = false;
+    };
+
+    // Arrays and objects: the number of elements (members) and one of them by position (a walk).
+    size_t size() const;
     bool empty() const { return size() == 0; }
-    const JsonValue& operator[](size_t index) const { return m_first[index]; }
-    const JsonValue* begin() const { return isArray() || isObject() ? m_first : nullptr; }
-    const JsonValue* end() const { return begin() + size(); }
-    // An object member's key (empty for other values).
-    std::string_view key() const { return { m_key, m_keySize }; }
+    const JsonValue& operator[](size_t index) const { return begin()[index]; }
+    Iterator begin() const;
+    Iterator end() const;
     // An object's member by key, null when absent or when this is no object.
     const JsonValue* find(std::string_view key) const;
 
     // A copy as kit::Json (for values kept or edited after reading), built without recursion.
     Json toJson() const;
+    // Appends the value's content as bytes: the same bytes for the same value (its kinds, numbers,
+    // texts and keys in order, children left out included as left out), from any document, and
+    // different bytes for different values. For keeping what was read from a value by what it holds.
+    void appendContent(std::string& out) const;
+
+    // For the readings that make documents:
+    // The word layout. The top byte is the type: 'n' null, 't' true, 'f' false, 'l' a signed
+    // 64-bit integer, 'u' an unsigned one, 'd' a double (the value in the next word), '"' a text
+    // (payload: the address of its 32-bit length, the bytes after it; bits 48-55 also hold the
+    // length while below 255), '[' and '{' (payload: bits 0-31 the words from this one to the one
+    // after the closing word, bits 32-55 the number of children kept, saturated), ']' and '}',
+    // 'r' a document's first word, and 'x' a child left out (bits 0-31 the words it spans).
+    static constexpr int TypeShift = 56;
+    static constexpr uint64_t PayloadMask = (uint64_t(1) << TypeShift) - 1;
+    static constexpr uint64_t AddressMask = (uint64_t(1) << 48) - 1;
+    static constexpr uint64_t ShortTextLimit = 255;
+    static constexpr uint64_t SpanMask = 0xFFFFFFFF;
+    static constexpr uint64_t CountLimit = 0xFFFFFF;
+    // An 'l' word whose number is of the Integer kind whatever its sign ("-0", kit::Json's signed
+    // numbers); without it a negative number is Integer, others Unsigned.
+    static constexpr uint64_t SignedFlag = 1;
+
+    static constexpr uint64_t word(char type, uint64_t payload) { return uint64_t(uint8_t(type)) << TypeShift | (payload & PayloadMask); }
+    static uint64_t textPayload(const uint8_t* lengthAndBytes, size_t length)
+    {
+        return reinterpret_cast<uintptr_t>(lengthAndBytes) | (std::min<uint64_t>(length, ShortTextLimit) << 48);
+    }
+
+    char type() const { return static_cast<char>(m_word >> TypeShift); }
+    uint64_t payload() const { return m_word & PayloadMask; }
+    // The words this value takes, its children included.
+    size_t span() const
+    {
+        switch (type()) {
+        case 'l':
+        case 'u':
+        case 'd':
+            return 2;
+        case '[':
+        case '{':
+        case 'x':
+            return static_cast<size_t>(m_word & SpanMask);
+        default:
+            return 1;
+        }
+    }
 
 private:
-    friend class JsonDocument;
-
-    const char* m_key = nullptr;
-    union {
-        int64_t m_integer = 0;
-        uint64_t m_unsigned;
-        double m_double;
-        const char* m_text;
-        const JsonValue* m_first;
-        // While the document is built: the index of the first child in the node block.
-        size_t m_firstIndex;
-    };
-    uint32_t m_keySize = 0;
-    uint32_t m_size = 0;
-    Kind m_kind = Kind::Null;
+    uint64_t m_word;
 };
 
 }

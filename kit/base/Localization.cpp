@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unordered_map>
 
 namespace kit {
 
@@ -68,16 +69,26 @@ Localization& Localization::shared()
     return *instance;
 }
 
+const std::vector<std::string>& Localization::languagesLocked() const
+{
+    if (!m_preferred.empty())
+        return m_preferred;
+    if (!m_environment)
+        m_environment = environmentLanguages();
+    return *m_environment;
+}
+
 std::vector<std::string> Localization::preferredLanguages() const
 {
     std::lock_guard lock(m_mutex);
-    return m_preferred.empty() ? environmentLanguages() : m_preferred;
+    return languagesLocked();
 }
 
 void Localization::setPreferredLanguages(std::vector<std::string> languages)
 {
     std::lock_guard lock(m_mutex);
     m_preferred = std::move(languages);
+    ++m_generation;
 }
 
 std::string Localization::language() const
@@ -123,8 +134,7 @@ std::string Localization::localizedString(const std::string& key) const
 {
     // Models read localized texts by the thousand, so the chosen languages are not copied.
     std::lock_guard lock(m_mutex);
-    const std::vector<std::string> fromEnvironment = m_preferred.empty() ? environmentLanguages() : std::vector<std::string> {};
-    for (auto& l : m_preferred.empty() ? fromEnvironment : m_preferred) {
+    for (auto& l : languagesLocked()) {
         auto& table = tableLocked(l);
         if (auto it = table.find(key); it != table.end())
             return it->second;
@@ -139,6 +149,7 @@ void Localization::setTable(const std::string& language, std::map<std::string, s
 {
     std::lock_guard lock(m_mutex);
     m_tables[language] = std::move(table);
+    ++m_generation;
 }
 
 void Localization::addEntries(const std::string& language, const std::map<std::string, std::string>& entries)
@@ -147,6 +158,7 @@ void Localization::addEntries(const std::string& language, const std::map<std::s
     auto& table = const_cast<std::map<std::string, std::string>&>(tableLocked(language));
     for (auto& [k, v] : entries)
         table[k] = v;
+    ++m_generation;
 }
 
 void Localization::reset()
@@ -154,11 +166,32 @@ void Localization::reset()
     std::lock_guard lock(m_mutex);
     m_tables.clear();
     m_preferred.clear();
+    m_environment.reset();
+    ++m_generation;
 }
 
 std::string localizedString(const std::string& key)
 {
-    return Localization::shared().localizedString(key);
+    // Models and rows look the same few texts up by the thousand: each thread keeps the texts it
+    // looked up until the tables or languages change (at most a few hundred; server texts used as
+    // keys cannot make it grow without end).
+    static constexpr size_t KeptTexts = 512;
+    struct Kept {
+        uint64_t generation = 0;
+        std::unordered_map<std::string, std::string> texts;
+    };
+    thread_local Kept kept;
+    auto& localization = Localization::shared();
+    const uint64_t generation = localization.generation();
+    if (kept.generation != generation || kept.texts.size() >= KeptTexts) {
+        kept.texts.clear();
+        kept.generation = generation;
+    }
+    if (auto it = kept.texts.find(key); it != kept.texts.end())
+        return it->second;
+    std::string text = localization.localizedString(key);
+    kept.texts.emplace(key, text);
+    return text;
 }
 
 }

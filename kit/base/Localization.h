@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +23,15 @@ public:
     static Localization& shared();
 
     // The user's preferred languages, most preferred first ("zh-Hans", "en"), from $LANGUAGE / $LANG
-    // or as set by setPreferredLanguages.
+    // (read once, when first needed) or as set by setPreferredLanguages.
     std::vector<std::string> preferredLanguages() const;
     void setPreferredLanguages(std::vector<std::string>);
     // The language whose table is used first.
     std::string language() const;
 
     std::string localizedString(const std::string& key) const;
+    // Moves on whenever a lookup could give another text (tables or languages set or dropped).
+    uint64_t generation() const { return m_generation.load(std::memory_order_acquire); }
     // Replaces a language's table (tests), or adds entries to it.
     void setTable(const std::string& language, std::map<std::string, std::string> table);
     void addEntries(const std::string& language, const std::map<std::string, std::string>& entries);
@@ -37,10 +42,15 @@ private:
     void reset();
 
     const std::map<std::string, std::string>& tableLocked(const std::string& language) const;
+    // The chosen languages, or the environment's.
+    const std::vector<std::string>& languagesLocked() const;
 
     mutable std::mutex m_mutex;
     mutable std::map<std::string, std::map<std::string, std::string>> m_tables;
     std::vector<std::string> m_preferred;
+    // The environment's languages once read (models look texts up by the thousand).
+    mutable std::optional<std::vector<std::string>> m_environment;
+    std::atomic<uint64_t> m_generation { 1 };
 };
 
 // The localized text of a key in the app's strings tables.

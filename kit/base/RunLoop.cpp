@@ -136,6 +136,7 @@ void RunLoop::schedule(const std::shared_ptr<Timer>& timer, double fireDate)
         timer->m_fireDate = fireDate;
         timer->m_sequence = m_nextSequence++;
         m_timers.emplace(std::make_pair(fireDate, timer->m_sequence), timer);
+        ++m_scheduled;
     }
     m_wake.notify_all();
     wakeHost();
@@ -163,7 +164,13 @@ void RunLoop::waitForWork(double seconds)
     if (!(seconds > 0))
         return;
     std::unique_lock lock(m_mutex);
-    m_wake.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !m_tasks.empty(); });
+    // A timer scheduled meanwhile (it may be due before the time given) ends the wait too.
+    const uint64_t scheduled = m_scheduled;
+    auto arrived = [this, scheduled] { return !m_tasks.empty() || m_scheduled != scheduled; };
+    if (std::isinf(seconds))
+        m_wake.wait(lock, arrived);
+    else
+        m_wake.wait_for(lock, std::chrono::duration<double>(seconds), arrived);
 }
 
 std::optional<double> RunLoop::secondsUntilNextWork() const
@@ -316,11 +323,13 @@ void RunLoop::run()
             return;
         if (!m_tasks.empty())
             continue;
-        double wait = 3600;
-        if (!m_timers.empty())
-            wait = std::max(0.0, m_timers.begin()->first.first - Clock::current().now());
-        m_wake.wait_for(lock, duration<double>(std::min(wait, 0.5)),
-            [this] { return !m_tasks.empty(); });
+        // Until the next timer, new work, a newly scheduled timer or stop().
+        const uint64_t scheduled = m_scheduled;
+        auto arrived = [this, scheduled] { return !m_tasks.empty() || m_scheduled != scheduled || m_stopRequested; };
+        if (m_timers.empty())
+            m_wake.wait(lock, arrived);
+        else
+            m_wake.wait_for(lock, duration<double>(std::max(0.0, m_timers.begin()->first.first - Clock::current().now())), arrived);
         if (m_stopRequested)
             return;
     }

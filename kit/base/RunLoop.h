@@ -93,8 +93,8 @@ public:
     // Seconds until work is due on the current clock: 0 when tasks are queued, the time to the
     // earliest timer otherwise, none when nothing waits.
     std::optional<double> secondsUntilNextWork() const;
-    // Blocks the calling (main) thread until a task is queued or `seconds` of real time pass: the
-    // wait of a host that has no event wait of its own.
+    // Blocks the calling (main) thread until a task is queued, a timer is scheduled or `seconds` of
+    // real time pass (infinity: no limit): the wait of a host that has no event wait of its own.
     void waitForWork(double seconds);
 
     size_t scheduledTimerCount() const;
@@ -121,6 +121,7 @@ private:
     std::vector<std::function<void()>> m_tasks;
     std::map<std::pair<double, uint64_t>, std::shared_ptr<Timer>> m_timers;
     uint64_t m_nextSequence = 1;
+    uint64_t m_scheduled = 0; // timers scheduled so far
     bool m_stopRequested = false;
     // Shared so a poster can call it after dropping the lock while the host replaces it.
     std::shared_ptr<const std::function<void()>> m_wakeHandler; // guarded by m_mutex

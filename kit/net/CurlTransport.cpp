@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -160,21 +161,28 @@ struct CurlTransfer final : TransportTask {
     // instead of libcurl's.
     std::optional<URLError> abortedWith;
 
-    ~CurlTransfer() override { release(); }
+    ~CurlTransfer() override
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (headerList)
+            curl_slist_free_all(headerList);
+    }
     void cancel() override;
 
     SteadyClock::time_point deadline() const
     {
         return lastActivity + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(std::max(request.timeoutInterval, 0.001)));
     }
-    void release()
+    // Gives the easy handle back for the next call (see Engine::release).
+    CURL* takeEasy()
     {
-        if (easy)
-            curl_easy_cleanup(easy);
+        CURL* taken = easy;
         easy = nullptr;
         if (headerList)
             curl_slist_free_all(headerList);
         headerList = nullptr;
+        return taken;
     }
     void complete(Result<HttpAnswer> result)
     {
@@ -196,6 +204,8 @@ public:
     }
     ~Engine()
     {
+        for (CURL* easy : m_keptEasy)
+            curl_easy_cleanup(easy);
         if (m_multi)
             curl_multi_cleanup(m_multi);
     }
@@ -220,6 +230,13 @@ public:
     void run();
 
 private:
+    // Easy handles are kept for the next calls (reset to libcurl's defaults, which keeps their
+    // caches); at most this many wait.
+    static constexpr size_t KeptEasyHandles = 8;
+    CURL* takeEasy();
+    // Ends a transfer's hold of its easy handle (off the multi handle) and keeps it.
+    void release(CurlTransfer&);
+
     bool setUp(CurlTransfer&);
     void finish(const std::shared_ptr<CurlTransfer>&, CURLcode);
     void drop(const std::shared_ptr<CurlTransfer>&, URLError);
@@ -230,6 +247,7 @@ private:
 
     CURLM* m_multi;
     std::vector<std::shared_ptr<CurlTransfer>> m_running; // network thread
+    std::vector<CURL*> m_keptEasy; // network thread
 
     std::mutex m_mutex;
     std::vector<std::shared_ptr<CurlTransfer>> m_incoming; // guarded
@@ -321,9 +339,31 @@ int CurlTransport::Engine::onTransferInfo(void* user, curl_off_t, curl_off_t dln
     return 0;
 }
 
+CURL* CurlTransport::Engine::takeEasy()
+{
+    if (m_keptEasy.empty())
+        return curl_easy_init();
+    CURL* easy = m_keptEasy.back();
+    m_keptEasy.pop_back();
+    return easy;
+}
+
+void CurlTransport::Engine::release(CurlTransfer& t)
+{
+    CURL* easy = t.takeEasy();
+    if (!easy)
+        return;
+    if (m_keptEasy.size() >= KeptEasyHandles) {
+        curl_easy_cleanup(easy);
+        return;
+    }
+    curl_easy_reset(easy);
+    m_keptEasy.push_back(easy);
+}
+
 bool CurlTransport::Engine::setUp(CurlTransfer& t)
 {
-    t.easy = curl_easy_init();
+    t.easy = takeEasy();
     if (!t.easy)
         return false;
     CURL* e = t.easy;
@@ -383,7 +423,7 @@ void CurlTransport::Engine::drop(const std::shared_ptr<CurlTransfer>& t, URLErro
 {
     if (t->easy)
         curl_multi_remove_handle(m_multi, t->easy);
-    t->release();
+    release(*t);
     m_running.erase(std::remove(m_running.begin(), m_running.end(), t), m_running.end());
     t->complete(urlError(code));
 }
@@ -422,7 +462,7 @@ void CurlTransport::Engine::finish(const std::shared_ptr<CurlTransfer>& t, CURLc
     answer.response.statusCode = static_cast<int>(status);
     answer.response.url = effective ? effective : t->request.url;
     answer.body = std::move(t->body);
-    t->release();
+    release(*t);
     m_running.erase(std::remove(m_running.begin(), m_running.end(), t), m_running.end());
     t->complete(std::move(answer));
 }
@@ -454,14 +494,14 @@ void CurlTransport::Engine::run()
         }
 
         auto now = SteadyClock::now();
-        auto nextDeadline = now + std::chrono::seconds(1);
+        std::optional<SteadyClock::time_point> nextDeadline;
         for (auto& t : std::vector(m_running)) {
             if (t->cancelled)
                 drop(t, URLError::Cancelled);
             else if (t->deadline() <= now)
                 drop(t, URLError::TimedOut);
             else
-                nextDeadline = std::min(nextDeadline, t->deadline());
+                nextDeadline = std::min(nextDeadline.value_or(SteadyClock::time_point::max()), t->deadline());
         }
 
         int stillRunning = 0;
@@ -480,8 +520,19 @@ void CurlTransport::Engine::run()
             }
         }
 
-        auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(nextDeadline - SteadyClock::now()).count() + 1;
-        curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(std::clamp<long long>(waitMs, 1, 1000)), nullptr);
+        // Until a socket is ready, libcurl's own timer, the nearest silence deadline or a wake (a new
+        // call, a cancel, stop); with nothing running, as long as it takes: an idle transport
+        // never wakes by itself. (The silence of a connection is checked at least every second
+        // while calls run, as progress moves each deadline.)
+        long waitMs = std::numeric_limits<int>::max();
+        long curlMs = -1;
+        if (curl_multi_timeout(m_multi, &curlMs) == CURLM_OK && curlMs >= 0)
+            waitMs = std::min(waitMs, curlMs);
+        if (nextDeadline) {
+            auto untilDeadline = std::chrono::duration_cast<std::chrono::milliseconds>(*nextDeadline - SteadyClock::now()).count() + 1;
+            waitMs = std::min<long>(waitMs, std::clamp<long long>(untilDeadline, 0, 1000));
+        }
+        curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
     }
 }
 

@@ -161,10 +161,13 @@ void HttpOperation::transportDidComplete(Result<HttpAnswer> result)
         postFinish(std::nullopt, urlError(URLError::Cancelled));
         return;
     }
-    auto self = shared_from_this();
+    // A small answer is read here, on the transport's thread: the hand-overs to the decoding queue
+    // and back would cost more than the reading. (A transport that answers on the main thread, as
+    // test transports do, still leaves decoding to the queue: the main thread never decodes.)
+    const bool small = body->size() <= decoder->inlineDecodingLimit() && !RunLoop::isMainThread();
     // The decoder is handed back to the main thread with the outcome, so that it (often the request
-    // object of the call) is never released on the decoding queue.
-    m_decodingQueue->async([self, decoder = std::move(decoder), response = std::move(response), body]() mutable {
+    // object of the call) is never released away from it.
+    auto decode = [self = shared_from_this(), decoder = std::move(decoder), response = std::move(response), body]() mutable {
         if (self->isCancelled()) {
             self->postFinish(std::nullopt, urlError(URLError::Cancelled), std::move(decoder));
             return;
@@ -174,7 +177,13 @@ void HttpOperation::transportDidComplete(Result<HttpAnswer> result)
             self->postFinish(std::move(decoded.value()), std::nullopt, std::move(decoder));
         else
             self->postFinish(std::nullopt, decoded.error(), std::move(decoder));
-    });
+    };
+    if (small) {
+        m_smallAnswer = true;
+        decode();
+        return;
+    }
+    m_decodingQueue->async(std::move(decode));
 }
 
 void HttpOperation::postFinish(std::optional<std::any> object, std::optional<Error> error, std::shared_ptr<void> releaseOnMain)
@@ -215,8 +224,8 @@ void HttpOperation::finish(std::optional<std::any> object, std::optional<Error> 
         std::any result = object ? std::move(*object) : std::any();
         success(self, result);
         // A decoded answer can be a large tree; what the handler did not keep is freed on the
-        // decoding queue rather than on the main thread.
-        if (result.has_value())
+        // decoding queue rather than on the main thread (a small one right here).
+        if (result.has_value() && !m_smallAnswer)
             m_decodingQueue->async([result = std::move(result)] {});
     }
 }

@@ -19,7 +19,8 @@ class HttpResponseDecoder;
 //
 // Threads: start() and the handlers belong to the main thread; cancel() may come from any thread.
 // The transport reports on its own thread, the decoder runs on the client's concurrent decoding
-// queue, and the handlers are posted to the main run loop after whatever the decoder posted there.
+// queue (or, for an answer within its inlineDecodingLimit(), on the transport's thread), and the
+// handlers are posted to the main run loop after whatever the decoder posted there.
 // Exactly one of the success and failure handlers runs, once; they are released right after, so
 // what they capture lives no longer than the call.
 class HttpOperation : public std::enable_shared_from_this<HttpOperation> {
@@ -83,6 +84,9 @@ private:
     FailureHandler m_failure;
     ProgressHandler m_progress;
     int64_t m_deliveredReceived = -1;
+
+    // The answer was read where it arrived (set before the handlers are posted).
+    std::atomic<bool> m_smallAnswer = false;
 
     std::atomic<int64_t> m_received = 0;
     std::atomic<int64_t> m_expected = -1;

@@ -12,9 +12,11 @@
 namespace kit {
 
 // Turns the answer of a call into the object its success handler gets, or into an error. The HTTP
-// client runs it on its concurrent decoding queue, so several answers may be decoded at once: a
-// decoder changes no shared state there, and sends whatever must change on the main thread with
-// RunLoop::main().post(); that work runs before the call's handlers.
+// client runs it on its concurrent decoding queue, or, for an answer no longer than the decoder's
+// inlineDecodingLimit() that arrives on the transport's own thread, right there, which spares two
+// thread hand-overs (never on the main thread); so several answers may be decoded at once: a decoder changes no shared
+// state there, and sends whatever must change on the main thread with RunLoop::main().post();
+// that work runs before the call's handlers.
 //
 // The base decoder accepts statuses 200 to 299 and any content type; its object is the body (Bytes).
 class HttpResponseDecoder {
@@ -22,6 +24,10 @@ public:
     virtual ~HttpResponseDecoder() = default;
 
     virtual Result<std::any> responseObjectForResponse(const HttpResponse& response, const Bytes& data);
+    // The longest body (bytes) decoded where it arrives; 0 (the base decoder's): every answer goes
+    // to the decoding queue. A decoder sets it for answers it reads in far less time than the
+    // hand-overs to and from the queue take.
+    virtual size_t inlineDecodingLimit() const { return 0; }
 
     // The error for an answer whose status or content type is not accepted, or none. A status
     // outside the accepted ones is the error (-1011) whatever the content type; an accepted status

@@ -1,6 +1,5 @@
 #include "kit/render/DamageTracker.h"
 
-#include "kit/render/DisplaySignature.h"
 #include "kit/render/ImagePainter.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Layer.h"
@@ -11,19 +10,12 @@
 
 namespace kit {
 
-// Where a layer is drawn: from its own space (its frame's top-left corner at the origin) to window
-// points, the window box it is cut to, and the opacity it is drawn at.
-struct DamageTracker::Placement {
-    AffineTransform toWindow;
-    Rect clip;
-    double opacity = 1;
-    const Layer* parent = nullptr;
-};
-
 namespace {
 
 Rect boxThrough(const AffineTransform& t, const Rect& r)
 {
+    if (t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1)
+        return r.offsetBy(t.tx, t.ty);
     double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
     for (Point corner : { Point { r.minX(), r.minY() }, Point { r.maxX(), r.minY() }, Point { r.minX(), r.maxY() }, Point { r.maxX(), r.maxY() } }) {
         Point p = t.apply(corner);
@@ -42,6 +34,15 @@ Rect roundedOut(const Rect& r)
     return { x, y, std::ceil(r.maxX()) + 1 - x, std::ceil(r.maxY()) + 1 - y };
 }
 
+Rect joined(const Rect& a, const Rect& b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return a.unionWith(b);
+}
+
 }
 
 void DamageTracker::reset()
@@ -50,81 +51,114 @@ void DamageTracker::reset()
     m_records.clear();
 }
 
+const Rect* DamageTracker::paintedBox(const Layer& layer) const
+{
+    auto it = m_records.find(&layer);
+    return it == m_records.end() ? nullptr : &it->second.treeBox;
+}
+
 Rect DamageTracker::update(const View& window)
 {
     const Layer& root = window.layer();
     Size size = root.frame().size;
     Rect whole { 0, 0, size.width, size.height };
-    std::unordered_map<const Layer*, Record> records;
-    records.reserve(m_records.size());
-    visit(root, Placement { AffineTransform::identity(), whole, 1, nullptr }, 0, records);
-
-    Rect damage;
+    m_damage = {};
+    visit(root, Placement { AffineTransform::identity(), whole, 1, nullptr, 0 });
     if (m_whole) {
-        damage = whole;
         m_whole = false;
-    } else {
-        for (const auto& [layer, record] : records) {
-            auto old = m_records.find(layer);
-            if (old == m_records.end()) {
-                damage = damage.unionWith(record.box);
-            } else if (!(old->second == record)) {
-                damage = damage.unionWith(record.box).unionWith(old->second.box);
-            }
-        }
-        for (const auto& [layer, record] : m_records) {
-            if (!records.count(layer))
-                damage = damage.unionWith(record.box);
-        }
-        damage = roundedOut(damage).intersection(whole);
+        return whole;
     }
-    m_records = std::move(records);
-    return damage;
+    return roundedOut(m_damage).intersection(whole);
 }
 
-void DamageTracker::visit(const Layer& layer, const Placement& placement, size_t index, std::unordered_map<const Layer*, Record>& into) const
+void DamageTracker::forget(const Layer* layer, const Layer* parent)
 {
-    if (layer.isHidden() || !(layer.opacity() > 0))
+    auto it = m_records.find(layer);
+    // A layer that moved to another parent in this walk belongs to its new place now.
+    if (it == m_records.end() || it->second.placement.parent != parent)
         return;
-    double opacity = placement.opacity * std::clamp(layer.opacity(), 0.0, 1.0);
-    Size size = layer.frame().size;
-    Rect own = Rect { 0, 0, size.width, size.height }.standardized();
-    Point origin = layer.bounds().origin;
-    if (const auto* imageView = dynamic_cast<const ImageView*>(layer.owningView())) {
-        if (const auto& image = imageView->currentImage())
-            own = own.unionWith(ImagePainter::placeImage(image->size(), imageView->bounds(), imageView->contentMode()).offsetBy(-origin.x, -origin.y).standardized());
-    }
-    Rect box = dynamic_cast<const ShapeLayer*>(&layer) ? placement.clip : boxThrough(placement.toWindow, own).intersection(placement.clip);
+    m_damage = joined(m_damage, it->second.treeBox);
+    std::vector<const Layer*> children = std::move(it->second.children);
+    m_records.erase(it);
+    for (const Layer* child : children)
+        forget(child, layer);
+}
 
-    // The look folds in what decides the pixels beyond the layer's own properties: the opacity it
-    // is drawn at and its place in the drawing order.
-    uint64_t look = DisplaySignature::ofLayerAlone(layer);
-    look = look * 1099511628211ULL ^ std::hash<double> {}(opacity);
-    look = look * 1099511628211ULL ^ static_cast<uint64_t>(index);
-    look = look * 1099511628211ULL ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(placement.parent));
-    into[&layer] = Record { box, look };
+Rect DamageTracker::visit(const Layer& layer, const Placement& placement)
+{
+    auto [it, isNew] = m_records.try_emplace(&layer);
+    Record& record = it->second;
+    if (!isNew && record.treeStamp == layer.treeChangeStamp() && record.placement == placement)
+        return record.treeBox; // nothing in it changed, and it is where it was
 
-    Placement inner = placement;
-    inner.opacity = opacity;
-    inner.parent = &layer;
-    if (layer.masksToBounds())
-        inner.clip = boxThrough(placement.toWindow, Rect { 0, 0, size.width, size.height }.standardized()).intersection(placement.clip);
-    // Sublayers are drawn in the content space: the layer's space moved by its bounds origin.
-    AffineTransform content = AffineTransform::makeTranslation(-origin.x, -origin.y).concat(placement.toWindow);
-    size_t position = 0;
-    for (const auto& sublayer : layer.sublayers()) {
-        Rect f = sublayer->frame();
-        AffineTransform t = sublayer->affineTransform();
-        AffineTransform place;
-        if (t.isIdentity()) {
-            place = AffineTransform::makeTranslation(f.x(), f.y());
-        } else {
-            // About the centre of the frame, as the renderer turns it.
-            place = AffineTransform::makeTranslation(-f.width() / 2, -f.height() / 2).concat(t).concat(AffineTransform::makeTranslation(f.midX(), f.midY()));
+    const bool drawn = !layer.isHidden() && layer.opacity() > 0;
+    Rect box;
+    if (drawn) {
+        Size size = layer.frame().size;
+        Rect own = Rect { 0, 0, size.width, size.height }.standardized();
+        if (const auto* imageView = dynamic_cast<const ImageView*>(layer.owningView())) {
+            if (const auto& image = imageView->currentImage()) {
+                Point origin = layer.bounds().origin;
+                own = own.unionWith(ImagePainter::placeImage(image->size(), imageView->bounds(), imageView->contentMode()).offsetBy(-origin.x, -origin.y).standardized());
+            }
         }
-        inner.toWindow = place.concat(content);
-        visit(*sublayer, inner, position++, into);
+        box = dynamic_cast<const ShapeLayer*>(&layer) ? placement.clip : boxThrough(placement.toWindow, own).intersection(placement.clip);
     }
+    if (isNew)
+        m_damage = joined(m_damage, box);
+    else if (record.stamp != layer.changeStamp() || !(record.placement == placement) || record.box != box)
+        m_damage = joined(joined(m_damage, record.box), box);
+
+    std::vector<const Layer*> oldChildren = std::move(record.children);
+    record.placement = placement;
+    record.stamp = layer.changeStamp();
+    record.treeStamp = layer.treeChangeStamp();
+    record.box = box;
+    record.children.clear();
+
+    Rect treeBox = box;
+    if (drawn) {
+        Size size = layer.frame().size;
+        Placement inner;
+        inner.opacity = placement.opacity * std::clamp(layer.opacity(), 0.0, 1.0);
+        inner.parent = &layer;
+        inner.clip = placement.clip;
+        if (layer.masksToBounds())
+            inner.clip = boxThrough(placement.toWindow, Rect { 0, 0, size.width, size.height }.standardized()).intersection(placement.clip);
+        // Sublayers are drawn in the content space: the layer's space moved by its bounds origin.
+        Point origin = layer.bounds().origin;
+        AffineTransform content = AffineTransform::makeTranslation(-origin.x, -origin.y).concat(placement.toWindow);
+        std::vector<const Layer*> children;
+        children.reserve(layer.sublayers().size());
+        for (const auto& sublayer : layer.sublayers()) {
+            Rect f = sublayer->frame();
+            AffineTransform t = sublayer->affineTransform();
+            AffineTransform place;
+            if (t.isIdentity()) {
+                place = AffineTransform::makeTranslation(f.x(), f.y());
+            } else {
+                // About the centre of the frame, as the renderer turns it.
+                place = AffineTransform::makeTranslation(-f.width() / 2, -f.height() / 2).concat(t).concat(AffineTransform::makeTranslation(f.midX(), f.midY()));
+            }
+            inner.toWindow = place.concat(content);
+            inner.index = children.size();
+            children.push_back(sublayer.get());
+            treeBox = joined(treeBox, visit(*sublayer, inner));
+        }
+        // (The map's records stay where they are while others are added and removed.)
+        record.children = std::move(children);
+    }
+    record.treeBox = treeBox;
+
+    // Sublayers that are gone (or no longer drawn) leave their pixels to be drawn again.
+    if (!oldChildren.empty()) {
+        const auto& now = record.children;
+        for (const Layer* child : oldChildren) {
+            if (std::find(now.begin(), now.end(), child) == now.end())
+                forget(child, &layer);
+        }
+    }
+    return treeBox;
 }
 
 }

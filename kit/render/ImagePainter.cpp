@@ -1,5 +1,6 @@
 #include "kit/render/ImagePainter.h"
 
+#include "kit/base/Localization.h"
 #include "kit/render/CairoDrawing.h"
 
 #include <cairo.h>
@@ -271,15 +272,28 @@ bool ImagePainter::drawArtWithCaps(cairo_t* cr, const Image& image, const Rect& 
     return true;
 }
 
+bool ImagePainter::drawArt(cairo_t* cr, const Image& image, const Rect& rect)
+{
+    const EdgeInsets& caps = image.capInsets();
+    bool hasCaps = caps.left > 0 || caps.right > 0 || caps.top > 0 || caps.bottom > 0;
+    return hasCaps && rect.size != image.size() ? drawArtWithCaps(cr, image, rect) : m_vector.draw(cr, *image.art(), image.size(), rect.standardized());
+}
+
 void ImagePainter::drawImage(cairo_t* cr, const Image& image, const Rect& rect)
 {
     if (rect.width() == 0 || rect.height() == 0)
         return;
     if (const auto& art = image.art()) {
-        const EdgeInsets& caps = image.capInsets();
-        bool hasCaps = caps.left > 0 || caps.right > 0 || caps.top > 0 || caps.bottom > 0;
-        bool drawn = hasCaps && rect.size != image.size() ? drawArtWithCaps(cr, image, rect) : m_vector.draw(cr, *art, image.size(), rect.standardized());
-        if (drawn)
+        // The words of text layers are part of the picture: they follow the language.
+        std::string words;
+        for (const auto& layer : art->layers) {
+            if (layer.kind == ImageArt::Layer::Kind::Text) {
+                words += localizedString(layer.textKey);
+                words += '\n';
+            }
+        }
+        auto outcome = m_artCache.draw(cr, art, words, image.size(), rect, [&](cairo_t* context) { return drawArt(context, image, rect); });
+        if (outcome == ArtRasterCache::Outcome::Drawn || (outcome == ArtRasterCache::Outcome::NotCached && drawArt(cr, image, rect)))
             return;
     }
     cairo_surface_t* surface = surfaceFor(image);

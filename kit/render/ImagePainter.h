@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/render/ArtRasterCache.h"
 #include "kit/render/CairoHandles.h"
 #include "kit/render/VectorArtPainter.h"
 #include "kit/ui/Image.h"
@@ -11,7 +12,8 @@
 
 namespace kit {
 
-// Draws images: PNG resources (decoded once and kept), bitmaps (converted once while the bitmap
+// Draws images: vector art (drawn once at the size and place it is shown and then copied, see
+// ArtRasterCache), PNG resources (decoded once and kept), bitmaps (converted once while the bitmap
 // lives), and the placeholder shapes of images whose art is not made yet. A PNG that cannot be
 // read draws as its image's placeholder. Main thread.
 class ImagePainter {
@@ -23,6 +25,8 @@ public:
     // Draws the image filling the rectangle (user units of the context), stretched or tiled
     // between its cap insets when it has them.
     void drawImage(cairo_t*, const Image&, const Rect&);
+    // The pictures of vector art kept as pixels.
+    const ArtRasterCache& artCache() const { return m_artCache; }
     // Where the content mode puts an image of that size within the bounds.
     static Rect placeImage(Size image, const Rect& bounds, ContentMode);
 
@@ -37,6 +41,8 @@ private:
     // the pixel scale into a kept surface, which is then cut like a PNG; words are drawn on top at
     // their own size. False when the art cannot be drawn.
     bool drawArtWithCaps(cairo_t*, const Image&, const Rect&);
+    // The art's vectors straight onto the context.
+    bool drawArt(cairo_t*, const Image&, const Rect&);
 
     struct BitmapSurface {
         std::weak_ptr<const Image::Bitmap> bitmap;
@@ -49,6 +55,7 @@ private:
     // The shapes of capped art by art and pixel scale; null: could not be drawn. The key holds the
     // art, so a new image set's art never finds an old surface at a reused address.
     std::map<std::pair<std::shared_ptr<const ImageArt>, double>, CairoSurfaceHandle> m_artSurfaces;
+    ArtRasterCache m_artCache;
 };
 
 }

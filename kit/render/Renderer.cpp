@@ -14,10 +14,63 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace kit {
 
 namespace {
+
+// What a layer draws of its own, by the class of the layer or of its view. A class always gives
+// the same answer, so it is worked out once per class (a frame asks for every layer).
+enum class ContentKind {
+    None,
+    Label,
+    ImageView,
+    Button,
+    Switch,
+    Spinner,
+    BarBackground,
+    Gradient,
+    Shape,
+};
+
+ContentKind contentKindOf(const Layer& layer)
+{
+    thread_local std::vector<std::pair<const std::type_info*, ContentKind>> known;
+    const View* view = layer.owningView();
+    const std::type_info& type = view ? typeid(*view) : typeid(layer);
+    for (const auto& [t, kind] : known) {
+        if (t == &type)
+            return kind;
+    }
+    for (const auto& [t, kind] : known) {
+        if (*t == type)
+            return kind;
+    }
+    ContentKind kind = ContentKind::None;
+    if (view) {
+        if (dynamic_cast<const Label*>(view))
+            kind = ContentKind::Label;
+        else if (dynamic_cast<const ImageView*>(view))
+            kind = ContentKind::ImageView;
+        else if (dynamic_cast<const Button*>(view))
+            kind = ContentKind::Button;
+        else if (dynamic_cast<const Switch*>(view))
+            kind = ContentKind::Switch;
+        else if (dynamic_cast<const ActivityIndicatorView*>(view))
+            kind = ContentKind::Spinner;
+        else if (dynamic_cast<const NavigationBarBackground*>(view))
+            kind = ContentKind::BarBackground;
+    } else if (dynamic_cast<const GradientLayer*>(&layer)) {
+        kind = ContentKind::Gradient;
+    } else if (dynamic_cast<const ShapeLayer*>(&layer)) {
+        kind = ContentKind::Shape;
+    }
+    known.emplace_back(&type, kind);
+    return kind;
+}
 
 bool drawsNothing(const Layer& layer)
 {
@@ -30,12 +83,14 @@ bool drawsNothing(const Layer& layer)
 // may lie anywhere) is inside.
 std::optional<Rect> paintedExtent(const Layer& layer)
 {
-    if (dynamic_cast<const ShapeLayer*>(&layer))
+    const ContentKind kind = contentKindOf(layer);
+    if (kind == ContentKind::Shape)
         return std::nullopt;
     Size size = layer.frame().size;
     Rect box = Rect { 0, 0, size.width, size.height }.standardized();
     Point origin = layer.bounds().origin;
-    if (const auto* imageView = dynamic_cast<const ImageView*>(layer.owningView())) {
+    if (kind == ContentKind::ImageView) {
+        const auto* imageView = static_cast<const ImageView*>(layer.owningView());
         if (const auto& image = imageView->currentImage()) {
             Rect placed = ImagePainter::placeImage(image->size(), imageView->bounds(), imageView->contentMode());
             box = box.unionWith(placed.offsetBy(-origin.x, -origin.y).standardized());
@@ -181,6 +236,14 @@ void Renderer::drawView(cairo_t* cr, const View& view)
     drawLayer(cr, view.layer());
 }
 
+void Renderer::drawView(cairo_t* cr, const View& window, const DamageTracker& tracker, const Rect& damage)
+{
+    m_paintedBoxes = &tracker;
+    m_damage = damage;
+    drawLayer(cr, window.layer());
+    m_paintedBoxes = nullptr;
+}
+
 void Renderer::drawLayer(cairo_t* cr, const Layer& layer)
 {
     if (!drawsNothing(layer)) {
@@ -201,7 +264,10 @@ void Renderer::drawSublayer(cairo_t* cr, const Layer& layer)
     if (drawsNothing(layer))
         return;
     Rect f = layer.frame();
-    cairo_save(cr);
+    // Only the transformation changes here; it is put back as it was, without saving the rest of
+    // the state (each drawing step sets what it uses).
+    cairo_matrix_t saved;
+    cairo_get_matrix(cr, &saved);
     AffineTransform t = layer.affineTransform();
     if (t.isIdentity()) {
         cairo_translate(cr, f.x(), f.y());
@@ -215,7 +281,10 @@ void Renderer::drawSublayer(cairo_t* cr, const Layer& layer)
     }
     // A layer wholly outside the clip (a host drawing only what changed) is left out.
     bool visible = true;
-    if (m_clipped) {
+    const Rect* painted = m_clipped && m_paintedBoxes ? m_paintedBoxes->paintedBox(layer) : nullptr;
+    if (painted) {
+        visible = !painted->isEmpty() && m_damage.intersects(painted->insetBy(-1, -1));
+    } else if (m_clipped) {
         double x1, y1, x2, y2;
         cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
         auto extent = paintedExtent(layer);
@@ -223,7 +292,7 @@ void Renderer::drawSublayer(cairo_t* cr, const Layer& layer)
     }
     if (visible)
         drawBody(cr, layer);
-    cairo_restore(cr);
+    cairo_set_matrix(cr, &saved);
 }
 
 // In the layer's own space: its frame's top-left corner at the origin.
@@ -241,17 +310,24 @@ void Renderer::drawBody(cairo_t* cr, const Layer& layer)
         CairoDrawing::setSourceColor(cr, *background);
         cairo_fill(cr);
     }
-    cairo_save(cr);
-    if (layer.masksToBounds()) {
+    const bool masks = layer.masksToBounds();
+    cairo_matrix_t saved;
+    if (masks) {
+        cairo_save(cr);
         CairoDrawing::addRoundedRect(cr, box, radius);
         cairo_clip(cr);
+    } else {
+        cairo_get_matrix(cr, &saved);
     }
     Point origin = layer.bounds().origin;
     cairo_translate(cr, -origin.x, -origin.y);
     drawContent(cr, layer);
     for (const auto& sublayer : layer.sublayers())
         drawSublayer(cr, *sublayer);
-    cairo_restore(cr);
+    if (masks)
+        cairo_restore(cr);
+    else
+        cairo_set_matrix(cr, &saved);
 
     if (layer.borderWidth() > 0 && layer.borderColor() && !layer.borderColor()->isClear()) {
         // The border lies inside the bounds.
@@ -270,32 +346,41 @@ void Renderer::drawBody(cairo_t* cr, const Layer& layer)
 
 void Renderer::drawContent(cairo_t* cr, const Layer& layer)
 {
-    if (const View* view = layer.owningView()) {
-        drawViewContent(cr, *view);
-        return;
+    const View* view = layer.owningView();
+    switch (contentKindOf(layer)) {
+    case ContentKind::None:
+        break;
+    case ContentKind::Label:
+        m_text.drawLabel(cr, static_cast<const Label&>(*view));
+        break;
+    case ContentKind::ImageView:
+        if (const auto& image = static_cast<const ImageView&>(*view).currentImage())
+            m_images.drawImage(cr, *image, ImagePainter::placeImage(image->size(), view->bounds(), view->contentMode()));
+        break;
+    case ContentKind::Button: {
+        const auto& button = static_cast<const Button&>(*view);
+        if (auto image = button.currentBackgroundImage())
+            m_images.drawImage(cr, *image, button.backgroundRectForBounds(view->bounds()));
+        break;
     }
-    if (auto* gradient = dynamic_cast<const GradientLayer*>(&layer))
-        drawGradient(cr, *gradient);
-    else if (auto* shape = dynamic_cast<const ShapeLayer*>(&layer))
-        drawShape(cr, *shape);
-}
-
-void Renderer::drawViewContent(cairo_t* cr, const View& view)
-{
-    if (auto* label = dynamic_cast<const Label*>(&view)) {
-        m_text.drawLabel(cr, *label);
-    } else if (auto* imageView = dynamic_cast<const ImageView*>(&view)) {
-        if (const auto& image = imageView->currentImage())
-            m_images.drawImage(cr, *image, ImagePainter::placeImage(image->size(), view.bounds(), view.contentMode()));
-    } else if (auto* button = dynamic_cast<const Button*>(&view)) {
-        if (auto image = button->currentBackgroundImage())
-            m_images.drawImage(cr, *image, button->backgroundRectForBounds(view.bounds()));
-    } else if (auto* control = dynamic_cast<const Switch*>(&view)) {
-        WidgetPainter::drawSwitch(cr, *control);
-    } else if (auto* spinner = dynamic_cast<const ActivityIndicatorView*>(&view)) {
-        WidgetPainter::drawActivityIndicator(cr, *spinner);
-    } else if (auto* barBackground = dynamic_cast<const NavigationBarBackground*>(&view)) {
-        WidgetPainter::drawNavigationBarBackground(cr, *barBackground);
+    case ContentKind::Switch:
+        WidgetPainter::drawSwitch(cr, static_cast<const Switch&>(*view));
+        break;
+    case ContentKind::Spinner:
+        WidgetPainter::drawActivityIndicator(cr, static_cast<const ActivityIndicatorView&>(*view));
+        break;
+    case ContentKind::BarBackground:
+        WidgetPainter::drawNavigationBarBackground(cr, static_cast<const NavigationBarBackground&>(*view));
+        break;
+    case ContentKind::Gradient:
+        drawGradient(cr, static_cast<const GradientLayer&>(layer));
+        break;
+    case ContentKind::Shape:
+        // Its line settings stay with it.
+        cairo_save(cr);
+        drawShape(cr, static_cast<const ShapeLayer&>(layer));
+        cairo_restore(cr);
+        break;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/render/DamageTracker.h"
 #include "kit/render/ImagePainter.h"
 #include "kit/render/TextPainter.h"
 #include "kit/ui/Layer.h"
@@ -26,6 +27,10 @@ public:
     // space, one unit a point (scale the context for more pixels a point). Its own frame origin
     // and transform are left out; its alpha, background and subtree are drawn.
     void drawView(cairo_t*, const View&);
+    // The same for a frame that a host draws only in part: `damage` (window points) is the part
+    // that changed, and the tracker that found it knows where every subtree painted, so layers
+    // wholly outside it are passed over without being looked at.
+    void drawView(cairo_t*, const View& window, const DamageTracker&, const Rect& damage);
     // The same for a layer.
     void drawLayer(cairo_t*, const Layer&);
 
@@ -33,9 +38,10 @@ private:
     void drawSublayer(cairo_t*, const Layer&);
     void drawBody(cairo_t*, const Layer&);
     void drawContent(cairo_t*, const Layer&);
-    void drawViewContent(cairo_t*, const View&);
 
     bool m_clipped = false; // the frame being drawn is clipped to part of the window
+    const DamageTracker* m_paintedBoxes = nullptr;
+    Rect m_damage;
     TextPainter m_text;
     ImagePainter m_images;
 };

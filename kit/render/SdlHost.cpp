@@ -1,19 +1,22 @@
 #include "kit/render/SdlHost.h"
 
 #include "kit/base/RunLoop.h"
-#include "kit/render/DamageTracker.h"
-#include "kit/render/DisplaySignature.h"
 #include "kit/render/Snapshot.h"
 #include "kit/ui/KeyInput.h"
 #include "kit/ui/ScrollView.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <cairo.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace kit {
 
@@ -26,6 +29,27 @@ struct SurfaceRelease {
 };
 
 }
+
+// The eventfd that posters bump to end the host's wait; closed when the last holder (the host or a
+// poster still inside the wake handler) lets go.
+struct SdlHost::WakeCounter {
+    int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    ~WakeCounter()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    void bump() const
+    {
+        uint64_t one = 1;
+        [[maybe_unused]] ssize_t written = write(fd, &one, sizeof one);
+    }
+    void drain() const
+    {
+        uint64_t count = 0;
+        [[maybe_unused]] ssize_t read = ::read(fd, &count, sizeof count);
+    }
+};
 
 void SdlHost::WindowRelease::operator()(SDL_Window* window) const
 {
@@ -60,7 +84,7 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
         return Error { HostErrorDomain, 4, std::string("SDL cannot open a window: ") + SDL_GetError() };
     const char* driver = SDL_GetCurrentVideoDriver();
     host->m_headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    host->m_canvas.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    host->m_frames = std::make_unique<FrameDrawer>(width, height, host->m_options.scale);
     SDL_StartTextInput();
     host->installWakeHandler();
     return host;
@@ -68,8 +92,24 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
 
 void SdlHost::installWakeHandler()
 {
-    // Work posted from any thread, or a timer scheduled, pushes one SDL event so the wait in turn()
-    // ends at once; the flag keeps a burst of posts to one event until the host has taken it.
+    // Work posted from any thread, or a timer scheduled, ends the wait in turn() at once; the flag
+    // keeps a burst of posts to one wake until the host has taken it. (Without a display the host
+    // waits on the run loop itself, which posts end; the SDL event is then only a record.)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!m_headless && SDL_GetWindowWMInfo(m_sdlWindow.get(), &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
+        auto counter = std::make_shared<WakeCounter>();
+        if (counter->fd >= 0) {
+            m_x11Connection = ConnectionNumber(info.info.x11.display);
+            m_wakeCounter = counter;
+            auto pending = m_wakePending;
+            RunLoop::main().setWakeHandler([pending, counter] {
+                if (!pending->exchange(true))
+                    counter->bump();
+            });
+            return;
+        }
+    }
     m_wakeEventType = SDL_RegisterEvents(1);
     if (m_wakeEventType == static_cast<uint32_t>(-1))
         return;
@@ -87,7 +127,7 @@ void SdlHost::installWakeHandler()
 
 SdlHost::~SdlHost()
 {
-    if (m_wakeEventType != static_cast<uint32_t>(-1))
+    if (m_wakeEventType != static_cast<uint32_t>(-1) || m_wakeCounter)
         RunLoop::main().setWakeHandler(nullptr);
     // open() started the video subsystem before making the host: the window goes before it stops.
     if (m_sdlWindow) {
@@ -191,6 +231,18 @@ void SdlHost::scrollAt(Point point, Point delta)
     }
 }
 
+void SdlHost::waitOnX11(double seconds)
+{
+    // Events SDL or Xlib read already (drawing syncs with the server) are not on the connection any
+    // more: take them in first and do not sleep when there are any.
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        return;
+    pollfd fds[2] = { { m_x11Connection, POLLIN, 0 }, { m_wakeCounter->fd, POLLIN, 0 } };
+    int timeout = std::isinf(seconds) ? -1 : static_cast<int>(std::min(std::ceil(seconds * 1000), double(std::numeric_limits<int>::max())));
+    poll(fds, 2, timeout);
+}
+
 bool SdlHost::turn(double waitSeconds)
 {
     // Never sleep past due run-loop work: a post or a new timer also wakes the wait (the wake
@@ -200,10 +252,18 @@ bool SdlHost::turn(double waitSeconds)
     // Without a display (SDL's offscreen or dummy driver) SDL cannot wait for events, only poll
     // them a millisecond apart, and there are no desktop events to wait for: the wait is the run
     // loop's own.
-    if (waitSeconds > 0 && m_headless)
+    if (waitSeconds > 0 && m_headless) {
         RunLoop::main().waitForWork(waitSeconds);
-    else if (waitSeconds > 0)
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waitSeconds * 1000)));
+    } else if (waitSeconds > 0 && m_wakeCounter) {
+        waitOnX11(waitSeconds);
+    } else if (waitSeconds > 0) {
+        SDL_WaitEventTimeout(nullptr, std::isinf(waitSeconds) ? -1 : static_cast<int>(std::min(std::ceil(waitSeconds * 1000), double(std::numeric_limits<int>::max()))));
+    }
+    if (m_wakeCounter) {
+        // Taken before the run loop's work runs, so a post from now on wakes the next wait.
+        m_wakeCounter->drain();
+        m_wakePending->store(false);
+    }
     SDL_Event event;
     while (!m_stopped && SDL_PollEvent(&event))
         handle(event);
@@ -216,12 +276,12 @@ void SdlHost::run(std::optional<double> seconds)
 {
     using Clock = std::chrono::steady_clock;
     auto end = seconds ? Clock::now() + std::chrono::duration<double>(*seconds) : Clock::time_point::max();
-    // Sleeps until an SDL event, posted work or the next timer; a second at most, so the time limit
-    // is seen even on a video driver that cannot wait for events.
+    // Sleeps until an SDL event, posted work or the next timer, with no limit of its own; with a
+    // real-time limit, until it passes at the latest.
     for (;;) {
-        double wait = 1.0;
+        double wait = std::numeric_limits<double>::infinity();
         if (seconds)
-            wait = std::min(wait, std::chrono::duration<double>(end - Clock::now()).count());
+            wait = std::chrono::duration<double>(end - Clock::now()).count();
         if (!turn(std::max(wait, 0.0)) || Clock::now() >= end)
             break;
     }
@@ -230,51 +290,27 @@ void SdlHost::run(std::optional<double> seconds)
 void SdlHost::redrawIfChanged()
 {
     m_window->layoutIfNeeded();
-    uint64_t signature = DisplaySignature::of(*m_window);
-    if (!m_exposed && signature == m_signature && m_frames > 0)
-        return;
-    m_signature = signature;
-    if (m_exposed || m_frames == 0)
-        m_damage.reset();
+    if (m_exposed)
+        m_frames->invalidate();
     m_exposed = false;
-    Rect damage = m_damage.update(*m_window);
-    if (damage.isEmpty())
+    FrameDrawer::PixelArea drawn = m_frames->drawIfChanged(*m_window);
+    if (drawn.isEmpty())
         return;
-
-    // Only the damaged part of the canvas is drawn again, and only it is presented.
-    cairo_surface_t* canvas = m_canvas.get();
-    int canvasWidth = cairo_image_surface_get_width(canvas);
-    int canvasHeight = cairo_image_surface_get_height(canvas);
-    SDL_Rect area;
-    area.x = std::clamp(static_cast<int>(std::floor(damage.minX() * m_options.scale)), 0, canvasWidth);
-    area.y = std::clamp(static_cast<int>(std::floor(damage.minY() * m_options.scale)), 0, canvasHeight);
-    area.w = std::clamp(static_cast<int>(std::ceil(damage.maxX() * m_options.scale)), 0, canvasWidth) - area.x;
-    area.h = std::clamp(static_cast<int>(std::ceil(damage.maxY() * m_options.scale)), 0, canvasHeight) - area.y;
-    if (area.w <= 0 || area.h <= 0)
-        return;
-    {
-        CairoContextHandle cr(cairo_create(canvas));
-        cairo_rectangle(cr.get(), area.x, area.y, area.w, area.h);
-        cairo_clip(cr.get());
-        cairo_set_source_rgb(cr.get(), 0, 0, 0);
-        cairo_paint(cr.get());
-        cairo_scale(cr.get(), m_options.scale, m_options.scale);
-        m_renderer.drawView(cr.get(), *m_window);
-    }
-    cairo_surface_flush(canvas);
-    ++m_frames;
-    m_lastDamage = { area.x, area.y, area.w, area.h };
+    m_lastDamage = { drawn.x, drawn.y, drawn.width, drawn.height };
 
     // The window's surface belongs to the window (SDL frees it with the window).
     SDL_Surface* target = SDL_GetWindowSurface(m_sdlWindow.get());
     if (!target)
         return;
-    // A view of the canvas's pixels: freeing it leaves the pixels to cairo.
+    // A view of the canvas's pixels: freeing it leaves the pixels to cairo. Only the part drawn is
+    // presented.
+    cairo_surface_t* canvas = m_frames->canvas();
     std::unique_ptr<SDL_Surface, SurfaceRelease> source(SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(canvas),
-        canvasWidth, canvasHeight, 32, cairo_image_surface_get_stride(canvas), SDL_PIXELFORMAT_ARGB8888));
+        cairo_image_surface_get_width(canvas), cairo_image_surface_get_height(canvas), 32, cairo_image_surface_get_stride(canvas), SDL_PIXELFORMAT_ARGB8888));
     if (!source)
         return;
     SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+    SDL_Rect area { drawn.x, drawn.y, drawn.width, drawn.height };
     SDL_Rect to = area;
     SDL_BlitSurface(source.get(), &area, target, &to);
     SDL_UpdateWindowSurfaceRects(m_sdlWindow.get(), &area, 1);
@@ -283,7 +319,7 @@ void SdlHost::redrawIfChanged()
 Result<void> SdlHost::writeSnapshot(const std::filesystem::path& path, double scale)
 {
     m_window->layoutIfNeeded();
-    return Snapshot::writePNG(*m_window, path, scale, &m_renderer);
+    return Snapshot::writePNG(*m_window, path, scale, &m_frames->renderer());
 }
 
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "kit/base/Result.h"
-#include "kit/render/CairoHandles.h"
-#include "kit/render/DamageTracker.h"
-#include "kit/render/Renderer.h"
+#include "kit/render/FrameDrawer.h"
 #include "kit/ui/Window.h"
 
 #include <atomic>
@@ -50,7 +48,7 @@ public:
     // SDL's id of the desktop window (events sent to it name it).
     uint32_t windowID() const;
     // How many times the screen has been drawn.
-    unsigned long frameCount() const { return m_frames; }
+    unsigned long frameCount() const { return m_frames ? m_frames->frameCount() : 0; }
     // The window pixels the last frame drew and presented (the damage since the frame before).
     struct PixelArea {
         int x = 0, y = 0, width = 0, height = 0;
@@ -58,8 +56,11 @@ public:
     PixelArea lastDrawnArea() const { return m_lastDamage; }
 
     // Turns until the desktop window is closed, stop() is called, or the real-time limit passes.
+    // Between turns the host sleeps until an event, posted work or the next timer, however far
+    // off (no wake-ups of its own while the app is idle).
     void run(std::optional<double> seconds = std::nullopt);
-    // One turn, first waiting up to `waitSeconds` for an SDL event. False once the host is to stop.
+    // One turn, first waiting up to `waitSeconds` (infinity: no limit) for an SDL event, posted
+    // work or the next timer. False once the host is to stop.
     bool turn(double waitSeconds = 0);
     void stop() { m_stopped = true; }
     bool isStopped() const { return m_stopped; }
@@ -71,6 +72,8 @@ private:
     SdlHost(std::shared_ptr<Window>, Options);
     void handle(const SDL_Event&);
     void installWakeHandler();
+    // Sleeps until the X connection or the wake counter has something, or the time passes.
+    void waitOnX11(double seconds);
     Point pointOf(int x, int y) const;
     void scrollAt(Point, Point delta);
     void redrawIfChanged();
@@ -82,18 +85,20 @@ private:
     std::shared_ptr<Window> m_window;
     Options m_options;
     std::unique_ptr<SDL_Window, WindowRelease> m_sdlWindow;
-    // The picture drawn; SDL blits from its pixels, borrowed for each copy to the window.
-    CairoSurfaceHandle m_canvas;
-    Renderer m_renderer;
-    DamageTracker m_damage;
+    // The picture drawn; SDL blits from its canvas's pixels, borrowed for each copy to the window.
+    std::unique_ptr<FrameDrawer> m_frames;
     PixelArea m_lastDamage;
-    uint64_t m_signature = 0;
-    unsigned long m_frames = 0;
     bool m_headless = false;
     bool m_stopped = false;
     bool m_exposed = true;
     bool m_pressed = false;
-    // SDL's event type that says run-loop work arrived; -1 when none could be registered.
+    // How run-loop work wakes the host's wait. On x11 the host polls the X connection and a wake
+    // counter (an eventfd) itself: waking SDL's own wait would take a message through the X
+    // server. Elsewhere an SDL event of a registered type ends SDL's wait (-1: none registered).
+    // Without a display the wait is the run loop's own and needs no wake.
+    struct WakeCounter;
+    std::shared_ptr<WakeCounter> m_wakeCounter;
+    int m_x11Connection = -1;
     uint32_t m_wakeEventType = static_cast<uint32_t>(-1);
     std::shared_ptr<std::atomic<bool>> m_wakePending = std::make_shared<std::atomic<bool>>(false);
 };

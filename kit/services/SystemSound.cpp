@@ -1,10 +1,14 @@
 #include "kit/services/SystemSound.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 namespace kit {
 
@@ -17,8 +21,7 @@ struct Decoded {
 };
 
 // The registry. Made on first use and never destroyed, so that objects torn down at exit (static
-// destructors run in no order across files) may still dispose of their sounds; for the same
-// reason the audio device, once open, stays open until the process ends.
+// destructors run in no order across files) may still dispose of their sounds.
 struct Registry {
     std::mutex mutex;
     std::map<SystemSound::SoundID, std::filesystem::path> registered; // guarded
@@ -26,8 +29,13 @@ struct Registry {
     std::vector<SystemSound::SoundID> played; // guarded
     // Decoded sounds by file; nullopt: not a WAV SDL can read. Guarded.
     std::map<std::filesystem::path, std::optional<Decoded>> decoded;
+    // The audio device is open only while a sound plays: an open device keeps SDL's audio thread
+    // waking many times a second. It closes (and SDL's audio stops) once the sound has ended.
     SDL_AudioDeviceID device = 0; // guarded; 0: not open
     SDL_AudioSpec deviceSpec {}; // guarded: the format the open device was given
+    std::chrono::steady_clock::time_point closeAt; // guarded: when the sound playing has ended
+    bool closerRunning = false; // guarded
+    std::condition_variable closeChanged;
     bool deviceFailed = false; // guarded: no device could be opened; not tried again
 };
 
@@ -35,6 +43,27 @@ Registry& registry()
 {
     static auto* r = new Registry;
     return *r;
+}
+
+// ALSA reports a machine without a sound card on the console, line after line, when SDL falls back
+// to it; the app's sounds are only ever optional, so its messages are dropped. SDL loads ALSA
+// itself: the handler is set in the same library, loaded here by its name, before SDL's audio
+// starts. Nothing happens where ALSA is not installed.
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) { }
+
+void silenceAlsa()
+{
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!alsa)
+            return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&ignoreAlsaMessage);
+        return true;
+    }();
+    (void)done;
 }
 
 const std::optional<Decoded>& decodedLocked(Registry& r, const std::filesystem::path& file)
@@ -58,15 +87,31 @@ bool sameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b)
     return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
 }
 
+void closeDeviceLocked(Registry& r)
+{
+    if (r.device != 0)
+        SDL_CloseAudioDevice(r.device);
+    r.device = 0;
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Closes the device once the last sound has ended; a sound played meanwhile moves the time on.
+// Runs on a thread of its own that ends with the device.
+void closeWhenSilent(Registry& r)
+{
+    std::unique_lock lock(r.mutex);
+    while (r.device != 0 && std::chrono::steady_clock::now() < r.closeAt)
+        r.closeChanged.wait_until(lock, r.closeAt);
+    closeDeviceLocked(r);
+    r.closerRunning = false;
+}
+
 // Plays the file aloud when the app shows its window and a device opens; quietly nothing otherwise.
 void playAloudLocked(Registry& r, const std::filesystem::path& file)
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || r.deviceFailed)
         return;
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        r.deviceFailed = true;
-        return;
-    }
     const auto& sound = decodedLocked(r, file);
     if (!sound || sound->samples.empty())
         return;
@@ -75,12 +120,18 @@ void playAloudLocked(Registry& r, const std::filesystem::path& file)
         r.device = 0;
     }
     if (r.device == 0) {
+        silenceAlsa();
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            r.deviceFailed = true;
+            return;
+        }
         SDL_AudioSpec wanted = sound->spec;
         wanted.callback = nullptr; // queued audio
         wanted.samples = 1024;
         r.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (r.device == 0) {
             r.deviceFailed = true;
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return;
         }
         r.deviceSpec = wanted;
@@ -89,6 +140,16 @@ void playAloudLocked(Registry& r, const std::filesystem::path& file)
     SDL_ClearQueuedAudio(r.device);
     SDL_QueueAudio(r.device, sound->samples.data(), static_cast<Uint32>(sound->samples.size()));
     SDL_PauseAudioDevice(r.device, 0);
+    // The sound's length, and a little for the device's own buffer to play out.
+    const auto& spec = r.deviceSpec;
+    double bytesPerSecond = double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    double seconds = bytesPerSecond > 0 ? double(sound->samples.size()) / bytesPerSecond : 0;
+    r.closeAt = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds + 0.25));
+    r.closeChanged.notify_all();
+    if (!r.closerRunning) {
+        r.closerRunning = true;
+        std::thread([&r] { closeWhenSilent(r); }).detach();
+    }
 }
 
 }

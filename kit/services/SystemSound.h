@@ -13,8 +13,10 @@ class TestHooks;
 // recorded, in order, so tests and the headless app can tell what a person would have heard or
 // felt. While the app shows its window (SDL's video is running), a sound is also played aloud:
 // its file is decoded once with SDL_LoadWAV (WAV files; other files are registered but stay
-// silent) and queued on an SDL audio device opened on first use. With no audio device (CI, a
-// machine without sound) playing is silently skipped; the vibration is never audible.
+// silent) and queued on an SDL audio device that is opened for the sound and closed (with SDL's
+// audio) once it has played, so an idle app keeps no audio thread busy. With no audio device (CI,
+// a machine without sound) playing is silently skipped, without messages from the sound system on
+// the console; the vibration is never audible.
 // Thread-safe: the notice queue plays from a background queue. Usable until the process ends,
 // static destructors included: its registry is never destroyed.
 class SystemSound {

@@ -17,6 +17,7 @@ void Control::setEnabled(bool enabled)
     if (m_enabled == enabled)
         return;
     m_enabled = enabled;
+    layer().markChanged();
     if (!enabled)
         m_highlighted = false;
     stateDidChange();
@@ -27,6 +28,7 @@ void Control::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
+    layer().markChanged();
     stateDidChange();
 }
 
@@ -35,6 +37,7 @@ void Control::setHighlighted(bool highlighted)
     if (m_highlighted == highlighted)
         return;
     m_highlighted = highlighted;
+    layer().markChanged();
     stateDidChange();
 }
 

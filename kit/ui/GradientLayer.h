@@ -12,13 +12,29 @@ namespace kit {
 class GradientLayer : public Layer {
 public:
     const std::vector<Color>& colors() const { return m_colors; }
-    void setColors(std::vector<Color> c) { m_colors = std::move(c); }
+    void setColors(std::vector<Color> c)
+    {
+        m_colors = std::move(c);
+        markChanged();
+    }
     const std::vector<double>& locations() const { return m_locations; }
-    void setLocations(std::vector<double> l) { m_locations = std::move(l); }
+    void setLocations(std::vector<double> l)
+    {
+        m_locations = std::move(l);
+        markChanged();
+    }
     Point startPoint() const { return m_startPoint; }
-    void setStartPoint(Point p) { m_startPoint = p; }
+    void setStartPoint(Point p)
+    {
+        m_startPoint = p;
+        markChanged();
+    }
     Point endPoint() const { return m_endPoint; }
-    void setEndPoint(Point p) { m_endPoint = p; }
+    void setEndPoint(Point p)
+    {
+        m_endPoint = p;
+        markChanged();
+    }
 
     std::string className() const override { return "GradientLayer"; }
 

@@ -35,9 +35,17 @@ public:
     LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
     void setLineBreakMode(LineBreakMode m);
     bool isHighlighted() const { return m_highlighted; }
-    void setHighlighted(bool h) { m_highlighted = h; }
+    void setHighlighted(bool h)
+    {
+        m_highlighted = h;
+        layer().markChanged();
+    }
     const std::optional<Color>& highlightedTextColor() const { return m_highlightedTextColor; }
-    void setHighlightedTextColor(std::optional<Color> c) { m_highlightedTextColor = c; }
+    void setHighlightedTextColor(std::optional<Color> c)
+    {
+        m_highlightedTextColor = c;
+        layer().markChanged();
+    }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool e) { m_enabled = e; }
 

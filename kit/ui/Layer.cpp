@@ -6,8 +6,29 @@
 #include "kit/ui/View.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace kit {
+
+uint64_t Layer::nextStamp()
+{
+    static std::atomic<uint64_t> counter { 0 };
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void Layer::markChanged()
+{
+    m_changeStamp = nextStamp();
+    for (Layer* layer = this; layer; layer = layer->m_superlayer)
+        layer->m_treeStamp = m_changeStamp;
+}
+
+void Layer::markTreeChanged()
+{
+    uint64_t stamp = nextStamp();
+    for (Layer* layer = this; layer; layer = layer->m_superlayer)
+        layer->m_treeStamp = stamp;
+}
 
 Layer::~Layer()
 {
@@ -17,10 +38,12 @@ Layer::~Layer()
 
 void Layer::setFrame(const Rect& r)
 {
-    if (m_view)
+    if (m_view) {
         m_view->setFrame(r);
-    else
-        m_frame = r;
+        return;
+    }
+    m_frame = r;
+    markChanged();
 }
 
 void Layer::setBounds(const Rect& r)
@@ -32,38 +55,47 @@ void Layer::setBounds(const Rect& r)
     Point center = m_frame.center();
     m_boundsOrigin = r.origin;
     m_frame = { center.x - r.width() / 2, center.y - r.height() / 2, r.width(), r.height() };
+    markChanged();
 }
 
 void Layer::setAffineTransform(const AffineTransform& t)
 {
-    if (m_view)
+    if (m_view) {
         m_view->setTransform(t);
-    else
-        m_transform = t;
+        return;
+    }
+    m_transform = t;
+    markChanged();
 }
 
 void Layer::setHidden(bool hidden)
 {
-    if (m_view)
+    if (m_view) {
         m_view->setHidden(hidden);
-    else
-        m_hidden = hidden;
+        return;
+    }
+    m_hidden = hidden;
+    markChanged();
 }
 
 void Layer::setOpacity(double opacity)
 {
-    if (m_view)
+    if (m_view) {
         m_view->setAlpha(opacity);
-    else
-        m_opacity = opacity;
+        return;
+    }
+    m_opacity = opacity;
+    markChanged();
 }
 
 void Layer::setBackgroundColor(std::optional<Color> color)
 {
-    if (m_view)
+    if (m_view) {
         m_view->setBackgroundColor(color);
-    else
-        m_backgroundColor = color;
+        return;
+    }
+    m_backgroundColor = color;
+    markChanged();
 }
 
 std::shared_ptr<Layer> Layer::detach(const Layer* child)
@@ -74,6 +106,7 @@ std::shared_ptr<Layer> Layer::detach(const Layer* child)
     auto kept = std::move(*it);
     m_sublayers.erase(it);
     kept->m_superlayer = nullptr;
+    markTreeChanged();
     return kept;
 }
 
@@ -91,6 +124,7 @@ void Layer::insertSublayer(std::shared_ptr<Layer> layer, size_t index)
     index = std::min(index, m_sublayers.size());
     layer->m_superlayer = this;
     m_sublayers.insert(m_sublayers.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
+    markTreeChanged();
 }
 
 void Layer::insertSublayerNextTo(std::shared_ptr<Layer> layer, const Layer* sibling, bool above)
@@ -128,6 +162,9 @@ void Layer::addAnimation(LayerAnimation animation, const std::string& key)
     unsigned long serial = m_nextAnimationSerial++;
     bool timed = animation.viewAnimation == 0 && animation.removedOnCompletion && !animation.repeatsForever();
     double total = animation.totalDuration();
+    // A shape shows the first frame of an endless path animation.
+    if (animation.keyPath == "path")
+        markChanged();
     m_animations[key] = { std::move(animation), serial };
     if (timed) {
         std::weak_ptr<Layer> weak = weak_from_this();
@@ -143,13 +180,21 @@ void Layer::addAnimation(LayerAnimation animation, const std::string& key)
 void Layer::finishAnimation(const std::string& key, unsigned long serial)
 {
     auto it = m_animations.find(key);
-    if (it != m_animations.end() && it->second.serial == serial)
+    if (it != m_animations.end() && it->second.serial == serial) {
+        if (it->second.animation.keyPath == "path")
+            markChanged();
         m_animations.erase(it);
+    }
 }
 
 void Layer::dropViewAnimation(unsigned long id)
 {
-    std::erase_if(m_animations, [id](const auto& entry) { return entry.second.animation.viewAnimation == id; });
+    std::erase_if(m_animations, [this, id](const auto& entry) {
+        bool dropped = entry.second.animation.viewAnimation == id;
+        if (dropped && entry.second.animation.keyPath == "path")
+            markChanged();
+        return dropped;
+    });
 }
 
 void Layer::removeAnimationForKey(const std::string& key)
@@ -158,6 +203,8 @@ void Layer::removeAnimationForKey(const std::string& key)
     if (it == m_animations.end())
         return;
     unsigned long viewAnimation = it->second.animation.viewAnimation;
+    if (it->second.animation.keyPath == "path")
+        markChanged();
     m_animations.erase(it);
     if (viewAnimation)
         Animator::shared().interrupt(viewAnimation);
@@ -169,6 +216,8 @@ void Layer::removeAllAnimations()
     for (const auto& [key, entry] : m_animations) {
         if (entry.animation.viewAnimation)
             cut.push_back(entry.animation.viewAnimation);
+        if (entry.animation.keyPath == "path")
+            markChanged();
     }
     m_animations.clear();
     for (auto id : cut)

@@ -4,6 +4,7 @@
 #include "kit/ui/Geometry.h"
 #include "kit/ui/LayerAnimation.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +21,12 @@ class View;
 // insertSublayer(layer, 0) below it all. A view-backed layer shares its view's frame, alpha,
 // hidden flag and background colour; setting them here sets the view's.
 // Ownership: a layer owns its sublayers; the superlayer and the view are non-owning back
-// pointers, cleared when the owner lets go. Main thread.
+// pointers, cleared when the owner lets go.
+// Change stamps tell a host what to draw again without looking at every layer: every change of
+// what a layer draws itself (its geometry, look, animations, its view's content) gives the layer a
+// new own stamp, and every change in a tree (such a change anywhere in it, or a sublayer added,
+// removed or moved) gives the tree's root and every layer above the changed one a new tree stamp.
+// Stamps come from one counter and only grow. Main thread.
 class Layer : public std::enable_shared_from_this<Layer> {
 public:
     Layer() = default;
@@ -42,13 +48,29 @@ public:
     const std::optional<Color>& backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(std::optional<Color>);
     double cornerRadius() const { return m_cornerRadius; }
-    void setCornerRadius(double r) { m_cornerRadius = r; }
+    void setCornerRadius(double r)
+    {
+        m_cornerRadius = r;
+        markChanged();
+    }
     double borderWidth() const { return m_borderWidth; }
-    void setBorderWidth(double w) { m_borderWidth = w; }
+    void setBorderWidth(double w)
+    {
+        m_borderWidth = w;
+        markChanged();
+    }
     const std::optional<Color>& borderColor() const { return m_borderColor; }
-    void setBorderColor(std::optional<Color> c) { m_borderColor = c; }
+    void setBorderColor(std::optional<Color> c)
+    {
+        m_borderColor = c;
+        markChanged();
+    }
     bool masksToBounds() const { return m_masksToBounds; }
-    void setMasksToBounds(bool m) { m_masksToBounds = m; }
+    void setMasksToBounds(bool m)
+    {
+        m_masksToBounds = m;
+        markChanged();
+    }
     const std::string& name() const { return m_name; }
     void setName(std::string n) { m_name = std::move(n); }
 
@@ -73,6 +95,18 @@ public:
     // The class name for dumps ("Layer", "ShapeLayer", ...).
     virtual std::string className() const;
 
+    // The stamp of the last change of what this layer draws itself, and of the last change in its
+    // tree (see above).
+    uint64_t changeStamp() const { return m_changeStamp; }
+    uint64_t treeChangeStamp() const { return m_treeStamp; }
+    // What the layer draws itself changed: setters call it, and so do views whose content changes
+    // (View::setNeedsDisplay).
+    void markChanged();
+
+protected:
+    // The tree changed below this layer, not the layer itself (a sublayer came, went or moved).
+    void markTreeChanged();
+
 private:
     friend class View;
     friend class Animator;
@@ -82,6 +116,10 @@ private:
     // Drops the animations of one view animation without cutting it short (it has ended).
     void dropViewAnimation(unsigned long id);
 
+    static uint64_t nextStamp();
+
+    uint64_t m_changeStamp = nextStamp();
+    uint64_t m_treeStamp = m_changeStamp;
     Rect m_frame;
     Point m_boundsOrigin;
     AffineTransform m_transform;

@@ -40,7 +40,11 @@ public:
     const std::optional<Color>& barTintColor() const { return m_barTintColor; }
     void setBarTintColor(std::optional<Color>);
     bool isTranslucent() const { return m_translucent; }
-    void setTranslucent(bool t) { m_translucent = t; }
+    void setTranslucent(bool t)
+    {
+        m_translucent = t;
+        setNeedsDisplay();
+    }
     const TextAttributes& titleTextAttributes() const { return m_titleTextAttributes; }
     void setTitleTextAttributes(TextAttributes);
     NavigationBarBackground* backgroundView() const { return m_background.get(); }

@@ -13,6 +13,35 @@ struct FontOptionsRelease {
     void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
 };
 
+template<typename T>
+void appendBytes(std::string& key, const T& value)
+{
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Everything that decides the size of a text, as bytes: the width and lines, then each run's
+// length, font (or none) and colour (or none), then the texts.
+std::string sizeKey(const AttributedString& text, double maxWidth, int maximumNumberOfLines)
+{
+    std::string key;
+    appendBytes(key, maxWidth);
+    appendBytes(key, maximumNumberOfLines);
+    for (const auto& run : text.runs()) {
+        appendBytes(key, run.text.size());
+        const auto& font = run.attributes.font;
+        appendBytes(key, font ? font->pointSize() : -1.0);
+        key += font ? (font->isBold() ? 'b' : 'r') : '-';
+        const auto& color = run.attributes.color;
+        appendBytes(key, color ? color->red : -1.0);
+        appendBytes(key, color ? color->green : -1.0);
+        appendBytes(key, color ? color->blue : -1.0);
+        appendBytes(key, color ? color->alpha : -1.0);
+    }
+    for (const auto& run : text.runs())
+        key += run.text;
+    return key;
+}
+
 }
 
 PangoTextMeasurer::PangoTextMeasurer()
@@ -104,7 +133,27 @@ Size PangoTextMeasurer::sizeOfText(const AttributedString& text, double maxWidth
 {
     if (text.empty())
         return {};
+    std::string key = sizeKey(text, maxWidth, maximumNumberOfLines);
     std::lock_guard lock(m_mutex);
+    if (auto it = m_sizes.find(key); it != m_sizes.end())
+        return it->second;
+    Size size;
+    if (auto it = m_olderSizes.find(key); it != m_olderSizes.end()) {
+        size = it->second;
+        m_olderSizes.erase(it);
+    } else {
+        size = measure(text, maxWidth, maximumNumberOfLines);
+    }
+    if (m_sizes.size() >= SizeCacheCapacity) {
+        m_olderSizes = std::move(m_sizes);
+        m_sizes.clear();
+    }
+    m_sizes.emplace(std::move(key), size);
+    return size;
+}
+
+Size PangoTextMeasurer::measure(const AttributedString& text, double maxWidth, int maximumNumberOfLines) const
+{
     GObjectHandle<PangoLayout> layout = createLayout(m_context.get(), text, maxWidth, maximumNumberOfLines);
     int lineCount = pango_layout_get_line_count(layout.get());
     if (maximumNumberOfLines > 0 && lineCount > maximumNumberOfLines) {

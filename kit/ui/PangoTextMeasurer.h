@@ -5,6 +5,8 @@
 #include "kit/ui/TextMeasurer.h"
 
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;
@@ -13,7 +15,10 @@ namespace kit {
 
 // Measures text as the app draws it: pango with one pinned face, Noto Sans CJK SC (regular and
 // bold, from fonts-noto-cjk), sizes in points taken as device units, no hinting and no font
-// fallback, so sizes are the same on every machine that has that package.
+// fallback, so sizes are the same on every machine that has that package. Sizes are kept by what
+// decides them (the runs' texts, fonts and colours, the width and the number of lines): a list's
+// reused rows measure the same texts again and again. At most about 2 x SizeCacheCapacity sizes
+// are kept, the ones not asked for longest going first.
 class PangoTextMeasurer final : public TextMeasurer {
 public:
     static constexpr const char* FontFamily = "Noto Sans CJK SC";
@@ -33,9 +38,17 @@ public:
     // The pinned face at the font's size and weight.
     static PangoFontDescriptionHandle fontDescription(const Font&);
 
+    static constexpr size_t SizeCacheCapacity = 4096;
+
 private:
+    Size measure(const AttributedString&, double maxWidth, int maximumNumberOfLines) const;
+
     mutable std::mutex m_mutex;
     GObjectHandle<PangoContext> m_context;
+    // Sizes by the text's key (sizeKey in the .cpp); a full cache becomes the older generation,
+    // whose sizes move back to the newer one when asked for. Guarded by m_mutex.
+    mutable std::unordered_map<std::string, Size> m_sizes;
+    mutable std::unordered_map<std::string, Size> m_olderSizes;
 };
 
 }

@@ -21,19 +21,47 @@ public:
     };
 
     const BezierPath& path() const { return m_path; }
-    void setPath(BezierPath p) { m_path = std::move(p); }
+    void setPath(BezierPath p)
+    {
+        m_path = std::move(p);
+        markChanged();
+    }
     const std::optional<Color>& fillColor() const { return m_fillColor; }
-    void setFillColor(std::optional<Color> c) { m_fillColor = c; }
+    void setFillColor(std::optional<Color> c)
+    {
+        m_fillColor = c;
+        markChanged();
+    }
     const std::optional<Color>& strokeColor() const { return m_strokeColor; }
-    void setStrokeColor(std::optional<Color> c) { m_strokeColor = c; }
+    void setStrokeColor(std::optional<Color> c)
+    {
+        m_strokeColor = c;
+        markChanged();
+    }
     double lineWidth() const { return m_lineWidth; }
-    void setLineWidth(double w) { m_lineWidth = w; }
+    void setLineWidth(double w)
+    {
+        m_lineWidth = w;
+        markChanged();
+    }
     LineCap lineCap() const { return m_lineCap; }
-    void setLineCap(LineCap c) { m_lineCap = c; }
+    void setLineCap(LineCap c)
+    {
+        m_lineCap = c;
+        markChanged();
+    }
     LineJoin lineJoin() const { return m_lineJoin; }
-    void setLineJoin(LineJoin j) { m_lineJoin = j; }
+    void setLineJoin(LineJoin j)
+    {
+        m_lineJoin = j;
+        markChanged();
+    }
     double miterLimit() const { return m_miterLimit; }
-    void setMiterLimit(double m) { m_miterLimit = m; }
+    void setMiterLimit(double m)
+    {
+        m_miterLimit = m;
+        markChanged();
+    }
 
     std::string className() const override { return "ShapeLayer"; }
 

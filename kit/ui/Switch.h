@@ -17,9 +17,17 @@ public:
     void setOn(bool on) { setOn(on, false); }
     void setOn(bool on, bool animated);
     const std::optional<Color>& onTintColor() const { return m_onTintColor; }
-    void setOnTintColor(std::optional<Color> c) { m_onTintColor = c; }
+    void setOnTintColor(std::optional<Color> c)
+    {
+        m_onTintColor = c;
+        setNeedsDisplay();
+    }
     const std::optional<Color>& thumbTintColor() const { return m_thumbTintColor; }
-    void setThumbTintColor(std::optional<Color> c) { m_thumbTintColor = c; }
+    void setThumbTintColor(std::optional<Color> c)
+    {
+        m_thumbTintColor = c;
+        setNeedsDisplay();
+    }
 
     void setFrame(const Rect&) override;
     Size sizeThatFits(Size) const override { return DefaultSize; }

@@ -193,6 +193,7 @@ void TableView::readData()
     double y = m_tableHeaderView ? std::max(0.0, m_tableHeaderView->frame().height()) : 0;
     m_sectionsTop = y;
     long count = source ? std::max(0L, source->numberOfSectionsInTableView(*this)) : 0;
+    sections.reserve(static_cast<size_t>(count));
     for (long s = 0; s < count; ++s) {
         Section section;
         section.top = y;

@@ -58,6 +58,7 @@ void View::setFrame(const Rect& frame)
     Rect oldFrame = this->frame();
     Rect oldBounds = bounds();
     m_layer->m_frame = frame;
+    m_layer->markChanged();
     noteGeometryChange(oldFrame, oldBounds);
 }
 
@@ -68,6 +69,7 @@ void View::setBounds(const Rect& b)
     Point c = oldFrame.center();
     m_layer->m_boundsOrigin = b.origin;
     m_layer->m_frame = { c.x - b.width() / 2, c.y - b.height() / 2, b.width(), b.height() };
+    m_layer->markChanged();
     noteGeometryChange(oldFrame, oldBounds);
 }
 
@@ -93,6 +95,7 @@ void View::setTransform(const AffineTransform& t)
 {
     AffineTransform old = m_layer->m_transform;
     m_layer->m_transform = t;
+    m_layer->markChanged();
     if (old != t)
         Animator::shared().noteChange(*this, "transform", old, t);
 }
@@ -100,12 +103,14 @@ void View::setTransform(const AffineTransform& t)
 void View::setHidden(bool hidden)
 {
     m_layer->m_hidden = hidden;
+    m_layer->markChanged();
 }
 
 void View::setAlpha(double alpha)
 {
     double old = m_layer->m_opacity;
     m_layer->m_opacity = alpha;
+    m_layer->markChanged();
     if (old != alpha)
         Animator::shared().noteChange(*this, "opacity", old, alpha);
 }
@@ -114,6 +119,7 @@ void View::setBackgroundColor(std::optional<Color> color)
 {
     auto old = m_layer->m_backgroundColor;
     m_layer->m_backgroundColor = color;
+    m_layer->markChanged();
     if (old != color)
         Animator::shared().noteChange(*this, "backgroundColor", old.value_or(Color::clearColor()), color.value_or(Color::clearColor()));
 }

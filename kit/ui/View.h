@@ -99,7 +99,11 @@ public:
     bool isOpaque() const { return m_opaque; }
     void setOpaque(bool o) { m_opaque = o; }
     ContentMode contentMode() const { return m_contentMode; }
-    void setContentMode(ContentMode m) { m_contentMode = m; }
+    void setContentMode(ContentMode m)
+    {
+        m_contentMode = m;
+        m_layer->markChanged();
+    }
     std::optional<Color> tintColor() const; // the nearest one set up the tree
     void setTintColor(std::optional<Color> c) { m_tintColor = c; }
     long tag() const { return m_tag; }
@@ -107,7 +111,11 @@ public:
     Layer& layer() const { return *m_layer; }
     const std::shared_ptr<Layer>& layerShared() const { return m_layer; }
     // Asks the renderer to draw the view again.
-    void setNeedsDisplay() { ++m_displayGeneration; }
+    void setNeedsDisplay()
+    {
+        ++m_displayGeneration;
+        m_layer->markChanged();
+    }
     unsigned long displayGeneration() const { return m_displayGeneration; }
 
     // Touch handling.

@@ -162,25 +162,73 @@ bool BaseResponse::isDictionary(const kit::JsonValue* value)
     return value && value->isObject();
 }
 
+namespace {
+thread_local BaseResponse::MemberIndex* currentIndex = nullptr;
+}
+
+BaseResponse::MemberIndex::MemberIndex(const kit::JsonValue& dictionary)
+    : m_dictionary(dictionary)
+    , m_outer(currentIndex)
+{
+    currentIndex = this;
+}
+
+BaseResponse::MemberIndex::~MemberIndex()
+{
+    currentIndex = m_outer;
+}
+
+BaseResponse::MemberIndex* BaseResponse::MemberIndex::current(const kit::JsonValue& dictionary)
+{
+    return currentIndex && &currentIndex->m_dictionary == &dictionary ? currentIndex : nullptr;
+}
+
+const kit::JsonValue* BaseResponse::MemberIndex::find(std::string_view key)
+{
+    if (m_count == -1) {
+        int count = 0;
+        for (auto member = m_dictionary.begin(), last = m_dictionary.end(); member != last; ++member) {
+            if (count == static_cast<int>(Capacity)) {
+                count = -2;
+                break;
+            }
+            const std::string_view name = member.key();
+            m_members[static_cast<size_t>(count++)] = { headOf(name), name.data(), name.size(), &*member };
+        }
+        m_count = count;
+    }
+    if (m_count < 0)
+        return m_dictionary.find(key);
+    // The last of equal keys wins, as kit::JsonValue::find has it.
+    const size_t size = key.size();
+    const uint64_t head = headOf(key);
+    for (size_t i = static_cast<size_t>(m_count); i-- > 0;) {
+        const Member& member = m_members[i];
+        if (member.size != size || member.head != head)
+            continue;
+        // Keys are mostly eight bytes or fewer; longer ones compare the rest.
+        size_t at = sizeof head;
+        while (at < size && member.key[at] == key[at])
+            ++at;
+        if (at >= size)
+            return member.value;
+    }
+    return nullptr;
+}
+
 const kit::JsonValue* BaseResponse::find(const kit::JsonValue& dictionary, std::string_view key)
 {
-    auto* value = dictionary.find(key);
+    const kit::JsonValue* value = nullptr;
+    if (auto* index = MemberIndex::current(dictionary))
+        value = index->find(key);
+    else
+        value = dictionary.find(key);
     return value && !value->isNull() ? value : nullptr;
 }
 
 bool BaseResponse::isArray(const kit::JsonValue& value)
 {
     return value.isArray();
-}
-
-size_t BaseResponse::arraySize(const kit::JsonValue& value)
-{
-    return value.size();
-}
-
-const kit::JsonValue* BaseResponse::arrayElement(const kit::JsonValue& value, size_t index)
-{
-    return &value[index];
 }
 
 std::optional<std::string> BaseResponse::textValue(const kit::JsonValue& value)

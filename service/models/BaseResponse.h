@@ -5,7 +5,10 @@
 #include "kit/base/JsonDocument.h"
 #include "kit/base/JsonValue.h"
 
+#include <array>
 #include <concepts>
+#include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <limits>
 #include <memory>
@@ -148,10 +151,9 @@ public:
         if (!value || !isArray(*value))
             return;
         std::vector<std::shared_ptr<T>> list;
-        const size_t count = arraySize(*value);
-        list.reserve(count);
-        for (size_t i = 0; i < count; ++i) {
-            if (auto element = Element::initWithDictionary(arrayElement(*value, i)))
+        list.reserve(value->size());
+        for (const auto& item : *value) {
+            if (auto element = Element::initWithDictionary(&item))
                 list.push_back(std::move(element));
         }
         if (list.empty())
@@ -180,6 +182,41 @@ public:
         }
     }
 
+    // While a model reads its dictionary, the keys it finds there one by one are looked up in an
+    // index of the dictionary's members, made on the first look-up (one walk instead of one per
+    // key: a model asks for the long and the short form of each key, and an answer sends one).
+    // ResponseModel sets it up around readDictionary(); a nested model's reading has its own.
+    class MemberIndex {
+    public:
+        explicit MemberIndex(const kit::JsonValue& dictionary);
+        ~MemberIndex();
+        MemberIndex(const MemberIndex&) = delete;
+        MemberIndex& operator=(const MemberIndex&) = delete;
+        // The index of the reading in progress on this thread, if it reads `dictionary`.
+        static MemberIndex* current(const kit::JsonValue& dictionary);
+        const kit::JsonValue* find(std::string_view key);
+
+    private:
+        static constexpr size_t Capacity = 48;
+        struct Member {
+            uint64_t head; // the key's first eight bytes (zeros after a shorter key)
+            const char* key;
+            size_t size;
+            const kit::JsonValue* value;
+        };
+        static uint64_t headOf(std::string_view key)
+        {
+            uint64_t head = 0;
+            std::memcpy(&head, key.data(), std::min<size_t>(key.size(), sizeof head));
+            return head;
+        }
+        const kit::JsonValue& m_dictionary;
+        MemberIndex* m_outer;
+        // Made on the first look-up; -1: not yet, -2: too many members (look-ups walk the object).
+        int m_count = -1;
+        std::array<Member, Capacity> m_members;
+    };
+
 protected:
     template<typename Self, typename Base>
     friend class ResponseModel;
@@ -191,8 +228,6 @@ protected:
 
 private:
     static bool isArray(const kit::JsonValue&);
-    static size_t arraySize(const kit::JsonValue&);
-    static const kit::JsonValue* arrayElement(const kit::JsonValue&, size_t);
 };
 
 std::ostream& operator<<(std::ostream&, const BaseResponse&);
@@ -210,6 +245,7 @@ public:
         if (!BaseResponse::isDictionary(dictionary))
             return nullptr;
         auto model = std::make_shared<Self>();
+        BaseResponse::MemberIndex index(*dictionary);
         static_cast<BaseResponse&>(*model).readDictionary(*dictionary);
         return model;
     }

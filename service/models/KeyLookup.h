@@ -34,14 +34,14 @@ public:
         std::array<const kit::JsonValue*, N> found {};
         if (!dictionary.isObject())
             return found;
-        for (const auto& member : dictionary) {
+        for (auto member = dictionary.begin(), last = dictionary.end(); member != last; ++member) {
             const std::string_view key = member.key();
             if (key.empty() || key.size() > maxKeySize)
                 continue;
             for (uint64_t candidates = m_bySize[key.size()]; candidates; candidates &= candidates - 1) {
                 const size_t i = static_cast<size_t>(std::countr_zero(candidates));
-                if (m_keys[i][0] == key[0] && m_keys[i] == key) {
-                    found[i] = &member;
+                if (sameKey(m_keys[i], key)) {
+                    found[i] = &*member;
                     break;
                 }
             }
@@ -54,6 +54,16 @@ public:
     }
 
 private:
+    // Compared inline: keys are a few bytes, equal in length already.
+    static bool sameKey(std::string_view wanted, std::string_view key)
+    {
+        for (size_t at = 0; at < key.size(); ++at) {
+            if (wanted[at] != key[at])
+                return false;
+        }
+        return true;
+    }
+
     std::array<std::string_view, N> m_keys;
     std::array<uint64_t, maxKeySize + 1> m_bySize {};
 };

@@ -1,20 +1,27 @@
 #include "service/models/ResAttack.h"
 
+#include "service/models/KeyLookup.h"
 #include "service/models/ModelDescription.h"
 
 void ResAttack::readDictionary(const kit::JsonValue& dictionary)
 {
+    static constexpr KeyLookup<AttackKeyCount> keys(attackKeyNames);
     BaseResponse::readDictionary(dictionary);
-    readInteger(dictionary, "host_attack", m_hostAttack);
-    readInteger(dictionary, "host_danger", m_hostDAttack);
-    readInteger(dictionary, "host_shotongoal", m_hostShotOn);
-    readInteger(dictionary, "host_shotoffgoal", m_hostShotOff);
-    readInteger(dictionary, "host_qiuquan", m_hostQiuQuan);
-    readInteger(dictionary, "guest_attack", m_guestAttack);
-    readInteger(dictionary, "guest_danger", m_guestDAttack);
-    readInteger(dictionary, "guest_shotongoal", m_guestShotOn);
-    readInteger(dictionary, "guest_shotoffgoal", m_guestShotOff);
-    readInteger(dictionary, "guest_qiuquan", m_guestQiuQuan);
+    readAttack(keys.find(dictionary));
+}
+
+void ResAttack::readAttack(std::span<const kit::JsonValue* const, AttackKeyCount> found)
+{
+    readInteger(found[0], m_hostAttack);
+    readInteger(found[1], m_hostDAttack);
+    readInteger(found[2], m_hostShotOn);
+    readInteger(found[3], m_hostShotOff);
+    readInteger(found[4], m_hostQiuQuan);
+    readInteger(found[5], m_guestAttack);
+    readInteger(found[6], m_guestDAttack);
+    readInteger(found[7], m_guestShotOn);
+    readInteger(found[8], m_guestShotOff);
+    readInteger(found[9], m_guestQiuQuan);
 }
 
 void ResAttack::describe(ModelDescription& description) const

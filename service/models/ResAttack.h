@@ -2,6 +2,10 @@
 
 #include "service/models/BaseResponse.h"
 
+#include <array>
+#include <span>
+#include <string_view>
+
 // Attack figures of a match (from "race_plus"): attacks, dangerous attacks, shots on and off target
 // and possession of each side.
 class ResAttack : public ResponseModel<ResAttack> {
@@ -30,6 +34,13 @@ public:
 protected:
     void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
+
+    // The keys of the long form, found in one pass (KeyLookup) and read by readAttack() in this
+    // order; the live form finds its short keys in the same pass.
+    static constexpr size_t AttackKeyCount = 10;
+    static constexpr std::array<std::string_view, AttackKeyCount> attackKeyNames { "host_attack", "host_danger", "host_shotongoal",
+        "host_shotoffgoal", "host_qiuquan", "guest_attack", "guest_danger", "guest_shotongoal", "guest_shotoffgoal", "guest_qiuquan" };
+    void readAttack(std::span<const kit::JsonValue* const, AttackKeyCount> found);
 
     long m_hostAttack = 0;
     long m_hostDAttack = 0;

@@ -6,7 +6,12 @@ void ResPanKouDataBase::readDictionary(const kit::JsonValue& dictionary)
 {
     BaseResponse::readDictionary(dictionary);
     readTime(dictionary, "add_time", m_addTime, TimeShift::EightHoursBack);
-    readInteger(dictionary, "trend", m_trend);
+    if (auto* trend = find(dictionary, "trend")) {
+        if (integerValue(*trend)) {
+            readInteger(trend, m_trend);
+            m_hasTrend = true;
+        }
+    }
     if (auto* seconds = find(dictionary, "passed_sec")) {
         if (auto value = integerValue(*seconds))
             m_status = matchMinute(*value);

@@ -15,9 +15,16 @@ public:
     // The match minute of the snapshot; shown only when above 0.
     double status() const { return m_status; }
     void setStatus(double status) { m_status = status; }
-    // 1 rose, -1 fell, 0 unchanged.
+    // 1 rose, -1 fell, 0 unchanged (also when the answer had no trend; see hasTrend).
     long trend() const { return m_trend; }
-    void setTrend(long trend) { m_trend = trend; }
+    void setTrend(long trend)
+    {
+        m_trend = trend;
+        m_hasTrend = true;
+    }
+    // Whether the answer gave the snapshot a trend: a list that marks a changed line by trend 0
+    // must not mark a snapshot that had none.
+    bool hasTrend() const { return m_hasTrend; }
 
 protected:
     void readDictionary(const kit::JsonValue&) override;
@@ -26,4 +33,5 @@ protected:
     std::optional<kit::Date> m_addTime;
     double m_status = 0;
     long m_trend = 0;
+    bool m_hasTrend = false;
 };

@@ -15,13 +15,14 @@ void ResRaceLive::readDictionary(const kit::JsonValue& dictionary)
     readRace(found, RowForm::Live);
     readFlag(found[ShortHaveEnoughHistoryKey], m_haveEnoughHistory);
     readInteger(found[ShortFocusKey], m_focus);
+    // Odds that did not change since the last update keep their records.
     if (auto* live = found[LiveOddsKey]; isDictionary(live)) {
-        m_liveHalfPankou = ResPanKouLive::initWithDictionary(find(*live, "h"));
-        m_livePankou = ResPanKouLive::initWithDictionary(find(*live, "f"));
+        m_liveHalfPankou = ResPanKouLive::keptRecordWithDictionary(find(*live, "h"));
+        m_livePankou = ResPanKouLive::keptRecordWithDictionary(find(*live, "f"));
     }
     if (auto* start = found[StartOddsKey]; isDictionary(start)) {
-        m_startHalfPankou = ResPanKouLive::initWithDictionary(find(*start, "h"));
-        m_raceStart = ResPanKouLive::initWithDictionary(find(*start, "f"));
+        m_startHalfPankou = ResPanKouLive::keptRecordWithDictionary(find(*start, "h"));
+        m_raceStart = ResPanKouLive::keptRecordWithDictionary(find(*start, "f"));
     }
     readModel<ResTeam, ResTeamLive>(found[HostKey], m_host);
     readModel(found[AttackKey], m_attackData);

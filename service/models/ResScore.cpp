@@ -1,26 +1,35 @@
 #include "service/models/ResScore.h"
 
+#include "service/models/KeyLookup.h"
 #include "service/models/ModelDescription.h"
 
 void ResScore::readDictionary(const kit::JsonValue& dictionary)
 {
+    static constexpr KeyLookup<ScoreKeyCount> keys(scoreKeyNames);
     BaseResponse::readDictionary(dictionary);
+    readScore(keys.find(dictionary));
+}
+
+void ResScore::readScore(std::span<const kit::JsonValue* const, ScoreKeyCount> found)
+{
     kit::CompactFields::Builder texts(m_texts);
-    readText(dictionary, "id", texts, IdText);
-    readText(dictionary, "race_id", texts, RaceIdText);
+    if (found[0])
+        readText(*found[0], texts, IdText);
+    if (found[1])
+        readText(*found[1], texts, RaceIdText);
     m_texts = texts.build();
-    readInteger(dictionary, "all_corner", m_allCorner);
-    readInteger(dictionary, "all_goal", m_allGoal);
-    readInteger(dictionary, "guest_corner", m_guestCorner);
-    readInteger(dictionary, "guest_goal", m_guestGoal);
-    readInteger(dictionary, "guest_penalty", m_guestPenalty);
-    readInteger(dictionary, "guest_redcard", m_guestRedCard);
-    readInteger(dictionary, "guest_yellowcard", m_guestYellowCard);
-    readInteger(dictionary, "host_corner", m_hostCorner);
-    readInteger(dictionary, "host_goal", m_hostGoal);
-    readInteger(dictionary, "host_penalty", m_hostPenalty);
-    readInteger(dictionary, "host_redcard", m_hostRedCard);
-    readInteger(dictionary, "host_yellowcard", m_hostYellowCard);
+    readInteger(found[2], m_allCorner);
+    readInteger(found[3], m_allGoal);
+    readInteger(found[4], m_guestCorner);
+    readInteger(found[5], m_guestGoal);
+    readInteger(found[6], m_guestPenalty);
+    readInteger(found[7], m_guestRedCard);
+    readInteger(found[8], m_guestYellowCard);
+    readInteger(found[9], m_hostCorner);
+    readInteger(found[10], m_hostGoal);
+    readInteger(found[11], m_hostPenalty);
+    readInteger(found[12], m_hostRedCard);
+    readInteger(found[13], m_hostYellowCard);
 }
 
 void ResScore::describe(ModelDescription& description) const

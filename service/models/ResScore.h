@@ -3,6 +3,10 @@
 #include "kit/base/CompactFields.h"
 #include "service/models/BaseResponse.h"
 
+#include <array>
+#include <span>
+#include <string_view>
+
 // A score record of a match: half time, full time or the running score.
 class ResScore : public ResponseModel<ResScore> {
 public:
@@ -44,6 +48,14 @@ protected:
 
     void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
+
+    // The keys of the long form, found in one pass (KeyLookup) and read by readScore() in this
+    // order; the live form finds its short keys in the same pass.
+    static constexpr size_t ScoreKeyCount = 14;
+    static constexpr std::array<std::string_view, ScoreKeyCount> scoreKeyNames { "id", "race_id", "all_corner", "all_goal", "guest_corner",
+        "guest_goal", "guest_penalty", "guest_redcard", "guest_yellowcard", "host_corner", "host_goal", "host_penalty", "host_redcard",
+        "host_yellowcard" };
+    void readScore(std::span<const kit::JsonValue* const, ScoreKeyCount> found);
 
     // The ids, held sparsely in one packed block; getters return copies.
     kit::CompactFields m_texts;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace standin {
 
@@ -391,12 +392,17 @@ json MatchJson::oddsHistory(const Match& match) const
 {
     json sp = { { "rangfen", json::array() }, { "half_rangfen", json::array() }, { "daxiao", json::array() }, { "half_daxiao", json::array() }, { "corner", json::array() }, { "half_corner", json::array() }, { "bet", json::array() } };
     auto published = match.odds(m_now);
-    // Newest first; the trend compares each snapshot with the one before it in time.
-    auto trend = [](double now, double before, double line, double lineBefore) {
+    // Newest first; the trend compares each snapshot with the one before it in time: 0 a changed
+    // line, 1 the first odds rose, -1 they fell. A snapshot with nothing before it, or with nothing
+    // changed, has no trend.
+    auto trend = [](double now, double before, double line, double lineBefore) -> std::optional<int> {
         if (line != lineBefore)
             return 0;
-        return now > before ? 1 : now < before ? -1
-                                               : 0;
+        if (now > before)
+            return 1;
+        if (now < before)
+            return -1;
+        return std::nullopt;
     };
     for (std::size_t i = published.size(); i-- > 0;) {
         auto& snapshot = *published[i];
@@ -404,11 +410,14 @@ json MatchJson::oddsHistory(const Match& match) const
         auto base = [&](const MarketOdds& market, const MarketOdds* previous) {
             json item = {
                 { "add_time", static_cast<long long>(snapshot.at + serviceShift) },
-                { "trend", previous ? trend(market.first, previous->first, market.line, previous->line) : 0 },
                 { "host_goal", snapshot.score.hostGoal },
                 { "guest_goal", snapshot.score.guestGoal },
                 { "handicap", lineText(market.line) },
             };
+            if (previous) {
+                if (auto change = trend(market.first, previous->first, market.line, previous->line))
+                    item["trend"] = *change;
+            }
             if (snapshot.passedSeconds > 0)
                 item["passed_sec"] = snapshot.passedSeconds;
             return item;
@@ -447,7 +456,11 @@ json MatchJson::oddsHistory(const Match& match) const
             sp["half_corner"].push_back(corners(*snapshot.halfCorner, previousHalf(&OddsSnapshot::halfCorner)));
         json bet = base(snapshot.rangfen, nullptr);
         bet.erase("handicap");
-        bet["trend"] = before ? trend(snapshot.hostWin, before->hostWin, 0, 0) : 0;
+        bet.erase("trend");
+        if (before) {
+            if (auto change = trend(snapshot.hostWin, before->hostWin, 0, 0))
+                bet["trend"] = *change;
+        }
         bet["host_sp"] = oddsText(snapshot.hostWin);
         bet["tie_sp"] = oddsText(snapshot.tie);
         bet["guest_sp"] = oddsText(snapshot.guestWin);

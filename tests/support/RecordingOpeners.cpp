@@ -1,6 +1,7 @@
 #include "tests/support/RecordingOpeners.h"
 
 #include "kit/ui/ViewController.h"
+#include "service/models/ResRaceDetailData.h"
 #include "ui/ScreenOpener.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ void RecordingOpeners::install(const std::shared_ptr<RecordingOpeners>& openers)
     ScreenOpener<ProfileOpener>::install(openers);
     ScreenOpener<RacesOpener>::install(openers);
     ScreenOpener<SignInOpener>::install(openers);
+    ScreenOpener<TipsOpener>::install(openers);
 }
 
 void RecordingOpeners::uninstall()
@@ -21,6 +23,7 @@ void RecordingOpeners::uninstall()
     ScreenOpener<ProfileOpener>::install(nullptr);
     ScreenOpener<RacesOpener>::install(nullptr);
     ScreenOpener<SignInOpener>::install(nullptr);
+    ScreenOpener<TipsOpener>::install(nullptr);
 }
 
 size_t RecordingOpeners::count(const std::string& line) const
@@ -72,6 +75,11 @@ void RecordingOpeners::openGuestBinding(kit::NavigationController&)
 void RecordingOpeners::openChangePassword(kit::NavigationController&)
 {
     opened.push_back("change password");
+}
+
+void RecordingOpeners::openSubmitRecommend(kit::NavigationController&, const std::shared_ptr<ResRaceDetailData>& raceDetailData)
+{
+    opened.push_back("tip form " + (raceDetailData ? raceDetailData->id().value_or("") : std::string()));
 }
 
 }

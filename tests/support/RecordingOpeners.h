@@ -4,6 +4,7 @@
 #include "ui/openers/ProfileOpener.h"
 #include "ui/openers/RacesOpener.h"
 #include "ui/openers/SignInOpener.h"
+#include "ui/openers/TipsOpener.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +19,8 @@ namespace testsupport {
 //   ProfileOpener  "settings"
 //   RacesOpener    "faved races", "hot races" (a plain screen stands in for the hot list)
 //   SignInOpener   "login", "bind mobile", "bind e-mail", "guest binding", "change password"
-class RecordingOpeners : public DetailOpener, public ProfileOpener, public RacesOpener, public SignInOpener {
+//   TipsOpener     "tip form <race id>"
+class RecordingOpeners : public DetailOpener, public ProfileOpener, public RacesOpener, public SignInOpener, public TipsOpener {
 public:
     // Installs `openers` as the opener of every interface.
     static void install(const std::shared_ptr<RecordingOpeners>& openers);
@@ -37,6 +39,7 @@ public:
     void openBindEmail(kit::NavigationController&) override;
     void openGuestBinding(kit::NavigationController&) override;
     void openChangePassword(kit::NavigationController&) override;
+    void openSubmitRecommend(kit::NavigationController&, const std::shared_ptr<ResRaceDetailData>&) override;
 
     std::vector<std::string> opened;
 };

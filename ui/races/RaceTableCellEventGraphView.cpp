@@ -2,6 +2,7 @@
 
 #include "kit/ui/Image.h"
 #include "ui/ImageViewAdditional.h"
+#include "ui/races/EventsTimelineGeometry.h"
 
 #include <algorithm>
 
@@ -14,9 +15,6 @@ constexpr const char* FillBottomColor = "096843";
 constexpr const char* HalfImage = "tabel_event_graph_half";
 constexpr const char* ShortTickImage = "tabel_event_graph_line_short";
 constexpr const char* LongTickImage = "tabel_event_graph_line_long";
-// Ticks every this many minutes, for matches of at least TickMinimumLength minutes.
-constexpr long TickMinutes = 5;
-constexpr long TickMinimumLength = 6;
 // An icon at the minute of the event before it moves this far right.
 constexpr double SameMinuteShift = 2;
 // Goal icons of one side sit this much lower.
@@ -91,14 +89,11 @@ void RaceTableCellEventGraphView::setEventsGraph(std::shared_ptr<ResEventsGraph>
         }
     }
 
-    long fullTime = m_eventsGraph->fullTime();
-    if (fullTime >= TickMinimumLength) {
-        for (long minute = TickMinutes; minute < fullTime; minute += TickMinutes) {
-            bool odd = (minute / TickMinutes) % 2 == 1;
-            auto tick = std::make_shared<kit::ImageView>(kit::Image::imageNamed(odd ? ShortTickImage : LongTickImage));
-            m_lineImageViews.push_back(tick);
-            m_backgroundBarView->addSubview(tick);
-        }
+    auto ticks = EventsTimelineGeometry::tickCentres(0, m_eventsGraph->fullTime());
+    for (size_t k = 0; k < ticks.size(); ++k) {
+        auto tick = std::make_shared<kit::ImageView>(kit::Image::imageNamed(EventsTimelineGeometry::isLongTick(k) ? LongTickImage : ShortTickImage));
+        m_lineImageViews.push_back(tick);
+        m_backgroundBarView->addSubview(tick);
     }
 }
 
@@ -116,7 +111,7 @@ void RaceTableCellEventGraphView::layoutSubviews()
         m_gradientLayer->removeFromSuperlayer();
     m_gradientLayer = std::make_shared<kit::GradientLayer>();
     if (fullTime >= 1)
-        m_gradientLayer->setFrame({ 0, 0, w * static_cast<double>(status) / static_cast<double>(fullTime), h });
+        m_gradientLayer->setFrame({ 0, 0, EventsTimelineGeometry::fillWidth(w, status, fullTime), h });
     m_gradientLayer->setColors({ kit::Color::colorWithHexRGB(FillTopColor), kit::Color::colorWithHexRGB(FillBottomColor) });
     m_backgroundBarView->layer().insertSublayer(m_gradientLayer, 0);
 
@@ -126,24 +121,21 @@ void RaceTableCellEventGraphView::layoutSubviews()
 
     if (m_eventsGraph && m_eventsGraph->events()) {
         const auto& events = *m_eventsGraph->events();
-        long keptMinute = 0;
+        std::vector<long> minutes;
+        for (const auto& event : events)
+            minutes.push_back(event ? event->status() : 0);
+        auto centres = EventsTimelineGeometry::iconCentres(minutes, w, fullTime, SameMinuteShift);
         for (size_t k = 0; k < m_imageViews.size() && k < events.size(); ++k) {
             const auto& event = events[k];
-            long minute = event ? event->status() : 0;
             kit::Size icon = ImageViewAdditional::imageSize(*m_imageViews[k]);
-            // Without a usable length every icon stands at the start of the bar.
-            double x = fullTime >= 1 ? std::min(w, w * static_cast<double>(minute) / static_cast<double>(fullTime)) : 0;
-            if (minute == keptMinute)
-                x += SameMinuteShift;
-            keptMinute = minute;
             double y = h - icon.height + (event && isSideGoal(event->type()) ? SideGoalDrop : 0);
-            m_imageViews[k]->setFrame({ x - icon.width / 2, y, icon.width, icon.height });
+            m_imageViews[k]->setFrame({ centres[k] - icon.width / 2, y, icon.width, icon.height });
         }
     }
 
-    for (size_t k = 0; k < m_lineImageViews.size(); ++k) {
+    auto ticks = EventsTimelineGeometry::tickCentres(w, fullTime);
+    for (size_t k = 0; k < m_lineImageViews.size() && k < ticks.size(); ++k) {
         kit::Size tick = ImageViewAdditional::imageSize(*m_lineImageViews[k]);
-        double x = static_cast<double>(k + 1) * w * static_cast<double>(TickMinutes) / static_cast<double>(fullTime);
-        m_lineImageViews[k]->setFrame({ x - tick.width / 2, h - tick.height, tick.width, tick.height });
+        m_lineImageViews[k]->setFrame({ ticks[k] - tick.width / 2, h - tick.height, tick.width, tick.height });
     }
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,53 @@ TEST(JsonDocument, TheTapeReadingFindsNumberTextsWherever)
     auto big = kit::JsonDocument::parse("[18446744073709551616]");
     ASSERT_TRUE(big.ok());
     EXPECT_EQ(big->root()[0].text(), "18446744073709551616");
+}
+
+// Children an answer's reading leaves out (null elements, null members and the earlier members of
+// a null member's key) are passed over by every walk and counted nowhere, whichever reader read it.
+TEST_P(JsonDocumentReaders, LeftOutChildrenAreNeitherWalkedNorCounted)
+{
+    auto document = parse(R"({"a":1,"b":[null,1,null,{"c":null},2.5],"a":null,"d":{"e":[null]},"a":"x","f":null})");
+    ASSERT_TRUE(document.ok());
+    const auto& root = document->root();
+    EXPECT_EQ(root.size(), 3u);
+    std::vector<std::string> keys;
+    for (auto it = root.begin(); it != root.end(); ++it)
+        keys.emplace_back(it.key());
+    // (The generic reader keeps its members in key order.)
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string> { "a", "b", "d" }));
+    ASSERT_NE(root.find("a"), nullptr);
+    EXPECT_EQ(root.find("a")->text(), "x");
+    EXPECT_EQ(root.find("f"), nullptr);
+    const auto& list = *root.find("b");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].unsignedInteger(), 1u);
+    EXPECT_TRUE(list[1].isObject());
+    EXPECT_TRUE(list[1].empty());
+    EXPECT_DOUBLE_EQ(list[2].number(), 2.5);
+    EXPECT_TRUE(root.find("d")->find("e")->empty());
+}
+
+// A value's content is the same bytes for the same value from another answer (other blanks, other
+// places), and other bytes for another value.
+TEST(JsonDocument, ContentIsTheSameForTheSameValue)
+{
+    auto content = [](std::string_view text, const char* key) {
+        auto document = kit::JsonDocument::parse(text);
+        EXPECT_TRUE(document.ok()) << text;
+        std::string bytes;
+        if (document.ok() && document->root().find(key))
+            document->root().find(key)->appendContent(bytes);
+        return bytes;
+    };
+    const std::string odds = content(R"({"f":{"hrf":"0.5,1","hdx":2.5,"n":7,"x":[1,{"y":true}]}})", "f");
+    EXPECT_FALSE(odds.empty());
+    EXPECT_EQ(content(R"({"other":[1,2,3], "f" : { "hrf" : "0.5,1" , "hdx" : 2.5, "n":7, "x":[1, {"y":true}] } })", "f"), odds);
+    for (auto other : { R"({"f":{"hrf":"0.5,1","hdx":2.75,"n":7,"x":[1,{"y":true}]}})", R"({"f":{"hrf":"0.5,2","hdx":2.5,"n":7,"x":[1,{"y":true}]}})",
+             R"({"f":{"hdx":2.5,"hrf":"0.5,1","n":7,"x":[1,{"y":true}]}})", R"({"f":{"hrf":"0.5,1","hdx":2.5,"n":7,"x":[1,{"y":false}]}})",
+             R"({"f":{"hrf":"0.5,1","hdx":2.5,"n":"7","x":[1,{"y":true}]}})", R"({"f":{"hrf":"0.5,1","hdx":2.5,"n":7,"x":[1,{"y":true}],"z":0}})" })
+        EXPECT_NE(content(other, "f"), odds) << other;
 }
 
 TEST(JsonDocument, ValuesStayPutWhenTheDocumentMoves)

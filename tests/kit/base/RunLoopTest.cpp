@@ -2,6 +2,8 @@
 #include "tests/support/PlatformTest.h"
 
 #include <atomic>
+#include <chrono>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -130,6 +132,20 @@ TEST_F(RunLoopTest, PostsAndNewTimersWakeTheHostAndSayWhenWorkIsDue)
     loop.setWakeHandler(nullptr);
     loop.post([] {});
     EXPECT_EQ(wakes, 2);
+    loop.runPending();
+}
+
+// The wait of a host without an event wait of its own has no limit of its own: work posted from
+// another thread ends it.
+TEST_F(RunLoopTest, AWaitWithoutLimitEndsWhenWorkArrives)
+{
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop.post([] {});
+    });
+    loop.waitForWork(std::numeric_limits<double>::infinity());
+    worker.join();
+    EXPECT_EQ(loop.queuedTaskCount(), 1u);
     loop.runPending();
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/PlatformTest.h"
 
 #include <clocale>
+#include <thread>
 
 namespace {
 
@@ -66,6 +67,25 @@ TEST_F(LocalizationTest, LooksUpThePreferredLanguageThenTheDevelopmentTableThenT
     EXPECT_EQ(kit::localizedString("done"), "Done");
     EXPECT_EQ(kit::localizedString("only_zh"), "中文");
     EXPECT_EQ(kit::localizedString("no_such_key"), "no_such_key");
+}
+
+// Texts looked up are kept per thread, but never past a change of the tables or the languages.
+TEST_F(LocalizationTest, ALookupAfterAChangeGivesTheNewText)
+{
+    auto& l10n = kit::Localization::shared();
+    l10n.setTable("zh-Hans", { { "done", "确定" } });
+    l10n.setPreferredLanguages({ "zh-Hans" });
+    EXPECT_EQ(kit::localizedString("done"), "确定");
+    l10n.setTable("zh-Hans", { { "done", "完成" } });
+    EXPECT_EQ(kit::localizedString("done"), "完成");
+    l10n.addEntries("zh-Hans", { { "done", "好" } });
+    EXPECT_EQ(kit::localizedString("done"), "好");
+    l10n.setTable("en", { { "done", "Done" } });
+    l10n.setPreferredLanguages({ "en" });
+    EXPECT_EQ(kit::localizedString("done"), "Done");
+    std::string other;
+    std::thread([&] { other = kit::localizedString("done"); }).join();
+    EXPECT_EQ(other, "Done");
 }
 
 TEST_F(LocalizationTest, ReadsTheShippedChineseTable)

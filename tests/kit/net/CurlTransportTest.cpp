@@ -1,7 +1,10 @@
 #include "kit/net/CurlTransport.h"
+#include "kit/base/DispatchQueue.h"
 #include "kit/base/Json.h"
+#include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "kit/net/HttpResponseDecoder.h"
+#include "kit/net/JsonResponseDecoder.h"
 #include "kit/net/MultipartForm.h"
 #include "tests/support/HttpOutcome.h"
 #include "tests/support/LoopbackServer.h"
@@ -102,6 +105,11 @@ protected:
                     sink.done();
                 return true;
             });
+        });
+        // A JSON answer with a text of the asked size.
+        s.Get("/json", [](const httplib::Request& req, httplib::Response& res) {
+            std::string filler(std::stoul(req.get_param_value("size")), 'x');
+            res.set_content(R"({"result":"ok","filler":")" + filler + R"("})", "application/json");
         });
         loopback.start();
         client = HttpClient::create(loopback.url("/"), transport);
@@ -356,6 +364,55 @@ TEST_F(CurlTransportTest, StatusOutsideTheAcceptedRangeFailsWithTheBodyKept)
     EXPECT_EQ(op->response()->statusCode, 404);
     EXPECT_EQ(op->response()->mimeType(), "application/json");
     EXPECT_EQ(toString(op->responseData()), R"({"result":"failure","status":404})");
+}
+
+// A small JSON answer is read where it arrives, on the network thread (neither the main thread nor
+// the decoding queue), and a large one on the decoding queue; either way the handler runs on the
+// main thread after what the decoder posted there. Calls one after another reuse the transport's
+// easy handles and connection and each gets its own answer.
+TEST_F(CurlTransportTest, SmallAnswersAreReadOnTheNetworkThreadLargeOnesOnTheDecodingQueue)
+{
+    struct Where {
+        bool main = false;
+        bool queue = false;
+    };
+    class Recording : public JsonResponseDecoder {
+    public:
+        Result<std::any> responseObjectForResponse(const HttpResponse& response, const Bytes& data) override
+        {
+            where->main = RunLoop::isMainThread();
+            where->queue = HttpClient::processingQueue()->isCurrent();
+            RunLoop::main().post([log = log] { log->push_back("decoder's main-thread step"); });
+            return JsonResponseDecoder::responseObjectForResponse(response, data);
+        }
+        std::shared_ptr<Where> where = std::make_shared<Where>();
+        std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+    };
+    const struct {
+        size_t size;
+        bool onQueue;
+    } cases[] = { { 100, false }, { JsonResponseDecoder::InlineDecodingLimit + 1000, true }, { 2000, false } };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            auto copy = client->copy();
+            auto decoder = std::make_shared<Recording>();
+            copy->setResponseDecoder(decoder);
+            auto log = decoder->log;
+            size_t length = 0;
+            auto op = copy->GET(
+                "json", { { "size", std::to_string(c.size) } },
+                [log, &length](auto&, const std::any& object) {
+                    length = std::any_cast<const Json&>(object)["filler"].get<std::string>().size();
+                    log->push_back("success handler");
+                },
+                nullptr);
+            ASSERT_TRUE(finish(op)) << c.size;
+            EXPECT_FALSE(decoder->where->main) << c.size;
+            EXPECT_EQ(decoder->where->queue, c.onQueue) << c.size;
+            EXPECT_EQ(length, c.size);
+            EXPECT_EQ(*log, (std::vector<std::string> { "decoder's main-thread step", "success handler" })) << c.size;
+        }
+    }
 }
 
 }

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 
 using kit::Color;
@@ -351,6 +352,30 @@ TEST_F(SdlHostTest, OnADisplayAClickRunsTheButtonsActionAndTheHostEnds)
     EXPECT_EQ(presses, 1);
     EXPECT_TRUE(host->isStopped());
     EXPECT_GE(host->frameCount(), 1u);
+}
+
+// Run under xvfb-run: on x11 the host sleeps on the X connection and its own wake counter with no
+// limit of its own; work posted from another thread (before the sleep or during it) ends that sleep,
+// and a host that runs without a time limit ends on a posted stop.
+TEST_F(SdlHostTest, OnADisplayPostsWakeAHostThatWaitsWithoutLimit)
+{
+    if (!std::getenv("KAXOLIN_XVFB_TEST"))
+        GTEST_SKIP() << "runs under xvfb-run only";
+    unsetenv("SDL_VIDEODRIVER");
+    auto host = openHost(1);
+    ASSERT_TRUE(host);
+    ASSERT_FALSE(host->isHeadless());
+    host->turn();
+    int ran = 0;
+    std::thread worker([&] { kit::RunLoop::main().post([&] { ++ran; }); });
+    while (ran == 0)
+        host->turn(std::numeric_limits<double>::infinity());
+    worker.join();
+    EXPECT_EQ(ran, 1);
+    std::thread stopper([&] { kit::RunLoop::main().post([&] { host->stop(); }); });
+    host->run();
+    stopper.join();
+    EXPECT_TRUE(host->isStopped());
 }
 
 }

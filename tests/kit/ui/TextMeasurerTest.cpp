@@ -71,6 +71,28 @@ TEST(PangoTextMeasurer, MeasuresInThePinnedFace)
     EXPECT_EQ(m.sizeOfText("", font), Size {});
 }
 
+// Sizes are kept by what decides them: asking again, or asking for the same text at another width,
+// in another font or with another number of lines, gives what measuring it afresh gives, also
+// once the kept sizes have turned over.
+TEST(PangoTextMeasurer, KeptSizesAreTheSizesMeasured)
+{
+    kit::PangoTextMeasurer kept;
+    Font font = Font::systemFontOfSize(14);
+    const std::string text = "比赛比赛比赛 Kaxolin 比赛";
+    for (int round = 0; round < 2; ++round) {
+        kit::PangoTextMeasurer fresh;
+        for (double width : { TextMeasurer::Unbounded, 80.0, 40.0 }) {
+            for (int lines : { 0, 1, 2 }) {
+                for (const Font& f : { font, Font::boldSystemFontOfSize(14), Font::systemFontOfSize(9) })
+                    EXPECT_EQ(kept.sizeOfText(text, f, width, lines), fresh.sizeOfText(text, f, width, lines)) << width << " " << lines;
+            }
+        }
+        // Enough other texts to turn the kept sizes over.
+        for (size_t i = 0; i < kit::PangoTextMeasurer::SizeCacheCapacity + 10; ++i)
+            kept.sizeOfText(std::to_string(i), Font::systemFontOfSize(3));
+    }
+}
+
 class LabelTest : public testsupport::UITest { };
 
 TEST_F(LabelTest, FitsOneLineUnlessMoreAreAllowed)

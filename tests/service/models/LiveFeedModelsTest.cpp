@@ -1,4 +1,5 @@
 // The live score feed with its running and finished rows, and the hot matches.
+#include "kit/base/Localization.h"
 #include "service/models/ResHotRacesList.h"
 #include "service/models/ResLiveBroadcastData.h"
 #include "service/models/ResPanKouLive.h"
@@ -31,6 +32,38 @@ TEST_F(LiveFeedModelsTest, RowsAreSplitByTheFinishedTexts)
     EXPECT_EQ(ids(feed->races()), (std::vector<std::string> { "5120733", "5120802", "5120803" }));
     EXPECT_EQ(ids(feed->finishedRaces()), (std::vector<std::string> { "5120800", "5120801" }));
     EXPECT_EQ((*feed->races())[1]->status(), "-1'");
+}
+
+// An update that sends an odds record unchanged gets the record read before; one that changed it, or
+// strings that say "empty" otherwise, get a new one, read as any other.
+TEST_F(LiveFeedModelsTest, UnchangedOddsRecordsAreKept)
+{
+    auto first = ResLiveBroadcastData::initWithDictionary(fixture("live_score.json"));
+    auto second = ResLiveBroadcastData::initWithDictionary(fixture("live_score.json"));
+    ASSERT_TRUE(first && second);
+    const auto& a = *(*first->races())[0];
+    const auto& b = *(*second->races())[0];
+    EXPECT_EQ(a.livePankou(), b.livePankou());
+    EXPECT_EQ(a.raceStart(), b.raceStart());
+    EXPECT_EQ(a.liveHalfPankou(), b.liveHalfPankou());
+
+    Json changed = fixture("live_score.json");
+    changed["rs"][0]["ld"]["f"]["hrf"] = "1.5";
+    auto third = ResLiveBroadcastData::initWithDictionary(changed);
+    const auto& c = *(*third->races())[0];
+    EXPECT_NE(c.livePankou(), a.livePankou());
+    EXPECT_EQ(c.livePankou()->rangFenHandicap(), "1.5");
+    EXPECT_EQ(c.raceStart(), a.raceStart());
+
+    kit::Localization::shared().addEntries("zh-Hans", { { "empty", "--" } });
+    auto fourth = ResLiveBroadcastData::initWithDictionary(fixture("live_score.json"));
+    const auto& d = *(*fourth->races())[0];
+    EXPECT_NE(d.livePankou(), a.livePankou());
+    // The live form sends no half-time corner line: it reads as the "empty" text.
+    EXPECT_EQ(d.livePankou()->halfCornerHandicap(), "--");
+    EXPECT_NE(a.livePankou()->halfCornerHandicap(), "--");
+    // Read as any record is.
+    EXPECT_EQ(*d.livePankou(), *ResPanKouLive::initWithDictionary(fixture("live_score.json")["rs"][0]["ld"]["f"]));
 }
 
 TEST_F(LiveFeedModelsTest, RowReadsTheShortKeysOverTheLongOnes)

@@ -1,0 +1,70 @@
+#include "detail/RaceDetailStandInTabViewController.h"
+
+#include "kit/base/Localization.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/TableView.h"
+#include "ui/LargeClickZoneButton.h"
+
+namespace {
+
+constexpr const char* EmptyTitleColor = "B1B4B7";
+
+}
+
+RaceDetailStandInTabViewController::RaceDetailStandInTabViewController(std::string imageName, std::string titleKey)
+    : BaseTableViewController(kit::TableViewStyle::Plain)
+    , m_imageName(std::move(imageName))
+    , m_titleKey(std::move(titleKey))
+{
+}
+
+void RaceDetailStandInTabViewController::setRaceDetailData(std::shared_ptr<ResRaceDetailData> raceDetailData)
+{
+    m_raceDetailData = std::move(raceDetailData);
+    if (isViewLoaded())
+        tableView().reloadData();
+}
+
+void RaceDetailStandInTabViewController::viewDidLoad()
+{
+    BaseTableViewController::viewDidLoad();
+    auto& table = tableView();
+    table.setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    m_emptyView = std::make_shared<DataEmptyView>();
+    if (!m_imageName.empty())
+        m_emptyView->imageView().setImage(kit::Image::imageNamed(m_imageName));
+    m_emptyView->setTitleLabelColor(kit::Color::colorWithHexRGB(EmptyTitleColor));
+    m_emptyView->setTitle(kit::localizedString(m_titleKey));
+    m_emptyView->refreshButton().setHidden(true);
+    table.addSubview(m_emptyView);
+}
+
+void RaceDetailStandInTabViewController::viewDidLayoutSubviews()
+{
+    BaseTableViewController::viewDidLayoutSubviews();
+    if (m_emptyView)
+        m_emptyView->setFrame(tableView().bounds());
+}
+
+long RaceDetailStandInTabViewController::numberOfRowsInSection(kit::TableView&, long)
+{
+    return 0;
+}
+
+void RaceDetailStandInTabViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
+{
+    if (m_raceDetailViewController)
+        m_raceDetailViewController->scrollViewWillBeginDragging(scrollView);
+}
+
+void RaceDetailStandInTabViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
+{
+    if (m_raceDetailViewController)
+        m_raceDetailViewController->scrollViewDidScroll(scrollView);
+}
+
+void RaceDetailStandInTabViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
+{
+    if (m_raceDetailViewController)
+        m_raceDetailViewController->scrollViewDidEndDragging(scrollView, decelerate);
+}

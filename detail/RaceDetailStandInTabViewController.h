@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/BaseTableViewController.h"
+#include "ui/DataEmptyView.h"
+#include "ui/openers/RaceDetailTabs.h"
+
+#include <memory>
+#include <string>
+
+// A tab of the match detail whose screen is not in the app yet (the analysis, a match's tips, its
+// comments): an empty list with a picture and a note, keeping the tab contract (it takes the
+// record and the screen on every selection and forwards its list's scroll callbacks), so the real
+// tab takes its place without a change to the screen. Main thread.
+class RaceDetailStandInTabViewController : public BaseTableViewController, public RaceDetailTab {
+public:
+    // The empty view's picture (none for no picture) and the key of its note.
+    RaceDetailStandInTabViewController(std::string imageName, std::string titleKey);
+
+    const std::shared_ptr<ResRaceDetailData>& raceDetailData() const { return m_raceDetailData; }
+    void setRaceDetailData(std::shared_ptr<ResRaceDetailData>) override;
+    void setRaceDetailViewController(RaceDetailTabHost* host) override { m_raceDetailViewController = host; }
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    long numberOfRowsInSection(kit::TableView&, long section) override;
+
+    void scrollViewWillBeginDragging(kit::ScrollView&) override;
+    void scrollViewDidScroll(kit::ScrollView&) override;
+    void scrollViewDidEndDragging(kit::ScrollView&, bool decelerate) override;
+
+private:
+    std::string m_imageName;
+    std::string m_titleKey;
+    std::shared_ptr<ResRaceDetailData> m_raceDetailData;
+    RaceDetailTabHost* m_raceDetailViewController = nullptr;
+    std::shared_ptr<DataEmptyView> m_emptyView;
+};

@@ -1,0 +1,135 @@
+#include "detail/RaceEventsViewController.h"
+
+#include "detail/RaceEventTableViewCell.h"
+#include "kit/base/Localization.h"
+#include "kit/services/AnalyticsReporter.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/TableView.h"
+#include "ui/ColorAdditional.h"
+#include "ui/FontAdditional.h"
+#include "ui/LargeClickZoneButton.h"
+
+namespace {
+
+constexpr const char* CellIdentifier = "RaceEventsTableViewCellReuseIdentifier";
+constexpr const char* EmptyImage = "race_events_empty";
+constexpr const char* EmptyTitleColor = "B1B4B7";
+constexpr const char* OddRowColor = "F1F3F4";
+constexpr double TextFontSize = 12;
+
+}
+
+RaceEventsViewController::RaceEventsViewController()
+    : BaseTableViewController(kit::TableViewStyle::Plain)
+{
+}
+
+const char* RaceEventsViewController::imageNameForEventType(const std::optional<std::string>& type)
+{
+    static const std::pair<const char*, const char*> images[] = {
+        { "yellow_card", "race_event_yellow" },
+        { "red_card", "race_event_red" },
+        { "corner", "race_event_corner" },
+        { "goal", "race_detail_bar_football" },
+        { "host_goal", "race_detail_bar_host_football" },
+        { "guest_goal", "race_detail_bar_guest_football" },
+        { "missed_penalty", "race_detail_bar_missball" },
+        { "substitution", "race_detail_exchange" },
+        { "end", "race_event_end" },
+        { "half", "race_event_half" },
+    };
+    if (type) {
+        for (const auto& [kind, image] : images) {
+            if (*type == kind)
+                return image;
+        }
+    }
+    return "race_event_default";
+}
+
+void RaceEventsViewController::viewDidLoad()
+{
+    BaseTableViewController::viewDidLoad();
+    auto& table = tableView();
+    table.setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    table.registerClass(kit::TableView::CellFactory([](const std::string& id) { return std::make_shared<RaceEventTableViewCell>(kit::TableViewCellStyle::Subtitle, id); }), CellIdentifier);
+    m_emptyView = std::make_shared<DataEmptyView>();
+    m_emptyView->imageView().setImage(kit::Image::imageNamed(EmptyImage));
+    m_emptyView->setTitleLabelColor(kit::Color::colorWithHexRGB(EmptyTitleColor));
+    m_emptyView->setTitle(kit::localizedString("race_no_events"));
+    m_emptyView->refreshButton().setHidden(true);
+    m_emptyView->setHidden(true);
+    table.addSubview(m_emptyView);
+}
+
+void RaceEventsViewController::viewDidLayoutSubviews()
+{
+    BaseTableViewController::viewDidLayoutSubviews();
+    if (m_emptyView)
+        m_emptyView->setFrame(tableView().bounds());
+}
+
+void RaceEventsViewController::viewWillAppear(bool animated)
+{
+    BaseTableViewController::viewWillAppear(animated);
+    kit::AnalyticsReporter::shared().beginPage(kit::localizedString("race_detail_events"));
+}
+
+void RaceEventsViewController::viewWillDisappear(bool animated)
+{
+    BaseTableViewController::viewWillDisappear(animated);
+    kit::AnalyticsReporter::shared().endPage(kit::localizedString("race_detail_events"));
+}
+
+void RaceEventsViewController::setEvents(ModelList<ResEvent> events)
+{
+    m_events = std::move(events);
+    if (isViewLoaded())
+        tableView().reloadData();
+}
+
+long RaceEventsViewController::numberOfRowsInSection(kit::TableView&, long)
+{
+    long count = m_events ? static_cast<long>(m_events->size()) : 0;
+    if (m_emptyView)
+        m_emptyView->setHidden(count > 0);
+    return count;
+}
+
+double RaceEventsViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return RowHeight;
+}
+
+std::shared_ptr<kit::TableViewCell> RaceEventsViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    auto cell = table.dequeueReusableCellWithIdentifier(CellIdentifier);
+    const auto& event = (*m_events)[static_cast<size_t>(indexPath.row)];
+    auto* text = cell->textLabel();
+    text->setText(event ? event->content() : std::nullopt);
+    text->setTextColor(ColorAdditional::textBlackColor());
+    text->setFont(FontAdditional::defaultFontWithSize(TextFontSize));
+    cell->imageView()->setImage(kit::Image::imageNamed(imageNameForEventType(event ? event->type() : std::nullopt)));
+    cell->setBackgroundColor(indexPath.row % 2 == 1 ? kit::Color::colorWithHexRGB(OddRowColor) : kit::Color::whiteColor());
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    cell->setNeedsLayout();
+    return cell;
+}
+
+void RaceEventsViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
+{
+    if (m_raceDetailViewController)
+        m_raceDetailViewController->scrollViewWillBeginDragging(scrollView);
+}
+
+void RaceEventsViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
+{
+    if (m_raceDetailViewController)
+        m_raceDetailViewController->scrollViewDidScroll(scrollView);
+}
+
+void RaceEventsViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
+{
+    if (m_raceDetailViewController)
+        m_raceDetailViewController->scrollViewDidEndDragging(scrollView, decelerate);
+}
