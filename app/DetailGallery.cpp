@@ -5,9 +5,12 @@
 #include "kit/base/RunLoop.h"
 #include "kit/render/ScreenViewer.h"
 #include "service/KXConfigManager.h"
+#include "service/NetworkManager.h"
+#include "service/models/ResUserSession.h"
 #include "ui/BaseNavigationController.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -36,6 +39,20 @@ std::shared_ptr<kit::ViewController> detailScreen(const std::string& answer, std
     return std::make_shared<BaseNavigationController>(detail);
 }
 
+// A signed-in user for the screens whose look depends on one (the button that buys an analysis).
+void signIn()
+{
+    kit::Json session {
+        { "result", "ok" },
+        { "user_id", "5001" },
+        { "username", "青石" },
+        { "mobile", "13800000000" },
+        { "coin", 100 },
+        { "access", { { "token", "sample-token" }, { "secret", "sample-secret" }, { "expires", 1800000000 } } },
+    };
+    NetworkManager::manager().setSession(ResUserSession::initWithDictionary(session));
+}
+
 }
 
 void DetailGallery::addTo(kit::ScreenViewer& viewer)
@@ -48,6 +65,12 @@ void DetailGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("detail.history", [] { return detailScreen("race/view", Tab::History); });
     viewer.addScreen("detail.pankou", [] { return detailScreen("race/view", Tab::Pankou); });
     viewer.addScreen("detail.pankou.empty", [] { return detailScreen("race/view@notbegun", Tab::Pankou); });
-    viewer.addScreen("detail.analysis", [] { return detailScreen("race/view", Tab::Analysis); });
+    viewer.addScreen("detail.analysis", [] { return detailScreen("race/view@analysis", Tab::Analysis); });
+    viewer.addScreen("detail.analysis.notbegun", [] { return detailScreen("race/view@analysisnotbegun", Tab::Analysis); });
+    viewer.addScreen("detail.analysis.nohistory", [] { return detailScreen("race/view@nohistory", Tab::Analysis); });
+    viewer.addScreen("detail.analysis.locked", [] {
+        signIn();
+        return detailScreen("race/view", Tab::Analysis);
+    });
     viewer.addScreen("detail.events.empty", [] { return detailScreen("race/view@bare", Tab::Events); });
 }

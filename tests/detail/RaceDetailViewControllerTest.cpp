@@ -151,7 +151,8 @@ TEST_F(RaceDetailViewControllerTest, MakesEachTabOnceAndFeedsItAgainOnEverySelec
     EXPECT_EQ(shownTab(), pankou);
     EXPECT_EQ(pankouTab->raceDetailData(), detail->raceDetailData());
 
-    // The other areas' tabs are empty stand-ins until those screens come.
+    // The analysis tab, and the other areas' tabs (empty stand-ins until those screens come), fill
+    // the area under the bar.
     for (Tab tab : { Tab::Analysis, Tab::Recommend, Tab::Comment }) {
         selectTab(tab);
         EXPECT_EQ(view().bottomContentView()->subviews().size(), 1u);
