@@ -219,17 +219,19 @@ TEST_F(RaceAnalysisViewControllerTest, PurchaseOutcomes)
         auto* button = buyButton();
         ASSERT_TRUE(button);
         size_t loads = callsTo("race/view");
+        size_t purchases = callsTo("race/buy?race_id=1001");
         int posted = 0;
         auto token = kit::NotificationCenter::defaultCenter().addObserver(nullptr, NotificationRefreshRaceDetail, nullptr, [&](const kit::Notification&) { ++posted; });
         kit::ViewQuery::tap(*button);
-        EXPECT_EQ(callsTo("race/buy?race_id=1001"), 1u);
+        EXPECT_EQ(callsTo("race/buy?race_id=1001"), purchases + 1);
         settle();
         runPending();
         EXPECT_EQ(NetworkManager::manager().session()->coin(), c.coins);
         EXPECT_EQ(posted, c.reloads ? 1 : 0);
         EXPECT_EQ(callsTo("race/view"), loads + (c.reloads ? 1 : 0));
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(shows(*c.message));
+        }
         advance(2.5);
         runPending();
         tab.reset();
