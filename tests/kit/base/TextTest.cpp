@@ -88,6 +88,30 @@ TEST_F(LocalizationTest, ALookupAfterAChangeGivesTheNewText)
     EXPECT_EQ(other, "Done");
 }
 
+// An object that outlives the thread's keep of texts (the shared image loader cancelling its
+// downloads as the program ends) still gets its text.
+TEST_F(LocalizationTest, ALookupAfterTheThreadsKeepIsGoneStillAnswers)
+{
+    auto& l10n = kit::Localization::shared();
+    l10n.setTable("en", { { "done", "Done" } });
+    l10n.setPreferredLanguages({ "en" });
+    struct AsksAtExit {
+        std::string* seen = nullptr;
+        ~AsksAtExit()
+        {
+            if (seen)
+                *seen = kit::localizedString("done");
+        }
+    };
+    std::string seen;
+    std::thread([&] {
+        thread_local AsksAtExit asks;
+        asks.seen = &seen;
+        kit::localizedString("done");
+    }).join();
+    EXPECT_EQ(seen, "Done");
+}
+
 TEST_F(LocalizationTest, ReadsTheShippedChineseTable)
 {
     EXPECT_EQ(kit::localizedString("done"), "确定");
