@@ -320,6 +320,9 @@ TEST_F(RaceDetailViewControllerTest, ALogoutDropsWhatThePreviousUserHadAndReload
     EXPECT_FALSE(detail->raceDetailData()->canReviewAnalysis()) << "at once, before the reload answers";
     EXPECT_FALSE(star()->isSelected());
     EXPECT_EQ(callsTo("race/view"), calls + 1);
+    // The reload answers before the test ends: its load holds the screen until then.
+    advance(1);
+    settle();
 }
 
 TEST_F(RaceDetailViewControllerTest, DraggingATabsListSlidesTheBarOverTheHeadAndSnaps)
