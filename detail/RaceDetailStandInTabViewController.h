@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-// A tab of the match detail whose screen is not in the app yet (the analysis, a match's tips, its
-// comments): an empty list with a picture and a note, keeping the tab contract (it takes the
-// record and the screen on every selection and forwards its list's scroll callbacks), so the real
-// tab takes its place without a change to the screen. Main thread.
+// A tab of the match detail whose screen is not in the app yet (a match's tips, its comments): an
+// empty list with a picture and a note, keeping the tab contract (it takes the record and the
+// screen on every selection and forwards its list's scroll callbacks), so the real tab takes its
+// place without a change to the screen. Main thread.
 class RaceDetailStandInTabViewController : public BaseTableViewController, public RaceDetailTab {
 public:
     // The empty view's picture (none for no picture) and the key of its note.

@@ -1,5 +1,6 @@
 #include "detail/RaceDetailViewController.h"
 
+#include "detail/RaceAnalysisViewController.h"
 #include "detail/RaceDetailFavButton.h"
 #include "detail/RaceDetailStandInTabViewController.h"
 #include "detail/RaceEventsViewController.h"
@@ -36,7 +37,6 @@ constexpr const char* FocusStarNormal = "race_detail_focus_star_normal%ld";
 constexpr const char* FocusStarClick = "race_detail_focus_star_click%ld";
 constexpr const char* PlainStarNormal = "race_detail_fav_start_normal";
 constexpr const char* PlainStarClick = "race_detail_fav_start_click";
-constexpr const char* AnalysisEmptyImage = "race_analysis_empty";
 
 }
 
@@ -228,7 +228,7 @@ void RaceDetailViewController::showTab(Tab tab)
         break;
     case Tab::Analysis:
         if (!m_raceAnalysisViewController)
-            m_raceAnalysisViewController = std::make_shared<RaceDetailStandInTabViewController>(AnalysisEmptyImage, "race_detail_analysis_coming");
+            m_raceAnalysisViewController = std::make_shared<RaceAnalysisViewController>();
         controller = m_raceAnalysisViewController;
         break;
     case Tab::History:

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class RaceAnalysisViewController;
 class RaceDetailFavButton;
 class RaceEventsViewController;
 class RaceHistoryViewController;
@@ -103,7 +104,7 @@ private:
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
     std::weak_ptr<kit::ViewController> m_currentViewController;
     std::shared_ptr<RaceEventsViewController> m_raceEventsViewController;
-    std::shared_ptr<kit::ViewController> m_raceAnalysisViewController;
+    std::shared_ptr<RaceAnalysisViewController> m_raceAnalysisViewController;
     std::shared_ptr<kit::ViewController> m_raceDetailRecommendViewController;
     std::shared_ptr<RaceHistoryViewController> m_raceHistoryViewController;
     std::shared_ptr<kit::ViewController> m_raceCommentsContentViewController;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "service/BaseGetRequestion.h"
+#include "service/models/ResRaceBuyAnalysis.h"
+#include "service/requests/ModelRequestion.h"
 
-// Pays coins to open a match's analysis. The result is the answer dictionary: "can_view" and, when
-// that is true, the new coin balance "coin".
-class ReqRaceBuyAnalysis : public BaseGetRequestion {
+// Pays coins to open a match's analysis. The result says whether the analysis is open now
+// ("can_view") and the new coin balance ("coin").
+class ReqRaceBuyAnalysis : public ModelRequestion<BaseGetRequestion, ResRaceBuyAnalysis> {
 public:
     std::optional<std::string> method() const override { return "race/buy"; }
     ParamDictionary parameters() const override;

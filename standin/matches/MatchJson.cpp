@@ -539,9 +539,13 @@ json MatchJson::detail(const Match& match, bool faved, bool canViewAnalysis) con
 
     bool live = match.isLive(m_now);
     auto phase = match.phase(m_now);
+    // The service analyses competitive matches only: a friendly's past matches tell too little.
+    auto& competition = m_world.leagues()[static_cast<std::size_t>(facts.league)];
+    bool friendly = competition.kind == MatchWorld::League::Kind::International && !competition.important;
+    bool enoughHistory = !friendly && hostHistory.size() >= 3 && guestHistory.size() >= 3;
     json answer = {
         { "race", raceRecord },
-        { "have_enough_history", hostHistory.size() >= 3 && guestHistory.size() >= 3 ? 1 : 0 },
+        { "have_enough_history", enoughHistory ? 1 : 0 },
         { "has_realtime", live ? 1 : 0 },
         { "can_view_race", canViewAnalysis ? 1 : 0 },
         { "is_faved", faved ? 1 : 0 },
@@ -571,6 +575,12 @@ json MatchJson::detail(const Match& match, bool faved, bool canViewAnalysis) con
                          { "guest_shotoff_count", static_cast<int>(4 + random.unit() * 6) },
                      } },
     };
+    // A cup brings teams of several divisions together: no league rates and no average figures.
+    if (competition.kind == MatchWorld::League::Kind::Cup) {
+        answer.erase("compare");
+        for (const char* key : { "league_juesha_rate", "league_da_rate", "league_xiao_rate" })
+            answer["race"]["race_tag_rate"].erase(key);
+    }
     if (phase != Match::Phase::NotBegun) {
         auto attack = match.attack(m_now);
         answer["race_plus"] = {

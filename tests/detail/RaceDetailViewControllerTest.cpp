@@ -151,7 +151,8 @@ TEST_F(RaceDetailViewControllerTest, MakesEachTabOnceAndFeedsItAgainOnEverySelec
     EXPECT_EQ(shownTab(), pankou);
     EXPECT_EQ(pankouTab->raceDetailData(), detail->raceDetailData());
 
-    // The other areas' tabs are empty stand-ins until those screens come.
+    // The analysis tab, and the other areas' tabs (empty stand-ins until those screens come), fill
+    // the area under the bar.
     for (Tab tab : { Tab::Analysis, Tab::Recommend, Tab::Comment }) {
         selectTab(tab);
         EXPECT_EQ(view().bottomContentView()->subviews().size(), 1u);
@@ -319,6 +320,9 @@ TEST_F(RaceDetailViewControllerTest, ALogoutDropsWhatThePreviousUserHadAndReload
     EXPECT_FALSE(detail->raceDetailData()->canReviewAnalysis()) << "at once, before the reload answers";
     EXPECT_FALSE(star()->isSelected());
     EXPECT_EQ(callsTo("race/view"), calls + 1);
+    // The reload answers before the test ends: its load holds the screen until then.
+    advance(1);
+    settle();
 }
 
 TEST_F(RaceDetailViewControllerTest, DraggingATabsListSlidesTheBarOverTheHeadAndSnaps)

@@ -7,6 +7,7 @@
 #include "service/RequestionErrors.h"
 #include "service/ServiceSettings.h"
 #include "service/requests/ReqBandMobile.h"
+#include "service/requests/ReqCanChargeRecommend.h"
 #include "service/requests/ReqChangePassword.h"
 #include "service/requests/ReqCountry.h"
 #include "service/requests/ReqDiary.h"
@@ -108,6 +109,11 @@ TEST_F(OperationResultsTest, EachOperationBuildsItsModelFromTheWholeAnswer)
         resultCase<ReqLoserRankList, ResRankList>("losers", R"({"result":"ok","users":[{"week_yinglilv":"-20","user":{"user_id":"7"}}]})", "ResRankList{users=[ResRankRateUser{userId=\"7\", weekReturnRate=\"-20\"}]}"),
         resultCase<ReqWealthRankList, ResWealthList>("wealth", R"({"result":"ok","users":[{"user_id":"7","coin":900}]})", "ResWealthList{users=[ResUser{userId=\"7\", coinCount=\"900\"}]}"),
         resultCase<ReqMyNotificationMessageList, ResNotificationMessageList>("notifications", R"({"result":"ok","notifications":[{"id":"1","type":"follow"}]})", "ResNotificationMessageList{notifications=[ResNotificationMessage{id=\"1\", type=6}]}"),
+        resultCase<ReqRaceBuyAnalysis, ResRaceBuyAnalysis>("analysis bought", R"({"result":"ok","can_view":true,"coin":80})", "ResRaceBuyAnalysis{canView=true, coin=\"80\"}"),
+        resultCase<ReqRaceBuyAnalysis, ResRaceBuyAnalysis>("analysis bought, flag as a number", R"({"result":"ok","can_view":1,"coin":0})", "ResRaceBuyAnalysis{canView=true, coin=\"0\"}"),
+        resultCase<ReqRaceBuyAnalysis, ResRaceBuyAnalysis>("analysis bought, balance as text", R"({"result":"ok","can_view":true,"coin":"80"})", "ResRaceBuyAnalysis{canView=true}"),
+        resultCase<ReqRaceBuyAnalysis, ResRaceBuyAnalysis>("analysis not opened", R"({"result":"ok","can_view":false,"coin":80})", "ResRaceBuyAnalysis{coin=\"80\"}"),
+        resultCase<ReqRaceBuyAnalysis, ResRaceBuyAnalysis>("analysis answer without a flag", R"({"result":"ok"})", "ResRaceBuyAnalysis{}"),
         resultCase<ReqUserTransactions, ResUserTransactionList>("transactions", R"({"result":"ok","transactions":[{"tran_type":"buy","amount":-20}]})", "ResUserTransactionList{transactions=[ResTransaction{amount=\"-20\", tranType=\"buy\"}]}"),
     };
     for (auto& c : cases) {
@@ -138,10 +144,10 @@ TEST_F(OperationResultsTest, TheTypedHandlerGetsTheModelAndTheOthersStillWork)
 
 TEST_F(OperationResultsTest, AnOperationWithoutAModelGetsTheAnswerDictionary)
 {
-    transport->on("/v1/race/buy", ScriptedTransport::Answer::json(R"({"result":"ok","can_view":true,"coin":80,"race":null})"));
-    auto out = send(std::make_shared<ReqRaceBuyAnalysis>());
+    transport->on("/v1/jingcai/can_shoufei", ScriptedTransport::Answer::json(R"({"result":"ok","can_shoufei":true,"race":null})"));
+    auto out = send(std::make_shared<ReqCanChargeRecommend>());
     ASSERT_TRUE(out.object());
-    EXPECT_EQ(*out.object(), kit::Json::parse(R"({"result":"ok","can_view":true,"coin":80})"));
+    EXPECT_EQ(*out.object(), kit::Json::parse(R"({"result":"ok","can_shoufei":true})"));
 }
 
 class LocalFailureTest : public OperationResultsTest {
