@@ -9,7 +9,9 @@
 #include "kit/ui/Switch.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
+#include "service/NetworkManager.h"
 #include "service/models/ResRaceDetailData.h"
+#include "service/models/ResUserSession.h"
 #include "tips/InputPriceTableViewCell.h"
 #include "tips/InputPriceView.h"
 #include "tips/MyRecommendContentViewController.h"
@@ -119,6 +121,9 @@ void typeInto(Input& input, const std::string& text)
 // the tip (the sample answer allows it) and write a reason.
 std::shared_ptr<kit::ViewController> tipForm(FormOdds odds, bool filled)
 {
+    // The form is opened signed in: its return line tells the balance.
+    NetworkManager::manager().setSession(ResUserSession::initWithDictionary(kit::Json {
+        { "user_id", "2001" }, { "username", "松风观潮" }, { "mobile", "13800000000" }, { "coin", 1280 }, { "token", "sample-token" } }));
     auto detail = std::make_shared<BaseHudViewController>();
     detail->setTitle("北岚超");
     auto navigation = std::make_shared<BaseNavigationController>(detail);
@@ -146,8 +151,10 @@ std::shared_ptr<kit::ViewController> tipForm(FormOdds odds, bool filled)
                 auto later = weak.lock();
                 if (!later)
                     return;
-                if (const auto& price = later->submitRecommendView().chargeView().inputCell())
+                auto& shownForm = later->submitRecommendView();
+                if (const auto& price = shownForm.chargeView().inputCell())
                     typeInto(price->inputPriceView().textField(), "20");
+                shownForm.setContentOffset({ 0, 0 });
             });
         });
     }

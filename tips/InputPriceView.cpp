@@ -47,6 +47,8 @@ InputPriceView::InputPriceView(const kit::Rect& frame)
     m_textField->setTextColor(ColorAdditional::textRedColor());
     m_textField->setFont(FontAdditional::defaultFontWithSize(FontSize));
     m_textField->setTextAlignment(kit::TextAlignment::Right);
+    m_textField->setContentVerticalAlignment(kit::ContentVerticalAlignment::Center);
+    m_textField->setContentHorizontalAlignment(kit::ContentHorizontalAlignment::Right);
     m_textField->setKeyboardType(kit::KeyboardType::NumberPad);
     m_textField->setSpellCheckingType(kit::TextSpellCheckingType::No);
     m_textField->setAutocapitalizationType(kit::TextAutocapitalizationType::None);

@@ -10,6 +10,7 @@
 #include "kit/ui/Switch.h"
 #include "kit/ui/TapGestureRecognizer.h"
 #include "kit/ui/TextField.h"
+#include "kit/ui/TextView.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResCanChargeRecommend.h"
@@ -115,6 +116,18 @@ void SubmitRecommendViewController::viewWillAppear(bool animated)
     }
     observeWhileVisible(kit::KeyboardWillShowNotification, [this](const kit::Notification& n) { keyboardWillShow(n); });
     observeWhileVisible(kit::KeyboardWillHideNotification, [this](const kit::Notification& n) { keyboardWillHide(n); });
+    // Going from a coin field to the reason keeps the keyboard up, so no keyboard notice comes:
+    // the reason's own beginning of editing brings the form's bottom into sight then.
+    observeWhileVisible(kit::TextViewTextDidBeginEditingNotification, [this](const kit::Notification& n) {
+        if (!m_keyboardHidden && n.object == &m_submitRecommendView->reasonView().textView())
+            scrollToBottom(m_submitRecommendView->frame().height());
+    });
+}
+
+void SubmitRecommendViewController::scrollToBottom(double visibleHeight)
+{
+    auto& form = *m_submitRecommendView;
+    form.setContentOffset({ 0, std::max(0.0, form.contentSize().height - visibleHeight) }, true);
 }
 
 void SubmitRecommendViewController::viewDidLayoutSubviews()
@@ -294,10 +307,8 @@ void SubmitRecommendViewController::keyboardWillShow(const kit::Notification& no
     const double top = view()->convertRectFrom(info.frameEnd, nullptr).y();
     auto form = m_submitRecommendView;
     kit::View::animate(info.animationDuration, [form, top] { ViewPosition::resizeToHeight(*form, top); });
-    if (form->reasonView().textView().isFirstResponder()) {
-        const double bottom = std::max(0.0, form->contentSize().height - top);
-        form->setContentOffset({ 0, bottom }, true);
-    }
+    if (form->reasonView().textView().isFirstResponder())
+        scrollToBottom(top);
 }
 
 void SubmitRecommendViewController::keyboardWillHide(const kit::Notification& notification)
@@ -308,5 +319,12 @@ void SubmitRecommendViewController::keyboardWillHide(const kit::Notification& no
     auto info = kit::Keyboard::info(notification).value_or(kit::KeyboardInfo {});
     auto form = m_submitRecommendView;
     auto bounds = view()->bounds();
-    kit::View::animate(info.animationDuration, [form, bounds] { form->setFrame(bounds); });
+    kit::View::animate(info.animationDuration, [form, bounds] {
+        form->setFrame(bounds);
+        // What was scrolled into sight above the keyboard comes back down: no empty band stays
+        // below the form.
+        const double bottom = std::max(0.0, form->contentSize().height - bounds.height());
+        if (form->contentOffset().y > bottom)
+            form->setContentOffset({ 0, bottom });
+    });
 }

@@ -48,6 +48,8 @@ public:
 private:
     void keyboardWillShow(const kit::Notification&);
     void keyboardWillHide(const kit::Notification&);
+    // Scrolls the form, animated, so that its bottom shows in the top `visibleHeight` points.
+    void scrollToBottom(double visibleHeight);
     void sendRecommend();
     void checkCharge(kit::Switch&);
     void setDoneEnabled(bool);

@@ -139,6 +139,17 @@ protected:
             return found.empty() ? 0 : found.front()->id();
         });
     }
+    // A match more than the late lines' lead ahead that holds back `lines` until then.
+    std::int64_t matchHolding(standin::FullTimeLines lines)
+    {
+        return m_server->withWorld([&]() -> std::int64_t {
+            const double now = m_server->clock().now();
+            auto found = matches().world().matchesAround(now, [&](const standin::Match& m) {
+                return m.kickoff() - now > standin::Match::lateLinesLead + 3600 && m.currentOdds(now) && m.earlyFullTimeLines() == lines;
+            });
+            return found.empty() ? 0 : found.front()->id();
+        });
+    }
     std::vector<standin::CommunityStore::Tip> tipsOf(std::int64_t user)
     {
         return m_server->withWorld([&] {
@@ -274,6 +285,47 @@ TEST_F(TipFormEndToEndTest, AMatchBeingPlayedTakesNoTip)
     EXPECT_EQ(reloads, 0);
     EXPECT_EQ(tipsOf(tipster).size(), before);
     EXPECT_EQ(standintest::coinsOf(*m_server, tipster), 500);
+}
+
+// Matches a day ahead whose full-time lines are not out yet: the form starts on what there is,
+// and the stand-in takes a tip on it.
+TEST_F(TipFormEndToEndTest, MatchesWithoutSomeLinesStartOnWhatThereIs)
+{
+    const std::int64_t tipster = signInTipster(500);
+    struct Case {
+        const char* name;
+        standin::FullTimeLines lines;
+        Market market;
+        const char* type;
+    };
+    const std::vector<Case> cases {
+        { "corners only", standin::FullTimeLines::CornersOnly, Market::Corner, "corner" },
+        { "no line", standin::FullTimeLines::None, Market::WinLose, "win_lose" },
+    };
+    std::int64_t coins = 500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t raceId = matchHolding(c.lines);
+        ASSERT_NE(raceId, 0) << "the sample world has such a match";
+        openDetail(raceId);
+        auto* form = tapTipButton();
+        ASSERT_TRUE(form);
+        auto& chooser = form->submitRecommendView().panKouView();
+        EXPECT_TRUE(chooser.marketButton(c.market).isSelected());
+        EXPECT_EQ(chooser.type(), c.type);
+        // The handicap shows no side to choose.
+        ASSERT_TRUE(kit::ViewQuery::tap(chooser.marketButton(Market::Rang)));
+        EXPECT_FALSE(chooser.sideButton(Side::Left).isUserInteractionEnabled());
+        ASSERT_TRUE(kit::ViewQuery::tap(chooser.marketButton(c.market)));
+        ASSERT_TRUE(kit::ViewQuery::tap(chooser.sideButton(Side::Left)));
+        type(chooser.inputPriceView().textField(), "10");
+        const int before = reloads;
+        ASSERT_TRUE(kit::ViewQuery::tap(fabu(*form)));
+        ASSERT_TRUE(waitFor([&] { return reloads == before + 1; }));
+        coins -= 10;
+        EXPECT_EQ(tipsOf(tipster).back().type, c.type);
+        EXPECT_EQ(standintest::coinsOf(*m_server, tipster), coins);
+    }
 }
 
 }

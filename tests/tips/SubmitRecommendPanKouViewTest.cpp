@@ -77,7 +77,7 @@ protected:
     void load(const std::optional<kit::Json>& odds)
     {
         chooser->setRaceDetailData(match(odds));
-        chooser->getViewHeight();
+        chooser->setFrame({ 0, 0, 320, chooser->getViewHeight() });
         chooser->layoutIfNeeded();
     }
     std::string title(Side side) { return chooser->sideButton(side).titleForState(kit::ControlStateNormal).value_or(""); }
@@ -96,6 +96,7 @@ protected:
         auto& field = chooser->inputPriceView().textField();
         field.becomeFirstResponder();
         field.insertText(text);
+        field.endEditing(true);
     }
 
     std::shared_ptr<SubmitRecommendPanKouView> chooser;
@@ -258,6 +259,7 @@ TEST_F(SubmitRecommendPanKouViewTest, ReturnLineRoundsUpInSinglePrecision)
     EXPECT_EQ(SubmitRecommendPanKouView::returnCoins(100, 0.93f), 93);
 
     // Another market clears the side: the return goes back to 0, the stake stays.
+    chooser->inputPriceView().textField().setText("");
     typeStake("100");
     ASSERT_TRUE(kit::ViewQuery::tap(chooser->marketButton(Market::Daxiao)));
     EXPECT_EQ(chooser->stakeText(), "100");

@@ -139,6 +139,9 @@ protected:
             field.deleteBackward();
         else
             field.insertText(text);
+        // The keyboard goes, so the whole form is on screen again.
+        field.endEditing(true);
+        advance(0.3);
     }
     kit::Switch& chargeSwitch()
     {
@@ -310,11 +313,13 @@ TEST_F(SubmitRecommendViewControllerTest, MovedOddsStartTheSideOverAndKeepTheRes
     EXPECT_EQ(page().reasonView().textView().text(), "理由");
 
     // Submitting again without a side is refused; with one it goes out.
+    advance(2.5);
     submit();
+    EXPECT_TRUE(shows("请选择玩法和押注方向"));
     EXPECT_EQ(callsTo("jingcai/post"), 1u);
+    advance(2.5);
     transport->on("jingcai/post", Answer::silence());
     ASSERT_TRUE(kit::ViewQuery::tap(chooser().sideButton(Side::Left)));
-    advance(2);
     submit();
     EXPECT_EQ(callsTo("jingcai/post"), 2u);
 }
@@ -430,9 +435,10 @@ TEST_F(SubmitRecommendViewControllerTest, TheKeyboardShrinksTheFormAndTheReasonS
     form->view()->layoutIfNeeded();
     EXPECT_EQ(page().frame().height(), keyboardTop);
 
-    ASSERT_TRUE(kit::ViewQuery::tap(page().infoHeaderView().contentView()));
+    ASSERT_TRUE(kit::ViewQuery::tap(page().reasonView().headerView()));
     advance(0.3);
     EXPECT_EQ(page().frame().height(), full);
+    EXPECT_EQ(page().contentOffset().y, std::max(0.0, page().contentSize().height - full));
 }
 
 }
