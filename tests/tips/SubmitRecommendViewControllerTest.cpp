@@ -335,10 +335,15 @@ TEST_F(SubmitRecommendViewControllerTest, APostedTipRenewsTheSessionReloadsTheLi
     EXPECT_TRUE(shows("竞猜发布成功"));
     EXPECT_FALSE(fabu().isEnabled());
     EXPECT_EQ(root->navigationController()->topViewController(), form.get());
+    // The notice goes after two seconds, then the form slides away.
     advance(2);
     advance(0.35);
     EXPECT_EQ(root->navigationController()->topViewController(), root.get());
     EXPECT_FALSE(fabu().isEnabled());
+    advance(1);
+    std::weak_ptr<SubmitRecommendViewController> weak = form;
+    form.reset();
+    EXPECT_FALSE(weak.lock()) << "the form is released once it has gone";
 }
 
 // The lists hear of the tip even when the user went back before the notice went away.
