@@ -8,6 +8,7 @@
 #include "kit/net/HttpResponse.h"
 #include "service/BaseGetRequestion.h"
 #include "service/models/OddsLineText.h"
+#include "service/models/ResCanChargeRecommend.h"
 #include "service/models/ResCountryData.h"
 #include "service/models/ResDiaryData.h"
 #include "service/models/ResEventLive.h"
@@ -28,6 +29,7 @@
 #include "service/models/ResRacesData.h"
 #include "service/models/ResRankRateUser.h"
 #include "service/models/ResScoreLive.h"
+#include "service/models/ResSubmitRecommend.h"
 #include "service/models/ResTeamLive.h"
 #include "service/models/ResTeamsData.h"
 #include "service/models/ResUserCircleList.h"
@@ -131,7 +133,8 @@ inline void buildAllModels(const kit::JsonValue& answer)
         ResEvent, ResEventLive, ResEventsGraph, ResPanKou, ResPanKouLive, ResPanKouData, ResRangPanKouData,
         ResDaXiaoPanKouData, ResWinLosePanKouData, ResCornerPanKouData, ResAttack, ResHistoryAttack, ResAttackLive,
         ResRaceAnalysis, ResRaceAnalysisLive, ResTagRate, ResRecommendDetail, ResUser, ResRankRateUser, ResNews, ResPicture,
-        ResRaceComment, ResNewsComment, ResNotificationMessage, ResTransaction, ResExProduct, ResKuaiDi>(answer);
+        ResRaceComment, ResNewsComment, ResNotificationMessage, ResTransaction, ResExProduct, ResKuaiDi,
+        ResSubmitRecommend, ResCanChargeRecommend>(answer);
 }
 
 // The request base as the fuzz target drives it: its answer check as in the app, except that an

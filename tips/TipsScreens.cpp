@@ -3,9 +3,13 @@
 #include "kit/ui/NavigationController.h"
 #include "tips/MyRecommendContentViewController.h"
 #include "tips/RankListContentViewController.h"
+#include "tips/SubmitRecommendViewController.h"
 
-void TipsScreens::openSubmitRecommend(kit::NavigationController&, const std::shared_ptr<ResRaceDetailData>&)
+void TipsScreens::openSubmitRecommend(kit::NavigationController& navigation, const std::shared_ptr<ResRaceDetailData>& raceDetailData)
 {
+    auto form = std::make_shared<SubmitRecommendViewController>();
+    form->setRaceDetailData(raceDetailData);
+    navigation.pushViewController(form, true);
 }
 
 std::shared_ptr<kit::ViewController> TipsScreens::makeRankListContentViewController()

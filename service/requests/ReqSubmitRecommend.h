@@ -1,12 +1,15 @@
 #pragma once
 
 #include "service/BasePostRequestion.h"
+#include "service/models/ResSubmitRecommend.h"
+#include "service/requests/ModelRequestion.h"
 
 // Posts a tip on a match: the market ("type": "rangfen", "half_rangfen", "daxiao", "half_daxiao",
 // "corner", "half_corner", "win_lose"), the side ("yazhu": "gt", "eq", "lt"), its line and odds,
-// the stake and, for a tip with a price, the price in coins. The result is the answer dictionary;
-// when the odds changed meanwhile it carries the new odds record under "race_start".
-class ReqSubmitRecommend : public BasePostRequestion {
+// the stake and, for a tip with a price, the price in coins. The result is a ResSubmitRecommend:
+// when the odds changed meanwhile it carries the new odds record ("race_start") and nothing was
+// posted.
+class ReqSubmitRecommend : public ModelRequestion<BasePostRequestion, ResSubmitRecommend> {
 public:
     std::optional<std::string> method() const override { return "jingcai/post"; }
     // "shoufei" is always sent (1 with a price, 0 free); "shoufei_coin" only with a price.

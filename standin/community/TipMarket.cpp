@@ -11,12 +11,13 @@ namespace {
 
 const MarketOdds* marketOf(const OddsSnapshot& snapshot, std::string_view type)
 {
+    const bool lines = snapshot.fullTimeLines == FullTimeLines::All;
     if (type == "rangfen")
-        return &snapshot.rangfen;
+        return lines ? &snapshot.rangfen : nullptr;
     if (type == "daxiao")
-        return &snapshot.daxiao;
+        return lines ? &snapshot.daxiao : nullptr;
     if (type == "corner")
-        return &snapshot.corner;
+        return snapshot.fullTimeLines != FullTimeLines::None ? &snapshot.corner : nullptr;
     if (type == "half_rangfen")
         return snapshot.halfRangfen ? &*snapshot.halfRangfen : nullptr;
     if (type == "half_daxiao")

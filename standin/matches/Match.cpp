@@ -132,6 +132,8 @@ std::vector<OddsSnapshot> Match::drawOdds() const
         snapshot.halfDaxiao = market(random, quarter(goals * 0.45), 0);
         snapshot.halfCorner = market(random, half(corners * 0.45), 0);
         winOdds(snapshot, edge);
+        if (snapshot.at < m_facts.kickoff - lateLinesLead)
+            snapshot.fullTimeLines = earlyFullTimeLines();
         timeline.push_back(snapshot);
     }
     // In play: every five minutes of the match clock, for what remains of the match.
@@ -292,6 +294,19 @@ const OddsSnapshot* Match::openingOdds(double now) const
         last = &snapshot;
     }
     return last;
+}
+
+FullTimeLines Match::earlyFullTimeLines() const
+{
+    const std::uint64_t mixed = static_cast<std::uint64_t>(m_facts.id) * 0x9E3779B97F4A7C15ULL;
+    switch ((mixed >> 32) % 10) {
+    case 0:
+        return FullTimeLines::CornersOnly;
+    case 1:
+        return FullTimeLines::None;
+    default:
+        return FullTimeLines::All;
+    }
 }
 
 const OddsSnapshot* Match::currentOdds(double now) const

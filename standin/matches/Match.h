@@ -39,9 +39,19 @@ struct MarketOdds {
     double second = 0; // guest odds (handicap) or under odds ("low")
 };
 
+// Which full-time line markets a snapshot offers. Some matches get their handicap and over/under
+// lines (or every full-time line) only in the last hours before kick-off; until then the service
+// sends those lines as missing and takes no tip on them.
+enum class FullTimeLines {
+    All,
+    CornersOnly,
+    None,
+};
+
 // The odds of every market published at one moment.
 struct OddsSnapshot {
     double at = 0;
+    FullTimeLines fullTimeLines = FullTimeLines::All;
     int passedSeconds = 0; // the match clock in seconds; 0 before kick-off
     MatchCounts score; // the counts at that moment
     MarketOdds rangfen;
@@ -90,6 +100,12 @@ public:
     // How long before kick-off the first odds are published.
     static constexpr double oddsLead = 3 * 86400;
     static constexpr int preMatchSnapshots = 12; // one every six hours until kick-off
+    // How long before kick-off the matches that hold some full-time lines back publish them.
+    static constexpr double lateLinesLead = 12 * 3600;
+    // The full-time lines this match holds back until lateLinesLead before kick-off: one match in
+    // ten offers only corners early, one in ten no line at all (only 1X2). Worked out from the id
+    // alone, so no other draw of the match changes.
+    FullTimeLines earlyFullTimeLines() const;
 
     const Facts& facts() const { return m_facts; }
     std::int64_t id() const { return m_facts.id; }

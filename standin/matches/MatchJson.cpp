@@ -252,6 +252,16 @@ json MatchJson::odds(const Match& match, const OddsSnapshot& snapshot) const
         record["half_corner_up_sp"] = oddsText(snapshot.halfCorner->first);
         record["half_corner_low_sp"] = oddsText(snapshot.halfCorner->second);
     }
+    // Lines not offered yet are missing, their odds with them.
+    std::vector<const char*> withheld;
+    if (snapshot.fullTimeLines != FullTimeLines::All)
+        withheld = { "rangfen_handicap", "rangfen_host_sp", "rangfen_guest_sp", "daxiao_handicap", "daxiao_up_sp", "daxiao_low_sp" };
+    if (snapshot.fullTimeLines == FullTimeLines::None) {
+        for (const char* key : { "corner_handicap", "corner_up_sp", "corner_low_sp" })
+            withheld.push_back(key);
+    }
+    for (const char* key : withheld)
+        record.erase(key);
     return record;
 }
 
