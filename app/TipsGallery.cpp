@@ -18,6 +18,7 @@
 #include "ui/BaseNavigationController.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -72,8 +73,8 @@ std::shared_ptr<kit::ViewController> raceTips(const std::string& race, const std
     SampleService::answerInTurn("jingcai/list", { tips });
     auto answer = SampleService::answer(race);
     std::shared_ptr<ResRaceDetailData> match;
-    if (answer && answer->contains("race"))
-        match = ResRaceDetailData::initWithDictionary((*answer)["race"]);
+    if (answer)
+        match = ResRaceDetailData::initWithDictionary(*answer);
     auto tab = std::make_shared<RaceDetailRecommendViewController>();
     tab->setRaceDetailData(match);
     tab->setTitle(match && match->league() ? match->league()->name().value_or("") : std::string());

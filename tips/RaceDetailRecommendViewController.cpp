@@ -16,6 +16,7 @@
 #include "ui/AccountGates.h"
 #include "ui/ColorAdditional.h"
 #include "ui/EmptyLoginView.h"
+#include "ui/LargeClickZoneButton.h"
 
 namespace {
 

@@ -95,10 +95,10 @@ void RecommendBuyFlow::sendBuy(const std::shared_ptr<ResRecommendDetail>& tip)
     request->request(
         [weakSelf, tip](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResRecommendBuyData>& bought) {
             auto self = weakSelf.lock();
-            auto screen = self ? self->m_screen.lock() : nullptr;
-            if (!screen)
+            auto shown = self ? self->m_screen.lock() : nullptr;
+            if (!shown)
                 return;
-            screen->hideHud();
+            shown->hideHud();
             NetworkManager::manager().refreshSession();
             tip->setCanView(true);
             // The list withheld the pick of a tip not yet bought: it comes with the purchase.
@@ -115,8 +115,8 @@ void RecommendBuyFlow::sendBuy(const std::shared_ptr<ResRecommendDetail>& tip)
         },
         [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
             auto self = weakSelf.lock();
-            if (auto screen = self ? self->m_screen.lock() : nullptr)
-                screen->sharedHudWithError(outcome);
+            if (auto shown = self ? self->m_screen.lock() : nullptr)
+                shown->sharedHudWithError(outcome);
         });
     screen->sharedHudWithMode(kit::ProgressHudMode::Indeterminate);
 }

@@ -1,6 +1,7 @@
 // A match's tips tab against the whole stand-in over loopback, with the real libcurl transport: a
 // charged tip's pick withheld until it is bought, the coins moving on the purchase and the pick
 // showing after it; and a tip posted on a match showing in that match's tab once it reloads.
+#include "kit/base/DispatchQueue.h"
 #include "kit/base/NotificationCenter.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/CurlTransport.h"
@@ -129,7 +130,7 @@ protected:
     // The tips tab of a match that is not finished.
     std::shared_ptr<RaceDetailRecommendViewController> openTab(std::int64_t raceId)
     {
-        auto race = ResRaceDetailData::initWithDictionary(kit::Json { { "id", std::to_string(raceId) }, { "status", "未" } });
+        auto race = ResRaceDetailData::initWithDictionary(kit::Json { { "race", { { "id", std::to_string(raceId) }, { "status", "未" } } } });
         auto tab = std::make_shared<RaceDetailRecommendViewController>();
         tab->setRaceDetailData(race);
         window->setRootViewController(std::make_shared<BaseNavigationController>(std::make_shared<kit::ViewController>()));
@@ -197,7 +198,7 @@ TEST_F(TipsEndToEndTest, BuyingAChargedTipMovesTheCoinsAndShowsItsPick)
     EXPECT_EQ(row->recommendView()->yazhuContentLabel()->text(), "竞猜：付费后可见") << "the stand-in withholds the pick";
     EXPECT_FALSE(row->recommendView()->recommendDetail()->canView());
 
-    ASSERT_TRUE(kit::ViewQuery::tap(*row->recommendView()->pankouTypeLabel()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*row->recommendView()->leftContentView()));
     runPending();
     auto alerts = kit::AlertView::visibleAlertViews();
     ASSERT_EQ(alerts.size(), 1u);

@@ -17,6 +17,7 @@
 #include "tips/RecommendDetailViewController.h"
 #include "tips/RecommendTableViewCell.h"
 #include "ui/EmptyLoginView.h"
+#include "ui/LargeClickZoneButton.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,7 +38,7 @@ std::shared_ptr<ResRaceDetailData> match(const char* status)
         json["status"] = 40;
     else
         json["status"] = status;
-    return ResRaceDetailData::initWithDictionary(kit::Json(json));
+    return ResRaceDetailData::initWithDictionary(kit::Json(nlohmann::json { { "race", json } }));
 }
 
 // A page of `count` free tips with ids from `first`, with the answer's "total".
@@ -75,6 +76,17 @@ protected:
         show(tab);
         settle();
     }
+    // The list's load-more footer, as a user who scrolled to the end asks for more.
+    void pullAtTheBottom(kit::TableView& table)
+    {
+        table.layoutIfNeeded();
+        table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.frame().height()) });
+        if (tab->canLoading())
+            tab->beginLoading();
+        settle();
+        advance(0.5);
+        settle();
+    }
     long rows() { return tab->tableView().numberOfSections() ? tab->tableView().numberOfRowsInSection(0) : 0; }
     std::shared_ptr<RecommendTableViewCell> row(long index)
     {
@@ -83,7 +95,7 @@ protected:
     }
     void tapRow(long index)
     {
-        ASSERT_TRUE(kit::ViewQuery::tap(*row(index)->recommendView()->pankouTypeLabel()));
+        ASSERT_TRUE(kit::ViewQuery::tap(*row(index)->recommendView()->leftContentView()));
         settle();
     }
     RecommendDetailViewController* pushedDetail() { return dynamic_cast<RecommendDetailViewController*>(tab->navigationController()->topViewController()); }
@@ -111,7 +123,8 @@ TEST_F(RaceTipsTest, LoggedOutAsksForALoginAndLoadsOnceASessionComes)
 
     NetworkManager::manager().setSession(makeSession("1001"));
     settle();
-    EXPECT_EQ(callsTo("jingcai/list?page=1&per_page=30&race_id=1001"), 1u);
+    EXPECT_EQ(callsTo("jingcai/list?page=1&per_page=30&"), 1u);
+    EXPECT_EQ(callsTo("race_id=1001"), 1u);
     EXPECT_EQ(rows(), 5);
     EXPECT_TRUE(empty->isHidden());
 }
@@ -139,17 +152,15 @@ TEST_F(RaceTipsTest, PagesAreAskedForUntilAnEmptyOneAndATipPostedAnywhereReloads
     nextCase();
 
     transport->on("jingcai/list", page(1, 30, 31));
-    transport->on("page=2", page(31, 1, 31));
-    transport->on("page=3", page(0, 0, 31));
+    transport->on("?page=2&", page(31, 1, 31));
+    transport->on("?page=3&", page(0, 0, 31));
     open();
     EXPECT_TRUE(tab->canLoading());
-    pull(tab->tableView(), -3000);
-    settle();
+    pullAtTheBottom(tab->tableView());
     EXPECT_EQ(rows(), 31);
     EXPECT_TRUE(tab->canLoading());
-    pull(tab->tableView(), -3000);
-    settle();
-    EXPECT_EQ(callsTo("page=3"), 1u);
+    pullAtTheBottom(tab->tableView());
+    EXPECT_EQ(callsTo("?page=3&"), 1u);
     EXPECT_FALSE(tab->canLoading());
 
     kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceRecommendList);

@@ -15,6 +15,7 @@
 #include "tips/RecommendDetailView.h"
 #include "tips/SubmitRecommendHeaderView.h"
 #include "ui/ColorAdditional.h"
+#include "ui/FontAdditional.h"
 #include "ui/openers/CommunityOpener.h"
 #include "ui/openers/RaceDetailTabs.h"
 
@@ -139,13 +140,15 @@ TEST_F(RecommendDetailTest, TheSectionsAndTheStampFollowTheResult)
         open(tip({ { "jieguo", c.result } }));
         EXPECT_EQ(!page().raceResultView()->isHidden(), c.panel) << c.result;
         EXPECT_EQ(page().resultImageView()->isHidden(), c.stamp == nullptr) << c.result;
-        if (c.stamp)
+        if (c.stamp) {
             EXPECT_EQ(page().resultImageView()->image(), kit::Image::imageNamed(c.stamp)) << c.result;
+        }
         const auto& above = c.panel ? *page().raceResultView() : static_cast<HeaderFooterBaseView&>(*page().raceInfoView());
         EXPECT_DOUBLE_EQ(page().yanzhuView()->frame().y(), above.frame().maxY()) << c.result;
         const double width = page().bounds().width();
-        if (c.stamp)
+        if (c.stamp) {
             EXPECT_EQ(page().resultImageView()->frame(), (kit::Rect { width - 25 - 60, 70, 60, 60 })) << c.result;
+        }
         nextCase();
     }
     open(tip());
@@ -168,12 +171,15 @@ TEST_F(RecommendDetailTest, MarketRowsShowTheStakeToItsOwnerAndThePickByTheRules
     EXPECT_TRUE(rows.isShowYazhuCoin());
     EXPECT_DOUBLE_EQ(rows.contentView()->frame().height(), 114);
     const auto runs = rows.yazhuCoinView()->rightLabel()->attributedText().runs();
-    ASSERT_EQ(runs.size(), 4u);
-    EXPECT_EQ(runs[0].text, "100金币");
-    EXPECT_EQ(runs[1].text, "，返还");
-    EXPECT_EQ(runs[2].text, "100");
-    EXPECT_EQ(runs[2].attributes.color, ColorAdditional::textRedColor());
-    EXPECT_EQ(runs[0].attributes.color, ColorAdditional::textBlackColor());
+    // Runs of one look may merge: what counts is that the last number alone is bold and red.
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_EQ(rows.yazhuCoinView()->rightLabel()->attributedText().string(), "100金币，返还100金币");
+    const auto& coins = runs[runs.size() - 2];
+    EXPECT_EQ(coins.text, "100");
+    EXPECT_EQ(coins.attributes.color, ColorAdditional::textRedColor());
+    EXPECT_EQ(coins.attributes.font, FontAdditional::defaultBoldFontWithSize(13));
+    EXPECT_EQ(runs.front().attributes.color, ColorAdditional::textBlackColor());
+    EXPECT_EQ(runs.back().text, "金币");
     EXPECT_EQ(rows.chargeView()->rightLabel()->text(), "30金币");
     nextCase();
 

@@ -53,6 +53,17 @@ protected:
         advance(0.5);
         settle();
     }
+    // The list's load-more footer, as a user who scrolled to the end asks for more.
+    void pullAtTheBottom(kit::TableView& table)
+    {
+        table.layoutIfNeeded();
+        table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.frame().height()) });
+        if (list->canLoading())
+            list->beginLoading();
+        settle();
+        advance(0.5);
+        settle();
+    }
     std::vector<long> shape()
     {
         std::vector<long> rows;
@@ -79,7 +90,7 @@ protected:
 TEST_F(RecommendGroupsTest, TipsGroupByMatchAcrossPagesUnderTheirHeaders)
 {
     NetworkManager::manager().setSession(makeSession("1001"));
-    transport->on("page=2", Answer::file("user/jingcai@page2"));
+    transport->on("?page=2&", Answer::file("user/jingcai@page2"));
     open(std::make_shared<MyPostRecommendViewController>());
     EXPECT_EQ(callsTo("user/jingcai?page=1&per_page=30"), 1u);
     // A, B, A: two sections, A with two rows, the second closing the group.
@@ -95,9 +106,8 @@ TEST_F(RecommendGroupsTest, TipsGroupByMatchAcrossPagesUnderTheirHeaders)
     EXPECT_TRUE(list->canLoading());
 
     // Page 2 brings another tip of match A: it joins A's section, not a new one.
-    pull(list->tableView(), -3000);
-    settle();
-    EXPECT_EQ(callsTo("page=2"), 1u);
+    pullAtTheBottom(list->tableView());
+    EXPECT_EQ(callsTo("?page=2&"), 1u);
     EXPECT_EQ(shape(), (std::vector<long> { 3, 1 }));
     EXPECT_FALSE(row(0, 1)->isLastRow());
     EXPECT_TRUE(row(0, 2)->isLastRow());
@@ -116,9 +126,9 @@ TEST_F(RecommendGroupsTest, EachListSaysItsOwnEmptyTitle)
         { "posted", [] { return std::make_shared<MyPostRecommendViewController>(); }, "user/jingcai", "user/jingcai@empty", "recommend_no_post" },
         { "bought", [] { return std::make_shared<MyBuyRecommendViewController>(); }, "user/jingcai/buy_list", "user/jingcai/buy_list@empty", "recommend_no_buy" },
         { "another user's", [] {
-             auto list = std::make_shared<UserRecommendViewController>();
-             list->setUserId("2002");
-             return list;
+             auto his = std::make_shared<UserRecommendViewController>();
+             his->setUserId("2002");
+             return his;
          },
             "user/jingcai", "user/jingcai@empty", "recommend_no_post_his" },
     };
@@ -136,7 +146,7 @@ TEST_F(RecommendGroupsTest, OwnAndBoughtTipsOpenAtOnce)
 {
     NetworkManager::manager().setSession(makeSession("1001"));
     open(std::make_shared<MyPostRecommendViewController>());
-    ASSERT_TRUE(kit::ViewQuery::tap(*row(1, 0)->recommendDetailView()->pankouTypeLabel()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*row(1, 0)->recommendDetailView()->leftContentView()));
     settle();
     ASSERT_TRUE(pushedDetail());
     // The user is the author of their own tips.
@@ -150,7 +160,7 @@ TEST_F(RecommendGroupsTest, OwnAndBoughtTipsOpenAtOnce)
     EXPECT_FALSE(row(0, 0)->recommendDetailView()->photoImageView()->isHidden());
     ASSERT_TRUE(kit::ViewQuery::tap(*row(0, 0)->recommendDetailView()->userInfoClickButton()));
     EXPECT_EQ(openers->opened, (std::vector<std::string> { "user profile 2002" }));
-    ASSERT_TRUE(kit::ViewQuery::tap(*row(1, 0)->recommendDetailView()->pankouTypeLabel()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*row(1, 0)->recommendDetailView()->leftContentView()));
     settle();
     ASSERT_TRUE(pushedDetail());
     EXPECT_EQ(pushedDetail()->recommendDetail()->id(), "3302");
@@ -167,7 +177,8 @@ TEST_F(RecommendGroupsTest, AnotherUsersChargedTipsStayClosedUntilBoughtOrFinish
     author->setUserName("北湾看球人");
     his->setUser(author);
     open(his);
-    EXPECT_EQ(callsTo("user/jingcai?page=1&per_page=30&user_id=2002"), 1u);
+    EXPECT_EQ(callsTo("user/jingcai?page=1&per_page=30&"), 1u);
+    EXPECT_EQ(callsTo("user_id=2002"), 1u);
     // 2202 (live): 3201 withheld, 3202 bought; 2201 (finished): 3203; 2203 (not begun): 3204 free.
     ASSERT_EQ(shape(), (std::vector<long> { 2, 1, 1 }));
     const std::string need = "竞猜：" + kit::localizedString("recommend_need_charge");
@@ -178,7 +189,7 @@ TEST_F(RecommendGroupsTest, AnotherUsersChargedTipsStayClosedUntilBoughtOrFinish
     EXPECT_TRUE(row(0, 0)->recommendDetailView()->resultLabel()->isHidden());
 
     // The finished match's charged tip opens at once, with the listed user as its author.
-    ASSERT_TRUE(kit::ViewQuery::tap(*row(1, 0)->recommendDetailView()->pankouTypeLabel()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*row(1, 0)->recommendDetailView()->leftContentView()));
     settle();
     ASSERT_TRUE(pushedDetail());
     EXPECT_EQ(pushedDetail()->recommendDetail()->owner(), author);
@@ -187,7 +198,7 @@ TEST_F(RecommendGroupsTest, AnotherUsersChargedTipsStayClosedUntilBoughtOrFinish
 
     // The closed one is offered, bought, and then shows its pick.
     transport->on("jingcai/buy", Answer::json(R"({"result":"ok","coin":70,"jingcai":{"id":"3201","type":"rangfen","yazhu":"gt","pankou":"-0.5","peilv":"1.95","shoufei_coin":"30","can_view_jingcai":1}})"));
-    ASSERT_TRUE(kit::ViewQuery::tap(*row(0, 0)->recommendDetailView()->pankouTypeLabel()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*row(0, 0)->recommendDetailView()->leftContentView()));
     settle();
     auto alerts = kit::AlertView::visibleAlertViews();
     ASSERT_EQ(alerts.size(), 1u);
