@@ -31,10 +31,10 @@ RecommendDetailPanKouView::RecommendDetailPanKouView()
     , m_chargeView(makeRow("recommend_charge_1"))
     , m_yazhuCoinView(makeRow("recommend_price_1"))
 {
-    headerTitleLabel()->setText(kit::localizedString("race_recommend_pankou_title"));
+    headerTitleLabel().setText(kit::localizedString("race_recommend_pankou_title"));
     m_yazhuView->rightLabel()->setTextColor(ColorAdditional::textRedColor());
     for (const auto& row : { m_typeView, m_yazhuView, m_chargeView, m_yazhuCoinView })
-        contentView()->addSubview(row);
+        contentView().addSubview(row);
     m_yazhuCoinView->setHidden(true);
 }
 
@@ -75,7 +75,7 @@ void RecommendDetailPanKouView::setRecommendDetail(std::shared_ptr<ResRecommendD
     setNeedsLayout();
 }
 
-double RecommendDetailPanKouView::getContentViewHeight()
+double RecommendDetailPanKouView::getContentViewHeight() const
 {
     return m_isShowYazhuCoin ? OwnerContentHeight : ContentHeight;
 }
@@ -83,7 +83,7 @@ double RecommendDetailPanKouView::getContentViewHeight()
 void RecommendDetailPanKouView::doLayout()
 {
     HeaderFooterBaseView::doLayout();
-    const double width = contentView()->bounds().width();
+    const double width = contentView().bounds().width();
     double y = RowTop;
     for (const auto& row : { m_typeView, m_yazhuView, m_chargeView, m_yazhuCoinView }) {
         row->setFrame({ 0, y, width, RowHeight });

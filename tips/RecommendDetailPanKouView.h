@@ -22,7 +22,7 @@ public:
     void setRecommendDetail(std::shared_ptr<ResRecommendDetail>);
 
     void doLayout() override;
-    double getContentViewHeight() override;
+    double getContentViewHeight() const override;
 
 private:
     std::shared_ptr<TwoLabelView> m_typeView;

@@ -67,7 +67,7 @@ RecommendDetailRaceResultView::RecommendDetailRaceResultView()
     , m_columnLineView(makeLine())
     , m_middleLineView(makeLine())
 {
-    headerTitleLabel()->setText(kit::localizedString("race_recommend_race_result"));
+    headerTitleLabel().setText(kit::localizedString("race_recommend_race_result"));
     m_headerBackground->setBackgroundColor(ColorAdditional::analysisHeaderGrayColor());
     m_headerLabel->setText(kit::localizedString("race_time"));
     m_analysisLabel->setText(kit::localizedString("race_status_ban_chang"));
@@ -75,7 +75,7 @@ RecommendDetailRaceResultView::RecommendDetailRaceResultView()
     for (const auto& view : std::initializer_list<std::shared_ptr<kit::View>> { m_headerBackground, m_headerLabel, m_analysisLabel, m_actualLabel,
              m_goalImageView, m_cornerImageView, m_halfGoalLabel, m_halfCornerLabel, m_fullGoalLabel, m_fullCornerLabel, m_rowLineView,
              m_columnLineView, m_middleLineView, m_lineView })
-        contentView()->addSubview(view);
+        contentView().addSubview(view);
 }
 
 void RecommendDetailRaceResultView::setRecommendDetail(std::shared_ptr<ResRecommendDetail> tip)
@@ -91,7 +91,7 @@ void RecommendDetailRaceResultView::setRecommendDetail(std::shared_ptr<ResRecomm
     setNeedsLayout();
 }
 
-double RecommendDetailRaceResultView::getContentViewHeight()
+double RecommendDetailRaceResultView::getContentViewHeight() const
 {
     return HeaderHeight + 2 * RowHeight;
 }
@@ -99,7 +99,7 @@ double RecommendDetailRaceResultView::getContentViewHeight()
 void RecommendDetailRaceResultView::doLayout()
 {
     HeaderFooterBaseView::doLayout();
-    const double width = contentView()->bounds().width();
+    const double width = contentView().bounds().width();
     const double valueWidth = (width - NameColumnWidth) / 2;
     m_headerBackground->setFrame({ 0, 0, width, HeaderHeight });
     auto place = [](kit::View& view, const kit::Rect& cell) { view.setFrame(cell); };

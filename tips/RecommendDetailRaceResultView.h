@@ -27,7 +27,7 @@ public:
     void setRecommendDetail(std::shared_ptr<ResRecommendDetail>);
 
     void doLayout() override;
-    double getContentViewHeight() override;
+    double getContentViewHeight() const override;
 
 private:
     std::shared_ptr<kit::View> m_headerBackground;

@@ -18,11 +18,11 @@ constexpr double Margin = 10;
 RecommendDetailReasonView::RecommendDetailReasonView()
     : m_reasonLabel(std::make_shared<kit::Label>())
 {
-    headerTitleLabel()->setText(kit::localizedString("race_recommend_reason_title1"));
+    headerTitleLabel().setText(kit::localizedString("race_recommend_reason_title1"));
     m_reasonLabel->setFont(FontAdditional::defaultFontWithSize(FontSize));
     m_reasonLabel->setTextColor(ColorAdditional::textBlackColor());
     m_reasonLabel->setNumberOfLines(0);
-    contentView()->addSubview(m_reasonLabel);
+    contentView().addSubview(m_reasonLabel);
 }
 
 void RecommendDetailReasonView::setRecommendDetail(std::shared_ptr<ResRecommendDetail> tip)
@@ -32,7 +32,7 @@ void RecommendDetailReasonView::setRecommendDetail(std::shared_ptr<ResRecommendD
     setNeedsLayout();
 }
 
-double RecommendDetailReasonView::getContentViewHeight()
+double RecommendDetailReasonView::getContentViewHeight() const
 {
     const double width = kit::Screen::mainScreen().bounds().width() - 2 * Margin;
     return m_reasonLabel->sizeThatFits({ width, std::numeric_limits<double>::max() }).height + 2 * Margin;
@@ -42,5 +42,5 @@ void RecommendDetailReasonView::doLayout()
 {
     HeaderFooterBaseView::doLayout();
     const double width = kit::Screen::mainScreen().bounds().width() - 2 * Margin;
-    m_reasonLabel->setFrame({ Margin, Margin, width, contentView()->bounds().height() - 2 * Margin });
+    m_reasonLabel->setFrame({ Margin, Margin, width, contentView().bounds().height() - 2 * Margin });
 }

@@ -19,11 +19,11 @@ RecommendDetailUserInfoView::RecommendDetailUserInfoView()
     : m_userInfo(std::make_shared<UserInfoVIew>())
     , m_iamgeView(ImageViewAdditional::imageViewWithImageNamed(ArrowImage))
 {
-    headerView()->setHidden(true);
+    headerView().setHidden(true);
     m_userInfo->setNameToPhotoSpace(NameToPhotoSpace);
     m_iamgeView->setHidden(true);
-    contentView()->addSubview(m_userInfo);
-    contentView()->addSubview(m_iamgeView);
+    contentView().addSubview(m_userInfo);
+    contentView().addSubview(m_iamgeView);
 }
 
 void RecommendDetailUserInfoView::setRecommendDetail(std::shared_ptr<ResRecommendDetail> tip)
@@ -46,7 +46,7 @@ void RecommendDetailUserInfoView::doLayout()
     m_userInfo->setNeedsLayout();
 }
 
-double RecommendDetailUserInfoView::getContentViewHeight()
+double RecommendDetailUserInfoView::getContentViewHeight() const
 {
     return ContentHeight;
 }

@@ -20,7 +20,7 @@ public:
     void setRecommendDetail(std::shared_ptr<ResRecommendDetail>);
 
     void doLayout() override;
-    double getContentViewHeight() override;
+    double getContentViewHeight() const override;
 
 private:
     std::shared_ptr<UserInfoVIew> m_userInfo;

@@ -28,7 +28,7 @@ RecommendDetailView::RecommendDetailView()
     , m_reasonView(std::make_shared<RecommendDetailReasonView>())
     , m_resultImageView(std::make_shared<kit::ImageView>())
 {
-    m_raceInfoView->headerTitleLabel()->setText(kit::localizedString(RaceInfoCaptionKey));
+    m_raceInfoView->headerTitleLabel().setText(kit::localizedString(RaceInfoCaptionKey));
     m_raceInfoView->setLeftMargin(RaceInfoLeftMargin);
     addSubview(m_userInfoView);
     addSubview(m_raceInfoView);

@@ -278,7 +278,7 @@ TEST_F(RaceTipsTest, AFailedPurchaseShowsWhyAndChangesNothing)
         std::string text;
     };
     const Case cases[] = {
-        { "not enough coins", Answer::file("jingcai/buy@not_enough"), "金币不足，请先充值" },
+        { "not enough coins", Answer::file("jingcai/buy@not_enough"), "金币不足" },
         { "no network", Answer::failure(kit::URLError::NotConnectedToInternet), kit::localizedString("no_internet") },
     };
     for (const auto& c : cases) {

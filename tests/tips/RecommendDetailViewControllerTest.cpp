@@ -113,9 +113,9 @@ TEST_F(RecommendDetailTest, WhatIsTappableFollowsTheScreensBelow)
     for (const auto& c : cases) {
         open(tip(), c.below());
         auto& header = *page().raceInfoView();
-        EXPECT_EQ(!header.arrowImageView()->isHidden(), c.raceTappable) << c.name;
+        EXPECT_EQ(!header.arrowImageView().isHidden(), c.raceTappable) << c.name;
         EXPECT_EQ(!page().userInfoView()->iamgeView()->isHidden(), c.authorTappable) << c.name;
-        kit::ViewQuery::tap(*header.teamLabel());
+        kit::ViewQuery::tap(header.teamLabel());
         kit::ViewQuery::tap(*page().userInfoView()->userInfo()->nameLabel());
         std::vector<std::string> expected;
         if (c.raceTappable)
@@ -169,7 +169,7 @@ TEST_F(RecommendDetailTest, MarketRowsShowTheStakeToItsOwnerAndThePickByTheRules
     open(tip({ { "yazhu_coin", "100" }, { "jieguo_coin", "100" } }));
     auto& rows = *page().yanzhuView();
     EXPECT_TRUE(rows.isShowYazhuCoin());
-    EXPECT_DOUBLE_EQ(rows.contentView()->frame().height(), 114);
+    EXPECT_DOUBLE_EQ(rows.contentView().frame().height(), 114);
     const auto runs = rows.yazhuCoinView()->rightLabel()->attributedText().runs();
     // Runs of one look may merge: what counts is that the last number alone is bold and red.
     ASSERT_GE(runs.size(), 3u);
@@ -191,7 +191,7 @@ TEST_F(RecommendDetailTest, MarketRowsShowTheStakeToItsOwnerAndThePickByTheRules
     json["race"]["status"] = 58;
     open(ResRecommendDetail::initWithDictionary(kit::Json(json)));
     EXPECT_FALSE(page().yanzhuView()->isShowYazhuCoin());
-    EXPECT_DOUBLE_EQ(page().yanzhuView()->contentView()->frame().height(), 88);
+    EXPECT_DOUBLE_EQ(page().yanzhuView()->contentView().frame().height(), 88);
     EXPECT_EQ(page().yanzhuView()->yazhuView()->rightLabel()->text(), kit::localizedString("recommend_need_charge"));
     nextCase();
 
