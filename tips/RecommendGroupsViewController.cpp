@@ -67,6 +67,12 @@ void RecommendGroupsViewController::didLogout()
         tip->setCanView(false);
     if (!isViewLoaded())
         return;
+    // One's own tips are nobody's once nobody is logged in: the list empties and asks for nothing.
+    if (!reloadsAfterLogout()) {
+        setOriginalSource({});
+        m_hasMoreData = false;
+        return;
+    }
     reloadTable();
     beginRefresh();
 }

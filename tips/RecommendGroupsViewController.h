@@ -16,8 +16,8 @@ class ReqMyPostRecommendList;
 // a section already joins it, wherever it arrives), one section per match under a header naming
 // league, teams and start, the group's last row closing it with the rounded picture. The first
 // load starts 0.5 s after the view loads; pull-to-refresh, the empty view's button and load more
-// follow. A logout drops what the previous user bought (the readable flags) and reloads. Main
-// thread.
+// follow. A logout drops what the previous user bought (the readable flags): one's own lists
+// empty, another user's list reloads. Main thread.
 class RecommendGroupsViewController : public BaseTableViewRefreshController, public MyRecommendTableViewCellDelegate {
 public:
     RecommendGroupsViewController();
@@ -51,6 +51,8 @@ protected:
     virtual long rowRaceStatus(const ResRecommendDetail&) const;
     // Whether the list is the delegate of its rows (author taps).
     virtual bool isRowDelegate() const { return false; }
+    // Whether a logout reloads the list (another user's tips) or empties it (one's own).
+    virtual bool reloadsAfterLogout() const { return false; }
 
     // The tip at a position, or none.
     std::shared_ptr<ResRecommendDetail> tipAt(const kit::IndexPath&) const;

@@ -25,6 +25,7 @@ protected:
     std::shared_ptr<ReqMyPostRecommendList> makeRequest() const override;
     void setupUserInfo() override { }
     long rowRaceStatus(const ResRecommendDetail&) const override;
+    bool reloadsAfterLogout() const override { return true; }
 
 private:
     RecommendBuyFlow& buyFlow();

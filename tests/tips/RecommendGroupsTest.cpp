@@ -220,3 +220,21 @@ TEST_F(RecommendGroupsTest, AnotherUsersChargedTipsStayClosedUntilBoughtOrFinish
 }
 
 }
+
+namespace {
+
+TEST_F(RecommendGroupsTest, ALogoutEmptiesOnesOwnBoughtTipsAndAsksForNothing)
+{
+    NetworkManager::manager().setSession(makeSession("1001"));
+    open(std::make_shared<MyBuyRecommendViewController>());
+    ASSERT_EQ(shape(), (std::vector<long> { 2, 1 }));
+    auto bought = row(0, 0)->recommendDetailView()->recommendDetail();
+    const size_t loads = callsTo("user/jingcai/buy_list?");
+    NetworkManager::manager().setSession(nullptr);
+    settle();
+    EXPECT_FALSE(bought->canView());
+    EXPECT_TRUE(shape().empty());
+    EXPECT_EQ(callsTo("user/jingcai/buy_list?"), loads);
+}
+
+}
