@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr double MarginNarrow = 5;
-constexpr double Margin = 7.5;
-constexpr double LineHeight = 0.5;
+constexpr double RowInsetNarrow = 5;
+constexpr double RowInset = 7.5;
+constexpr double HairlineHeight = 0.5;
 constexpr const char* LastRowImage = "table_last_row_bg_big";
 
 }
@@ -53,7 +53,7 @@ void MyRecommendTableViewCell::userInfoClickButtonClick(kit::Control*)
 void MyRecommendTableViewCell::layoutSubviews()
 {
     kit::TableViewCell::layoutSubviews();
-    const double margin = ScreenSize::isNarrow() ? MarginNarrow : Margin;
+    const double margin = ScreenSize::isNarrow() ? RowInsetNarrow : RowInset;
     const double width = bounds().width();
     const double height = bounds().height();
     m_whiteBackgroundView->setFrame({ margin + 1, 0, width - 2 * margin - 2, height });
@@ -61,5 +61,5 @@ void MyRecommendTableViewCell::layoutSubviews()
     m_recommendDetailView->setFrame({ margin, 0, width - 2 * margin, height });
     m_recommendDetailView->setNeedsLayout();
     m_recommendDetailView->layoutIfNeeded();
-    m_bottomLineView->setFrame({ margin + 1, contentView()->bounds().height() - LineHeight, m_whiteBackgroundView->frame().width(), LineHeight });
+    m_bottomLineView->setFrame({ margin + 1, contentView()->bounds().height() - HairlineHeight, m_whiteBackgroundView->frame().width(), HairlineHeight });
 }

@@ -1,5 +1,6 @@
 #include "kit/base/Localization.h"
 #include "kit/ui/Image.h"
+#include "kit/ui/Screen.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResRecommendDetail.h"
 #include "service/models/ResUserSession.h"
