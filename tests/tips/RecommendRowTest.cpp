@@ -94,7 +94,7 @@ TEST_F(RecommendRowTest, PickAndResultFollowThePhaseThePriceAndWhatTheAnswerCarr
 TEST_F(RecommendRowTest, PriceLineResultColoursAndBothTimeForms)
 {
     auto charged = fill(tip(), 3);
-    const auto& runs = charged->chargeTypeLabel()->attributedText().runs();
+    const auto runs = charged->chargeTypeLabel()->attributedText().runs();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].text, "收费：");
     EXPECT_EQ(runs[0].attributes.color, ColorAdditional::textBlackColor());
@@ -105,7 +105,7 @@ TEST_F(RecommendRowTest, PriceLineResultColoursAndBothTimeForms)
     EXPECT_EQ(charged->timeLabel()->text(), "21:13");
 
     auto free = fill(tip({ { "shoufei_coin", nullptr }, { "jieguo", -5 }, { "add_time", TwoDaysAgo } }), 3);
-    const auto& freeRuns = free->chargeTypeLabel()->attributedText().runs();
+    const auto freeRuns = free->chargeTypeLabel()->attributedText().runs();
     ASSERT_EQ(freeRuns.size(), 2u);
     EXPECT_EQ(freeRuns[1].text, "免费");
     EXPECT_EQ(freeRuns[1].attributes.color, ColorAdditional::textGreenColor());
