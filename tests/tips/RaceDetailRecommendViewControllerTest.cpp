@@ -56,6 +56,8 @@ protected:
     {
         for (const auto& alert : kit::AlertView::visibleAlertViews())
             alert->tapButtonAtIndex(0);
+        // Animated pushes end before the screens go, so no transition keeps them.
+        advance(1);
         tab.reset();
         window->setRootViewController(nullptr);
         testsupport::endOpenCalls(*transport);
