@@ -1,6 +1,7 @@
 #include "app/ScreenOpeners.h"
 
 #include "app/CommunityStandInScreens.h"
+#include "app/RaceDetailTabScreens.h"
 #include "detail/DetailScreens.h"
 #include "profile/ProfileScreens.h"
 #include "races/RacesScreens.h"
@@ -10,6 +11,7 @@
 #include "ui/openers/CommunityOpener.h"
 #include "ui/openers/DetailOpener.h"
 #include "ui/openers/ProfileOpener.h"
+#include "ui/openers/RaceDetailTabs.h"
 #include "ui/openers/RacesOpener.h"
 #include "ui/openers/TipsOpener.h"
 
@@ -22,6 +24,8 @@ void ScreenOpeners::install()
     ScreenOpener<ProfileOpener>::install(std::make_shared<ProfileScreens>());
     ScreenOpener<RacesOpener>::install(std::make_shared<RacesScreens>());
     ScreenOpener<TipsOpener>::install(std::make_shared<TipsScreens>());
+    // The match detail's tabs drawn by other areas, each made through that area's opener.
+    ScreenOpener<RaceDetailTabMaker>::install(std::make_shared<RaceDetailTabScreens>());
     // The account forms (SignInOpener) and the forced-rename card of the network manager.
     SignInScreens::install();
 }

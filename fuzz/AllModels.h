@@ -28,6 +28,7 @@
 #include "service/models/ResRaceRecommendListData.h"
 #include "service/models/ResRacesData.h"
 #include "service/models/ResRankRateUser.h"
+#include "service/models/ResRecommendBuyData.h"
 #include "service/models/ResScoreLive.h"
 #include "service/models/ResSubmitRecommend.h"
 #include "service/models/ResTeamLive.h"
@@ -127,7 +128,7 @@ inline void buildAllModels(const kit::JsonValue& answer)
     // The answers of the operations...
     buildEach<ResRacesData, ResDiaryData, ResMyFavedList, ResTeamsData, ResCountryData, ResLeaguesData, ResHotRacesList,
         ResLiveBroadcastData, ResRaceDetailData, ResRaceCommentsList, ResNewsCommentsList, ResNewsList, ResUserCircleList,
-        ResRankList, ResWealthList, ResRaceRecommendListData, ResNotificationMessageList, ResUserTransactionList>(answer);
+        ResRankList, ResWealthList, ResRaceRecommendListData, ResRecommendBuyData, ResNotificationMessageList, ResUserTransactionList>(answer);
     // ...and every class read directly from the answer object, as models nest them.
     buildEach<ResRace, ResRaceLive, ResTeam, ResTeamLive, ResLeague, ResLeagueLive, ResCountry, ResScore, ResScoreLive,
         ResEvent, ResEventLive, ResEventsGraph, ResPanKou, ResPanKouLive, ResPanKouData, ResRangPanKouData,

@@ -1,22 +1,23 @@
 #include "tips/MyBuyRecommendViewController.h"
 
-MyBuyRecommendViewController::MyBuyRecommendViewController()
-    : BaseTableViewRefreshController(kit::TableViewStyle::Plain)
+#include "service/requests/ReqMyBuyRecommendList.h"
+#include "tips/MyRecommendBuyTableViewCell.h"
+#include "tips/TipsNavigation.h"
+
+void MyBuyRecommendViewController::registerCell()
 {
+    tableView().registerClass<MyRecommendBuyTableViewCell>(CellIdentifier);
 }
 
-void MyBuyRecommendViewController::viewDidLoad()
+std::shared_ptr<ReqMyPostRecommendList> MyBuyRecommendViewController::makeRequest() const
 {
-    BaseTableViewRefreshController::viewDidLoad();
-    setIsGrayBackground(true);
+    return std::make_shared<ReqMyBuyRecommendList>();
 }
 
-long MyBuyRecommendViewController::numberOfRowsInSection(kit::TableView&, long)
+void MyBuyRecommendViewController::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    return 0;
-}
-
-std::shared_ptr<kit::TableViewCell> MyBuyRecommendViewController::cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
-{
-    return nullptr;
+    table.deselectRowAtIndexPath(indexPath, false);
+    auto tip = tipAt(indexPath);
+    if (auto* navigation = navigationController(); tip && navigation)
+        TipsNavigation::openRecommendDetail(*navigation, tip);
 }

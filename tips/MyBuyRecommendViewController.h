@@ -1,14 +1,22 @@
 #pragma once
 
-#include "ui/BaseTableViewRefreshController.h"
+#include "tips/RecommendGroupsViewController.h"
 
-// The tips the signed-in user bought, the second tab of the user's own tips. Until the
-// tip rows come it holds no rows and loads nothing. Main thread.
-class MyBuyRecommendViewController : public BaseTableViewRefreshController {
+// The tips the signed-in user bought ("user/jingcai/buy_list"), the second tab of the user's own
+// tips: grouped by match with each tip's author, every pick and result shown; a tap opens the tip,
+// a tap on the author that user's profile. Main thread.
+class MyBuyRecommendViewController : public RecommendGroupsViewController {
 public:
-    MyBuyRecommendViewController();
+    static constexpr const char* CellIdentifier = "MyBuyRecommendTableViewCellReuseIdentifier";
+    static constexpr const char* HeaderIdentifier = "MyBuyRecommendTableSectionHeaderViewCellReuseIdentifier";
 
-    void viewDidLoad() override;
-    long numberOfRowsInSection(kit::TableView&, long section) override;
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+    void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+
+protected:
+    const char* emptyTitleKey() const override { return "recommend_no_buy"; }
+    const char* cellIdentifier() const override { return CellIdentifier; }
+    const char* headerIdentifier() const override { return HeaderIdentifier; }
+    void registerCell() override;
+    std::shared_ptr<ReqMyPostRecommendList> makeRequest() const override;
+    bool isRowDelegate() const override { return true; }
 };

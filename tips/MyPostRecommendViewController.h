@@ -1,14 +1,33 @@
 #pragma once
 
-#include "ui/BaseTableViewRefreshController.h"
+#include "tips/RecommendGroupsViewController.h"
 
-// The tips the signed-in user posted, the first tab of the user's own tips. Until the
-// tip rows come it holds no rows and loads nothing. Main thread.
-class MyPostRecommendViewController : public BaseTableViewRefreshController {
+class ResUser;
+
+// The tips the signed-in user posted ("user/jingcai"), the first tab of the user's own tips:
+// grouped by match, every pick and result shown; a tap opens the tip with the user as its author.
+// Main thread.
+class MyPostRecommendViewController : public RecommendGroupsViewController {
 public:
-    MyPostRecommendViewController();
+    static constexpr const char* CellIdentifier = "MyPostRecommendTableViewCellReuseIdentifier";
+    static constexpr const char* HeaderIdentifier = "MyPostRecommendTableSectionHeaderViewCellReuseIdentifier";
 
     void viewDidLoad() override;
-    long numberOfRowsInSection(kit::TableView&, long section) override;
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+    void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+
+    // The author given to a tip before it is opened.
+    const std::shared_ptr<ResUser>& user() const { return m_user; }
+    void setUser(std::shared_ptr<ResUser> user) { m_user = std::move(user); }
+
+protected:
+    const char* emptyTitleKey() const override { return "recommend_no_post"; }
+    const char* cellIdentifier() const override { return CellIdentifier; }
+    const char* headerIdentifier() const override { return HeaderIdentifier; }
+    void registerCell() override;
+    std::shared_ptr<ReqMyPostRecommendList> makeRequest() const override;
+    // Fills `user` from the session.
+    virtual void setupUserInfo();
+
+private:
+    std::shared_ptr<ResUser> m_user;
 };

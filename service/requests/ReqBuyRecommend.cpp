@@ -2,7 +2,7 @@
 
 ParamDictionary ReqBuyRecommend::parameters() const
 {
-    auto parameters = BaseGetRequestion::parameters();
+    auto parameters = ModelRequestion::parameters();
     parameters.setObject(m_recommendId, "jingcai_id");
     return parameters;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "service/BaseGetRequestion.h"
+#include "service/models/ResRecommendBuyData.h"
+#include "service/requests/ModelRequestion.h"
 
-// Buys a tip with the user's coins. The result is the answer dictionary; too few coins come back as
-// the business error "JINGCAI_NOT_ENOUGH_COIN".
-class ReqBuyRecommend : public BaseGetRequestion {
+// Buys a tip with the user's coins. The result is the bought tip as the buyer may now read it
+// (with its pick) and the new balance; too few coins come back as the business error
+// "JINGCAI_NOT_ENOUGH_COIN".
+class ReqBuyRecommend : public ModelRequestion<BaseGetRequestion, ResRecommendBuyData> {
 public:
     std::optional<std::string> method() const override { return "jingcai/buy"; }
     ParamDictionary parameters() const override;

@@ -108,6 +108,8 @@ void CommunityGenerator::makeFollows(CommunityStore& store) const
 void CommunityGenerator::makeTips(CommunityStore& store) const
 {
     Random random(m_seed, "community tips");
+    // Its own stream, so the other draws stay as they were.
+    Random voids(m_seed, "community void tips");
     auto ids = userIds(m_users);
     auto matches = m_world.matchesAround(m_now, [&](const Match& match) {
         // Matches of the past ten days and of the next two: tips are posted up to three days before
@@ -153,6 +155,11 @@ void CommunityGenerator::makeTips(CommunityStore& store) const
             if (auto outcome = TipMarket::settle(tip, match, m_now)) {
                 tip.result = outcome->result;
                 tip.resultCoin = outcome->resultCoin;
+                // A few settled tips were voided by the service (the stake stays with the tipster).
+                if (voids.chance(0.04)) {
+                    tip.result = -50;
+                    tip.resultCoin = 0;
+                }
             }
             drafts.push_back({ at, std::move(tip) });
         }

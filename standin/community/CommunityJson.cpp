@@ -162,16 +162,28 @@ bool CommunityJson::canView(const CommunityStore::Tip& tip) const
     return m_viewer && (*m_viewer == tip.userId || m_store.bought(*m_viewer, tip.id));
 }
 
+bool CommunityJson::matchIsOver(std::int64_t raceId) const
+{
+    auto match = m_matches.world().match(raceId);
+    return match && match->phase(m_now) == Match::Phase::Finished;
+}
+
 json CommunityJson::tip(const CommunityStore::Tip& tip) const
 {
-    // The pick goes out to every reader: the app opens a bought tip's pick from the list it already
-    // holds, and shows it for finished matches to all (see "can_view_jingcai").
-    json object = { { "id", text(tip.id) }, { "yazhu", tip.yazhu }, { "race_id", text(tip.raceId) },
-        { "shoufei_coin", text(tip.price) }, { "all_peilv", tip.allPeilv }, { "peilv", tip.peilv },
+    // A charged tip's pick (side, line and odds) goes out only to those who may read it: its
+    // author, its buyers, and everybody once its match is over. Until then the others get the tip
+    // without it ("can_view_jingcai" 0).
+    const bool readable = canView(tip) || matchIsOver(tip.raceId);
+    json object = { { "id", text(tip.id) }, { "race_id", text(tip.raceId) }, { "shoufei_coin", text(tip.price) },
         { "type", tip.type }, { "can_view_jingcai", canView(tip) ? 1 : 0 }, { "yazhu_coin", text(tip.stake) },
         { "jieguo", tip.result }, { "add_time", serviceTime(tip.addTime) } };
-    if (!tip.pankou.empty())
-        object["pankou"] = tip.pankou;
+    if (readable) {
+        object["yazhu"] = tip.yazhu;
+        object["all_peilv"] = tip.allPeilv;
+        object["peilv"] = tip.peilv;
+        if (!tip.pankou.empty())
+            object["pankou"] = tip.pankou;
+    }
     if (!tip.reason.empty())
         object["reason"] = tip.reason;
     if (tip.result != -100)

@@ -55,6 +55,8 @@ public:
     double returnRate(std::int64_t id, int days) const;
 
     bool canView(const CommunityStore::Tip&) const;
+    // Whether the match has ended by now (an unknown match has not).
+    bool matchIsOver(std::int64_t raceId) const;
     static std::string text(std::int64_t value) { return std::to_string(value); }
     static long long serviceTime(double time) { return static_cast<long long>(time + serviceShift); }
 

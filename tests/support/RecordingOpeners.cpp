@@ -2,6 +2,7 @@
 
 #include "kit/ui/ViewController.h"
 #include "service/models/ResRaceDetailData.h"
+#include "service/models/ResRecommendDetail.h"
 #include "ui/ScreenOpener.h"
 
 #include <algorithm>
@@ -103,6 +104,22 @@ std::shared_ptr<kit::ViewController> RecordingOpeners::makeRankListContentViewCo
 void RecordingOpeners::openMyRecommend(kit::NavigationController&)
 {
     opened.push_back("my tips");
+}
+
+std::shared_ptr<kit::ViewController> RecordingOpeners::makeRaceDetailRecommendViewController()
+{
+    opened.push_back("race tips");
+    return nullptr;
+}
+
+void RecordingOpeners::openUserRecommend(kit::NavigationController&, const std::string& userId, const std::shared_ptr<ResUser>&)
+{
+    opened.push_back("user tips " + userId);
+}
+
+void RecordingOpeners::openRecommendDetail(kit::NavigationController&, const std::shared_ptr<ResRecommendDetail>& tip)
+{
+    opened.push_back("tip detail " + (tip ? tip->id().value_or("") : std::string()));
 }
 
 }

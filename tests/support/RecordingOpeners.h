@@ -21,7 +21,8 @@ namespace testsupport {
 //   ProfileOpener  "settings", "my profile"
 //   RacesOpener    "faved races", "hot races" (a plain screen stands in for the hot list)
 //   SignInOpener   "login", "bind mobile", "bind e-mail", "guest binding", "change password"
-//   TipsOpener     "tip form <race id>", "rank lists" (a plain screen stands in), "my tips"
+//   TipsOpener     "tip form <race id>", "rank lists" (a plain screen stands in), "my tips",
+//                  "race tips" (none made), "user tips <user id>", "tip detail <tip id>"
 class RecordingOpeners : public CommunityOpener, public DetailOpener, public ProfileOpener, public RacesOpener, public SignInOpener, public TipsOpener {
 public:
     // Installs `openers` as the opener of every interface.
@@ -46,6 +47,9 @@ public:
     void openSubmitRecommend(kit::NavigationController&, const std::shared_ptr<ResRaceDetailData>&) override;
     std::shared_ptr<kit::ViewController> makeRankListContentViewController() override;
     void openMyRecommend(kit::NavigationController&) override;
+    std::shared_ptr<kit::ViewController> makeRaceDetailRecommendViewController() override;
+    void openUserRecommend(kit::NavigationController&, const std::string& userId, const std::shared_ptr<ResUser>&) override;
+    void openRecommendDetail(kit::NavigationController&, const std::shared_ptr<ResRecommendDetail>&) override;
 
     std::vector<std::string> opened;
 };

@@ -6,6 +6,14 @@ namespace kit {
 class NavigationController;
 }
 
+// Another user's profile screen as the screens above it see it: a tip opened from a list that was
+// itself opened from a profile does not offer that profile again. The community area's profile
+// screen derives from it.
+class UserProfileScreen {
+public:
+    virtual ~UserProfileScreen() = default;
+};
+
 // The screens of the community area, as the other areas open them. Main thread.
 class CommunityOpener {
 public:

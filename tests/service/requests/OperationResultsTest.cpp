@@ -7,11 +7,12 @@
 #include "service/RequestionErrors.h"
 #include "service/ServiceSettings.h"
 #include "service/requests/ReqBandMobile.h"
-#include "service/requests/ReqCanChargeRecommend.h"
+#include "service/requests/ReqBuyRecommend.h"
 #include "service/requests/ReqChangePassword.h"
 #include "service/requests/ReqCountry.h"
 #include "service/requests/ReqDiary.h"
 #include "service/requests/ReqFavRace.h"
+#include "service/requests/ReqFeedback.h"
 #include "service/requests/ReqHotRaces.h"
 #include "service/requests/ReqLeagues.h"
 #include "service/requests/ReqLiveBroadcast.h"
@@ -106,6 +107,7 @@ TEST_F(OperationResultsTest, EachOperationBuildsItsModelFromTheWholeAnswer)
         resultCase<ReqRaceRecommendList, ResRaceRecommendListData>("tips", R"({"result":"ok","jingcai":[{"id":"501","jieguo":10}]})", "ResRaceRecommendListData{recommends=[ResRecommendDetail{id=\"501\", result=10}]}"),
         resultCase<ReqUserRecommendList, ResRaceRecommendListData>("a user's tips", R"({"result":"ok","jingcai":[{"id":"502"}]})", "ResRaceRecommendListData{recommends=[ResRecommendDetail{id=\"502\"}]}"),
         resultCase<ReqMyBuyRecommendList, ResRaceRecommendListData>("bought tips", R"({"result":"ok","jingcai":[]})", "ResRaceRecommendListData{}"),
+        resultCase<ReqBuyRecommend, ResRecommendBuyData>("a purchase", R"({"result":"ok","jingcai":{"id":"503","yazhu":"gt"},"coin":70})", "ResRecommendBuyData{recommendDetail=ResRecommendDetail{id=\"503\", yazhu=1}, coin=70}"),
         resultCase<ReqLoserRankList, ResRankList>("losers", R"({"result":"ok","users":[{"week_yinglilv":"-20","user":{"user_id":"7"}}]})", "ResRankList{users=[ResRankRateUser{userId=\"7\", weekReturnRate=\"-20\"}]}"),
         resultCase<ReqWealthRankList, ResWealthList>("wealth", R"({"result":"ok","users":[{"user_id":"7","coin":900}]})", "ResWealthList{users=[ResUser{userId=\"7\", coinCount=\"900\"}]}"),
         resultCase<ReqMyNotificationMessageList, ResNotificationMessageList>("notifications", R"({"result":"ok","notifications":[{"id":"1","type":"follow"}]})", "ResNotificationMessageList{notifications=[ResNotificationMessage{id=\"1\", type=6}]}"),
@@ -144,10 +146,10 @@ TEST_F(OperationResultsTest, TheTypedHandlerGetsTheModelAndTheOthersStillWork)
 
 TEST_F(OperationResultsTest, AnOperationWithoutAModelGetsTheAnswerDictionary)
 {
-    transport->on("/v1/jingcai/can_shoufei", ScriptedTransport::Answer::json(R"({"result":"ok","can_shoufei":true,"race":null})"));
-    auto out = send(std::make_shared<ReqCanChargeRecommend>());
+    transport->on("/v1/user/feedback", ScriptedTransport::Answer::json(R"({"result":"ok","thanks":true,"race":null})"));
+    auto out = send(std::make_shared<ReqFeedback>());
     ASSERT_TRUE(out.object());
-    EXPECT_EQ(*out.object(), kit::Json::parse(R"({"result":"ok","can_shoufei":true})"));
+    EXPECT_EQ(*out.object(), kit::Json::parse(R"({"result":"ok","thanks":true})"));
 }
 
 class LocalFailureTest : public OperationResultsTest {

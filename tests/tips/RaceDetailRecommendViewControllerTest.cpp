@@ -1,0 +1,357 @@
+#include "tips/RaceDetailRecommendViewController.h"
+
+#include "kit/base/Localization.h"
+#include "kit/base/NotificationCenter.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/NavigationController.h"
+#include "service/NetworkManager.h"
+#include "service/ServiceNotifications.h"
+#include "service/models/ResRaceDetailData.h"
+#include "service/models/ResRecommendDetail.h"
+#include "service/models/ResUserSession.h"
+#include "tests/support/RaceRows.h"
+#include "tests/support/ScreenTest.h"
+#include "tests/support/ViewQuery.h"
+#include "tips/RecommendBuyFlow.h"
+#include "tips/RecommendDetailCellView.h"
+#include "tips/RecommendDetailViewController.h"
+#include "tips/RecommendTableViewCell.h"
+#include "ui/EmptyLoginView.h"
+#include "ui/LargeClickZoneButton.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Answer = kit::ScriptedTransport::Answer;
+
+// jingcai/list.json, the tips on match 1001 (live): 3001 free by 2002; 3002 charged 30 by 2005, not
+// bought and its pick withheld; 3003 charged 20, bought; 3004 free by 1001; 3005 free without an
+// author. "total" 5. jingcai/buy.json: the purchase of 3002; @not_enough: "JINGCAI_NOT_ENOUGH_COIN".
+
+std::shared_ptr<ResRaceDetailData> match(const char* status)
+{
+    nlohmann::json json = { { "id", "1001" }, { "host", { { "id", "2047" }, { "name", "枫港" } } }, { "guest", { { "id", "2051" }, { "name", "白川" } } },
+        { "league", { { "id", "36" }, { "name", "北岚超" } } }, { "race_time", 1'699'995'600 + 28'800 } };
+    if (std::string(status) == "live")
+        json["status"] = 40;
+    else
+        json["status"] = status;
+    return ResRaceDetailData::initWithDictionary(kit::Json(nlohmann::json { { "race", json } }));
+}
+
+// A page of `count` free tips with ids from `first`, with the answer's "total".
+Answer page(int first, int count, int total)
+{
+    nlohmann::json tips = nlohmann::json::array();
+    for (int i = first; i < first + count; ++i)
+        tips.push_back({ { "id", std::to_string(i) }, { "type", "rangfen" }, { "yazhu", "gt" }, { "peilv", "1.9" }, { "shoufei_coin", "0" }, { "jieguo", -100 } });
+    return Answer::json(nlohmann::json { { "result", "ok" }, { "total", total }, { "page", 1 }, { "jingcai", tips } }.dump());
+}
+
+class RaceTipsTest : public testsupport::ScreenTest {
+protected:
+    void TearDown() override
+    {
+        for (const auto& alert : kit::AlertView::visibleAlertViews())
+            alert->tapButtonAtIndex(0);
+        // Animated pushes end before the screens go, so no transition keeps them.
+        advance(1);
+        tab.reset();
+        window->setRootViewController(nullptr);
+        testsupport::endOpenCalls(*transport);
+        settle();
+        ScreenTest::TearDown();
+    }
+    void nextCase()
+    {
+        TearDown();
+        SetUp();
+    }
+    void open(const char* status = "live", bool signedIn = true)
+    {
+        if (signedIn)
+            NetworkManager::manager().setSession(session ? session : makeSession("1001"));
+        tab = std::make_shared<RaceDetailRecommendViewController>();
+        tab->setRaceDetailData(match(status));
+        show(tab);
+        settle();
+    }
+    // The list's load-more footer, as a user who scrolled to the end asks for more.
+    void pullAtTheBottom(kit::TableView& table)
+    {
+        table.layoutIfNeeded();
+        table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.frame().height()) });
+        if (tab->canLoading())
+            tab->beginLoading();
+        settle();
+        advance(0.5);
+        settle();
+    }
+    long rows() { return tab->tableView().numberOfSections() ? tab->tableView().numberOfRowsInSection(0) : 0; }
+    std::shared_ptr<RecommendTableViewCell> row(long index)
+    {
+        tab->tableView().layoutIfNeeded();
+        return std::dynamic_pointer_cast<RecommendTableViewCell>(tab->tableView().cellForRowAtIndexPath({ 0, index }));
+    }
+    void tapRow(long index)
+    {
+        ASSERT_TRUE(kit::ViewQuery::tap(*row(index)->recommendView()->leftContentView()));
+        settle();
+    }
+    RecommendDetailViewController* pushedDetail() { return dynamic_cast<RecommendDetailViewController*>(tab->navigationController()->topViewController()); }
+    std::shared_ptr<kit::AlertView> alert()
+    {
+        auto alerts = kit::AlertView::visibleAlertViews();
+        return alerts.empty() ? nullptr : alerts.back();
+    }
+
+    std::shared_ptr<ResUserSession> session;
+    std::shared_ptr<RaceDetailRecommendViewController> tab;
+};
+
+TEST_F(RaceTipsTest, LoggedOutAsksForALoginAndLoadsOnceASessionComes)
+{
+    open("live", false);
+    auto* empty = dynamic_cast<EmptyLoginView*>(tab->dataEmptyView().get());
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->isHidden());
+    EXPECT_TRUE(empty->isShowLoginButton());
+    EXPECT_TRUE(shows(kit::localizedString("recommend_no_login_tips")));
+    EXPECT_EQ(callsTo("jingcai/list"), 0u);
+    ASSERT_TRUE(kit::ViewQuery::tap(empty->loginButton()));
+    EXPECT_EQ(openers->count("login"), 1u);
+
+    NetworkManager::manager().setSession(makeSession("1001"));
+    settle();
+    EXPECT_EQ(callsTo("jingcai/list?page=1&per_page=30&"), 1u);
+    EXPECT_EQ(callsTo("race_id=1001"), 1u);
+    EXPECT_EQ(rows(), 5);
+    EXPECT_TRUE(empty->isHidden());
+}
+
+TEST_F(RaceTipsTest, EmptyAndFailedListsAndNoPullToRefresh)
+{
+    transport->on("jingcai/list", Answer::file("jingcai/list@empty"));
+    open();
+    EXPECT_EQ(rows(), 0);
+    EXPECT_FALSE(tab->dataEmptyView()->isHidden());
+    EXPECT_TRUE(shows("本场比赛还没有竞猜"));
+    EXPECT_FALSE(dynamic_cast<EmptyLoginView&>(*tab->dataEmptyView()).isShowLoginButton());
+    EXPECT_FALSE(tab->canRefresh());
+    pull(tab->tableView(), 120);
+    settle();
+    EXPECT_EQ(callsTo("jingcai/list"), 1u);
+}
+
+TEST_F(RaceTipsTest, PagesAreAskedForUntilAnEmptyOneAndATipPostedAnywhereReloads)
+{
+    transport->on("jingcai/list", page(1, 30, 30));
+    open();
+    EXPECT_EQ(rows(), 30);
+    EXPECT_FALSE(tab->canLoading());
+    nextCase();
+
+    transport->on("jingcai/list", page(1, 30, 31));
+    transport->on("?page=2&", page(31, 1, 31));
+    transport->on("?page=3&", page(0, 0, 31));
+    open();
+    EXPECT_TRUE(tab->canLoading());
+    pullAtTheBottom(tab->tableView());
+    EXPECT_EQ(rows(), 31);
+    EXPECT_TRUE(tab->canLoading());
+    pullAtTheBottom(tab->tableView());
+    EXPECT_EQ(callsTo("?page=3&"), 1u);
+    EXPECT_FALSE(tab->canLoading());
+
+    kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceRecommendList);
+    settle();
+    EXPECT_EQ(callsTo("jingcai/list?page=1"), 2u);
+    EXPECT_EQ(rows(), 30);
+}
+
+TEST_F(RaceTipsTest, TheRowTapDecisionFreeBoughtOwnOrFinishedOpensElseTheGatesThenTheOffer)
+{
+    auto tip = [](const char* price, bool canView, const char* author) {
+        nlohmann::json json = { { "id", "1" }, { "type", "rangfen" }, { "shoufei_coin", price }, { "can_view_jingcai", canView ? 1 : 0 },
+            { "user", { { "user_id", author } } } };
+        return ResRecommendDetail::initWithDictionary(kit::Json(json));
+    };
+    auto user = testsupport::ScreenTest::makeSession("1001");
+    auto noMobile = testsupport::ScreenTest::makeSession("1001", { { "mobile", nullptr } });
+    auto guest = testsupport::ScreenTest::makeSession("1001", { { "mobile", nullptr }, { "username", "guest_8a1c" } });
+    using D = RecommendBuyFlow::Decision;
+    struct Case {
+        const char* name;
+        std::shared_ptr<ResRecommendDetail> tip;
+        long phase;
+        const ResUserSession* session;
+        D decision;
+    };
+    const Case cases[] = {
+        { "free, logged out", tip("0", false, "2002"), 2, nullptr, D::Open },
+        { "free, no mobile", tip("", false, "2002"), 1, noMobile.get(), D::Open },
+        { "bought", tip("30", true, "2002"), 2, user.get(), D::Open },
+        { "charged, finished, logged out", tip("30", false, "2002"), 3, nullptr, D::Open },
+        { "charged, own", tip("30", false, "1001"), 2, user.get(), D::Open },
+        { "charged, logged out", tip("30", false, "2002"), 2, nullptr, D::Login },
+        { "charged, no mobile", tip("30", false, "2002"), 2, noMobile.get(), D::BindMobile },
+        { "charged, guest without a mobile", tip("30", false, "2002"), 1, guest.get(), D::BindMobile },
+        { "charged, may buy", tip("30", false, "2002"), 1, user.get(), D::Confirm },
+    };
+    for (const auto& c : cases) {
+        // "Own" is decided against the current session.
+        NetworkManager::manager().setSession(c.session ? std::make_shared<ResUserSession>(*c.session) : nullptr);
+        EXPECT_EQ(RecommendBuyFlow::decide(*c.tip, c.phase, c.session), c.decision) << c.name;
+    }
+    NetworkManager::manager().setSession(nullptr);
+}
+
+TEST_F(RaceTipsTest, ARowTapOpensOffersOrAsksForAMobile)
+{
+    struct Case {
+        const char* name;
+        const char* status;
+        long row;
+        nlohmann::json session;
+        const char* expect; // "detail", "bind", "confirm"
+    };
+    const nlohmann::json noMobile = { { "mobile", nullptr } };
+    const nlohmann::json guestNoMobile = { { "mobile", nullptr }, { "username", "guest_8a1c" } };
+    const Case cases[] = {
+        { "free, without a mobile", "live", 0, noMobile, "detail" },
+        { "bought", "live", 2, nlohmann::json::object(), "detail" },
+        { "charged on a finished match", "全", 1, noMobile, "detail" },
+        { "charged, no mobile", "live", 1, noMobile, "bind" },
+        { "charged, a guest without a mobile", "未", 1, guestNoMobile, "bind" },
+        { "charged, may buy", "live", 1, nlohmann::json::object(), "confirm" },
+    };
+    for (const auto& c : cases) {
+        session = makeSession("1001", c.session);
+        open(c.status);
+        ASSERT_EQ(rows(), 5) << c.name;
+        tapRow(c.row);
+        const std::string expect = c.expect;
+        EXPECT_EQ(pushedDetail() != nullptr, expect == "detail") << c.name;
+        auto shown = alert();
+        if (expect == "bind") {
+            ASSERT_TRUE(shown) << c.name;
+            EXPECT_EQ(shown->title(), kit::localizedString("band_phone")) << c.name;
+        } else if (expect == "confirm") {
+            ASSERT_TRUE(shown) << c.name;
+            EXPECT_EQ(shown->title(), "查看该竞猜需支付30金币，确定购买吗？") << c.name;
+            // Cancel sends nothing and changes nothing.
+            shown->tapButtonAtIndex(0);
+            settle();
+            EXPECT_EQ(callsTo("jingcai/buy"), 0u) << c.name;
+        } else {
+            EXPECT_FALSE(shown) << c.name;
+            // The tip opens with the tab's own match.
+            EXPECT_EQ(pushedDetail()->recommendDetail()->race()->raceStatus(), std::string(c.status) == "全" ? 3 : 2) << c.name;
+        }
+        nextCase();
+    }
+}
+
+TEST_F(RaceTipsTest, BuyingRenewsTheSessionOpensTheTipAndShowsItsPick)
+{
+    open();
+    const size_t renewals = callsTo("/v1/user?");
+    tapRow(1);
+    EXPECT_EQ(row(1)->recommendView()->yazhuContentLabel()->text(), "竞猜：" + kit::localizedString("recommend_need_charge"));
+    ASSERT_TRUE(alert());
+    alert()->tapButtonAtIndex(1);
+    settle();
+    EXPECT_EQ(callsTo("jingcai/buy?jingcai_id=3002"), 1u);
+    EXPECT_EQ(callsTo("/v1/user?"), renewals + 1);
+    ASSERT_TRUE(pushedDetail());
+    EXPECT_TRUE(pushedDetail()->recommendDetail()->canView());
+    EXPECT_EQ(pushedDetail()->recommendDetail()->id(), "3002");
+    // The pick the list withheld came with the purchase: the row shows it now.
+    EXPECT_EQ(row(1)->recommendView()->yazhuContentLabel()->text(), "竞猜：" + kit::localizedString("race_big") + " 2.5 (0.90)");
+}
+
+TEST_F(RaceTipsTest, AFailedPurchaseShowsWhyAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::string text;
+    };
+    const Case cases[] = {
+        { "not enough coins", Answer::file("jingcai/buy@not_enough"), "金币不足" },
+        { "no network", Answer::failure(kit::URLError::NotConnectedToInternet), kit::localizedString("no_internet") },
+    };
+    for (const auto& c : cases) {
+        transport->on("jingcai/buy", c.answer);
+        open();
+        const size_t renewals = callsTo("/v1/user?");
+        tapRow(1);
+        ASSERT_TRUE(alert()) << c.name;
+        alert()->tapButtonAtIndex(1);
+        settle();
+        EXPECT_TRUE(shows(c.text)) << c.name;
+        EXPECT_FALSE(pushedDetail()) << c.name;
+        EXPECT_EQ(callsTo("/v1/user?"), renewals) << c.name;
+        EXPECT_EQ(row(1)->recommendView()->yazhuContentLabel()->text(), "竞猜：" + kit::localizedString("recommend_need_charge")) << c.name;
+        advance(2.5);
+        nextCase();
+    }
+}
+
+TEST_F(RaceTipsTest, AReloadWhileTheAlertIsOpenNeverBuysAnotherTip)
+{
+    // The list comes back without the offered tip: the confirmation buys nothing.
+    open();
+    tapRow(1);
+    ASSERT_TRUE(alert());
+    transport->on("jingcai/list", page(1, 2, 2));
+    kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceRecommendList);
+    settle();
+    ASSERT_EQ(rows(), 2);
+    alert()->tapButtonAtIndex(1);
+    settle();
+    EXPECT_EQ(callsTo("jingcai/buy"), 0u);
+    EXPECT_FALSE(pushedDetail());
+    nextCase();
+
+    // The list comes back in another order: the offered tip, not the row at its old position.
+    nlohmann::json reordered = nlohmann::json::parse(R"({"result":"ok","total":2,"page":1,"jingcai":[
+        {"id":"3009","type":"rangfen","yazhu":"gt","peilv":"1.9","shoufei_coin":"50","jieguo":-100},
+        {"id":"3002","type":"daxiao","shoufei_coin":"30","jieguo":-100}]})");
+    open();
+    tapRow(1);
+    ASSERT_TRUE(alert());
+    transport->on("jingcai/list", Answer::json(reordered.dump()));
+    kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceRecommendList);
+    settle();
+    alert()->tapButtonAtIndex(1);
+    settle();
+    EXPECT_EQ(callsTo("jingcai/buy?jingcai_id=3002"), 1u);
+    EXPECT_EQ(callsTo("jingcai/buy"), 1u);
+}
+
+TEST_F(RaceTipsTest, ALogoutDropsTheListWithWhatThePreviousUserBought)
+{
+    open();
+    ASSERT_EQ(rows(), 5);
+    auto bought = row(2)->recommendView()->recommendDetail();
+    ASSERT_TRUE(bought->canView());
+    NetworkManager::manager().setSession(nullptr);
+    kit::NotificationCenter::defaultCenter().post(kNotificationLogout);
+    settle();
+    EXPECT_FALSE(bought->canView());
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(shows(kit::localizedString("recommend_no_login_tips")));
+}
+
+TEST_F(RaceTipsTest, AnAuthorOpensTheirProfileOrOnesOwn)
+{
+    open();
+    ASSERT_TRUE(kit::ViewQuery::tap(*row(0)->recommendView()->userInfoClickButton()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*row(3)->recommendView()->userInfoClickButton()));
+    EXPECT_EQ(openers->opened, (std::vector<std::string> { "user profile 2002", "my profile" }));
+}
+
+}
