@@ -197,7 +197,11 @@ public:
         const kit::JsonValue* find(std::string_view key);
 
     private:
+        // Members are found through a small open-addressed table of their positions, hashed on the
+        // key's length and first eight bytes: a look-up is one or two probes, not a walk.
         static constexpr size_t Capacity = 48;
+        static constexpr size_t SlotBits = 7;
+        static constexpr size_t Slots = size_t(1) << SlotBits; // at most 3/8 full
         struct Member {
             uint64_t head; // the key's first eight bytes (zeros after a shorter key)
             const char* key;
@@ -207,13 +211,31 @@ public:
         static uint64_t headOf(std::string_view key)
         {
             uint64_t head = 0;
-            std::memcpy(&head, key.data(), std::min<size_t>(key.size(), sizeof head));
+            if (key.size() >= sizeof head)
+                std::memcpy(&head, key.data(), sizeof head);
+            else
+                std::memcpy(&head, key.data(), key.size());
             return head;
         }
+        static size_t slotOf(uint64_t head, size_t size)
+        {
+            return static_cast<size_t>(((head ^ (uint64_t(size) << 56)) * 0x9E3779B97F4A7C15ull) >> (64 - SlotBits));
+        }
+        static bool sameKey(const Member& member, uint64_t head, std::string_view key)
+        {
+            if (member.size != key.size() || member.head != head)
+                return false;
+            // Keys are mostly eight bytes or fewer; longer ones compare the rest.
+            return key.size() <= sizeof head || std::memcmp(member.key + sizeof head, key.data() + sizeof head, key.size() - sizeof head) == 0;
+        }
+        void build();
+
         const kit::JsonValue& m_dictionary;
         MemberIndex* m_outer;
         // Made on the first look-up; -1: not yet, -2: too many members (look-ups walk the object).
         int m_count = -1;
+        // The position + 1 of the member in each slot; 0: empty.
+        std::array<uint8_t, Slots> m_slots;
         std::array<Member, Capacity> m_members;
     };
 
