@@ -185,7 +185,6 @@ BaseResponse::MemberIndex* BaseResponse::MemberIndex::current(const kit::JsonVal
 
 void BaseResponse::MemberIndex::build()
 {
-    m_slots.fill(0);
     int count = 0;
     for (auto member = m_dictionary.begin(), last = m_dictionary.end(); member != last; ++member) {
         if (count == static_cast<int>(Capacity)) {
@@ -193,19 +192,24 @@ void BaseResponse::MemberIndex::build()
             return;
         }
         const std::string_view name = member.key();
-        const uint64_t head = headOf(name);
-        const auto position = static_cast<size_t>(count++);
-        m_members[position] = { head, name.data(), name.size(), &*member };
+        m_members[static_cast<size_t>(count++)] = { headOf(name), name.data(), name.size(), &*member };
+    }
+    m_count = count;
+    if (count <= LinearCount)
+        return;
+    m_slots.fill(0);
+    for (size_t position = 0; position < static_cast<size_t>(count); ++position) {
+        const Member& member = m_members[position];
+        const std::string_view name(member.key, member.size);
         // The last of equal keys wins, as kit::JsonValue::find has it: it takes the earlier one's slot.
-        for (size_t slot = slotOf(head, name.size());; slot = (slot + 1) & (Slots - 1)) {
+        for (size_t slot = slotOf(member.head, member.size);; slot = (slot + 1) & (Slots - 1)) {
             const uint8_t held = m_slots[slot];
-            if (held == 0 || sameKey(m_members[held - 1u], head, name)) {
+            if (held == 0 || sameKey(m_members[held - 1u], member.head, name)) {
                 m_slots[slot] = static_cast<uint8_t>(position + 1);
                 break;
             }
         }
     }
-    m_count = count;
 }
 
 const kit::JsonValue* BaseResponse::MemberIndex::find(std::string_view key)
@@ -215,6 +219,14 @@ const kit::JsonValue* BaseResponse::MemberIndex::find(std::string_view key)
     if (m_count < 0)
         return m_dictionary.find(key);
     const uint64_t head = headOf(key);
+    if (m_count <= LinearCount) {
+        // The last of equal keys wins.
+        for (size_t i = static_cast<size_t>(m_count); i-- > 0;) {
+            if (sameKey(m_members[i], head, key))
+                return m_members[i].value;
+        }
+        return nullptr;
+    }
     for (size_t slot = slotOf(head, key.size());; slot = (slot + 1) & (Slots - 1)) {
         const uint8_t held = m_slots[slot];
         if (held == 0)

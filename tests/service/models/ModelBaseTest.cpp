@@ -272,6 +272,11 @@ TEST_F(ModelBaseTest, IndexedLookUpsFindWhatAWalkFinds)
     for (int i = 0; i < 60; ++i)
         many += (i ? ", \"k" : "\"k") + std::to_string(i % 50) + "\": " + std::to_string(i);
     many += "}";
+    // Enough members for the index's table, with keys that share their first bytes or repeat.
+    std::string table = R"({"handicap": 0, "handicap_sp": 1, "ab\u0000": 2, "a": 3)";
+    for (int i = 0; i < 40; ++i)
+        table += ", \"k" + std::to_string(i % 30) + "\": " + std::to_string(i);
+    table += "}";
     const std::string answers[] = {
         R"({})",
         R"({"a": 1, "b": 2, "a": 3})",
@@ -279,12 +284,13 @@ TEST_F(ModelBaseTest, IndexedLookUpsFindWhatAWalkFinds)
         R"({"handicap": 1, "handicap_sp": 2, "handicap_sq": 3, "handicaps": 4, "handica": 5, "handicap_sp": 6})",
         R"({"": 1, "a\u0000": 2, "a": 3, "ab\u0000\u0000\u0000\u0000\u0000\u0000x": 4, "ab": 5})",
         R"({"x": null, "y": 1, "y": null, "z": [1], "z": {"z": 2}})",
+        table,
         // Past the index's size: look-ups walk the object.
         many,
     };
     using namespace std::string_literals;
     const std::vector<std::string> asked { "", "a", "b", "c", "ab", "x", "y", "z", "handicap", "handicap_sp", "handicap_sq",
-        "handicaps", "handica", "handicap_s", "k0", "k49", "k50", "k9", "a\0"s, "ab\0\0\0\0\0\0x"s };
+        "handicaps", "handica", "handicap_s", "k0", "k29", "k30", "k49", "k50", "k9", "ab\0"s, "a\0"s, "ab\0\0\0\0\0\0x"s };
     for (const auto& answer : answers) {
         auto document = kit::JsonDocument::parse(answer);
         ASSERT_TRUE(document.ok()) << answer;
