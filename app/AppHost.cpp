@@ -60,6 +60,8 @@ int runWindow(const kit::ViewerOptions& options, const std::shared_ptr<kit::Wind
         err << host.error().message.value_or("cannot open a window") << "; --headless runs without one\n";
         return 1;
     }
+    if (!(*host)->placementNote().empty())
+        err << (*host)->placementNote() << "\n";
     if ((*host)->isHeadless() && !options.seconds && !options.snapshot) {
         err << "no display to show the window on: run with --headless (or give --seconds)\n";
         return 1;

@@ -1,6 +1,8 @@
 #include "app/BrowserGallery.h"
 
+#include "app/GalleryScreen.h"
 #include "kit/base/DispatchQueue.h"
+#include "kit/base/Localization.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/render/ScreenViewer.h"
 #include "ui/BaseNavigationController.h"
@@ -14,7 +16,6 @@ namespace {
 const char* const PageStyle = R"(<meta name="viewport" content="width=device-width">
 <style>
 body{margin:0;font-family:'Noto Sans CJK SC',sans-serif;background:#f4f4f4;color:#393b3c}
-h1{margin:0;padding:18px 16px;font-size:20px;color:#fff;background:#10af80}
 p{margin:12px 16px;font-size:14px;line-height:1.6}
 .item{display:flex;align-items:center;margin:10px 12px;padding:12px;background:#fff;border-radius:6px}
 .icon{width:48px;height:48px;border-radius:24px;background:#f9c716;margin-right:12px}
@@ -35,7 +36,7 @@ std::string mallPage()
     for (int i = 0; i < 4; ++i)
         items += "<div class=\"item\"><div class=\"icon\"></div><div class=\"name\">" + std::string(names[i]) + "<div class=\"price\">" + std::to_string(prices[i])
             + " 金币</div></div><button onclick=\"exchange(" + std::to_string(i + 1) + ")\">兑换</button></div>";
-    return page("金币商城", "<h1>金币商城</h1><p>我的金币：860</p>" + items + "<script>function exchange(id){if(window.WebViewBridge)WebViewBridge.send('ExchangeProduct',{product_id:id},function(){});}</script>");
+    return page("金币商城", "<p>我的金币：860</p>" + items + "<script>function exchange(id){if(window.WebViewBridge)WebViewBridge.send('ExchangeProduct',{product_id:id},function(){});}</script>");
 }
 
 // Answers every page request with the sample page for its path, from a background queue (never
@@ -52,9 +53,9 @@ public:
             }
             std::string body;
             if (request.url.find("jingcai_rule") != std::string::npos)
-                body = page("竞猜规则", "<h1>竞猜规则</h1><p>1. 每场比赛可竞猜一次，开赛后不可修改。</p><p>2. 猜中按赔率获得金币，未猜中不返还。</p><p>3. 比赛取消或延期超过 36 小时，退还全部金币。</p>");
+                body = page("竞猜规则", "<p>1. 每场比赛可竞猜一次，开赛后不可修改。</p><p>2. 猜中按赔率获得金币，未猜中不返还。</p><p>3. 比赛取消或延期超过 36 小时，退还全部金币。</p>");
             else if (request.url.find("duty") != std::string::npos)
-                body = page("服务协议", "<h1>服务协议与隐私</h1><p>欢迎使用 Kaxolin。使用本应用即表示您同意本协议。</p><p>我们只收集提供服务所必需的信息，不会向第三方出售您的个人信息。</p>");
+                body = page("服务协议", "<p>欢迎使用 Kaxolin。使用本应用即表示您同意本协议。</p><p>我们只收集提供服务所必需的信息，不会向第三方出售您的个人信息。</p>");
             else
                 body = mallPage();
             kit::HttpAnswer answer;
@@ -76,13 +77,18 @@ private:
     };
 };
 
+// The browser as the app opens it: pushed onto the stack of the screen that opens it, so it shows
+// its back button. (The pages carry no heading: the navigation bar shows the title.)
 kit::ScreenViewer::ScreenMaker browser(std::string (*address)(), const char* title)
 {
     return [address, title] {
         WQBProgressWebView::setPageTransport(std::make_shared<SamplePageTransport>());
         auto screen = WebViewController::initWithURL(address());
         screen->setTitle(std::string(title));
-        return std::make_shared<BaseNavigationController>(screen);
+        auto opener = std::make_shared<GalleryScreen>(kit::localizedString("settings"), [](GalleryScreen&) {});
+        auto navigation = std::make_shared<BaseNavigationController>(opener);
+        navigation->pushViewController(screen, false);
+        return navigation;
     };
 }
 

@@ -1,22 +1,27 @@
 #include "app/ScreenOpeners.h"
 
+#include "app/CommunityStandInScreens.h"
 #include "detail/DetailScreens.h"
 #include "profile/ProfileScreens.h"
 #include "races/RacesScreens.h"
 #include "signin/SignInScreens.h"
+#include "tips/TipsScreens.h"
 #include "ui/ScreenOpener.h"
+#include "ui/openers/CommunityOpener.h"
 #include "ui/openers/DetailOpener.h"
 #include "ui/openers/ProfileOpener.h"
 #include "ui/openers/RacesOpener.h"
+#include "ui/openers/TipsOpener.h"
 
 void ScreenOpeners::install()
 {
     // One line per target area's opener interface (ui/openers/), installed with that area's
-    // implementation; tips and community join as their first screen opened from
-    // another area comes.
+    // implementation; the community screens are stand-ins until that area comes.
+    ScreenOpener<CommunityOpener>::install(std::make_shared<CommunityStandInScreens>());
     ScreenOpener<DetailOpener>::install(std::make_shared<DetailScreens>());
     ScreenOpener<ProfileOpener>::install(std::make_shared<ProfileScreens>());
     ScreenOpener<RacesOpener>::install(std::make_shared<RacesScreens>());
+    ScreenOpener<TipsOpener>::install(std::make_shared<TipsScreens>());
     // The account forms (SignInOpener) and the forced-rename card of the network manager.
     SignInScreens::install();
 }

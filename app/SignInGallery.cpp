@@ -49,6 +49,9 @@ kit::ScreenViewer::ScreenMaker login(bool filled)
                 if (auto login = weak.lock()) {
                     setText(login->accountCell(), "zhangwei");
                     setText(login->passwordCell(), "secret");
+                    // Typing in the account field: its clear button shows.
+                    if (auto* account = login->accountCell())
+                        account->textField().becomeFirstResponder();
                 }
             });
         }

@@ -93,9 +93,9 @@ void buildGrid(GalleryScreen& screen)
 
     const std::vector<std::vector<std::string>> rows {
         { "公司", "初盘", "即时", "变化" },
-        { "澳门", "0.88", "0.92", "↑" },
-        { "立博", "1.02", "0.97", "↓" },
-        { "威廉", "0.95", "0.95", "-" },
+        { "远帆", "0.88", "0.92", "↑" },
+        { "星桥", "1.02", "0.97", "↓" },
+        { "晨岭", "0.95", "0.95", "-" },
     };
     double y = BarHeight + RowGap;
     for (const auto& row : rows) {

@@ -16,7 +16,7 @@ std::string ordinaryText(size_t bytes)
 {
     std::string text;
     while (text.size() < bytes)
-        text += "Full time at the Emirates: Arsenal 2 &ndash; 1 Chelsea, a late goal &amp; a red card. ";
+        text += "Full time at Harbour Park: Lanwan 2 &ndash; 1 Kaidan, a late goal &amp; a red card. ";
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/base/Localization.h"
 #include "kit/ui/NavigationController.h"
+#include "profile/MyProfileViewController.h"
 #include "profile/SettingsViewController.h"
 
 void ProfileScreens::openSettings(kit::NavigationController& navigation)
@@ -9,4 +10,9 @@ void ProfileScreens::openSettings(kit::NavigationController& navigation)
     auto settings = std::make_shared<SettingsViewController>(kit::TableViewStyle::Grouped);
     settings->setTitle(kit::localizedString("settings"));
     navigation.pushViewController(settings, true);
+}
+
+void ProfileScreens::openMyProfile(kit::NavigationController& navigation)
+{
+    navigation.pushViewController(std::make_shared<MyProfileViewController>(), true);
 }

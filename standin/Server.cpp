@@ -85,7 +85,7 @@ Answer faultAnswer(Faults::Kind kind)
     case Faults::Kind::Unavailable:
         return Answer::raw("text/html; charset=utf-8", kUnavailablePage, 503);
     }
-    return Answer::failure(500, "unknown fault", 500);
+    return Answer::failure(500, "未知故障", 500);
 }
 
 } // namespace
@@ -207,7 +207,7 @@ private:
     {
         auto declared = request.get_header_value("Content-Length");
         bool overLimit = declared.size() > 12 || (!declared.empty() && std::stoull(declared) > PayloadLimit);
-        Answer answer = overLimit ? tooLong() : Answer::failure(400, "The body could not be read in full", 400);
+        Answer answer = overLimit ? tooLong() : Answer::failure(400, "请求体未能完整读取", 400);
         response.status = answer.httpStatus;
         response.set_header("Connection", "close");
         response.set_content(answer.serialise(), "application/json; charset=utf-8");
@@ -225,7 +225,7 @@ private:
             && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
         std::optional<Answer> refusal;
         if (!digits)
-            refusal = Answer::failure(400, "Content-Length must be one whole number", 400);
+            refusal = Answer::failure(400, "Content-Length须为一个整数", 400);
         else if (std::stoull(value) > PayloadLimit)
             refusal = tooLong();
         if (!refusal)
@@ -236,7 +236,7 @@ private:
         return httplib::Server::HandlerResponse::Handled;
     }
 
-    static Answer tooLong() { return Answer::failure(413, "The body is larger than " + std::to_string(PayloadLimit) + " bytes", 413); }
+    static Answer tooLong() { return Answer::failure(413, "请求体大于" + std::to_string(PayloadLimit) + "字节", 413); }
 
     static HttpConnections::Options connectionOptions(const ServerOptions& options)
     {
@@ -388,7 +388,7 @@ Answer Server::dispatch(Call call)
     if (call.version.empty()) {
         auto [resource, rest] = m_operations.findResource(call.path);
         if (!resource || call.httpMethod == "POST")
-            return Answer::failure(404, "No such address: " + call.path, 404);
+            return Answer::failure(404, "地址不存在：" + call.path, 404);
         call.path = rest;
         call.now = m_clock.now();
         std::shared_lock lock(m_world);
@@ -396,7 +396,7 @@ Answer Server::dispatch(Call call)
     }
     const Operation* operation = m_operations.find(call.version, call.path);
     if (!operation)
-        return Answer::failure(404, "Unknown operation: " + call.version + "/" + call.path, 404);
+        return Answer::failure(404, "未知操作：" + call.version + "/" + call.path, 404);
     if (auto fault = m_faults.take(call.version, call.path))
         return faultAnswer(*fault);
     advanceIfDue();
@@ -411,7 +411,7 @@ Answer Server::runHandler(const Operation& operation, const Call& call) const
     } catch (const std::exception& error) {
         std::string address = call.version.empty() ? call.path : call.version + "/" + call.path;
         say("handler of " + address + " failed: " + error.what());
-        return Answer::failure(500, "Internal error", 500);
+        return Answer::failure(500, "服务器内部错误", 500);
     }
 }
 

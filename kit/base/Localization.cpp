@@ -175,13 +175,19 @@ std::string localizedString(const std::string& key)
     // Models and rows look the same few texts up by the thousand: each thread keeps the texts it
     // looked up until the tables or languages change (at most a few hundred; server texts used as
     // keys cannot make it grow without end).
+    // Objects that live until the program ends (the shared image loader) may still ask for a
+    // text after this thread's keep is gone: they are answered from the tables directly.
     static constexpr size_t KeptTexts = 512;
+    thread_local bool keptGone = false;
     struct Kept {
         uint64_t generation = 0;
         std::unordered_map<std::string, std::string> texts;
+        ~Kept() { keptGone = true; }
     };
-    thread_local Kept kept;
     auto& localization = Localization::shared();
+    if (keptGone)
+        return localization.localizedString(key);
+    thread_local Kept kept;
     const uint64_t generation = localization.generation();
     if (kept.generation != generation || kept.texts.size() >= KeptTexts) {
         kept.texts.clear();

@@ -4,6 +4,7 @@
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
+#include "kit/render/MissingGlyphs.h"
 #include "kit/render/SdlHost.h"
 #include "kit/render/Snapshot.h"
 #include "kit/ui/Screen.h"
@@ -115,7 +116,10 @@ int ScreenViewer::runHeadless(const ViewerOptions& options, const std::shared_pt
     window->layoutIfNeeded();
     if (!options.snapshot)
         return 0;
-    return reportSnapshot(Snapshot::writePNG(*window, *options.snapshot, options.snapshotScale), *options.snapshot, out, err);
+    MissingGlyphs::clear();
+    int status = reportSnapshot(Snapshot::writePNG(*window, *options.snapshot, options.snapshotScale), *options.snapshot, out, err);
+    reportMissingGlyphs(err);
+    return status;
 }
 
 void ScreenViewer::settle()
@@ -135,14 +139,23 @@ int ScreenViewer::runWindow(const ViewerOptions& options, const std::shared_ptr<
         err << host.error().message.value_or("cannot open a window") << "; --headless runs without one\n";
         return 1;
     }
+    if (!(*host)->placementNote().empty())
+        err << (*host)->placementNote() << "\n";
     if ((*host)->isHeadless() && !options.seconds) {
         err << "no display to show the window on: run with --headless (or give --seconds)\n";
         return 1;
     }
+    MissingGlyphs::clear();
     (*host)->run(options.seconds);
-    if (!options.snapshot)
-        return 0;
-    return reportSnapshot((*host)->writeSnapshot(*options.snapshot, options.snapshotScale), *options.snapshot, out, err);
+    int status = options.snapshot ? reportSnapshot((*host)->writeSnapshot(*options.snapshot, options.snapshotScale), *options.snapshot, out, err) : 0;
+    reportMissingGlyphs(err);
+    return status;
+}
+
+void ScreenViewer::reportMissingGlyphs(std::ostream& err)
+{
+    for (const auto& text : MissingGlyphs::texts())
+        err << MissingGlyphWarning << " \"" << text << "\"\n";
 }
 
 int ScreenViewer::reportSnapshot(const Result<void>& written, const std::filesystem::path& path, std::ostream& out, std::ostream& err)

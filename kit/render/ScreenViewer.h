@@ -18,6 +18,10 @@ namespace kit {
 // from timer to timer (so "5 seconds" fires the timers due in 5 seconds at once). Main thread.
 class ScreenViewer {
 public:
+    // Starts the line on `err` naming each text the screen drew with a character no installed font
+    // has (so it shows as a box).
+    static constexpr const char* MissingGlyphWarning = "drawn with a character no installed font has:";
+
     // Makes the root screen, called once the main screen has its size.
     using ScreenMaker = std::function<std::shared_ptr<ViewController>()>;
 
@@ -35,6 +39,7 @@ private:
     int runWindow(const ViewerOptions&, const std::shared_ptr<Window>&, std::ostream& out, std::ostream& err);
     // Runs the main loop's tasks and waits for the answers being decoded, until neither is left.
     static void settle();
+    static void reportMissingGlyphs(std::ostream& err);
     static int reportSnapshot(const Result<void>&, const std::filesystem::path&, std::ostream& out, std::ostream& err);
 
     std::vector<std::pair<std::string, ScreenMaker>> m_screens;

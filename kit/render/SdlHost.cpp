@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -62,6 +63,25 @@ SdlHost::SdlHost(std::shared_ptr<Window> window, Options options)
 {
 }
 
+SdlHost::Placement SdlHost::placement(Size points, double scale, PixelArea usable)
+{
+    auto pixels = [&](double length, double k) { return static_cast<int>(std::ceil(length * k)); };
+    Placement p;
+    p.scale = scale;
+    if (usable.width > 0 && usable.height > 0 && points.width > 0 && points.height > 0
+        && (pixels(points.width, scale) > usable.width || pixels(points.height, scale) > usable.height)) {
+        double fit = std::min(usable.width / points.width, usable.height / points.height);
+        // In hundredths, rounded down, so that the window stays within the area.
+        p.scale = std::max(0.01, std::floor(fit * 100) / 100);
+        p.shrunk = true;
+    }
+    p.frame.width = pixels(points.width, p.scale);
+    p.frame.height = pixels(points.height, p.scale);
+    p.frame.x = usable.x + std::max(0, (usable.width - p.frame.width) / 2);
+    p.frame.y = usable.y + std::max(0, (usable.height - p.frame.height) / 2);
+    return p;
+}
+
 Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, Options options)
 {
     if (!window)
@@ -69,22 +89,46 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
     if (!(options.scale > 0))
         options.scale = 1;
     Size size = window->bounds().size;
-    int width = static_cast<int>(std::ceil(size.width * options.scale));
-    int height = static_cast<int>(std::ceil(size.height * options.scale));
-    if (width <= 0 || height <= 0)
+    if (std::ceil(size.width * options.scale) <= 0 || std::ceil(size.height * options.scale) <= 0)
         return Error { HostErrorDomain, 2, "the window has no size" };
     // The window surface is plain memory that the picture is copied into: no GL behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Error { HostErrorDomain, 3, std::string("SDL cannot start: ") + SDL_GetError() };
 
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    // The display's area less its panels; then less the window's frame, once the window has one.
+    // Without a display the window is any size.
+    SDL_Rect bounds {};
+    PixelArea usable;
+    if (!headless && SDL_GetDisplayUsableBounds(0, &bounds) == 0)
+        usable = { bounds.x, bounds.y, bounds.w, bounds.h };
+    Placement placed = placement(size, options.scale, usable);
+    double asked = options.scale;
+    options.scale = placed.scale;
     std::unique_ptr<SdlHost> host(new SdlHost(std::move(window), std::move(options)));
-    host->m_sdlWindow.reset(SDL_CreateWindow(host->m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN));
+    bool known = usable.width > 0 && usable.height > 0;
+    int x = known ? placed.frame.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    int y = known ? placed.frame.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    host->m_sdlWindow.reset(SDL_CreateWindow(host->m_options.title.c_str(), x, y, placed.frame.width, placed.frame.height, SDL_WINDOW_SHOWN));
     if (!host->m_sdlWindow)
         return Error { HostErrorDomain, 4, std::string("SDL cannot open a window: ") + SDL_GetError() };
-    const char* driver = SDL_GetCurrentVideoDriver();
-    host->m_headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    host->m_frames = std::make_unique<FrameDrawer>(width, height, host->m_options.scale);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (known && SDL_GetWindowBordersSize(host->m_sdlWindow.get(), &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
+        PixelArea inside { usable.x + left, usable.y + top, usable.width - left - right, usable.height - top - bottom };
+        placed = placement(size, asked, inside);
+        host->m_options.scale = placed.scale;
+        SDL_SetWindowSize(host->m_sdlWindow.get(), placed.frame.width, placed.frame.height);
+        SDL_SetWindowPosition(host->m_sdlWindow.get(), placed.frame.x, placed.frame.y);
+    }
+    if (placed.shrunk) {
+        char scales[64];
+        std::snprintf(scales, sizeof scales, "%g pixels a point, not %g", placed.scale, asked);
+        host->m_placementNote = "the window is shown at " + std::string(scales) + ", to fit the display";
+    }
+    host->m_headless = headless;
+    host->m_frames = std::make_unique<FrameDrawer>(placed.frame.width, placed.frame.height, host->m_options.scale);
     SDL_StartTextInput();
     host->installWakeHandler();
     return host;

@@ -36,7 +36,8 @@ public:
         std::string title = "Kaxolin";
     };
 
-    // Opens a desktop window of the kit window's size. Fails when SDL cannot start.
+    // Opens a desktop window of the kit window's size, inside the usable area of the first display
+    // (placement()). Fails when SDL cannot start.
     static Result<std::unique_ptr<SdlHost>> open(std::shared_ptr<Window>, Options);
     ~SdlHost();
     SdlHost(const SdlHost&) = delete;
@@ -54,6 +55,18 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
     };
     PixelArea lastDrawnArea() const { return m_lastDamage; }
+
+    // Where a desktop window of `points` at `scale` pixels a point goes in a display's usable area
+    // (in pixels, less the room the window's frame takes): centred in it, at a smaller scale when
+    // it does not fit (`shrunk`). An empty area (no display known) leaves the scale as it is.
+    struct Placement {
+        double scale = 1;
+        PixelArea frame;
+        bool shrunk = false;
+    };
+    static Placement placement(Size points, double scale, PixelArea usable);
+    // Says so when the window was made smaller than asked to fit the display; empty otherwise.
+    const std::string& placementNote() const { return m_placementNote; }
 
     // Turns until the desktop window is closed, stop() is called, or the real-time limit passes.
     // Between turns the host sleeps until an event, posted work or the next timer, however far
@@ -88,6 +101,7 @@ private:
     // The picture drawn; SDL blits from its canvas's pixels, borrowed for each copy to the window.
     std::unique_ptr<FrameDrawer> m_frames;
     PixelArea m_lastDamage;
+    std::string m_placementNote;
     bool m_headless = false;
     bool m_stopped = false;
     bool m_exposed = true;

@@ -1,5 +1,6 @@
 #include "kit/render/TextPainter.h"
 
+#include "kit/render/MissingGlyphs.h"
 #include "kit/ui/PangoHandles.h"
 #include "kit/ui/PangoTextMeasurer.h"
 
@@ -97,6 +98,8 @@ void TextPainter::layOut(SetText& set, const Label& label)
         pango_layout_iter_get_line_extents(iter.get(), nullptr, &logical);
         set.clipHeight = static_cast<double>(logical.y + logical.height) / PANGO_SCALE;
     }
+    if (pango_layout_get_unknown_glyphs_count(layout) > 0)
+        MissingGlyphs::note(pango_layout_get_text(layout));
     set.layout = std::move(handle);
 }
 

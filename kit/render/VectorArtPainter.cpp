@@ -3,6 +3,7 @@
 #include "kit/base/Localization.h"
 #include "kit/render/CairoDrawing.h"
 #include "kit/render/CairoHandles.h"
+#include "kit/render/MissingGlyphs.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/PangoTextMeasurer.h"
 
@@ -95,6 +96,8 @@ void VectorArtPainter::drawText(cairo_t* cr, const ImageArt::Layer& layer, const
     pango_layout_set_width(layout.get(), static_cast<int>(frame.width() * PANGO_SCALE));
     pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
     pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
+    if (pango_layout_get_unknown_glyphs_count(layout.get()) > 0)
+        MissingGlyphs::note(text);
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout.get(), &ink, &logical);
     double height = static_cast<double>(logical.height) / PANGO_SCALE;

@@ -3,6 +3,9 @@
 #include "kit/ui/Label.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
 
 namespace kit {
 
@@ -17,10 +20,36 @@ PickerView::PickerView()
 {
 }
 
+namespace {
+
+constexpr double TitleFontSize = 21;
+// The neighbouring rows by their distance from the selected one: 1, 2, ...
+constexpr double NeighbourFontSizes[] = { 19, 16 };
+constexpr double NeighbourWhites[] = { 0.55, 0.72 };
+constexpr double IndicatorWhite = 0.82;
+
+}
+
 PickerView::PickerView(const Rect& frame)
     : View(frame)
+    , m_indicatorTop(std::make_shared<View>())
+    , m_indicatorBottom(std::make_shared<View>())
 {
+    static_assert(std::size(NeighbourFontSizes) == VisibleNeighbours && std::size(NeighbourWhites) == VisibleNeighbours);
     setOpaque(false);
+    setClipsToBounds(true);
+    for (auto* line : { &m_indicatorTop, &m_indicatorBottom }) {
+        (*line)->setBackgroundColor(Color::colorWithWhite(IndicatorWhite));
+        (*line)->setUserInteractionEnabled(false);
+        (*line)->setHidden(true);
+        addSubview(*line);
+    }
+}
+
+void PickerView::setShowsSelectionIndicator(bool shows)
+{
+    m_showsSelectionIndicator = shows;
+    setNeedsLayout();
 }
 
 PickerView::~PickerView() = default;
@@ -117,6 +146,16 @@ void PickerView::turnToRow(long row, long component)
         d->didSelectRow(*this, selected, component);
 }
 
+std::vector<double> PickerView::componentWidths()
+{
+    auto d = delegate();
+    size_t count = m_rows.size();
+    std::vector<double> widths;
+    for (size_t c = 0; c < count; ++c)
+        widths.push_back(std::max(0.0, d ? d->widthForComponent(*this, static_cast<long>(c)) : bounds().width() / static_cast<double>(count)));
+    return widths;
+}
+
 void PickerView::layoutSubviews()
 {
     ensureLoaded();
@@ -125,34 +164,91 @@ void PickerView::layoutSubviews()
     while (m_titleLabels.size() > count) {
         m_titleLabels.back()->removeFromSuperview();
         m_titleLabels.pop_back();
+        for (auto& label : m_neighbourLabels.back())
+            label->removeFromSuperview();
+        m_neighbourLabels.pop_back();
     }
-    while (m_titleLabels.size() < count) {
+    auto makeLabel = [this](double fontSize, const Color& color) {
         auto label = std::make_shared<Label>();
         label->setTextAlignment(TextAlignment::Center);
-        label->setFont(Font::systemFontOfSize(21));
+        label->setFont(Font::systemFontOfSize(fontSize));
+        label->setTextColor(color);
         addSubview(label);
-        m_titleLabels.push_back(label);
+        return label;
+    };
+    while (m_titleLabels.size() < count) {
+        m_titleLabels.push_back(makeLabel(TitleFontSize, Color::blackColor()));
+        std::vector<std::shared_ptr<Label>> neighbours;
+        for (int distance = 1; distance <= VisibleNeighbours; ++distance) {
+            for (int side = 0; side < 2; ++side)
+                neighbours.push_back(makeLabel(NeighbourFontSizes[distance - 1], Color::colorWithWhite(NeighbourWhites[distance - 1])));
+        }
+        m_neighbourLabels.push_back(std::move(neighbours));
     }
-    std::vector<double> widths;
+    std::vector<double> widths = componentWidths();
     double total = 0;
-    for (size_t c = 0; c < count; ++c) {
-        double w = std::max(0.0, d ? d->widthForComponent(*this, static_cast<long>(c)) : bounds().width() / static_cast<double>(count));
-        widths.push_back(w);
+    for (double w : widths)
         total += w;
-    }
     Rect b = bounds();
     double x = (b.width() - total) / 2;
+    double indicatorHeight = 32;
     for (size_t c = 0; c < count; ++c) {
         long component = static_cast<long>(c);
         double rowHeight = d ? d->rowHeightForComponent(*this, component) : 32;
-        auto& label = m_titleLabels[c];
-        label->setFrame({ x, (b.height() - rowHeight) / 2, widths[c], rowHeight });
-        std::optional<std::string> title;
-        if (d && m_selected[c] >= 0)
-            title = d->titleForRow(*this, m_selected[c], component);
-        label->setText(title);
+        indicatorHeight = rowHeight;
+        double y = (b.height() - rowHeight) / 2;
+        auto titleOf = [&](long row) -> std::optional<std::string> {
+            if (!d || m_selected[c] < 0 || row < 0 || row >= m_rows[c])
+                return std::nullopt;
+            return d->titleForRow(*this, row, component);
+        };
+        m_titleLabels[c]->setFrame({ x, y, widths[c], rowHeight });
+        m_titleLabels[c]->setText(titleOf(m_selected[c]));
+        // Nearest first: the row above, then the row below, at each distance.
+        for (size_t i = 0; i < m_neighbourLabels[c].size(); ++i) {
+            long distance = static_cast<long>(i / 2) + 1;
+            long offset = i % 2 == 0 ? -distance : distance;
+            auto& label = m_neighbourLabels[c][i];
+            label->setFrame({ x, y + offset * rowHeight, widths[c], rowHeight });
+            auto title = titleOf(m_selected[c] + offset);
+            label->setText(title);
+            label->setHidden(!title);
+        }
         x += widths[c];
     }
+    double top = (b.height() - indicatorHeight) / 2;
+    m_indicatorTop->setFrame({ 0, top, b.width(), 0.5 });
+    m_indicatorBottom->setFrame({ 0, top + indicatorHeight - 0.5, b.width(), 0.5 });
+    m_indicatorTop->setHidden(!m_showsSelectionIndicator || count == 0);
+    m_indicatorBottom->setHidden(!m_showsSelectionIndicator || count == 0);
+}
+
+void PickerView::touchesEnded(const TouchSet& touches, const Event* event)
+{
+    if (touches.empty()) {
+        View::touchesEnded(touches, event);
+        return;
+    }
+    ensureLoaded();
+    Point point = touches.front()->locationInView(this);
+    std::vector<double> widths = componentWidths();
+    double total = 0;
+    for (double w : widths)
+        total += w;
+    double x = (bounds().width() - total) / 2;
+    size_t c = 0;
+    while (c < widths.size() && point.x >= x + widths[c])
+        x += widths[c++];
+    if (c == widths.size() || point.x < x || m_selected[c] < 0)
+        return;
+    auto d = delegate();
+    double rowHeight = d ? d->rowHeightForComponent(*this, static_cast<long>(c)) : 32;
+    if (rowHeight <= 0)
+        return;
+    long offset = static_cast<long>(std::floor((point.y - (bounds().height() - rowHeight) / 2) / rowHeight));
+    long row = m_selected[c] + offset;
+    if (offset != 0 && std::abs(offset) <= VisibleNeighbours && row >= 0 && row < m_rows[c])
+        turnToRow(row, static_cast<long>(c));
 }
 
 std::vector<std::string> PickerView::dumpAttributes() const

@@ -34,11 +34,15 @@ public:
 
 // Wheels (components) of rows, one row selected on each. The numbers are read when the picker
 // (re)loads; a selection beyond the rows is brought back to the last row. Each wheel shows the
-// title of its selected row, across the middle of the picker, in columns as wide as the delegate
-// says, centred as a group. Tests turn a wheel with turnToRow. Main thread.
+// title of its selected row across the middle of the picker, in columns as wide as the delegate
+// says, centred as a group, and the rows next to it above and below (VisibleNeighbours each way),
+// smaller and greyer the further they are, as a wheel turning away; the selection indicator is a
+// pair of hair lines along the selected row. A tap on a neighbouring row turns its wheel there
+// (the user's turn). Tests turn a wheel with turnToRow. Main thread.
 class PickerView : public View {
 public:
     static constexpr Size DefaultSize { 320, 216 };
+    static constexpr int VisibleNeighbours = 2;
 
     PickerView();
     explicit PickerView(const Rect& frame);
@@ -49,7 +53,7 @@ public:
     std::shared_ptr<PickerViewDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<PickerViewDelegate>);
     bool showsSelectionIndicator() const { return m_showsSelectionIndicator; }
-    void setShowsSelectionIndicator(bool s) { m_showsSelectionIndicator = s; }
+    void setShowsSelectionIndicator(bool);
 
     long numberOfComponents();
     long numberOfRowsInComponent(long component);
@@ -64,11 +68,13 @@ public:
     void turnToRow(long row, long component);
 
     void layoutSubviews() override;
+    void touchesEnded(const TouchSet&, const Event*) override;
     std::vector<std::string> dumpAttributes() const override;
 
 private:
     void ensureLoaded();
     void readComponent(size_t component);
+    std::vector<double> componentWidths();
 
     std::weak_ptr<PickerViewDataSource> m_dataSource;
     std::weak_ptr<PickerViewDelegate> m_delegate;
@@ -77,6 +83,10 @@ private:
     std::vector<long> m_rows;
     std::vector<long> m_selected;
     std::vector<std::shared_ptr<Label>> m_titleLabels;
+    // Per component, the rows above and below the selected one, nearest first.
+    std::vector<std::vector<std::shared_ptr<Label>>> m_neighbourLabels;
+    std::shared_ptr<View> m_indicatorTop;
+    std::shared_ptr<View> m_indicatorBottom;
 };
 
 }

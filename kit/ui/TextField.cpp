@@ -2,6 +2,7 @@
 
 #include "kit/base/NotificationCenter.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/Image.h"
 #include "kit/ui/Label.h"
 
 #include <algorithm>
@@ -43,8 +44,8 @@ TextField::TextField(const Rect& frame)
     m_placeholderLabel->setTextColor(Color::colorWithWhite(0.7));
     addSubview(m_placeholderLabel);
     addSubview(m_textLabel);
-    m_clearButton->setTitle("\u2715", ControlStateNormal);
-    m_clearButton->setTitleColor(Color::grayColor(), ControlStateNormal);
+    // Drawn as a picture: no font is sure to have a cross.
+    m_clearButton->setImage(Image::imageNamed("text_field_clear"), ControlStateNormal);
     m_clearButton->addTarget(this, "clearButtonTapped", ControlEventTouchUpInside, [this](Control&) { clearButtonTapped(); });
     addSubview(m_clearButton);
     updateLabels();

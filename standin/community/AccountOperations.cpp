@@ -83,10 +83,10 @@ Answer AccountOperations::exchange(const Call& call)
 {
     auto id = call.param("product_id").value_or("");
     if (id.empty())
-        return Answer::badInput("product_id is required");
+        return Answer::badInput("product_id不能为空");
     const auto* product = m_store.product(id);
     if (!product)
-        return Answer::notFound("No product with the id \"" + id + "\"");
+        return Answer::notFound("商品不存在：\"" + id + "\"");
     if (!m_context.users().changeCoins(*call.userId, -product->coin))
         return Answer::business("JINGCAI_NOT_ENOUGH_COIN");
     CommunityStore::Transaction transaction;

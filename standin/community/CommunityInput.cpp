@@ -10,12 +10,12 @@ std::optional<std::int64_t> CommunityInput::id(const Call& call, const char* key
 {
     auto raw = call.param(key);
     if (!raw || raw->empty()) {
-        error = Answer::badInput(std::string(key) + " is required");
+        error = Answer::badInput(std::string(key) + "不能为空");
         return std::nullopt;
     }
     auto value = call.intParam(key);
     if (!value || *value <= 0) {
-        error = Answer::badInput(std::string(key) + " must be a whole number, not \"" + *raw + "\"");
+        error = Answer::badInput(std::string(key) + "须为整数，不能是\"" + *raw + "\"");
         return std::nullopt;
     }
     return value;
@@ -26,7 +26,7 @@ std::optional<std::string> CommunityInput::text(const Call& call, const char* ke
     auto raw = call.param(key).value_or("");
     auto first = raw.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
-        error = Answer::badInput(std::string(key) + " is required");
+        error = Answer::badInput(std::string(key) + "不能为空");
         return std::nullopt;
     }
     auto last = raw.find_last_not_of(" \t\r\n");

@@ -16,7 +16,7 @@ std::string page(const std::string& title, const std::string& body, const std::s
            "<title>"
         + title + "</title><style>"
                   "body{font-family:sans-serif;margin:0;padding:12px 16px;color:#333;background:#f7f7f7;font-size:15px}"
-                  "h1{font-size:20px;color:#087F5C;margin:8px 0 12px}h2{font-size:16px;margin:16px 0 6px}"
+                  "h2{font-size:16px;margin:16px 0 6px}"
                   "p,li{line-height:1.5}.item{background:#fff;border-radius:8px;margin:10px 0;padding:10px;display:flex;align-items:center}"
                   ".item img{width:72px;height:72px;border-radius:6px;margin-right:12px}.item .info{flex:1}"
                   ".price{color:#e05a2b;font-weight:bold}button{background:#087F5C;color:#fff;border:0;border-radius:4px;padding:8px 12px;font-size:14px}"
@@ -33,7 +33,7 @@ void CommunityPages::registerOn(OperationTable& table)
     auto exact = [](std::string body) {
         return [body = std::make_shared<const std::string>(std::move(body))](const Call& call) {
             if (!call.path.empty())
-                return Answer::failure(404, "No such page", 404);
+                return Answer::failure(404, "页面不存在", 404);
             return Answer::raw(Html, body);
         };
     };
@@ -41,7 +41,7 @@ void CommunityPages::registerOn(OperationTable& table)
     table.addResource(CommunityPaths::agreement, exact(agreement()));
     table.addResource(CommunityPaths::mall, [this](const Call& call) {
         if (!call.path.empty())
-            return Answer::failure(404, "No such page", 404);
+            return Answer::failure(404, "页面不存在", 404);
         return Answer::raw(Html, mall(!call.param("token").value_or("").empty()));
     });
 }
@@ -73,40 +73,34 @@ std::string CommunityPages::escape(const std::string& text)
     return out;
 }
 
+// The pages carry no heading of their own: the in-app browser's navigation bar shows the title.
 std::string CommunityPages::tipsRules()
 {
-    return page("Tips rules",
-        "<h1>Tips rules</h1>"
-        "<h2>Posting a tip</h2><ul>"
-        "<li>A tip is one pick on one market of a match that has not kicked off: handicap, over/under goals, "
-        "corners (full match or first half) or win-draw-lose.</li>"
-        "<li>The stake is at least 10 coins and is paid when the tip is posted.</li>"
-        "<li>The line and odds are those of the moment of posting; when they move while you fill in the form, "
-        "the form shows the new odds and nothing is posted.</li></ul>"
-        "<h2>Priced tips</h2><ul>"
-        "<li>Tipsters with at least five settled tips may put a price on a tip, from 10 coins up to the stake.</li>"
-        "<li>A reader pays the price once; the coins go to the tipster.</li>"
-        "<li>Every tip can be read for free once its match has finished.</li></ul>"
-        "<h2>Settling</h2><ul>"
-        "<li>Tips are settled when the match ends: won, half won, push, half lost, lost or void.</li>"
-        "<li>Winnings of handicap, over/under and corner tips are the stake times the odds; a win-draw-lose tip "
-        "returns the stake times the odds. The stake comes back with the winnings, and half of it on a half loss.</li>"
-        "</ul><h2>Rankings</h2><p>The professional and loser lists rank tipsters by the return of their "
-        "settled tips over the week, month or quarter; the wealth list ranks users by their coins.</p>");
+    return page("竞猜规则",
+        "<h2>发布竞猜</h2><ul>"
+        "<li>一条竞猜是对一场未开赛比赛的一个玩法的一个选择：让球、大小球、角球（全场或半场）或胜平负。</li>"
+        "<li>押注至少10金币，在发布时支付。</li>"
+        "<li>盘口和赔率以发布时为准；填写时若有变动，表单会显示新的赔率，这次不会发布。</li></ul>"
+        "<h2>收费竞猜</h2><ul>"
+        "<li>已结算竞猜满五条的用户可以为竞猜定价，从10金币到押注金币数。</li>"
+        "<li>读者付费一次即可查看，金币归发布者所有。</li>"
+        "<li>比赛结束后，每条竞猜都可以免费查看。</li></ul>"
+        "<h2>结算</h2><ul>"
+        "<li>比赛结束时结算：赢、赢半、走盘、输半、输或无效。</li>"
+        "<li>让球、大小球和角球竞猜的奖金为押注乘以赔率；胜平负竞猜返还押注乘以赔率。"
+        "押注随奖金返还，输半时返还一半。</li>"
+        "</ul><h2>排行</h2><p>专家榜和反向榜按用户一周、一月或一季度已结算竞猜的回报率排名；"
+        "土豪榜按用户的金币排名。</p>");
 }
 
 std::string CommunityPages::agreement()
 {
-    return page("Service agreement and privacy",
-        "<h1>Service agreement and privacy</h1>"
-        "<p>This is the local stand-in of the service, for development and tests. Nothing you enter here leaves "
-        "this machine.</p>"
-        "<h2>Your account</h2><p>Keep your password to yourself. Coins have no cash value and cannot be paid "
-        "out; they buy tips, match analyses and coin-mall products.</p>"
-        "<h2>Content</h2><p>Posts, comments and tips must not offend, deceive or advertise. Posts that others "
-        "report may be hidden.</p>"
-        "<h2>Privacy</h2><p>The service keeps your user name, your bound mobile number or e-mail address, your "
-        "posts, comments, tips and coin transactions, and the device token for notices. It shares none of them.</p>");
+    return page("服务协议与隐私",
+        "<p>这是本地的服务替身，用于开发和测试。你在这里输入的内容不会离开这台机器。</p>"
+        "<h2>你的账号</h2><p>请妥善保管密码。金币没有现金价值，不能提现；可用于购买竞猜、比赛分析和金币商城的商品。</p>"
+        "<h2>内容</h2><p>动态、评论和竞猜不得冒犯、欺骗他人或发布广告。被举报的动态可能会被隐藏。</p>"
+        "<h2>隐私</h2><p>服务保存你的用户名、绑定的手机号或邮箱、动态、评论、竞猜、金币交易记录以及用于通知的设备标识，"
+        "不与任何人共享。</p>");
 }
 
 std::string CommunityPages::mall(bool signedIn) const
@@ -117,18 +111,18 @@ std::string CommunityPages::mall(bool signedIn) const
         items += "<div class=\"item\"><img src=\"" + escape(m_context.url(CommunityPaths::productPicture + product.id + ".png"))
             + "\" alt=\"\"><div class=\"info\"><div><b>" + escape(product.name) + "</b></div><div class=\"note\">"
             + product.desc + "</div><div class=\"price\">" + std::to_string(product.coin)
-            + " coins</div></div><button data-product=\"" + id + "\" onclick=\"exchange(this.dataset.product)\">Exchange</button></div>";
+            + " 金币</div></div><button data-product=\"" + id + "\" onclick=\"exchange(this.dataset.product)\">兑换</button></div>";
     }
-    std::string body = "<h1>Coin mall</h1>";
+    std::string body;
     if (!signedIn)
-        body += "<p class=\"note\">Sign in to exchange coins for products.</p>";
+        body += "<p class=\"note\">登录后可用金币兑换商品。</p>";
     body += items;
     std::string script = std::string("var signedIn=") + (signedIn ? "true" : "false") + ";"
                                                                                         "function bridge(name,data){if(window.WebViewBridge){window.WebViewBridge.send(name,data,function(){});return true;}return false;}"
                                                                                         "function exchange(id){"
-                                                                                        "if(!signedIn){bridge('ShowErrorMessage',{message:'Sign in to exchange coins for products.'});return;}"
-                                                                                        "if(!bridge('ExchangeProduct',{product_id:id})){alert('Open the mall in the app to exchange.');}}";
-    return page("Coin mall", body, script);
+                                                                                        "if(!signedIn){bridge('ShowErrorMessage',{message:'登录后可用金币兑换商品。'});return;}"
+                                                                                        "if(!bridge('ExchangeProduct',{product_id:id})){alert('请在应用中打开商城兑换。');}}";
+    return page("金币商城", body, script);
 }
 
 }

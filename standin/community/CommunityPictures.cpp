@@ -97,7 +97,7 @@ Answer CommunityPictures::news(const Call& call, bool thumbnail)
         return Answer::raw(it->second.contentType, it->second.bytes);
     int width = 0, height = 0;
     if (!generatedSize(name, width, height))
-        return Answer::failure(404, "No such picture", 404);
+        return Answer::failure(404, "图片不存在", 404);
     if (thumbnail) {
         height = std::max(16, height * thumbnailWidth / width);
         width = thumbnailWidth;
@@ -111,7 +111,7 @@ Answer CommunityPictures::product(const Call& call, bool banner)
     auto dot = call.path.rfind(".png");
     const auto* item = dot == std::string::npos ? nullptr : m_store.product(call.path.substr(0, dot));
     if (!item || dot + 4 != call.path.size())
-        return Answer::failure(404, "No such picture", 404);
+        return Answer::failure(404, "图片不存在", 404);
     std::string name = item->name;
     int width = banner ? 640 : 240;
     int height = banner ? 240 : 240;

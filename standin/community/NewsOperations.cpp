@@ -111,7 +111,7 @@ Answer NewsOperations::ofUser(const Call& call) const
     if (!userId)
         return error;
     if (!m_context.users().find(*userId))
-        return Answer::notFound("No user with the id " + std::to_string(*userId));
+        return Answer::notFound("用户不存在：" + std::to_string(*userId));
     std::vector<const CommunityStore::NewsPost*> posts;
     for (const auto& post : m_store.news) {
         if (post.userId == *userId && visible(post, call))
@@ -132,25 +132,25 @@ Answer NewsOperations::submit(const Call& call)
     post.text = call.param("text").value_or("");
     auto count = call.has("photo_cnt") ? call.intParam("photo_cnt") : std::optional<std::int64_t>(0);
     if (!count || *count < 0 || *count > maxPictures)
-        return Answer::badInput("photo_cnt must be a number from 0 to " + std::to_string(maxPictures));
+        return Answer::badInput("photo_cnt须为0到" + std::to_string(maxPictures) + "之间的数");
     std::vector<CommunityStore::Upload> uploads;
     for (std::int64_t k = 1; k <= *count; ++k) {
         std::string key = "photo_" + std::to_string(k);
         auto text = call.param(key);
         if (!text || text->empty())
-            return Answer::badInput(key + " is missing: photo_cnt is " + std::to_string(*count));
+            return Answer::badInput(key + "缺失：photo_cnt为" + std::to_string(*count));
         if (text->size() > maxPictureBytes / 3 * 4 + 8)
-            return Answer::badInput(key + " is larger than " + std::to_string(maxPictureBytes / (1024 * 1024)) + " MB");
+            return Answer::badInput(key + "大于" + std::to_string(maxPictureBytes / (1024 * 1024)) + " MB");
         auto bytes = Base64Text::decode(*text);
         if (!bytes)
-            return Answer::badInput(key + " is not Base64 text");
+            return Answer::badInput(key + "不是Base64文本");
         auto type = pictureType(*bytes);
         if (type.empty())
-            return Answer::badInput(key + " is neither a JPEG nor a PNG picture");
+            return Answer::badInput(key + "须为JPEG或PNG图片");
         uploads.push_back({ type, std::move(*bytes) });
     }
     if (post.title.find_first_not_of(" \t\r\n") == std::string::npos && post.text.find_first_not_of(" \t\r\n") == std::string::npos && uploads.empty())
-        return Answer::badInput("A post needs a text, a title or a picture");
+        return Answer::badInput("动态需要文字、标题或图片");
     post.addTime = call.now;
     for (auto& upload : uploads) {
         std::string id = "u" + std::to_string(m_store.nextUploadId++) + (upload.contentType == "image/png" ? ".png" : ".jpg");
@@ -168,7 +168,7 @@ CommunityStore::NewsPost* NewsOperations::requestedPost(const Call& call, Answer
         return nullptr;
     auto* post = m_store.post(*id);
     if (!post || post->deleted) {
-        error = Answer::notFound("No news post with the id " + std::to_string(*id));
+        error = Answer::notFound("动态不存在：" + std::to_string(*id));
         return nullptr;
     }
     return post;
@@ -181,7 +181,7 @@ Answer NewsOperations::remove(const Call& call)
     if (!post)
         return error;
     if (post->userId != *call.userId)
-        return Answer::failure(403, "Only the author may delete a post");
+        return Answer::failure(403, "只有作者可以删除动态");
     post->deleted = true;
     return Answer::ok({ { "dongtai_id", std::to_string(post->id) } });
 }
@@ -211,7 +211,7 @@ Answer NewsOperations::comments(const Call& call, bool onRace) const
     if (!onRace) {
         const auto* post = m_store.post(*owner);
         if (!post || post->deleted)
-            return Answer::notFound("No news post with the id " + std::to_string(*owner));
+            return Answer::notFound("动态不存在：" + std::to_string(*owner));
     }
     // Newest first.
     std::vector<const CommunityStore::Comment*> list;
@@ -242,7 +242,7 @@ Answer NewsOperations::postComment(const Call& call, bool onRace)
     if (!onRace) {
         const auto* post = m_store.post(*owner);
         if (!post || post->deleted)
-            return Answer::notFound("No news post with the id " + std::to_string(*owner));
+            return Answer::notFound("动态不存在：" + std::to_string(*owner));
     }
     auto text = CommunityInput::text(call, "comment", error);
     if (!text)
@@ -260,7 +260,7 @@ Answer NewsOperations::postComment(const Call& call, bool onRace)
             return error;
         answered = m_store.comment(*replyTo);
         if (!answered || answered->onRace != onRace || answered->ownerId != *owner)
-            return Answer::notFound("No comment with the id " + std::to_string(*replyTo) + " under this " + (onRace ? "match" : "post"));
+            return Answer::notFound("评论不存在：" + std::to_string(*replyTo) + "（" + (onRace ? "比赛" : "动态") + "下）");
         comment.replyTo = *replyTo;
     }
     std::int64_t answeredUser = answered ? answered->userId : 0;

@@ -35,7 +35,7 @@ Answer PeopleOperations::info(const Call& call) const
     if (!id)
         return error;
     if (!m_context.users().find(*id))
-        return Answer::notFound("No user with the id " + std::to_string(*id));
+        return Answer::notFound("用户不存在：" + std::to_string(*id));
     return Answer::ok(writer(call).user(*id));
 }
 
@@ -46,14 +46,14 @@ Answer PeopleOperations::follow(const Call& call, bool add)
     if (!id)
         return error;
     if (!m_context.users().find(*id))
-        return Answer::notFound("No user with the id " + std::to_string(*id));
+        return Answer::notFound("用户不存在：" + std::to_string(*id));
     std::int64_t me = *call.userId;
     if (*id == me)
-        return Answer::badInput("A user cannot follow themselves");
+        return Answer::badInput("不能关注自己");
     if (add) {
         const User* user = m_context.users().find(me);
         if (user && user->guest)
-            return Answer::failure(403, "A guest account cannot follow users: bind the account first");
+            return Answer::failure(403, "游客不能关注用户，请先绑定账号");
         if (m_store.follows.insert({ me, *id }).second) {
             CommunityStore::Message message;
             message.userId = *id;
@@ -75,7 +75,7 @@ Answer PeopleOperations::circle(const Call& call, bool followers) const
     if (!id)
         return error;
     if (!m_context.users().find(*id))
-        return Answer::notFound("No user with the id " + std::to_string(*id));
+        return Answer::notFound("用户不存在：" + std::to_string(*id));
     std::vector<std::int64_t> ids;
     for (const auto& [follower, followed] : m_store.follows) {
         if (followers && followed == *id && m_context.users().find(follower))

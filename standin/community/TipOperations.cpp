@@ -91,7 +91,7 @@ Answer TipOperations::ofUser(const Call& call) const
         if (!id)
             return error;
         if (!m_context.users().find(*id))
-            return Answer::notFound("No user with the id " + std::to_string(*id));
+            return Answer::notFound("用户不存在：" + std::to_string(*id));
         userId = *id;
     } else if (call.userId) {
         userId = *call.userId;
@@ -157,33 +157,33 @@ Answer TipOperations::submit(const Call& call)
     if (!type)
         return error;
     if (!TipMarket::isMarket(*type))
-        return Answer::badInput("type must be a market (rangfen, half_rangfen, daxiao, half_daxiao, corner, half_corner or win_lose), not \"" + *type + "\"");
+        return Answer::badInput("type须为玩法（rangfen、half_rangfen、daxiao、half_daxiao、corner、half_corner或win_lose），不能是\"" + *type + "\"");
     auto yazhu = CommunityInput::text(call, "yazhu", error);
     if (!yazhu)
         return error;
     if (!TipMarket::isSide(*type, *yazhu))
-        return Answer::badInput("yazhu must be gt, lt (or eq on win_lose), not \"" + *yazhu + "\"");
+        return Answer::badInput("yazhu须为gt、lt（win_lose还可为eq），不能是\"" + *yazhu + "\"");
     auto stake = call.intParam("yazhu_coin");
     if (!stake || *stake < minimumCoins)
-        return Answer::badInput("yazhu_coin must be a whole number of at least " + std::to_string(minimumCoins) + " coins");
+        return Answer::badInput("yazhu_coin须为整数，至少" + std::to_string(minimumCoins) + "金币");
     auto charged = call.intParam("shoufei");
     if (!charged || (*charged != 0 && *charged != 1))
-        return Answer::badInput("shoufei must be 0 or 1");
+        return Answer::badInput("shoufei须为0或1");
     std::int64_t price = 0;
     if (*charged == 1) {
         auto coin = call.intParam("shoufei_coin");
         if (!coin || *coin < minimumCoins || *coin > *stake)
-            return Answer::badInput("shoufei_coin must be a whole number from " + std::to_string(minimumCoins) + " to the stake");
+            return Answer::badInput("shoufei_coin须为整数，从" + std::to_string(minimumCoins) + "到押注金币数");
         if (!mayCharge(*call.userId))
             return Answer::business("SHOUFEI_NOT_ALLOWED");
         price = *coin;
     }
     if (match->phase(call.now) != Match::Phase::NotBegun)
-        return Answer::failure(403, "Tips on this match closed at kick-off");
+        return Answer::failure(403, "比赛已开始，不能再发竞猜");
     const OddsSnapshot* odds = match->currentOdds(call.now);
     auto pick = odds ? TipMarket::pick(*odds, *type, *yazhu) : std::nullopt;
     if (!pick)
-        return Answer::failure(403, "This market has no odds yet");
+        return Answer::failure(403, "该玩法暂无赔率");
     // A line or price that moved since the form was filled: the current odds go back, nothing is
     // posted and no coin is taken.
     bool lineMoved = call.has("pankou") && *call.param("pankou") != pick->pankou;
@@ -224,12 +224,12 @@ Answer TipOperations::buy(const Call& call)
         return error;
     const auto* tip = m_store.tip(*tipId);
     if (!tip || tip->addTime > call.now)
-        return Answer::notFound("No tip with the id " + std::to_string(*tipId));
+        return Answer::notFound("竞猜不存在：" + std::to_string(*tipId));
     std::int64_t buyer = *call.userId;
     // Free tips, one's own and those bought before cost nothing more.
     if (tip->price > 0 && tip->userId != buyer && !m_store.bought(buyer, tip->id)) {
         if (!m_context.users().find(tip->userId))
-            return Answer::notFound("The tipster of this tip has gone");
+            return Answer::notFound("该竞猜的发布者已不存在");
         if (!m_context.users().changeCoins(buyer, -tip->price))
             return Answer::business("JINGCAI_NOT_ENOUGH_COIN");
         m_context.users().changeCoins(tip->userId, tip->price);

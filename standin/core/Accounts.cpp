@@ -37,7 +37,7 @@ Answer taken(std::string message)
 // A session that cannot be renewed: the app ends it.
 Answer signInAgain()
 {
-    return Answer::failure(401, "Please sign in again", 401);
+    return Answer::failure(401, "请重新登录", 401);
 }
 
 bool allDigits(std::string_view text)
@@ -70,18 +70,18 @@ std::size_t characters(std::string_view text)
 std::optional<std::string> userNameProblem(std::string_view name)
 {
     if (name.empty() || std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c); }))
-        return "Please enter a user name";
+        return "请输入用户名";
     if (characters(name) < 2 || characters(name) > 20)
-        return "A user name has 2 to 20 characters";
+        return "用户名为2到20个字符";
     if (std::any_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
-        return "A user name cannot hold control characters";
+        return "用户名不能包含控制字符";
     return std::nullopt;
 }
 
 std::optional<std::string> passwordProblem(std::string_view password)
 {
     if (characters(password) < 6 || characters(password) > 32)
-        return "A password has 6 to 32 characters";
+        return "密码为6到32个字符";
     return std::nullopt;
 }
 
@@ -169,12 +169,12 @@ std::optional<std::string> Accounts::password(const Call& call, std::string_view
 {
     auto field = call.param(key);
     if (!field || field->empty()) {
-        error = badInput("Missing parameter \"" + std::string(key) + "\"");
+        error = badInput("缺少参数\"" + std::string(key) + "\"");
         return std::nullopt;
     }
     auto clear = PasswordCipher::decrypt(*field, m_server.options().config.cipherKey);
     if (!clear) {
-        error = badInput("The parameter \"" + std::string(key) + "\" cannot be read");
+        error = badInput("参数\"" + std::string(key) + "\"无法读取");
         return std::nullopt;
     }
     return clear;
@@ -183,8 +183,8 @@ std::optional<std::string> Accounts::password(const Call& call, std::string_view
 Answer Accounts::codeError(VerifyCodes::Check check) const
 {
     if (check == VerifyCodes::Check::Expired)
-        return refused("The verification code has expired, please ask for a new one");
-    return refused("Wrong verification code");
+        return refused("验证码已过期，请重新获取");
+    return refused("验证码错误");
 }
 
 std::string Accounts::sendCode(std::string_view purpose, std::string_view address, double now)
@@ -200,15 +200,15 @@ Answer Accounts::login(const Call& call)
     auto nonce = call.intParam("nonce");
     auto pass = call.param("pass");
     if (!account || account->empty())
-        return badInput("Please enter your account");
+        return badInput("请输入账号");
     if (!nonce || !pass || pass->size() != 32)
-        return badInput("Missing or malformed parameters \"nonce\" and \"pass\"");
+        return badInput("参数\"nonce\"和\"pass\"缺失或格式错误");
     // The nonce is the moment of "request_time" rounded up to a whole second.
     if (auto requestTime = call.param("request_time")) {
         char* end = nullptr;
         double moment = std::strtod(requestTime->c_str(), &end);
         if (end == requestTime->c_str() || *end != '\0' || static_cast<long long>(std::ceil(moment)) != *nonce)
-            return badInput("The parameter \"nonce\" does not match \"request_time\"");
+            return badInput("参数\"nonce\"与\"request_time\"不符");
     }
     Users& users = m_server.users();
     const User* user = users.findByName(*account);
@@ -217,10 +217,10 @@ Answer Accounts::login(const Call& call)
     if (!user)
         user = users.findByEmail(*account);
     if (!user || user->guest)
-        return missing("No account with this name, mobile number or e-mail address");
+        return missing("没有使用此用户名、手机号或邮箱的账号");
     auto expected = PasswordCipher::loginDigest(user->password, m_server.options().config.loginSalt, *nonce);
     if (user->password.empty() || expected != *pass)
-        return refused("Wrong account or password");
+        return refused("账号或密码错误");
     auto access = m_server.sessions().issue(user->id, call.now);
     return Answer::ok(sessionJson(user->id, Sessions::accessJson(access), call.now));
 }
@@ -229,7 +229,7 @@ Answer Accounts::loginByUuid(const Call& call)
 {
     auto uuid = call.param("uuid");
     if (!uuid || uuid->empty() || uuid->size() > 64)
-        return badInput("Missing or malformed parameter \"uuid\"");
+        return badInput("缺失或格式错误的参数\"uuid\"");
     Users& users = m_server.users();
     const User* user = users.findByUuid(*uuid);
     if (!user) {
@@ -279,10 +279,10 @@ Answer Accounts::signup(const Call& call)
 {
     auto mobile = call.param("mobile");
     if (!mobile || !isMobile(*mobile))
-        return badInput("Please enter a valid mobile number");
+        return badInput("请输入正确的手机号");
     Users& users = m_server.users();
     if (users.findByMobile(*mobile))
-        return taken("This mobile number is already registered");
+        return taken("该手机号已注册");
     auto code = call.param("code");
     if (!code) {
         sendCode("signup", *mobile, call.now);
@@ -300,7 +300,7 @@ Answer Accounts::signup(const Call& call)
         if (auto problem = userNameProblem(name))
             return badInput(*problem);
         if (users.findByName(name))
-            return taken("This user name is taken");
+            return taken("该用户名已被使用");
     }
     // The code is checked last, so a form error does not use it up.
     if (auto check = m_codes.take("signup", *mobile, *code, call.now); check != VerifyCodes::Check::Valid)
@@ -337,10 +337,10 @@ Answer Accounts::resetPassword(const Call& call)
 {
     auto mobile = call.param("mobile");
     if (!mobile || !isMobile(*mobile))
-        return badInput("Please enter a valid mobile number");
+        return badInput("请输入正确的手机号");
     const User* user = m_server.users().findByMobile(*mobile);
     if (!user)
-        return missing("No account has this mobile number");
+        return missing("没有绑定此手机号的账号");
     auto code = call.param("code");
     if (!code) {
         sendCode("reset", *mobile, call.now);
@@ -372,7 +372,7 @@ Answer Accounts::changePassword(const Call& call)
         return error;
     User* user = m_server.users().find(*call.userId);
     if (user->password.empty() || user->password != *oldPassword)
-        return refused("The current password is wrong");
+        return refused("当前密码错误");
     if (auto problem = passwordProblem(*newPassword))
         return badInput(*problem);
     user->password = *newPassword;
@@ -385,19 +385,19 @@ Answer Accounts::bind(const Call& call, bool mobile)
     const char* purpose = mobile ? "bind_mobile" : "bind_email";
     auto address = call.param(key);
     if (!address || (mobile ? !isMobile(*address) : !isEmail(*address)))
-        return badInput(mobile ? "Please enter a valid mobile number" : "Please enter a valid e-mail address");
+        return badInput(mobile ? "请输入正确的手机号" : "请输入正确的邮箱地址");
     Users& users = m_server.users();
     const User* holder = mobile ? users.findByMobile(*address) : users.findByEmail(*address);
     if (holder && holder->id != *call.userId)
-        return taken(mobile ? "This mobile number belongs to another account"
-                            : "This e-mail address belongs to another account");
+        return taken(mobile ? "该手机号已绑定其他账号"
+                            : "该邮箱已绑定其他账号");
     auto code = call.param("code");
     if (!code && !call.has("password")) {
         sendCode(purpose, *address, call.now);
         return Answer::ok();
     }
     if (!code)
-        return badInput("Missing parameter \"code\"");
+        return badInput("缺少参数\"code\"");
     Answer error;
     auto clear = password(call, "password", error);
     if (!clear)
@@ -408,7 +408,7 @@ Answer Accounts::bind(const Call& call, bool mobile)
         if (auto problem = passwordProblem(*clear))
             return badInput(*problem);
     } else if (user->password != *clear) {
-        return refused("The password is wrong");
+        return refused("密码错误");
     }
     if (auto check = m_codes.take(purpose, *address, *code, call.now); check != VerifyCodes::Check::Valid)
         return codeError(check);
@@ -432,7 +432,7 @@ Answer Accounts::settings(const Call& call)
 {
     auto flag = call.param("push_on_fav");
     if (!flag || (*flag != "0" && *flag != "1"))
-        return badInput("Missing or malformed parameter \"push_on_fav\"");
+        return badInput("缺失或格式错误的参数\"push_on_fav\"");
     User* user = m_server.users().find(*call.userId);
     user->pushOnFollowed = *flag == "1";
     return Answer::ok({ { "settings", { { "push_on_fav", user->pushOnFollowed } } } });
@@ -454,9 +454,9 @@ Answer Accounts::feedback(const Call& call)
 {
     auto content = call.param("content");
     if (!content || content->empty())
-        return badInput("Please write your feedback");
+        return badInput("请填写反馈内容");
     if (content->size() > 5000)
-        return badInput("Feedback is at most 5000 bytes");
+        return badInput("反馈内容最多5000字节");
     m_server.say("feedback" + (call.userId ? " from user " + std::to_string(*call.userId) : std::string()) + ": "
         + *content);
     return Answer::ok();
@@ -466,13 +466,13 @@ Answer Accounts::changeUserName(const Call& call)
 {
     auto name = call.param("username");
     if (!name)
-        return badInput("Missing parameter \"username\"");
+        return badInput("缺少参数\"username\"");
     if (auto problem = userNameProblem(*name))
         return badInput(*problem);
     Users& users = m_server.users();
     const User* holder = users.findByName(*name);
     if (holder && holder->id != *call.userId)
-        return taken("This user name is taken");
+        return taken("该用户名已被使用");
     User* user = users.find(*call.userId);
     user->userName = *name;
     user->nameGenerated = false;
@@ -483,12 +483,12 @@ Answer Accounts::profilePhoto(const Call& call)
 {
     const UploadedFile* file = call.file("profile_photo");
     if (!file || file->content.empty())
-        return badInput("Missing file \"profile_photo\"");
+        return badInput("缺少文件\"profile_photo\"");
     if (file->content.size() > 8 * 1024 * 1024)
-        return badInput("The photo is larger than 8 MB");
+        return badInput("照片不能大于8 MB");
     std::string type = imageType(file->content);
     if (type.empty())
-        return badInput("The photo is neither JPEG nor PNG");
+        return badInput("照片须为JPEG或PNG格式");
     std::string name = "u" + std::to_string(*call.userId) + "-" + std::to_string(m_nextPhoto++)
         + (type == "image/png" ? ".png" : ".jpg");
     m_photos[name] = file->content;
@@ -518,7 +518,7 @@ Answer Accounts::avatar(const Call& call) const
             return Answer::raw("image/png", cached);
         }
     }
-    return Answer::failure(404, "No such picture", 404);
+    return Answer::failure(404, "图片不存在", 404);
 }
 
 nlohmann::json Accounts::toJson() const

@@ -173,12 +173,12 @@ std::shared_ptr<const Match> MatchesModule::requestedMatch(const Call& call, Ans
 {
     auto text = call.param("race_id");
     if (!text || text->empty()) {
-        error = Answer::badInput("race_id is required");
+        error = Answer::badInput("race_id不能为空");
         return nullptr;
     }
     auto id = call.intParam("race_id");
     if (!id) {
-        error = Answer::badInput("race_id must be a match id, not \"" + *text + "\"");
+        error = Answer::badInput("race_id须为比赛id，不能是\"" + *text + "\"");
         return nullptr;
     }
     auto match = m_world.match(*id);
@@ -246,7 +246,7 @@ Answer MatchesModule::diary(const Call& call) const
     } else if (auto text = call.param("day")) {
         auto day = MatchWorld::parseDay(*text);
         if (!day)
-            return Answer::badInput("day must be a date written yyyyMMdd, not \"" + *text + "\"");
+            return Answer::badInput("day须为yyyyMMdd格式的日期，不能是\"" + *text + "\"");
         fixtures = m_world.day(*day);
         for (auto& match : *fixtures)
             matches.push_back(&match);
@@ -271,16 +271,16 @@ Answer MatchesModule::races(const Call& call) const
     if (auto leagueId = call.param("league_id")) {
         int league = m_world.leagueIndex(*leagueId);
         if (league < 0)
-            return Answer::notFound("no league with the id \"" + *leagueId + "\"");
+            return Answer::notFound("联赛不存在：\"" + *leagueId + "\"");
         return Answer::ok(page(call, m_world.matchesAround(now, [&](const Match& match) { return match.facts().league == league; })));
     }
     if (auto teamId = call.param("team_id")) {
         int team = m_world.teamIndex(*teamId);
         if (team < 0)
-            return Answer::notFound("no team with the id \"" + *teamId + "\"");
+            return Answer::notFound("球队不存在：\"" + *teamId + "\"");
         return Answer::ok(page(call, m_world.matchesAround(now, [&](const Match& match) { return match.facts().host == team || match.facts().guest == team; })));
     }
-    return Answer::badInput("league_id or team_id is required");
+    return Answer::badInput("league_id和team_id不能都为空");
 }
 
 Answer MatchesModule::hotRaces(const Call& call) const
@@ -317,7 +317,7 @@ Answer MatchesModule::favourite(const Call& call, bool add)
     if (!match)
         return error;
     if (!call.userId)
-        return Answer::failure(401, "sign in first", 401);
+        return Answer::failure(401, "请先登录", 401);
     auto& ids = m_favourites[*call.userId];
     if (add)
         ids.insert(match->id());
@@ -333,10 +333,10 @@ Answer MatchesModule::buyAnalysis(const Call& call)
     if (!match)
         return error;
     if (!call.userId)
-        return Answer::failure(401, "sign in first", 401);
+        return Answer::failure(401, "请先登录", 401);
     auto& users = m_context.users();
     if (!users.find(*call.userId))
-        return Answer::notFound("no such user");
+        return Answer::notFound("用户不存在");
     if (!canViewAnalysis(*call.userId, match->id())) {
         if (!users.changeCoins(*call.userId, -m_options.analysisPrice))
             return Answer::business("JINGCAI_NOT_ENOUGH_COIN");
@@ -361,7 +361,7 @@ Answer MatchesModule::countries(const Call& call) const
             items.push_back(&country);
     }
     if (!known)
-        return Answer::notFound("no continent with the id \"" + *continent + "\"");
+        return Answer::notFound("洲不存在：\"" + *continent + "\"");
     sortByInitial(items);
     MatchJson writer(m_world, call.now);
     json list = json::array();
@@ -385,14 +385,14 @@ Answer MatchesModule::leagues(const Call& call) const
         keep([](auto& league) { return league.important; });
     } else if (auto country = call.param("country_id")) {
         if (!m_world.country(*country))
-            return Answer::notFound("no country with the id \"" + *country + "\"");
+            return Answer::notFound("国家不存在：\"" + *country + "\"");
         keep([&](auto& league) { return league.countryId == *country; });
     } else if (auto continent = call.param("continent_id")) {
         bool known = false;
         for (auto& item : m_world.countries())
             known = known || item.continentId == *continent;
         if (!known)
-            return Answer::notFound("no continent with the id \"" + *continent + "\"");
+            return Answer::notFound("洲不存在：\"" + *continent + "\"");
         keep([&](auto& league) { return m_world.country(league.countryId)->continentId == *continent; });
     } else if (auto words = call.param("search")) {
         keep([&](auto& league) { return contains(league.name, *words) || contains(league.shortName, *words) || contains(league.enName, *words); });
@@ -411,7 +411,7 @@ Answer MatchesModule::teamSearch(const Call& call) const
 {
     auto words = call.param("name");
     if (!words || words->empty())
-        return Answer::badInput("name is required: the words to look for in team names");
+        return Answer::badInput("name不能为空：要在球队名中查找的文字");
     std::vector<const MatchWorld::Team*> items;
     auto& all = m_world.teams();
     for (auto& team : all) {
@@ -429,7 +429,7 @@ Answer MatchesModule::teamSearch(const Call& call) const
 Answer MatchesModule::favouriteList(const Call& call) const
 {
     if (!call.userId)
-        return Answer::failure(401, "sign in first", 401);
+        return Answer::failure(401, "请先登录", 401);
     std::vector<std::shared_ptr<const Match>> kept;
     if (auto found = m_favourites.find(*call.userId); found != m_favourites.end()) {
         for (auto id : found->second) {
@@ -451,10 +451,10 @@ Answer MatchesModule::logo(const Call& call)
     constexpr std::string_view suffix = ".png";
     // Not found is the HTTP status too, as for every picture: the body is no picture.
     if (name.size() <= suffix.size() || !name.ends_with(suffix))
-        return Answer::failure(404, "team badges are PNG files named by the team's betradar_id", 404);
+        return Answer::failure(404, "队徽为以球队betradar_id命名的PNG文件", 404);
     auto* team = m_world.teamByBetradarId(name.substr(0, name.size() - suffix.size()));
     if (!team)
-        return Answer::failure(404, "no team badge " + name, 404);
+        return Answer::failure(404, "没有此队徽：" + name, 404);
     return Answer::raw("image/png", m_logos.png(team->betradarId, team->enName, team->colours));
 }
 

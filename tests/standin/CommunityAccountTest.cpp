@@ -49,10 +49,10 @@ TEST_F(CommunityAccountTest, FollowingShowsInProfilesListsAndMessages)
     ASSERT_EQ(failureOf(get("user/unfollow", { { "follow_id", std::to_string(other) } }, me)), "success");
     EXPECT_FALSE(ResUser::initWithDictionary(get("user/info", { { "user_id", std::to_string(other) } }, me))->isFollowed());
 
-    EXPECT_EQ(failureOf(get("user/follow", { { "follow_id", std::to_string(me) } }, me)), "400 A user cannot follow themselves");
-    EXPECT_EQ(failureOf(get("user/follow", { { "follow_id", "4040" } }, me)), "404 No user with the id 4040");
-    EXPECT_EQ(failureOf(get("user/follow", {}, me)), "400 follow_id is required");
-    EXPECT_EQ(failureOf(get("user/info", { { "user_id", "x1" } })), "400 user_id must be a whole number, not \"x1\"");
+    EXPECT_EQ(failureOf(get("user/follow", { { "follow_id", std::to_string(me) } }, me)), "400 不能关注自己");
+    EXPECT_EQ(failureOf(get("user/follow", { { "follow_id", "4040" } }, me)), "404 用户不存在：4040");
+    EXPECT_EQ(failureOf(get("user/follow", {}, me)), "400 follow_id不能为空");
+    EXPECT_EQ(failureOf(get("user/info", { { "user_id", "x1" } })), "400 user_id须为整数，不能是\"x1\"");
 }
 
 TEST_F(CommunityAccountTest, MessagesOfEveryTypeAndTheirUnreadCounts)
@@ -192,8 +192,8 @@ TEST_F(CommunityAccountTest, TransactionsAndExchangingAProduct)
 
     users.find(me)->coins = 100;
     EXPECT_EQ(failureOf(get("app/exchange_product", { { "product_id", "p2" } }, me)), "999 JINGCAI_NOT_ENOUGH_COIN");
-    EXPECT_EQ(failureOf(get("app/exchange_product", { { "product_id", "p99" } }, me)), "404 No product with the id \"p99\"");
-    EXPECT_EQ(failureOf(get("app/exchange_product", {}, me)), "400 product_id is required");
+    EXPECT_EQ(failureOf(get("app/exchange_product", { { "product_id", "p99" } }, me)), "404 商品不存在：\"p99\"");
+    EXPECT_EQ(failureOf(get("app/exchange_product", {}, me)), "400 product_id不能为空");
     EXPECT_EQ(users.coins(me), 100);
 }
 
@@ -204,6 +204,8 @@ TEST_F(CommunityAccountTest, TheThreePagesAndTheMallsBridgeCalls)
         ASSERT_EQ(page.kind, standin::Answer::Kind::Raw) << path;
         EXPECT_EQ(page.contentType, "text/html; charset=utf-8");
         EXPECT_EQ(page.body->rfind("<!DOCTYPE html>", 0), 0u);
+        // The browser's navigation bar shows the title: the page repeats it in no heading.
+        EXPECT_EQ(page.body->find("<h1"), std::string::npos) << path;
     }
     auto mall = *resource("/app/mall", { { "token", "t" } }).body;
     EXPECT_NE(mall.find("'ExchangeProduct',{product_id:id}"), std::string::npos);

@@ -141,12 +141,12 @@ TEST_F(CommunityNewsTest, BadPostsAreRefusedWithAClearMessage)
         std::string failure;
     };
     const std::vector<Case> cases = {
-        { { { "photo_cnt", "0" } }, "400 A post needs a text, a title or a picture" },
-        { { { "text", "x" }, { "photo_cnt", "7" } }, "400 photo_cnt must be a number from 0 to 6" },
-        { { { "text", "x" }, { "photo_cnt", "two" } }, "400 photo_cnt must be a number from 0 to 6" },
-        { { { "text", "x" }, { "photo_cnt", "2" }, { "photo_1", png } }, "400 photo_2 is missing: photo_cnt is 2" },
-        { { { "text", "x" }, { "photo_cnt", "1" }, { "photo_1", "not base64 ***" } }, "400 photo_1 is not Base64 text" },
-        { { { "text", "x" }, { "photo_cnt", "1" }, { "photo_1", standin::Base64Text::encode("GIF89a....") } }, "400 photo_1 is neither a JPEG nor a PNG picture" },
+        { { { "photo_cnt", "0" } }, "400 动态需要文字、标题或图片" },
+        { { { "text", "x" }, { "photo_cnt", "7" } }, "400 photo_cnt须为0到6之间的数" },
+        { { { "text", "x" }, { "photo_cnt", "two" } }, "400 photo_cnt须为0到6之间的数" },
+        { { { "text", "x" }, { "photo_cnt", "2" }, { "photo_1", png } }, "400 photo_2缺失：photo_cnt为2" },
+        { { { "text", "x" }, { "photo_cnt", "1" }, { "photo_1", "not base64 ***" } }, "400 photo_1不是Base64文本" },
+        { { { "text", "x" }, { "photo_cnt", "1" }, { "photo_1", standin::Base64Text::encode("GIF89a....") } }, "400 photo_1须为JPEG或PNG图片" },
     };
     auto before = community->store().news.size();
     for (const auto& c : cases)
@@ -186,11 +186,11 @@ TEST_F(CommunityNewsTest, ReplyingLeavesAMessageForTheAnsweredUser)
         std::string failure;
     };
     const std::vector<Case> cases = {
-        { { { "comment", "x" } }, "400 dongtai_id is required" },
-        { { { "dongtai_id", "abc" }, { "comment", "x" } }, "400 dongtai_id must be a whole number, not \"abc\"" },
-        { { { "dongtai_id", "999999" }, { "comment", "x" } }, "404 No news post with the id 999999" },
-        { { { "dongtai_id", postId }, { "comment", "   " } }, "400 comment is required" },
-        { { { "dongtai_id", postId }, { "comment", "x" }, { "reply_to", "20001" } }, "404 No comment with the id 20001 under this post" },
+        { { { "comment", "x" } }, "400 dongtai_id不能为空" },
+        { { { "dongtai_id", "abc" }, { "comment", "x" } }, "400 dongtai_id须为整数，不能是\"abc\"" },
+        { { { "dongtai_id", "999999" }, { "comment", "x" } }, "404 动态不存在：999999" },
+        { { { "dongtai_id", postId }, { "comment", "   " } }, "400 comment不能为空" },
+        { { { "dongtai_id", postId }, { "comment", "x" }, { "reply_to", "20001" } }, "404 评论不存在：20001（动态下）" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(failureOf(post("dongtai/comment", c.params, replier)), c.failure);
@@ -207,13 +207,13 @@ TEST_F(CommunityNewsTest, DeletingBlockingAndReportingHidePosts)
         auto page = get("user/dongtai", { { "user_id", std::to_string(author) } }, reader);
         return !page["dongtai"].empty() && page["dongtai"][0]["id"] == id;
     };
-    EXPECT_EQ(failureOf(get("dongtai/delete", { { "dongtai_id", id } }, other)), "403 Only the author may delete a post");
+    EXPECT_EQ(failureOf(get("dongtai/delete", { { "dongtai_id", id } }, other)), "403 只有作者可以删除动态");
     EXPECT_EQ(failureOf(get("dongtai/report", { { "dongtai_id", id } }, other)), "success");
     EXPECT_FALSE(listed(other));
     EXPECT_TRUE(listed(author));
     EXPECT_EQ(failureOf(get("dongtai/delete", { { "dongtai_id", id } }, author)), "success");
     EXPECT_FALSE(listed(author));
-    EXPECT_EQ(failureOf(get("dongtai/block", { { "dongtai_id", id } }, other)), "404 No news post with the id " + id);
+    EXPECT_EQ(failureOf(get("dongtai/block", { { "dongtai_id", id } }, other)), "404 动态不存在：" + id);
 }
 
 }

@@ -138,9 +138,9 @@ TEST_F(CommunityTipsTest, BuyingRefusesBadInputAndShortPurses)
         { { { "jingcai_id", std::to_string(tip->id) } }, buyer, "999 JINGCAI_NOT_ENOUGH_COIN" },
         { { { "jingcai_id", std::to_string(tip->id) } }, userWithoutMobile(), "999 MOBILE_NOT_BINDED" },
         { { { "jingcai_id", std::to_string(tip->id) } }, std::nullopt, "401 LOGIN_REQUIRED" },
-        { {}, buyer, "400 jingcai_id is required" },
-        { { { "jingcai_id", "-3" } }, buyer, "400 jingcai_id must be a whole number, not \"-3\"" },
-        { { { "jingcai_id", "77" } }, buyer, "404 No tip with the id 77" },
+        { {}, buyer, "400 jingcai_id不能为空" },
+        { { { "jingcai_id", "-3" } }, buyer, "400 jingcai_id须为整数，不能是\"-3\"" },
+        { { { "jingcai_id", "77" } }, buyer, "404 竞猜不存在：77" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(failureOf(get("jingcai/buy", c.params, c.user)), c.failure);
@@ -199,13 +199,13 @@ TEST_F(CommunityTipsTest, PostingRefusesBadForms)
         std::string failure;
     };
     const std::vector<Case> cases = {
-        { "race_id", std::nullopt, "400 race_id is required" },
+        { "race_id", std::nullopt, "400 race_id不能为空" },
         { "race_id", "999", "999 RACE_DELETED" },
-        { "type", "penalties", "400 type must be a market (rangfen, half_rangfen, daxiao, half_daxiao, corner, half_corner or win_lose), not \"penalties\"" },
-        { "yazhu", "eq", "400 yazhu must be gt, lt (or eq on win_lose), not \"eq\"" },
-        { "yazhu", std::nullopt, "400 yazhu is required" },
-        { "yazhu_coin", "9", "400 yazhu_coin must be a whole number of at least 10 coins" },
-        { "shoufei", "2", "400 shoufei must be 0 or 1" },
+        { "type", "penalties", "400 type须为玩法（rangfen、half_rangfen、daxiao、half_daxiao、corner、half_corner或win_lose），不能是\"penalties\"" },
+        { "yazhu", "eq", "400 yazhu须为gt、lt（win_lose还可为eq），不能是\"eq\"" },
+        { "yazhu", std::nullopt, "400 yazhu不能为空" },
+        { "yazhu_coin", "9", "400 yazhu_coin须为整数，至少10金币" },
+        { "shoufei", "2", "400 shoufei须为0或1" },
     };
     for (const auto& c : cases) {
         auto bad = form;
@@ -219,7 +219,7 @@ TEST_F(CommunityTipsTest, PostingRefusesBadForms)
     auto priced = form;
     priced["shoufei"] = "1";
     priced["shoufei_coin"] = "200";
-    EXPECT_EQ(failureOf(post("jingcai/post", priced, tipster)), "400 shoufei_coin must be a whole number from 10 to the stake");
+    EXPECT_EQ(failureOf(post("jingcai/post", priced, tipster)), "400 shoufei_coin须为整数，从10到押注金币数");
     priced["shoufei_coin"] = "50";
     std::int64_t newcomer = 0;
     for (const auto* user : users.all()) {

@@ -6,7 +6,7 @@
 
 namespace standintest {
 
-std::unique_ptr<standin::Server> startLoopbackStandIn(double start, const std::string& verifyCode, std::optional<double> tokenLifetime)
+std::unique_ptr<standin::Server> startLoopbackStandIn(double start, const std::string& verifyCode, std::optional<double> tokenLifetime, std::optional<int> userCount)
 {
     auto settings = testsupport::testSettings();
     standin::ServerOptions options;
@@ -18,6 +18,8 @@ std::unique_ptr<standin::Server> startLoopbackStandIn(double start, const std::s
     if (tokenLifetime)
         options.tokenLifetime = *tokenLifetime;
     options.keepAlive = false;
+    if (userCount)
+        options.userCount = *userCount;
     auto server = std::make_unique<standin::Server>(options, standin::Clock::stepped(start));
     standin::Services::addAll(*server);
     if (server->start() <= 0)

@@ -305,17 +305,17 @@ TEST_F(MatchOperationsTest, BadInputGetsTheErrorEnvelope)
         std::string error;
     };
     for (auto& c : std::vector<Case> {
-             { "v3", "race/view", {}, 400, "race_id is required" },
-             { "v3", "race/view", { { "race_id", "abc" } }, 400, "race_id must be a match id, not \"abc\"" },
+             { "v3", "race/view", {}, 400, "race_id不能为空" },
+             { "v3", "race/view", { { "race_id", "abc" } }, 400, "race_id须为比赛id，不能是\"abc\"" },
              { "v3", "race/view", { { "race_id", "99" } }, 999, "RACE_DELETED" },
-             { "v1", "race/fav", { { "race_id", "12x" } }, 400, "race_id must be a match id, not \"12x\"" },
-             { "v3", "diary", { { "day", "2015-07-04" } }, 400, "day must be a date written yyyyMMdd, not \"2015-07-04\"" },
-             { "v1", "race", {}, 400, "league_id or team_id is required" },
-             { "v1", "race", { { "league_id", "77777" } }, 404, "no league with the id \"77777\"" },
-             { "v1", "race", { { "team_id", "x" } }, 404, "no team with the id \"x\"" },
-             { "v1", "team/search", {}, 400, "name is required: the words to look for in team names" },
-             { "v1", "country", { { "continent_id", "99" } }, 404, "no continent with the id \"99\"" },
-             { "v1", "league", { { "country_id", "999" } }, 404, "no country with the id \"999\"" },
+             { "v1", "race/fav", { { "race_id", "12x" } }, 400, "race_id须为比赛id，不能是\"12x\"" },
+             { "v3", "diary", { { "day", "2015-07-04" } }, 400, "day须为yyyyMMdd格式的日期，不能是\"2015-07-04\"" },
+             { "v1", "race", {}, 400, "league_id和team_id不能都为空" },
+             { "v1", "race", { { "league_id", "77777" } }, 404, "联赛不存在：\"77777\"" },
+             { "v1", "race", { { "team_id", "x" } }, 404, "球队不存在：\"x\"" },
+             { "v1", "team/search", {}, 400, "name不能为空：要在球队名中查找的文字" },
+             { "v1", "country", { { "continent_id", "99" } }, 404, "洲不存在：\"99\"" },
+             { "v1", "league", { { "country_id", "999" } }, 404, "国家不存在：\"999\"" },
          }) {
         auto answer = call(c.version, c.path, c.params, 1);
         EXPECT_EQ(answer["result"], "failure") << c.path;

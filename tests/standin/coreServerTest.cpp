@@ -39,7 +39,7 @@ TEST(StandinServer, RoutesRegisteredOperationsByVersionAndPath)
     auto unknown = nlohmann::json::parse(server.dispatch(call("v1", "echo")).serialise());
     EXPECT_EQ(unknown["result"], "failure");
     EXPECT_EQ(unknown["status"], 404);
-    EXPECT_EQ(unknown["error"], "Unknown operation: v1/echo");
+    EXPECT_EQ(unknown["error"], "未知操作：v1/echo");
 }
 
 TEST(StandinServer, AHandlerThatThrowsAnswers500)

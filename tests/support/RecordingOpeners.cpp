@@ -10,6 +10,7 @@ namespace testsupport {
 
 void RecordingOpeners::install(const std::shared_ptr<RecordingOpeners>& openers)
 {
+    ScreenOpener<CommunityOpener>::install(openers);
     ScreenOpener<DetailOpener>::install(openers);
     ScreenOpener<ProfileOpener>::install(openers);
     ScreenOpener<RacesOpener>::install(openers);
@@ -19,6 +20,7 @@ void RecordingOpeners::install(const std::shared_ptr<RecordingOpeners>& openers)
 
 void RecordingOpeners::uninstall()
 {
+    ScreenOpener<CommunityOpener>::install(nullptr);
     ScreenOpener<DetailOpener>::install(nullptr);
     ScreenOpener<ProfileOpener>::install(nullptr);
     ScreenOpener<RacesOpener>::install(nullptr);
@@ -36,9 +38,19 @@ void RecordingOpeners::openRaceDetail(kit::NavigationController&, const std::str
     opened.push_back("race detail " + leagueName + "/" + raceId);
 }
 
+void RecordingOpeners::openUserProfile(kit::NavigationController&, const std::string& userId)
+{
+    opened.push_back("user profile " + userId);
+}
+
 void RecordingOpeners::openSettings(kit::NavigationController&)
 {
     opened.push_back("settings");
+}
+
+void RecordingOpeners::openMyProfile(kit::NavigationController&)
+{
+    opened.push_back("my profile");
 }
 
 void RecordingOpeners::openUserFavedList(kit::NavigationController&)
@@ -80,6 +92,17 @@ void RecordingOpeners::openChangePassword(kit::NavigationController&)
 void RecordingOpeners::openSubmitRecommend(kit::NavigationController&, const std::shared_ptr<ResRaceDetailData>& raceDetailData)
 {
     opened.push_back("tip form " + (raceDetailData ? raceDetailData->id().value_or("") : std::string()));
+}
+
+std::shared_ptr<kit::ViewController> RecordingOpeners::makeRankListContentViewController()
+{
+    opened.push_back("rank lists");
+    return std::make_shared<kit::ViewController>();
+}
+
+void RecordingOpeners::openMyRecommend(kit::NavigationController&)
+{
+    opened.push_back("my tips");
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/openers/CommunityOpener.h"
 #include "ui/openers/DetailOpener.h"
 #include "ui/openers/ProfileOpener.h"
 #include "ui/openers/RacesOpener.h"
@@ -16,11 +17,12 @@ namespace testsupport {
 // implementation of each; ScreenTest installs it for each test. Each call is recorded as one line,
 // in order:
 //   DetailOpener   "race detail <league name>/<race id>"
-//   ProfileOpener  "settings"
+//   CommunityOpener "user profile <user id>"
+//   ProfileOpener  "settings", "my profile"
 //   RacesOpener    "faved races", "hot races" (a plain screen stands in for the hot list)
 //   SignInOpener   "login", "bind mobile", "bind e-mail", "guest binding", "change password"
-//   TipsOpener     "tip form <race id>"
-class RecordingOpeners : public DetailOpener, public ProfileOpener, public RacesOpener, public SignInOpener, public TipsOpener {
+//   TipsOpener     "tip form <race id>", "rank lists" (a plain screen stands in), "my tips"
+class RecordingOpeners : public CommunityOpener, public DetailOpener, public ProfileOpener, public RacesOpener, public SignInOpener, public TipsOpener {
 public:
     // Installs `openers` as the opener of every interface.
     static void install(const std::shared_ptr<RecordingOpeners>& openers);
@@ -31,7 +33,9 @@ public:
     size_t count(const std::string& line) const;
 
     void openRaceDetail(kit::NavigationController&, const std::string& leagueName, const std::string& raceId) override;
+    void openUserProfile(kit::NavigationController&, const std::string& userId) override;
     void openSettings(kit::NavigationController&) override;
+    void openMyProfile(kit::NavigationController&) override;
     void openUserFavedList(kit::NavigationController&) override;
     std::shared_ptr<kit::ViewController> makeHotRacesViewController() override;
     void presentLogin() override;
@@ -40,6 +44,8 @@ public:
     void openGuestBinding(kit::NavigationController&) override;
     void openChangePassword(kit::NavigationController&) override;
     void openSubmitRecommend(kit::NavigationController&, const std::shared_ptr<ResRaceDetailData>&) override;
+    std::shared_ptr<kit::ViewController> makeRankListContentViewController() override;
+    void openMyRecommend(kit::NavigationController&) override;
 
     std::vector<std::string> opened;
 };

@@ -39,6 +39,7 @@ void ScreenTest::SetUp()
 void ScreenTest::TearDown()
 {
     window->setRootViewController(nullptr);
+    transport->cancelOpenCalls();
     kit::HttpClient::processingQueue()->waitUntilIdle();
     kit::RunLoop::main().runPending();
     kit::TestHooks::setNetworkTransport(nullptr);

@@ -193,6 +193,19 @@ void ScriptedTransport::respond(size_t index, Answer answer)
     deliver(task, std::move(answer));
 }
 
+void ScriptedTransport::cancelOpenCalls()
+{
+    std::vector<std::shared_ptr<Task>> open;
+    {
+        std::lock_guard lock(m_mutex);
+        for (size_t i = 0; i < m_tasks.size(); ++i)
+            if (!m_calls[i].answered && !m_calls[i].cancelled)
+                open.push_back(m_tasks[i]);
+    }
+    for (auto& task : open)
+        task->cancel();
+}
+
 void ScriptedTransport::deliver(const std::shared_ptr<Task>& task, Answer answer)
 {
     if (answer.never)

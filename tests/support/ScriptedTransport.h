@@ -63,6 +63,9 @@ public:
 
     // Answers an open call now (by its index in calls()).
     void respond(size_t index, Answer answer);
+    // Cancels every call still open (their ends arrive from the run loop), so a test that ends with
+    // a request in flight leaves no screen held by its callbacks.
+    void cancelOpenCalls();
 
     std::vector<Call> calls() const;
     size_t callCount() const;

@@ -93,7 +93,7 @@ TEST_F(ButtonsTest, CustomSelectButtonInsetsItsTitleByTheScreen)
     for (const auto& c : std::vector<Case> { { { 320, 480 }, 5 }, { { 320, 568 }, 5 }, { { 375, 667 }, 10 }, { { 414, 736 }, 10 } }) {
         useScreen(c.screen);
         CustomSelectButton button(kit::Rect { 0, 0, 100, 30 });
-        titled(button, "英超", 12);
+        titled(button, "岚超", 12);
         button.layoutIfNeeded();
         EXPECT_EQ(button.titleLabel()->frame(), (kit::Rect { c.x, 7.5, 24, 15 })) << kit::toString(c.screen);
     }

@@ -54,7 +54,7 @@ TEST_F(SearchBarTest, EditingOpensAnEmptyFieldAndTheCoverComesBackOverTheText)
     ASSERT_TRUE(hit);
     EXPECT_TRUE(hit.get() == &bar->coverView() || hit->isDescendantOfView(&bar->coverView()));
 
-    bar->textField().setText("曼联");
+    bar->textField().setText("龙滨");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         bar->startEditingAnimation();
@@ -70,14 +70,14 @@ TEST_F(SearchBarTest, EditingOpensAnEmptyFieldAndTheCoverComesBackOverTheText)
         EXPECT_TRUE(bar->coverView().isHidden());
         EXPECT_EQ(window->hitTest(fieldCentre, nullptr).get(), &bar->textField());
 
-        bar->textField().insertText("阿森纳");
+        bar->textField().insertText("岚湾城");
         bar->textField().endEditing(true);
         bar->finishEditingAnimation();
         EXPECT_FALSE(bar->coverView().isHidden());
         EXPECT_EQ(bar->coverView().alpha(), 1);
         EXPECT_EQ(bar->imageContentView().frame().x(), 129);
         advance(0.25);
-        EXPECT_EQ(bar->textField().text(), "阿森纳");
+        EXPECT_EQ(bar->textField().text(), "岚湾城");
     }
 }
 

@@ -44,7 +44,7 @@ TEST_F(TableScreenBasesTest, TheSectionHeaderWrapsLongTitlesSixteenPointsFromBot
     EXPECT_EQ(label.textColor(), ColorAdditional::textBlackColor());
     EXPECT_EQ(label.superview(), &header);
 
-    label.setText("英超");
+    label.setText("岚超");
     header.layoutIfNeeded();
     EXPECT_EQ(label.frame(), (kit::Rect { 16, 21.875, 26, 16.25 }));
 

@@ -11,4 +11,7 @@ public:
     // The settings screen, as the live scores tab opens it from its bar button: a grouped list
     // titled with the localized "settings", pushed animated.
     virtual void openSettings(kit::NavigationController& navigation) = 0;
+    // The signed-in user's own "me" screen, as a tap on the user's own row opens it: pushed
+    // animated.
+    virtual void openMyProfile(kit::NavigationController& navigation) = 0;
 };

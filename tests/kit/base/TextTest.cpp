@@ -19,7 +19,7 @@ struct FormatCase {
 TEST(Format, TypedConversions)
 {
     const FormatCase cases[] = {
-        { "%@ %@（%@）%lu:%lu %@", { "英超", "曼联", "主", 2u, 1u, "切尔西" }, "英超 曼联（主）2:1 切尔西" },
+        { "%@ %@（%@）%lu:%lu %@", { "岚超", "龙滨", "主", 2u, 1u, "凯丹林" }, "岚超 龙滨（主）2:1 凯丹林" },
         { "%ld%%", { 58L }, "58%" },
         { "%d/%d", { 3, -4 }, "3/-4" },
         { "%.2f", { 1.005f }, "1.00" },
@@ -86,6 +86,30 @@ TEST_F(LocalizationTest, ALookupAfterAChangeGivesTheNewText)
     std::string other;
     std::thread([&] { other = kit::localizedString("done"); }).join();
     EXPECT_EQ(other, "Done");
+}
+
+// An object that outlives the thread's keep of texts (the shared image loader cancelling its
+// downloads as the program ends) still gets its text.
+TEST_F(LocalizationTest, ALookupAfterTheThreadsKeepIsGoneStillAnswers)
+{
+    auto& l10n = kit::Localization::shared();
+    l10n.setTable("en", { { "done", "Done" } });
+    l10n.setPreferredLanguages({ "en" });
+    struct AsksAtExit {
+        std::string* seen = nullptr;
+        ~AsksAtExit()
+        {
+            if (seen)
+                *seen = kit::localizedString("done");
+        }
+    };
+    std::string seen;
+    std::thread([&] {
+        thread_local AsksAtExit asks;
+        asks.seen = &seen;
+        kit::localizedString("done");
+    }).join();
+    EXPECT_EQ(seen, "Done");
 }
 
 TEST_F(LocalizationTest, ReadsTheShippedChineseTable)

@@ -157,4 +157,23 @@ TEST_F(ScreenViewerTest, WithoutADisplayTheWindowNeedsATimeLimit)
     EXPECT_TRUE(hasColor(readPNG(path), 10, 10, Color::blueColor()));
 }
 
+TEST_F(ScreenViewerTest, TextsDrawnWithACharacterNoFontHasAreNamed)
+{
+    // A character of a private-use plane, which no font covers, beside text the pinned face has.
+    viewer.addScreen("boxes", [] {
+        auto screen = std::make_shared<kit::ViewController>();
+        for (const char* text : { "比分 1:2", "close \U0010FFFD" }) {
+            auto label = std::make_shared<kit::Label>(Rect { 10, 10 + 30.0 * screen->view()->subviews().size(), 200, 20 });
+            label->setText(text);
+            screen->view()->addSubview(label);
+        }
+        return screen;
+    });
+    auto path = tempRoot / "boxes.png";
+    ASSERT_EQ(run({ "--screen", "boxes", "--headless", "--snapshot", path.string() }), 0) << err.str();
+    EXPECT_EQ(err.str(), std::string(ScreenViewer::MissingGlyphWarning) + " \"close \U0010FFFD\"\n");
+    ASSERT_EQ(run({ "--screen", "blue", "--headless", "--snapshot", path.string() }), 0);
+    EXPECT_EQ(err.str(), "");
+}
+
 }

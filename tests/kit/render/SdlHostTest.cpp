@@ -378,4 +378,59 @@ TEST_F(SdlHostTest, OnADisplayPostsWakeAHostThatWaitsWithoutLimit)
     EXPECT_TRUE(host->isStopped());
 }
 
+// A window goes inside the display's usable area, centred, and at a smaller scale when it does not
+// fit there.
+TEST_F(SdlHostTest, TheWindowIsPlacedInsideTheUsableAreaAndScaledDownToFit)
+{
+    struct Case {
+        const char* name;
+        kit::Size points;
+        double scale;
+        SdlHost::PixelArea usable;
+        double placedScale;
+        SdlHost::PixelArea frame;
+    };
+    const Case cases[] = {
+        { "fits", { 375, 667 }, 1, { 0, 0, 1280, 1024 }, 1, { 452, 178, 375, 667 } },
+        { "below a top panel", { 320, 568 }, 1, { 0, 30, 1280, 994 }, 1, { 480, 243, 320, 568 } },
+        { "too tall at two pixels a point", { 375, 667 }, 2, { 0, 30, 1280, 994 }, 1.49, { 360, 30, 559, 994 } },
+        { "too wide", { 414, 736 }, 3, { 0, 0, 1000, 4000 }, 2.41, { 1, 1113, 998, 1774 } },
+        { "on a second display", { 320, 568 }, 1, { 1920, 0, 1280, 1024 }, 1, { 2400, 228, 320, 568 } },
+        { "no display known", { 320, 568 }, 2, { 0, 0, 0, 0 }, 2, { 0, 0, 640, 1136 } },
+    };
+    for (const auto& c : cases) {
+        auto placed = SdlHost::placement(c.points, c.scale, c.usable);
+        EXPECT_DOUBLE_EQ(placed.scale, c.placedScale) << c.name;
+        EXPECT_EQ(placed.shrunk, c.placedScale != c.scale) << c.name;
+        EXPECT_EQ((std::vector { placed.frame.x, placed.frame.y, placed.frame.width, placed.frame.height }),
+            (std::vector { c.frame.x, c.frame.y, c.frame.width, c.frame.height }))
+            << c.name;
+    }
+}
+
+// Run by ctest under xvfb-run, whose screen is 1280 x 1024: a phone window at two pixels a point
+// would be 1334 pixels high, so it is shown smaller, wholly on the screen, and says so.
+TEST_F(SdlHostTest, OnADisplayATallWindowIsScaledDownToFitTheScreen)
+{
+    if (!std::getenv("KAXOLIN_XVFB_TEST"))
+        GTEST_SKIP() << "runs under xvfb-run only";
+    unsetenv("SDL_VIDEODRIVER");
+    window = std::make_shared<kit::Window>(Rect { 0, 0, 375, 667 });
+    auto host = openHost(2);
+    ASSERT_TRUE(host);
+    SDL_Window* shown = SDL_GetWindowFromID(host->windowID());
+    ASSERT_NE(shown, nullptr);
+    SDL_Rect screen {};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &screen), 0) << SDL_GetError();
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(shown, &x, &y);
+    SDL_GetWindowSize(shown, &width, &height);
+    EXPECT_GE(x, screen.x);
+    EXPECT_GE(y, screen.y);
+    EXPECT_LE(x + width, screen.x + screen.w);
+    EXPECT_LE(y + height, screen.y + screen.h);
+    EXPECT_LT(height, 1334);
+    EXPECT_NE(host->placementNote().find("not 2"), std::string::npos) << host->placementNote();
+}
+
 }

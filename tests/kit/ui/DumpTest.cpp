@@ -29,7 +29,7 @@ protected:
         row = std::make_shared<RaceRowView>(Rect { 0, 64, 320, 60 });
         row->setTag(3);
         name = std::make_shared<kit::Label>(Rect { 10, 5, 100, 15 });
-        name->setText("曼联\n阿森纳");
+        name->setText("龙滨\n岚湾城");
         star = std::make_shared<kit::Button>(Rect { 280, 10, 40, 40 });
         star->setImage(kit::Image::imageNamed("race_star_normal1"), kit::ControlStateNormal);
         star->setSelected(true);
@@ -54,7 +54,7 @@ TEST_F(DumpTest, TheTreeReadsAsIndentedText)
     row->addSubview(toggle);
     EXPECT_EQ(kit::ViewTreeDump::dump(*row),
         "RaceRowView {0, 64, 320, 60} tag=3\n"
-        "  Label {10, 5, 100, 15} alpha=0.5 \"曼联\\n阿森纳\"\n"
+        "  Label {10, 5, 100, 15} alpha=0.5 \"龙滨\\n岚湾城\"\n"
         "  Button {280, 10, 40, 40} selected image=race_star_normal1\n"
         "    ImageView {10, 10, 20, 20} image=race_star_normal1\n"
         "    Label {30, 20, 0, 0} hidden\n"
@@ -67,7 +67,7 @@ TEST_F(DumpTest, TheTreeReadsAsIndentedText)
 
 TEST_F(DumpTest, QueriesFindVisibleViewsByTextClassAndTag)
 {
-    EXPECT_EQ(ViewQuery::findViewWithText(*window, "曼联\n阿森纳"), name.get());
+    EXPECT_EQ(ViewQuery::findViewWithText(*window, "龙滨\n岚湾城"), name.get());
     EXPECT_EQ(ViewQuery::findViewWithTag(*window, 3), row.get());
     EXPECT_EQ(ViewQuery::findViewsWithClassName(*window, "RaceRowView").size(), 1u);
     EXPECT_EQ(ViewQuery::findViewsOfClass<kit::Label>(*window).size(), 1u); // the hidden ones are skipped

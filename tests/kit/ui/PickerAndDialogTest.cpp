@@ -68,13 +68,33 @@ TEST_F(PickerAndDialogTest, PickerSelectionTellsTheDelegateOnlyForTheUsersTurn)
     EXPECT_EQ(picker->selectedRowInComponent(3), -1);
 
     runPending();
-    auto titles = kit::ViewQuery::findViewsOfClass<kit::Label>(*picker);
-    ASSERT_EQ(titles.size(), 2u);
-    EXPECT_EQ(titles[0]->text(), "M12");
-    EXPECT_EQ(titles[1]->text(), "D28");
+    // Each wheel: the selected row across the middle, then the rows next to it, nearest first (the
+    // month wheel stands on its last row).
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (auto* label : kit::ViewQuery::findViewsOfClass<kit::Label>(*picker)) {
+            if (!label->isHidden())
+                out.push_back(label->text().value_or("") + " " + std::to_string(static_cast<int>(label->frame().y())));
+        }
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<std::string> { "M12 92", "M11 60", "M10 28", "D28 92", "D27 60", "D29 124", "D26 28", "D30 156" }));
     // The columns, 40 % and 20 % of 320, centred as a group.
-    EXPECT_EQ(titles[0]->frame(), (Rect { 64, 92, 128, 32 }));
-    EXPECT_EQ(titles[1]->frame(), (Rect { 192, 92, 64, 32 }));
+    auto* month = kit::ViewQuery::findViewWithText(*picker, "M12");
+    auto* day = kit::ViewQuery::findViewWithText(*picker, "D28");
+    ASSERT_TRUE(month && day);
+    EXPECT_EQ(month->frame(), (Rect { 64, 92, 128, 32 }));
+    EXPECT_EQ(day->frame(), (Rect { 192, 92, 64, 32 }));
+
+    // A tap on a row above turns that wheel to it, as the user's turn; a tap on the selected row
+    // or outside the columns does nothing.
+    kit::ViewQuery::tapAt(*window, { 220, 40 });
+    EXPECT_EQ(days->log.back(), "1:25");
+    EXPECT_EQ(picker->selectedRowInComponent(1), 25);
+    kit::ViewQuery::tapAt(*window, { 100, 100 });
+    kit::ViewQuery::tapAt(*window, { 20, 40 });
+    EXPECT_EQ(days->log.size(), 3u);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 11);
 }
 
 class AlertLog : public kit::AlertViewDelegate, public kit::ActionSheetDelegate {

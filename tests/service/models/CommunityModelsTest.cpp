@@ -22,7 +22,7 @@ TEST_F(CommunityModelsTest, NewsPostWithItsAuthorAndPhotos)
         "ResNews{id=\"3301\", user=ResUser{userId=\"88\", userName=\"老张\", photo=\"http://img.example.com/default.jpg\", "
         "newsCount=\"12\", recommendCount=\"30\", seasonReturnRate=\"40\", monthReturnRate=\"-3.2\", weekReturnRate=\"12.5\"}, "
         "pictures=[ResPicture{original=\"http://img.example.com/p1.jpg\", thumbnail=\"http://img.example.com/p1_t.jpg\"}, "
-        "ResPicture{original=\"http://img.example.com/p2.jpg\"}], title=\"恒大 & 上港 中超\", detail=\"今晚<必胜>\", "
+        "ResPicture{original=\"http://img.example.com/p2.jpg\"}], title=\"枫港 & 白川 屿超\", detail=\"今晚<必胜>\", "
         "commentCount=5, addTime=@1436001200}");
 
     ResNews bare;
@@ -73,7 +73,7 @@ TEST_F(CommunityModelsTest, CommentsWithTheCommentsTheyAnswer)
     ASSERT_TRUE(page && page->comments());
     EXPECT_EQ(modeltest::describe(page->comments()),
         "ResNewsComment{id=\"9001\", ownerId=\"3301\", replyTo=\"9000\", comment=\"同意 & 支持\", user=ResUser{userId=\"90\", "
-        "userName=\"小李\"}, addTime=@0, replyToComment=ResNewsComment{id=\"9000\", ownerId=\"3301\", comment=\"恒大必胜\", "
+        "userName=\"小李\"}, addTime=@0, replyToComment=ResNewsComment{id=\"9000\", ownerId=\"3301\", comment=\"枫港必胜\", "
         "user=ResUser{userId=\"88\"}}}\n"
         "ResNewsComment{id=\"9002\", ownerId=\"3301\", comment=\"好\"}");
 

@@ -75,10 +75,10 @@ TEST_F(LiveFeedModelsTest, RowReadsTheShortKeysOverTheLongOnes)
     EXPECT_EQ(row.focus(), 2);
     EXPECT_EQ(row.status(), "67'");
     EXPECT_EQ(row.raceTime(), kit::Date::fromSeconds(1436036400 - 28800));
-    EXPECT_EQ(row.host()->description(), "ResTeamLive{id=\"2047\", name=\"恒大\", focus=true}");
-    EXPECT_EQ(row.guest()->description(), "ResTeamLive{id=\"2051\", name=\"上港\"}");
+    EXPECT_EQ(row.host()->description(), "ResTeamLive{id=\"2047\", name=\"枫港\", focus=true}");
+    EXPECT_EQ(row.guest()->description(), "ResTeamLive{id=\"2051\", name=\"白川\"}");
     EXPECT_EQ(row.league()->description(),
-        "ResLeagueLive{id=\"36\", name=\"中国超级联赛\", shortName=\"中超\", isJingCai=true, isDanChang=true}");
+        "ResLeagueLive{id=\"36\", name=\"东屿超级联赛\", shortName=\"屿超\", isJingCai=true, isDanChang=true}");
     // "rd" wins over "race_data".
     EXPECT_EQ(row.liveScore()->hostGoal(), 2u);
     EXPECT_EQ(row.liveScore()->guestGoal(), 1u);
@@ -133,7 +133,7 @@ TEST_F(LiveFeedModelsTest, HotMatches)
 {
     auto hot = ResHotRacesList::initWithDictionary(fixture("hot_races.json"));
     EXPECT_EQ(hot->description(),
-        "ResHotRacesList{dataArray=[[ResRace{id=\"1\", status=\"12'\", host=ResTeam{id=\"2047\", name=\"广州恒大\", iconId=\"4801\"}}, "
+        "ResHotRacesList{dataArray=[[ResRace{id=\"1\", status=\"12'\", host=ResTeam{id=\"2047\", name=\"枫港竞技\", iconId=\"4801\"}}, "
         "ResRace{id=\"2\", status=\"下半场\"}], [ResRace{id=\"3\", raceTime=@1436021200, status=\"未\"}]]}");
 
     struct Case {

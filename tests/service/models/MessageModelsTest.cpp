@@ -21,12 +21,12 @@ TEST_F(MessageModelsTest, MessagesOfEveryKind)
     ASSERT_EQ(messages.size(), 8u);
 
     EXPECT_EQ(messages[0]->description(),
-        "ResNotificationMessage{addTime=@1436001200, id=\"1\", race=ResRace{id=\"5120733\", host=ResTeam{name=\"广州恒大\"}}, "
+        "ResNotificationMessage{addTime=@1436001200, id=\"1\", race=ResRace{id=\"5120733\", host=ResTeam{name=\"枫港竞技\"}}, "
         "type=1, comment=ResRaceComment{id=\"c1\", ownerId=\"5120733\", comment=\"进了 & 赢了\", "
         "replyToComment=ResRaceComment{id=\"c0\", ownerId=\"5120733\", comment=\"能赢吗\"}}}");
     EXPECT_EQ(messages[1]->type(), ResNotificationMessage::NewsComment);
     EXPECT_EQ(typeid(*messages[1]->comment()), typeid(ResNewsComment));
-    EXPECT_EQ(messages[1]->news()->title(), "恒大");
+    EXPECT_EQ(messages[1]->news()->title(), "枫港");
     // A goal message carries the scoring team in its data, and no comment.
     EXPECT_EQ(messages[2]->description(),
         "ResNotificationMessage{id=\"3\", race=ResRace{id=\"5120733\"}, type=5, data={\"team_id\":\"2047\"}}");

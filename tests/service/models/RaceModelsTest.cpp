@@ -37,10 +37,10 @@ TEST_F(RaceModelsTest, MatchOfAListPage)
     ASSERT_TRUE(race.raceStart());
     EXPECT_EQ(race.raceStart()->rangFenHandicap(), "-0.75");
     EXPECT_EQ(race.host()->description(),
-        "ResTeam{id=\"2047\", initial=\"G\", name=\"广州恒大\", enName=\"Guangzhou Evergrande\", focus=true, "
+        "ResTeam{id=\"2047\", initial=\"G\", name=\"枫港竞技\", enName=\"Fenggang Athletic\", focus=true, "
         "focusRate=0.575f, countryId=\"12\", iconId=\"33/../x y\"}");
     EXPECT_EQ(race.league()->description(),
-        "ResLeague{id=\"36\", name=\"中国超级联赛\", important=true, shortName=\"中超\", star=5}");
+        "ResLeague{id=\"36\", name=\"东屿超级联赛\", important=true, shortName=\"屿超\", star=5}");
     EXPECT_EQ(race.raceEnd()->description(), "ResScore{guestCorner=4, guestGoal=1, hostCorner=7, hostGoal=2}");
     EXPECT_EQ(race.liveScore()->description(),
         "ResScore{id=\"881\", raceId=\"5120733\", allGoal=3, guestGoal=1, guestRedCard=1, hostGoal=2, hostYellowCard=2}");
@@ -121,7 +121,7 @@ TEST_F(RaceModelsTest, KickOffIsShiftedEightHoursBack)
 
 TEST_F(RaceModelsTest, NestedValuesThatAreNoObjects)
 {
-    auto race = ResRace::initWithDictionary(json(R"({"race_start": "0.5", "host": "恒大", "league": [], "events": {}, "events_graph": 1})"));
+    auto race = ResRace::initWithDictionary(json(R"({"race_start": "0.5", "host": "枫港", "league": [], "events": {}, "events_graph": 1})"));
     EXPECT_FALSE(race->raceStart());
     EXPECT_FALSE(race->host());
     EXPECT_FALSE(race->league());
@@ -132,16 +132,16 @@ TEST_F(RaceModelsTest, NestedValuesThatAreNoObjects)
 
 TEST_F(RaceModelsTest, LiveFormsReadTheirShortKeysOverTheLongOnes)
 {
-    auto teamJson = json(R"({"id": "1", "name": "广州恒大", "i": "2", "n": "恒大", "focus": 0, "f": "1"})");
-    EXPECT_EQ(ResTeamLive::initWithDictionary(teamJson)->name(), "恒大");
+    auto teamJson = json(R"({"id": "1", "name": "枫港竞技", "i": "2", "n": "枫港", "focus": 0, "f": "1"})");
+    EXPECT_EQ(ResTeamLive::initWithDictionary(teamJson)->name(), "枫港");
     EXPECT_EQ(ResTeamLive::initWithDictionary(teamJson)->id(), "2");
     EXPECT_TRUE(ResTeamLive::initWithDictionary(teamJson)->focus());
-    EXPECT_EQ(ResTeam::initWithDictionary(teamJson)->name(), "广州恒大");
+    EXPECT_EQ(ResTeam::initWithDictionary(teamJson)->name(), "枫港竞技");
     EXPECT_FALSE(ResTeam::initWithDictionary(teamJson)->focus());
 
-    auto league = ResLeagueLive::initWithDictionary(json(R"({"short_name": "中超", "i": "36", "fn": "中国超级联赛", "n": "超", "jc": "1", "zc": 0, "bd": "Y"})"));
+    auto league = ResLeagueLive::initWithDictionary(json(R"({"short_name": "屿超", "i": "36", "fn": "东屿超级联赛", "n": "超", "jc": "1", "zc": 0, "bd": "Y"})"));
     EXPECT_EQ(league->description(),
-        "ResLeagueLive{id=\"36\", name=\"中国超级联赛\", shortName=\"超\", isJingCai=true, isDanChang=true}");
+        "ResLeagueLive{id=\"36\", name=\"东屿超级联赛\", shortName=\"超\", isJingCai=true, isDanChang=true}");
     auto longLeague = ResLeague::initWithDictionary(json(R"({"jc": 1, "zc": 1, "bd": 1, "is_jingcai": 1})"));
     EXPECT_FALSE(longLeague->isJingCai() || longLeague->isZuCai() || longLeague->isDanChang());
 

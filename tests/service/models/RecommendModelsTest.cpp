@@ -27,8 +27,8 @@ TEST_F(RecommendModelsTest, TipOfAListPage)
         "spData=\"0.95,0.89\", sp=\"0.89\", type=\"让球\", canView=true, yazhuCoin=\"100\", resultCoin=\"-100\", "
         "reason=\"客队近期状态火热\", result=-10, addTime=@1436001200, "
         "owner=ResUser{userId=\"88\", userName=\"老张\", photo=\"http://img.example.com/88.jpg\", isFollowed=true, coinCount=\"1250\"}, "
-        "race=ResRace{id=\"5120733\", status=\"全\", host=ResTeam{name=\"广州恒大\"}, guest=ResTeam{name=\"上海上港\"}, "
-        "league=ResLeague{shortName=\"中超\"}}}");
+        "race=ResRace{id=\"5120733\", status=\"全\", host=ResTeam{name=\"枫港竞技\"}, guest=ResTeam{name=\"白川联队\"}, "
+        "league=ResLeague{shortName=\"屿超\"}}}");
     EXPECT_EQ(tip.type(), kit::localizedString("rangfen"));
     EXPECT_EQ(tip.getYazhuContent(), kit::localizedString("race_guest") + " -0.5 (0.89)");
 

@@ -1,0 +1,340 @@
+#include "tips/PrefessionalRankListViewController.h"
+
+#include "kit/base/NotificationCenter.h"
+#include "kit/ui/Image.h"
+#include "service/NetworkManager.h"
+#include "service/ServiceNotifications.h"
+#include "service/models/ResUser.h"
+#include "service/models/ResUserSession.h"
+#include "tests/support/RaceRows.h"
+#include "tests/support/ScreenTest.h"
+#include "tests/support/ViewQuery.h"
+#include "tips/LoserRankListViewController.h"
+#include "tips/RankListRateCell.h"
+#include "tips/RankListSectionHeaderView.h"
+#include "tips/RankRateCellView.h"
+#include "tips/RankWealthCellView.h"
+#include "tips/WealthRankListViewController.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Answer = kit::ScriptedTransport::Answer;
+
+// paihang/zhuanjia.json: eight tipsters 2001..2008 (2002 and 2006 followed, 2003 is the official
+// "VOdodu"); week figures 12 tips, 78.5% and 80% for the first; "total" 8. paihang/caifu.json:
+// eight users by coins, 2201 first with 98000. paihang/mingdeng.json: six tipsters 2101..2106.
+
+// A page of `count` ranked users with ids from `first`, with the answer's "total".
+Answer page(int first, int count, int total)
+{
+    nlohmann::json users = nlohmann::json::array();
+    for (int i = first; i < first + count; ++i)
+        users.push_back({ { "user", { { "user_id", std::to_string(i) }, { "username", "U" + std::to_string(i) } } }, { "week_cnt", "1" } });
+    return Answer::json(nlohmann::json { { "result", "ok" }, { "total", total }, { "page", 1 }, { "users", users } }.dump());
+}
+
+const char* const Failure = R"({"result":"failure","status":500,"error":"服务器忙"})";
+
+class RankListTest : public testsupport::ScreenTest {
+protected:
+    void TearDown() override
+    {
+        list.reset();
+        window->setRootViewController(nullptr);
+        testsupport::endOpenCalls(*transport);
+        settle();
+        ScreenTest::TearDown();
+    }
+    void nextCase()
+    {
+        TearDown();
+        SetUp();
+    }
+    void open(std::shared_ptr<PrefessionalRankListViewController> screen)
+    {
+        list = std::move(screen);
+        show(list);
+        settle();
+        advance(0.5);
+        settle();
+    }
+    std::shared_ptr<RankListRateCell> row(long index)
+    {
+        list->tableView().layoutIfNeeded();
+        return std::dynamic_pointer_cast<RankListRateCell>(list->tableView().cellForRowAtIndexPath({ 0, index }));
+    }
+    RankRateCellView& rates(long index) { return static_cast<RankRateCellView&>(*row(index)->rateCellView()); }
+    long rows() { return list->tableView().numberOfSections() ? list->tableView().numberOfRowsInSection(0) : 0; }
+    // The paging and period parameters of every call to `path` so far, in order, "|" apart.
+    std::string queries(const std::string& path)
+    {
+        std::string out;
+        for (const auto& call : transport->calls()) {
+            const auto& url = call.url();
+            auto at = url.find(path + "?");
+            if (at == std::string::npos)
+                continue;
+            std::string query = url.substr(at + path.size() + 1);
+            std::string kept;
+            size_t start = 0;
+            while (start <= query.size()) {
+                auto end = query.find('&', start);
+                auto pair = query.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                auto key = pair.substr(0, pair.find('='));
+                if (key == "page" || key == "per_page" || key == "week" || key == "month" || key == "quarter")
+                    kept += (kept.empty() ? "" : "&") + pair;
+                if (end == std::string::npos)
+                    break;
+                start = end + 1;
+            }
+            out += (out.empty() ? "" : "|") + kept;
+        }
+        return out;
+    }
+    void tapFollow(long index)
+    {
+        kit::ViewQuery::tap(*row(index)->rateCellView()->followButton());
+        settle();
+    }
+
+    std::shared_ptr<PrefessionalRankListViewController> list;
+};
+
+TEST_F(RankListTest, RowsShowRankColoursAvatarsAndTheWeekFiguresUnderAColumnHeader)
+{
+    open(std::make_shared<PrefessionalRankListViewController>());
+    EXPECT_EQ(queries("paihang/zhuanjia"), "page=1&per_page=100&week=1");
+    ASSERT_EQ(rows(), 8);
+    const char* colours[] = { "FF7224", "FF9E24", "F3B971", "B4B6B8" };
+    for (long r = 0; r < 4; ++r) {
+        EXPECT_EQ(rates(r).rankLabel()->text(), std::to_string(r + 1));
+        EXPECT_EQ(rates(r).rankLabel()->textColor(), kit::Color::colorWithHexRGB(colours[r])) << r;
+    }
+    EXPECT_EQ(row(0)->backgroundColor(), kit::Color::whiteColor());
+    EXPECT_EQ(row(1)->backgroundColor(), kit::Color::colorWithHexRGB("F6F7F8"));
+    EXPECT_EQ(rates(0).raceCountLabel()->text(), "竞猜12场");
+    EXPECT_EQ(rates(0).winRateLabel()->text(), "78.5%");
+    EXPECT_EQ(rates(0).returnRateLabel()->text(), "80%");
+    // Default photos load nothing; the followed user's button shows it; the official account has none.
+    EXPECT_EQ(rates(0).photoImageView()->image(), kit::Image::imageNamed("avatar_default"));
+    EXPECT_FALSE(rates(0).followButton()->isSelected());
+    EXPECT_TRUE(rates(1).followButton()->isSelected());
+    EXPECT_EQ(rates(1).followButton()->currentImage(), kit::Image::imageNamed("follow_activity"));
+    EXPECT_TRUE(rates(2).followButton()->isHidden());
+    EXPECT_FALSE(rates(0).followButton()->isHidden());
+    // The long name stops at the win-rate column.
+    auto& longName = rates(4);
+    EXPECT_LE(longName.nameLabel()->frame().maxX(), longName.winRateLabel()->frame().x() + 0.01);
+    auto header = std::dynamic_pointer_cast<RankListSectionHeaderView>(list->tableView().headerViewForSection(0));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->label3()->text(), "胜率");
+    EXPECT_EQ(header->label4()->text(), "回报率");
+    EXPECT_FALSE(list->canLoading());
+}
+
+TEST_F(RankListTest, EachPeriodAsksWithItsFlagAndShowsItsOwnFigures)
+{
+    struct Case {
+        long index;
+        const char* flag;
+        const char* count;
+        const char* win;
+        const char* back;
+    } cases[] = {
+        { 1, "month=1&page=1&per_page=100", "竞猜40场", "73.5%", "60%" },
+        { 2, "page=1&per_page=100&quarter=1", "竞猜120场", "70.5%", "45%" },
+        { 0, "page=1&per_page=100&week=1", "竞猜12场", "78.5%", "80%" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        open(std::make_shared<PrefessionalRankListViewController>());
+        list->setChooseIndex(c.index);
+        settle();
+        EXPECT_EQ(queries("paihang/zhuanjia"), std::string("page=1&per_page=100&week=1|") + c.flag);
+        EXPECT_EQ(rates(0).raceCountLabel()->text(), c.count);
+        EXPECT_EQ(rates(0).winRateLabel()->text(), c.win);
+        EXPECT_EQ(rates(0).returnRateLabel()->text(), c.back);
+        nextCase();
+    }
+}
+
+TEST_F(RankListTest, TheWealthAndLoserListsAskTheirOwnRankings)
+{
+    open(std::make_shared<WealthRankListViewController>());
+    EXPECT_EQ(queries("paihang/caifu"), "page=1&per_page=100");
+    auto& wealth = static_cast<RankWealthCellView&>(*row(0)->rateCellView());
+    EXPECT_EQ(wealth.coinCountLabel()->text(), "98000");
+    EXPECT_LE(wealth.nameLabel()->frame().maxX(), wealth.coinIconView()->frame().x() + 0.01);
+    EXPECT_TRUE(static_cast<RankWealthCellView&>(*row(2)->rateCellView()).followButton()->isHidden());
+    auto header = std::dynamic_pointer_cast<RankWealthSectionHeaderView>(list->tableView().headerViewForSection(0));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->label3()->text(), "财富");
+    EXPECT_FALSE(std::dynamic_pointer_cast<RankListSectionHeaderView>(header));
+    nextCase();
+
+    open(std::make_shared<LoserRankListViewController>());
+    EXPECT_EQ(queries("paihang/mingdeng"), "page=1&per_page=100&week=1");
+    EXPECT_EQ(rows(), 6);
+    EXPECT_EQ(rates(0).returnRateLabel()->text(), "-80%");
+}
+
+TEST_F(RankListTest, PagesOfAHundredUntilAPageComesBackEmpty)
+{
+    struct Case {
+        const char* name;
+        std::vector<Answer> pages;
+        int pulls;
+        const char* asked;
+        long rows;
+        bool offersMore;
+        bool showsEmpty;
+    } cases[] = {
+        { "a total of at most 100 is one page", { page(1, 100, 100) }, 0, "1", 100, false, false },
+        { "a total of 250 asks until page 4 is empty", { page(1, 100, 250), page(101, 100, 250), page(201, 50, 250), page(0, 0, 250) }, 3, "1 2 3 4", 250, false, false },
+        { "no user at all", { Answer::file("paihang/zhuanjia@empty") }, 0, "1", 0, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& answer : c.pages)
+            transport->on("paihang/zhuanjia", answer);
+        open(std::make_shared<PrefessionalRankListViewController>());
+        for (int i = 0; i < c.pulls; ++i) {
+            list->beginLoading();
+            settle();
+            advance(0.5);
+        }
+        std::string asked;
+        for (const auto& call : transport->calls()) {
+            auto at = call.url().find("paihang/zhuanjia?page=");
+            if (at != std::string::npos)
+                asked += (asked.empty() ? "" : " ") + call.url().substr(at + 22, call.url().find('&', at) - at - 22);
+        }
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(list->tableView().numberOfSections(), c.rows ? 1 : 0);
+        EXPECT_EQ(list->canLoading(), c.offersMore);
+        EXPECT_EQ(list->dataEmptyView()->isHidden(), !c.showsEmpty);
+        if (c.showsEmpty) {
+            EXPECT_TRUE(shows("暂无数据"));
+        }
+        nextCase();
+    }
+}
+
+TEST_F(RankListTest, FollowOutcomes)
+{
+    struct Case {
+        const char* name;
+        const char* session; // none, "guest", "self" (the tapped user's own session), "user"
+        const char* answer; // of "user/follow"; none: no call expected
+        const char* opened;
+        bool selectedAfter;
+        const char* hud;
+        int followChanges;
+    } cases[] = {
+        { "logged out", "none", nullptr, "login", false, nullptr, 0 },
+        { "guest", "guest", nullptr, "guest binding", false, nullptr, 0 },
+        { "self", "self", nullptr, "", false, "不能关注自己", 0 },
+        { "success", "user", R"({"result":"ok"})", "", true, nullptr, 1 },
+        { "failure", "user", Failure, "", false, "服务器忙", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string session = c.session;
+        if (session == "guest")
+            NetworkManager::manager().setSession(makeSession("1001", { { "username", "guest_1001" }, { "mobile", nullptr } }));
+        else if (session == "self")
+            NetworkManager::manager().setSession(makeSession("2001"));
+        else if (session == "user")
+            NetworkManager::manager().setSession(makeSession("1001"));
+        if (c.answer)
+            transport->on("user/follow", Answer::json(c.answer));
+        int changes = 0;
+        auto token = kit::NotificationCenter::defaultCenter().addObserver(nullptr, NotificationRefreshFollowStatusChanged, nullptr, [&](const kit::Notification&) { ++changes; });
+        open(std::make_shared<PrefessionalRankListViewController>());
+        // The viewer's own row has no button: the self case taps it through the row's action.
+        if (session == "self")
+            row(0)->followButtonClick(nullptr);
+        else
+            tapFollow(0);
+        settle();
+        EXPECT_EQ(callsTo("user/follow"), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_NE(transport->lastCall().url().find("follow_id=2001"), std::string::npos);
+        }
+        std::string opened;
+        for (const auto& line : openers->opened)
+            opened += line;
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(rates(0).followButton()->isSelected(), c.selectedAfter);
+        if (c.hud) {
+            EXPECT_TRUE(shows(c.hud));
+        }
+        EXPECT_EQ(changes, c.followChanges);
+        // The list's own follow does not reload it.
+        EXPECT_EQ(callsTo("paihang/zhuanjia"), 1u);
+        token.remove();
+        nextCase();
+    }
+}
+
+TEST_F(RankListTest, AFailedFollowPutsBackItsOwnUserEvenAfterTheRowsMoved)
+{
+    NetworkManager::manager().setSession(makeSession("1001"));
+    transport->on("user/unfollow", Answer::json(Failure).after(2));
+    open(std::make_shared<PrefessionalRankListViewController>());
+    // 2002 is followed: the tap unfollows at once.
+    tapFollow(1);
+    EXPECT_FALSE(rates(1).followButton()->isSelected());
+    // A second tap while the request runs sends nothing and changes nothing.
+    tapFollow(1);
+    EXPECT_EQ(callsTo("user/unfollow"), 1u);
+    EXPECT_EQ(callsTo("user/follow?"), 0u);
+    EXPECT_FALSE(rates(1).followButton()->isSelected());
+    // Meanwhile the ranking reloads with other users in that row.
+    transport->on("paihang/zhuanjia", page(3001, 5, 5));
+    list->beginRefresh();
+    settle();
+    ASSERT_EQ(rates(1).user()->userId(), "3002");
+    advance(2);
+    settle();
+    // The failure restores 2002's record, and not the row that now shows 3002.
+    EXPECT_FALSE(rates(1).followButton()->isSelected());
+    EXPECT_TRUE(shows("服务器忙"));
+    transport->on("paihang/zhuanjia", Answer::file("paihang/zhuanjia"));
+    list->beginRefresh();
+    settle();
+    EXPECT_TRUE(rates(1).followButton()->isSelected());
+}
+
+TEST_F(RankListTest, RowTapsOpenTheOwnOrAnotherUsersProfile)
+{
+    NetworkManager::manager().setSession(makeSession("2002"));
+    open(std::make_shared<PrefessionalRankListViewController>());
+    EXPECT_TRUE(rates(1).followButton()->isHidden());
+    kit::ViewQuery::tap(*row(0));
+    kit::ViewQuery::tap(*row(1));
+    settle();
+    EXPECT_EQ(openers->opened, (std::vector<std::string> { "user profile 2001", "my profile" }));
+}
+
+TEST_F(RankListTest, FollowChangesReloadOnlyAHiddenListAndANewSessionAlways)
+{
+    open(std::make_shared<PrefessionalRankListViewController>());
+    kit::NotificationCenter::defaultCenter().post(NotificationRefreshFollowStatusChanged);
+    settle();
+    EXPECT_EQ(callsTo("paihang/zhuanjia"), 1u);
+    list->beginAppearanceTransition(false, false);
+    list->endAppearanceTransition();
+    kit::NotificationCenter::defaultCenter().post(NotificationRefreshFollowStatusChanged);
+    settle();
+    EXPECT_EQ(callsTo("paihang/zhuanjia"), 2u);
+    NetworkManager::manager().setSession(makeSession("1001"));
+    settle();
+    EXPECT_EQ(callsTo("paihang/zhuanjia"), 3u);
+}
+
+}
