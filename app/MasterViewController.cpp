@@ -1,13 +1,13 @@
 #include "app/MasterViewController.h"
 
 #include "app/MasterView.h"
-#include "app/TabStandInViewController.h"
 #include "community/DiscoveryViewController.h"
 #include "kit/base/Localization.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "profile/MyProfileViewController.h"
 #include "races/RaceBroadcastMainViewController.h"
+#include "races/RaceDatasMainViewController.h"
 #include "races/RaceSchedulesMainViewController.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
@@ -40,7 +40,7 @@ MasterViewController::TabScreens MasterViewController::defaultTabScreens()
     screens.races = [] { return std::make_shared<RaceBroadcastMainViewController>(); };
     screens.schedules = [] { return std::make_shared<RaceSchedulesMainViewController>(); };
     screens.discovery = [] { return std::make_shared<DiscoveryViewController>(); };
-    screens.datas = [] { return std::make_shared<TabStandInViewController>("master_datas_standin"); };
+    screens.datas = [] { return std::make_shared<RaceDatasMainViewController>(); };
     screens.myProfile = [] { return std::make_shared<MyProfileViewController>(); };
     screens.openHotNews = [](kit::ViewController& discovery) {
         if (auto* screen = dynamic_cast<DiscoveryViewController*>(&discovery))

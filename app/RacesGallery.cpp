@@ -8,7 +8,10 @@
 #include "kit/ui/Screen.h"
 #include "races/HotRacesViewController.h"
 #include "races/RaceBroadcastMainViewController.h"
+#include "races/RaceDatasMainViewController.h"
+#include "races/RaceFilterMainViewController.h"
 #include "races/RaceSchedulesMainViewController.h"
+#include "races/RacesViewController.h"
 #include "races/UserFavedListViewController.h"
 #include "service/KXConfigManager.h"
 #include "service/models/ResDiaryData.h"
@@ -53,6 +56,30 @@ std::shared_ptr<kit::ViewController> segmentTab(long segment, const std::string&
     auto navigation = std::make_shared<BaseNavigationController>(tab);
     tab->view();
     tab->toolBar()->setSelectedIndex(segment);
+    return navigation;
+}
+
+// The filter screen over the live scores tab, on the matches of "score@filter", opening on the
+// given page and quick choice with `hidden` carried over as a league filter.
+std::shared_ptr<kit::ViewController> filterScreen(int64_t page, int64_t choice, std::vector<std::string> hidden)
+{
+    RacesGallery::useLiveSamples("score@nothing", false);
+    auto& settings = KXConfigManager::sharedInstance();
+    settings.setRaceFilterByLevel1(page);
+    settings.setRaceFilterByLevel2(choice);
+    auto tab = std::make_shared<RaceBroadcastMainViewController>();
+    auto navigation = std::make_shared<BaseNavigationController>(tab);
+    auto feed = SampleService::answer("score@filter");
+    auto live = feed ? ResLiveBroadcastData::initWithDictionary(*feed) : nullptr;
+    auto screen = std::make_shared<RaceFilterMainViewController>();
+    if (live && live->races())
+        screen->setOriginalDataSource({ live->races()->begin(), live->races()->end() });
+    auto carried = std::make_shared<RaceFilterByObject>();
+    carried->setFilterType(hidden.empty() ? RaceFilterByObject::FilterType::None : RaceFilterByObject::FilterType::ByLeague);
+    carried->setFilterArray(std::move(hidden));
+    screen->setRaceFilterByObject(carried);
+    screen->setRaceBroadcastMainViewController(tab);
+    navigation->pushViewController(screen, false);
     return navigation;
 }
 
@@ -165,6 +192,17 @@ void RacesGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("races.live", [] { return liveTab("score@nothing", false, RaceSortOrder::ByLeague); });
     viewer.addScreen("races.live.goal", [] { return liveTab("score@goal", true, RaceSortOrder::ByLeague); });
     viewer.addScreen("races.live.flat", [] { return liveTab("score@nothing", false, RaceSortOrder::ByTime); });
+    viewer.addScreen("races.filter", [] { return filterScreen(RaceFilterMainViewController::LeaguePage, 0, { "36" }); });
+    viewer.addScreen("races.filter.pankou", [] { return filterScreen(RaceFilterMainViewController::PanKouPage, 1, {}); });
+    viewer.addScreen("races.datas", [] { return titled(std::make_shared<RaceDatasMainViewController>(), "master_datas"); });
+    viewer.addScreen("races.league", [] {
+        auto screen = std::make_shared<RacesViewController>();
+        screen->setLeagueId("300");
+        auto navigation = std::make_shared<BaseNavigationController>(std::make_shared<RaceDatasMainViewController>());
+        screen->setTitle("北岚超");
+        navigation->pushViewController(screen, false);
+        return navigation;
+    });
     viewer.addScreen("races.upcoming", [] { return segmentTab(1, "diary@soon"); });
     viewer.addScreen("races.finished", [] { return segmentTab(2, "diary@finished"); });
     viewer.addScreen("races.schedule", [] {

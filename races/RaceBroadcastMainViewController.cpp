@@ -6,6 +6,7 @@
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/SwipeGestureRecognizer.h"
+#include "races/RaceFilterMainViewController.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/ColorAdditional.h"
 #include "ui/ColorfulButton.h"
@@ -24,9 +25,19 @@ constexpr long LiveSegment = 0;
 constexpr long BeginSoonSegment = 1;
 constexpr long FinishedSegment = 2;
 
+// The app's filter screen, for the tab's live matches and the copy of its filter.
+std::shared_ptr<kit::ViewController> makeFilterScreen(RaceBroadcastMainViewController& tab, const LiveBroadcastViewController::Races& races, std::shared_ptr<RaceFilterByObject> filter)
+{
+    auto screen = std::make_shared<RaceFilterMainViewController>();
+    screen->setOriginalDataSource({ races.begin(), races.end() });
+    screen->setRaceFilterByObject(std::move(filter));
+    screen->setRaceBroadcastMainViewController(std::static_pointer_cast<RaceBroadcastMainViewController>(tab.shared_from_this()));
+    return screen;
+}
+
 RaceBroadcastMainViewController::FilterScreenFactory& filterScreenFactory()
 {
-    static auto* factory = new RaceBroadcastMainViewController::FilterScreenFactory();
+    static auto* factory = new RaceBroadcastMainViewController::FilterScreenFactory(makeFilterScreen);
     return *factory;
 }
 
@@ -46,7 +57,7 @@ std::shared_ptr<kit::Button> makeSegmentButton(const char* key)
 
 void RaceBroadcastMainViewController::setFilterScreenFactory(FilterScreenFactory factory)
 {
-    filterScreenFactory() = std::move(factory);
+    filterScreenFactory() = factory ? std::move(factory) : FilterScreenFactory(makeFilterScreen);
 }
 
 RaceBroadcastMainViewController::RaceBroadcastMainViewController() = default;

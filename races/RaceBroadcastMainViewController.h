@@ -30,8 +30,8 @@ public:
     static constexpr double AppearDuration = 0.25;
 
     // Makes the filter screen for the live list's matches and a copy of the current filter; the
-    // screen calls setRaceFilterByObject on this tab when the user confirms. Installed by the
-    // filter screen's owner; without one the filter button does nothing.
+    // screen calls setRaceFilterByObject on this tab when the user confirms. The app's
+    // RaceFilterMainViewController unless a test puts another; an empty one puts it back.
     using FilterScreenFactory = std::function<std::shared_ptr<kit::ViewController>(RaceBroadcastMainViewController&, const LiveBroadcastViewController::Races&, std::shared_ptr<RaceFilterByObject>)>;
     static void setFilterScreenFactory(FilterScreenFactory);
 

@@ -5,7 +5,7 @@
 #include "service/requests/ReqFavRace.h"
 #include "service/requests/ReqUnfavRace.h"
 
-std::shared_ptr<kit::HttpOperation> RaceFavouriteToggle::toggle(const std::shared_ptr<ResRace>& race, Failed failed)
+std::shared_ptr<kit::HttpOperation> RaceFavouriteToggle::toggle(const std::shared_ptr<ResRace>& race, Failed failed, Succeeded succeeded)
 {
     if (!race)
         return nullptr;
@@ -18,7 +18,11 @@ std::shared_ptr<kit::HttpOperation> RaceFavouriteToggle::toggle(const std::share
         request = std::make_shared<ReqFavRace>();
     request->setRaceId(race->id());
     return request->request(
-        [](const std::shared_ptr<kit::HttpOperation>&) { kit::NotificationCenter::defaultCenter().post(NotificationRefreshFavStatus); },
+        [succeeded = std::move(succeeded)](const std::shared_ptr<kit::HttpOperation>&) {
+            if (succeeded)
+                succeeded();
+            kit::NotificationCenter::defaultCenter().post(NotificationRefreshFavStatus);
+        },
         [race, previous, failed = std::move(failed)](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
             race->setIsFaved(previous);
             if (failed)

@@ -20,7 +20,9 @@ class HttpOperation;
 class RaceFavouriteToggle {
 public:
     using Failed = std::function<void(const RequestOutcome&)>;
+    // Before the notification is posted (a list that shows a spinner hides it here).
+    using Succeeded = std::function<void()>;
 
     // The list's star of `race` shows race->isFaved() right after this call.
-    static std::shared_ptr<kit::HttpOperation> toggle(const std::shared_ptr<ResRace>& race, Failed failed);
+    static std::shared_ptr<kit::HttpOperation> toggle(const std::shared_ptr<ResRace>& race, Failed failed, Succeeded succeeded = {});
 };

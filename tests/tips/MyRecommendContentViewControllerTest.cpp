@@ -8,6 +8,7 @@
 #include "tests/support/ViewQuery.h"
 #include "tips/MyBuyRecommendViewController.h"
 #include "tips/MyPostRecommendViewController.h"
+#include "ui/WQBProgressWebView.h"
 #include "ui/WebViewController.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ protected:
         window->setRootViewController(nullptr);
         testsupport::endOpenCalls(*transport);
         settle();
+        WQBProgressWebView::setPageTransport(nullptr);
         ScreenTest::TearDown();
     }
     template<typename T>
@@ -38,6 +40,8 @@ protected:
 
 TEST_F(MyRecommendContentTest, PostedFirstBoughtOnItsFirstTapAndTheRulesPage)
 {
+    // The rules page comes through the scripted transport, never from the network.
+    WQBProgressWebView::setPageTransport(transport);
     screen = std::make_shared<MyRecommendContentViewController>();
     show(screen);
     settle();
@@ -63,6 +67,7 @@ TEST_F(MyRecommendContentTest, PostedFirstBoughtOnItsFirstTapAndTheRulesPage)
     ASSERT_TRUE(kit::ViewQuery::findViewWithText(*item->customView(), "竞猜规则"));
     ASSERT_TRUE(kit::ViewQuery::tap(*item->customView()));
     settle();
+    advance(1); // the push slides in to its end
     auto* browser = dynamic_cast<WebViewController*>(screen->navigationController()->topViewController());
     ASSERT_TRUE(browser);
     EXPECT_EQ(browser->title(), "竞猜规则");

@@ -113,3 +113,20 @@ std::vector<std::vector<std::shared_ptr<ResRecommendDetail>>> sortRecommendByRac
         return tip && tip->race() ? tip->race()->id() : std::nullopt;
     });
 }
+
+std::string raceLeagueKey(const ResRace* race)
+{
+    return raceArrayDetail::leagueId(race).value_or(RaceNoLeagueKey);
+}
+
+std::string raceRangQiuKey(const ResRace* race)
+{
+    auto line = raceArrayDetail::openingHandicap(race);
+    return line ? *line : kit::localizedString("empty");
+}
+
+std::string raceDaXiaoQiuKey(const ResRace* race)
+{
+    auto line = raceArrayDetail::openingOverUnder(race);
+    return line ? *line : kit::localizedString("empty");
+}

@@ -41,6 +41,13 @@ double raceLineOrderValue(const std::optional<std::string>& text);
 int raceLeagueWeight(const ResLeague*);
 // Whether an opening corner line is present and not the "empty" text.
 bool raceHasCornerLine(const ResRace&);
+// The values the filters group and hide by, never missing: a match without a league record (or
+// league id) has the no-value league "" (RaceNoLeagueKey); one without an opening odds record (or
+// line) has the "empty" text, like a record whose line the feed did not give.
+inline constexpr const char* RaceNoLeagueKey = "";
+std::string raceLeagueKey(const ResRace*);
+std::string raceRangQiuKey(const ResRace*);
+std::string raceDaXiaoQiuKey(const ResRace*);
 
 namespace raceArrayDetail {
 
@@ -96,8 +103,7 @@ std::vector<std::shared_ptr<T>> withoutHidden(const std::vector<std::shared_ptr<
 {
     std::vector<std::shared_ptr<T>> kept;
     for (const auto& race : races) {
-        auto value = valueOf(race.get());
-        if (!value || std::find(hidden.begin(), hidden.end(), *value) == hidden.end())
+        if (race && std::find(hidden.begin(), hidden.end(), valueOf(race.get())) == hidden.end())
             kept.push_back(race);
     }
     return kept;
@@ -172,25 +178,27 @@ std::vector<std::shared_ptr<T>> filterRacesBy(const std::vector<std::shared_ptr<
     return kept;
 }
 
-// The matches whose league id is not hidden; a match without one stays.
+// The matches whose league (raceLeagueKey) is not hidden; a match without one stays unless the
+// no-value league is hidden.
 template<typename T>
 std::vector<std::shared_ptr<T>> filterRacesByLeagueArray(const std::vector<std::shared_ptr<T>>& races, const std::vector<std::string>& hidden)
 {
-    return raceArrayDetail::withoutHidden(races, hidden, raceArrayDetail::leagueId);
+    return raceArrayDetail::withoutHidden(races, hidden, raceLeagueKey);
 }
 
-// The matches whose opening handicap line is not hidden; a match without one stays.
+// The matches whose opening handicap line (raceRangQiuKey) is not hidden; a match without an odds
+// record stays unless the "empty" text is hidden.
 template<typename T>
 std::vector<std::shared_ptr<T>> filterRacesByRangQiuArray(const std::vector<std::shared_ptr<T>>& races, const std::vector<std::string>& hidden)
 {
-    return raceArrayDetail::withoutHidden(races, hidden, raceArrayDetail::openingHandicap);
+    return raceArrayDetail::withoutHidden(races, hidden, raceRangQiuKey);
 }
 
-// The matches whose opening over/under line is not hidden; a match without one stays.
+// The matches whose opening over/under line (raceDaXiaoQiuKey) is not hidden; as the handicap one.
 template<typename T>
 std::vector<std::shared_ptr<T>> filterRacesByDaxXiaoQiuArray(const std::vector<std::shared_ptr<T>>& races, const std::vector<std::string>& hidden)
 {
-    return raceArrayDetail::withoutHidden(races, hidden, raceArrayDetail::openingOverUnder);
+    return raceArrayDetail::withoutHidden(races, hidden, raceDaXiaoQiuKey);
 }
 
 // Groups tips by the id of their match in order of first appearance.

@@ -258,6 +258,10 @@ TEST_F(RaceArrayAdditionalTest, HiddenValuesDropEveryMatchThatHasThem)
         { "handicap 0.5, by its text", filterRacesByRangQiuArray<ResRace>, { "0.5" }, "b1 a2 none" },
         { "two handicaps", filterRacesByRangQiuArray<ResRace>, { "0.5", "0" }, "a2 none" },
         { "over/under 2.5", filterRacesByDaxXiaoQiuArray<ResRace>, { "2.5" }, "b1 none" },
+        // A match without a league or odds record has the no-value key of the filter screen.
+        { "the no-value league", filterRacesByLeagueArray<ResRace>, { RaceNoLeagueKey }, "a1 b1 a2" },
+        { "no odds record as the empty line", filterRacesByRangQiuArray<ResRace>, { kit::localizedString("empty") }, "a1 b1 a2" },
+        { "no over/under record as the empty line", filterRacesByDaxXiaoQiuArray<ResRace>, { kit::localizedString("empty") }, "a1 b1 a2" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(names(c.filter(races, c.hidden)), c.expected) << c.what;
