@@ -183,37 +183,58 @@ BaseResponse::MemberIndex* BaseResponse::MemberIndex::current(const kit::JsonVal
     return currentIndex && &currentIndex->m_dictionary == &dictionary ? currentIndex : nullptr;
 }
 
-const kit::JsonValue* BaseResponse::MemberIndex::find(std::string_view key)
+void BaseResponse::MemberIndex::build()
 {
-    if (m_count == -1) {
-        int count = 0;
-        for (auto member = m_dictionary.begin(), last = m_dictionary.end(); member != last; ++member) {
-            if (count == static_cast<int>(Capacity)) {
-                count = -2;
+    int count = 0;
+    for (auto member = m_dictionary.begin(), last = m_dictionary.end(); member != last; ++member) {
+        if (count == static_cast<int>(Capacity)) {
+            m_count = -2;
+            return;
+        }
+        const std::string_view name = member.key();
+        m_members[static_cast<size_t>(count++)] = { headOf(name), name.data(), name.size(), &*member };
+    }
+    m_count = count;
+    if (count <= LinearCount)
+        return;
+    m_slots.fill(0);
+    for (size_t position = 0; position < static_cast<size_t>(count); ++position) {
+        const Member& member = m_members[position];
+        const std::string_view name(member.key, member.size);
+        // The last of equal keys wins, as kit::JsonValue::find has it: it takes the earlier one's slot.
+        for (size_t slot = slotOf(member.head, member.size);; slot = (slot + 1) & (Slots - 1)) {
+            const uint8_t held = m_slots[slot];
+            if (held == 0 || sameKey(m_members[held - 1u], member.head, name)) {
+                m_slots[slot] = static_cast<uint8_t>(position + 1);
                 break;
             }
-            const std::string_view name = member.key();
-            m_members[static_cast<size_t>(count++)] = { headOf(name), name.data(), name.size(), &*member };
         }
-        m_count = count;
     }
+}
+
+const kit::JsonValue* BaseResponse::MemberIndex::find(std::string_view key)
+{
+    if (m_count == -1)
+        build();
     if (m_count < 0)
         return m_dictionary.find(key);
-    // The last of equal keys wins, as kit::JsonValue::find has it.
-    const size_t size = key.size();
     const uint64_t head = headOf(key);
-    for (size_t i = static_cast<size_t>(m_count); i-- > 0;) {
-        const Member& member = m_members[i];
-        if (member.size != size || member.head != head)
-            continue;
-        // Keys are mostly eight bytes or fewer; longer ones compare the rest.
-        size_t at = sizeof head;
-        while (at < size && member.key[at] == key[at])
-            ++at;
-        if (at >= size)
+    if (m_count <= LinearCount) {
+        // The last of equal keys wins.
+        for (size_t i = static_cast<size_t>(m_count); i-- > 0;) {
+            if (sameKey(m_members[i], head, key))
+                return m_members[i].value;
+        }
+        return nullptr;
+    }
+    for (size_t slot = slotOf(head, key.size());; slot = (slot + 1) & (Slots - 1)) {
+        const uint8_t held = m_slots[slot];
+        if (held == 0)
+            return nullptr;
+        const Member& member = m_members[held - 1u];
+        if (sameKey(member, head, key))
             return member.value;
     }
-    return nullptr;
 }
 
 const kit::JsonValue* BaseResponse::find(const kit::JsonValue& dictionary, std::string_view key)

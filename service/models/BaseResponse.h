@@ -197,23 +197,59 @@ public:
         const kit::JsonValue* find(std::string_view key);
 
     private:
+        // A few members are compared one by one; past LinearCount they are found through a small
+        // open-addressed table of their positions, hashed on the key's length and first eight
+        // bytes: a look-up is one or two probes, not a walk.
         static constexpr size_t Capacity = 48;
+        static constexpr int LinearCount = 8;
+        static constexpr size_t SlotBits = 7;
+        static constexpr size_t Slots = size_t(1) << SlotBits; // at most 3/8 full
         struct Member {
             uint64_t head; // the key's first eight bytes (zeros after a shorter key)
             const char* key;
             size_t size;
             const kit::JsonValue* value;
         };
+        // Read with a load or two of fixed size (no copy of a variable length).
         static uint64_t headOf(std::string_view key)
         {
-            uint64_t head = 0;
-            std::memcpy(&head, key.data(), std::min<size_t>(key.size(), sizeof head));
-            return head;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
+            const size_t size = key.size();
+            if (size >= 8) {
+                uint64_t head;
+                std::memcpy(&head, bytes, sizeof head);
+                return head;
+            }
+            if (size >= 4) {
+                // Two overlapping four-byte loads; the bytes they share are equal.
+                uint32_t low, high;
+                std::memcpy(&low, bytes, sizeof low);
+                std::memcpy(&high, bytes + size - 4, sizeof high);
+                return low | (uint64_t(high) << (8 * (size - 4)));
+            }
+            if (size == 0)
+                return 0;
+            return bytes[0] | (uint64_t(bytes[size / 2]) << (8 * (size / 2))) | (uint64_t(bytes[size - 1]) << (8 * (size - 1)));
         }
+        static size_t slotOf(uint64_t head, size_t size)
+        {
+            return static_cast<size_t>(((head ^ (uint64_t(size) << 56)) * 0x9E3779B97F4A7C15ull) >> (64 - SlotBits));
+        }
+        static bool sameKey(const Member& member, uint64_t head, std::string_view key)
+        {
+            if (member.size != key.size() || member.head != head)
+                return false;
+            // Keys are mostly eight bytes or fewer; longer ones compare the rest.
+            return key.size() <= sizeof head || std::memcmp(member.key + sizeof head, key.data() + sizeof head, key.size() - sizeof head) == 0;
+        }
+        void build();
+
         const kit::JsonValue& m_dictionary;
         MemberIndex* m_outer;
         // Made on the first look-up; -1: not yet, -2: too many members (look-ups walk the object).
         int m_count = -1;
+        // The position + 1 of the member in each slot; 0: empty.
+        std::array<uint8_t, Slots> m_slots;
         std::array<Member, Capacity> m_members;
     };
 

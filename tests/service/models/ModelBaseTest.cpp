@@ -1,8 +1,12 @@
 // The common reading rules of every model and the paged-answer base.
+#include "kit/base/JsonDocument.h"
 #include "service/models/ResPageData.h"
 #include "tests/support/PlatformTest.h"
 
 #include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -258,6 +262,48 @@ TEST_F(ModelBaseTest, TheLaterLevelWinsOnlyWhenItsKeyIsPresent)
     auto onlyBase = TestDerived::initWithDictionary(Json::parse(R"({"id": "base"})"));
     EXPECT_EQ(onlyBase->id, "base");
     static_assert(std::is_same_v<decltype(TestDerived::initWithDictionary(nullptr)), std::shared_ptr<TestDerived>>);
+}
+
+// While a model reads, its look-ups go through an index of the object's members; each must find
+// what a walk of the object finds (the last of equal keys), whatever the keys share.
+TEST_F(ModelBaseTest, IndexedLookUpsFindWhatAWalkFinds)
+{
+    std::string many = "{";
+    for (int i = 0; i < 60; ++i)
+        many += (i ? ", \"k" : "\"k") + std::to_string(i % 50) + "\": " + std::to_string(i);
+    many += "}";
+    // Enough members for the index's table, with keys that share their first bytes or repeat.
+    std::string table = R"({"handicap": 0, "handicap_sp": 1, "ab\u0000": 2, "a": 3)";
+    for (int i = 0; i < 40; ++i)
+        table += ", \"k" + std::to_string(i % 30) + "\": " + std::to_string(i);
+    table += "}";
+    const std::string answers[] = {
+        R"({})",
+        R"({"a": 1, "b": 2, "a": 3})",
+        // Equal first eight bytes, different lengths or later bytes.
+        R"({"handicap": 1, "handicap_sp": 2, "handicap_sq": 3, "handicaps": 4, "handica": 5, "handicap_sp": 6})",
+        R"({"": 1, "a\u0000": 2, "a": 3, "ab\u0000\u0000\u0000\u0000\u0000\u0000x": 4, "ab": 5})",
+        R"({"x": null, "y": 1, "y": null, "z": [1], "z": {"z": 2}})",
+        table,
+        // Past the index's size: look-ups walk the object.
+        many,
+    };
+    using namespace std::string_literals;
+    const std::vector<std::string> asked { "", "a", "b", "c", "ab", "x", "y", "z", "handicap", "handicap_sp", "handicap_sq",
+        "handicaps", "handica", "handicap_s", "k0", "k29", "k30", "k49", "k50", "k9", "ab\0"s, "a\0"s, "ab\0\0\0\0\0\0x"s };
+    for (const auto& answer : answers) {
+        auto document = kit::JsonDocument::parse(answer);
+        ASSERT_TRUE(document.ok()) << answer;
+        const auto& root = document.value().root();
+        std::vector<const kit::JsonValue*> walked;
+        for (const auto& key : asked) {
+            const kit::JsonValue* value = root.find(key);
+            walked.push_back(value && !value->isNull() ? value : nullptr);
+        }
+        BaseResponse::MemberIndex index(root);
+        for (size_t i = 0; i < asked.size(); ++i)
+            EXPECT_EQ(BaseResponse::find(root, asked[i]), walked[i]) << answer << " key " << asked[i];
+    }
 }
 
 TEST_F(ModelBaseTest, PageData)
