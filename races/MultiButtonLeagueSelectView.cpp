@@ -16,15 +16,14 @@ constexpr const char* TitleFormat = "%@（%lu%@）";
 
 }
 
-void MultiButtonLeagueSelectView::setTextForButton(kit::Button& button, const Entry& entry)
+void MultiButtonLeagueSelectView::setTextForButton(kit::Button& button, const Entry& group)
 {
-    const auto* group = std::any_cast<RaceFilterGroup>(&entry);
-    if (!group || group->races.empty())
+    if (group.races.empty())
         return;
-    const auto& league = group->races.front()->league();
-    std::string name = group->key == RaceNoLeagueKey || !league ? kit::localizedString("filter_no_league") : league->shortName().value_or("");
+    const auto& league = group.races.front()->league();
+    std::string name = group.key == RaceNoLeagueKey || !league ? kit::localizedString("filter_no_league") : league->shortName().value_or("");
     std::string unit = ScreenSize::isShort() ? std::string() : kit::localizedString("chang");
-    button.setTitle(kit::format(TitleFormat, { name, static_cast<unsigned long>(group->races.size()), unit }), kit::ControlStateNormal);
+    button.setTitle(kit::format(TitleFormat, { name, static_cast<unsigned long>(group.races.size()), unit }), kit::ControlStateNormal);
     const auto& hidden = selectedArray();
-    button.setSelected(std::find(hidden.begin(), hidden.end(), group->key) == hidden.end());
+    button.setSelected(std::find(hidden.begin(), hidden.end(), group.key) == hidden.end());
 }

@@ -13,17 +13,16 @@ constexpr const char* TitleFormat = "%@（%lu%@）";
 
 }
 
-void MultiButtonPanKouSelectView::setTextForButton(kit::Button& button, const Entry& entry)
+void MultiButtonPanKouSelectView::setTextForButton(kit::Button& button, const Entry& group)
 {
-    const auto* group = std::any_cast<RaceFilterGroup>(&entry);
-    if (!group || group->races.empty())
+    if (group.races.empty())
         return;
     if (m_raceFilterByType != RaceFilterByObject::FilterType::ByRangQiu && m_raceFilterByType != RaceFilterByObject::FilterType::ByDaXiaoQiu) {
         button.setSelected(false);
         return;
     }
-    const std::string shown = group->key == kit::localizedString("empty") ? kit::localizedString("filter_no_pankou") : group->key;
-    button.setTitle(kit::format(TitleFormat, { shown, static_cast<unsigned long>(group->races.size()), kit::localizedString("chang") }), kit::ControlStateNormal);
+    const std::string shown = group.key == kit::localizedString("empty") ? kit::localizedString("filter_no_pankou") : group.key;
+    button.setTitle(kit::format(TitleFormat, { shown, static_cast<unsigned long>(group.races.size()), kit::localizedString("chang") }), kit::ControlStateNormal);
     const auto& hidden = selectedArray();
-    button.setSelected(std::find(hidden.begin(), hidden.end(), group->key) == hidden.end());
+    button.setSelected(std::find(hidden.begin(), hidden.end(), group.key) == hidden.end());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kit/ui/View.h"
+#include "races/RaceFilterGroup.h"
 
-#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +18,8 @@ public:
     virtual void multiButtonSelectViewSelectButtonClicked(kit::Button&) { }
 };
 
-// A two-column grid of toggle buttons, one per entry of `dataSource` (the entry is opaque to the
-// grid; the filter pages give a group of matches). A selected button stands for a value shown, an
-// unselected one for a value hidden. The grid only makes and places the buttons: a tap goes to the
+// A two-column grid of toggle buttons, one per group of matches of `dataSource`. A selected button
+// stands for a value shown, an unselected one for a value hidden. The grid only makes and places the buttons: a tap goes to the
 // delegate and changes no state; the subclass gives a new button its title and starting state from
 // the entry and `selectedArray` (the hidden values). The layout follows the device's screen, not
 // the grid's frame. Main thread.
@@ -30,7 +29,7 @@ public:
     // Below the last row.
     static constexpr double BottomGap = 10;
 
-    using Entry = std::any;
+    using Entry = RaceFilterGroup;
 
     const std::vector<Entry>& dataSource() const { return m_dataSource; }
     // Throws the old buttons away and makes one per entry (tag = index); lays nothing out. Set

@@ -99,8 +99,7 @@ void RaceFilterPageViewController::indicatorToobarSelectedButtonDidChanged(Indic
     willRebuildGrid();
     auto& grid = *pageView().selectView();
     grid.setSelectedArray(*m_selectArray);
-    std::vector<MultiButtonSelectView::Entry> entries(m_dataSource.begin(), m_dataSource.end());
-    grid.setDataSource(std::move(entries));
+    grid.setDataSource(m_dataSource);
     view()->setNeedsLayout();
 }
 

@@ -259,7 +259,7 @@ TEST_F(RaceFilterMainViewControllerTest, TheGridLeavesStatesToItsOwner)
     grid->setFrame({ 0, 0, 320, 400 });
     EXPECT_EQ(grid->getViewHeight(), 10);
     grid->setDelegate(owner);
-    grid->setDataSource({ 1, 2, 3 });
+    grid->setDataSource({ { "1", {} }, { "2", {} }, { "3", {} } });
     EXPECT_EQ(grid->getViewHeight(), 5 + (37 + 5) + 37 + 10);
     EXPECT_EQ(grid->buttonsArray()[2]->frame(), (kit::Rect { 5, 47, 152.5, 37 }));
     runPending();
@@ -269,7 +269,7 @@ TEST_F(RaceFilterMainViewControllerTest, TheGridLeavesStatesToItsOwner)
     grid->selectAll(true);
     EXPECT_TRUE(grid->buttonsArray()[0]->isSelected());
     EXPECT_EQ(owner->taps.size(), 1u);
-    grid->setDataSource({ 7 });
+    grid->setDataSource({ { "7", {} } });
     EXPECT_EQ(grid->buttonsArray().size(), 1u);
     EXPECT_EQ(grid->subviews().size(), 1u);
     grid->removeFromSuperview();
