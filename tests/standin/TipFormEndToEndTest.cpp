@@ -39,6 +39,9 @@
 #include "tips/SubmitRecommendViewController.h"
 #include "tips/TipsScreens.h"
 #include "ui/BaseNavigationController.h"
+#include "ui/RefreshStatusView.h"
+#include "ui/RefreshView.h"
+#include "ui/RefreshViewInterface.h"
 #include "ui/ScreenOpener.h"
 #include "ui/SettingSwitchTableViewCell.h"
 #include "ui/openers/TipsOpener.h"
@@ -77,6 +80,9 @@ protected:
         m_reloads = {};
         if (window)
             window->setRootViewController(nullptr);
+        // A session renewal still on its way must find no screen to reload.
+        m_navigation.reset();
+        m_detail.reset();
         if (m_server)
             m_server->stop();
         kit::HttpClient::processingQueue()->waitUntilIdle();
@@ -175,6 +181,18 @@ protected:
         runPending();
         return *m_detail;
     }
+    // Lets the reload a session renewal started reach its end and the spinner stop.
+    void settleDetail()
+    {
+        EXPECT_TRUE(waitFor([&] {
+            const auto& load = m_detail->operation();
+            return !load || load->isFinished() || load->isCancelled();
+        }));
+        waitFor([] { return true; });
+        advance(2);
+        runPending();
+        EXPECT_EQ(m_detail->raceDetailView().contentView()->refreshView().status(), RefreshStatusView::Idle);
+    }
     SubmitRecommendViewController* tapTipButton()
     {
         auto& button = *m_detail->raceDetailView().summaryView()->recommendButton();
@@ -257,6 +275,8 @@ TEST_F(TipFormEndToEndTest, AFreeAndAPricedTipFromTheTipButtonReachTheStandin)
     EXPECT_EQ(tips.back().stake, 30);
     EXPECT_EQ(tips.back().price, 15);
     EXPECT_EQ(standintest::coinsOf(*m_server, tipster), 950);
+    EXPECT_TRUE(waitFor([&] { return NetworkManager::manager().session()->coin() == 950; })) << "the renewed session brings the balance";
+    settleDetail();
 }
 
 // The head offers no tip button once a match has begun; a form still open on it gets the
