@@ -6,6 +6,7 @@
 #include "app/ScreenOpeners.h"
 #include "app/ShellGallery.h"
 #include "app/SignInGallery.h"
+#include "app/CommunityGallery.h"
 #include "app/TipsGallery.h"
 #include "app/WidgetGallery.h"
 #include "kit/render/ScreenViewer.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     RacesGallery::addTo(viewer);
     DetailGallery::addTo(viewer);
     TipsGallery::addTo(viewer);
+    CommunityGallery::addTo(viewer);
     ShellGallery::addTo(viewer);
     SignInGallery::addTo(viewer);
     WidgetGallery::addTo(viewer);
