@@ -19,6 +19,7 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "service/NetworkManager.h"
+#include "service/models/ResNews.h"
 #include "service/models/ResUserSession.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/IndicatorToolbar.h"
@@ -26,7 +27,9 @@
 #include "ui/RefreshTableView.h"
 #include "ui/SelectToolBar.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 namespace {

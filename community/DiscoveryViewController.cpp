@@ -64,7 +64,7 @@ void DiscoveryViewController::viewDidLoad()
     m_toolBar->setButtons(std::move(buttons));
     m_toolBar->setDelegate(std::static_pointer_cast<SelectToolBarDelegate>(self));
     m_toolBar->setAlpha(0);
-    m_toolBar->setSelectedIndex(News);
+    m_toolBar->setSelectedIndex(static_cast<uint64_t>(News));
 }
 
 void DiscoveryViewController::viewWillAppear(bool animated)
@@ -164,7 +164,7 @@ void DiscoveryViewController::hadleSwipe(kit::SwipeGestureRecognizer* swipe)
 
 void DiscoveryViewController::openHotNews()
 {
-    m_toolBar->setSelectedIndex(News);
+    m_toolBar->setSelectedIndex(static_cast<uint64_t>(News));
     if (m_newsContentViewController)
         m_newsContentViewController->openHotNews();
 }

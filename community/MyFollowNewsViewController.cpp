@@ -2,7 +2,6 @@
 
 #include "kit/base/Localization.h"
 #include "kit/net/HttpOperation.h"
-#include "ui/LoadingView.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResNews.h"
@@ -10,6 +9,7 @@
 #include "service/models/ResUser.h"
 #include "service/requests/ReqMyFollowerNews.h"
 #include "ui/EmptyLoginView.h"
+#include "ui/LoadingView.h"
 #include "ui/ScreenOpener.h"
 #include "ui/openers/SignInOpener.h"
 

@@ -13,6 +13,8 @@
 #include "ui/ImageViewAdditional.h"
 #include "ui/LargeClickZoneButton.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double AvatarX = 11;
@@ -123,7 +125,8 @@ void NewsBaseView::doLayout()
     m_timeLabel->setFrame({ nameX, m_nameLabel->frame().maxY(), timeSize.width, timeSize.height });
     m_userInfoClickButton->setFrame({ AvatarX, AvatarY, m_nameLabel->frame().maxX() - AvatarX, AvatarSide });
 
-    const auto arrow = ImageViewAdditional::imageSize(*m_actionButton->imageView());
+    const auto arrowImage = m_actionButton->imageForState(kit::ControlStateNormal);
+    const kit::Size arrow = arrowImage ? arrowImage->size() : kit::Size {};
     m_actionButton->setFrame({ width - arrow.width - ActionRightMargin, ActionY, arrow.width, arrow.height });
 
     const double avatarBottom = AvatarY + AvatarSide;

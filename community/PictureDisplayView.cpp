@@ -109,18 +109,20 @@ void PictureDisplayView::preparePresent(kit::View* inView)
 void PictureDisplayView::presentAnimated(bool animated, Handler animation, Handler completion, kit::View* inView)
 {
     std::weak_ptr<PictureDisplayView> weakSelf = std::static_pointer_cast<PictureDisplayView>(sharedView());
-    BasePresentView::presentAnimated(animated, std::move(animation), [weakSelf, completion = std::move(completion)] {
-        auto self = weakSelf.lock();
-        if (!self || !self->isPresented())
-            return;
-        if (self->m_displayView)
-            self->m_displayView->setHidden(false);
-        auto& device = kit::Device::currentDevice();
-        device.beginGeneratingDeviceOrientationNotifications();
-        self->m_orientationObservations.observe(kit::DeviceOrientationDidChangeNotification, [raw = self.get()](const kit::Notification& notification) { raw->didRotate(notification); });
-        if (completion)
-            completion();
-    }, inView);
+    BasePresentView::presentAnimated(
+        animated, std::move(animation), [weakSelf, completion = std::move(completion)] {
+            auto self = weakSelf.lock();
+            if (!self || !self->isPresented())
+                return;
+            if (self->m_displayView)
+                self->m_displayView->setHidden(false);
+            auto& device = kit::Device::currentDevice();
+            device.beginGeneratingDeviceOrientationNotifications();
+            self->m_orientationObservations.observe(kit::DeviceOrientationDidChangeNotification, [raw = self.get()](const kit::Notification& notification) { raw->didRotate(notification); });
+            if (completion)
+                completion();
+        },
+        inView);
 }
 
 void PictureDisplayView::dismissAnimated(bool animated, Handler, Handler completion)
@@ -216,23 +218,23 @@ std::shared_ptr<kit::CollectionViewCell> PictureDisplayView::cellForItemAtIndexP
                 placeholder = image;
             }
             kit::RunLoop::main().post([weakCell, picture, url, placeholder] {
-                auto cell = weakCell.lock();
-                if (!cell || cell->pictureURL() != url)
+                auto again = weakCell.lock();
+                if (!again || again->pictureURL() != url)
                     return;
-                kit::ImageLoader::shared().setImageWithURL(cell->imageView(), url, placeholder, kit::ImageLoaderOptions::RetryFailed,
-                    [weakCell, url](const std::shared_ptr<const kit::Image>& image, const std::optional<kit::Error>&, const std::string&) {
-                        auto cell = weakCell.lock();
-                        if (!cell || cell->pictureURL() != url)
+                kit::ImageLoader::shared().setImageWithURL(again->imageView(), url, placeholder, kit::ImageLoaderOptions::RetryFailed,
+                    [weakCell, url](const std::shared_ptr<const kit::Image>& second, const std::optional<kit::Error>&, const std::string&) {
+                        auto last = weakCell.lock();
+                        if (!last || last->pictureURL() != url)
                             return;
-                        stopSpinner(*cell);
-                        if (image) {
-                            cell->imageView()->setImage(image);
-                            cell->imageView()->setContentMode(kit::ContentMode::ScaleAspectFit);
+                        stopSpinner(*last);
+                        if (second) {
+                            last->imageView()->setImage(second);
+                            last->imageView()->setContentMode(kit::ContentMode::ScaleAspectFit);
                             return;
                         }
                         // Both attempts failed: the page says so instead of spinning on.
-                        cell->imageView()->setContentMode(kit::ContentMode::Center);
-                        cell->imageView()->setImage(kit::Image::imageNamed(FailedPictureName));
+                        last->imageView()->setContentMode(kit::ContentMode::Center);
+                        last->imageView()->setImage(kit::Image::imageNamed(FailedPictureName));
                     });
             });
         });

@@ -11,11 +11,13 @@ PresentPictureViewController::PresentPictureViewController()
 
 void PresentPictureViewController::presentAnimated(bool animated, Handler animation, Handler completion, kit::View* inView)
 {
-    PictureDisplayView::presentAnimated(animated, std::move(animation), [completion = std::move(completion)] {
-        kit::Application::sharedApplication().setStatusBarHidden(true);
-        if (completion)
-            completion();
-    }, inView);
+    PictureDisplayView::presentAnimated(
+        animated, std::move(animation), [completion = std::move(completion)] {
+            kit::Application::sharedApplication().setStatusBarHidden(true);
+            if (completion)
+                completion();
+        },
+        inView);
 }
 
 void PresentPictureViewController::dismissAnimated(bool animated, Handler animation, Handler completion)
@@ -27,16 +29,18 @@ void PresentPictureViewController::dismissAnimated(bool animated, Handler animat
 void PresentPictureViewController::presentView()
 {
     std::weak_ptr<PresentPictureViewController> weakSelf = std::static_pointer_cast<PresentPictureViewController>(sharedView());
-    presentAnimated(true, {}, [weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
-        auto tap = std::make_shared<kit::TapGestureRecognizer>();
-        // The recognizer belongs to the viewer's own content, so the action never outlives it.
-        tap->addTarget(self.get(), KIT_ACTION(&PresentPictureViewController::handleTapGesture));
-        self->contentView().addGestureRecognizer(tap);
-        self->reloadDataWithFirstIndex(self->currentPageIndex());
-    }, nullptr);
+    presentAnimated(
+        true, {}, [weakSelf] {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
+            auto tap = std::make_shared<kit::TapGestureRecognizer>();
+            // The recognizer belongs to the viewer's own content, so the action never outlives it.
+            tap->addTarget(self.get(), KIT_ACTION(&PresentPictureViewController::handleTapGesture));
+            self->contentView().addGestureRecognizer(tap);
+            self->reloadDataWithFirstIndex(self->currentPageIndex());
+        },
+        nullptr);
 }
 
 void PresentPictureViewController::handleTapGesture(kit::GestureRecognizer*)

@@ -20,6 +20,7 @@
 #include "ui/IndicatorToolbar.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST_F(DiscoveryTest, TheSegmentBlockIsCentredAndTwoHundredTenWide)
     };
     for (const auto& c : std::vector<Case> { { 320, 568, 224, 7 }, { 375, 667, 279, 34.5 } }) {
         SCOPED_TRACE(c.width);
-        useScreen(c.width, c.height);
+        useScreen({ static_cast<double>(c.width), static_cast<double>(c.height) });
         open();
         discovery->view()->layoutIfNeeded();
         auto& bar = *discovery->toolBar();
@@ -185,7 +186,10 @@ TEST_F(DiscoveryTest, OpenHotNewsBringsTheHotFeedBackFromTheFollowedFeed)
 
 TEST_F(DiscoveryTest, TheAddButtonsPassTheLoginAndBoundMobileGates)
 {
-    enum class Who { Nobody, NoMobile, GuestNoMobile, Bound };
+    enum class Who { Nobody,
+        NoMobile,
+        GuestNoMobile,
+        Bound };
     struct Case {
         const char* name;
         Who who;
@@ -203,9 +207,9 @@ TEST_F(DiscoveryTest, TheAddButtonsPassTheLoginAndBoundMobileGates)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.who == Who::NoMobile)
-            NetworkManager::manager().setSession(makeSession("1001", { { "mobile", nullptr } }));
+            NetworkManager::manager().setSession(makeSession("1001", kit::Json { { "mobile", nullptr } }));
         else if (c.who == Who::GuestNoMobile)
-            NetworkManager::manager().setSession(makeSession("1001", { { "username", "guest5" }, { "mobile", nullptr }, { "email", nullptr } }));
+            NetworkManager::manager().setSession(makeSession("1001", kit::Json { { "username", "guest5" }, { "mobile", nullptr }, { "email", nullptr } }));
         else if (c.who == Who::Bound)
             NetworkManager::manager().setSession(makeSession("1001"));
         kit::Button* button = nullptr;

@@ -5,6 +5,7 @@
 #include "community/NewsImageView.h"
 #include "community/PresentPictureViewController.h"
 #include "kit/base/NotificationCenter.h"
+#include "kit/base/Observations.h"
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/ImageView.h"
@@ -12,12 +13,13 @@
 #include "kit/ui/NavigationController.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
+#include "service/models/ResNews.h"
 #include "service/models/ResUserSession.h"
-#include "kit/base/Observations.h"
 #include "tests/support/AnswerFiles.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "ui/BaseNavigationController.h"
 #include "ui/DataEmptyView.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/RefreshTableView.h"
@@ -216,22 +218,25 @@ TEST_F(HotNewsTest, RowsShowPostsAndTheirTapsOpenWhatTheyShow)
 TEST_F(HotNewsTest, AuthorTapInAFeedShownFromAProfileDoesNothing)
 {
     struct ProfileScreen : kit::ViewController, UserProfileScreen { };
-    open();
-    auto navigation = feed->navigationController();
-    ASSERT_TRUE(navigation);
-    auto profile = std::make_shared<ProfileScreen>();
-    window->setRootViewController(nullptr);
-    auto stack = std::make_shared<kit::NavigationController>(profile);
+    auto stack = std::make_shared<BaseNavigationController>(std::make_shared<ProfileScreen>());
     window->setRootViewController(stack);
+    feed = std::make_shared<HotNewsViewController>();
     stack->pushViewController(feed, false);
     settle();
+    advance(HotNewsViewController::FirstLoadDelay);
+    settle();
+    advance(0.5);
+    settle();
+    ASSERT_GT(rows(), 0);
     ASSERT_TRUE(kit::ViewQuery::tap(*row(0)->newsCellView()->userInfoClickButton()));
     EXPECT_TRUE(openers->opened.empty());
 }
 
 TEST_F(HotNewsTest, ActionSheetRowsAndGatesFollowTheSessionAndThePost)
 {
-    enum class Who { Nobody, Guest, User };
+    enum class Who { Nobody,
+        Guest,
+        User };
     struct Case {
         const char* name;
         Who who;
@@ -268,12 +273,14 @@ TEST_F(HotNewsTest, ActionSheetRowsAndGatesFollowTheSessionAndThePost)
         EXPECT_EQ(openers->opened, c.opened);
         auto shown = alert();
         EXPECT_EQ(shown ? shown->title().value_or("") + "|" + shown->message().value_or("") : "", c.alert);
-        if (shown)
+        if (shown) {
             EXPECT_EQ(titles(*shown), "取消|确定");
+        }
         const size_t sent = callsTo("dongtai/report") + callsTo("user/follow") + callsTo("user/unfollow") + callsTo("dongtai/delete") + callsTo("dongtai/block");
         EXPECT_EQ(sent, c.call.empty() ? 0u : 1u);
-        if (!c.call.empty())
+        if (!c.call.empty()) {
             EXPECT_EQ(callsTo(c.call), 1u);
+        }
         nextCase();
     }
 }

@@ -72,7 +72,7 @@ TEST_F(NewsViewsTest, PictureGridPlacesOneToSixCellsInRowsOfThree)
         }
     }
     // A wider phone: three columns end 15 pt from the right edge.
-    useScreen(375, 667);
+    useScreen({ 375, 667 });
     NewsImageView wide;
     wide.setPictures(post("", "", 3)->pictures());
     wide.getViewHeight();
@@ -114,8 +114,9 @@ TEST_F(NewsViewsTest, PostBodyPlacesItsPartsAndMeasuresItsHeight)
         EXPECT_EQ(view.detailLabel()->isHidden(), c.text.empty());
         EXPECT_EQ(view.newsImageView()->isHidden(), c.pictures == 0);
         EXPECT_DOUBLE_EQ(view.detailLabel()->frame().y(), c.textY);
-        if (c.pictures)
+        if (c.pictures) {
             EXPECT_DOUBLE_EQ(view.newsImageView()->frame().y(), c.gridY);
+        }
         EXPECT_EQ(view.photoImageView()->frame(), kit::Rect(11, 10, 30, 30));
         EXPECT_DOUBLE_EQ(view.photoImageView()->layer().cornerRadius(), 15);
     }

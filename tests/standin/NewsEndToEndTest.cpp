@@ -32,6 +32,7 @@
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/CircleProgressView.h"
+#include "ui/LargeClickZoneButton.h"
 #include "ui/RefreshTableView.h"
 
 #include <gtest/gtest.h>
