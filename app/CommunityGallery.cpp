@@ -35,7 +35,7 @@
 namespace {
 
 // The answer files whose pictures and photos the viewer's feeds show.
-constexpr const char* PictureAnswers[] = { "dongtai/hot", "dongtai/hot@page2", "dongtai/explore", "user/dongtai" };
+constexpr const char* PictureAnswers[] = { "dongtai/hot", "dongtai/hot@page2", "dongtai/explore", "user/dongtai", "user/dongtai@his" };
 // After the feeds' first load (0.5 s and the answer): when the viewer's finger acts.
 constexpr double FingerDelay = 1.5;
 
@@ -158,7 +158,7 @@ void CommunityGallery::putSamplePictures()
             if (post.contains("photos")) {
                 int index = 0;
                 for (const auto& photo : post["photos"]) {
-                    const auto address = photo.value("original", std::string());
+                    const auto address = photo.value("f", std::string());
                     if (!address.empty() && !cache.imageForKey(address))
                         cache.setImage(address, samplePicture(address, index % 2 ? 480 : 640, index % 3 ? 480 : 360));
                     ++index;
@@ -208,6 +208,12 @@ void CommunityGallery::addTo(kit::ScreenViewer& viewer)
         SampleService::answerInTurn("dongtai/explore", { "dongtai/explore@empty" });
         return discovery(true, showFollowed);
     });
-    viewer.addScreen("community.user.mine", [] { return userNews("1001", "my_news"); });
-    viewer.addScreen("community.user.his", [] { return userNews("2002", "his_news"); });
+    viewer.addScreen("community.user.mine", [] {
+        SampleService::answerInTurn("user/dongtai", { "user/dongtai" });
+        return userNews("1001", "my_news");
+    });
+    viewer.addScreen("community.user.his", [] {
+        SampleService::answerInTurn("user/dongtai", { "user/dongtai@his" });
+        return userNews("2002", "his_news");
+    });
 }

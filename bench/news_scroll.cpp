@@ -60,7 +60,7 @@ std::string sampleFeed()
     for (int i = 0; i < Posts; ++i) {
         nlohmann::json photos = nlohmann::json::array();
         for (int k = 0; k < PicturesPerPost; ++k)
-            photos.push_back({ { "original", pictureAddress(i, k) }, { "thumbnail", pictureAddress(i, k) } });
+            photos.push_back({ { "f", pictureAddress(i, k) }, { "t", pictureAddress(i, k) } });
         posts.push_back({ { "id", std::to_string(7000 + i) },
             { "user", { { "user_id", std::to_string(3000 + i % 12) }, { "username", std::string(benchsupport::teamName(static_cast<size_t>(i))) + " fan" }, { "photo_url", photoAddress(i) } } },
             { "title", std::string(benchsupport::leagueName(static_cast<size_t>(i))) + " matchday" },

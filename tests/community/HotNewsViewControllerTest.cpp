@@ -149,7 +149,7 @@ TEST_F(HotNewsTest, PagesAsTheTotalAndTheLaterPagesSay)
         { "whole total at once", Answer::file("dongtai/hot"), 6, false, {}, 6, false, "1", std::nullopt },
         { "more than a page", Answer::file("dongtai/hot@page1of2"), 6, true, { Answer::file("dongtai/hot@page2"), Answer::file("dongtai/hot@empty") }, 7, false, "1 2 3", std::nullopt },
         { "empty", Answer::file("dongtai/hot@empty"), 0, false, {}, 0, false, "1", "暂无动态" },
-        { "failed", Answer::json(Failure), 0, false, {}, 0, false, "1", "请求失败" },
+        { "failed", Answer::json(Failure), 0, false, {}, 0, false, "1", "请求失败，请稍后重试" },
         // An empty first page of a longer list keeps its (empty) list: the next page still shows.
         { "empty first page of many", Answer::json(R"({"result":"ok","total":5,"page":1,"dongtai":[]})"), 0, true, { Answer::file("dongtai/hot@page2") }, 1, true, "1 2", std::nullopt },
     };

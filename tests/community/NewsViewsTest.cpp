@@ -25,7 +25,7 @@ nlohmann::json pictures(int count)
 {
     auto list = nlohmann::json::array();
     for (int i = 0; i < count; ++i)
-        list.push_back({ { "original", "http://img.kaxolin.test/p" + std::to_string(i) + ".jpg" }, { "thumbnail", "http://img.kaxolin.test/s.jpg" } });
+        list.push_back({ { "f", "http://img.kaxolin.test/p" + std::to_string(i) + ".jpg" }, { "t", "http://img.kaxolin.test/s.jpg" } });
     return list;
 }
 
