@@ -1,9 +1,28 @@
 #include "app/CommunityStandInScreens.h"
 
 #include "app/TabStandInViewController.h"
+#include "community/UserNewsContentViewController.h"
 #include "kit/ui/NavigationController.h"
 
 void CommunityStandInScreens::openUserProfile(kit::NavigationController& navigation, const std::string&)
 {
     navigation.pushViewController(std::make_shared<TabStandInViewController>("user_profile_standin"), true);
+}
+
+void CommunityStandInScreens::openNewsDetail(kit::NavigationController& navigation, const std::shared_ptr<ResNews>&)
+{
+    navigation.pushViewController(std::make_shared<TabStandInViewController>("news_detail_standin"), true);
+}
+
+void CommunityStandInScreens::openPostNews(kit::NavigationController& navigation)
+{
+    navigation.pushViewController(std::make_shared<TabStandInViewController>("post_news_standin"), true);
+}
+
+void CommunityStandInScreens::openUserNews(kit::NavigationController& navigation, const std::string& userId, const std::string& title)
+{
+    auto screen = std::make_shared<UserNewsContentViewController>();
+    screen->setUserId(userId);
+    screen->setTitle(title);
+    navigation.pushViewController(screen, true);
 }

@@ -1,5 +1,6 @@
 #include "app/AppHost.h"
 #include "app/BrowserGallery.h"
+#include "app/CommunityGallery.h"
 #include "app/DetailGallery.h"
 #include "app/RacesGallery.h"
 #include "app/SampleService.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     RacesGallery::addTo(viewer);
     DetailGallery::addTo(viewer);
     TipsGallery::addTo(viewer);
+    CommunityGallery::addTo(viewer);
     ShellGallery::addTo(viewer);
     SignInGallery::addTo(viewer);
     WidgetGallery::addTo(viewer);

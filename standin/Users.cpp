@@ -53,6 +53,9 @@ void Users::generate(std::uint64_t seed, int count)
         user.createdAt = epoch - static_cast<double>(random.between(0, 365 * 86400));
         add(std::move(user));
     }
+    // The service's own account, known to the app by its name alone: the third sample user.
+    if (auto* official = find(OfficialUserId); official && count >= OfficialUserId)
+        official->userName = OfficialUserName;
 }
 
 const User* Users::find(std::int64_t id) const

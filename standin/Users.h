@@ -38,6 +38,10 @@ struct User {
 // state: look-ups from any handler, changes only from handlers registered with Access::Changes.
 class Users {
 public:
+    // The service's own account among the sample users, which the app recognises by its name.
+    static constexpr std::int64_t OfficialUserId = 3;
+    static constexpr const char* OfficialUserName = "VOdodu";
+
     // ~count sample users from `seed`, ids from 1, each with coins and an avatar path.
     void generate(std::uint64_t seed, int count = 50);
 

@@ -85,6 +85,7 @@ void CommunityGenerator::generate(CommunityStore& store) const
     makeTips(store);
     makeNews(store);
     makeRaceComments(store);
+    makeOfficialNotice(store);
     makeMessages(store);
     makeTransactions(store);
 }
@@ -233,6 +234,21 @@ void CommunityGenerator::makeNews(CommunityStore& store) const
             thread.push_back(store.addComment(std::move(comment)).id);
         }
     }
+}
+
+void CommunityGenerator::makeOfficialNotice(CommunityStore& store) const
+{
+    // The official account's notice of the week: a long text of many lines and one picture.
+    if (!m_users.find(Users::OfficialUserId))
+        return;
+    CommunityStore::NewsPost post;
+    post.userId = Users::OfficialUserId;
+    post.title = "This week in the community";
+    post.text = "What changed this week:\n1. Faster live scores\n2. Six pictures a post\n3. Block a post you do not want\n"
+                "4. Weekly rankings reset on Monday\n5. Report abuse from any post\n6. Pictures open full screen\n7. Thank you for playing fair";
+    post.addTime = m_now - 3600;
+    auto& added = store.addPost(std::move(post));
+    added.pictures.push_back({ "g" + std::to_string(added.id) + "_1_640x480.png", 640, 480 });
 }
 
 void CommunityGenerator::makeRaceComments(CommunityStore& store) const

@@ -32,6 +32,7 @@ private:
     void makeFollows(CommunityStore&) const;
     void makeTips(CommunityStore&) const;
     void makeNews(CommunityStore&) const;
+    void makeOfficialNotice(CommunityStore&) const;
     void makeRaceComments(CommunityStore&) const;
     void makeMessages(CommunityStore&) const;
     void makeTransactions(CommunityStore&) const;

@@ -40,7 +40,7 @@ void NewsOperations::registerOn(OperationTable& table)
     table.add(
         "v1", "dongtai/block", [this](const Call& c) { return block(c, false); }, Access::Changes, SignIn::Required);
     table.add(
-        "v1", "dongtai/report", [this](const Call& c) { return block(c, true); }, Access::Changes, SignIn::Required);
+        "v1", "dongtai/report", [this](const Call& c) { return block(c, true); }, Access::Changes, SignIn::Optional);
     // One path for reading (GET) and writing (POST) the comments of a post, and of a match.
     table.add(
         "v1", "dongtai/comment", [this](const Call& c) { return c.httpMethod == "POST" ? postComment(c, false) : comments(c, false); },
@@ -192,10 +192,12 @@ Answer NewsOperations::block(const Call& call, bool report)
     auto* post = requestedPost(call, error);
     if (!post)
         return error;
-    // A report also hides the post from its reporter.
-    m_store.blocks.insert({ *call.userId, post->id });
+    // Anyone may report a post, signed in or not (an anonymous report is kept under user 0); a
+    // report also hides the post from a signed-in reporter.
+    if (call.userId)
+        m_store.blocks.insert({ *call.userId, post->id });
     if (report)
-        m_store.reports.insert({ *call.userId, post->id });
+        m_store.reports.insert({ call.userId.value_or(0), post->id });
     return Answer::ok({ { "dongtai_id", std::to_string(post->id) } });
 }
 

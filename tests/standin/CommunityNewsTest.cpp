@@ -208,6 +208,8 @@ TEST_F(CommunityNewsTest, DeletingBlockingAndReportingHidePosts)
         return !page["dongtai"].empty() && page["dongtai"][0]["id"] == id;
     };
     EXPECT_EQ(failureOf(get("dongtai/delete", { { "dongtai_id", id } }, other)), "403 只有作者可以删除动态");
+    EXPECT_EQ(failureOf(get("dongtai/report", { { "dongtai_id", id } }, std::nullopt)), "success") << "no account needed";
+    EXPECT_TRUE(listed(other));
     EXPECT_EQ(failureOf(get("dongtai/report", { { "dongtai_id", id } }, other)), "success");
     EXPECT_FALSE(listed(other));
     EXPECT_TRUE(listed(author));

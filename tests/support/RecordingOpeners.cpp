@@ -1,6 +1,7 @@
 #include "tests/support/RecordingOpeners.h"
 
 #include "kit/ui/ViewController.h"
+#include "service/models/ResNews.h"
 #include "service/models/ResRaceDetailData.h"
 #include "service/models/ResRecommendDetail.h"
 #include "ui/ScreenOpener.h"
@@ -42,6 +43,21 @@ void RecordingOpeners::openRaceDetail(kit::NavigationController&, const std::str
 void RecordingOpeners::openUserProfile(kit::NavigationController&, const std::string& userId)
 {
     opened.push_back("user profile " + userId);
+}
+
+void RecordingOpeners::openNewsDetail(kit::NavigationController&, const std::shared_ptr<ResNews>& news)
+{
+    opened.push_back("news detail " + (news ? news->id().value_or("") : std::string()));
+}
+
+void RecordingOpeners::openPostNews(kit::NavigationController&)
+{
+    opened.push_back("post news");
+}
+
+void RecordingOpeners::openUserNews(kit::NavigationController&, const std::string& userId, const std::string& title)
+{
+    opened.push_back("user news " + userId + " " + title);
 }
 
 void RecordingOpeners::openSettings(kit::NavigationController&)

@@ -17,7 +17,8 @@ namespace testsupport {
 // implementation of each; ScreenTest installs it for each test. Each call is recorded as one line,
 // in order:
 //   DetailOpener   "race detail <league name>/<race id>"
-//   CommunityOpener "user profile <user id>"
+//   CommunityOpener "user profile <user id>", "news detail <post id>", "post news",
+//                  "user news <user id> <title>"
 //   ProfileOpener  "settings", "my profile"
 //   RacesOpener    "faved races", "hot races" (a plain screen stands in for the hot list)
 //   SignInOpener   "login", "bind mobile", "bind e-mail", "guest binding", "change password"
@@ -35,6 +36,9 @@ public:
 
     void openRaceDetail(kit::NavigationController&, const std::string& leagueName, const std::string& raceId) override;
     void openUserProfile(kit::NavigationController&, const std::string& userId) override;
+    void openNewsDetail(kit::NavigationController&, const std::shared_ptr<ResNews>&) override;
+    void openPostNews(kit::NavigationController&) override;
+    void openUserNews(kit::NavigationController&, const std::string& userId, const std::string& title) override;
     void openSettings(kit::NavigationController&) override;
     void openMyProfile(kit::NavigationController&) override;
     void openUserFavedList(kit::NavigationController&) override;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace kit {
 class NavigationController;
 }
+class ResNews;
 
 // Another user's profile screen as the screens above it see it: a tip opened from a list that was
 // itself opened from a profile does not offer that profile again. The community area's profile
@@ -21,4 +23,12 @@ public:
     // Another user's profile, as a tap on a user opens it: a new profile given the user's id,
     // pushed animated on `navigation`.
     virtual void openUserProfile(kit::NavigationController& navigation, const std::string& userId) = 0;
+    // A post's detail with its comments, as a tap on a post's row opens it: given the post, pushed
+    // animated.
+    virtual void openNewsDetail(kit::NavigationController& navigation, const std::shared_ptr<ResNews>& news) = 0;
+    // The editor of a new post, as the add-post buttons open it (past their gates): pushed animated.
+    virtual void openPostNews(kit::NavigationController& navigation) = 0;
+    // One user's posts on a page of their own, titled `title`, pushed animated; on the signed-in
+    // user's own page it offers the add-post button.
+    virtual void openUserNews(kit::NavigationController& navigation, const std::string& userId, const std::string& title) = 0;
 };

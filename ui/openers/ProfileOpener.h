@@ -4,6 +4,13 @@ namespace kit {
 class NavigationController;
 }
 
+// The signed-in user's own "me" screen as the screens above it see it: a feed opened from it does not
+// open it again for a tap on a user. The profile area's "me" screen derives from it.
+class MyProfileScreen {
+public:
+    virtual ~MyProfileScreen() = default;
+};
+
 // The screens of the profile area (the "me" tab's), as the other areas open them. Main thread.
 class ProfileOpener {
 public:

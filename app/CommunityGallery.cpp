@@ -1,0 +1,219 @@
+#include "app/CommunityGallery.h"
+
+#include "app/MasterViewController.h"
+#include "app/SampleService.h"
+#include "community/DiscoveryViewController.h"
+#include "community/HotNewsViewController.h"
+#include "community/NewsCell.h"
+#include "community/NewsCellView.h"
+#include "community/NewsContentView.h"
+#include "community/NewsContentViewController.h"
+#include "community/NewsImageView.h"
+#include "community/UserNewsContentViewController.h"
+#include "kit/base/Json.h"
+#include "kit/base/Localization.h"
+#include "kit/base/RunLoop.h"
+#include "kit/net/ImageCache.h"
+#include "kit/net/ImageLoader.h"
+#include "kit/render/ScreenViewer.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
+#include "service/NetworkManager.h"
+#include "service/models/ResNews.h"
+#include "service/models/ResUserSession.h"
+#include "ui/BaseNavigationController.h"
+#include "ui/IndicatorToolbar.h"
+#include "ui/LargeClickZoneButton.h"
+#include "ui/RefreshTableView.h"
+#include "ui/SelectToolBar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// The answer files whose pictures and photos the viewer's feeds show.
+constexpr const char* PictureAnswers[] = { "dongtai/hot", "dongtai/hot@page2", "dongtai/explore", "user/dongtai", "user/dongtai@his" };
+// After the feeds' first load (0.5 s and the answer): when the viewer's finger acts.
+constexpr double FingerDelay = 1.5;
+
+// A made-up picture: a sky-to-grass gradient with a sun, its colours from the address.
+std::shared_ptr<const kit::Image> samplePicture(const std::string& address, int width, int height)
+{
+    const auto seed = static_cast<unsigned>(std::hash<std::string> {}(address));
+    const double hue = static_cast<double>(seed % 360);
+    kit::Image::Bitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    const double sunX = width * (0.25 + 0.5 * ((seed >> 9) % 100) / 100.0);
+    const double sunY = height * 0.3;
+    const double sunR = std::min(width, height) * 0.12;
+    for (int y = 0; y < height; ++y) {
+        const double t = static_cast<double>(y) / height;
+        for (int x = 0; x < width; ++x) {
+            double r = 90 + 100 * std::sin((hue / 360 + t) * 3.1);
+            double g = 140 + 80 * t;
+            double b = 220 - 150 * t;
+            if (t > 0.62) {
+                r = 40 + 30 * std::sin(hue);
+                g = 150 - 40 * (t - 0.62);
+                b = 70;
+            }
+            if (std::hypot(x - sunX, y - sunY) < sunR) {
+                r = 255;
+                g = 214;
+                b = 90;
+            }
+            auto* pixel = &bitmap.rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            pixel[0] = static_cast<uint8_t>(std::clamp(r, 0.0, 255.0));
+            pixel[1] = static_cast<uint8_t>(std::clamp(g, 0.0, 255.0));
+            pixel[2] = static_cast<uint8_t>(std::clamp(b, 0.0, 255.0));
+            pixel[3] = 255;
+        }
+    }
+    return kit::Image::imageWithBitmap(std::move(bitmap));
+}
+
+// The viewer's sample user, signed in, or nobody.
+void signIn(bool signedIn)
+{
+    if (!signedIn) {
+        NetworkManager::manager().setSession(nullptr);
+        return;
+    }
+    kit::Json json { { "result", "ok" }, { "user_id", "1001" }, { "username", "fan1001" }, { "mobile", "13800000000" }, { "coin", 100 },
+        { "access", { { "token", "sample-token" }, { "secret", "sample-secret" }, { "expires", 1900000000 } } } };
+    NetworkManager::manager().setSession(ResUserSession::initWithDictionary(json));
+}
+
+// The root screen on its discovery tab; `then` runs once the tab shows.
+std::shared_ptr<kit::ViewController> discovery(bool signedIn, std::function<void(DiscoveryViewController&)> then = {})
+{
+    signIn(signedIn);
+    CommunityGallery::putSamplePictures();
+    auto master = std::make_shared<MasterViewController>();
+    auto navigation = std::make_shared<BaseNavigationController>(master);
+    kit::RunLoop::main().post([weak = std::weak_ptr(master), then = std::move(then)] {
+        auto screen = weak.lock();
+        if (!screen || !screen->isViewLoaded())
+            return;
+        screen->discoveryAction(nullptr);
+        for (const auto& child : screen->childViewControllers()) {
+            if (auto* tab = dynamic_cast<DiscoveryViewController*>(child.get()); tab && then)
+                then(*tab);
+        }
+    });
+    return navigation;
+}
+
+// The news tab's feed on the followed users.
+void showFollowed(DiscoveryViewController& tab)
+{
+    if (auto news = tab.newsContentViewController())
+        news->contentView().toolbar()->setSelectedIndex(1);
+}
+
+// Once the feed has loaded: the viewer's finger on the arrow, or on a picture, of the row.
+void afterLoad(DiscoveryViewController& tab, std::function<void(NewsCell&)> finger)
+{
+    std::weak_ptr<kit::ViewController> weak = tab.newsContentViewController();
+    kit::RunLoop::main().afterDelay(FingerDelay, [weak, finger = std::move(finger)] {
+        auto news = std::dynamic_pointer_cast<NewsContentViewController>(weak.lock());
+        auto feed = news ? news->hotNewsViewController() : nullptr;
+        if (!feed)
+            return;
+        for (const auto& visible : feed->tableView().visibleCells()) {
+            auto* cell = dynamic_cast<NewsCell*>(visible.get());
+            if (cell && cell->newsCellView()->news() && cell->newsCellView()->news()->id() == "5001") {
+                finger(*cell);
+                return;
+            }
+        }
+    });
+}
+
+std::shared_ptr<kit::ViewController> userNews(const std::string& userId, const char* titleKey)
+{
+    signIn(true);
+    CommunityGallery::putSamplePictures();
+    auto page = std::make_shared<UserNewsContentViewController>();
+    page->setUserId(userId);
+    page->setTitle(kit::localizedString(titleKey));
+    return std::make_shared<BaseNavigationController>(page);
+}
+
+}
+
+void CommunityGallery::putSamplePictures()
+{
+    auto& cache = kit::ImageLoader::shared().memoryCache();
+    for (const char* name : PictureAnswers) {
+        auto answer = SampleService::answer(name);
+        if (!answer || !answer->contains("dongtai"))
+            continue;
+        for (const auto& post : (*answer)["dongtai"]) {
+            if (post.contains("photos")) {
+                int index = 0;
+                for (const auto& photo : post["photos"]) {
+                    const auto address = photo.value("f", std::string());
+                    if (!address.empty() && !cache.imageForKey(address))
+                        cache.setImage(address, samplePicture(address, index % 2 ? 480 : 640, index % 3 ? 480 : 360));
+                    ++index;
+                }
+            }
+            if (post.contains("user")) {
+                const auto photo = post["user"].value("photo_url", std::string());
+                if (!photo.empty() && !cache.imageForKey(photo))
+                    cache.setImage(photo, samplePicture(photo, 96, 96));
+            }
+        }
+    }
+}
+
+void CommunityGallery::addTo(kit::ScreenViewer& viewer)
+{
+    viewer.addScreen("community.discovery", [] {
+        SampleService::answerInTurn("dongtai/hot", { "dongtai/hot" });
+        return discovery(true);
+    });
+    viewer.addScreen("community.discovery.empty", [] {
+        SampleService::answerInTurn("dongtai/hot", { "dongtai/hot@empty" });
+        return discovery(true);
+    });
+    viewer.addScreen("community.discovery.actions", [] {
+        SampleService::answerInTurn("dongtai/hot", { "dongtai/hot" });
+        return discovery(true, [](DiscoveryViewController& tab) {
+            afterLoad(tab, [](NewsCell& cell) { cell.newsCellView()->actionButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside); });
+        });
+    });
+    viewer.addScreen("community.pictures", [] {
+        SampleService::answerInTurn("dongtai/hot", { "dongtai/hot" });
+        return discovery(true, [](DiscoveryViewController& tab) {
+            afterLoad(tab, [](NewsCell& cell) {
+                auto grid = cell.newsCellView()->newsImageView();
+                if (auto delegate = grid->delegate())
+                    delegate->newsImageViewDidClick(*grid, 1);
+            });
+        });
+    });
+    viewer.addScreen("community.followed", [] {
+        SampleService::answerInTurn("dongtai/explore", { "dongtai/explore" });
+        return discovery(true, showFollowed);
+    });
+    viewer.addScreen("community.followed.loggedout", [] { return discovery(false, showFollowed); });
+    viewer.addScreen("community.followed.empty", [] {
+        SampleService::answerInTurn("dongtai/explore", { "dongtai/explore@empty" });
+        return discovery(true, showFollowed);
+    });
+    viewer.addScreen("community.user.mine", [] {
+        SampleService::answerInTurn("user/dongtai", { "user/dongtai" });
+        return userNews("1001", "my_news");
+    });
+    viewer.addScreen("community.user.his", [] {
+        SampleService::answerInTurn("user/dongtai", { "user/dongtai@his" });
+        return userNews("2002", "his_news");
+    });
+}
