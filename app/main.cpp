@@ -1,5 +1,6 @@
 #include "app/AppHost.h"
 #include "app/BrowserGallery.h"
+#include "app/CommentsGallery.h"
 #include "app/DetailGallery.h"
 #include "app/RacesGallery.h"
 #include "app/SampleService.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     SignInGallery::addTo(viewer);
     WidgetGallery::addTo(viewer);
     BrowserGallery::addTo(viewer);
+    CommentsGallery::addTo(viewer);
     int status = viewer.run(argc, argv, std::cout, std::cerr);
     if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end())
         std::cout << AppUsage;

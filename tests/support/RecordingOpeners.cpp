@@ -44,6 +44,12 @@ void RecordingOpeners::openUserProfile(kit::NavigationController&, const std::st
     opened.push_back("user profile " + userId);
 }
 
+std::shared_ptr<kit::ViewController> RecordingOpeners::makeRaceCommentsContentViewController()
+{
+    opened.push_back("race comments");
+    return nullptr;
+}
+
 void RecordingOpeners::openSettings(kit::NavigationController&)
 {
     opened.push_back("settings");

@@ -17,7 +17,7 @@ namespace testsupport {
 // implementation of each; ScreenTest installs it for each test. Each call is recorded as one line,
 // in order:
 //   DetailOpener   "race detail <league name>/<race id>"
-//   CommunityOpener "user profile <user id>"
+//   CommunityOpener "user profile <user id>", "race comments" (none made)
 //   ProfileOpener  "settings", "my profile"
 //   RacesOpener    "faved races", "hot races" (a plain screen stands in for the hot list)
 //   SignInOpener   "login", "bind mobile", "bind e-mail", "guest binding", "change password"
@@ -35,6 +35,7 @@ public:
 
     void openRaceDetail(kit::NavigationController&, const std::string& leagueName, const std::string& raceId) override;
     void openUserProfile(kit::NavigationController&, const std::string& userId) override;
+    std::shared_ptr<kit::ViewController> makeRaceCommentsContentViewController() override;
     void openSettings(kit::NavigationController&) override;
     void openMyProfile(kit::NavigationController&) override;
     void openUserFavedList(kit::NavigationController&) override;
