@@ -44,8 +44,11 @@ void BasePostCommentViewController::viewDidLoad()
 {
     BaseHudViewController::viewDidLoad();
     setTitle(kit::localizedString(TitleKey));
+    // What the keyboard leaves below the text area is white too.
+    view()->setBackgroundColor(kit::Color::whiteColor());
 
-    m_textViewInputView = std::make_shared<TextViewInputView>();
+    // The panel has its size before the keyboard comes, which it shortens the text area for.
+    m_textViewInputView = std::make_shared<TextViewInputView>(view()->bounds());
     auto& textView = m_textViewInputView->textView();
     if (m_replyToComment) {
         const auto& user = m_replyToComment->user();
@@ -66,6 +69,7 @@ void BasePostCommentViewController::viewDidLoad()
 void BasePostCommentViewController::viewDidAppear(bool animated)
 {
     BaseHudViewController::viewDidAppear(animated);
+    view()->layoutIfNeeded();
     m_textViewInputView->textView().becomeFirstResponder();
 }
 

@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr double Margin = 10;
+constexpr double EdgeMargin = 10;
 constexpr double PhotoSide = 25;
 constexpr double PhotoCornerRadius = 12;
 // The name's left edge: the avatar's right edge and a margin.
-constexpr double TextLeft = Margin + PhotoSide + Margin;
+constexpr double TextLeft = EdgeMargin + PhotoSide + EdgeMargin;
 constexpr double NameToTime = 1;
 constexpr double ReplyTop = 12;
 constexpr double TextGap = 8;
@@ -159,19 +159,19 @@ void RaceCommentTableViewCell::fillQuote(const ResComment& answered)
 void RaceCommentTableViewCell::doLayout()
 {
     const double width = screenWidth();
-    const double available = width - TextLeft - Margin;
+    const double available = width - TextLeft - EdgeMargin;
 
-    m_photoImageView->setFrame({ Margin, Margin, PhotoSide, PhotoSide });
+    m_photoImageView->setFrame({ EdgeMargin, EdgeMargin, PhotoSide, PhotoSide });
     const auto nameSize = fitted(*m_nameLabel);
     const auto timeSize = fitted(*m_timeLabel);
-    const double photoMiddle = Margin + PhotoSide / 2;
+    const double photoMiddle = EdgeMargin + PhotoSide / 2;
     const double nameTop = photoMiddle - (nameSize.height + NameToTime + timeSize.height) / 2;
     m_nameLabel->setFrame({ TextLeft, nameTop, nameSize.width, nameSize.height });
     m_timeLabel->setFrame({ TextLeft, nameTop + nameSize.height + NameToTime, timeSize.width, timeSize.height });
-    m_userInfoClickButton->setFrame({ Margin, Margin, TextLeft + nameSize.width - Margin, PhotoSide });
+    m_userInfoClickButton->setFrame({ EdgeMargin, EdgeMargin, TextLeft + nameSize.width - EdgeMargin, PhotoSide });
 
     const auto replySize = kit::Image::imageNamed(ReplyImage) ? kit::Image::imageNamed(ReplyImage)->size() : kit::Size {};
-    m_replyButton->setFrame({ width - Margin - replySize.width, ReplyTop, replySize.width, replySize.height });
+    m_replyButton->setFrame({ width - EdgeMargin - replySize.width, ReplyTop, replySize.width, replySize.height });
 
     // An empty text takes no room.
     const auto textSize = m_commentLabel->text().value_or("").empty() ? kit::Size {} : fitted(*m_commentLabel, available);

@@ -83,6 +83,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        posted.clear();
         NetworkManager::manager().setSession(makeSession("1001"));
         root = std::make_shared<BaseHudViewController>();
         show(root);
@@ -228,8 +229,9 @@ TEST_F(PostCommentTest, ASentCommentGoesAsTypedReloadsTheListsAtOnceAndClosesAft
             EXPECT_EQ(sent["comment"], " a b ");
             EXPECT_EQ(sent[kind == Kind::Race ? "race_id" : "dongtai_id"], kind == Kind::Race ? "1001" : "77");
             EXPECT_EQ(sent.count("reply_to"), reply ? 1u : 0u);
-            if (reply)
+            if (reply) {
                 EXPECT_EQ(sent["reply_to"], "501");
+            }
             EXPECT_TRUE(posted.empty());
 
             advance(0.5);
@@ -283,11 +285,14 @@ TEST_F(PostCommentTest, AFailedSendShowsItsMessageAndKeepsTheText)
     ASSERT_TRUE(kit::ViewQuery::tap(send()));
     settle();
     EXPECT_EQ(hudText(), "评论太频繁");
-    EXPECT_TRUE(send().isEnabled());
     EXPECT_EQ(textView().text(), "keep me");
     EXPECT_TRUE(posted.empty());
+    // Once the message has gone, the comment can be sent again.
     advance(2.5);
     EXPECT_EQ(top(), editor.get());
+    EXPECT_TRUE(send().isEnabled());
+    EXPECT_TRUE(kit::ViewQuery::tap(send()));
+    EXPECT_EQ(callsTo("race/comment"), 2u);
 }
 
 TEST_F(PostCommentTest, SendingAppliesTheLoginAndBoundMobileGatesItself)
@@ -312,8 +317,9 @@ TEST_F(PostCommentTest, SendingAppliesTheLoginAndBoundMobileGatesItself)
             settle();
             EXPECT_EQ(callsTo(path(kind)), 0u);
             EXPECT_EQ(kit::AlertView::visibleAlertViews().size(), c.alert ? 1u : 0u);
-            if (c.opened)
+            if (c.opened) {
                 EXPECT_EQ(openers->opened, std::vector<std::string> { c.opened });
+            }
             EXPECT_TRUE(send().isEnabled());
             nextCase();
         }

@@ -103,7 +103,8 @@ TEST_F(RaceCommentTableViewCellTest, TheQuoteBoxAndTheMeasuredHeight)
             EXPECT_FALSE(label.hasAttributedText());
             EXPECT_EQ(label.textColor(), ColorAdditional::textGrayColor());
         } else {
-            const auto& runs = label.attributedText().runs();
+            const auto attributed = label.attributedText();
+            const auto& runs = attributed.runs();
             ASSERT_EQ(runs.size(), 2u);
             EXPECT_EQ(runs[0].text, "@A：");
             EXPECT_EQ(runs[0].attributes.color, ColorAdditional::textBlueColor());

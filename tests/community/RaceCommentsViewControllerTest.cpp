@@ -255,10 +255,11 @@ TEST_F(RaceCommentsTest, TheBarAndTheReplyIconGoThroughTheGatesToTheEditor)
                 EXPECT_EQ(shown->message(), kit::localizedString("MOBILE_NOT_BINDED"));
                 shown->tapButtonAtIndex(1);
             }
-            if (c.opened)
+            if (c.opened) {
                 EXPECT_EQ(openers->opened, std::vector<std::string> { c.opened });
-            else
+            } else {
                 EXPECT_TRUE(openers->opened.empty());
+            }
             advance(0.35);
             auto* editor = dynamic_cast<PostRaceCommentViewController*>(top());
             EXPECT_EQ(editor != nullptr, c.editor);
