@@ -6,6 +6,7 @@
 #include "community/PostRaceCommentViewController.h"
 #include "community/RaceCommentTableViewCell.h"
 #include "community/RaceCommentsContentViewController.h"
+#include "detail/RaceDetailView.h"
 #include "detail/RaceDetailViewController.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
@@ -20,6 +21,7 @@
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "ui/IndicatorToolbar.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/ScreenOpener.h"
 #include "ui/TextViewInputView.h"
@@ -324,7 +326,19 @@ TEST_F(RaceCommentsTest, TheDetailOpenedToJumpToCommentsLandsOnThisTab)
     auto* comments = dynamic_cast<RaceCommentsContentViewController*>(children.front().get());
     ASSERT_TRUE(comments);
     EXPECT_EQ(callsTo("race/comment?page=1&per_page=30&race_id=1001"), 1u);
-    EXPECT_EQ(comments->raceCommentsViewController()->tableView().numberOfRowsInSection(0), 5);
+    auto& table = comments->raceCommentsViewController()->tableView();
+    EXPECT_EQ(table.numberOfRowsInSection(0), 5);
+
+    // Dragging the comments collapses the detail's head (245 high) as the detail's own tabs do.
+    auto& bar = *detail->raceDetailView().toolbar();
+    ASSERT_EQ(bar.frame().minY(), 245);
+    table.beginDragging();
+    table.dragBy({ 0, -50 });
+    EXPECT_EQ(bar.frame().minY(), 195);
+    table.endDragging();
+    advance(RaceDetailView::AnimationDuration);
+    runPending();
+    EXPECT_EQ(bar.frame().minY(), 0);
     window->setRootViewController(nullptr);
     detail.reset();
 }

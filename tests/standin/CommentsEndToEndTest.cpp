@@ -36,6 +36,7 @@
 #include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
+#include "ui/LargeClickZoneButton.h"
 #include "ui/TextViewInputView.h"
 #include "ui/UIPlaceHolderTextView.h"
 
@@ -174,6 +175,28 @@ protected:
     std::vector<kit::ObserverToken> m_tokens;
     std::vector<std::string> posted;
 };
+
+TEST_F(CommentsEndToEndTest, TheSampleMatchCommentsHoldRepliesDeletedQuotesAndLongTexts)
+{
+    m_server->withWorld([&] {
+        const auto& store = community().store();
+        size_t replies = 0, deletedQuotes = 0, long_ = 0;
+        for (const auto& comment : store.comments) {
+            if (!comment.onRace)
+                continue;
+            if (comment.replyTo) {
+                ++replies;
+                if (store.comment(comment.replyTo)->deleted)
+                    ++deletedQuotes;
+            }
+            if (comment.text.size() > 100)
+                ++long_;
+        }
+        EXPECT_GT(replies, 0u);
+        EXPECT_GT(deletedQuotes, 0u);
+        EXPECT_GT(long_, 0u);
+    });
+}
 
 TEST_F(CommentsEndToEndTest, ACommentAndAReplyOnAMatchReloadItsList)
 {
