@@ -1,6 +1,7 @@
 #include "app/CommunityStandInScreens.h"
 
 #include "app/TabStandInViewController.h"
+#include "community/RaceCommentsContentViewController.h"
 #include "community/UserNewsContentViewController.h"
 #include "kit/ui/NavigationController.h"
 
@@ -25,4 +26,9 @@ void CommunityStandInScreens::openUserNews(kit::NavigationController& navigation
     screen->setUserId(userId);
     screen->setTitle(title);
     navigation.pushViewController(screen, true);
+}
+
+std::shared_ptr<kit::ViewController> CommunityStandInScreens::makeRaceCommentsContentViewController()
+{
+    return std::make_shared<RaceCommentsContentViewController>();
 }

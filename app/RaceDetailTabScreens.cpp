@@ -2,6 +2,7 @@
 
 #include "kit/ui/ViewController.h"
 #include "ui/ScreenOpener.h"
+#include "ui/openers/CommunityOpener.h"
 #include "ui/openers/TipsOpener.h"
 
 std::shared_ptr<kit::ViewController> RaceDetailTabScreens::makeRaceDetailTab(Tab tab)
@@ -12,6 +13,8 @@ std::shared_ptr<kit::ViewController> RaceDetailTabScreens::makeRaceDetailTab(Tab
             return opener->makeRaceDetailRecommendViewController();
         return nullptr;
     case Tab::Comments:
+        if (auto* opener = ScreenOpener<CommunityOpener>::current())
+            return opener->makeRaceCommentsContentViewController();
         return nullptr;
     }
     return nullptr;

@@ -1,5 +1,6 @@
 #include "app/AppHost.h"
 #include "app/BrowserGallery.h"
+#include "app/CommentsGallery.h"
 #include "app/CommunityGallery.h"
 #include "app/DetailGallery.h"
 #include "app/RacesGallery.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     SignInGallery::addTo(viewer);
     WidgetGallery::addTo(viewer);
     BrowserGallery::addTo(viewer);
+    CommentsGallery::addTo(viewer);
     int status = viewer.run(argc, argv, std::cout, std::cerr);
     if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end())
         std::cout << AppUsage;

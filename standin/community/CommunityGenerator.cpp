@@ -283,6 +283,25 @@ void CommunityGenerator::makeRaceComments(CommunityStore& store) const
         }
         perMatch.push_back(std::move(drafts));
     }
+    // Every state the comment rows draw: some answered comments were deleted since (their quote
+    // reads as removed) and some comments run over several lines. A stream of its own, so the
+    // comments, times and replies above stay as they were.
+    Random states(m_seed, "community race comment states");
+    bool oneDeleted = false;
+    for (auto& drafts : perMatch) {
+        for (std::size_t i = 0; i < drafts.size(); ++i) {
+            auto& comment = drafts[i].comment;
+            const bool answered = std::any_of(drafts.begin() + static_cast<std::ptrdiff_t>(i) + 1, drafts.end(),
+                [i](const Draft& later) { return later.replyIndex == static_cast<int>(i); });
+            // The first answered comment is always one of them.
+            if (answered && (!oneDeleted || states.chance(0.25))) {
+                comment.deleted = true;
+                oneDeleted = true;
+            }
+            if (states.chance(0.2))
+                comment.text += " " + states.pick(kSentences) + " " + states.pick(kSentences);
+        }
+    }
     for (auto& drafts : perMatch) {
         std::vector<std::int64_t> added;
         for (auto& draft : drafts) {

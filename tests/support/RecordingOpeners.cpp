@@ -60,6 +60,12 @@ void RecordingOpeners::openUserNews(kit::NavigationController&, const std::strin
     opened.push_back("user news " + userId + " " + title);
 }
 
+std::shared_ptr<kit::ViewController> RecordingOpeners::makeRaceCommentsContentViewController()
+{
+    opened.push_back("race comments");
+    return nullptr;
+}
+
 void RecordingOpeners::openSettings(kit::NavigationController&)
 {
     opened.push_back("settings");

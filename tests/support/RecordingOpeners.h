@@ -18,7 +18,7 @@ namespace testsupport {
 // in order:
 //   DetailOpener   "race detail <league name>/<race id>"
 //   CommunityOpener "user profile <user id>", "news detail <post id>", "post news",
-//                  "user news <user id> <title>"
+//                  "user news <user id> <title>", "race comments" (none made)
 //   ProfileOpener  "settings", "my profile"
 //   RacesOpener    "faved races", "hot races" (a plain screen stands in for the hot list)
 //   SignInOpener   "login", "bind mobile", "bind e-mail", "guest binding", "change password"
@@ -39,6 +39,7 @@ public:
     void openNewsDetail(kit::NavigationController&, const std::shared_ptr<ResNews>&) override;
     void openPostNews(kit::NavigationController&) override;
     void openUserNews(kit::NavigationController&, const std::string& userId, const std::string& title) override;
+    std::shared_ptr<kit::ViewController> makeRaceCommentsContentViewController() override;
     void openSettings(kit::NavigationController&) override;
     void openMyProfile(kit::NavigationController&) override;
     void openUserFavedList(kit::NavigationController&) override;

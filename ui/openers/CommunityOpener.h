@@ -5,6 +5,7 @@
 
 namespace kit {
 class NavigationController;
+class ViewController;
 }
 class ResNews;
 
@@ -31,4 +32,6 @@ public:
     // One user's posts on a page of their own, titled `title`, pushed animated; on the signed-in
     // user's own page it offers the add-post button.
     virtual void openUserNews(kit::NavigationController& navigation, const std::string& userId, const std::string& title) = 0;
+    // The comments tab of the match detail: a new tab controller that is also a RaceDetailTab.
+    virtual std::shared_ptr<kit::ViewController> makeRaceCommentsContentViewController() = 0;
 };

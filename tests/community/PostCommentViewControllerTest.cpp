@@ -1,0 +1,329 @@
+// The two comment editors (a match's, a news post's) on scripted answers.
+#include "community/PostNewsCommentViewController.h"
+#include "community/PostRaceCommentViewController.h"
+
+#include "kit/base/Localization.h"
+#include "kit/base/NotificationCenter.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/EditableText.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/NavigationItem.h"
+#include "service/NetworkManager.h"
+#include "service/ServiceNotifications.h"
+#include "service/models/ResComment.h"
+#include "service/models/ResNews.h"
+#include "service/models/ResRace.h"
+#include "service/models/ResRaceComment.h"
+#include "tests/support/RaceRows.h"
+#include "tests/support/ScreenTest.h"
+#include "tests/support/ViewQuery.h"
+#include "ui/TextViewInputView.h"
+#include "ui/UIPlaceHolderTextView.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+
+namespace {
+
+using Answer = kit::ScriptedTransport::Answer;
+
+enum class Kind {
+    Race,
+    News,
+};
+
+const char* name(Kind kind)
+{
+    return kind == Kind::Race ? "match editor" : "news editor";
+}
+
+std::string percentDecode(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(text[i] == '+' ? ' ' : text[i]);
+        }
+    }
+    return out;
+}
+
+// The parameters of a form body.
+std::map<std::string, std::string> fields(const std::string& body)
+{
+    std::map<std::string, std::string> out;
+    size_t start = 0;
+    while (start <= body.size()) {
+        size_t end = body.find('&', start);
+        std::string pair = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size_t equals = pair.find('=');
+        if (equals != std::string::npos)
+            out[percentDecode(pair.substr(0, equals))] = percentDecode(pair.substr(equals + 1));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return out;
+}
+
+std::shared_ptr<ResComment> answered()
+{
+    return ResRaceComment::initWithDictionary(kit::Json(nlohmann::json { { "id", "501" }, { "comment", "Nice call!" }, { "user", { { "user_id", "2002" }, { "username", "青柳" } } } }));
+}
+
+class PostCommentTest : public testsupport::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        posted.clear();
+        NetworkManager::manager().setSession(makeSession("1001"));
+        root = std::make_shared<BaseHudViewController>();
+        show(root);
+        for (const char* notification : { NotificationRefreshRaceCommentsList, NotificationRefreshNewsCommentsList })
+            tokens.push_back(kit::NotificationCenter::defaultCenter().addObserver(this, notification, nullptr, [this](const kit::Notification& n) { posted.push_back(n.name); }));
+    }
+    void TearDown() override
+    {
+        for (const auto& alert : kit::AlertView::visibleAlertViews())
+            alert->tapButtonAtIndex(0);
+        tokens.clear();
+        advance(3);
+        editor.reset();
+        root.reset();
+        window->setRootViewController(nullptr);
+        testsupport::endOpenCalls(*transport);
+        settle();
+        NetworkManager::manager().setSession(nullptr);
+        ScreenTest::TearDown();
+    }
+    void nextCase()
+    {
+        TearDown();
+        SetUp();
+    }
+    void open(Kind kind, std::shared_ptr<ResComment> replyTo = nullptr)
+    {
+        if (kind == Kind::Race) {
+            auto race = std::make_shared<PostRaceCommentViewController>();
+            race->setRace(ResRace::initWithDictionary(kit::Json(nlohmann::json { { "id", "1001" } })));
+            editor = race;
+        } else {
+            auto news = std::make_shared<PostNewsCommentViewController>();
+            news->setNews(ResNews::initWithDictionary(kit::Json(nlohmann::json { { "id", "77" } })));
+            editor = news;
+        }
+        editor->setReplyToComment(std::move(replyTo));
+        root->navigationController()->pushViewController(editor, true);
+        advance(0.35);
+        runPending();
+    }
+    UIPlaceHolderTextView& textView() { return editor->textViewInputView()->textView(); }
+    kit::Button& send() { return static_cast<kit::Button&>(*editor->navigationItem().rightBarButtonItem()->customView()); }
+    void type(const std::string& text)
+    {
+        textView().becomeFirstResponder();
+        textView().insertText(text);
+    }
+    kit::ViewController* top() { return root->navigationController()->topViewController(); }
+    std::string hudText()
+    {
+        const auto& hud = editor->hud();
+        if (!hud)
+            return {};
+        return hud->labelText().value_or(hud->detailsLabelText().value_or(""));
+    }
+    const char* path(Kind kind) { return kind == Kind::Race ? "race/comment" : "dongtai/comment"; }
+
+    std::shared_ptr<BaseHudViewController> root;
+    std::shared_ptr<BasePostCommentViewController> editor;
+    std::vector<kit::ObserverToken> tokens;
+    std::vector<std::string> posted;
+};
+
+TEST_F(PostCommentTest, ANewCommentAndAReplyOpenWithTheKeyboardUpAndSendDisabled)
+{
+    for (Kind kind : { Kind::Race, Kind::News }) {
+        for (bool reply : { false, true }) {
+            SCOPED_TRACE(std::string(name(kind)) + (reply ? ", reply" : ", new"));
+            open(kind, reply ? answered() : nullptr);
+            EXPECT_EQ(editor->title(), kit::localizedString("post_comments"));
+            EXPECT_EQ(textView().placeholder(), reply ? kit::localizedString("reply") + "@青柳:Nice call!" : "");
+            EXPECT_TRUE(textView().isFirstResponder());
+            EXPECT_FALSE(send().isEnabled());
+            EXPECT_EQ(editor->textViewInputView()->frame(), editor->view()->bounds());
+            nextCase();
+        }
+    }
+}
+
+TEST_F(PostCommentTest, TheLimitCountsTheTextAnEditLeaves)
+{
+    const std::string full(500, 'x');
+    const std::string nearly(499, 'x');
+    struct Case {
+        const char* name;
+        std::string text;
+        kit::TextRange selection;
+        const char* typed; // none: delete backward
+        long lengthAfter;
+    };
+    const Case cases[] = {
+        { "one more at 500", full, { 500, 0 }, "a", 500 },
+        { "a word replaced by one letter at 500", full, { 10, 5 }, "a", 496 },
+        { "a letter replaced by two at 500", full, { 10, 1 }, "ab", 500 },
+        { "delete at 500", full, { 500, 0 }, nullptr, 499 },
+        { "a paste of two at 499 is refused whole", nearly, { 499, 0 }, "ab", 499 },
+        { "a character of two units at 499", nearly, { 499, 0 }, "😀", 499 },
+        { "a character of two units at 498", std::string(498, 'x'), { 498, 0 }, "😀", 500 },
+        { "all replaced by a paste of 500", full, { 0, 500 }, full.c_str(), 500 },
+    };
+    for (Kind kind : { Kind::Race, Kind::News }) {
+        open(kind);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name(kind)) + ": " + c.name);
+            textView().setText(c.text);
+            textView().setSelectedRange(c.selection);
+            if (c.typed)
+                textView().insertText(c.typed);
+            else
+                textView().deleteBackward();
+            EXPECT_EQ(kit::EditableText::utf16Length(textView().text()), c.lengthAfter);
+        }
+        nextCase();
+    }
+}
+
+TEST_F(PostCommentTest, SendIsEnabledByMoreThanBlanks)
+{
+    open(Kind::Race);
+    type("  \n ");
+    EXPECT_FALSE(send().isEnabled());
+    type("a");
+    EXPECT_TRUE(send().isEnabled());
+    textView().deleteBackward();
+    EXPECT_FALSE(send().isEnabled());
+}
+
+TEST_F(PostCommentTest, ASentCommentGoesAsTypedReloadsTheListsAtOnceAndClosesAfterTheNotice)
+{
+    for (Kind kind : { Kind::Race, Kind::News }) {
+        for (bool reply : { false, true }) {
+            SCOPED_TRACE(std::string(name(kind)) + (reply ? ", reply" : ", new"));
+            transport->on(path(kind), Answer::json(R"({"result":"ok"})").after(0.5));
+            open(kind, reply ? answered() : nullptr);
+            type(" a b ");
+            ASSERT_TRUE(kit::ViewQuery::tap(send()));
+            EXPECT_FALSE(send().isEnabled());
+            EXPECT_FALSE(textView().isFirstResponder());
+            const auto call = transport->lastCall();
+            EXPECT_EQ(call.method(), "POST");
+            auto sent = fields(call.bodyText());
+            EXPECT_EQ(sent["comment"], " a b ");
+            EXPECT_EQ(sent[kind == Kind::Race ? "race_id" : "dongtai_id"], kind == Kind::Race ? "1001" : "77");
+            EXPECT_EQ(sent.count("reply_to"), reply ? 1u : 0u);
+            if (reply) {
+                EXPECT_EQ(sent["reply_to"], "501");
+            }
+            EXPECT_TRUE(posted.empty());
+
+            advance(0.5);
+            settle();
+            // The lists are told as soon as the server has the comment, before the notice goes.
+            EXPECT_EQ(posted, std::vector<std::string> { kind == Kind::Race ? NotificationRefreshRaceCommentsList : NotificationRefreshNewsCommentsList });
+            EXPECT_EQ(hudText(), kit::localizedString("comment_success"));
+            EXPECT_EQ(top(), editor.get());
+            const double notice = kind == Kind::Race ? 2.0 : 0.5;
+            advance(notice - 0.1);
+            EXPECT_EQ(top(), editor.get());
+            advance(1);
+            advance(0.35);
+            EXPECT_EQ(top(), root.get());
+            EXPECT_EQ(posted.size(), 1u);
+            nextCase();
+        }
+    }
+}
+
+TEST_F(PostCommentTest, AnEditorLeftBeforeTheAnswerStillReloadsTheLists)
+{
+    for (Kind kind : { Kind::Race, Kind::News }) {
+        SCOPED_TRACE(name(kind));
+        transport->on(path(kind), Answer::json(R"({"result":"ok"})").after(1));
+        open(kind);
+        type("gone");
+        ASSERT_TRUE(kit::ViewQuery::tap(send()));
+        root->navigationController()->popViewControllerAnimated(true);
+        advance(0.35);
+        EXPECT_EQ(top(), root.get());
+        // Only the request holds the editor now.
+        std::weak_ptr<BasePostCommentViewController> left = editor;
+        editor.reset();
+        EXPECT_FALSE(left.expired());
+        advance(1);
+        settle();
+        EXPECT_EQ(posted.size(), 1u);
+        advance(3);
+        EXPECT_EQ(top(), root.get());
+        EXPECT_TRUE(left.expired());
+        nextCase();
+    }
+}
+
+TEST_F(PostCommentTest, AFailedSendShowsItsMessageAndKeepsTheText)
+{
+    transport->on("race/comment", Answer::json(R"({"result":"failure","status":500,"error":"评论太频繁"})"));
+    open(Kind::Race);
+    type("keep me");
+    ASSERT_TRUE(kit::ViewQuery::tap(send()));
+    settle();
+    EXPECT_EQ(hudText(), "评论太频繁");
+    EXPECT_EQ(textView().text(), "keep me");
+    EXPECT_TRUE(posted.empty());
+    // Once the message has gone, the comment can be sent again.
+    advance(2.5);
+    EXPECT_EQ(top(), editor.get());
+    EXPECT_TRUE(send().isEnabled());
+    EXPECT_TRUE(kit::ViewQuery::tap(send()));
+    EXPECT_EQ(callsTo("race/comment"), 2u);
+}
+
+TEST_F(PostCommentTest, SendingAppliesTheLoginAndBoundMobileGatesItself)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<ResUserSession> session;
+        bool alert;
+        const char* opened;
+    };
+    const Case cases[] = {
+        { "logged out meanwhile", nullptr, false, "login" },
+        { "no mobile", makeSession("1001", { { "mobile", nullptr } }), true, nullptr },
+    };
+    for (Kind kind : { Kind::Race, Kind::News }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name(kind)) + ": " + c.name);
+            open(kind);
+            type("hello");
+            NetworkManager::manager().setSession(c.session);
+            ASSERT_TRUE(kit::ViewQuery::tap(send()));
+            settle();
+            EXPECT_EQ(callsTo(path(kind)), 0u);
+            EXPECT_EQ(kit::AlertView::visibleAlertViews().size(), c.alert ? 1u : 0u);
+            if (c.opened) {
+                EXPECT_EQ(openers->opened, std::vector<std::string> { c.opened });
+            }
+            EXPECT_TRUE(send().isEnabled());
+            nextCase();
+        }
+    }
+}
+
+}

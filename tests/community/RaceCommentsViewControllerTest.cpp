@@ -1,0 +1,346 @@
+// The match comments tab on scripted answers (tests/data/answers/race/comment.json: five comments
+// on match 1001, two of them replies, one to a deleted comment; @empty: none).
+#include "community/RaceCommentsViewController.h"
+
+#include "community/PostCommentsView.h"
+#include "community/PostRaceCommentViewController.h"
+#include "community/RaceCommentTableViewCell.h"
+#include "community/RaceCommentsContentViewController.h"
+#include "detail/RaceDetailView.h"
+#include "detail/RaceDetailViewController.h"
+#include "kit/base/Localization.h"
+#include "kit/base/NotificationCenter.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/NavigationController.h"
+#include "service/NetworkManager.h"
+#include "service/ServiceNotifications.h"
+#include "service/models/ResComment.h"
+#include "service/models/ResRaceDetailData.h"
+#include "tests/support/RaceRows.h"
+#include "tests/support/ScreenTest.h"
+#include "tests/support/ViewQuery.h"
+#include "ui/IndicatorToolbar.h"
+#include "ui/LargeClickZoneButton.h"
+#include "ui/ScreenOpener.h"
+#include "ui/TextViewInputView.h"
+#include "ui/UIPlaceHolderTextView.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Answer = kit::ScriptedTransport::Answer;
+
+std::shared_ptr<ResRaceDetailData> match()
+{
+    nlohmann::json race = { { "id", "1001" }, { "host", { { "name", "枫港" } } }, { "guest", { { "name", "白川" } } }, { "league", { { "name", "北岚超" } } } };
+    return ResRaceDetailData::initWithDictionary(kit::Json(nlohmann::json { { "race", race } }));
+}
+
+// A page of `count` comments with ids from `first`, with the answer's "total".
+Answer page(int first, int count, int total)
+{
+    nlohmann::json comments = nlohmann::json::array();
+    for (int i = first; i < first + count; ++i)
+        comments.push_back({ { "id", std::to_string(i) }, { "comment", "comment " + std::to_string(i) }, { "user", { { "user_id", "2002" }, { "username", "青柳" } } } });
+    return Answer::json(nlohmann::json { { "result", "ok" }, { "total", total }, { "page", 1 }, { "comments", comments } }.dump());
+}
+
+// The match detail as the tab sees it: a screen that records the scroll callbacks it is handed.
+class FakeDetail : public BaseHudViewController, public RaceDetailTabHost {
+public:
+    void scrollViewWillBeginDragging(kit::ScrollView&) override { calls.push_back("begin"); }
+    void scrollViewDidScroll(kit::ScrollView&) override
+    {
+        if (calls.empty() || calls.back() != "scroll")
+            calls.push_back("scroll");
+    }
+    void scrollViewDidEndDragging(kit::ScrollView&, bool) override { calls.push_back("end"); }
+    std::vector<std::string> calls;
+};
+
+// Makes the community's comments tab for the detail, as the app's tab maker does.
+class CommentsTabMaker : public RaceDetailTabMaker {
+public:
+    std::shared_ptr<kit::ViewController> makeRaceDetailTab(Tab tab) override
+    {
+        return tab == Tab::Comments ? std::make_shared<RaceCommentsContentViewController>() : nullptr;
+    }
+};
+
+class RaceCommentsTest : public testsupport::ScreenTest {
+protected:
+    void TearDown() override
+    {
+        for (const auto& alert : kit::AlertView::visibleAlertViews())
+            alert->tapButtonAtIndex(0);
+        advance(1);
+        tab.reset();
+        host.reset();
+        window->setRootViewController(nullptr);
+        testsupport::endOpenCalls(*transport);
+        settle();
+        NetworkManager::manager().setSession(nullptr);
+        ScreenOpener<RaceDetailTabMaker>::install(nullptr);
+        ScreenTest::TearDown();
+    }
+    void nextCase()
+    {
+        TearDown();
+        SetUp();
+    }
+    // The tab inside a stand-in of the match detail, as the detail hands it the match and itself.
+    void open()
+    {
+        host = std::make_shared<FakeDetail>();
+        show(host);
+        tab = std::make_shared<RaceCommentsContentViewController>();
+        tab->setRaceDetailData(match());
+        tab->setRaceDetailViewController(host.get());
+        host->addChildViewController(tab);
+        tab->view()->setFrame(host->view()->bounds());
+        host->view()->addSubview(tab->view());
+        host->view()->layoutIfNeeded();
+        settle();
+        advance(1);
+        settle();
+    }
+    RaceCommentsViewController& list() { return *tab->raceCommentsViewController(); }
+    long rows() { return list().tableView().numberOfSections() ? list().tableView().numberOfRowsInSection(0) : 0; }
+    std::shared_ptr<RaceCommentTableViewCell> row(long index)
+    {
+        list().tableView().layoutIfNeeded();
+        return std::dynamic_pointer_cast<RaceCommentTableViewCell>(list().tableView().cellForRowAtIndexPath({ 0, index }));
+    }
+    void pullAtTheBottom()
+    {
+        auto& table = list().tableView();
+        table.layoutIfNeeded();
+        table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.frame().height()) });
+        if (list().canLoading())
+            list().beginLoading();
+        settle();
+        advance(0.5);
+        settle();
+    }
+    kit::ViewController* top() { return host->navigationController()->topViewController(); }
+    std::shared_ptr<kit::AlertView> alert()
+    {
+        auto alerts = kit::AlertView::visibleAlertViews();
+        return alerts.empty() ? nullptr : alerts.back();
+    }
+
+    std::shared_ptr<FakeDetail> host;
+    std::shared_ptr<RaceCommentsContentViewController> tab;
+};
+
+TEST_F(RaceCommentsTest, TheListOfTheMatchOverTheCommentBar)
+{
+    open();
+    EXPECT_EQ(callsTo("race/comment?page=1&per_page=30&"), 1u);
+    EXPECT_EQ(callsTo("race_id=1001"), 1u);
+    EXPECT_EQ(rows(), 5);
+    EXPECT_FALSE(list().canLoading()) << "five of five";
+    EXPECT_EQ(tab->postCommentsView()->frame(), (kit::Rect { 0, 568 - 64 - 50, 320, 50 }));
+    EXPECT_EQ(list().view()->frame(), (kit::Rect { 0, 0, 320, 568 - 64 - 50 }));
+    EXPECT_EQ(tab->postCommentsView()->contentView()->frame(), (kit::Rect { 10, 7, 300, 36 }));
+    EXPECT_TRUE(shows(kit::localizedString("post_comments")));
+    EXPECT_TRUE(shows(kit::localizedString("post_comments_deleted")));
+    EXPECT_TRUE(shows("@青柳：Home side will press early, I expect a goal before the half hour."));
+    // Each row is as high as it measures itself.
+    auto first = row(0);
+    ASSERT_TRUE(first);
+    RaceCommentTableViewCell measure;
+    measure.setComment(first->comment());
+    EXPECT_DOUBLE_EQ(first->frame().height(), measure.getCellHeight());
+    EXPECT_EQ(first->comment()->id(), "505");
+}
+
+TEST_F(RaceCommentsTest, EmptyFailedAndAnEmptyFirstPageOfAListThatHasMore)
+{
+    struct Case {
+        const char* name;
+        Answer answer;
+        const char* emptyText; // none: the empty view stays hidden
+        bool canLoadMore;
+    };
+    const Case cases[] = {
+        { "no comments", Answer::file("race/comment@empty"), "race_no_comments", false },
+        { "failed", Answer::json(R"({"result":"failure","status":500,"error":"boom"})"), "request_failed", false },
+        { "empty first page, total 3", page(0, 0, 3), "race_no_comments", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        transport->on("race/comment?", c.answer);
+        open();
+        EXPECT_EQ(rows(), 0);
+        EXPECT_EQ(list().tableView().numberOfSections(), 0);
+        auto& empty = *list().dataEmptyView();
+        EXPECT_FALSE(empty.isHidden());
+        EXPECT_TRUE(shows(kit::localizedString(c.emptyText)));
+        EXPECT_TRUE(empty.refreshButton().isHidden());
+        ASSERT_TRUE(empty.imageView().image());
+        EXPECT_EQ(empty.imageView().image()->name(), "no_comments");
+        EXPECT_EQ(list().canLoading(), c.canLoadMore);
+        if (c.canLoadMore) {
+            // The later pages are added to the (empty) first one.
+            transport->on("?page=2&", page(1, 2, 3));
+            pullAtTheBottom();
+            EXPECT_EQ(rows(), 2);
+            EXPECT_TRUE(empty.isHidden());
+        }
+        nextCase();
+    }
+}
+
+TEST_F(RaceCommentsTest, PagesUntilAnEmptyOneNoPullToRefreshAndASentCommentReloads)
+{
+    transport->on("race/comment?", page(1, 30, 31));
+    transport->on("?page=2&", page(31, 1, 31));
+    transport->on("?page=3&", page(0, 0, 31));
+    open();
+    EXPECT_EQ(rows(), 30);
+    EXPECT_TRUE(list().canLoading());
+    EXPECT_FALSE(list().canRefresh());
+    pull(list().tableView(), 120);
+    settle();
+    advance(1);
+    EXPECT_EQ(callsTo("race/comment?"), 1u) << "pulling down starts no refresh";
+
+    pullAtTheBottom();
+    EXPECT_EQ(rows(), 31);
+    EXPECT_TRUE(list().canLoading());
+    pullAtTheBottom();
+    EXPECT_EQ(callsTo("?page=3&"), 1u);
+    EXPECT_EQ(rows(), 31);
+    EXPECT_FALSE(list().canLoading());
+
+    kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceCommentsList);
+    settle();
+    advance(1);
+    EXPECT_EQ(callsTo("race/comment?page=1&"), 2u);
+    EXPECT_EQ(rows(), 30);
+}
+
+TEST_F(RaceCommentsTest, TheBarAndTheReplyIconGoThroughTheGatesToTheEditor)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<ResUserSession> session;
+        const char* opened; // what the gate opened, or none
+        bool alert; // the "band_phone" alert, answered with "band"
+        bool editor;
+    };
+    const Case cases[] = {
+        { "logged out", nullptr, "login", false, false },
+        { "no mobile", makeSession("1001", { { "mobile", nullptr } }), "bind mobile", true, false },
+        { "guest without a mobile", makeSession("1001", { { "mobile", nullptr }, { "username", "guest_8a1c" } }), "guest binding", true, false },
+        { "bound mobile", makeSession("1001"), nullptr, false, true },
+    };
+    for (bool reply : { false, true }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reply ? ", reply" : ", bar"));
+            NetworkManager::manager().setSession(c.session);
+            open();
+            if (reply)
+                ASSERT_TRUE(kit::ViewQuery::tap(*row(2)->replyButton()));
+            else
+                ASSERT_TRUE(kit::ViewQuery::tap(*tab->postCommentsView()->contentView()));
+            runPending();
+            auto shown = alert();
+            EXPECT_EQ(shown != nullptr, c.alert);
+            if (shown) {
+                EXPECT_EQ(shown->title(), kit::localizedString("band_phone"));
+                EXPECT_EQ(shown->message(), kit::localizedString("MOBILE_NOT_BINDED"));
+                shown->tapButtonAtIndex(1);
+            }
+            if (c.opened) {
+                EXPECT_EQ(openers->opened, std::vector<std::string> { c.opened });
+            } else {
+                EXPECT_TRUE(openers->opened.empty());
+            }
+            advance(0.35);
+            auto* editor = dynamic_cast<PostRaceCommentViewController*>(top());
+            EXPECT_EQ(editor != nullptr, c.editor);
+            if (editor) {
+                EXPECT_EQ(editor->race()->id(), "1001");
+                EXPECT_EQ(editor->replyToComment() != nullptr, reply);
+                const auto& placeholder = editor->textViewInputView()->textView().placeholder();
+                EXPECT_EQ(placeholder, reply ? kit::localizedString("reply") + "@青柳:Home side will press early, I expect a goal before the half hour." : "");
+            }
+            nextCase();
+        }
+    }
+}
+
+TEST_F(RaceCommentsTest, ACommenterOpensTheirProfileOrOnesOwn)
+{
+    NetworkManager::manager().setSession(makeSession("1001"));
+    open();
+    ASSERT_TRUE(kit::ViewQuery::tap(*row(0)->userInfoClickButton()));
+    auto& table = list().tableView();
+    table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.frame().height()) });
+    ASSERT_TRUE(kit::ViewQuery::tap(*row(4)->userInfoClickButton()));
+    EXPECT_EQ(openers->opened, (std::vector<std::string> { "user profile 2006", "my profile" }));
+}
+
+TEST_F(RaceCommentsTest, ScrollsReachTheDetailOnlyWhileItLives)
+{
+    open();
+    auto& table = list().tableView();
+    table.beginDragging();
+    table.dragBy({ 0, -40 });
+    table.endDragging();
+    EXPECT_EQ(host->calls, (std::vector<std::string> { "begin", "scroll", "end" }));
+
+    // A detail that is gone is not called (the tab outlives it here).
+    auto keptTab = tab;
+    window->setRootViewController(nullptr);
+    host->removeFromParentViewController();
+    keptTab->removeFromParentViewController();
+    host.reset();
+    table.beginDragging();
+    table.dragBy({ 0, 40 });
+    table.endDragging();
+    advance(1);
+}
+
+TEST_F(RaceCommentsTest, TheDetailOpenedToJumpToCommentsLandsOnThisTab)
+{
+    ScreenOpener<RaceDetailTabMaker>::install(std::make_shared<CommentsTabMaker>());
+    auto detail = std::make_shared<RaceDetailViewController>();
+    detail->setRaceId("1001");
+    detail->setIsNeedJumpToComment(true);
+    show(detail);
+    advance(RaceDetailViewController::FirstLoadDelay);
+    settle();
+    advance(RaceDetailViewController::ShowContentDelay);
+    settle();
+    advance(1);
+    settle();
+    const auto& children = detail->childViewControllers();
+    ASSERT_EQ(children.size(), 1u);
+    auto* comments = dynamic_cast<RaceCommentsContentViewController*>(children.front().get());
+    ASSERT_TRUE(comments);
+    EXPECT_EQ(callsTo("race/comment?page=1&per_page=30&race_id=1001"), 1u);
+    auto& table = comments->raceCommentsViewController()->tableView();
+    EXPECT_EQ(table.numberOfRowsInSection(0), 5);
+
+    // Dragging the comments collapses the detail's head (245 high) as the detail's own tabs do.
+    auto& bar = *detail->raceDetailView().toolbar();
+    ASSERT_EQ(bar.frame().minY(), 245);
+    table.beginDragging();
+    table.dragBy({ 0, -50 });
+    EXPECT_EQ(bar.frame().minY(), 195);
+    table.endDragging();
+    advance(RaceDetailView::AnimationDuration);
+    runPending();
+    EXPECT_EQ(bar.frame().minY(), 0);
+    window->setRootViewController(nullptr);
+    detail.reset();
+}
+
+}

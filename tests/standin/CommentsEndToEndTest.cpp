@@ -1,0 +1,252 @@
+// Commenting against the whole stand-in over loopback, with the real libcurl transport: from a
+// match's comments tab through the match comment editor, a comment and a reply land in the
+// stand-in and the list reloads with them; from the news comment editor a comment lands on a post
+// and the post's comment list is told to reload.
+#include "community/PostCommentsView.h"
+#include "community/PostNewsCommentViewController.h"
+#include "community/PostRaceCommentViewController.h"
+#include "community/RaceCommentTableViewCell.h"
+#include "community/RaceCommentsContentViewController.h"
+#include "community/RaceCommentsViewController.h"
+#include "kit/base/DispatchQueue.h"
+#include "kit/base/Json.h"
+#include "kit/base/NotificationCenter.h"
+#include "kit/base/RunLoop.h"
+#include "kit/net/CurlTransport.h"
+#include "kit/net/HttpClient.h"
+#include "kit/net/ReachabilityMonitor.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/NavigationItem.h"
+#include "service/NetworkManager.h"
+#include "service/ServiceNotifications.h"
+#include "service/models/ResComment.h"
+#include "service/models/ResNews.h"
+#include "service/models/ResRaceDetailData.h"
+#include "service/models/ResUserSession.h"
+#include "service/requests/ReqLogin.h"
+#include "standin/Server.h"
+#include "standin/community/CommunityModule.h"
+#include "tests/standin/LoopbackStandIn.h"
+#include "tests/standin/WorldReads.h"
+#include "tests/support/RecordingAlertView.h"
+#include "tests/support/RecordingOpeners.h"
+#include "tests/support/TestHooks.h"
+#include "tests/support/UITest.h"
+#include "tests/support/ViewQuery.h"
+#include "ui/BaseNavigationController.h"
+#include "ui/LargeClickZoneButton.h"
+#include "ui/TextViewInputView.h"
+#include "ui/UIPlaceHolderTextView.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+class CommentsEndToEndTest : public testsupport::UITest {
+protected:
+    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8): evening matches are on
+
+    void SetUp() override
+    {
+        UITest::SetUp();
+        clock->set(Start);
+        m_server = standintest::startLoopbackStandIn(Start, "864200");
+        ASSERT_TRUE(m_server);
+        kit::TestHooks::setNetworkTransport(kit::CurlTransport::shared());
+        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
+        kit::TestHooks::resetNetworkManager();
+        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
+        m_monitor->startMonitoring();
+        NetworkManager::manager().unauth()->setNetwork(m_monitor);
+        m_openers = std::make_shared<testsupport::RecordingOpeners>();
+        testsupport::RecordingOpeners::install(m_openers);
+        for (const char* name : { NotificationRefreshRaceCommentsList, NotificationRefreshNewsCommentsList })
+            m_tokens.push_back(kit::NotificationCenter::defaultCenter().addObserver(this, name, nullptr, [this](const kit::Notification& n) { posted.push_back(n.name); }));
+    }
+
+    void TearDown() override
+    {
+        m_tokens.clear();
+        if (window)
+            window->setRootViewController(nullptr);
+        m_navigation.reset();
+        m_tab.reset();
+        if (m_server)
+            m_server->stop();
+        kit::HttpClient::processingQueue()->waitUntilIdle();
+        kit::RunLoop::main().runPending();
+        m_server.reset();
+        m_monitor.reset();
+        testsupport::RecordingOpeners::uninstall();
+        kit::TestHooks::resetNetworkManager();
+        kit::TestHooks::setNetworkTransport(nullptr);
+        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
+        kit::TestHooks::resetServiceSettings();
+        UITest::TearDown();
+    }
+
+    bool waitFor(const std::function<bool()>& done)
+    {
+        return runUntil([&] {
+            kit::HttpClient::processingQueue()->waitUntilIdle();
+            kit::RunLoop::main().runPending();
+            return done();
+        });
+    }
+    standin::CommunityModule& community() { return static_cast<standin::CommunityModule&>(*m_server->module("community")); }
+
+    // A sample user with a bound mobile number, signed in.
+    void signInCommenter()
+    {
+        std::int64_t commenter = m_server->withWorld([&]() -> std::int64_t {
+            for (const auto* user : m_server->users().all()) {
+                if (!user->mobile.empty() && !user->guest)
+                    return user->id;
+            }
+            return 0;
+        });
+        ASSERT_NE(commenter, 0);
+        auto user = standintest::userOf(*m_server, commenter);
+        auto login = std::make_shared<ReqLogin>();
+        login->setAccount(user->userName);
+        login->setPassword(user->password);
+        login->request([](auto&&...) {}, [](auto&&...) {});
+        ASSERT_TRUE(waitFor([] { return NetworkManager::manager().session() != nullptr; }));
+    }
+    // The first match or post (`onRace`) that holds a reply among its comments.
+    std::int64_t ownerWithAReply(bool onRace)
+    {
+        return m_server->withWorld([&]() -> std::int64_t {
+            const auto& store = community().store();
+            for (const auto& comment : store.comments) {
+                if (comment.onRace == onRace && comment.replyTo && comment.addTime <= Start && (onRace || !store.post(comment.ownerId)->deleted))
+                    return comment.ownerId;
+            }
+            return 0;
+        });
+    }
+    size_t commentsOn(bool onRace, std::int64_t owner)
+    {
+        return m_server->withWorld([&] {
+            const auto& comments = community().store().comments;
+            return static_cast<size_t>(std::count_if(comments.begin(), comments.end(), [&](const auto& c) { return c.onRace == onRace && c.ownerId == owner; }));
+        });
+    }
+    RaceCommentsViewController& list() { return *m_tab->raceCommentsViewController(); }
+    long rows() { return list().tableView().numberOfSections() ? list().tableView().numberOfRowsInSection(0) : 0; }
+    std::shared_ptr<RaceCommentTableViewCell> row(long index)
+    {
+        list().tableView().setContentOffset({ 0, 0 });
+        list().tableView().layoutIfNeeded();
+        return std::dynamic_pointer_cast<RaceCommentTableViewCell>(list().tableView().cellForRowAtIndexPath({ 0, index }));
+    }
+    // Types into the editor on top and sends; true once the server took it and the editor closed.
+    bool writeAndSend(const std::string& text)
+    {
+        advance(0.35);
+        runPending();
+        auto* editor = dynamic_cast<BasePostCommentViewController*>(m_navigation->topViewController());
+        EXPECT_TRUE(editor);
+        if (!editor)
+            return false;
+        auto& input = editor->textViewInputView()->textView();
+        input.becomeFirstResponder();
+        input.insertText(text);
+        const size_t before = posted.size();
+        auto& send = static_cast<kit::Button&>(*editor->navigationItem().rightBarButtonItem()->customView());
+        EXPECT_TRUE(kit::ViewQuery::tap(send));
+        if (!waitFor([&] { return posted.size() > before; }))
+            return false;
+        // The notice hides after 2 seconds, then the editor slides away.
+        advance(3);
+        advance(0.35);
+        runPending();
+        return m_navigation->topViewController() != editor;
+    }
+
+    std::unique_ptr<standin::Server> m_server;
+    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
+    std::shared_ptr<testsupport::RecordingOpeners> m_openers;
+    std::shared_ptr<RaceCommentsContentViewController> m_tab;
+    std::shared_ptr<BaseNavigationController> m_navigation;
+    std::vector<kit::ObserverToken> m_tokens;
+    std::vector<std::string> posted;
+};
+
+TEST_F(CommentsEndToEndTest, TheSampleMatchCommentsHoldRepliesDeletedQuotesAndLongTexts)
+{
+    m_server->withWorld([&] {
+        const auto& store = community().store();
+        size_t replies = 0, deletedQuotes = 0, long_ = 0;
+        for (const auto& comment : store.comments) {
+            if (!comment.onRace)
+                continue;
+            if (comment.replyTo) {
+                ++replies;
+                if (store.comment(comment.replyTo)->deleted)
+                    ++deletedQuotes;
+            }
+            if (comment.text.size() > 100)
+                ++long_;
+        }
+        EXPECT_GT(replies, 0u);
+        EXPECT_GT(deletedQuotes, 0u);
+        EXPECT_GT(long_, 0u);
+    });
+}
+
+TEST_F(CommentsEndToEndTest, ACommentAndAReplyOnAMatchReloadItsList)
+{
+    signInCommenter();
+    const auto raceId = ownerWithAReply(true);
+    ASSERT_NE(raceId, 0);
+    m_tab = std::make_shared<RaceCommentsContentViewController>();
+    m_tab->setRaceDetailData(ResRaceDetailData::initWithDictionary(kit::Json(nlohmann::json { { "race", { { "id", std::to_string(raceId) } } } })));
+    m_navigation = std::make_shared<BaseNavigationController>(m_tab);
+    window->setRootViewController(m_navigation);
+    ASSERT_TRUE(waitFor([&] { return rows() > 0; }));
+    const long before = rows();
+    EXPECT_EQ(static_cast<size_t>(before), std::min<size_t>(commentsOn(true, raceId), 30));
+
+    ASSERT_TRUE(kit::ViewQuery::tap(*m_tab->postCommentsView()->contentView()));
+    ASSERT_TRUE(writeAndSend("Home side to win, comment from the stand"));
+    ASSERT_TRUE(waitFor([&] { return rows() == before + 1; }));
+    EXPECT_EQ(row(0)->comment()->comment(), "Home side to win, comment from the stand");
+    EXPECT_FALSE(row(0)->comment()->replyToComment());
+
+    const auto answeredId = row(1)->comment()->id();
+    ASSERT_TRUE(kit::ViewQuery::tap(*row(1)->replyButton()));
+    ASSERT_TRUE(writeAndSend("A reply from the stand"));
+    ASSERT_TRUE(waitFor([&] { return rows() == before + 2; }));
+    auto reply = row(0)->comment();
+    EXPECT_EQ(reply->comment(), "A reply from the stand");
+    ASSERT_TRUE(reply->replyToComment());
+    EXPECT_EQ(reply->replyToComment()->id(), answeredId);
+    EXPECT_FALSE(row(0)->replyToContentView()->isHidden());
+    EXPECT_EQ(commentsOn(true, raceId), static_cast<size_t>(before) + 2);
+    EXPECT_EQ(posted, (std::vector<std::string> { NotificationRefreshRaceCommentsList, NotificationRefreshRaceCommentsList }));
+}
+
+TEST_F(CommentsEndToEndTest, TheNewsCommentEditorCommentsOnAPost)
+{
+    signInCommenter();
+    const auto postId = ownerWithAReply(false);
+    ASSERT_NE(postId, 0);
+    const size_t before = commentsOn(false, postId);
+    auto below = std::make_shared<BaseHudViewController>();
+    m_navigation = std::make_shared<BaseNavigationController>(below);
+    window->setRootViewController(m_navigation);
+    auto editor = std::make_shared<PostNewsCommentViewController>();
+    editor->setNews(ResNews::initWithDictionary(kit::Json(nlohmann::json { { "id", std::to_string(postId) } })));
+    m_navigation->pushViewController(editor, true);
+    editor.reset();
+    ASSERT_TRUE(writeAndSend("Great analysis, from the stand"));
+    EXPECT_EQ(posted, std::vector<std::string> { NotificationRefreshNewsCommentsList });
+    EXPECT_EQ(commentsOn(false, postId), before + 1);
+    EXPECT_EQ(m_navigation->topViewController(), below.get());
+}
+
+}
