@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/KitServiceAlertView.h"
 #include "app/ScreenOpeners.h"
+#include "kit/services/PhotoLibrary.h"
 #include "kit/base/Clock.h"
 #include "kit/base/Crypto.h"
 #include "kit/base/RunLoop.h"
@@ -113,6 +114,8 @@ int AppHost::run(const Options& options, std::ostream& out, std::ostream& err)
         // Before anything can show one: the network manager's alerts are the UI kit's.
         NetworkManager::manager().setAlertViewFactory(KitServiceAlertView::factory());
         ScreenOpeners::install();
+        // The pickers' photo library is the user's pictures folder.
+        kit::PhotoLibrary::shared().setFolder(kit::PhotoLibrary::userPicturesFolder());
     });
     application.setDelegate(delegate);
     application.launch(kit::Json::object());

@@ -7,4 +7,6 @@
 class CommunityStandInScreens : public CommunityOpener {
 public:
     void openUserProfile(kit::NavigationController& navigation, const std::string& userId) override;
+    void openUserCircle(kit::NavigationController& navigation, const std::string& userId) override;
+    void openUserNews(kit::NavigationController& navigation, const std::string& userId, const std::string& title) override;
 };

@@ -1,6 +1,7 @@
 #include "app/AppHost.h"
 #include "app/BrowserGallery.h"
 #include "app/DetailGallery.h"
+#include "app/ProfileGallery.h"
 #include "app/RacesGallery.h"
 #include "app/SampleService.h"
 #include "app/ScreenOpeners.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     RacesGallery::addTo(viewer);
     DetailGallery::addTo(viewer);
     TipsGallery::addTo(viewer);
+    ProfileGallery::addTo(viewer);
     ShellGallery::addTo(viewer);
     SignInGallery::addTo(viewer);
     WidgetGallery::addTo(viewer);

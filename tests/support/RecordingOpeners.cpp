@@ -44,6 +44,21 @@ void RecordingOpeners::openUserProfile(kit::NavigationController&, const std::st
     opened.push_back("user profile " + userId);
 }
 
+void RecordingOpeners::openUserCircle(kit::NavigationController&, const std::string& userId)
+{
+    opened.push_back("user circle " + userId);
+}
+
+void RecordingOpeners::openUserNews(kit::NavigationController&, const std::string& userId, const std::string& title)
+{
+    opened.push_back("user news " + userId + " " + title);
+}
+
+void RecordingOpeners::openMessages(kit::NavigationController&)
+{
+    opened.push_back("messages");
+}
+
 void RecordingOpeners::openSettings(kit::NavigationController&)
 {
     opened.push_back("settings");

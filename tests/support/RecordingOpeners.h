@@ -35,8 +35,11 @@ public:
 
     void openRaceDetail(kit::NavigationController&, const std::string& leagueName, const std::string& raceId) override;
     void openUserProfile(kit::NavigationController&, const std::string& userId) override;
+    void openUserCircle(kit::NavigationController&, const std::string& userId) override;
+    void openUserNews(kit::NavigationController&, const std::string& userId, const std::string& title) override;
     void openSettings(kit::NavigationController&) override;
     void openMyProfile(kit::NavigationController&) override;
+    void openMessages(kit::NavigationController&) override;
     void openUserFavedList(kit::NavigationController&) override;
     std::shared_ptr<kit::ViewController> makeHotRacesViewController() override;
     void presentLogin() override;

@@ -21,4 +21,10 @@ public:
     // Another user's profile, as a tap on a user opens it: a new profile given the user's id,
     // pushed animated on `navigation`.
     virtual void openUserProfile(kit::NavigationController& navigation, const std::string& userId) = 0;
+    // A user's circle (the users he follows and his followers), as the "me" tab opens the signed-in
+    // user's: given the user's id, pushed animated; the page titles itself.
+    virtual void openUserCircle(kit::NavigationController& navigation, const std::string& userId) = 0;
+    // A user's own news posts, as the "me" tab opens the signed-in user's: given the user's id and
+    // the title, pushed animated.
+    virtual void openUserNews(kit::NavigationController& navigation, const std::string& userId, const std::string& title) = 0;
 };
