@@ -35,7 +35,7 @@ void TLImageEditViewController::setImage(std::shared_ptr<const kit::Image> image
         editView().imageView()->setImage(m_image);
 }
 
-TLImageEditView& TLImageEditViewController::editView() const
+TLImageEditView& TLImageEditViewController::editView()
 {
     return static_cast<TLImageEditView&>(*view());
 }

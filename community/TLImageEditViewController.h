@@ -19,7 +19,7 @@ public:
     virtual ~TLImageEditViewControllerDelegate() = default;
     // The crop: the photo, the square cut from it and the cut rectangle (in the photo's units).
     // The editor is null where a picker hands a result on without one.
-    virtual void didFinishEditImageWithInfo(TLImageEditViewController* editor, const kit::ImagePickerInfo&) { }
+    virtual void didFinishEditImageWithInfo(TLImageEditViewController* /*editor*/, const kit::ImagePickerInfo&) { }
     virtual void imageEditControllerDidCancel(TLImageEditViewController&) { }
 };
 
@@ -39,7 +39,7 @@ public:
     void setImage(std::shared_ptr<const kit::Image>);
     std::shared_ptr<TLImageEditViewControllerDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<TLImageEditViewControllerDelegate> delegate) { m_delegate = std::move(delegate); }
-    TLImageEditView& editView() const;
+    TLImageEditView& editView();
 
     void loadView() override;
     void viewDidLoad() override;

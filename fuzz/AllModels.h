@@ -22,6 +22,8 @@
 #include "service/models/ResNewsList.h"
 #include "service/models/ResNotificationMessageList.h"
 #include "service/models/ResPanKouLive.h"
+#include "service/models/ResProfilePhoto.h"
+#include "service/models/ResQianDao.h"
 #include "service/models/ResRaceComment.h"
 #include "service/models/ResRaceCommentsList.h"
 #include "service/models/ResRaceDetailData.h"
@@ -35,8 +37,6 @@
 #include "service/models/ResTeamsData.h"
 #include "service/models/ResUserCircleList.h"
 #include "service/models/ResUserTransactionList.h"
-#include "service/models/ResQianDao.h"
-#include "service/models/ResProfilePhoto.h"
 #include "service/models/ResWealthList.h"
 
 #include <nlohmann/json.hpp>

@@ -4,6 +4,7 @@
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
+#include "kit/net/HttpOperation.h"
 #include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
@@ -108,7 +109,7 @@ Opener* opener()
 
 MyProfileViewController::MyProfileViewController() = default;
 
-MyProfileView& MyProfileViewController::profileView() const
+MyProfileView& MyProfileViewController::profileView()
 {
     return static_cast<MyProfileView&>(*view());
 }

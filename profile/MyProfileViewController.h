@@ -71,7 +71,7 @@ public:
     void imagePickerControllerDidCancel(TLImagePickerController&) override { }
 
 private:
-    MyProfileView& profileView() const;
+    MyProfileView& profileView();
     void showHead();
     void sendQianDao();
     void uploadPhoto(const std::shared_ptr<const kit::Image>&);

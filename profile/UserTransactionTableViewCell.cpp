@@ -133,8 +133,7 @@ void UserTransactionTableViewCell::setTransaction(const ResTransaction& transact
             std::string name = product ? product->name().value_or("") : std::string();
             if (transaction.status() && *transaction.status() == ProductSent) {
                 const auto& parcel = transaction.kuaiDi();
-                std::string parcelText = kit::format(ParcelFormat, { kit::localizedString("kuaidi_company"), parcel ? parcel->company().value_or("") : std::string(),
-                                                                       kit::localizedString("kuaidi_number"), parcel ? parcel->number().value_or("") : std::string() });
+                std::string parcelText = kit::format(ParcelFormat, { kit::localizedString("kuaidi_company"), parcel ? parcel->company().value_or("") : std::string(), kit::localizedString("kuaidi_number"), parcel ? parcel->number().value_or("") : std::string() });
                 detail = kit::format(ProductAndParcelFormat, { name, parcelText });
             } else {
                 detail = name;
