@@ -2,6 +2,7 @@
 
 #include "community/TLImageEditViewController.h"
 #include "kit/base/Json.h"
+
 #include "kit/base/Localization.h"
 #include "kit/render/ScreenViewer.h"
 #include "kit/ui/Image.h"
@@ -12,6 +13,7 @@
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
 #include "ui/BaseNavigationController.h"
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <memory>

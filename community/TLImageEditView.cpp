@@ -131,10 +131,11 @@ void TLImageEditView::layoutSubviews()
     const auto image = m_imageView->frame();
     m_scrollView->setContentSize({ std::max(image.maxX() + image.minX(), m_scrollView->frame().width()),
         std::max(image.maxY() + image.minY(), m_scrollView->frame().height()) });
-    // The photo starts centred, once the first layout has given the scroll view its content.
-    if (!m_centred && bounds.width() > 0 && bounds.height() > 0) {
-        m_centred = true;
-        const auto content = m_scrollView->contentSize();
-        m_scrollView->setContentOffset({ (content.width - bounds.width()) / 2, (content.height - bounds.height()) / 2 });
-    }
+}
+
+void TLImageEditView::centreContent()
+{
+    const auto content = m_scrollView->contentSize();
+    const auto size = m_scrollView->bounds().size;
+    m_scrollView->setContentOffset({ (content.width - size.width) / 2, (content.height - size.height) / 2 });
 }

@@ -41,6 +41,8 @@ public:
     // `fitted` in it: the visible photo's top-left corner on the hole's, pushed right or down by
     // the amount the photo is narrower or shorter than the hole.
     kit::Point alignedOrigin(kit::Size frame, kit::Size fitted) const;
+    // Scrolls the photo to the middle of its range (the editor does it once, after its first layout).
+    void centreContent();
     void setupMaskLayer();
     void setupFrameLayer();
 
@@ -54,5 +56,4 @@ private:
     std::shared_ptr<kit::ShapeLayer> m_frameLayer;
     std::shared_ptr<kit::Button> m_cancelButton;
     std::shared_ptr<kit::Button> m_chooseButton;
-    bool m_centred = false;
 };

@@ -75,6 +75,12 @@ void TLImageEditViewController::viewDidLayoutSubviews()
         scroll.setZoomScale(minimum);
         endZoom(minimum);
     }
+    // The photo starts centred, once the first layout and zoom have given the scroll view its
+    // content.
+    if (!m_centred && !editView().bounds().isEmpty()) {
+        m_centred = true;
+        editView().centreContent();
+    }
 }
 
 void TLImageEditViewController::resetZoomScale()

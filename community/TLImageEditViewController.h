@@ -67,4 +67,5 @@ private:
 
     std::shared_ptr<const kit::Image> m_image;
     std::weak_ptr<TLImageEditViewControllerDelegate> m_delegate;
+    bool m_centred = false;
 };

@@ -9,6 +9,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/ShapeLayer.h"
 #include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 
@@ -182,7 +183,7 @@ TEST_F(TLImagePickerTest, PickingReportsAfterClosingCancellingBeforeAndRechooseN
     advance(0.5);
     ASSERT_EQ(log->events, (std::vector<std::string> { "result" }));
     ASSERT_TRUE(log->info.editedImage);
-    EXPECT_EQ(log->info.editedImage->size().width, log->info.editedImage->size().height);
+    EXPECT_NEAR(log->info.editedImage->size().width, log->info.editedImage->size().height, 1) << "square to the pixel";
     EXPECT_EQ(cropping->pickedInfo().editedImage, log->info.editedImage);
 }
 

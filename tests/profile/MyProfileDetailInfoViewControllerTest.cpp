@@ -15,6 +15,7 @@
 #include "ui/SubTitleTableViewCell.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -83,12 +84,14 @@ TEST_F(MyProfileDetailInfoTest, MissingBindingsShowBandRowsEachOpeningItsOwnForm
         EXPECT_EQ(detailOf(0), "fan1001");
         EXPECT_EQ(band(1) != nullptr, c.mobileBand);
         EXPECT_EQ(band(2) != nullptr, c.emailBand);
-        if (!c.mobileBand)
+        if (!c.mobileBand) {
             EXPECT_EQ(detailOf(1), "13800000000");
-        else
+        } else {
             EXPECT_EQ(band(1)->detailTextLabel()->text(), kit::localizedString("band_phone_tips"));
-        if (!c.emailBand)
+        }
+        if (!c.emailBand) {
             EXPECT_EQ(detailOf(2), "fan@example.org");
+        }
         // Reloaded twice, each band button opens only its own form; the row itself nothing.
         details->tableView().reloadData();
         details->tableView().reloadData();

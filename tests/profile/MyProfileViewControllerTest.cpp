@@ -7,6 +7,7 @@
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
 #include "kit/net/ImageLoader.h"
+#include "kit/net/URLErrors.h"
 #include "kit/services/AnalyticsReporter.h"
 #include "kit/services/PhotoLibrary.h"
 #include "kit/ui/ActionSheet.h"
@@ -35,6 +36,7 @@
 #include "ui/WebViewController.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -128,8 +130,9 @@ TEST_F(MyProfileViewControllerTest, TheHeadAndTheMenuFollowTheSession)
         EXPECT_EQ(head().actionButton()->isHidden(), !c.loggedIn);
         EXPECT_EQ(head().coinLabel().isHidden(), !c.loggedIn);
         EXPECT_EQ(head().coinImageView()->isHidden(), !c.loggedIn);
-        if (c.loggedIn)
+        if (c.loggedIn) {
             EXPECT_EQ(head().coinLabel().text(), c.coins);
+        }
         EXPECT_EQ(head().actionButton()->isSelected(), c.checkedIn);
         EXPECT_EQ(head().actionButton()->isUserInteractionEnabled(), !c.checkedIn);
         EXPECT_EQ(head().photoImageView()->isUserInteractionEnabled(), c.loggedIn);
@@ -194,10 +197,8 @@ TEST_F(MyProfileViewControllerTest, EachMenuRowOpensItsScreenOrTheLoginWithoutAS
     for (const auto& c : rows) {
         openers->opened.clear();
         tapRow(c.section, c.row);
-        if (c.opened)
-            EXPECT_EQ(openers->opened, std::vector<std::string> { c.opened });
-        else
-            EXPECT_EQ(openers->opened, std::vector<std::string> { "user news 1001 " + kit::localizedString("my_news") });
+        const std::string expected = c.opened ? c.opened : "user news 1001 " + kit::localizedString("my_news");
+        EXPECT_EQ(openers->opened, std::vector<std::string> { expected });
     }
     openers->opened.clear();
     ASSERT_TRUE(kit::ViewQuery::tap(messagesButton()));
@@ -259,8 +260,9 @@ TEST_F(MyProfileViewControllerTest, ACheckInSetsTheBalanceOnlyWhenMadeNowAndKeep
         EXPECT_EQ(callsTo("v1/user/qiandao"), 1u);
         EXPECT_EQ(NetworkManager::manager().session()->coin(), c.coins);
         EXPECT_EQ(NetworkManager::manager().session()->isQianDaoDone(), c.done);
-        if (!c.shown.empty())
+        if (!c.shown.empty()) {
             EXPECT_TRUE(shows(c.shown));
+        }
         advance(0.5);
         EXPECT_EQ(head().actionButton()->isSelected(), c.done);
         EXPECT_EQ(head().coinLabel().text(), kit::localizedString("account_coin_count") + std::to_string(c.coins));
@@ -273,13 +275,16 @@ TEST_F(MyProfileViewControllerTest, ACheckInSetsTheBalanceOnlyWhenMadeNowAndKeep
 TEST_F(MyProfileViewControllerTest, APullRenewsTheSessionAndAlwaysEnds)
 {
     open(makeSession("1001"));
+    transport->on("v1/user?", Answer::json(R"({"result":"ok","user_id":"1001","username":"renamed","mobile":"13800000000","coin":300,)"
+                                           R"("access":{"token":"token-2","secret":"secret-2","expires":1800000000}})"));
     auto& scroll = *head().contentView();
     pull(scroll, 120);
     settle();
     EXPECT_EQ(callsTo("v1/user?"), 1u);
     advance(1);
     EXPECT_EQ(scroll.refreshView().status(), RefreshStatusView::Idle);
-    EXPECT_EQ(NetworkManager::manager().session()->userId(), "2001") << "the renewed user (user.json)";
+    EXPECT_EQ(NetworkManager::manager().session()->userName(), "renamed") << "the renewed session";
+    EXPECT_EQ(head().nameLabel().text(), "renamed") << "the head follows it";
 
     // The session ends while the finger pulls: the renewal has nothing to send, and the header
     // stops at once instead of spinning for good.
@@ -299,7 +304,6 @@ TEST_F(MyProfileViewControllerTest, APullRenewsTheSessionAndAlwaysEnds)
 
 TEST_F(MyProfileViewControllerTest, ANewPhotoIsCroppedUploadedAndShownOrItsFailureTold)
 {
-    kit::PhotoLibrary::shared().setImages({ photo(640, 480) });
     struct Case {
         const char* name;
         Answer answer;
@@ -308,11 +312,13 @@ TEST_F(MyProfileViewControllerTest, ANewPhotoIsCroppedUploadedAndShownOrItsFailu
     } cases[] = {
         { "accepted", Answer::file("user/profile_photo"), "http://127.0.0.1:1/images/avatar/u1001-new.jpg", "" },
         { "refused", Answer::json(R"({"result":"failure","status":400,"error":"照片须为JPEG或PNG格式"})"), std::nullopt, "照片须为JPEG或PNG格式" },
-        { "no network", Answer::failure(kit::URLError::NotConnectedToInternet), std::nullopt, kit::localizedString("no_internet") },
+        // An upload's failure comes as it came, not mapped to the app's texts.
+        { "no network", Answer::failure(kit::URLError::NotConnectedToInternet), std::nullopt, kit::urlError(kit::URLError::NotConnectedToInternet).message.value_or("") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         open(makeSession("1001"));
+        kit::PhotoLibrary::shared().setImages({ photo(640, 480) });
         transport->on("user/profile_photo", c.answer);
 
         // The sheet: the camera is absent, so its button is off; "cancel" does nothing.
@@ -342,13 +348,16 @@ TEST_F(MyProfileViewControllerTest, ANewPhotoIsCroppedUploadedAndShownOrItsFailu
         advance(0.5);
         settle();
         EXPECT_EQ(callsTo("v1/user/profile_photo"), 1u);
-        EXPECT_NE(transport->lastCall().url().find("profile_photo"), std::string::npos);
         advance(1);
         settle();
         EXPECT_EQ(NetworkManager::manager().session()->photo(), c.photo);
         if (c.photo) {
+            // The picture is loaded and decoded off the main thread.
+            EXPECT_TRUE(runUntil([&] {
+                settle();
+                return head().photoImageView()->image() != kit::Image::imageNamed("avatar_default");
+            }));
             EXPECT_EQ(callsTo("/images/avatar/u1001-new.jpg"), 1u);
-            EXPECT_NE(head().photoImageView()->image(), kit::Image::imageNamed("avatar_default"));
         } else {
             EXPECT_TRUE(shows(c.shown));
             EXPECT_EQ(head().photoImageView()->image(), kit::Image::imageNamed("avatar_default"));
@@ -359,6 +368,7 @@ TEST_F(MyProfileViewControllerTest, ANewPhotoIsCroppedUploadedAndShownOrItsFailu
 
     // A pick cancelled in the library uploads nothing.
     open(makeSession("1001"));
+    kit::PhotoLibrary::shared().setImages({ photo(640, 480) });
     ASSERT_TRUE(kit::ViewQuery::tap(*head().photoImageView()));
     kit::ActionSheet::visibleActionSheets()[0]->tapButtonAtIndex(1);
     advance(0.5);

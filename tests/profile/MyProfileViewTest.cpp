@@ -12,6 +12,7 @@
 #include "ui/LargeClickZoneButton.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(MyProfileViewTest, TheNameAndCoinRowCentreOnThePhotoOnlyWithASession)
     head->layoutIfNeeded();
     EXPECT_EQ(head->coinLabel().frame().size, (kit::Size {}));
     EXPECT_DOUBLE_EQ(head->coinLabel().frame().x(), head->coinImageView()->frame().maxX() + 5);
-    EXPECT_EQ(head->loginButton()->title(kit::ControlStateNormal), kit::localizedString("login"));
+    EXPECT_EQ(head->loginButton()->titleForState(kit::ControlStateNormal), kit::localizedString("login"));
 }
 
 TEST_F(MyProfileViewTest, TheGuestRowSpreadsItsTextsInThreeGapsAndCentresItsButton)

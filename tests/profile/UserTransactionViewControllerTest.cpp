@@ -126,8 +126,8 @@ TEST_F(UserTransactionTest, PagesUntilAnEmptyPageAndAnEmptyListSaysSo)
     loadMore();
     EXPECT_EQ(rows(), 45);
     EXPECT_FALSE(screen->canLoading());
-    EXPECT_EQ(callsTo("page=3"), 1u);
-    EXPECT_EQ(callsTo("page=2"), 1u);
+    EXPECT_EQ(callsTo("?page=3&"), 1u);
+    EXPECT_EQ(callsTo("?page=2&"), 1u);
     TearDown();
     SetUp();
 
