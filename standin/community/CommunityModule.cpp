@@ -97,8 +97,6 @@ void CommunityModule::describeSignedInUser(std::int64_t userId, nlohmann::json& 
         { "quarter_yinglilv", rates["quarter_yinglilv"] } };
 }
 
-}
-
 void CommunityModule::recordCoinCredit(std::int64_t userId, std::string_view tranType, std::int64_t amount, double now)
 {
     CommunityStore::Transaction transaction;
@@ -109,4 +107,6 @@ void CommunityModule::recordCoinCredit(std::int64_t userId, std::string_view tra
     transaction.balance = m_context.users().coins(userId);
     transaction.addTime = now;
     m_store.addTransaction(std::move(transaction));
+}
+
 }

@@ -102,7 +102,7 @@ TEST_F(PhotoPickerTest, TheLibraryReadsTheReadablePicturesOfAFolderNewestFirst)
     auto picker = std::make_shared<kit::ImagePickerController>();
     window->setRootViewController(picker);
     EXPECT_TRUE(picker->offeredPhotos().empty());
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return picker->offeredPhotos().size() == 2; }, 10.0));
+    ASSERT_TRUE(runUntil([&] { return picker->offeredPhotos().size() == 2; }));
     EXPECT_EQ(picker->offeredPhotos()[0]->size(), (kit::Size { 4, 4 }));
 }
 

@@ -66,7 +66,7 @@ TEST_F(UploadTest, AnUploadIsAMultipartPostOfTheProfilePhoto)
     auto modelled = std::make_shared<ReqUploadImage>();
     modelled->setImage(photo(40, 30));
     std::optional<std::string> address;
-    modelled->upload([&](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResProfilePhoto>& answer) { address = answer ? answer->photo() : std::nullopt; }, nullptr);
+    modelled->upload([&](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResProfilePhoto>& typedAnswer) { address = typedAnswer ? typedAnswer->photo() : std::nullopt; }, nullptr);
     ASSERT_TRUE(runUntil([&] { return address.has_value(); }));
     EXPECT_EQ(address, "https://img.example/p.jpg");
 }
