@@ -5,6 +5,8 @@
 #include "community/TLImageEditView.h"
 #include "community/TLImageEditViewController.h"
 #include "community/TLImagePickerController.h"
+#include "kit/base/DispatchQueue.h"
+#include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/CurlTransport.h"
 #include "kit/net/HttpClient.h"
@@ -39,6 +41,7 @@
 #include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
+#include "ui/LargeClickZoneButton.h"
 #include "ui/WQBProgressWebView.h"
 #include "ui/WebViewController.h"
 
@@ -197,9 +200,10 @@ TEST_F(ProfileEndToEndTest, ACheckInAddsCoinsThatTheHistoryShowsThenSignOut)
     ASSERT_TRUE(details);
     details->didSelectRowAtIndexPath(details->tableView(), kit::IndexPath::forRow(0, 2));
     ASSERT_TRUE(waitFor([] { return NetworkManager::manager().session() == nullptr; }));
-    advance(1);
-    waitFor([] { return true; });
-    EXPECT_EQ(m_navigation->topViewController(), m_me.get());
+    EXPECT_TRUE(waitFor([&] {
+        advance(0.1);
+        return m_navigation->topViewController() == m_me.get();
+    })) << "back on the me tab";
     advance(0.5);
     EXPECT_EQ(head().nameLabel().text(), kit::localizedString("not_login"));
 }
