@@ -1,16 +1,16 @@
 // The match detail from the bytes of its answer to its first full frame, at 375 x 667 points and
 // two pixels a point: the answer is read into the detail record, a new detail screen takes it
-// (head, tab bar, the events tab), lays out and is drawn by the renderer. Against it, side by side:
-// a bare simdjson parse of the same bytes plus the same screen drawn directly with cairo and pango
-// from a flat list of its rectangles and texts (layouts made once). Prints both and the ratio (the
-// goal is at most 2x).
+// (head, tab bar, the events tab), lays out and is drawn by the renderer, which lives on as the
+// window host's does. Against it, side by side in interleaved rounds: a bare simdjson parse of the
+// same bytes plus the same screen drawn directly with cairo and pango from drawing orders collected
+// once (bench/BareDrawing.h: the same fills, borders, texts, gradients and pictures). Prints both
+// and the ratio (the goal is at most 2x). Time is the thread's CPU time.
 #include "app/SampleService.h"
-#include "bench/RateReporter.h"
+#include "bench/BareDrawing.h"
+#include "bench/SideBySide.h"
 #include "detail/RaceDetailViewController.h"
 #include "kit/base/JsonDocument.h"
 #include "kit/render/Renderer.h"
-#include "kit/ui/Label.h"
-#include "kit/ui/PangoTextMeasurer.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 #include "service/models/ResRaceDetailData.h"
@@ -18,11 +18,10 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <nlohmann/json.hpp>
-#include <pango/pangocairo.h>
 #include <simdjson.h>
 
 #include <cstdio>
-#include <vector>
+#include <cstring>
 
 namespace {
 
@@ -61,128 +60,84 @@ Screen firstFrame(const std::string& bytes)
     return screen;
 }
 
-// The screen as flat drawing orders, in window coordinates.
-struct Drawing {
-    struct Fill {
-        kit::Rect rect;
-        kit::Color color;
-    };
-    struct Text {
-        PangoLayout* layout = nullptr;
-        kit::Point origin;
-        kit::Color color;
-    };
-    std::vector<Fill> fills;
-    std::vector<Text> texts;
-
-    ~Drawing()
-    {
-        for (auto& text : texts)
-            g_object_unref(text.layout);
-    }
-
-    void collect(PangoContext* context, const kit::View& view, double alpha)
-    {
-        if (view.isHidden() || view.alpha() <= 0)
-            return;
-        alpha *= view.alpha();
-        kit::Rect rect = view.convertRectTo(view.bounds(), nullptr);
-        if (const auto& background = view.backgroundColor(); background && background->alpha > 0) {
-            kit::Color color = *background;
-            color.alpha *= alpha;
-            fills.push_back({ rect, color });
-        }
-        if (auto* label = dynamic_cast<const kit::Label*>(&view); label && label->text() && !label->text()->empty()) {
-            PangoLayout* layout = pango_layout_new(context);
-            PangoFontDescription* description = pango_font_description_new();
-            pango_font_description_set_family(description, kit::PangoTextMeasurer::FontFamily);
-            pango_font_description_set_absolute_size(description, label->font().pointSize() * PANGO_SCALE);
-            pango_layout_set_font_description(layout, description);
-            pango_font_description_free(description);
-            pango_layout_set_text(layout, label->text()->c_str(), -1);
-            pango_layout_set_width(layout, static_cast<int>(rect.width() * PANGO_SCALE));
-            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-            kit::Color color = label->textColor();
-            color.alpha *= alpha;
-            texts.push_back({ layout, rect.origin, color });
-        }
-        for (const auto& subview : view.subviews())
-            collect(context, *subview, alpha);
-    }
-
-    void draw(cairo_t* cr) const
-    {
-        for (const auto& fill : fills) {
-            cairo_set_source_rgba(cr, fill.color.red, fill.color.green, fill.color.blue, fill.color.alpha);
-            cairo_rectangle(cr, fill.rect.x(), fill.rect.y(), fill.rect.width(), fill.rect.height());
-            cairo_fill(cr);
-        }
-        for (const auto& text : texts) {
-            cairo_set_source_rgba(cr, text.color.red, text.color.green, text.color.blue, text.color.alpha);
-            cairo_move_to(cr, text.origin.x, text.origin.y);
-            pango_cairo_show_layout(cr, text.layout);
-        }
-    }
-};
-
 cairo_surface_t* makeSurface()
 {
     const auto size = kit::Screen::mainScreen().bounds().size;
     return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * Scale), static_cast<int>(size.height * Scale));
 }
 
-void BM_BareParseAndDirectDrawing(benchmark::State& state)
-{
-    const std::string& bytes = answerBytes();
-    auto screen = firstFrame(bytes);
+// A bare parse of the bytes, then the screen drawn from its drawing orders collected once.
+struct Bare {
+    Screen screen = firstFrame(answerBytes());
+    benchsupport::BareDrawing drawing { *screen.window, Scale };
     cairo_surface_t* surface = makeSurface();
-    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    Drawing drawing;
-    drawing.collect(context, *screen.window, 1.0);
     simdjson::dom::parser parser;
-    for (auto _ : state) {
+
+    ~Bare()
+    {
+        cairo_surface_destroy(surface);
+        screen.window->setRootViewController(nullptr);
+    }
+    void run()
+    {
+        const std::string& bytes = answerBytes();
         auto parsed = parser.parse(bytes.data(), bytes.size());
         benchmark::DoNotOptimize(parsed);
         cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, Scale, Scale);
         drawing.draw(cr);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
-        benchmark::ClobberMemory();
     }
-    state.counters["primitives"] = static_cast<double>(drawing.fills.size() + drawing.texts.size());
-    state.SetItemsProcessed(int64_t(state.iterations()));
-    g_object_unref(context);
-    cairo_surface_destroy(surface);
-    screen.window->setRootViewController(nullptr);
-}
+};
 
-void BM_AnswerToFirstFrame(benchmark::State& state)
-{
-    const std::string& bytes = answerBytes();
+// A new screen from the bytes, laid out and drawn by the renderer, which lives on from frame to
+// frame as the window host's does.
+struct FirstFrame {
+    kit::Renderer renderer;
     cairo_surface_t* surface = makeSurface();
-    for (auto _ : state) {
-        auto screen = firstFrame(bytes);
-        kit::Renderer renderer;
+
+    ~FirstFrame() { cairo_surface_destroy(surface); }
+    void run()
+    {
+        auto screen = firstFrame(answerBytes());
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, Scale, Scale);
         renderer.drawView(cr, *screen.window);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         screen.window->setRootViewController(nullptr);
+    }
+};
+
+void BM_BareParseAndDirectDrawing(benchmark::State& state)
+{
+    Bare bare;
+    for (auto _ : state) {
+        bare.run();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()));
-    cairo_surface_destroy(surface);
+    state.counters["orders"] = static_cast<double>(bare.drawing.orders());
 }
 
-BENCHMARK(BM_BareParseAndDirectDrawing)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AnswerToFirstFrame)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_AnswerToFirstFrame(benchmark::State& state)
+{
+    FirstFrame frame;
+    for (auto _ : state) {
+        frame.run();
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_BareParseAndDirectDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnswerToFirstFrame)->Unit(benchmark::kMillisecond);
 
 }
 
 int main(int argc, char** argv)
 {
+    bool single = false;
+    for (int i = 1; i < argc; ++i)
+        single = single || std::strncmp(argv[i], "--benchmark_filter", 18) == 0;
     benchmark::Initialize(&argc, argv);
     if (answerBytes().empty()) {
         std::fprintf(stderr, "the sample answer race/view was not found\n");
@@ -190,12 +145,25 @@ int main(int argc, char** argv)
     }
     const auto size = kit::Screen::mainScreen().bounds().size;
     std::printf("match detail: %zu answer bytes, %.0fx%.0f points at %.0fx\n", answerBytes().size(), size.width, size.height, Scale);
-    RateReporter reporter("items_per_second");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double bare = reporter.rate("BM_BareParseAndDirectDrawing");
-    double frame = reporter.rate("BM_AnswerToFirstFrame");
-    if (bare > 0 && frame > 0)
-        std::printf("answer to first frame costs %.2fx a bare parse plus direct drawing (goal: at most 2x)\n", bare / frame);
+    if (single) {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
+    Bare bare;
+    FirstFrame frame;
+    {
+        // The same screen through both, pixel by pixel.
+        frame.run();
+        bare.run();
+        std::printf("bare drawing: %zu orders; pixels differing from the renderer's by more than 2 in a channel: %.3f%%\n",
+            bare.drawing.orders(), 100 * benchsupport::differingShare(frame.surface, bare.surface));
+    }
+    benchsupport::SideBySide frames("the match detail from its answer's bytes to its first frame", benchsupport::Timing::ThreadCpu);
+    frames.add("bare simdjson parse + cairo and pango drawing", [&] { bare.run(); });
+    frames.add("answer to first frame (decode, layout, draw)", [&] { frame.run(); });
+    frames.run();
+    frames.printGoal("answer to first frame / bare parse and drawing", "answer to first frame (decode, layout, draw)", 2);
     benchmark::Shutdown();
     return 0;
 }

@@ -6,17 +6,14 @@
 // Prints the share of pixels in which the two pictures differ, both times per frame, and the
 // frame's cost as a multiple of the bare drawing (goal: at most 1.5x). Time is the thread's CPU
 // time. `--benchmark_filter=...` runs the single Google Benchmark pieces instead.
-#include "bench/BareDrawing.h"
 #include "bench/LiveListLoading.h"
 #include "bench/SampleNames.h"
-#include "bench/SideBySide.h"
-#include "kit/render/Renderer.h"
+#include "bench/ScrollingFrame.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 #include "races/LiveBroadcastViewController.h"
 
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -25,9 +22,6 @@
 namespace {
 
 constexpr int Matches = 500;
-constexpr double Scale = 2.0;
-// How far the list moves between two frames (points): a brisk flick at 60 frames a second.
-constexpr double ScrollStep = 13;
 
 // The live feed of every match, as the service sends it.
 std::string sampleFeed()
@@ -71,57 +65,11 @@ struct Screen {
         list->tableView().layoutIfNeeded();
     }
     ~Screen() { window->setRootViewController(nullptr); }
+    kit::TableView& table() { return list->tableView(); }
 };
 
-cairo_surface_t* makeSurface()
-{
-    const auto size = kit::Screen::mainScreen().bounds().size;
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * Scale), static_cast<int>(size.height * Scale));
-}
-
-// Moves the list on by a step (back to the top at the end) and draws the frame.
-struct Scrolling {
-    Screen screen;
-    kit::Renderer renderer;
-    cairo_surface_t* surface = makeSurface();
-    double y = 0;
-
-    ~Scrolling() { cairo_surface_destroy(surface); }
-    void move()
-    {
-        auto& table = screen.list->tableView();
-        const double bottom = table.contentSize().height - table.frame().height();
-        y = y + ScrollStep > bottom ? 0 : y + ScrollStep;
-        table.setContentOffset({ 0, y });
-        screen.window->layoutIfNeeded();
-        table.layoutIfNeeded();
-    }
-    void draw()
-    {
-        cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, Scale, Scale);
-        renderer.drawView(cr, *screen.window);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-    }
-};
-
-// The screen as collected once, drawn one pixel up and down in turn.
-struct Bare {
-    Screen screen;
-    benchsupport::BareDrawing drawing { *screen.window, Scale };
-    cairo_surface_t* surface = makeSurface();
-    int turn = 0;
-
-    ~Bare() { cairo_surface_destroy(surface); }
-    void draw()
-    {
-        cairo_t* cr = cairo_create(surface);
-        drawing.draw(cr, -(turn++ % 2) * 2);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-    }
-};
+using Scrolling = benchsupport::Scrolling<Screen>;
+using Bare = benchsupport::Bare<Screen>;
 
 void BM_BareDrawing(benchmark::State& state)
 {
@@ -166,37 +114,14 @@ int main(int argc, char** argv)
         single = single || std::strncmp(argv[i], "--benchmark_filter", 18) == 0;
     benchmark::Initialize(&argc, argv);
     const auto size = kit::Screen::mainScreen().bounds().size;
-    std::printf("live list: %d matches, %.0fx%.0f points at %.0fx\n", Matches, size.width, size.height, Scale);
+    std::printf("live list: %d matches, %.0fx%.0f points at %.0fx\n", Matches, size.width, size.height, benchsupport::FrameScale);
     if (single) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         return 0;
     }
 
-    Scrolling scrolling;
-    Bare bare;
-    {
-        // The same screen (the list at its top) through both, pixel by pixel.
-        scrolling.draw();
-        cairo_surface_t* direct = makeSurface();
-        cairo_t* cr = cairo_create(direct);
-        bare.drawing.draw(cr);
-        cairo_destroy(cr);
-        std::printf("bare drawing: %zu orders; pixels differing from the renderer's by more than 2 in a channel: %.3f%%\n",
-            bare.drawing.orders(), 100 * benchsupport::differingShare(scrolling.surface, direct));
-        cairo_surface_destroy(direct);
-    }
-    benchsupport::SideBySide frames("one frame of the live list while it scrolls", benchsupport::Timing::ThreadCpu);
-    frames.add("bare cairo + pango, pictures rasterised once", [&] { bare.draw(); });
-    frames.add("scrolling frame (move, reuse, layout, draw)", [&] {
-        scrolling.move();
-        scrolling.draw();
-    });
-    frames.add("  of it: move, reuse, layout", [&] { scrolling.move(); });
-    Scrolling still;
-    frames.add("  the renderer's frame of a still list", [&] { still.draw(); });
-    frames.run();
-    frames.printGoal("one scrolling frame / bare drawing", "scrolling frame (move, reuse, layout, draw)", 1.5);
+    benchsupport::compareScrollingFrame<Screen>("one frame of the live list while it scrolls", 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 // bytes and against a simdjson parse that visits every value. Prints matches per second for each,
 // and how much longer bytes-to-models takes than either. BM_LiveFeedDocument shows the share of
 // reading the answer into its document alone.
+#include "bench/DayAnswer.h"
 #include "bench/RateReporter.h"
 #include "bench/SampleNames.h"
 #include "bench/SimdjsonWalk.h"
@@ -28,15 +29,6 @@ using nlohmann::json;
 constexpr size_t LiveRows = 500;
 constexpr size_t DayMatches = 1000;
 
-json team(size_t i, bool live)
-{
-    const char* name = benchsupport::teamName(i);
-    if (live)
-        return { { "i", std::to_string(2000 + i) }, { "n", name }, { "f", i % 7 == 0 } };
-    return { { "id", std::to_string(2000 + i) }, { "name", name }, { "initial", "G" }, { "en_name", "Team " + std::to_string(i) },
-        { "focus", i % 3 }, { "focus_rate", "0.575" }, { "country_id", "12" }, { "betradar_id", std::to_string(4800 + i) } };
-}
-
 json liveOdds(size_t i)
 {
     return { { "hrf", i % 2 ? "0.5,1" : "-0.25" }, { "hrfsp", "0.92" }, { "grfsp", 0.98 }, { "hdx", 2.5 + 0.25 * double(i % 4) },
@@ -55,46 +47,14 @@ json liveRow(size_t i)
         { "f", i % 4 },
         { "important", i % 9 == 0 },
         { "is_faved", nullptr },
-        { "host", team(2 * i, true) },
-        { "guest", team(2 * i + 1, true) },
+        { "host", benchsupport::team(2 * i, true) },
+        { "guest", benchsupport::team(2 * i + 1, true) },
         { "league", { { "i", "36" }, { "fn", benchsupport::leagueName(0) }, { "n", benchsupport::leagueShortName(0) }, { "jc", 1 }, { "zc", 0 }, { "bd", 1 }, { "f", 0 } } },
         { "rd", { { "hg", i % 4 }, { "gg", i % 3 }, { "hc", i % 11 }, { "gc", i % 7 }, { "hy", 1 }, { "gy", 2 }, { "hr", 0 }, { "gr", i % 2 } } },
         { "ld", { { "f", liveOdds(i) }, { "h", liveOdds(i + 1) } } },
         { "sd", { { "f", liveOdds(i + 2) }, { "h", liveOdds(i + 3) } } },
         { "plus", { { "ha", 88 }, { "hd", 41 }, { "hso", 6 }, { "hsf", 4 }, { "ga", 70 }, { "gd", 33 }, { "gso", 3 }, { "gsf", 5 } } },
         { "events", json::array({ { { "status", 23 }, { "c", benchsupport::playerName(0) }, { "t", "host_goal" } }, { { "status", 51 }, { "c", benchsupport::playerName(1) }, { "t", "guest_goal" } } }) },
-    };
-}
-
-// A match of a day's list in the long form, with its opening odds and scores.
-json dayMatch(size_t i)
-{
-    json odds = { { "id", 99000 + i }, { "corner_handicap", "9.5" }, { "corner_low_sp", "0.85" }, { "corner_up_sp", 0.95 },
-        { "daxiao_handicap", "2.5,3" }, { "daxiao_low_sp", "0.9" }, { "daxiao_up_sp", "0.9" }, { "rangfen_handicap", i % 2 ? "-0.5,-1" : "0.25" },
-        { "rangfen_host_sp", "1.02" }, { "rangfen_guest_sp", "0.84" }, { "half_rangfen_handicap", 0.25 }, { "half_daxiao_handicap", "1,1.5" },
-        { "host_sp", "2.10" }, { "tie_sp", "3.25" }, { "guest_sp", 3.4 }, { "race_id", std::to_string(5130000 + i) }, { "update_time", 1436000000 } };
-    json score = { { "host_goal", i % 4 }, { "guest_goal", i % 3 }, { "host_corner", 7 }, { "guest_corner", 4 }, { "host_yellowcard", 2 }, { "guest_redcard", nullptr } };
-    return {
-        { "id", std::to_string(5130000 + i) },
-        { "have_enough_history", 1 },
-        { "race_time", 1436036400 + 300 * i },
-        { "is_started", "1" },
-        { "important", 0 },
-        { "is_faved", i % 10 == 0 },
-        { "focus", std::to_string(i % 4) },
-        { "guest_id", std::to_string(2001 + 2 * i) },
-        { "host_id", std::to_string(2000 + 2 * i) },
-        { "league_id", "36" },
-        { "status", i % 3 == 0 ? "全" : i % 3 == 1 ? "未"
-                                                   : "<span>67'</span>" },
-        { "race_start", odds },
-        { "host", team(2 * i, false) },
-        { "guest", team(2 * i + 1, false) },
-        { "league", { { "id", "36" }, { "name", benchsupport::leagueName(0) }, { "short_name", benchsupport::leagueShortName(0) }, { "important", 1 }, { "star", 5 } } },
-        { "race_end", score },
-        { "race_half", score },
-        { "race_data", score },
-        { "events_graph", { { "ml", 90 }, { "status", 67 }, { "events", json::array({ { { "status", 23 }, { "content", benchsupport::playerName(0) }, { "type", "host_goal" } } }) } } },
     };
 }
 
@@ -111,14 +71,7 @@ const std::string& liveAnswer()
 
 const std::string& dayAnswer()
 {
-    static const std::string text = [] {
-        json races = json::array();
-        for (size_t i = 0; i < DayMatches; ++i)
-            races.push_back(dayMatch(i));
-        return json { { "result", "ok" }, { "total", DayMatches }, { "page", 1 }, { "selected_day", "20150704" }, { "today_date", "20150704" },
-            { "selected_status", "0" }, { "races", std::move(races) } }
-            .dump();
-    }();
+    static const std::string text = benchsupport::dayAnswer(DayMatches);
     return text;
 }
 

@@ -100,7 +100,7 @@ void RaceDetailView::setDisplayFullContentView(bool full, std::function<void(dou
         ViewPosition::resizeToHeight(*m_bottomContentView, areaHeight);
     std::weak_ptr<kit::View> weakSelf = weak_from_this();
     kit::View::animate(
-        AnimationDuration,
+        AnimationDuration, 0, kit::AnimationCurve::EaseIn,
         [this, top, areaHeight, animation] {
             ViewPosition::moveOriginToPointY(*m_toolbar, top);
             ViewPosition::moveOriginToPointY(*m_bottomContentView, top + ToolbarHeight);

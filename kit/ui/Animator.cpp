@@ -42,10 +42,10 @@ void Animator::noteChange(View& view, const std::string& key, AnimationValue fro
     frame.changes.push_back({ layer, key, std::move(from), std::move(to) });
 }
 
-void Animator::animate(double duration, double delay, std::function<void()> changes, std::function<void(bool)> completion)
+void Animator::animate(double duration, double delay, std::function<void()> changes, std::function<void(bool)> completion, AnimationCurve curve)
 {
     unsigned long id = m_nextId++;
-    m_stack.push_back({ id, std::max(0.0, duration), std::max(0.0, delay), {} });
+    m_stack.push_back({ id, std::max(0.0, duration), std::max(0.0, delay), curve, {} });
     if (changes)
         changes();
     Frame frame = std::move(m_stack.back());
@@ -59,6 +59,7 @@ void Animator::animate(double duration, double delay, std::function<void()> chan
             continue;
         auto animation = LayerAnimation::basic(change.key, std::move(change.from), std::move(change.to), frame.duration);
         animation.viewAnimation = id;
+        animation.curve = frame.curve;
         // Replacing the key cuts short an earlier view animation of the same property.
         layer->addAnimation(std::move(animation), change.key);
         running.targets.emplace_back(layer, change.key);

@@ -561,6 +561,11 @@ void View::animate(double duration, double delay, std::function<void()> animatio
     Animator::shared().animate(duration, delay, std::move(animations), std::move(completion));
 }
 
+void View::animate(double duration, double delay, AnimationCurve curve, std::function<void()> animations, std::function<void(bool)> completion)
+{
+    Animator::shared().animate(duration, delay, std::move(animations), std::move(completion), curve);
+}
+
 void View::performWithoutAnimation(const std::function<void()>& changes)
 {
     Animator::shared().performWithoutAnimation(changes);

@@ -183,6 +183,8 @@ public:
     // false. Property changes recorded: frame, bounds, center, alpha, background colour, transform.
     static void animate(double duration, std::function<void()> animations, std::function<void(bool finished)> completion = {});
     static void animate(double duration, double delay, std::function<void()> animations, std::function<void(bool finished)> completion);
+    // The same with a curve other than the default ease-in-out, recorded on each layer animation.
+    static void animate(double duration, double delay, AnimationCurve, std::function<void()> animations, std::function<void(bool finished)> completion);
     // Runs the changes without recording them in any surrounding animation.
     static void performWithoutAnimation(const std::function<void()>&);
 

@@ -364,6 +364,13 @@ TEST_F(RaceDetailViewControllerTest, DraggingATabsListSlidesTheBarOverTheHeadAnd
         EXPECT_EQ(list.contentOffset().y, 0) << "the rows stand still while the bar moves";
         EXPECT_EQ(view().bottomContentView()->frame().minY(), c.barWhileDragging + RaceDetailView::ToolbarHeight);
         list.endDragging();
+        if (c.barAfter != c.barWhileDragging) {
+            // The bar eases into place.
+            const auto* slide = view().toolbar()->layer().animationForKey("position");
+            ASSERT_TRUE(slide);
+            EXPECT_EQ(slide->duration, RaceDetailView::AnimationDuration);
+            EXPECT_EQ(slide->curve, kit::AnimationCurve::EaseIn);
+        }
         advance(RaceDetailView::AnimationDuration);
         runPending();
         EXPECT_EQ(view().toolbar()->frame().minY(), c.barAfter);
