@@ -8,6 +8,7 @@
 #include "kit/base/RunLoop.h"
 #include "kit/render/SdlHost.h"
 #include "kit/render/Snapshot.h"
+#include "kit/services/PhotoLibrary.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
@@ -113,6 +114,8 @@ int AppHost::run(const Options& options, std::ostream& out, std::ostream& err)
         // Before anything can show one: the network manager's alerts are the UI kit's.
         NetworkManager::manager().setAlertViewFactory(KitServiceAlertView::factory());
         ScreenOpeners::install();
+        // The pickers' photo library is the user's pictures folder.
+        kit::PhotoLibrary::shared().setFolder(kit::PhotoLibrary::userPicturesFolder());
     });
     application.setDelegate(delegate);
     application.launch(kit::Json::object());

@@ -32,3 +32,8 @@ std::shared_ptr<kit::ViewController> CommunityStandInScreens::makeRaceCommentsCo
 {
     return std::make_shared<RaceCommentsContentViewController>();
 }
+
+void CommunityStandInScreens::openUserCircle(kit::NavigationController& navigation, const std::string&)
+{
+    navigation.pushViewController(std::make_shared<TabStandInViewController>("user_circle_standin"), true);
+}

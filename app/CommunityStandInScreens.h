@@ -12,4 +12,5 @@ public:
     void openPostNews(kit::NavigationController& navigation) override;
     void openUserNews(kit::NavigationController& navigation, const std::string& userId, const std::string& title) override;
     std::shared_ptr<kit::ViewController> makeRaceCommentsContentViewController() override;
+    void openUserCircle(kit::NavigationController& navigation, const std::string& userId) override;
 };

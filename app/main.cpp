@@ -3,6 +3,7 @@
 #include "app/CommentsGallery.h"
 #include "app/CommunityGallery.h"
 #include "app/DetailGallery.h"
+#include "app/ProfileGallery.h"
 #include "app/RacesGallery.h"
 #include "app/SampleService.h"
 #include "app/ScreenOpeners.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
     DetailGallery::addTo(viewer);
     TipsGallery::addTo(viewer);
     CommunityGallery::addTo(viewer);
+    ProfileGallery::addTo(viewer);
     ShellGallery::addTo(viewer);
     SignInGallery::addTo(viewer);
     WidgetGallery::addTo(viewer);

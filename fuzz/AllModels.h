@@ -22,6 +22,8 @@
 #include "service/models/ResNewsList.h"
 #include "service/models/ResNotificationMessageList.h"
 #include "service/models/ResPanKouLive.h"
+#include "service/models/ResProfilePhoto.h"
+#include "service/models/ResQianDao.h"
 #include "service/models/ResRaceComment.h"
 #include "service/models/ResRaceCommentsList.h"
 #include "service/models/ResRaceDetailData.h"
@@ -128,7 +130,8 @@ inline void buildAllModels(const kit::JsonValue& answer)
     // The answers of the operations...
     buildEach<ResRacesData, ResDiaryData, ResMyFavedList, ResTeamsData, ResCountryData, ResLeaguesData, ResHotRacesList,
         ResLiveBroadcastData, ResRaceDetailData, ResRaceCommentsList, ResNewsCommentsList, ResNewsList, ResUserCircleList,
-        ResRankList, ResWealthList, ResRaceRecommendListData, ResRecommendBuyData, ResNotificationMessageList, ResUserTransactionList>(answer);
+        ResRankList, ResWealthList, ResRaceRecommendListData, ResRecommendBuyData, ResNotificationMessageList, ResUserTransactionList,
+        ResQianDao, ResProfilePhoto>(answer);
     // ...and every class read directly from the answer object, as models nest them.
     buildEach<ResRace, ResRaceLive, ResTeam, ResTeamLive, ResLeague, ResLeagueLive, ResCountry, ResScore, ResScoreLive,
         ResEvent, ResEventLive, ResEventsGraph, ResPanKou, ResPanKouLive, ResPanKouData, ResRangPanKouData,

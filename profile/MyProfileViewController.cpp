@@ -1,57 +1,551 @@
 #include "profile/MyProfileViewController.h"
 
+#include "community/RateView.h"
+#include "kit/base/Format.h"
 #include "kit/base/Localization.h"
+#include "kit/base/RunLoop.h"
+#include "kit/net/HttpOperation.h"
+#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/TapGestureRecognizer.h"
+#include "kit/ui/Window.h"
+#include "profile/GuestBandTipsTableViewCell.h"
+#include "profile/MyProfileDetailInfoViewController.h"
+#include "profile/MyProfileView.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
+#include "service/requests/ReqQianDao.h"
+#include "service/requests/ReqUploadImage.h"
 #include "ui/ColorAdditional.h"
+#include "ui/CustomActionSheet.h"
+#include "ui/CustomTableViewCell.h"
+#include "ui/DataEmptyView.h"
 #include "ui/FontAdditional.h"
+#include "ui/ImageViewAdditional.h"
+#include "ui/LargeClickZoneButton.h"
+#include "ui/LoadMoreView.h"
+#include "ui/LoadingView.h"
 #include "ui/NavigationBarButton.h"
+#include "ui/RefreshScrollView.h"
+#include "ui/RefreshView.h"
+#include "ui/ScreenOpener.h"
+#include "ui/WebViewController.h"
+#include "ui/openers/CommunityOpener.h"
+#include "ui/openers/ProfileOpener.h"
+#include "ui/openers/RacesOpener.h"
+#include "ui/openers/SignInOpener.h"
+#include "ui/openers/TipsOpener.h"
+
+#include <array>
 
 namespace {
 
-constexpr double NameFontSize = 15;
-constexpr double SideInset = 20;
-constexpr kit::Rect SettingsButtonFrame { 0, 0, 44, 30 };
+// The menu.
+constexpr long GuestSection = 0;
+constexpr long MenuSection = 1;
+constexpr long MallSection = 2;
+constexpr double RowHeight = 44;
+constexpr double FirstHeaderHeight = 10;
+constexpr double HeaderHeight = 5;
+constexpr double FooterHeight = 5;
+constexpr double RowFontSize = 14;
+constexpr double RowSeparatorLeft = 35;
+enum class MenuRow { Account,
+    Faved,
+    Circle,
+    News,
+    Recommend };
+struct MenuEntry {
+    MenuRow row;
+    const char* icon;
+    const char* titleKey;
+};
+constexpr std::array<MenuEntry, 5> MenuRows { {
+    { MenuRow::Account, "my_profile_account", "account_info" },
+    { MenuRow::Faved, "my_fav_icon", "my_faved" },
+    { MenuRow::Circle, "profile_friends", "my_circle" },
+    { MenuRow::News, "profile_news", "my_news" },
+    { MenuRow::Recommend, "recommend_history_icon", "my_recommend" },
+} };
+constexpr const char* MallIcon = "coin_mall";
+constexpr const char* MallTitleKey = "coin_mall";
 
+// The look.
+constexpr const char* GrayRing = "BEC3C5";
+constexpr const char* GrayRefreshImage = "empty_refresh_gray_normal";
+constexpr const char* HeadBarColor = "098E67";
+constexpr const char* UsualBarColor = "087F5C";
+constexpr double BarTitleFontSize = 17;
+constexpr kit::Rect RightButtonFrame { 0, 0, 25, 23 };
+constexpr const char* NotificationNormalImage = "notification_normal";
+constexpr const char* NotificationClickImage = "notification_click";
+constexpr const char* AvatarPlaceholder = "avatar_default";
+constexpr const char* CoinFormat = "%@%ld";
+constexpr const char* PageNameKey = "master_myprofile";
+constexpr const char* CheckInEvent = "qiandao_click";
+
+// The check-in answers.
+constexpr int64_t CheckedInNow = 1;
+constexpr int64_t CheckedInBefore = 2;
+
+// Action sheet buttons.
+constexpr long TakePhotoButton = 0;
+constexpr long ChooseFromLibraryButton = 1;
+
+template<typename Opener>
+Opener* opener()
+{
+    return ScreenOpener<Opener>::current();
+}
+
+}
+
+MyProfileViewController::MyProfileViewController() = default;
+
+MyProfileView& MyProfileViewController::profileView()
+{
+    return static_cast<MyProfileView&>(*view());
+}
+
+void MyProfileViewController::loadView()
+{
+    auto head = std::make_shared<MyProfileView>();
+    head->contentView()->loadingView().setHidden(true);
+    setView(head);
 }
 
 void MyProfileViewController::viewDidLoad()
 {
-    BaseHudViewController::viewDidLoad();
-    view()->setBackgroundColor(ColorAdditional::backgroundGrayColor());
+    BaseRefreshViewController::viewDidLoad();
+    m_isNeedDelay = false;
+    setTitle(kit::localizedString(PageNameKey));
+    auto self = sharedAs<MyProfileViewController>();
+    auto& head = profileView();
 
-    auto settings = std::make_shared<NavigationBarButton>(SettingsButtonFrame);
-    settings->setTitle(kit::localizedString("settings"), kit::ControlStateNormal);
-    settings->setPostion(1);
-    navigationItem().setRightBarButtonItem(std::make_shared<kit::BarButtonItem>(settings));
+    auto& table = head.infoTableView();
+    table.registerClass<CustomTableViewCell>(CellIdentifier);
+    table.setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
+    table.setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
 
-    m_nameLabel = std::make_shared<kit::Label>();
-    m_nameLabel->setFont(FontAdditional::defaultFontWithSize(NameFontSize));
-    m_nameLabel->setTextColor(ColorAdditional::textGrayColor());
-    m_nameLabel->setTextAlignment(kit::TextAlignment::Center);
-    m_nameLabel->setNumberOfLines(0);
-    view()->addSubview(m_nameLabel);
-    showSession();
+    // The grey look of the refresh parts.
+    const auto ring = kit::Color::colorWithHexRGB(GrayRing);
+    loadingView()->circleProgressView().setColor(ring);
+    head.contentView()->refreshView().indicator().setColor(ring);
+    head.contentView()->loadingView().indicator().setColor(ring);
+    dataEmptyView()->setTitleLabelColor(ring);
+    auto refreshImage = kit::Image::imageNamed(GrayRefreshImage);
+    dataEmptyView()->refreshButton().setBackgroundImage(refreshImage, kit::ControlStateNormal);
+    dataEmptyView()->refreshButton().setBackgroundImage(refreshImage, kit::ControlStateSelected);
+    setIsMoveRefreshViewToBelow(false);
 
-    observeNotification(NotificationPhotoDidUpdated, [this](const kit::Notification&) { showSession(); });
-    observeNotification(kNotificationLogout, [this](const kit::Notification&) { showSession(); });
+    head.actionButton()->addTarget(self, KIT_ACTION(&MyProfileViewController::qianDaoButtonClick), kit::ControlEventTouchUpInside);
+    head.loginButton()->addTarget(self, KIT_ACTION(&MyProfileViewController::loginButtonClick), kit::ControlEventTouchUpInside);
+    auto tap = std::make_shared<kit::TapGestureRecognizer>();
+    tap->addTarget(self, KIT_ACTION(&MyProfileViewController::photoActionSheet));
+    head.photoImageView()->addGestureRecognizer(tap);
+
+    observeNotification(NotificationPhotoDidUpdated, [this](const kit::Notification&) { updateUserInfo(); });
+    observeNotification(kNotificationLogout, [this](const kit::Notification&) { updateUserInfo(); });
+    observeNotification(NotificationMessageCountChanged, [this](const kit::Notification&) { updateUserInfo(); });
+
+    m_rightButton = std::make_shared<NavigationBarButton>(RightButtonFrame);
+    m_rightButton->setPostion(1);
+    m_rightButton->setImage(kit::Image::imageNamed(NotificationNormalImage), kit::ControlStateNormal);
+    m_rightButton->setImage(kit::Image::imageNamed(NotificationClickImage), kit::ControlStateSelected);
+    m_rightButton->addTarget(self, KIT_ACTION(&MyProfileViewController::notificationAction), kit::ControlEventTouchUpInside);
+    navigationItem().setRightBarButtonItem(std::make_shared<kit::BarButtonItem>(m_rightButton));
+}
+
+void MyProfileViewController::viewWillAppear(bool animated)
+{
+    BaseRefreshViewController::viewWillAppear(animated);
+    if (auto* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, false);
+    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(PageNameKey));
+    updateUserInfo();
+}
+
+void MyProfileViewController::viewWillDisappear(bool animated)
+{
+    BaseRefreshViewController::viewWillDisappear(animated);
+    kit::AnalyticsReporter::shared().endPage(kit::localizedString(PageNameKey));
+}
+
+void MyProfileViewController::viewDidAppear(bool animated)
+{
+    BaseRefreshViewController::viewDidAppear(animated);
+    if (auto* navigation = navigationController()) {
+        navigation->navigationBar().setBarTintColor(kit::Color::colorWithHexRGB(HeadBarColor));
+        navigation->navigationBar().setTitleTextAttributes({ FontAdditional::defaultBoldFontWithSize(BarTitleFontSize), kit::Color::whiteColor() });
+    }
+}
+
+void MyProfileViewController::viewDidDisappear(bool animated)
+{
+    BaseRefreshViewController::viewDidDisappear(animated);
+    if (auto* navigation = navigationController()) {
+        navigation->navigationBar().setBarTintColor(kit::Color::colorWithHexRGB(UsualBarColor));
+        navigation->navigationBar().setTitleTextAttributes({ FontAdditional::defaultBoldFontWithSize(BarTitleFontSize), ColorAdditional::navigationBarTitleColor() });
+    }
 }
 
 void MyProfileViewController::viewDidLayoutSubviews()
 {
-    BaseHudViewController::viewDidLayoutSubviews();
-    auto bounds = view()->bounds();
-    m_nameLabel->setFrame({ SideInset, 0, bounds.width() - 2 * SideInset, bounds.height() });
+    BaseRefreshViewController::viewDidLayoutSubviews();
+    profileView().infoTableView().setSeparatorInset({});
 }
 
-void MyProfileViewController::showSession()
+RefreshViewInterface* MyProfileViewController::refreshDataView()
 {
-    auto& session = NetworkManager::manager().session();
-    if (session && session->userName())
-        m_nameLabel->setText(*session->userName());
-    else
-        m_nameLabel->setText(kit::localizedString("myprofile_logged_out_standin"));
+    return isViewLoaded() ? profileView().contentView().get() : nullptr;
+}
+
+bool MyProfileViewController::canRefresh()
+{
+    return NetworkManager::manager().session() != nullptr;
+}
+
+std::shared_ptr<kit::HttpOperation> MyProfileViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
+{
+    // The renewal holds the screen and the completion until it ends; when it sends nothing (no
+    // session and no guest account left to renew), the refresh ends at once.
+    auto self = sharedAs<MyProfileViewController>();
+    bool sent = NetworkManager::manager().refreshSession(
+        [self, completion] { completion(nullptr, RequestOutcome::succeeded()); },
+        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) { completion(operation, outcome); });
+    if (!sent)
+        completion(nullptr, RequestOutcome::succeeded());
+    return nullptr;
+}
+
+void MyProfileViewController::updateUserInfo()
+{
+    std::weak_ptr<MyProfileViewController> weak = sharedAs<MyProfileViewController>();
+    const double delay = m_isNeedDelay ? HeadUpdateDelay : 0;
+    m_isNeedDelay = true;
+    kit::RunLoop::main().afterDelay(delay, [weak] {
+        if (auto self = weak.lock())
+            self->showHead();
+    });
+}
+
+void MyProfileViewController::showHead()
+{
+    if (!isViewLoaded())
+        return;
+    auto& head = profileView();
+    const auto& session = NetworkManager::manager().session();
+    auto& checkIn = *head.actionButton();
+    if (session) {
+        ImageViewAdditional::setAvatarWithURL(head.photoImageView(), session->photo());
+        head.nameLabel().setText(session->isGuest() ? kit::localizedString("guest") : session->userName().value_or(""));
+        checkIn.setHidden(false);
+        checkIn.setSelected(session->isQianDaoDone());
+        checkIn.setUserInteractionEnabled(!session->isQianDaoDone());
+        head.loginButton()->setHidden(true);
+        head.photoImageView()->setUserInteractionEnabled(true);
+        head.coinImageView()->setHidden(false);
+        head.coinLabel().setHidden(false);
+        head.coinLabel().setText(kit::format(CoinFormat, { kit::localizedString("account_coin_count"), session->coin() }));
+        m_rightButton->setSelected(session->unreadCommentCount() + session->unreadNotificationCount() >= 1);
+    } else {
+        head.photoImageView()->setImage(kit::Image::imageNamed(AvatarPlaceholder));
+        head.nameLabel().setText(kit::localizedString("not_login"));
+        checkIn.setHidden(true);
+        head.loginButton()->setHidden(false);
+        head.photoImageView()->setUserInteractionEnabled(false);
+        head.coinImageView()->setHidden(true);
+        head.coinLabel().setHidden(true);
+        m_rightButton->setSelected(false);
+    }
+    head.weekRateView().setReturnRate(session ? session->weekReturnRate() : std::nullopt);
+    head.monthRateView().setReturnRate(session ? session->monthReturnRate() : std::nullopt);
+    head.seasonRateView().setReturnRate(session ? session->seasonReturnRate() : std::nullopt);
+    head.setNeedsLayout();
+    head.infoTableView().reloadData();
+}
+
+void MyProfileViewController::qianDaoButtonClick(kit::Control*)
+{
+    kit::AnalyticsReporter::shared().event(CheckInEvent);
+    sendQianDao();
+}
+
+void MyProfileViewController::sendQianDao()
+{
+    std::weak_ptr<MyProfileViewController> weak = sharedAs<MyProfileViewController>();
+    auto request = std::make_shared<ReqQianDao>();
+    auto operation = request->request(
+        [weak](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResQianDao>& answer) {
+            auto self = weak.lock();
+            const auto outcome = answer ? answer->qiandao() : std::nullopt;
+            if (outcome == CheckedInNow) {
+                if (self)
+                    self->hideHud();
+                if (const auto& session = NetworkManager::manager().session()) {
+                    // A balance the answer lacks stays as it was.
+                    if (answer->coin())
+                        session->setCoin(*answer->coin());
+                    session->setIsQianDaoDone(true);
+                    NetworkManager::manager().storeSession();
+                }
+                if (self)
+                    self->updateUserInfo();
+                return;
+            }
+            if (self)
+                self->sharedHudWithErrorText(kit::localizedString(outcome == CheckedInBefore ? "qiandao_tips1" : "qiandao_tips2"));
+        },
+        [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            if (auto self = weak.lock())
+                self->sharedHudWithError(outcome, [] {});
+        });
+    sharedHudWithOperation(operation);
+}
+
+void MyProfileViewController::loginButtonClick(kit::Control*)
+{
+    if (auto* signIn = opener<SignInOpener>())
+        signIn->presentLogin();
+}
+
+void MyProfileViewController::bandButtonClick(kit::Control*)
+{
+    auto* navigation = navigationController();
+    if (auto* signIn = opener<SignInOpener>(); signIn && navigation)
+        signIn->openGuestBinding(*navigation);
+}
+
+void MyProfileViewController::notificationAction(kit::Control*)
+{
+    auto* navigation = navigationController();
+    if (!NetworkManager::manager().session()) {
+        loginButtonClick(nullptr);
+        return;
+    }
+    if (auto* profile = opener<ProfileOpener>(); profile && navigation)
+        profile->openMessages(*navigation);
+}
+
+void MyProfileViewController::photoActionSheet(kit::GestureRecognizer*)
+{
+    auto self = sharedAs<MyProfileViewController>();
+    auto sheet = std::make_shared<CustomActionSheet>(std::nullopt, std::static_pointer_cast<kit::ActionSheetDelegate>(self), kit::localizedString("cancel"), std::nullopt,
+        std::vector<std::string> { kit::localizedString("Take_a_photo"), kit::localizedString("Choose_From_Library") });
+    if (!kit::ImagePickerController::isSourceTypeAvailable(kit::ImagePickerSourceType::Camera)) {
+        if (auto* camera = sheet->buttonAtIndex(TakePhotoButton))
+            camera->setEnabled(false);
+    }
+    auto* navigation = navigationController();
+    kit::View* over = navigation && navigation->isViewLoaded() ? navigation->view().get() : view().get();
+    sheet->showInView(over);
+    m_actionSheet = sheet;
+}
+
+void MyProfileViewController::clickedButtonAtIndex(kit::ActionSheet& sheet, long buttonIndex)
+{
+    if (m_actionSheet.lock().get() != &sheet)
+        return;
+    if (buttonIndex == TakePhotoButton)
+        pickPhotoFromSource(kit::ImagePickerSourceType::Camera);
+    else if (buttonIndex == ChooseFromLibraryButton)
+        pickPhotoFromSource(kit::ImagePickerSourceType::PhotoLibrary);
+}
+
+void MyProfileViewController::pickPhotoFromSource(kit::ImagePickerSourceType source)
+{
+    auto picker = TLImagePickerController::initWithSourceType(source);
+    picker->setAllowsEditing(true);
+    picker->setDelegate(std::static_pointer_cast<TLImagePickerControllerDelegate>(sharedAs<MyProfileViewController>()));
+    kit::ViewController* presenter = navigationController() ? static_cast<kit::ViewController*>(navigationController()) : this;
+    presenter->presentViewController(picker, true);
+}
+
+void MyProfileViewController::didFinishPickingImageWithInfo(TLImagePickerController& picker, const kit::ImagePickerInfo& info)
+{
+    uploadPhoto(picker.allowsEditing() ? info.editedImage : info.originalImage);
+}
+
+void MyProfileViewController::uploadPhoto(const std::shared_ptr<const kit::Image>& image)
+{
+    std::weak_ptr<MyProfileViewController> weak = sharedAs<MyProfileViewController>();
+    auto request = std::make_shared<ReqUploadImage>();
+    request->setImage(image);
+    auto operation = request->upload(
+        [weak](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResProfilePhoto>& answer) {
+            const auto photo = answer ? answer->photo() : std::nullopt;
+            if (const auto& session = NetworkManager::manager().session(); session && photo) {
+                session->setPhoto(photo);
+                NetworkManager::manager().storeSession();
+            }
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (!photo) {
+                self->hideHud();
+                return;
+            }
+            ImageViewAdditional::setImageWithURL(self->profileView().photoImageView(), *photo, AvatarPlaceholder, kit::ImageLoaderOptions::RetryFailed,
+                [weak](const std::shared_ptr<const kit::Image>&, const std::optional<kit::Error>&, const std::string&) {
+                    if (auto screen = weak.lock())
+                        screen->hideHud();
+                });
+        },
+        [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            if (auto self = weak.lock())
+                self->sharedHudWithError(outcome, [] {});
+        });
+    // The spinner binds to the upload on the next turn, once the picker has gone.
+    kit::RunLoop::main().post([weak, operation] {
+        if (auto self = weak.lock(); self && operation && !operation->isFinished())
+            self->sharedHudWithOperation(operation);
+    });
+}
+
+long MyProfileViewController::numberOfSectionsInTableView(kit::TableView&)
+{
+    return 3;
+}
+
+long MyProfileViewController::numberOfRowsInSection(kit::TableView&, long section)
+{
+    const auto& session = NetworkManager::manager().session();
+    switch (section) {
+    case GuestSection:
+        return session && session->isGuest() ? 1 : 0;
+    case MenuSection:
+        return static_cast<long>(MenuRows.size());
+    case MallSection:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+std::shared_ptr<kit::TableViewCell> MyProfileViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    std::shared_ptr<kit::TableViewCell> cell;
+    if (indexPath.section == GuestSection) {
+        auto guest = std::dynamic_pointer_cast<GuestBandTipsTableViewCell>(table.dequeueReusableCellWithIdentifier(GuestCellIdentifier));
+        if (!guest)
+            guest = std::make_shared<GuestBandTipsTableViewCell>(kit::TableViewCellStyle::Subtitle, GuestCellIdentifier);
+        auto& band = *guest->bandButton();
+        if (band.actionsForTarget(this, kit::ControlEventTouchUpInside).empty())
+            band.addTarget(sharedAs<MyProfileViewController>(), KIT_ACTION(&MyProfileViewController::bandButtonClick), kit::ControlEventTouchUpInside);
+        guest->textLabel()->setText(kit::localizedString("guest_band_tips_title"));
+        guest->detailTextLabel()->setText(kit::localizedString("guest_band_tips_detail"));
+        guest->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+        cell = guest;
+    } else {
+        auto row = table.dequeueReusableCellWithIdentifier<CustomTableViewCell>(CellIdentifier, indexPath);
+        if (!row)
+            return nullptr;
+        const bool mall = indexPath.section == MallSection;
+        const auto& entry = MenuRows[static_cast<size_t>(std::clamp<long>(indexPath.row, 0, MenuRows.size() - 1))];
+        row->arrowImageView().setHidden(false);
+        row->imageView()->setImage(kit::Image::imageNamed(mall ? MallIcon : entry.icon));
+        row->textLabel()->setText(kit::localizedString(mall ? MallTitleKey : entry.titleKey));
+        row->setSelectionStyle(kit::TableViewCellSelectionStyle::Default);
+        cell = row;
+    }
+    cell->setBackgroundColor(kit::Color::whiteColor());
+    cell->textLabel()->setFont(FontAdditional::defaultFontWithSize(RowFontSize));
+    cell->setSeparatorInset({ 0, RowSeparatorLeft, 0, 0 });
+    cell->setLayoutMargins({});
+    cell->setNeedsLayout();
+    return cell;
+}
+
+double MyProfileViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return RowHeight;
+}
+
+double MyProfileViewController::heightForHeaderInSection(kit::TableView&, long section)
+{
+    return section == GuestSection ? FirstHeaderHeight : HeaderHeight;
+}
+
+double MyProfileViewController::heightForFooterInSection(kit::TableView&, long)
+{
+    return FooterHeight;
+}
+
+std::shared_ptr<kit::View> MyProfileViewController::viewForHeaderInSection(kit::TableView&, long)
+{
+    return std::make_shared<kit::View>();
+}
+
+std::shared_ptr<kit::View> MyProfileViewController::viewForFooterInSection(kit::TableView&, long)
+{
+    return std::make_shared<kit::View>();
+}
+
+void MyProfileViewController::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    table.deselectRowAtIndexPath(indexPath, false);
+    if (indexPath.section == GuestSection)
+        return;
+    const auto& session = NetworkManager::manager().session();
+    if (!session) {
+        loginButtonClick(nullptr);
+        return;
+    }
+    auto* navigation = navigationController();
+    if (!navigation)
+        return;
+    if (indexPath.section == MallSection) {
+        openMallPage();
+        return;
+    }
+    const std::string userId = session->userId().value_or("");
+    switch (MenuRows[static_cast<size_t>(std::clamp<long>(indexPath.row, 0, MenuRows.size() - 1))].row) {
+    case MenuRow::Account:
+        if (session->isGuest()) {
+            bandButtonClick(nullptr);
+        } else {
+            auto details = std::make_shared<MyProfileDetailInfoViewController>(kit::TableViewStyle::Grouped);
+            details->setTitle(kit::localizedString("account_info"));
+            navigation->pushViewController(details, true);
+        }
+        break;
+    case MenuRow::Faved:
+        if (auto* races = opener<RacesOpener>())
+            races->openUserFavedList(*navigation);
+        break;
+    case MenuRow::Circle:
+        if (auto* community = opener<CommunityOpener>())
+            community->openUserCircle(*navigation, userId);
+        break;
+    case MenuRow::News:
+        if (auto* community = opener<CommunityOpener>())
+            community->openUserNews(*navigation, userId, kit::localizedString("my_news"));
+        break;
+    case MenuRow::Recommend:
+        if (auto* tips = opener<TipsOpener>())
+            tips->openMyRecommend(*navigation);
+        break;
+    }
+}
+
+void MyProfileViewController::openMallPage()
+{
+    const auto& session = NetworkManager::manager().session();
+    auto* navigation = navigationController();
+    if (!session || !navigation)
+        return;
+    // The token goes into the address percent-encoded, on the service's own page host, so the
+    // browser's bridge accepts the page's exchange messages.
+    auto page = WebViewController::initWithURL(WebViewController::mallPageURL(session->token().value_or("")));
+    if (!page)
+        return;
+    page->setTitle(kit::localizedString("coin_mall"));
+    navigation->pushViewController(page, true);
 }

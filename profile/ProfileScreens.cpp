@@ -2,6 +2,7 @@
 
 #include "kit/base/Localization.h"
 #include "kit/ui/NavigationController.h"
+#include "profile/MyMessgeViewController.h"
 #include "profile/MyProfileViewController.h"
 #include "profile/SettingsViewController.h"
 
@@ -15,4 +16,9 @@ void ProfileScreens::openSettings(kit::NavigationController& navigation)
 void ProfileScreens::openMyProfile(kit::NavigationController& navigation)
 {
     navigation.pushViewController(std::make_shared<MyProfileViewController>(), true);
+}
+
+void ProfileScreens::openMessages(kit::NavigationController& navigation)
+{
+    navigation.pushViewController(std::make_shared<MyMessgeViewController>(), true);
 }

@@ -7,4 +7,5 @@ class ProfileScreens : public ProfileOpener {
 public:
     void openSettings(kit::NavigationController& navigation) override;
     void openMyProfile(kit::NavigationController& navigation) override;
+    void openMessages(kit::NavigationController& navigation) override;
 };

@@ -209,7 +209,7 @@ void NetworkManager::refreshSession()
     refreshSession(nullptr, nullptr);
 }
 
-void NetworkManager::refreshSession(std::function<void()> success, StandardRequestion::FailureHandler failure)
+bool NetworkManager::refreshSession(std::function<void()> success, StandardRequestion::FailureHandler failure)
 {
     // The handlers reach the manager through manager(): a request may outlive this object in tests.
     auto onSuccess = [success](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResUserSession>&) {
@@ -232,7 +232,7 @@ void NetworkManager::refreshSession(std::function<void()> success, StandardReque
                 manager.setSession(nullptr);
             }
         });
-        return;
+        return true;
     }
     if (m_session) {
         auto request = std::make_shared<ReqRefreshUser>();
@@ -240,7 +240,9 @@ void NetworkManager::refreshSession(std::function<void()> success, StandardReque
             if (failure)
                 failure(operation, outcome);
         });
+        return true;
     }
+    return false;
 }
 
 void NetworkManager::revokeSession(std::function<void()> success, StandardRequestion::FailureHandler failure)

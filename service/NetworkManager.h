@@ -52,8 +52,9 @@ public:
     // Renews the session: a guest login while a guest UUID is stored and nobody or a guest is logged
     // in (a "NOT_FOUND_THIS_UUID" answer then forgets the UUID and ends the session, after the
     // failure handler), else a refresh of the logged-in user, else nothing. Handlers are optional.
+    // Answers whether a call went out: with nothing sent, neither handler runs.
     void refreshSession();
-    void refreshSession(std::function<void()> success, StandardRequestion::FailureHandler failure);
+    bool refreshSession(std::function<void()> success, StandardRequestion::FailureHandler failure);
     // Renews the access token with the renewal secret; the new token is in the session before
     // `success` runs.
     void revokeSession(std::function<void()> success, StandardRequestion::FailureHandler failure);

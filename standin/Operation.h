@@ -157,6 +157,10 @@ public:
     // "has_unread_notification", "has_unread_comment", "paihang" and the like. Called under the
     // world lock.
     virtual void describeSignedInUser(std::int64_t /*userId*/, nlohmann::json& /*session*/) const { }
+    // Coins another module credited to a user (the daily check-in: "qiandao"), for the module that
+    // keeps the coin transactions to record; the user's coins already hold the new balance. Called
+    // under the world lock, held exclusively.
+    virtual void recordCoinCredit(std::int64_t /*userId*/, std::string_view /*tranType*/, std::int64_t /*amount*/, double /*now*/) { }
 };
 
 } // namespace standin

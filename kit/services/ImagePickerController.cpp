@@ -37,11 +37,8 @@ void ImagePickerController::viewDidLoad()
 
 void ImagePickerController::showPage()
 {
-    std::vector<std::shared_ptr<const Image>> photos;
-    if (isSourceTypeAvailable(m_sourceType) && m_sourceType != ImagePickerSourceType::Camera)
-        photos = PhotoLibrary::shared().photos();
     std::weak_ptr<ViewController> weak = weak_from_this();
-    m_page = std::make_shared<PhotoGridViewController>(std::move(photos), [weak](size_t index) {
+    m_page = std::make_shared<PhotoGridViewController>(std::vector<std::shared_ptr<const Image>> {}, [weak](size_t index) {
         if (auto self = std::static_pointer_cast<ImagePickerController>(weak.lock()))
             self->choosePhotoAtIndex(index);
     });
@@ -51,6 +48,15 @@ void ImagePickerController::showPage()
             self->cancel();
     }));
     setViewControllers({ m_page }, false);
+    // The library's pictures fill the page as they come (a folder's are decoded off the main
+    // thread); a page replaced meanwhile keeps its own.
+    if (isSourceTypeAvailable(m_sourceType) && m_sourceType != ImagePickerSourceType::Camera) {
+        std::weak_ptr<PhotoGridViewController> page = m_page;
+        PhotoLibrary::shared().loadPhotos([page](std::vector<std::shared_ptr<const Image>> photos) {
+            if (auto shown = page.lock())
+                shown->setPhotos(std::move(photos));
+        });
+    }
 }
 
 std::vector<std::shared_ptr<const Image>> ImagePickerController::offeredPhotos()

@@ -46,7 +46,8 @@ public:
 };
 
 // The platform's camera and photo-library picker: a navigation controller whose page shows the
-// photo library (PhotoLibrary) as a grid; a tap on a picture picks it. This device has no camera:
+// photo library (PhotoLibrary) as a grid, filled once the library's pictures are decoded; a tap on
+// a picture picks it. This device has no camera:
 // isSourceTypeAvailable says so, and a camera picker shows an empty page that can only be
 // cancelled. Tests (and the desktop host) pick with choosePhotoAtIndex and cancel with cancel.
 // Main thread.
@@ -69,7 +70,8 @@ public:
     std::shared_ptr<ImagePickerControllerDelegate> pickerDelegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<ImagePickerControllerDelegate>);
 
-    // The pictures the page offers (none for a camera); the page is made first when needed.
+    // The pictures the page offers now (none for a camera, and none until a folder's pictures are
+    // decoded); the page is made first when needed.
     std::vector<std::shared_ptr<const Image>> offeredPhotos();
     // The user's hand. False for an index the page does not offer.
     bool choosePhotoAtIndex(size_t);

@@ -55,6 +55,13 @@ PhotoGridViewController::PhotoGridViewController(std::vector<std::shared_ptr<con
     setEdgesForExtendedLayout(RectEdgeNone);
 }
 
+void PhotoGridViewController::setPhotos(std::vector<std::shared_ptr<const Image>> photos)
+{
+    m_photos = std::move(photos);
+    if (m_collection)
+        m_collection->reloadData();
+}
+
 void PhotoGridViewController::setChecked(std::set<size_t> checked)
 {
     m_checked = std::move(checked);

@@ -22,6 +22,8 @@ public:
     PhotoGridViewController(std::vector<std::shared_ptr<const Image>> photos, std::function<void(size_t index)> onTap);
 
     const std::vector<std::shared_ptr<const Image>>& photos() const { return m_photos; }
+    // Replaces the pictures (those of a library decoded after the page showed).
+    void setPhotos(std::vector<std::shared_ptr<const Image>>);
     void setChecked(std::set<size_t>);
     CollectionView* collectionView() const { return m_collection.get(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,16 +12,26 @@ class Image;
 class TestHooks;
 
 // The device's photo library, as the photo pickers offer it. This stand-in holds either the
-// pictures of a folder (its JPEG and PNG files in name order, read each time they are asked for;
-// unreadable files are left out) or pictures given directly (tests). Empty until one is set.
-// Main thread.
+// pictures of a folder (its JPEG and PNG files, newest first, read each time they are asked for;
+// unreadable files are left out) or pictures given directly (tests). The app sets the user's
+// pictures folder (userPicturesFolder) at start-up; empty until one is set. Main thread.
 class PhotoLibrary {
 public:
+    using PhotosHandler = std::function<void(std::vector<std::shared_ptr<const Image>>)>;
+
     static PhotoLibrary& shared();
+    // The user's pictures folder: XDG_PICTURES_DIR of the user's "user-dirs.dirs" (in
+    // $XDG_CONFIG_HOME, else ~/.config), else "Pictures" in the home folder.
+    static std::filesystem::path userPicturesFolder();
 
     void setFolder(std::filesystem::path);
     void setImages(std::vector<std::shared_ptr<const Image>>);
+    const std::optional<std::filesystem::path>& folder() const { return m_folder; }
+    // The pictures, decoded on the calling thread.
     std::vector<std::shared_ptr<const Image>> photos() const;
+    // The pictures for a page: given pictures at once; a folder's decoded off the main thread, the
+    // handler running on the main thread once they are.
+    void loadPhotos(PhotosHandler) const;
 
 private:
     friend class TestHooks;
@@ -28,6 +39,8 @@ private:
     void reset();
 
     PhotoLibrary() = default;
+
+    static std::vector<std::shared_ptr<const Image>> decodeFolder(const std::filesystem::path&);
 
     std::optional<std::filesystem::path> m_folder;
     std::vector<std::shared_ptr<const Image>> m_images;

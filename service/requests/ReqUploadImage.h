@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/models/ResProfilePhoto.h"
+#include "service/requests/ModelRequestion.h"
 #include "service/requests/ReqUploadFile.h"
 
 namespace kit {
@@ -7,8 +9,9 @@ class Image;
 }
 
 // Uploads the user's profile photo ("profile_photo", "profile_photo.jpg", "image/jpeg"). The
-// answer's "photo" is the address of the new photo; a success acknowledges the upload.
-class ReqUploadImage : public ReqUploadFile {
+// answer's "photo" is the address of the new photo, which the typed upload() hands its success
+// handler; the outcome comes as an upload's does (no renewal, no alerts).
+class ReqUploadImage : public ModelRequestion<ReqUploadFile, ResProfilePhoto> {
 public:
     ReqUploadImage();
 
@@ -16,6 +19,13 @@ public:
 
     // Keeps only the photo's upload encoding as the file data (none when it cannot be encoded).
     void setImage(const std::shared_ptr<const kit::Image>&);
+
+    // The upload with the answer's model; the acknowledging form stays.
+    using ReqUploadFile::upload;
+    std::shared_ptr<kit::HttpOperation> upload(ModelHandler success, FailureHandler failure)
+    {
+        return request(std::move(success), std::move(failure));
+    }
 
 protected:
     // Fails with PhotoEncoding, sending nothing, without a photo that could be encoded.

@@ -97,4 +97,16 @@ void CommunityModule::describeSignedInUser(std::int64_t userId, nlohmann::json& 
         { "quarter_yinglilv", rates["quarter_yinglilv"] } };
 }
 
+void CommunityModule::recordCoinCredit(std::int64_t userId, std::string_view tranType, std::int64_t amount, double now)
+{
+    CommunityStore::Transaction transaction;
+    transaction.userId = userId;
+    transaction.tranType = std::string(tranType);
+    transaction.amount = amount;
+    transaction.status = "COMPLETED";
+    transaction.balance = m_context.users().coins(userId);
+    transaction.addTime = now;
+    m_store.addTransaction(std::move(transaction));
+}
+
 }

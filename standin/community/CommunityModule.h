@@ -30,6 +30,8 @@ public:
     void advance(const Clock& clock) override;
     // The unread counts of the user's two message lists and the return rates of their tips.
     void describeSignedInUser(std::int64_t userId, nlohmann::json& session) const override;
+    // A completed transaction of the credit, with the user's balance after it.
+    void recordCoinCredit(std::int64_t userId, std::string_view tranType, std::int64_t amount, double now) override;
 
     const CommunityStore& store() const { return m_store; }
     CommunityStore& store() { return m_store; }

@@ -446,6 +446,9 @@ Answer Accounts::checkIn(const Call& call)
     if (now) {
         user->checkInDay = today;
         m_server.users().changeCoins(user->id, CheckInCoins);
+        // The reward shows in the user's coin transactions.
+        if (Module* community = m_server.context().module("community"))
+            community->recordCoinCredit(user->id, "qiandao", CheckInCoins, call.now);
     }
     return Answer::ok({ { "qiandao", now ? 1 : 0 }, { "coin", user->coins } });
 }

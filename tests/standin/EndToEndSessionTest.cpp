@@ -53,8 +53,9 @@ TEST_F(EndToEndTest, AnExpiredTokenIsRenewedAndTheCallRepeated)
     EXPECT_EQ(out.successes, 1) << (out.error ? out.error->message.value_or("") : "");
     EXPECT_EQ(out.failures, 0);
     EXPECT_TRUE(checkIn->relogin()) << "the call was renewed once";
-    ASSERT_TRUE(out.object());
-    EXPECT_EQ((*out.object())["qiandao"], 1);
+    auto* answer = std::any_cast<std::shared_ptr<ResQianDao>>(&out.result);
+    ASSERT_TRUE(answer && *answer);
+    EXPECT_EQ((*answer)->qiandao(), 1);
 
     auto session = NetworkManager::manager().session();
     ASSERT_TRUE(session && session->token());

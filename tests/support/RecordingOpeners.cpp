@@ -55,6 +55,11 @@ void RecordingOpeners::openPostNews(kit::NavigationController&)
     opened.push_back("post news");
 }
 
+void RecordingOpeners::openUserCircle(kit::NavigationController&, const std::string& userId)
+{
+    opened.push_back("user circle " + userId);
+}
+
 void RecordingOpeners::openUserNews(kit::NavigationController&, const std::string& userId, const std::string& title)
 {
     opened.push_back("user news " + userId + " " + title);
@@ -64,6 +69,11 @@ std::shared_ptr<kit::ViewController> RecordingOpeners::makeRaceCommentsContentVi
 {
     opened.push_back("race comments");
     return nullptr;
+}
+
+void RecordingOpeners::openMessages(kit::NavigationController&)
+{
+    opened.push_back("messages");
 }
 
 void RecordingOpeners::openSettings(kit::NavigationController&)

@@ -40,8 +40,10 @@ public:
     void openPostNews(kit::NavigationController&) override;
     void openUserNews(kit::NavigationController&, const std::string& userId, const std::string& title) override;
     std::shared_ptr<kit::ViewController> makeRaceCommentsContentViewController() override;
+    void openUserCircle(kit::NavigationController&, const std::string& userId) override;
     void openSettings(kit::NavigationController&) override;
     void openMyProfile(kit::NavigationController&) override;
+    void openMessages(kit::NavigationController&) override;
     void openUserFavedList(kit::NavigationController&) override;
     std::shared_ptr<kit::ViewController> makeHotRacesViewController() override;
     void presentLogin() override;

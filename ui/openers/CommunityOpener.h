@@ -34,4 +34,7 @@ public:
     virtual void openUserNews(kit::NavigationController& navigation, const std::string& userId, const std::string& title) = 0;
     // The comments tab of the match detail: a new tab controller that is also a RaceDetailTab.
     virtual std::shared_ptr<kit::ViewController> makeRaceCommentsContentViewController() = 0;
+    // A user's circle (the users he follows and his followers), as the "me" tab opens the signed-in
+    // user's: given the user's id, pushed animated; the page titles itself.
+    virtual void openUserCircle(kit::NavigationController& navigation, const std::string& userId) = 0;
 };

@@ -21,4 +21,7 @@ public:
     // The signed-in user's own "me" screen, as a tap on the user's own row opens it: pushed
     // animated.
     virtual void openMyProfile(kit::NavigationController& navigation) = 0;
+    // The messages page (replies to one's comments and notifications), as the "me" tab's bar
+    // button opens it: pushed animated.
+    virtual void openMessages(kit::NavigationController& navigation) = 0;
 };

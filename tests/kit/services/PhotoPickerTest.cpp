@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -78,7 +80,7 @@ TEST_F(PhotoPickerTest, PicturesDecodeWithTheirSizeAndOrientation)
     }
 }
 
-TEST_F(PhotoPickerTest, TheLibraryReadsTheReadablePicturesOfAFolderInNameOrder)
+TEST_F(PhotoPickerTest, TheLibraryReadsTheReadablePicturesOfAFolderNewestFirst)
 {
     auto folder = tempRoot / "Pictures";
     std::filesystem::create_directories(folder);
@@ -86,11 +88,52 @@ TEST_F(PhotoPickerTest, TheLibraryReadsTheReadablePicturesOfAFolderInNameOrder)
     ASSERT_TRUE(kit::writeFileAtomically(folder / "a.png", testsupport::pngOfColor(2, 1, 0)));
     ASSERT_TRUE(kit::writeFileAtomically(folder / "c.png", kit::toBytes("not a picture")));
     ASSERT_TRUE(kit::writeFileAtomically(folder / "notes.txt", kit::toBytes("hello")));
+    // "b.JPG" was taken last, so it comes first whatever its name.
+    auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(folder / "a.png", now - std::chrono::hours(2));
+    std::filesystem::last_write_time(folder / "b.JPG", now - std::chrono::hours(1));
     kit::PhotoLibrary::shared().setFolder(folder);
     auto photos = kit::PhotoLibrary::shared().photos();
     ASSERT_EQ(photos.size(), 2u);
-    EXPECT_EQ(photos[0]->size(), (kit::Size { 2, 1 }));
-    EXPECT_EQ(photos[1]->size(), (kit::Size { 4, 4 }));
+    EXPECT_EQ(photos[0]->size(), (kit::Size { 4, 4 }));
+    EXPECT_EQ(photos[1]->size(), (kit::Size { 2, 1 }));
+
+    // A picker decodes the folder off the main thread and fills its page when the pictures come.
+    auto picker = std::make_shared<kit::ImagePickerController>();
+    window->setRootViewController(picker);
+    EXPECT_TRUE(picker->offeredPhotos().empty());
+    ASSERT_TRUE(runUntil([&] { return picker->offeredPhotos().size() == 2; }));
+    EXPECT_EQ(picker->offeredPhotos()[0]->size(), (kit::Size { 4, 4 }));
+}
+
+TEST_F(PhotoPickerTest, TheUserPicturesFolderIsTheOneTheUserDirectoriesName)
+{
+    auto config = tempRoot / "config";
+    std::filesystem::create_directories(config);
+    // The variables go back as they were when the test ends.
+    struct Variable {
+        const char* name;
+        std::optional<std::string> saved;
+        Variable(const char* n, const std::string& value)
+            : name(n)
+        {
+            if (const char* old = std::getenv(n))
+                saved = old;
+            ::setenv(n, value.c_str(), 1);
+        }
+        ~Variable()
+        {
+            if (saved)
+                ::setenv(name, saved->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+    };
+    Variable configHome("XDG_CONFIG_HOME", config.string());
+    Variable home("HOME", tempRoot.string());
+    EXPECT_EQ(kit::PhotoLibrary::userPicturesFolder(), tempRoot / "Pictures");
+    ASSERT_TRUE(kit::writeFileAtomically(config / "user-dirs.dirs", kit::toBytes("# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n")));
+    EXPECT_EQ(kit::PhotoLibrary::userPicturesFolder(), tempRoot / "Bilder");
 }
 
 class PickerLog : public kit::ImagePickerControllerDelegate, public kit::MultiPhotoPickerControllerDelegate {

@@ -42,7 +42,9 @@ TEST_F(UploadTest, AnUploadIsAMultipartPostOfTheProfilePhoto)
     auto out = upload();
     ASSERT_TRUE(finish(out));
     ASSERT_EQ(out.successes, 1);
-    EXPECT_EQ((*out.object())["photo"], "https://img.example/p.jpg");
+    auto* answer = std::any_cast<std::shared_ptr<ResProfilePhoto>>(&out.result);
+    ASSERT_TRUE(answer && *answer);
+    EXPECT_EQ((*answer)->photo(), "https://img.example/p.jpg");
     auto call = transport->lastCall();
     EXPECT_EQ(call.method(), "POST");
     EXPECT_EQ(call.url(), "http://127.0.0.1:9/v1/user/profile_photo");
@@ -59,6 +61,14 @@ TEST_F(UploadTest, AnUploadIsAMultipartPostOfTheProfilePhoto)
     ASSERT_TRUE(finish(typed));
     EXPECT_EQ(typed.successes, 1);
     EXPECT_EQ(typed.operation, returned);
+
+    // The typed upload hands over the answer's photo address.
+    auto modelled = std::make_shared<ReqUploadImage>();
+    modelled->setImage(photo(40, 30));
+    std::optional<std::string> address;
+    modelled->upload([&](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResProfilePhoto>& typedAnswer) { address = typedAnswer ? typedAnswer->photo() : std::nullopt; }, nullptr);
+    ASSERT_TRUE(runUntil([&] { return address.has_value(); }));
+    EXPECT_EQ(address, "https://img.example/p.jpg");
 }
 
 TEST_F(UploadTest, ACancelledUploadReportsTheCancellation)

@@ -1,0 +1,119 @@
+#include "app/ProfileGallery.h"
+
+#include "community/TLImageEditViewController.h"
+#include "kit/base/Json.h"
+
+#include "kit/base/Localization.h"
+#include "kit/render/ScreenViewer.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ViewController.h"
+#include "profile/MyProfileDetailInfoViewController.h"
+#include "profile/MyProfileViewController.h"
+#include "profile/UserTransactionViewController.h"
+#include "service/NetworkManager.h"
+#include "service/models/ResUserSession.h"
+#include "ui/BaseNavigationController.h"
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+enum class Who {
+    Nobody,
+    User,
+    Guest,
+    LongName,
+    Unbound,
+};
+
+// A made-up session of the kind asked for.
+void signIn(Who who)
+{
+    if (who == Who::Nobody) {
+        NetworkManager::manager().setSession(nullptr);
+        return;
+    }
+    kit::Json json { { "result", "ok" }, { "user_id", "1001" }, { "username", "松风观潮" }, { "mobile", "13800000000" }, { "email", "songfeng@example.org" },
+        { "coin", 1280 }, { "is_qiandao_done", false }, { "has_unread_comment", 2 }, { "has_unread_notification", 0 },
+        { "paihang", { { "week_yinglilv", "12.5" }, { "month_yinglilv", "-3.2" } } },
+        { "access", { { "token", "sample-token" }, { "secret", "sample-secret" }, { "expires", 1900000000 } } } };
+    if (who == Who::Guest) {
+        json["username"] = "guest_5f1c2a";
+        json.erase("mobile");
+        json.erase("email");
+        json["coin"] = 100;
+        json["has_unread_comment"] = 0;
+        json.erase("paihang");
+    } else if (who == Who::LongName) {
+        json["username"] = "一位名字非常非常长的老球迷来自北岚湾";
+        json["is_qiandao_done"] = true;
+        json["coin"] = -20;
+    } else if (who == Who::Unbound) {
+        json.erase("mobile");
+        json.erase("email");
+    }
+    NetworkManager::manager().setSession(ResUserSession::initWithDictionary(json));
+}
+
+std::shared_ptr<kit::ViewController> meTab(Who who)
+{
+    signIn(who);
+    return std::make_shared<BaseNavigationController>(std::make_shared<MyProfileViewController>());
+}
+
+std::shared_ptr<kit::ViewController> accountDetails(Who who)
+{
+    signIn(who);
+    auto details = std::make_shared<MyProfileDetailInfoViewController>(kit::TableViewStyle::Grouped);
+    details->setTitle(kit::localizedString("account_info"));
+    return std::make_shared<BaseNavigationController>(details);
+}
+
+std::shared_ptr<kit::ViewController> transactions()
+{
+    signIn(Who::User);
+    return std::make_shared<BaseNavigationController>(std::make_shared<UserTransactionViewController>(kit::TableViewStyle::Plain));
+}
+
+// A landscape photo of soft stripes, as a camera might give one.
+std::shared_ptr<const kit::Image> samplePhoto()
+{
+    kit::Image::Bitmap bitmap;
+    bitmap.width = 1280;
+    bitmap.height = 960;
+    bitmap.rgba.resize(static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height) * 4);
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            auto* pixel = bitmap.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(bitmap.width) + static_cast<size_t>(x)) * 4;
+            const double wave = 0.5 + 0.5 * std::sin(x / 60.0 + y / 90.0);
+            pixel[0] = static_cast<uint8_t>(40 + 120 * wave);
+            pixel[1] = static_cast<uint8_t>(110 + 80 * (1 - wave));
+            pixel[2] = static_cast<uint8_t>(90 + 60 * wave);
+            pixel[3] = 255;
+        }
+    }
+    return kit::Image::imageWithBitmap(std::move(bitmap));
+}
+
+std::shared_ptr<kit::ViewController> cropEditor()
+{
+    auto editor = std::make_shared<TLImageEditViewController>();
+    editor->setImage(samplePhoto());
+    return std::make_shared<BaseNavigationController>(editor);
+}
+
+}
+
+void ProfileGallery::addTo(kit::ScreenViewer& viewer)
+{
+    viewer.addScreen("profile.me.logged_out", [] { return meTab(Who::Nobody); });
+    viewer.addScreen("profile.me.user", [] { return meTab(Who::User); });
+    viewer.addScreen("profile.me.guest", [] { return meTab(Who::Guest); });
+    viewer.addScreen("profile.me.long_name", [] { return meTab(Who::LongName); });
+    viewer.addScreen("profile.account", [] { return accountDetails(Who::User); });
+    viewer.addScreen("profile.account.unbound", [] { return accountDetails(Who::Unbound); });
+    viewer.addScreen("profile.transactions", [] { return transactions(); });
+    viewer.addScreen("profile.crop_editor", [] { return cropEditor(); });
+}

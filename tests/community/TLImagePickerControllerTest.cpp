@@ -1,0 +1,190 @@
+#include "community/TLImagePickerController.h"
+#include "community/TLImageEditView.h"
+#include "community/TLImageEditViewController.h"
+#include "kit/base/Localization.h"
+#include "kit/services/PhotoLibrary.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/NavigationItem.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/ShapeLayer.h"
+#include "tests/support/UITest.h"
+#include "tests/support/ViewQuery.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A picture of plain pixels; the pixel at (x, y) holds x % 256 in red and y % 256 in green.
+std::shared_ptr<const kit::Image> photo(int width, int height)
+{
+    kit::Image::Bitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto* p = bitmap.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+            p[0] = static_cast<uint8_t>(x % 256);
+            p[1] = static_cast<uint8_t>(y % 256);
+            p[3] = 255;
+        }
+    }
+    return kit::Image::imageWithBitmap(std::move(bitmap));
+}
+
+struct PickLog : TLImagePickerControllerDelegate {
+    std::vector<std::string> events;
+    kit::ImagePickerInfo info;
+    TLImagePickerController* picker = nullptr;
+    void didFinishPickingImageWithInfo(TLImagePickerController& p, const kit::ImagePickerInfo& i) override
+    {
+        events.push_back(p.presentingViewController() ? "result while shown" : "result");
+        picker = &p;
+        info = i;
+    }
+    void imagePickerControllerDidCancel(TLImagePickerController& p) override
+    {
+        events.push_back(p.presentingViewController() ? "cancel while shown" : "cancel");
+    }
+};
+
+struct EditLog : TLImageEditViewControllerDelegate {
+    std::optional<kit::ImagePickerInfo> info;
+    void didFinishEditImageWithInfo(TLImageEditViewController*, const kit::ImagePickerInfo& i) override { info = i; }
+};
+
+class TLImagePickerTest : public testsupport::UITest {
+protected:
+    std::shared_ptr<TLImageEditViewController> editorOn(std::shared_ptr<const kit::Image> image)
+    {
+        auto editor = std::make_shared<TLImageEditViewController>();
+        editor->setImage(std::move(image));
+        window->setRootViewController(editor);
+        window->layoutIfNeeded();
+        runPending();
+        window->layoutIfNeeded();
+        return editor;
+    }
+};
+
+TEST_F(TLImagePickerTest, ALandscapePhotoStartsJustCoveringTheHoleAndCropsItsFullHeight)
+{
+    auto editor = editorOn(photo(1280, 960));
+    auto& edit = editor->editView();
+    auto& scroll = *edit.scrollView();
+    EXPECT_DOUBLE_EQ(edit.frameSide(), 280);
+    EXPECT_EQ(edit.holeFrame(), (kit::Rect { 20, 144, 280, 280 }));
+    EXPECT_EQ(edit.frameLayer().frame(), edit.holeFrame());
+    EXPECT_DOUBLE_EQ(scroll.minimumZoomScale(), 7.0 / 6.0);
+    EXPECT_DOUBLE_EQ(scroll.maximumZoomScale(), 3);
+    EXPECT_DOUBLE_EQ(scroll.zoomScale(), 7.0 / 6.0) << "raised to the minimum";
+    // The photo's sides may be pulled to the hole's: the horizontal range is the photo's overhang.
+    advance(0.5);
+    EXPECT_NEAR(scroll.maximumContentOffset().x - scroll.minimumContentOffset().x, 320.0 * 7 / 6 - 280, 0.001);
+    EXPECT_EQ(edit.cancelButton()->frame(), (kit::Rect { 0, 508, 100, 60 }));
+    EXPECT_EQ(edit.chooseButton()->frame(), (kit::Rect { 220, 508, 100, 60 }));
+
+    EditLog log;
+    auto keep = std::shared_ptr<EditLog>(&log, [](EditLog*) {});
+    editor->setDelegate(keep);
+    ASSERT_TRUE(kit::ViewQuery::tap(*edit.chooseButton()));
+    ASSERT_TRUE(log.info);
+    ASSERT_TRUE(log.info->cropRect);
+    // Started centred: the middle 960 of the 1280 columns, the full height.
+    EXPECT_NEAR(log.info->cropRect->x(), 160, 0.01);
+    EXPECT_NEAR(log.info->cropRect->y(), 0, 0.01);
+    EXPECT_NEAR(log.info->cropRect->width(), 960, 0.01);
+    EXPECT_DOUBLE_EQ(log.info->cropRect->height(), log.info->cropRect->width());
+    ASSERT_TRUE(log.info->editedImage);
+    EXPECT_EQ(log.info->editedImage->size(), (kit::Size { 960, 960 }));
+    EXPECT_EQ(log.info->editedImage->bitmap()->rgba[0], 160 % 256) << "the cut starts at the crop's column";
+    EXPECT_EQ(log.info->originalImage->size(), (kit::Size { 1280, 960 }));
+}
+
+TEST_F(TLImagePickerTest, APhotoCoveringTheHoleKeepsZoomOneAndACutPastItsEdgeKeepsWhatLiesInside)
+{
+    // 640 x 1200 fits 302.9 x 568: the fitted photo covers the 280-point hole already.
+    auto editor = editorOn(photo(640, 1200));
+    auto& scroll = *editor->editView().scrollView();
+    EXPECT_LT(scroll.minimumZoomScale(), 1);
+    EXPECT_DOUBLE_EQ(scroll.zoomScale(), 1);
+
+    auto cut = TLImageEditViewController::croppedImage(*photo(100, 80), { -10.5, 50, 40, 40 });
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->size(), (kit::Size { 30, 30 })) << "columns 0..29 of -11..29, rows 50..79";
+    EXPECT_FALSE(TLImageEditViewController::croppedImage(*photo(100, 80), { 200, 0, 10, 10 }));
+}
+
+TEST_F(TLImagePickerTest, PickingReportsAfterClosingCancellingBeforeAndRechooseNothing)
+{
+    kit::PhotoLibrary::shared().setImages({ photo(1280, 960), photo(64, 48) });
+    auto presenter = std::make_shared<kit::ViewController>();
+    window->setRootViewController(presenter);
+    auto log = std::make_shared<PickLog>();
+
+    // Without editing: the upright photo and no cut, told once the picker has closed.
+    auto plain = TLImagePickerController::initWithSourceType(kit::ImagePickerSourceType::PhotoLibrary);
+    plain->setDelegate(log);
+    presenter->presentViewController(plain, true);
+    advance(0.5);
+    ASSERT_EQ(plain->picker()->offeredPhotos().size(), 2u);
+    ASSERT_TRUE(plain->picker()->choosePhotoAtIndex(1));
+    EXPECT_TRUE(log->events.empty()) << "nothing before the picker has closed";
+    advance(0.5);
+    ASSERT_EQ(log->events, (std::vector<std::string> { "result" }));
+    EXPECT_FALSE(log->info.editedImage);
+    EXPECT_FALSE(log->info.cropRect);
+    EXPECT_EQ(log->info.originalImage->size(), (kit::Size { 64, 48 }));
+    EXPECT_FALSE(presenter->presentedViewController());
+
+    // With editing: the editor comes over the library; "Rechoose" goes back and tells nobody;
+    // the editor's "cancel" ends the whole pick, told before the picker closes.
+    log->events.clear();
+    auto editing = TLImagePickerController::initWithSourceType(kit::ImagePickerSourceType::PhotoLibrary);
+    editing->setAllowsEditing(true);
+    editing->setDelegate(log);
+    presenter->presentViewController(editing, true);
+    advance(0.5);
+    ASSERT_TRUE(editing->picker()->choosePhotoAtIndex(0));
+    advance(0.5);
+    auto* editor = dynamic_cast<TLImageEditViewController*>(editing->topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->title(), kit::localizedString("Choose_Preview"));
+    ASSERT_TRUE(editor->navigationItem().leftBarButtonItem());
+    EXPECT_EQ(editor->navigationItem().leftBarButtonItem()->title(), kit::localizedString("Rechoose"));
+    editor->navigationItem().leftBarButtonItem()->sendAction();
+    advance(0.5);
+    EXPECT_EQ(editing->viewControllers().size(), 1u);
+    EXPECT_TRUE(log->events.empty());
+    ASSERT_TRUE(editing->picker()->choosePhotoAtIndex(0));
+    advance(0.5);
+    editor = dynamic_cast<TLImageEditViewController*>(editing->topViewController());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(kit::ViewQuery::tap(*editor->editView().cancelButton()));
+    EXPECT_EQ(log->events, (std::vector<std::string> { "cancel while shown" })) << "told at the tap, before the picker closes";
+    advance(0.5);
+    EXPECT_FALSE(presenter->presentedViewController());
+
+    // The editor's "done" hands over the square once the picker has closed.
+    log->events.clear();
+    auto cropping = TLImagePickerController::initWithSourceType(kit::ImagePickerSourceType::PhotoLibrary);
+    cropping->setAllowsEditing(true);
+    cropping->setDelegate(log);
+    presenter->presentViewController(cropping, true);
+    advance(0.5);
+    ASSERT_TRUE(cropping->picker()->choosePhotoAtIndex(0));
+    advance(0.5);
+    editor = dynamic_cast<TLImageEditViewController*>(cropping->topViewController());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(kit::ViewQuery::tap(*editor->editView().chooseButton()));
+    advance(0.5);
+    ASSERT_EQ(log->events, (std::vector<std::string> { "result" }));
+    ASSERT_TRUE(log->info.editedImage);
+    EXPECT_NEAR(log->info.editedImage->size().width, log->info.editedImage->size().height, 1) << "square to the pixel";
+    EXPECT_EQ(cropping->pickedInfo().editedImage, log->info.editedImage);
+}
+
+}

@@ -1,0 +1,148 @@
+#include "profile/UserTransactionViewController.h"
+
+#include "kit/base/Localization.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
+#include "profile/UserTransactionTableViewCell.h"
+#include "service/NetworkManager.h"
+#include "service/models/ResTransaction.h"
+#include "tests/support/RaceRows.h"
+#include "tests/support/ScreenTest.h"
+#include "ui/DataEmptyView.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Answer = kit::ScriptedTransport::Answer;
+
+std::string key(const char* k)
+{
+    return kit::localizedString(k);
+}
+
+// A page of `count` check-ins with the answer's "total".
+Answer page(int count, int total)
+{
+    nlohmann::json items = nlohmann::json::array();
+    for (int i = 0; i < count; ++i)
+        items.push_back({ { "id", std::to_string(i) }, { "tran_type", "qiandao" }, { "amount", "10" }, { "status", "COMPLETED" }, { "balance", "100" }, { "add_time", 1781000000 } });
+    return Answer::json(nlohmann::json { { "result", "ok" }, { "total", total }, { "page", 1 }, { "transactions", items } }.dump());
+}
+
+class UserTransactionTest : public testsupport::ScreenTest {
+protected:
+    void TearDown() override
+    {
+        screen.reset();
+        window->setRootViewController(nullptr);
+        testsupport::endOpenCalls(*transport);
+        settle();
+        advance(1);
+        ScreenTest::TearDown();
+    }
+    void open()
+    {
+        NetworkManager::manager().setSession(makeSession("1001"));
+        screen = std::make_shared<UserTransactionViewController>(kit::TableViewStyle::Plain);
+        show(screen);
+        settle();
+        advance(0.5);
+        settle();
+        advance(1);
+    }
+    long rows() { return screen->tableView().numberOfSections() ? screen->tableView().numberOfRowsInSection(0) : 0; }
+    void loadMore()
+    {
+        screen->beginLoading();
+        settle();
+        advance(1);
+        settle();
+    }
+    std::shared_ptr<UserTransactionViewController> screen;
+};
+
+TEST_F(UserTransactionTest, EachKindAndStateShowsItsTextsAndSign)
+{
+    const std::string race = R"("race":{"id":"7","league":{"name":"北岚超"},"host":{"name":"枫港"},"guest":{"name":"白川"}})";
+    const std::string match = "北岚超：枫港 v 白川";
+    struct Case {
+        std::string json;
+        std::string title;
+        std::string detail;
+        std::string status;
+        std::string balance;
+        std::string amount;
+    } cases[] = {
+        { R"({"tran_type":"qiandao","amount":"10","status":"COMPLETED","balance":"110","add_time":1781000000})", key("qiandao"), "2026/06/09", key("status") + key("status_completed"), key("balance") + "110", key("amount") + "+10" },
+        { R"({"tran_type":"get_free_coin","amount":"100","status":"IN_PROGRESS","balance":"100"})", key("get_free_coin"), key("empty"), key("status") + key("status_in_progress"), key("balance") + "100", key("amount") + "+100" },
+        { R"({"tran_type":"buy_race","amount":"10","status":"COMPLETED","balance":"90",)" + race + "}", key("buy_race"), match, key("status") + key("status_completed"), key("balance") + "90", key("amount") + "-10" },
+        { R"({"tran_type":"post_jingcai","amount":"50","status":"COMPLETED","balance":"40",)" + race + "}", key("submit_recommend"), match, key("status") + key("status_completed"), key("balance") + "40", key("amount") + "-50" },
+        { R"({"tran_type":"buy_jingcai","amount":"5","status":"COMPLETED","balance":"35",)" + race + "}", key("buy_jingcai"), match, key("status") + key("status_completed"), key("balance") + "35", key("amount") + "-5" },
+        { R"({"tran_type":"sell_jingcai","amount":"5","status":"COMPLETED","balance":"40",)" + race + "}", key("sell_jingcai"), match, key("status") + key("status_completed"), key("balance") + "40", key("amount") + "+5" },
+        { R"({"tran_type":"jingcai_return","amount":"90","status":"COMPLETED","balance":"130",)" + race + "}", key("jingcai_return"), match, key("status") + key("status_completed"), key("balance") + "130", key("amount") + "+90" },
+        { R"({"tran_type":"buy_race","amount":"10","status":"COMPLETED","balance":"90"})", key("buy_race"), key("empty"), key("status") + key("status_completed"), key("balance") + "90", key("amount") + "-10" },
+        { R"({"tran_type":"exchange_product","amount":"500","status":"PRODUCT_SENT","balance":"1","product":{"name":"围巾"},"kuaidi":{"company":"迅达","number":"SP1"}})", key("exchange_product"),
+            "围巾\n" + key("kuaidi_company") + "迅达\n" + key("kuaidi_number") + "SP1", key("status") + key("status_product_sent"), key("balance") + "1", key("amount") + "-500" },
+        { R"({"tran_type":"exchange_product","amount":"500","status":"WAITING","balance":"1","product":{"name":"围巾"},"kuaidi":{"company":"迅达","number":"SP1"}})", key("exchange_product"), "围巾",
+            key("status") + key("status_pending"), key("empty"), key("amount") + "-500" },
+        { R"({"tran_type":"lottery","amount":"5"})", key("empty"), key("empty"), key("status") + key("status_pending"), key("empty"), key("amount") + "5" },
+    };
+    for (const auto& c : cases) {
+        auto transaction = ResTransaction::initWithDictionary(kit::Json::parse(c.json));
+        ASSERT_TRUE(transaction) << c.json;
+        UserTransactionTableViewCell row(kit::TableViewCellStyle::Default, "row");
+        row.setFrame({ 0, 0, 320, 95 });
+        row.setTransaction(*transaction);
+        row.layoutIfNeeded();
+        EXPECT_EQ(row.titleLabel().text(), c.title) << c.json;
+        EXPECT_EQ(row.orderNumberLabel().text(), c.detail) << c.json;
+        EXPECT_EQ(row.statusLabel().text(), c.status) << c.json;
+        EXPECT_EQ(row.balanceLabel().text(), c.balance) << c.json;
+        EXPECT_EQ(row.amountLabel().text(), c.amount) << c.json;
+        // The right column lines up with the left one, 10 points from the edge.
+        EXPECT_DOUBLE_EQ(row.statusLabel().frame().midY(), row.titleLabel().frame().midY()) << c.json;
+        EXPECT_DOUBLE_EQ(row.amountLabel().frame().midY(), row.orderNumberLabel().frame().midY()) << c.json;
+        EXPECT_DOUBLE_EQ(row.balanceLabel().frame().maxX(), 310) << c.json;
+        const double gap = row.titleLabel().frame().y();
+        EXPECT_DOUBLE_EQ(95 - row.timeLabel().frame().maxY(), gap) << "four equal gaps: " << c.json;
+    }
+}
+
+TEST_F(UserTransactionTest, PagesUntilAnEmptyPageAndAnEmptyListSaysSo)
+{
+    transport->on("user/transaction", page(30, 45));
+    open();
+    EXPECT_EQ(screen->title(), kit::localizedString("transaction"));
+    EXPECT_EQ(rows(), 30);
+    EXPECT_TRUE(screen->canLoading());
+    EXPECT_DOUBLE_EQ(screen->heightForRowAtIndexPath(screen->tableView(), kit::IndexPath::forRow(0, 0)), 95);
+    transport->on("user/transaction", page(15, 45));
+    loadMore();
+    EXPECT_EQ(rows(), 45);
+    EXPECT_TRUE(screen->canLoading()) << "the page brought transactions";
+    transport->on("user/transaction", page(0, 45));
+    loadMore();
+    EXPECT_EQ(rows(), 45);
+    EXPECT_FALSE(screen->canLoading());
+    EXPECT_EQ(callsTo("?page=3&"), 1u);
+    EXPECT_EQ(callsTo("?page=2&"), 1u);
+    TearDown();
+    SetUp();
+
+    transport->on("user/transaction", page(10, 10));
+    open();
+    EXPECT_EQ(rows(), 10);
+    EXPECT_FALSE(screen->canLoading()) << "all shown";
+    TearDown();
+    SetUp();
+
+    transport->on("user/transaction", Answer::file("user/transaction@empty"));
+    open();
+    EXPECT_EQ(screen->tableView().numberOfSections(), 0);
+    EXPECT_FALSE(screen->dataEmptyView()->isHidden());
+    EXPECT_TRUE(shows(kit::localizedString("no_transaction")));
+}
+
+}
