@@ -9,7 +9,9 @@
 #include "community/NewsContentView.h"
 #include "community/NewsContentViewController.h"
 #include "community/NewsImageView.h"
+#include "community/UserCircleViewController.h"
 #include "community/UserNewsContentViewController.h"
+#include "community/UserProfileViewController.h"
 #include "kit/base/Json.h"
 #include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
@@ -145,6 +147,52 @@ std::shared_ptr<kit::ViewController> userNews(const std::string& userId, const c
     return std::make_shared<BaseNavigationController>(page);
 }
 
+// Sample photos for the users of the profile's and the follow lists' answer files.
+void putSampleAvatars()
+{
+    auto& cache = kit::ImageLoader::shared().memoryCache();
+    for (const char* name : { "user/info", "user/following", "user/followers" }) {
+        auto answer = SampleService::answer(name);
+        if (!answer)
+            continue;
+        std::vector<nlohmann::json> users { *answer };
+        if (answer->contains("users"))
+            users.assign((*answer)["users"].begin(), (*answer)["users"].end());
+        for (const auto& user : users) {
+            const auto photo = user.value("photo_url", std::string());
+            if (!photo.empty() && !cache.imageForKey(photo))
+                cache.setImage(photo, samplePicture(photo, 96, 96));
+        }
+    }
+}
+
+// Another user's profile page, as a tap on a user opens it.
+std::shared_ptr<kit::ViewController> userProfile(const char* infoAnswer)
+{
+    signIn(true);
+    putSampleAvatars();
+    SampleService::answerInTurn("user/info", { infoAnswer });
+    auto page = std::make_shared<UserProfileViewController>();
+    page->setUserId("2002");
+    return std::make_shared<BaseNavigationController>(page);
+}
+
+// A user's circle; `followers` chooses the second list once it shows.
+std::shared_ptr<kit::ViewController> userCircle(const std::string& userId, bool followers)
+{
+    signIn(true);
+    putSampleAvatars();
+    auto circle = std::make_shared<UserCircleViewController>();
+    circle->setUserId(userId);
+    if (followers) {
+        kit::RunLoop::main().post([weak = std::weak_ptr(circle)] {
+            if (auto screen = weak.lock(); screen && screen->isViewLoaded())
+                screen->toolBar()->setSelectedIndex(1);
+        });
+    }
+    return std::make_shared<BaseNavigationController>(circle);
+}
+
 }
 
 void CommunityGallery::putSamplePictures()
@@ -215,5 +263,21 @@ void CommunityGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("community.user.his", [] {
         SampleService::answerInTurn("user/dongtai", { "user/dongtai@his" });
         return userNews("2002", "his_news");
+    });
+    viewer.addScreen("community.profile", [] { return userProfile("user/info"); });
+    viewer.addScreen("community.profile.followed", [] { return userProfile("user/info@followed"); });
+    viewer.addScreen("community.profile.official", [] { return userProfile("user/info@official"); });
+    viewer.addScreen("community.profile.failed", [] { return userProfile("user/info@missing"); });
+    viewer.addScreen("community.circle", [] {
+        SampleService::answerInTurn("user/following", { "user/following" });
+        return userCircle("2002", false);
+    });
+    viewer.addScreen("community.circle.followers", [] {
+        SampleService::answerInTurn("user/followers", { "user/followers" });
+        return userCircle("2002", true);
+    });
+    viewer.addScreen("community.circle.mine.empty", [] {
+        SampleService::answerInTurn("user/following", { "user/following@empty" });
+        return userCircle("1001", false);
     });
 }

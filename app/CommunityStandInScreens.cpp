@@ -2,12 +2,28 @@
 
 #include "app/TabStandInViewController.h"
 #include "community/RaceCommentsContentViewController.h"
+#include "community/UserCircleViewController.h"
 #include "community/UserNewsContentViewController.h"
+#include "community/UserProfileViewController.h"
 #include "kit/ui/NavigationController.h"
+#include "service/NetworkManager.h"
+#include "service/models/ResUserSession.h"
+#include "ui/ScreenOpener.h"
+#include "ui/openers/ProfileOpener.h"
 
-void CommunityStandInScreens::openUserProfile(kit::NavigationController& navigation, const std::string&)
+void CommunityStandInScreens::openUserProfile(kit::NavigationController& navigation, const std::string& userId)
 {
-    navigation.pushViewController(std::make_shared<TabStandInViewController>("user_profile_standin"), true);
+    // The signed-in user's own page is the "me" screen.
+    const auto& session = NetworkManager::manager().session();
+    if (session && session->userId() == userId) {
+        if (auto* opener = ScreenOpener<ProfileOpener>::current()) {
+            opener->openMyProfile(navigation);
+            return;
+        }
+    }
+    auto screen = std::make_shared<UserProfileViewController>();
+    screen->setUserId(userId);
+    navigation.pushViewController(screen, true);
 }
 
 void CommunityStandInScreens::openNewsDetail(kit::NavigationController& navigation, const std::shared_ptr<ResNews>&)
@@ -33,7 +49,9 @@ std::shared_ptr<kit::ViewController> CommunityStandInScreens::makeRaceCommentsCo
     return std::make_shared<RaceCommentsContentViewController>();
 }
 
-void CommunityStandInScreens::openUserCircle(kit::NavigationController& navigation, const std::string&)
+void CommunityStandInScreens::openUserCircle(kit::NavigationController& navigation, const std::string& userId)
 {
-    navigation.pushViewController(std::make_shared<TabStandInViewController>("user_circle_standin"), true);
+    auto screen = std::make_shared<UserCircleViewController>();
+    screen->setUserId(userId);
+    navigation.pushViewController(screen, true);
 }

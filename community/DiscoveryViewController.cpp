@@ -1,24 +1,14 @@
 #include "community/DiscoveryViewController.h"
 
 #include "community/NewsContentViewController.h"
-#include "kit/base/Localization.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/MemberAction.h"
-#include "kit/ui/NavigationBar.h"
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/SwipeGestureRecognizer.h"
-#include "ui/BaseNavigationController.h"
-#include "ui/ColorfulButton.h"
-#include "ui/FontAdditional.h"
 #include "ui/ScreenOpener.h"
 #include "ui/openers/RacesOpener.h"
 #include "ui/openers/TipsOpener.h"
 
 namespace {
 
-constexpr double ButtonHeight = 24;
-constexpr double ButtonFontSize = 11;
-constexpr const char* SelectedTitleColor = "098E67";
 constexpr const char* SegmentKeys[] = { "latest_news", "host_race", "rank_list" };
 
 enum Segment : int64_t {
@@ -27,24 +17,16 @@ enum Segment : int64_t {
     RankLists = 2,
 };
 
-std::shared_ptr<kit::Button> makeSegmentButton(const char* titleKey)
-{
-    auto button = std::make_shared<ColorfulButton>();
-    button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(ButtonFontSize));
-    button->setTitle(kit::localizedString(titleKey), kit::ControlStateNormal);
-    button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-    button->setTitleColor(kit::Color::colorWithHexRGB(SelectedTitleColor), kit::ControlStateSelected);
-    button->setBackgroundColor(kit::Color::clearColor(), kit::ControlStateNormal);
-    button->setBackgroundColor(kit::Color::whiteColor(), kit::ControlStateSelected);
-    return button;
 }
 
+std::vector<const char*> DiscoveryViewController::segmentTitleKeys() const
+{
+    return { std::begin(SegmentKeys), std::end(SegmentKeys) };
 }
 
 void DiscoveryViewController::viewDidLoad()
 {
-    BaseHudViewController::viewDidLoad();
-    view()->setBackgroundColor(kit::Color::clearColor());
+    BaseSegmentContainerViewController::viewDidLoad();
     auto self = sharedAs<DiscoveryViewController>();
     for (auto direction : { kit::SwipeDirectionRight, kit::SwipeDirectionLeft }) {
         auto swipe = std::make_shared<kit::SwipeGestureRecognizer>();
@@ -53,51 +35,7 @@ void DiscoveryViewController::viewDidLoad()
         view()->addGestureRecognizer(swipe);
     }
     view()->setUserInteractionEnabled(true);
-
-    m_toolBar = std::make_shared<SelectToolBar>();
-    m_toolBar->setSelectColor(kit::Color::whiteColor());
-    m_toolBar->setLeftMargin(0);
-    m_toolBar->setButtonHeight(ButtonHeight);
-    std::vector<std::shared_ptr<kit::Button>> buttons;
-    for (const char* key : SegmentKeys)
-        buttons.push_back(makeSegmentButton(key));
-    m_toolBar->setButtons(std::move(buttons));
-    m_toolBar->setDelegate(std::static_pointer_cast<SelectToolBarDelegate>(self));
-    m_toolBar->setAlpha(0);
-    m_toolBar->setSelectedIndex(static_cast<uint64_t>(News));
-}
-
-void DiscoveryViewController::viewWillAppear(bool animated)
-{
-    BaseHudViewController::viewWillAppear(animated);
-    auto* navigation = navigationController();
-    if (!navigation)
-        return;
-    navigation->setNavigationBarHidden(false, false);
-    if (auto* titleArea = BaseNavigationController::topView(navigation->navigationBar()))
-        titleArea->addSubview(m_toolBar);
-    view()->setNeedsLayout();
-    kit::View::animate(FadeDuration, [bar = m_toolBar] { bar->setAlpha(1); });
-}
-
-void DiscoveryViewController::viewWillDisappear(bool animated)
-{
-    BaseHudViewController::viewWillDisappear(animated);
-    m_toolBar->setAlpha(0);
-    m_toolBar->removeFromSuperview();
-}
-
-void DiscoveryViewController::viewDidLayoutSubviews()
-{
-    BaseHudViewController::viewDidLayoutSubviews();
-    if (auto current = m_currentViewController.lock())
-        current->view()->setFrame(view()->bounds());
-    if (auto* titleArea = m_toolBar->superview()) {
-        const auto area = titleArea->bounds();
-        m_toolBar->setFrame({ 0, 0, area.width(), area.height() });
-        m_toolBar->setLeftMargin((area.width() - BarWidth) / 2);
-        m_toolBar->setNeedsLayout();
-    }
+    toolBar()->setSelectedIndex(static_cast<uint64_t>(News));
 }
 
 void DiscoveryViewController::selectToolBarSelectedButtonDidChanged(int64_t index)
@@ -129,42 +67,26 @@ void DiscoveryViewController::selectToolBarSelectedButtonDidChanged(int64_t inde
     exchangeViewController(child);
 }
 
-void DiscoveryViewController::exchangeViewController(const std::shared_ptr<kit::ViewController>& child)
-{
-    auto current = m_currentViewController.lock();
-    if (!child || current == child)
-        return;
-    if (current) {
-        current->removeFromParentViewController();
-        current->view()->removeFromSuperview();
-    }
-    addChildViewController(child);
-    view()->addSubview(child->view());
-    child->didMoveToParentViewController(this);
-    m_currentViewController = child;
-    view()->setNeedsLayout();
-}
-
 void DiscoveryViewController::hadleSwipe(kit::SwipeGestureRecognizer* swipe)
 {
     if (!swipe)
         return;
-    const auto selected = m_toolBar->selectedIndex();
-    const auto count = m_toolBar->buttons().size();
+    const auto selected = toolBar()->selectedIndex();
+    const auto count = toolBar()->buttons().size();
     if (selected == SelectToolBar::NotFound)
         return;
     if (swipe->direction() & kit::SwipeDirectionRight) {
         if (selected > 0)
-            m_toolBar->setSelectedIndex(selected - 1);
+            toolBar()->setSelectedIndex(selected - 1);
     } else if (swipe->direction() & kit::SwipeDirectionLeft) {
         if (selected + 1 < count)
-            m_toolBar->setSelectedIndex(selected + 1);
+            toolBar()->setSelectedIndex(selected + 1);
     }
 }
 
 void DiscoveryViewController::openHotNews()
 {
-    m_toolBar->setSelectedIndex(static_cast<uint64_t>(News));
+    toolBar()->setSelectedIndex(static_cast<uint64_t>(News));
     if (m_newsContentViewController)
         m_newsContentViewController->openHotNews();
 }

@@ -1,5 +1,6 @@
 #include "profile/MyProfileViewController.h"
 
+#include "community/ProfilePageLook.h"
 #include "community/RateView.h"
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
@@ -55,8 +56,6 @@ constexpr double RowHeight = 44;
 constexpr double FirstHeaderHeight = 10;
 constexpr double HeaderHeight = 5;
 constexpr double FooterHeight = 5;
-constexpr double RowFontSize = 14;
-constexpr double RowSeparatorLeft = 35;
 enum class MenuRow { Account,
     Faved,
     Circle,
@@ -78,11 +77,6 @@ constexpr const char* MallIcon = "coin_mall";
 constexpr const char* MallTitleKey = "coin_mall";
 
 // The look.
-constexpr const char* GrayRing = "BEC3C5";
-constexpr const char* GrayRefreshImage = "empty_refresh_gray_normal";
-constexpr const char* HeadBarColor = "098E67";
-constexpr const char* UsualBarColor = "087F5C";
-constexpr double BarTitleFontSize = 17;
 constexpr kit::Rect RightButtonFrame { 0, 0, 25, 23 };
 constexpr const char* NotificationNormalImage = "notification_normal";
 constexpr const char* NotificationClickImage = "notification_click";
@@ -134,15 +128,7 @@ void MyProfileViewController::viewDidLoad()
     table.setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     table.setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
 
-    // The grey look of the refresh parts.
-    const auto ring = kit::Color::colorWithHexRGB(GrayRing);
-    loadingView()->circleProgressView().setColor(ring);
-    head.contentView()->refreshView().indicator().setColor(ring);
-    head.contentView()->loadingView().indicator().setColor(ring);
-    dataEmptyView()->setTitleLabelColor(ring);
-    auto refreshImage = kit::Image::imageNamed(GrayRefreshImage);
-    dataEmptyView()->refreshButton().setBackgroundImage(refreshImage, kit::ControlStateNormal);
-    dataEmptyView()->refreshButton().setBackgroundImage(refreshImage, kit::ControlStateSelected);
+    ProfilePageLook::useGrayRefreshLook(*this, head);
     setIsMoveRefreshViewToBelow(false);
 
     head.actionButton()->addTarget(self, KIT_ACTION(&MyProfileViewController::qianDaoButtonClick), kit::ControlEventTouchUpInside);
@@ -181,19 +167,15 @@ void MyProfileViewController::viewWillDisappear(bool animated)
 void MyProfileViewController::viewDidAppear(bool animated)
 {
     BaseRefreshViewController::viewDidAppear(animated);
-    if (auto* navigation = navigationController()) {
-        navigation->navigationBar().setBarTintColor(kit::Color::colorWithHexRGB(HeadBarColor));
-        navigation->navigationBar().setTitleTextAttributes({ FontAdditional::defaultBoldFontWithSize(BarTitleFontSize), kit::Color::whiteColor() });
-    }
+    if (auto* navigation = navigationController())
+        ProfilePageLook::showPageBarColors(*navigation);
 }
 
 void MyProfileViewController::viewDidDisappear(bool animated)
 {
     BaseRefreshViewController::viewDidDisappear(animated);
-    if (auto* navigation = navigationController()) {
-        navigation->navigationBar().setBarTintColor(kit::Color::colorWithHexRGB(UsualBarColor));
-        navigation->navigationBar().setTitleTextAttributes({ FontAdditional::defaultBoldFontWithSize(BarTitleFontSize), ColorAdditional::navigationBarTitleColor() });
-    }
+    if (auto* navigation = navigationController())
+        ProfilePageLook::showUsualBarColors(*navigation);
 }
 
 void MyProfileViewController::viewDidLayoutSubviews()
@@ -455,11 +437,7 @@ std::shared_ptr<kit::TableViewCell> MyProfileViewController::cellForRowAtIndexPa
         row->setSelectionStyle(kit::TableViewCellSelectionStyle::Default);
         cell = row;
     }
-    cell->setBackgroundColor(kit::Color::whiteColor());
-    cell->textLabel()->setFont(FontAdditional::defaultFontWithSize(RowFontSize));
-    cell->setSeparatorInset({ 0, RowSeparatorLeft, 0, 0 });
-    cell->setLayoutMargins({});
-    cell->setNeedsLayout();
+    ProfilePageLook::styleMenuRow(*cell);
     return cell;
 }
 

@@ -10,16 +10,15 @@
 #include "service/models/ResUser.h"
 #include "service/models/ResUserSession.h"
 #include "service/models/ResWealthList.h"
-#include "service/requests/ReqFollowUser.h"
 #include "service/requests/ReqLoserRankList.h"
 #include "service/requests/ReqPrefessionalRankList.h"
-#include "service/requests/ReqUnFollowUser.h"
 #include "service/requests/ReqWealthRankList.h"
 #include "tips/RankListRateCell.h"
 #include "tips/RankListSectionHeaderView.h"
 #include "tips/RankRateCellView.h"
 #include "ui/AccountGates.h"
 #include "ui/ScreenOpener.h"
+#include "ui/UserFollowSwitch.h"
 #include "ui/openers/CommunityOpener.h"
 #include "ui/openers/ProfileOpener.h"
 
@@ -34,12 +33,6 @@ constexpr const char* CannotFollowYourselfKey = "cannot_follow_yourself";
 constexpr const char* RankColors[] = { "FF7224", "FF9E24", "F3B971" };
 constexpr const char* OtherRankColor = "B4B6B8";
 constexpr const char* OddRowColor = "F6F7F8";
-
-bool isSessionUser(const ResUser& user)
-{
-    const auto& session = NetworkManager::manager().session();
-    return session && session->userId() && user.userId() == session->userId();
-}
 
 }
 
@@ -153,7 +146,6 @@ void PrefessionalRankListViewController::didLoadPage(uint64_t page, const ResRan
     const size_t count = users ? users->size() : 0;
     if (page == 1) {
         m_users.clear();
-        m_followsRunning.clear();
         m_pageNumber = 2;
         m_hasMoreData = count < data.totalCount();
     } else if (count > 0) {
@@ -213,6 +205,7 @@ std::shared_ptr<kit::TableViewCell> PrefessionalRankListViewController::cellForR
     content.setRank(indexPath.row + 1);
     content.rankLabel()->setTextColor(kit::Color::colorWithHexRGB(row < std::size(RankColors) ? RankColors[row] : OtherRankColor));
     content.setUser(m_users[row]);
+    content.followButton()->setEnabled(!m_follows.isRunning(*m_users[row]));
     fillFigures(content, *m_users[row]);
     cell->setBackgroundColor(row % 2 ? kit::Color::colorWithHexRGB(OddRowColor) : kit::Color::whiteColor());
     cell->setDelegate(std::dynamic_pointer_cast<RankListRateCellDelegate>(sharedAs<PrefessionalRankListViewController>()));
@@ -246,7 +239,7 @@ void PrefessionalRankListViewController::didSelectRowAtIndexPath(kit::TableView&
     if (row >= m_users.size() || !navigation)
         return;
     const auto& user = *m_users[row];
-    if (isSessionUser(user)) {
+    if (UserFollowSwitch::isSignedInUser(user)) {
         if (auto* opener = ScreenOpener<ProfileOpener>::current())
             opener->openMyProfile(*navigation);
         return;
@@ -263,41 +256,20 @@ void PrefessionalRankListViewController::rankListRateCellAddFollowButtonClicked(
         return;
     if (!AccountGates::loginGate())
         return;
-    if (isSessionUser(*user)) {
+    if (UserFollowSwitch::isSignedInUser(*user)) {
         sharedHudWithErrorText(kit::localizedString(CannotFollowYourselfKey));
         return;
     }
     auto* navigation = navigationController();
     if (!navigation || !AccountGates::guestGate(*navigation))
         return;
-    // One request per user at a time: a second tap before the answer sends nothing.
-    if (m_followsRunning.count(user.get()))
-        return;
-    const bool follow = !user->isFollowed();
-    user->setIsFollowed(follow);
-    cell.rateCellView()->setIsFollowed(follow);
-    sendFollow(user, follow);
-}
-
-void PrefessionalRankListViewController::sendFollow(const std::shared_ptr<ResUser>& user, bool follow)
-{
-    std::shared_ptr<ReqFollowUser> request = follow ? std::make_shared<ReqFollowUser>() : std::make_shared<ReqUnFollowUser>();
-    request->setUserId(user->userId());
-    m_followsRunning.insert(user.get());
-    // The follow request holds the list until it ends.
+    // One request per user at a time: the button waits for it disabled. The request holds the list
+    // until it ends; a refusal puts the state back on the user's own record, and on whichever row
+    // shows that user by then.
     auto self = sharedAs<PrefessionalRankListViewController>();
-    request->request(
-        [self, user](const std::shared_ptr<kit::HttpOperation>&) {
-            self->m_followsRunning.erase(user.get());
-            postFollowStatusChangedNotification();
-        },
-        [self, user, follow](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
-            self->m_followsRunning.erase(user.get());
-            // The state goes back on the user's own record, and on whichever row shows that user now.
-            user->setIsFollowed(!follow);
-            self->showFollowStateOf(*user);
-            self->sharedHudWithError(outcome, [] {});
-        });
+    m_follows.toggle(
+        user, [self](const ResUser& changed) { self->showFollowStateOf(changed); },
+        [self](const RequestOutcome& outcome) { self->sharedHudWithError(outcome, [] {}); });
 }
 
 void PrefessionalRankListViewController::showFollowStateOf(const ResUser& user)
@@ -306,12 +278,9 @@ void PrefessionalRankListViewController::showFollowStateOf(const ResUser& user)
         return;
     for (const auto& visible : tableView().visibleCells()) {
         auto cell = std::dynamic_pointer_cast<RankListRateCell>(visible);
-        if (cell && cell->rateCellView()->user().get() == &user)
+        if (cell && cell->rateCellView()->user().get() == &user) {
             cell->rateCellView()->setIsFollowed(user.isFollowed());
+            cell->rateCellView()->followButton()->setEnabled(!m_follows.isRunning(user));
+        }
     }
-}
-
-void PrefessionalRankListViewController::postFollowStatusChangedNotification()
-{
-    kit::NotificationCenter::defaultCenter().post(NotificationRefreshFollowStatusChanged);
 }

@@ -2,9 +2,9 @@
 
 #include "tips/RankListRateCellDelegate.h"
 #include "ui/BaseTableViewRefreshController.h"
+#include "ui/UserFollowSwitch.h"
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -49,9 +49,6 @@ public:
 
     void rankListRateCellAddFollowButtonClicked(RankListRateCell&) override;
 
-    // Tells every screen that a follow changed.
-    static void postFollowStatusChangedNotification();
-
 protected:
     // The one place each list calls its ranking: page `page` of `PerPage` users.
     virtual std::shared_ptr<kit::HttpOperation> loadPage(uint64_t page, LoadCompletion);
@@ -68,8 +65,6 @@ protected:
     std::shared_ptr<kit::HttpOperation> issue(const std::shared_ptr<Request>&, uint64_t page, LoadCompletion);
 
 private:
-    // The one place the list calls "user/follow" or "user/unfollow" for `user`.
-    void sendFollow(const std::shared_ptr<ResUser>& user, bool follow);
     // Shows the user's follow state on the row now showing that user, if one does.
     void showFollowStateOf(const ResUser&);
 
@@ -77,6 +72,6 @@ private:
     std::vector<std::shared_ptr<ResUser>> m_users;
     uint64_t m_pageNumber = 1;
     bool m_hasMoreData = false;
-    // The users whose follow request runs: another tap on their button sends nothing.
-    std::set<const ResUser*> m_followsRunning;
+    // The follow requests running, one per user at a time.
+    UserFollowSwitch m_follows;
 };

@@ -1,12 +1,11 @@
 #include "tips/RankListCellBaseView.h"
 
 #include "kit/ui/Image.h"
-#include "service/NetworkManager.h"
 #include "service/models/ResUser.h"
-#include "service/models/ResUserSession.h"
 #include "ui/ColorAdditional.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
+#include "ui/UserFollowSwitch.h"
 
 #include <limits>
 
@@ -20,8 +19,6 @@ constexpr double PhotoSize = 40;
 constexpr double FollowRightMargin = 10;
 constexpr const char* FollowNormalImage = "follow_normal";
 constexpr const char* FollowSelectedImage = "follow_activity";
-// The service's official account, which nobody follows from a list.
-constexpr const char* OfficialUserName = "VOdodu";
 
 }
 
@@ -40,6 +37,8 @@ RankListCellBaseView::RankListCellBaseView()
     m_nameLabel->setTextColor(ColorAdditional::textBlackColor());
     m_followButton->setImage(kit::Image::imageNamed(FollowNormalImage), kit::ControlStateNormal);
     m_followButton->setImage(kit::Image::imageNamed(FollowSelectedImage), kit::ControlStateSelected);
+    // While its request runs the button is disabled and keeps showing the state it asked for.
+    m_followButton->setImage(kit::Image::imageNamed(FollowSelectedImage), kit::ControlStateSelected | kit::ControlStateDisabled);
     for (const auto& view : std::initializer_list<std::shared_ptr<kit::View>> { m_rankLabel, m_photoImageView, m_nameLabel, m_followButton })
         addSubview(view);
 }
@@ -61,15 +60,7 @@ void RankListCellBaseView::setUser(std::shared_ptr<ResUser> user)
 {
     m_user = std::move(user);
     setIsFollowed(m_user && m_user->isFollowed());
-    const auto& session = NetworkManager::manager().session();
-    bool hidden = !m_user;
-    if (m_user) {
-        if (session && session->userId() && m_user->userId() == session->userId())
-            hidden = true;
-        else
-            hidden = m_user->userName() == std::optional<std::string>(OfficialUserName);
-    }
-    m_followButton->setHidden(hidden);
+    m_followButton->setHidden(!m_user || !UserFollowSwitch::offersFollowButton(*m_user));
     ImageViewAdditional::setAvatarWithURL(m_photoImageView, m_user ? m_user->photo() : std::nullopt);
     m_nameLabel->setText(m_user ? m_user->userName() : std::nullopt);
     setNeedsLayout();

@@ -1,0 +1,224 @@
+#include "community/UserFollowedListViewController.h"
+
+#include "community/CommentNavigation.h"
+#include "community/FriendCellView.h"
+#include "community/UserCircleCell.h"
+#include "kit/base/Localization.h"
+#include "kit/base/NotificationCenter.h"
+#include "kit/base/RunLoop.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/NavigationController.h"
+#include "service/NetworkManager.h"
+#include "service/ServiceNotifications.h"
+#include "service/models/ResUser.h"
+#include "service/models/ResUserCircleList.h"
+#include "service/models/ResUserSession.h"
+#include "service/requests/ReqUserFollowedList.h"
+#include "ui/AccountGates.h"
+#include "ui/EmptyLoginView.h"
+#include "ui/LargeClickZoneButton.h"
+#include "ui/RefreshTableView.h"
+
+namespace {
+
+constexpr const char* OddRowColor = "F6F7F8";
+constexpr const char* CannotFollowYourselfKey = "cannot_follow_yourself";
+
+}
+
+UserFollowedListViewController::UserFollowedListViewController()
+    : BaseTableViewRefreshController(kit::TableViewStyle::Plain)
+{
+}
+
+void UserFollowedListViewController::loadDataEmptyView()
+{
+    setDataEmptyView(std::make_shared<EmptyLoginView>());
+}
+
+void UserFollowedListViewController::viewDidLoad()
+{
+    BaseTableViewRefreshController::viewDidLoad();
+    m_pageNumber = 1;
+    setIsGrayBackground(true);
+    setIsMoveRefreshViewToBelow(false);
+    setupEmptyView();
+    tableView().registerClass<UserCircleCell>(CellIdentifier);
+    observeNotification(NotificationPhotoDidUpdated, [this](const kit::Notification&) { beginRefresh(); });
+    std::weak_ptr<UserFollowedListViewController> weakSelf = sharedAs<UserFollowedListViewController>();
+    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->beginRefresh();
+    });
+}
+
+void UserFollowedListViewController::viewWillDisappear(bool animated)
+{
+    BaseTableViewRefreshController::viewWillDisappear(animated);
+    // Only changes made elsewhere reload the list: the observation ends as it appears again.
+    observeWhileHidden(NotificationRefreshFollowStatusChanged, [this](const kit::Notification&) { beginRefresh(); });
+}
+
+bool UserFollowedListViewController::isOwnList() const
+{
+    const auto& session = NetworkManager::manager().session();
+    return session && session->userId() && *session->userId() == m_userId;
+}
+
+void UserFollowedListViewController::setupEmptyView()
+{
+    auto emptyView = std::dynamic_pointer_cast<EmptyLoginView>(dataEmptyView());
+    if (!emptyView)
+        return;
+    if (isOwnList()) {
+        emptyView->setTitle(kit::localizedString("no_followed_self"));
+        emptyView->setIsShowLoginButton(true);
+        emptyView->loginButton().setTitle(kit::localizedString("go_to_see"), kit::ControlStateNormal);
+    } else {
+        emptyView->setTitle(kit::localizedString("no_followed_other"));
+        emptyView->setIsShowLoginButton(false);
+    }
+}
+
+std::shared_ptr<ReqUserFollowedList> UserFollowedListViewController::makeRequest() const
+{
+    return std::make_shared<ReqUserFollowedList>();
+}
+
+std::shared_ptr<kit::HttpOperation> UserFollowedListViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
+{
+    return loadPage(1, std::move(completion));
+}
+
+std::shared_ptr<kit::HttpOperation> UserFollowedListViewController::dataSourceLoadMoreWithCompletion(LoadCompletion completion)
+{
+    return loadPage(m_pageNumber, std::move(completion));
+}
+
+std::shared_ptr<kit::HttpOperation> UserFollowedListViewController::loadPage(uint64_t page, LoadCompletion completion)
+{
+    auto request = makeRequest();
+    request->setPageNumber(page);
+    request->setUserId(m_userId);
+    // A list load holds the list until its request ends.
+    auto self = sharedAs<UserFollowedListViewController>();
+    return request->request(
+        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResUserCircleList>& data) {
+            if (data)
+                self->didLoadPage(page, *data);
+            completion(operation, RequestOutcome::succeeded());
+        },
+        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+            // The base shows a failed load more's error itself.
+            if (page == 1)
+                self->sharedHudWithError(outcome, [] {});
+            completion(operation, outcome);
+        });
+}
+
+void UserFollowedListViewController::didLoadPage(uint64_t page, const ResUserCircleList& data)
+{
+    const auto& users = data.users();
+    const size_t count = users ? users->size() : 0;
+    if (page == 1) {
+        m_users.clear();
+        m_pageNumber = 2;
+        m_hasMoreData = count < data.totalCount();
+    } else if (count > 0) {
+        ++m_pageNumber;
+        m_hasMoreData = true;
+    } else {
+        m_hasMoreData = false;
+    }
+    if (users) {
+        for (const auto& user : *users) {
+            if (user)
+                m_users.push_back(user);
+        }
+    }
+    tableView().reloadData();
+}
+
+long UserFollowedListViewController::numberOfSectionsInTableView(kit::TableView&)
+{
+    return m_users.empty() ? 0 : 1;
+}
+
+long UserFollowedListViewController::numberOfRowsInSection(kit::TableView&, long)
+{
+    return static_cast<long>(m_users.size());
+}
+
+double UserFollowedListViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return RowHeight;
+}
+
+std::shared_ptr<kit::TableViewCell> UserFollowedListViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    auto cell = table.dequeueReusableCellWithIdentifier<UserCircleCell>(CellIdentifier, indexPath);
+    const auto row = static_cast<size_t>(indexPath.row);
+    if (!cell || row >= m_users.size())
+        return cell;
+    const auto& user = m_users[row];
+    cell->cellView()->setUser(user);
+    cell->cellView()->followButton()->setEnabled(!m_follows.isRunning(*user));
+    cell->setBackgroundColor(row % 2 ? kit::Color::colorWithHexRGB(OddRowColor) : kit::Color::whiteColor());
+    cell->setDelegate(std::static_pointer_cast<UserCircleCellDelegate>(sharedAs<UserFollowedListViewController>()));
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    cell->setNeedsLayout();
+    return cell;
+}
+
+void UserFollowedListViewController::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    table.deselectRowAtIndexPath(indexPath, false);
+    const auto row = static_cast<size_t>(indexPath.row);
+    auto* navigation = navigationController();
+    if (row >= m_users.size() || !navigation)
+        return;
+    CommentNavigation::openUser(*navigation, m_users[row]);
+}
+
+void UserFollowedListViewController::userCircleCellAddFollowButtonClicked(UserCircleCell& cell)
+{
+    // The user comes from the row's own record, never from its position: rows may have moved since.
+    auto user = cell.cellView()->user();
+    if (!user || !AccountGates::loginGate())
+        return;
+    if (UserFollowSwitch::isSignedInUser(*user)) {
+        sharedHudWithErrorText(kit::localizedString(CannotFollowYourselfKey));
+        return;
+    }
+    auto* navigation = navigationController();
+    if (!navigation || !AccountGates::guestGate(*navigation))
+        return;
+    // The request holds the list until it ends; a refusal puts the state back on the user's own
+    // record, and on whichever row shows that user by then.
+    auto self = sharedAs<UserFollowedListViewController>();
+    m_follows.toggle(
+        user, [self](const ResUser& changed) { self->showFollowStateOf(changed); },
+        [self](const RequestOutcome& outcome) { self->sharedHudWithError(outcome, [] {}); });
+}
+
+void UserFollowedListViewController::showFollowStateOf(const ResUser& user)
+{
+    if (!isViewLoaded())
+        return;
+    for (const auto& visible : tableView().visibleCells()) {
+        auto cell = std::dynamic_pointer_cast<UserCircleCell>(visible);
+        if (cell && cell->cellView()->user().get() == &user) {
+            cell->cellView()->followButton()->setSelected(user.isFollowed());
+            cell->cellView()->followButton()->setEnabled(!m_follows.isRunning(user));
+        }
+    }
+}
+
+void UserFollowedListViewController::refreshDataEmptyViewViewDidTappedToLogin(DataEmptyView&)
+{
+    // Only the signed-in user's own empty list shows this button ("go_to_see"): off to the hot feed.
+    auto* navigation = navigationController();
+    if (navigation)
+        navigation->popViewControllerAnimated(false);
+    kit::NotificationCenter::defaultCenter().post(kNotificationOpenHotNews);
+}
