@@ -14,7 +14,6 @@
 #include "service/models/ResUserCircleList.h"
 #include "service/models/ResUserSession.h"
 #include "service/requests/ReqUserFollowedList.h"
-#include "ui/AccountGates.h"
 #include "ui/EmptyLoginView.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/RefreshTableView.h"
@@ -22,7 +21,6 @@
 namespace {
 
 constexpr const char* OddRowColor = "F6F7F8";
-constexpr const char* CannotFollowYourselfKey = "cannot_follow_yourself";
 
 }
 
@@ -182,23 +180,10 @@ void UserFollowedListViewController::didSelectRowAtIndexPath(kit::TableView& tab
 
 void UserFollowedListViewController::userCircleCellAddFollowButtonClicked(UserCircleCell& cell)
 {
-    // The user comes from the row's own record, never from its position: rows may have moved since.
-    auto user = cell.cellView()->user();
-    if (!user || !AccountGates::loginGate())
-        return;
-    if (UserFollowSwitch::isSignedInUser(*user)) {
-        sharedHudWithErrorText(kit::localizedString(CannotFollowYourselfKey));
-        return;
-    }
-    auto* navigation = navigationController();
-    if (!navigation || !AccountGates::guestGate(*navigation))
-        return;
-    // The request holds the list until it ends; a refusal puts the state back on the user's own
-    // record, and on whichever row shows that user by then.
+    // The user comes from the row's own record, never from its position: rows may have moved since;
+    // a refusal puts the state back on that record, and on whichever row shows that user by then.
     auto self = sharedAs<UserFollowedListViewController>();
-    m_follows.toggle(
-        user, [self](const ResUser& changed) { self->showFollowStateOf(changed); },
-        [self](const RequestOutcome& outcome) { self->sharedHudWithError(outcome, [] {}); });
+    m_follows.toggleFromList(*this, cell.cellView()->user(), [self](const ResUser& changed) { self->showFollowStateOf(changed); });
 }
 
 void UserFollowedListViewController::showFollowStateOf(const ResUser& user)

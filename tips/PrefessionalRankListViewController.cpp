@@ -28,7 +28,6 @@ constexpr double FirstLoadDelay = 0.5;
 constexpr double RowHeight = 65;
 constexpr double HeaderHeight = 30;
 constexpr const char* EmptyTitleKey = "temp_no_data";
-constexpr const char* CannotFollowYourselfKey = "cannot_follow_yourself";
 // The rank colours of the first three rows, then of every other row.
 constexpr const char* RankColors[] = { "FF7224", "FF9E24", "F3B971" };
 constexpr const char* OtherRankColor = "B4B6B8";
@@ -250,26 +249,10 @@ void PrefessionalRankListViewController::didSelectRowAtIndexPath(kit::TableView&
 
 void PrefessionalRankListViewController::rankListRateCellAddFollowButtonClicked(RankListRateCell& cell)
 {
-    // The user comes from the row's own record, never from its index: rows may have moved since.
-    auto user = cell.rateCellView()->user();
-    if (!user)
-        return;
-    if (!AccountGates::loginGate())
-        return;
-    if (UserFollowSwitch::isSignedInUser(*user)) {
-        sharedHudWithErrorText(kit::localizedString(CannotFollowYourselfKey));
-        return;
-    }
-    auto* navigation = navigationController();
-    if (!navigation || !AccountGates::guestGate(*navigation))
-        return;
-    // One request per user at a time: the button waits for it disabled. The request holds the list
-    // until it ends; a refusal puts the state back on the user's own record, and on whichever row
-    // shows that user by then.
+    // The user comes from the row's own record, never from its index: rows may have moved since; a
+    // refusal puts the state back on that record, and on whichever row shows that user by then.
     auto self = sharedAs<PrefessionalRankListViewController>();
-    m_follows.toggle(
-        user, [self](const ResUser& changed) { self->showFollowStateOf(changed); },
-        [self](const RequestOutcome& outcome) { self->sharedHudWithError(outcome, [] {}); });
+    m_follows.toggleFromList(*this, cell.rateCellView()->user(), [self](const ResUser& changed) { self->showFollowStateOf(changed); });
 }
 
 void PrefessionalRankListViewController::showFollowStateOf(const ResUser& user)

@@ -1,12 +1,22 @@
 #include "ui/UserFollowSwitch.h"
 
+#include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
+#include "kit/ui/NavigationController.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUser.h"
 #include "service/models/ResUserSession.h"
 #include "service/requests/ReqFollowUser.h"
 #include "service/requests/ReqUnFollowUser.h"
+#include "ui/AccountGates.h"
+#include "ui/BaseHudViewController.h"
+
+namespace {
+
+constexpr const char* CannotFollowYourselfKey = "cannot_follow_yourself";
+
+}
 
 bool UserFollowSwitch::isOfficialAccount(const ResUser& user)
 {
@@ -57,6 +67,21 @@ bool UserFollowSwitch::toggle(const std::shared_ptr<ResUser>& user, Shown shown,
                 failed(outcome);
         });
     return true;
+}
+
+void UserFollowSwitch::toggleFromList(BaseHudViewController& screen, const std::shared_ptr<ResUser>& user, Shown shown)
+{
+    if (!user || !AccountGates::loginGate())
+        return;
+    if (isSignedInUser(*user)) {
+        screen.sharedHudWithErrorText(kit::localizedString(CannotFollowYourselfKey));
+        return;
+    }
+    auto* navigation = screen.navigationController();
+    if (!navigation || !AccountGates::guestGate(*navigation))
+        return;
+    auto self = std::static_pointer_cast<BaseHudViewController>(screen.shared_from_this());
+    toggle(user, std::move(shown), [self](const RequestOutcome& outcome) { self->sharedHudWithError(outcome, [] {}); });
 }
 
 void UserFollowSwitch::postFollowStatusChangedNotification()

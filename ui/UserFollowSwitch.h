@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+class BaseHudViewController;
 class ResUser;
 
 // Following and unfollowing a user at once, as the profile page, the follow lists and the ranking
@@ -35,6 +36,11 @@ public:
     bool isRunning(const ResUser&) const;
     // Flips the record and sends the request; false, changing nothing, while one runs for it.
     bool toggle(const std::shared_ptr<ResUser>& user, Shown shown, Failed failed);
+    // A list row's follow button (the follow lists, the professional ranking), for the user of that
+    // row's own record: the login gate, oneself refused in the screen's HUD
+    // ("cannot_follow_yourself"), the guest gate, then the toggle, whose refusal the screen's HUD
+    // shows. The request holds the screen until it ends.
+    void toggleFromList(BaseHudViewController& screen, const std::shared_ptr<ResUser>& user, Shown shown);
     // Tells every screen that a follow changed.
     static void postFollowStatusChangedNotification();
 

@@ -289,6 +289,7 @@ TEST_F(RankListTest, AFailedFollowPutsBackItsOwnUserEvenAfterTheRowsMoved)
     // 2002 is followed: the tap unfollows at once.
     tapFollow(1);
     EXPECT_FALSE(rates(1).followButton()->isSelected());
+    EXPECT_FALSE(rates(1).followButton()->isEnabled());
     // A second tap while the request runs sends nothing and changes nothing.
     tapFollow(1);
     EXPECT_EQ(callsTo("user/unfollow"), 1u);
