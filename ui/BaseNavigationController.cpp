@@ -44,6 +44,9 @@ void BaseNavigationController::viewDidLoad()
 {
     kit::NavigationController::viewDidLoad();
     setupNavigationBar(navigationBar());
+    // Once: a screen that gives the bar its own colour while it shows (the profile pages) keeps it
+    // through the layout passes that come with a push or a pop.
+    navigationBar().setBarTintColor(kit::Color::colorWithHexRGB("087F5C"));
 }
 
 void BaseNavigationController::viewDidLayoutSubviews()
@@ -55,7 +58,6 @@ void BaseNavigationController::viewDidLayoutSubviews()
         if (std::string_view(name).ends_with("Background") && !subview->subviews().empty())
             subview->subviews().front()->setHidden(true);
     }
-    bar.setBarTintColor(kit::Color::colorWithHexRGB("087F5C"));
     if (kit::View* top = topView(bar))
         top->setFrame({ 48, 0, kit::Screen::mainScreen().bounds().width() - 96, kit::NavigationBar::Height });
 }

@@ -28,8 +28,10 @@ public:
     // controller.
     kit::View& topView();
 
+    // The bar's style, then the bar colour 087F5C (once: screens that recolour the bar while they
+    // show put it back as they leave).
     void viewDidLoad() override;
-    // Hides the hairline, sets the bar colour 087F5C and places the top view at
-    // (48, 0, screen width − 96, 44), at every layout pass.
+    // Hides the hairline and places the top view at (48, 0, screen width − 96, 44), at every
+    // layout pass.
     void viewDidLayoutSubviews() override;
 };

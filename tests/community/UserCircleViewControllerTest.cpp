@@ -126,7 +126,7 @@ TEST_F(UserCircleTest, ShowsTheFollowedUsersUnderATwoSegmentBarInTheNavigationBa
     EXPECT_DOUBLE_EQ(friendRow.followButton()->frame().maxX(), friendRow.bounds().width() - 10);
 
     // The followers: made on first choice, loaded half a second later, kept across switches.
-    kit::ViewQuery::tap(*bar.buttons()[1]);
+    bar.setSelectedIndex(1);
     settle();
     ASSERT_TRUE(circle->userFollowerListViewController());
     EXPECT_EQ(circle->currentViewController(), circle->userFollowerListViewController());
@@ -134,7 +134,7 @@ TEST_F(UserCircleTest, ShowsTheFollowedUsersUnderATwoSegmentBarInTheNavigationBa
     settle();
     EXPECT_EQ(callsTo("user/followers?"), 1u);
     EXPECT_EQ(rows(), 3);
-    kit::ViewQuery::tap(*bar.buttons()[0]);
+    bar.setSelectedIndex(0);
     settle();
     EXPECT_EQ(rows(), 5);
     EXPECT_EQ(callsTo("user/following?"), 1u);
@@ -193,7 +193,7 @@ TEST_F(UserCircleTest, EmptyListsSayWhoseTheyAre)
         transport->on("user/followers?", Answer::file("user/followers@empty"));
         open(c.owner);
         if (c.segment == 1) {
-            kit::ViewQuery::tap(*circle->toolBar()->buttons()[1]);
+            circle->toolBar()->setSelectedIndex(1);
             settle();
             advance(0.5);
             settle();

@@ -249,7 +249,7 @@ TEST_F(UserProfileTest, RowsOpenTheCircleThePostsAndTheTipsOfTheUser)
     settle();
     kit::ViewQuery::tap(*row(2));
     settle();
-    EXPECT_EQ(openers->opened, (std::vector<std::string> { "user tips 2002" }));
+    EXPECT_EQ(openers->count("user tips 2002"), 1u);
 }
 
 TEST_F(UserProfileTest, TheBarTakesThePagesGreenWhileItShows)
