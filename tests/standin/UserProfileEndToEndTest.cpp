@@ -7,27 +7,17 @@
 #include "community/UserFollowedListViewController.h"
 #include "community/UserProfileView.h"
 #include "community/UserProfileViewController.h"
-#include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
-#include "kit/net/CurlTransport.h"
-#include "kit/net/HttpClient.h"
-#include "kit/net/ReachabilityMonitor.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUser.h"
-#include "service/models/ResUserSession.h"
-#include "service/requests/ReqLogin.h"
 #include "standin/Server.h"
 #include "standin/Users.h"
 #include "standin/community/CommunityModule.h"
-#include "tests/standin/LoopbackStandIn.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/standin/WorldReads.h"
-#include "tests/support/RecordingAlertView.h"
-#include "tests/support/RecordingOpeners.h"
-#include "tests/support/TestHooks.h"
-#include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/LargeClickZoneButton.h"
@@ -38,96 +28,33 @@
 
 namespace {
 
-class UserProfileEndToEndTest : public testsupport::UITest {
+class UserProfileEndToEndTest : public standintest::ScreenEndToEndTest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8)
+    void releaseScreens() override { m_profile.reset(); }
 
-    void SetUp() override
-    {
-        UITest::SetUp();
-        clock->set(Start);
-        m_server = standintest::startLoopbackStandIn(Start, "246810");
-        ASSERT_TRUE(m_server);
-        kit::TestHooks::setNetworkTransport(kit::CurlTransport::shared());
-        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
-        kit::TestHooks::resetNetworkManager();
-        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
-        m_monitor->startMonitoring();
-        NetworkManager::manager().unauth()->setNetwork(m_monitor);
-        m_openers = std::make_shared<testsupport::RecordingOpeners>();
-        testsupport::RecordingOpeners::install(m_openers);
-    }
-
-    void TearDown() override
-    {
-        if (window)
-            window->setRootViewController(nullptr);
-        if (m_server)
-            m_server->stop();
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        kit::RunLoop::main().runPending();
-        advance(3);
-        m_server.reset();
-        m_monitor.reset();
-        testsupport::RecordingOpeners::uninstall();
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::setNetworkTransport(nullptr);
-        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
-        kit::TestHooks::resetServiceSettings();
-        UITest::TearDown();
-    }
-
-    bool waitFor(const std::function<bool()>& done)
-    {
-        return runUntil([&] {
-            kit::HttpClient::processingQueue()->waitUntilIdle();
-            kit::RunLoop::main().runPending();
-            return done();
-        });
-    }
-    standin::CommunityModule& community() { return static_cast<standin::CommunityModule&>(*m_server->module("community")); }
-
-    // A registered sample user, signed in, and another registered one (not the official account)
-    // whom the first does not follow yet.
-    std::pair<std::int64_t, std::int64_t> signInBesideAStranger()
-    {
-        const auto found = m_server->withWorld([&]() -> std::pair<std::int64_t, std::int64_t> {
-            std::int64_t first = 0;
-            for (const auto* user : m_server->users().all()) {
-                if (user->guest || user->id == standin::Users::OfficialUserId)
-                    continue;
-                if (!first)
-                    first = user->id;
-                else if (!community().store().isFollowing(first, user->id))
-                    return { first, user->id };
-            }
-            return { first, 0 };
-        });
-        EXPECT_NE(found.second, 0);
-        auto user = standintest::userOf(*m_server, found.first);
-        auto login = std::make_shared<ReqLogin>();
-        login->setAccount(user->userName);
-        login->setPassword(user->password);
-        login->request([](auto&&...) {}, [](auto&&...) {});
-        EXPECT_TRUE(waitFor([] { return NetworkManager::manager().session() != nullptr; }));
-        return found;
-    }
-
-    std::unique_ptr<standin::Server> m_server;
-    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
-    std::shared_ptr<testsupport::RecordingOpeners> m_openers;
+    std::shared_ptr<UserProfileViewController> m_profile;
 };
 
 TEST_F(UserProfileEndToEndTest, FollowAUserOnTheirPageAndFindThemInOnesOwnCircle)
 {
-    const auto pair = signInBesideAStranger();
-    const std::int64_t me = pair.first;
-    const std::int64_t stranger = pair.second;
+    // A registered user signed in, and another registered one (not the official account) whom
+    // the first does not follow yet.
+    const std::int64_t me = boundUser();
+    ASSERT_NE(me, 0);
+    const std::int64_t stranger = m_server->withWorld([&]() -> std::int64_t {
+        for (const auto* user : m_server->users().all()) {
+            if (!user->guest && user->id != me && user->id != standin::Users::OfficialUserId && !community().store().isFollowing(me, user->id))
+                return user->id;
+        }
+        return 0;
+    });
     ASSERT_NE(stranger, 0);
+    signIn(me);
     const std::string strangerId = std::to_string(stranger);
 
     // The stranger's page loads half a second after it shows.
-    auto profile = std::make_shared<UserProfileViewController>();
+    m_profile = std::make_shared<UserProfileViewController>();
+    auto& profile = m_profile;
     profile->setUserId(strangerId);
     auto navigation = std::make_shared<BaseNavigationController>(profile);
     window->setRootViewController(navigation);
