@@ -37,7 +37,6 @@ void UserFollowedListViewController::loadDataEmptyView()
 void UserFollowedListViewController::viewDidLoad()
 {
     BaseTableViewRefreshController::viewDidLoad();
-    m_pageNumber = 1;
     setIsGrayBackground(true);
     setIsMoveRefreshViewToBelow(false);
     setupEmptyView();
@@ -90,7 +89,7 @@ std::shared_ptr<kit::HttpOperation> UserFollowedListViewController::dataSourceRe
 
 std::shared_ptr<kit::HttpOperation> UserFollowedListViewController::dataSourceLoadMoreWithCompletion(LoadCompletion completion)
 {
-    return loadPage(m_pageNumber, std::move(completion));
+    return loadPage(m_pages.nextPage(), std::move(completion));
 }
 
 std::shared_ptr<kit::HttpOperation> UserFollowedListViewController::loadPage(uint64_t page, LoadCompletion completion)
@@ -116,35 +115,18 @@ std::shared_ptr<kit::HttpOperation> UserFollowedListViewController::loadPage(uin
 
 void UserFollowedListViewController::didLoadPage(uint64_t page, const ResUserCircleList& data)
 {
-    const auto& users = data.users();
-    const size_t count = users ? users->size() : 0;
-    if (page == 1) {
-        m_users.clear();
-        m_pageNumber = 2;
-        m_hasMoreData = count < data.totalCount();
-    } else if (count > 0) {
-        ++m_pageNumber;
-        m_hasMoreData = true;
-    } else {
-        m_hasMoreData = false;
-    }
-    if (users) {
-        for (const auto& user : *users) {
-            if (user)
-                m_users.push_back(user);
-        }
-    }
+    m_pages.addPage(page, data.users(), data.totalCount());
     tableView().reloadData();
 }
 
 long UserFollowedListViewController::numberOfSectionsInTableView(kit::TableView&)
 {
-    return m_users.empty() ? 0 : 1;
+    return m_pages.rows().empty() ? 0 : 1;
 }
 
 long UserFollowedListViewController::numberOfRowsInSection(kit::TableView&, long)
 {
-    return static_cast<long>(m_users.size());
+    return static_cast<long>(m_pages.rows().size());
 }
 
 double UserFollowedListViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
@@ -156,9 +138,9 @@ std::shared_ptr<kit::TableViewCell> UserFollowedListViewController::cellForRowAt
 {
     auto cell = table.dequeueReusableCellWithIdentifier<UserCircleCell>(CellIdentifier, indexPath);
     const auto row = static_cast<size_t>(indexPath.row);
-    if (!cell || row >= m_users.size())
+    if (!cell || row >= m_pages.rows().size())
         return cell;
-    const auto& user = m_users[row];
+    const auto& user = m_pages.rows()[row];
     cell->cellView()->setUser(user);
     cell->cellView()->followButton()->setEnabled(!m_follows.isRunning(*user));
     cell->setBackgroundColor(row % 2 ? kit::Color::colorWithHexRGB(OddRowColor) : kit::Color::whiteColor());
@@ -173,9 +155,9 @@ void UserFollowedListViewController::didSelectRowAtIndexPath(kit::TableView& tab
     table.deselectRowAtIndexPath(indexPath, false);
     const auto row = static_cast<size_t>(indexPath.row);
     auto* navigation = navigationController();
-    if (row >= m_users.size() || !navigation)
+    if (row >= m_pages.rows().size() || !navigation)
         return;
-    CommentNavigation::openUser(*navigation, m_users[row]);
+    CommentNavigation::openUser(*navigation, m_pages.rows()[row]);
 }
 
 void UserFollowedListViewController::userCircleCellAddFollowButtonClicked(UserCircleCell& cell)

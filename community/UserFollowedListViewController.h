@@ -2,11 +2,11 @@
 
 #include "community/UserCircleCellDelegate.h"
 #include "ui/BaseTableViewRefreshController.h"
+#include "ui/PagedRows.h"
 #include "ui/UserFollowSwitch.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class ReqUserFollowedList;
 class ResUser;
@@ -35,7 +35,7 @@ public:
 
     std::shared_ptr<kit::HttpOperation> dataSourceRefreshWithCompletion(LoadCompletion) override;
     std::shared_ptr<kit::HttpOperation> dataSourceLoadMoreWithCompletion(LoadCompletion) override;
-    bool canLoading() override { return m_hasMoreData; }
+    bool canLoading() override { return m_pages.hasMore(); }
 
     long numberOfSectionsInTableView(kit::TableView&) override;
     long numberOfRowsInSection(kit::TableView&, long section) override;
@@ -61,8 +61,6 @@ private:
     void showFollowStateOf(const ResUser&);
 
     std::string m_userId;
-    std::vector<std::shared_ptr<ResUser>> m_users;
-    uint64_t m_pageNumber = 1;
-    bool m_hasMoreData = false;
+    PagedRows<ResUser> m_pages;
     UserFollowSwitch m_follows;
 };

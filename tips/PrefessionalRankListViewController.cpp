@@ -49,7 +49,6 @@ void PrefessionalRankListViewController::setChooseIndex(long index)
 void PrefessionalRankListViewController::viewDidLoad()
 {
     BaseTableViewRefreshController::viewDidLoad();
-    m_pageNumber = 1;
     setIsGrayBackground(true);
     setIsMoveRefreshViewToBelow(false);
     dataEmptyView()->setTitle(kit::localizedString(EmptyTitleKey));
@@ -141,24 +140,7 @@ std::shared_ptr<kit::HttpOperation> PrefessionalRankListViewController::loadPage
 
 void PrefessionalRankListViewController::didLoadPage(uint64_t page, const ResRankList& data)
 {
-    const auto& users = data.users();
-    const size_t count = users ? users->size() : 0;
-    if (page == 1) {
-        m_users.clear();
-        m_pageNumber = 2;
-        m_hasMoreData = count < data.totalCount();
-    } else if (count > 0) {
-        ++m_pageNumber;
-        m_hasMoreData = true;
-    } else {
-        m_hasMoreData = false;
-    }
-    if (users) {
-        for (const auto& user : *users) {
-            if (user)
-                m_users.push_back(user);
-        }
-    }
+    m_pages.addPage(page, data.users(), data.totalCount());
     tableView().reloadData();
     if (page != 1 && hasData())
         dataEmptyView()->setHidden(true);
@@ -171,41 +153,41 @@ std::shared_ptr<kit::HttpOperation> PrefessionalRankListViewController::dataSour
 
 std::shared_ptr<kit::HttpOperation> PrefessionalRankListViewController::dataSourceLoadMoreWithCompletion(LoadCompletion completion)
 {
-    return loadPage(m_pageNumber, std::move(completion));
+    return loadPage(m_pages.nextPage(), std::move(completion));
 }
 
 bool PrefessionalRankListViewController::canLoading()
 {
-    return BaseTableViewRefreshController::canLoading() && m_hasMoreData;
+    return BaseTableViewRefreshController::canLoading() && m_pages.hasMore();
 }
 
 bool PrefessionalRankListViewController::hasData()
 {
-    return !m_users.empty();
+    return !m_pages.rows().empty();
 }
 
 long PrefessionalRankListViewController::numberOfSectionsInTableView(kit::TableView&)
 {
-    return m_users.empty() ? 0 : 1;
+    return m_pages.rows().empty() ? 0 : 1;
 }
 
 long PrefessionalRankListViewController::numberOfRowsInSection(kit::TableView&, long)
 {
-    return static_cast<long>(m_users.size());
+    return static_cast<long>(m_pages.rows().size());
 }
 
 std::shared_ptr<kit::TableViewCell> PrefessionalRankListViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
     auto cell = table.dequeueReusableCellWithIdentifier<RankListRateCell>(cellIdentifier(), indexPath);
     const auto row = static_cast<size_t>(indexPath.row);
-    if (!cell || row >= m_users.size())
+    if (!cell || row >= m_pages.rows().size())
         return cell;
     auto& content = *cell->rateCellView();
     content.setRank(indexPath.row + 1);
     content.rankLabel()->setTextColor(kit::Color::colorWithHexRGB(row < std::size(RankColors) ? RankColors[row] : OtherRankColor));
-    content.setUser(m_users[row]);
-    content.followButton()->setEnabled(!m_follows.isRunning(*m_users[row]));
-    fillFigures(content, *m_users[row]);
+    content.setUser(m_pages.rows()[row]);
+    content.followButton()->setEnabled(!m_follows.isRunning(*m_pages.rows()[row]));
+    fillFigures(content, *m_pages.rows()[row]);
     cell->setBackgroundColor(row % 2 ? kit::Color::colorWithHexRGB(OddRowColor) : kit::Color::whiteColor());
     cell->setDelegate(std::dynamic_pointer_cast<RankListRateCellDelegate>(sharedAs<PrefessionalRankListViewController>()));
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
@@ -235,9 +217,9 @@ void PrefessionalRankListViewController::didSelectRowAtIndexPath(kit::TableView&
     table.deselectRowAtIndexPath(indexPath, false);
     const auto row = static_cast<size_t>(indexPath.row);
     auto* navigation = navigationController();
-    if (row >= m_users.size() || !navigation)
+    if (row >= m_pages.rows().size() || !navigation)
         return;
-    const auto& user = *m_users[row];
+    const auto& user = *m_pages.rows()[row];
     if (UserFollowSwitch::isSignedInUser(user)) {
         if (auto* opener = ScreenOpener<ProfileOpener>::current())
             opener->openMyProfile(*navigation);

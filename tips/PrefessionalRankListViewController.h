@@ -2,6 +2,7 @@
 
 #include "tips/RankListRateCellDelegate.h"
 #include "ui/BaseTableViewRefreshController.h"
+#include "ui/PagedRows.h"
 #include "ui/UserFollowSwitch.h"
 
 #include <memory>
@@ -69,9 +70,7 @@ private:
     void showFollowStateOf(const ResUser&);
 
     long m_chooseIndex = 0;
-    std::vector<std::shared_ptr<ResUser>> m_users;
-    uint64_t m_pageNumber = 1;
-    bool m_hasMoreData = false;
+    PagedRows<ResUser> m_pages;
     // The follow requests running, one per user at a time.
     UserFollowSwitch m_follows;
 };
