@@ -64,6 +64,9 @@ PostNewsView::PostNewsView(const kit::Rect& frame)
 
     addSubview(m_chooseImageView);
 
+    // The text view is measured at its first layout, so it gets its frame now.
+    placeSubviews();
+
     m_tap = std::make_shared<kit::TapGestureRecognizer>();
     m_tap->addTarget(this, KIT_ACTION(&PostNewsView::hideKeyboard));
     addGestureRecognizer(m_tap);
@@ -73,14 +76,19 @@ PostNewsView::PostNewsView(const kit::Rect& frame)
 void PostNewsView::layoutSubviews()
 {
     kit::View::layoutSubviews();
+    placeSubviews();
+    // The strip's cells and its height change together.
+    m_chooseImageView->setNeedsLayout();
+}
+
+void PostNewsView::placeSubviews()
+{
     const double width = bounds().width();
     m_titileContentView->setFrame({ 0, 0, width, TitleBarHeight });
     m_titleTextField->setFrame({ 0, TitleFieldTop, width, TitleFieldHeight });
     const double textHeight = ScreenSize::isShortest() ? ShortestTextHeight : TextHeight;
     m_detailTextView->setFrame({ 0, TitleBarHeight + TextGap, width, textHeight });
     m_chooseImageView->setFrame({ 0, m_detailTextView->frame().maxY(), width, m_chooseImageView->getViewHeight() });
-    // The strip's cells and its height change together.
-    m_chooseImageView->setNeedsLayout();
 }
 
 void PostNewsView::hideKeyboard(kit::GestureRecognizer*)

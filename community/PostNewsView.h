@@ -38,6 +38,8 @@ public:
     bool gestureRecognizerShouldReceiveTouch(kit::GestureRecognizer&, const kit::Touch&) override;
 
 private:
+    void placeSubviews();
+
     std::shared_ptr<kit::View> m_titileContentView;
     std::shared_ptr<CustomTextField> m_titleTextField;
     std::shared_ptr<UIPlaceHolderTextView> m_detailTextView;

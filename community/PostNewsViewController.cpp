@@ -10,6 +10,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/ProgressHud.h"
+#include "kit/ui/Screen.h"
 #include "service/ServiceNotifications.h"
 #include "service/requests/ReqSubmitNews.h"
 #include "ui/CustomTextField.h"
@@ -51,7 +52,7 @@ PostNewsView& PostNewsViewController::postNewsView()
 
 void PostNewsViewController::loadView()
 {
-    auto page = PostNewsView::create();
+    auto page = PostNewsView::create(kit::Screen::mainScreen().bounds());
     page->chooseImageView()->setDelegate(std::static_pointer_cast<NewsChooseImageViewDelegate>(sharedAs<PostNewsViewController>()));
     setView(page);
 }

@@ -170,6 +170,7 @@ TEST_F(PostNewsTest, TheStripPlacesThreePhotosARowAndTheAddButtonAfterThem)
         SCOPED_TRACE(std::to_string(c.photos) + " photos");
         auto strip = std::make_shared<NewsChooseImageView>(kit::Rect { 0, 0, 375, 300 });
         strip->setImages(photos(c.photos));
+        strip->setNeedsLayout();
         strip->layoutIfNeeded();
         EXPECT_EQ(strip->getViewHeight(), c.height);
         ASSERT_EQ(strip->imageViews().size(), c.photos);
@@ -182,6 +183,7 @@ TEST_F(PostNewsTest, TheStripPlacesThreePhotosARowAndTheAddButtonAfterThem)
         const auto& last = strip->imageViews().back();
         EXPECT_EQ(last->frame(), c.lastPhoto);
         EXPECT_EQ(last->deleteButton()->tag(), static_cast<long>(c.photos - 1));
+        last->setNeedsLayout();
         last->layoutIfNeeded();
         // The badge sits 5 points in from the top and right edges; the photo fills the cell.
         EXPECT_EQ(last->deleteButton()->frame(), (kit::Rect { 80, 5, 20, 20 }));
@@ -210,7 +212,8 @@ TEST_F(PostNewsTest, TheEditorStacksTheTitleTheTextAndTheStrip)
         EXPECT_EQ(page().detailTextView()->frame(), (kit::Rect { 0, 49, width, c.textHeight }));
         const double side = (width - 60) / 3;
         EXPECT_EQ(strip().frame(), (kit::Rect { 0, 49 + c.textHeight, width, side + 30 }));
-        EXPECT_TRUE(shows(kit::localizedString("add_news_title_placeholder")));
+        EXPECT_EQ(page().titleTextField()->placeholder(), kit::localizedString("add_news_title_placeholder"));
+        EXPECT_EQ(page().detailTextView()->placeholder(), kit::localizedString("add_news_detail_placeholder"));
     }
 }
 
@@ -342,7 +345,10 @@ TEST_F(PostNewsTest, ThePickersAddUpToSixPhotosAndABadgeDeletesOne)
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0]->buttonTitleAtIndex(0), kit::localizedString("Take_a_photo"));
     EXPECT_EQ(sheets[0]->buttonTitleAtIndex(1), kit::localizedString("Choose_From_Library"));
-    sheets[0]->tapButtonAtIndex(0);
+    EXPECT_FALSE(sheets[0]->buttons()[0]->isEnabled());
+    sheets[0]->tapButtonAtIndex(sheets[0]->cancelButtonIndex());
+    // The camera's picker is made without the crop editor.
+    editor->pickPhotoFromSource(kit::ImagePickerSourceType::Camera);
     advance(0.35);
     auto* camera = dynamic_cast<TLImagePickerController*>(root->navigationController()->presentedViewController());
     ASSERT_TRUE(camera) << "the camera's picker, which says there is no camera";
@@ -430,8 +436,9 @@ TEST_F(PostNewsTest, SuccessToldTheFeedsAndGoesBackAFailureKeepsThePost)
         if (end == End::Success) {
             EXPECT_EQ(posted, 1);
             EXPECT_EQ(hudText(), kit::localizedString("submit_success1"));
-            advance(0.5);
-            advance(0.35);
+            advance(0.4);
+            EXPECT_EQ(root->navigationController()->topViewController(), editor.get());
+            advance(1);
             EXPECT_EQ(root->navigationController()->topViewController(), root.get());
         } else {
             EXPECT_EQ(posted, 0);
