@@ -23,7 +23,7 @@
 #include "service/NetworkManager.h"
 #include "service/models/ResNews.h"
 #include "service/models/ResPicture.h"
-#include "tests/standin/ScreenEndToEndFixture.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
@@ -86,7 +86,6 @@ protected:
             return done();
         });
     }
-    static long rows(kit::TableView& table) { return table.numberOfSections() ? table.numberOfRowsInSection(0) : 0; }
     // The row of the hot feed showing the post titled `title`, paging on as needed; null when none.
     std::shared_ptr<NewsCell> rowOf(HotNewsViewController& feed, const std::string& title)
     {
@@ -122,7 +121,9 @@ TEST_F(PostNewsEndToEndTest, APostWithTwoPhotosFromThePicturesFolderShowsInTheHo
     ScopedVariable home("HOME", tempRoot.string());
     kit::PhotoLibrary::shared().setFolder(kit::PhotoLibrary::userPicturesFolder());
     ASSERT_EQ(kit::PhotoLibrary::shared().folder(), pictures);
-    ASSERT_NE(signInWithMobile(), 0);
+    const std::int64_t author = boundUser();
+    ASSERT_NE(author, 0);
+    signIn(author);
 
     // The hot feed, and the editor over it.
     auto feed = std::make_shared<HotNewsViewController>();

@@ -5,13 +5,7 @@
 #include "community/TLImageEditView.h"
 #include "community/TLImageEditViewController.h"
 #include "community/TLImagePickerController.h"
-#include "kit/base/DispatchQueue.h"
 #include "kit/base/Localization.h"
-#include "kit/base/RunLoop.h"
-#include "kit/net/CurlTransport.h"
-#include "kit/net/HttpClient.h"
-#include "kit/net/ImageLoader.h"
-#include "kit/net/ReachabilityMonitor.h"
 #include "kit/services/PhotoLibrary.h"
 #include "kit/services/WebView.h"
 #include "kit/services/WebViewBridge.h"
@@ -29,16 +23,10 @@
 #include "profile/UserTransactionViewController.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
-#include "service/requests/ReqLogin.h"
-#include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
-#include "tests/standin/ScreenEndToEndFixture.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/standin/WorldReads.h"
-#include "tests/support/RecordingAlertView.h"
-#include "tests/support/RecordingOpeners.h"
-#include "tests/support/TestHooks.h"
 #include "tests/support/TestPictures.h"
-#include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/LargeClickZoneButton.h"
@@ -51,25 +39,22 @@ namespace {
 
 class ProfileEndToEndTest : public standintest::ScreenEndToEndTest {
 protected:
-    void TearDown() override
+    void releaseScreens() override
     {
-        if (window)
-            window->setRootViewController(nullptr);
         m_me.reset();
-        m_navigation.reset();
-        ScreenEndToEndTest::TearDown();
+        advance(3);
     }
-
-    standin::CommunityModule& community() { return static_cast<standin::CommunityModule&>(*m_server->module("community")); }
 
     // A registered sample user with a bound mobile number and `coins`, signed in; the me tab shown.
     std::int64_t signInAndOpen(std::int64_t coins)
     {
-        std::int64_t id = signInWithMobile([&](std::int64_t user) {
-            m_server->users().find(user)->coins = coins;
-            m_server->users().find(user)->checkInDay = 0;
+        std::int64_t id = boundUser([&](standin::User& user) {
+            user.coins = coins;
+            user.checkInDay = 0;
+            return true;
         });
         EXPECT_NE(id, 0);
+        signIn(id);
         m_me = std::make_shared<MyProfileViewController>();
         m_navigation = std::make_shared<BaseNavigationController>(m_me);
         window->setRootViewController(m_navigation);
@@ -112,7 +97,6 @@ protected:
     }
 
     std::shared_ptr<MyProfileViewController> m_me;
-    std::shared_ptr<kit::NavigationController> m_navigation;
 };
 
 TEST_F(ProfileEndToEndTest, ACheckInAddsCoinsThatTheHistoryShowsThenSignOut)
@@ -198,9 +182,12 @@ TEST_F(ProfileEndToEndTest, AProductOfTheCoinMallIsExchangedForCoins)
     alerts[0]->tapButtonAtIndex(alerts[0]->firstOtherButtonIndex());
     ASSERT_TRUE(waitFor([] { return NetworkManager::manager().session()->coin() == 700; }));
     EXPECT_EQ(standintest::userOf(*m_server, id)->coins, 700);
-    advance(10);
-    waitFor([] { return true; });
-    EXPECT_EQ(m_navigation->topViewController(), m_me.get()) << "the browser closes after the notice";
+    // The balance may show through another session reload first: the browser closes after the
+    // exchange's own reload and its notice.
+    EXPECT_TRUE(waitFor([&] {
+        advance(0.5);
+        return m_navigation->topViewController() == m_me.get();
+    })) << "the browser closes after the notice";
     advance(0.5);
     EXPECT_NE(head().coinLabel().text().value_or("").find("700"), std::string::npos);
 
