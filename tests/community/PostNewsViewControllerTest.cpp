@@ -29,6 +29,7 @@
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "ui/CustomActionSheet.h"
 #include "ui/CustomTextField.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/UIPlaceHolderTextView.h"
@@ -345,7 +346,9 @@ TEST_F(PostNewsTest, ThePickersAddUpToSixPhotosAndABadgeDeletesOne)
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0]->buttonTitleAtIndex(0), kit::localizedString("Take_a_photo"));
     EXPECT_EQ(sheets[0]->buttonTitleAtIndex(1), kit::localizedString("Choose_From_Library"));
-    EXPECT_FALSE(sheets[0]->buttons()[0]->isEnabled());
+    auto* sheet = dynamic_cast<CustomActionSheet*>(sheets[0].get());
+    ASSERT_TRUE(sheet && sheet->buttonAtIndex(0));
+    EXPECT_FALSE(sheet->buttonAtIndex(0)->isEnabled());
     sheets[0]->tapButtonAtIndex(sheets[0]->cancelButtonIndex());
     // The camera's picker is made without the crop editor.
     editor->pickPhotoFromSource(kit::ImagePickerSourceType::Camera);
