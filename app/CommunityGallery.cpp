@@ -9,6 +9,8 @@
 #include "community/NewsContentView.h"
 #include "community/NewsContentViewController.h"
 #include "community/NewsImageView.h"
+#include "community/PostNewsView.h"
+#include "community/PostNewsViewController.h"
 #include "community/UserCircleViewController.h"
 #include "community/UserNewsContentViewController.h"
 #include "community/UserProfileViewController.h"
@@ -18,16 +20,20 @@
 #include "kit/net/ImageCache.h"
 #include "kit/net/ImageLoader.h"
 #include "kit/render/ScreenViewer.h"
+#include "kit/services/MultiPhotoPickerController.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResNews.h"
 #include "service/models/ResUserSession.h"
+#include "ui/BaseHudViewController.h"
 #include "ui/BaseNavigationController.h"
+#include "ui/CustomTextField.h"
 #include "ui/IndicatorToolbar.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/RefreshTableView.h"
 #include "ui/SelectToolBar.h"
+#include "ui/UIPlaceHolderTextView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,6 +199,31 @@ std::shared_ptr<kit::ViewController> userCircle(const std::string& userId, bool 
     return std::make_shared<BaseNavigationController>(circle);
 }
 
+// The post editor, signed in, with a title, a text and `photos` made-up photos as the library
+// picker hands them over (none: as it opens).
+std::shared_ptr<kit::ViewController> postNews(const std::string& title, const std::string& text, int photos)
+{
+    signIn(true);
+    // Pushed over a plain page, as the feeds push it, so it has its way back.
+    auto navigation = std::make_shared<BaseNavigationController>(std::make_shared<BaseHudViewController>());
+    auto editor = std::make_shared<PostNewsViewController>();
+    navigation->pushViewController(editor, false);
+    auto& page = editor->postNewsView();
+    page.titleTextField()->setText(title);
+    page.detailTextView()->setText(text);
+    if (photos > 0) {
+        std::vector<kit::PickedAsset> assets;
+        for (int i = 0; i < photos; ++i) {
+            kit::PickedAsset asset;
+            asset.fullImage = samplePicture("post-photo-" + std::to_string(i), i % 2 ? 480 : 640, i % 3 ? 640 : 360);
+            assets.push_back(std::move(asset));
+        }
+        auto picker = std::make_shared<kit::MultiPhotoPickerController>();
+        editor->didFinishPickingAssets(*picker, assets);
+    }
+    return navigation;
+}
+
 }
 
 void CommunityGallery::putSamplePictures()
@@ -280,4 +311,9 @@ void CommunityGallery::addTo(kit::ScreenViewer& viewer)
         SampleService::answerInTurn("user/following", { "user/following@empty" });
         return userCircle("1001", false);
     });
+    viewer.addScreen("community.postnews", [] { return postNews("", "", 0); });
+    viewer.addScreen("community.postnews.photos", [] {
+        return postNews("北看台的周末", "主场气氛太好了，终场前的绝杀让全场沸腾！下周客场继续支持。", 4);
+    });
+    viewer.addScreen("community.postnews.full", [] { return postNews("", "六张现场照片", 6); });
 }

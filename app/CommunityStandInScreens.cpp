@@ -1,6 +1,7 @@
 #include "app/CommunityStandInScreens.h"
 
 #include "app/TabStandInViewController.h"
+#include "community/PostNewsViewController.h"
 #include "community/RaceCommentsContentViewController.h"
 #include "community/UserCircleViewController.h"
 #include "community/UserNewsContentViewController.h"
@@ -33,7 +34,7 @@ void CommunityStandInScreens::openNewsDetail(kit::NavigationController& navigati
 
 void CommunityStandInScreens::openPostNews(kit::NavigationController& navigation)
 {
-    navigation.pushViewController(std::make_shared<TabStandInViewController>("post_news_standin"), true);
+    navigation.pushViewController(std::make_shared<PostNewsViewController>(), true);
 }
 
 void CommunityStandInScreens::openUserNews(kit::NavigationController& navigation, const std::string& userId, const std::string& title)

@@ -3,9 +3,9 @@
 #include "ui/openers/CommunityOpener.h"
 
 // The app's side of CommunityOpener: one user's posts page, the match comments tab, a user's
-// profile (the "me" screen for the signed-in user's own id) and circle are the community area's
-// own; the screens still to come (a post's detail, the post editor) are plain pages saying what
-// will show there. Installed at start-up.
+// profile (the "me" screen for the signed-in user's own id) and circle and the post editor are the
+// community area's own; the screen still to come (a post's detail) is a plain page saying what will
+// show there. Installed at start-up.
 class CommunityStandInScreens : public CommunityOpener {
 public:
     void openUserProfile(kit::NavigationController& navigation, const std::string& userId) override;

@@ -4,7 +4,6 @@
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
 #include "kit/ui/BarButtonItem.h"
-#include "kit/ui/EditableText.h"
 #include "kit/ui/MemberAction.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
@@ -13,6 +12,7 @@
 #include "service/models/ResUserSession.h"
 #include "ui/AccountGates.h"
 #include "ui/NavigationBarButton.h"
+#include "ui/TextLengthLimit.h"
 #include "ui/TextViewInputView.h"
 #include "ui/UIPlaceHolderTextView.h"
 
@@ -87,11 +87,7 @@ void BasePostCommentViewController::viewDidLayoutSubviews()
 
 bool BasePostCommentViewController::isWithinLimit(const std::string& current, kit::TextRange range, const std::string& replacement)
 {
-    const long length = kit::EditableText::utf16Length(current);
-    // Only the part of the range that lies within the text is replaced.
-    const long start = std::clamp(range.location, 0L, length);
-    const long replaced = std::clamp(range.end(), start, length) - start;
-    return length - replaced + kit::EditableText::utf16Length(replacement) <= MaximumLength;
+    return TextLengthLimit::allowsEdit(current, range, replacement, MaximumLength);
 }
 
 bool BasePostCommentViewController::hasContent(const std::string& text)

@@ -25,7 +25,6 @@
 #include "service/requests/ReqQianDao.h"
 #include "service/requests/ReqUploadImage.h"
 #include "ui/ColorAdditional.h"
-#include "ui/CustomActionSheet.h"
 #include "ui/CustomTableViewCell.h"
 #include "ui/DataEmptyView.h"
 #include "ui/FontAdditional.h"
@@ -34,6 +33,7 @@
 #include "ui/LoadMoreView.h"
 #include "ui/LoadingView.h"
 #include "ui/NavigationBarButton.h"
+#include "ui/PhotoSourceActionSheet.h"
 #include "ui/RefreshScrollView.h"
 #include "ui/RefreshView.h"
 #include "ui/ScreenOpener.h"
@@ -88,10 +88,6 @@ constexpr const char* CheckInEvent = "qiandao_click";
 // The check-in answers.
 constexpr int64_t CheckedInNow = 1;
 constexpr int64_t CheckedInBefore = 2;
-
-// Action sheet buttons.
-constexpr long TakePhotoButton = 0;
-constexpr long ChooseFromLibraryButton = 1;
 
 template<typename Opener>
 Opener* opener()
@@ -318,27 +314,15 @@ void MyProfileViewController::notificationAction(kit::Control*)
 
 void MyProfileViewController::photoActionSheet(kit::GestureRecognizer*)
 {
-    auto self = sharedAs<MyProfileViewController>();
-    auto sheet = std::make_shared<CustomActionSheet>(std::nullopt, std::static_pointer_cast<kit::ActionSheetDelegate>(self), kit::localizedString("cancel"), std::nullopt,
-        std::vector<std::string> { kit::localizedString("Take_a_photo"), kit::localizedString("Choose_From_Library") });
-    if (!kit::ImagePickerController::isSourceTypeAvailable(kit::ImagePickerSourceType::Camera)) {
-        if (auto* camera = sheet->buttonAtIndex(TakePhotoButton))
-            camera->setEnabled(false);
-    }
-    auto* navigation = navigationController();
-    kit::View* over = navigation && navigation->isViewLoaded() ? navigation->view().get() : view().get();
-    sheet->showInView(over);
-    m_actionSheet = sheet;
+    m_actionSheet = PhotoSourceActionSheet::show(*this, std::static_pointer_cast<kit::ActionSheetDelegate>(sharedAs<MyProfileViewController>()));
 }
 
 void MyProfileViewController::clickedButtonAtIndex(kit::ActionSheet& sheet, long buttonIndex)
 {
     if (m_actionSheet.lock().get() != &sheet)
         return;
-    if (buttonIndex == TakePhotoButton)
-        pickPhotoFromSource(kit::ImagePickerSourceType::Camera);
-    else if (buttonIndex == ChooseFromLibraryButton)
-        pickPhotoFromSource(kit::ImagePickerSourceType::PhotoLibrary);
+    if (auto source = PhotoSourceActionSheet::sourceForButton(buttonIndex))
+        pickPhotoFromSource(*source);
 }
 
 void MyProfileViewController::pickPhotoFromSource(kit::ImagePickerSourceType source)

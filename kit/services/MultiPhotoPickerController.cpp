@@ -18,7 +18,7 @@ void MultiPhotoPickerController::viewDidLoad()
     NavigationController::viewDidLoad();
     std::weak_ptr<ViewController> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<MultiPhotoPickerController>(weak.lock()); };
-    m_page = std::make_shared<PhotoGridViewController>(PhotoLibrary::shared().photos(), [self](size_t index) {
+    m_page = std::make_shared<PhotoGridViewController>(std::vector<std::shared_ptr<const Image>> {}, [self](size_t index) {
         if (auto picker = self())
             picker->togglePhotoAtIndex(index);
     });
@@ -34,6 +34,13 @@ void MultiPhotoPickerController::viewDidLoad()
     m_page->navigationItem().setRightBarButtonItem(m_doneButton);
     updateDoneButton();
     setViewControllers({ m_page }, false);
+    // The library's pictures fill the page as they come (a folder's are decoded off the main
+    // thread).
+    std::weak_ptr<PhotoGridViewController> page = m_page;
+    PhotoLibrary::shared().loadPhotos([page](std::vector<std::shared_ptr<const Image>> photos) {
+        if (auto shown = page.lock())
+            shown->setPhotos(std::move(photos));
+    });
 }
 
 std::vector<std::shared_ptr<const Image>> MultiPhotoPickerController::offeredPhotos()

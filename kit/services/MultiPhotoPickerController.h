@@ -32,7 +32,8 @@ public:
     virtual void multiPhotoPickerControllerDidCancel(MultiPhotoPickerController&) { }
 };
 
-// A picker of several photos of the library (PhotoLibrary; still images only): taps toggle a
+// A picker of several photos of the library (PhotoLibrary; still images only, a folder's decoded
+// off the main thread and shown once they are): taps toggle a
 // photo, no more than the maximum can be chosen, and the done button hands back the chosen photos
 // in the order they were chosen. Tests (and the desktop host) use togglePhotoAtIndex, finish and
 // cancel. Main thread.
@@ -48,7 +49,8 @@ public:
     std::shared_ptr<MultiPhotoPickerControllerDelegate> pickerDelegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<MultiPhotoPickerControllerDelegate> d) { m_delegate = std::move(d); }
 
-    // The page is made first when needed.
+    // The pictures the page offers now (none until a folder's pictures are decoded); the page is
+    // made first when needed.
     std::vector<std::shared_ptr<const Image>> offeredPhotos();
     // Chooses or unchooses a photo; false when the index is not offered or the maximum is reached.
     bool togglePhotoAtIndex(size_t);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "kit/base/Result.h"
 #include "service/BasePostRequestion.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kit {
+class DispatchQueue;
 class Image;
 }
 
@@ -14,6 +18,9 @@ class Image;
 // encoding. The result is the answer dictionary.
 class ReqSubmitNews : public BasePostRequestion {
 public:
+    // How many photos are encoded at once off the main thread.
+    static constexpr unsigned PhotoEncodingThreads = 3;
+
     std::optional<std::string> method() const override { return "dongtai/post"; }
     ParamDictionary parameters() const override;
 
@@ -22,19 +29,31 @@ public:
     // The text of the post.
     const std::optional<std::string>& detail() const { return m_detail; }
     void setDetail(std::optional<std::string> detail) { m_detail = std::move(detail); }
-    // At most six, as the posting screen allows.
+    // At most six, as the posting screen allows. Setting them drops encodings made before.
     const std::vector<std::shared_ptr<const kit::Image>>& images() const { return m_images; }
-    void setImages(std::vector<std::shared_ptr<const kit::Image>> images) { m_images = std::move(images); }
+    void setImages(std::vector<std::shared_ptr<const kit::Image>> images);
+
+    // Encodes the photos off the main thread (on photoQueue(), several at once) and runs `ready` on
+    // the main thread once every one is done; the request is held until then. A call made after
+    // that sends these encodings in list order instead of encoding on the main thread. Main thread.
+    void encodePhotosInBackground(std::function<void()> ready);
+    // The queue the photos are encoded on (PhotoEncodingThreads wide).
+    static kit::DispatchQueue& photoQueue();
 
 protected:
-    // Encodes the photos (on the main thread, once per call); fails with PhotoEncoding, sending
-    // nothing, when one cannot be encoded.
+    // Encodes the photos (on the main thread, once per call) unless encodePhotosInBackground has;
+    // fails with PhotoEncoding, sending nothing, when one cannot be encoded.
     std::shared_ptr<kit::HttpOperation> requestResult(ResultHandler, FailureHandler) override;
 
 private:
+    // The Base64 text of a photo's upload encoding, or the PhotoEncoding error. Any thread.
+    static kit::Result<std::string> encodedPhoto(const std::shared_ptr<const kit::Image>&);
+
     std::optional<std::string> m_title;
     std::optional<std::string> m_detail;
     std::vector<std::shared_ptr<const kit::Image>> m_images;
+    // The encodings made off the main thread, in list order.
+    std::optional<std::vector<kit::Result<std::string>>> m_encoded;
     // The Base64 texts of the images, made by requestResult() for the parameters of its call.
     std::vector<std::string> m_photos;
 };

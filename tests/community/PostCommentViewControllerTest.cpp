@@ -16,6 +16,7 @@
 #include "service/models/ResNews.h"
 #include "service/models/ResRace.h"
 #include "service/models/ResRaceComment.h"
+#include "tests/support/FormFields.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
@@ -39,38 +40,6 @@ enum class Kind {
 const char* name(Kind kind)
 {
     return kind == Kind::Race ? "match editor" : "news editor";
-}
-
-std::string percentDecode(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
-            i += 2;
-        } else {
-            out.push_back(text[i] == '+' ? ' ' : text[i]);
-        }
-    }
-    return out;
-}
-
-// The parameters of a form body.
-std::map<std::string, std::string> fields(const std::string& body)
-{
-    std::map<std::string, std::string> out;
-    size_t start = 0;
-    while (start <= body.size()) {
-        size_t end = body.find('&', start);
-        std::string pair = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        size_t equals = pair.find('=');
-        if (equals != std::string::npos)
-            out[percentDecode(pair.substr(0, equals))] = percentDecode(pair.substr(equals + 1));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return out;
 }
 
 std::shared_ptr<ResComment> answered()
@@ -133,13 +102,7 @@ protected:
         textView().insertText(text);
     }
     kit::ViewController* top() { return root->navigationController()->topViewController(); }
-    std::string hudText()
-    {
-        const auto& hud = editor->hud();
-        if (!hud)
-            return {};
-        return hud->labelText().value_or(hud->detailsLabelText().value_or(""));
-    }
+    std::string hudText() { return ScreenTest::hudText(*editor); }
     const char* path(Kind kind) { return kind == Kind::Race ? "race/comment" : "dongtai/comment"; }
 
     std::shared_ptr<BaseHudViewController> root;
@@ -225,7 +188,7 @@ TEST_F(PostCommentTest, ASentCommentGoesAsTypedReloadsTheListsAtOnceAndClosesAft
             EXPECT_FALSE(textView().isFirstResponder());
             const auto call = transport->lastCall();
             EXPECT_EQ(call.method(), "POST");
-            auto sent = fields(call.bodyText());
+            auto sent = testsupport::formFields(call.bodyText());
             EXPECT_EQ(sent["comment"], " a b ");
             EXPECT_EQ(sent[kind == Kind::Race ? "race_id" : "dongtai_id"], kind == Kind::Race ? "1001" : "77");
             EXPECT_EQ(sent.count("reply_to"), reply ? 1u : 0u);

@@ -3,6 +3,7 @@
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
+#include "kit/ui/ProgressHud.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceSettings.h"
 #include "service/models/ResUserSession.h"
@@ -11,6 +12,7 @@
 #include "tests/support/TestSettings.h"
 #include "tests/support/ViewQuery.h"
 #include "tests/support/ViewTreeDump.h"
+#include "ui/BaseHudViewController.h"
 #include "ui/BaseNavigationController.h"
 
 #include <nlohmann/json.hpp>
@@ -112,6 +114,14 @@ std::shared_ptr<ResUserSession> ScreenTest::makeSession(const std::string& userI
             json[key] = value;
     }
     return ResUserSession::initWithDictionary(json);
+}
+
+std::string ScreenTest::hudText(const BaseHudViewController& screen)
+{
+    const auto& hud = screen.hud();
+    if (!hud)
+        return {};
+    return hud->labelText().value_or(hud->detailsLabelText().value_or(""));
 }
 
 }

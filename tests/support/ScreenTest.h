@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class BaseHudViewController;
 class ResUserSession;
 
 namespace testsupport {
@@ -51,6 +52,8 @@ protected:
     bool shows(const std::string& text) const;
     // The calls sent so far whose address holds `part` ("user/login", "v3/score?").
     size_t callsTo(const std::string& part) const;
+    // The text the screen's HUD shows (its label, else its details line); empty without a HUD.
+    static std::string hudText(const BaseHudViewController&);
 
     std::shared_ptr<kit::ScriptedTransport> transport;
     std::atomic<bool> reachable = true;

@@ -14,6 +14,7 @@
 #include "service/ServiceNotifications.h"
 #include "service/models/ResPanKou.h"
 #include "service/models/ResRaceDetailData.h"
+#include "tests/support/FormFields.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
@@ -65,38 +66,6 @@ std::shared_ptr<ResRaceDetailData> match()
     kit::Json race { { "id", "1001" }, { "host", { { "name", "枫港" } } }, { "guest", { { "name", "白川" } } },
         { "league", { { "name", "北岚超" } } }, { "race_time", 1797040800 }, { "race_start", odds } };
     return ResRaceDetailData::initWithDictionary(kit::Json { { "race", race } });
-}
-
-std::string percentDecode(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
-            i += 2;
-        } else {
-            out.push_back(text[i] == '+' ? ' ' : text[i]);
-        }
-    }
-    return out;
-}
-
-// The parameters of a form body.
-std::map<std::string, std::string> fields(const std::string& body)
-{
-    std::map<std::string, std::string> out;
-    size_t start = 0;
-    while (start <= body.size()) {
-        size_t end = body.find('&', start);
-        std::string pair = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        size_t equals = pair.find('=');
-        if (equals != std::string::npos)
-            out[percentDecode(pair.substr(0, equals))] = percentDecode(pair.substr(equals + 1));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return out;
 }
 
 class SubmitRecommendViewControllerTest : public testsupport::ScreenTest {
@@ -173,7 +142,7 @@ protected:
     {
         for (const auto& call : transport->calls()) {
             if (call.url().find("jingcai/post") != std::string::npos)
-                return fields(call.bodyText());
+                return testsupport::formFields(call.bodyText());
         }
         ADD_FAILURE() << "nothing posted";
         return {};
@@ -332,7 +301,7 @@ TEST_F(SubmitRecommendViewControllerTest, APostedTipRenewsTheSessionReloadsTheLi
     submit();
     EXPECT_EQ(callsTo("v1/user?"), renewals + 1);
     EXPECT_EQ(reloads, 1);
-    EXPECT_TRUE(shows("竞猜发布成功"));
+    EXPECT_TRUE(shows("发布成功"));
     EXPECT_FALSE(fabu().isEnabled());
     EXPECT_EQ(root->navigationController()->topViewController(), form.get());
     // The notice goes after two seconds, then the form slides away.

@@ -98,12 +98,19 @@ TEST_F(PhotoPickerTest, TheLibraryReadsTheReadablePicturesOfAFolderNewestFirst)
     EXPECT_EQ(photos[0]->size(), (kit::Size { 4, 4 }));
     EXPECT_EQ(photos[1]->size(), (kit::Size { 2, 1 }));
 
-    // A picker decodes the folder off the main thread and fills its page when the pictures come.
+    // Both pickers decode the folder off the main thread and fill their page when the pictures
+    // come.
     auto picker = std::make_shared<kit::ImagePickerController>();
     window->setRootViewController(picker);
     EXPECT_TRUE(picker->offeredPhotos().empty());
     ASSERT_TRUE(runUntil([&] { return picker->offeredPhotos().size() == 2; }));
     EXPECT_EQ(picker->offeredPhotos()[0]->size(), (kit::Size { 4, 4 }));
+    auto multi = std::make_shared<kit::MultiPhotoPickerController>();
+    window->setRootViewController(multi);
+    EXPECT_TRUE(multi->offeredPhotos().empty());
+    EXPECT_FALSE(multi->togglePhotoAtIndex(0));
+    ASSERT_TRUE(runUntil([&] { return multi->offeredPhotos().size() == 2; }));
+    EXPECT_TRUE(multi->togglePhotoAtIndex(1));
 }
 
 TEST_F(PhotoPickerTest, TheUserPicturesFolderIsTheOneTheUserDirectoriesName)

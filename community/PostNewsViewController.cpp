@@ -1,0 +1,204 @@
+#include "community/PostNewsViewController.h"
+
+#include "community/NewsChooseImageView.h"
+#include "community/PostNewsView.h"
+#include "kit/base/Localization.h"
+#include "kit/base/NotificationCenter.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/NavigationItem.h"
+#include "kit/ui/ProgressHud.h"
+#include "kit/ui/Screen.h"
+#include "service/ServiceNotifications.h"
+#include "service/requests/ReqSubmitNews.h"
+#include "ui/CustomTextField.h"
+#include "ui/NavigationBarButton.h"
+#include "ui/PhotoSourceActionSheet.h"
+#include "ui/UIPlaceHolderTextView.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr kit::Rect DoneButtonFrame { 0, 0, 50, 44 };
+constexpr int32_t RightSide = 1;
+constexpr const char* TitleKey = "post_news";
+constexpr const char* DoneKey = "fabu";
+constexpr const char* NoContentKey = "submit_news_no_content";
+constexpr const char* SuccessKey = "submit_success1";
+
+// The text without the spaces, tabs and line breaks at its ends.
+std::string trimmed(const std::string& text)
+{
+    constexpr const char* Blanks = " \t\n\r\v\f";
+    const auto first = text.find_first_not_of(Blanks);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
+}
+
+}
+
+PostNewsViewController::PostNewsViewController() = default;
+
+PostNewsViewController::~PostNewsViewController() = default;
+
+PostNewsView& PostNewsViewController::postNewsView()
+{
+    return static_cast<PostNewsView&>(*view());
+}
+
+void PostNewsViewController::loadView()
+{
+    auto page = PostNewsView::create(kit::Screen::mainScreen().bounds());
+    page->chooseImageView()->setDelegate(std::static_pointer_cast<NewsChooseImageViewDelegate>(sharedAs<PostNewsViewController>()));
+    setView(page);
+}
+
+void PostNewsViewController::viewDidLoad()
+{
+    BaseHudViewController::viewDidLoad();
+    setTitle(kit::localizedString(TitleKey));
+    auto self = sharedAs<PostNewsViewController>();
+    auto done = std::make_shared<NavigationBarButton>(DoneButtonFrame);
+    done->setPostion(RightSide);
+    done->setTitle(kit::localizedString(DoneKey), kit::ControlStateNormal);
+    done->setEnabled(true);
+    done->addTarget(self, KIT_ACTION(&PostNewsViewController::doneButtonClick), kit::ControlEventTouchUpInside);
+    navigationItem().setRightBarButtonItem(std::make_shared<kit::BarButtonItem>(done));
+    m_images.clear();
+    postNewsView().chooseImageView()->addImageButton()->addTarget(self, KIT_ACTION(&PostNewsViewController::addImageButtonClick), kit::ControlEventTouchUpInside);
+}
+
+void PostNewsViewController::doneButtonClick(kit::Control*)
+{
+    auto& page = postNewsView();
+    page.endEditing(true);
+    const std::string& text = page.detailTextView()->text();
+    const std::string& title = page.titleTextField()->text();
+    if (trimmed(text).empty() && m_images.empty()) {
+        sharedHudWithErrorText(kit::localizedString(NoContentKey), [] {});
+        return;
+    }
+    auto request = std::make_shared<ReqSubmitNews>();
+    if (!trimmed(title).empty())
+        request->setTitle(title);
+    request->setDetail(text);
+    request->setImages(m_images);
+    sharedHudWithMode(kit::ProgressHudMode::Indeterminate);
+    // The photos are encoded off the main thread; the screen is held until the post is sent.
+    auto self = sharedAs<PostNewsViewController>();
+    request->encodePhotosInBackground([self, request] { self->sendNews(request); });
+}
+
+void PostNewsViewController::sendNews(const std::shared_ptr<ReqSubmitNews>& request)
+{
+    // The handlers hold the screen until the request ends; nothing cancels it.
+    auto self = sharedAs<PostNewsViewController>();
+    request->request([self](const std::shared_ptr<kit::HttpOperation>&) { self->didSend(); },
+        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { self->didFail(outcome); });
+}
+
+void PostNewsViewController::didSend()
+{
+    // The feeds reload now, whether or not the notice below can still show.
+    kit::NotificationCenter::defaultCenter().post(NotificationRefreshNewsAdd, this);
+    setHudHideDelay(SuccessNoticeDelay);
+    std::weak_ptr<PostNewsViewController> weakSelf = sharedAs<PostNewsViewController>();
+    sharedHudWithErrorText(kit::localizedString(SuccessKey), [weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->navigationBackAction(nullptr);
+    });
+}
+
+void PostNewsViewController::didFail(const RequestOutcome& outcome)
+{
+    sharedHudWithError(outcome, nullptr);
+}
+
+void PostNewsViewController::addImageButtonClick(kit::Control*)
+{
+    view()->endEditing(true);
+    m_actionSheet = PhotoSourceActionSheet::show(*this, std::static_pointer_cast<kit::ActionSheetDelegate>(sharedAs<PostNewsViewController>()));
+}
+
+void PostNewsViewController::clickedButtonAtIndex(kit::ActionSheet& sheet, long buttonIndex)
+{
+    if (m_actionSheet.lock().get() != &sheet)
+        return;
+    if (auto source = PhotoSourceActionSheet::sourceForButton(buttonIndex))
+        pickPhotoFromSource(*source);
+}
+
+void PostNewsViewController::pickPhotoFromSource(kit::ImagePickerSourceType source)
+{
+    kit::ViewController* presenter = navigationController() ? static_cast<kit::ViewController*>(navigationController()) : this;
+    auto self = sharedAs<PostNewsViewController>();
+    if (source == kit::ImagePickerSourceType::Camera) {
+        auto picker = TLImagePickerController::initWithSourceType(source);
+        picker->setAllowsEditing(false);
+        picker->setDelegate(std::static_pointer_cast<TLImagePickerControllerDelegate>(self));
+        presenter->presentViewController(picker, true);
+    } else if (source == kit::ImagePickerSourceType::PhotoLibrary) {
+        auto picker = std::make_shared<kit::MultiPhotoPickerController>();
+        picker->setMaximumNumberOfSelection(static_cast<long>(NewsChooseImageView::MaximumImages - std::min(m_images.size(), NewsChooseImageView::MaximumImages)));
+        picker->setReturnsFullImages(true);
+        picker->setDelegate(std::static_pointer_cast<kit::MultiPhotoPickerControllerDelegate>(self));
+        presenter->presentViewController(picker, true);
+    }
+}
+
+void PostNewsViewController::didFinishPickingImageWithInfo(TLImagePickerController& picker, const kit::ImagePickerInfo& info)
+{
+    const auto& image = picker.allowsEditing() ? info.editedImage : info.originalImage;
+    if (image)
+        addImages({ image });
+}
+
+void PostNewsViewController::didFinishPickingAssets(kit::MultiPhotoPickerController& picker, const std::vector<kit::PickedAsset>& assets)
+{
+    closeLibraryPicker(picker);
+    std::vector<std::shared_ptr<const kit::Image>> kept;
+    for (const auto& asset : assets) {
+        if (asset.mediaType == kit::PickedAsset::PhotoMediaType && asset.fullImage)
+            kept.push_back(asset.fullImage);
+    }
+    addImages(kept);
+}
+
+void PostNewsViewController::multiPhotoPickerControllerDidCancel(kit::MultiPhotoPickerController& picker)
+{
+    closeLibraryPicker(picker);
+}
+
+void PostNewsViewController::closeLibraryPicker(kit::MultiPhotoPickerController& picker)
+{
+    kit::Application::sharedApplication().setStatusBarStyle(kit::StatusBarStyle::LightContent, false);
+    picker.dismissViewControllerAnimated(true);
+}
+
+void PostNewsViewController::newsChooseImageViewDidDelete(long index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_images.size())
+        return;
+    m_images.erase(m_images.begin() + index);
+    showImages();
+}
+
+void PostNewsViewController::addImages(const std::vector<std::shared_ptr<const kit::Image>>& images)
+{
+    // Never more than the strip holds.
+    for (const auto& image : images) {
+        if (m_images.size() < NewsChooseImageView::MaximumImages)
+            m_images.push_back(image);
+    }
+    showImages();
+}
+
+void PostNewsViewController::showImages()
+{
+    postNewsView().chooseImageView()->setImages(m_images);
+    view()->setNeedsLayout();
+}

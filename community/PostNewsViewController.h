@@ -1,0 +1,66 @@
+#pragma once
+
+#include "community/NewsChooseImageViewDelegate.h"
+#include "community/TLImagePickerController.h"
+#include "kit/services/MultiPhotoPickerController.h"
+#include "kit/ui/ActionSheet.h"
+#include "ui/BaseHudViewController.h"
+
+#include <memory>
+#include <vector>
+
+namespace kit {
+class Control;
+class Image;
+}
+class PostNewsView;
+class ReqSubmitNews;
+
+// Writing a news post: an optional title (at most 20 UTF-16 units), a text and up to six photos
+// from the camera (the photo picker, no crop) or the library (the multi-photo picker, allowed six
+// less those chosen). "fabu" refuses a post without text and photos ("submit_news_no_content");
+// otherwise it shows the spinner, encodes the photos off the main thread and sends the post with
+// the title only when it holds more than white space, and the text as typed. On success the
+// feeds are told to reload ("NotificationRefreshNewsAdd", also when the user has left), and
+// "submit_success1" shows for half a second before the screen goes back; a failure shows its
+// message and keeps everything for another try. The encoding and the request hold the screen until
+// they end; the way back holds it weakly. Opened behind the login and bound-mobile gates of its
+// callers. Main thread.
+class PostNewsViewController : public BaseHudViewController,
+                               public kit::ActionSheetDelegate,
+                               public kit::MultiPhotoPickerControllerDelegate,
+                               public NewsChooseImageViewDelegate,
+                               public TLImagePickerControllerDelegate {
+public:
+    static constexpr double SuccessNoticeDelay = 0.5;
+
+    PostNewsViewController();
+    ~PostNewsViewController() override;
+
+    PostNewsView& postNewsView();
+    const std::vector<std::shared_ptr<const kit::Image>>& images() const { return m_images; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void doneButtonClick(kit::Control*);
+    void addImageButtonClick(kit::Control*);
+    void pickPhotoFromSource(kit::ImagePickerSourceType);
+
+    void clickedButtonAtIndex(kit::ActionSheet&, long buttonIndex) override;
+    void didFinishPickingImageWithInfo(TLImagePickerController&, const kit::ImagePickerInfo&) override;
+    void didFinishPickingAssets(kit::MultiPhotoPickerController&, const std::vector<kit::PickedAsset>&) override;
+    void multiPhotoPickerControllerDidCancel(kit::MultiPhotoPickerController&) override;
+    void newsChooseImageViewDidDelete(long index) override;
+
+private:
+    void addImages(const std::vector<std::shared_ptr<const kit::Image>>&);
+    void showImages();
+    void closeLibraryPicker(kit::MultiPhotoPickerController&);
+    void sendNews(const std::shared_ptr<ReqSubmitNews>&);
+    void didSend();
+    void didFail(const RequestOutcome&);
+
+    std::weak_ptr<kit::ActionSheet> m_actionSheet;
+    std::vector<std::shared_ptr<const kit::Image>> m_images;
+};
