@@ -3,6 +3,7 @@
 // lines, favourites only, pushes for favourites, which also reaches the stand-in) is there again
 // after a restart of the app's objects over the same stored settings, and a feedback text sent
 // from the settings reaches the stand-in as typed.
+#include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/CurlTransport.h"
 #include "kit/net/HttpClient.h"
@@ -168,7 +169,8 @@ TEST_F(SettingsEndToEndTest, EverySettingIsThereAgainAfterARestart)
     openSettings();
 
     tapRow(0, 1);
-    for (auto [section, row] : { std::pair { 1L, 0L }, { 1L, 2L }, { 1L, 3L }, { 2L, 0L }, { 3L, 0L } }) {
+    // The push switch last: its spinner holds the screen until the server has answered.
+    for (auto [section, row] : { std::pair { 1L, 0L }, { 1L, 2L }, { 1L, 3L }, { 3L, 0L }, { 2L, 0L } }) {
         ASSERT_TRUE(kit::ViewQuery::tap(switchAt(section, row)));
         runPending();
     }

@@ -310,8 +310,8 @@ TEST_F(CoreStandinTest, StateSurvivesARestartWithADataFolder)
     std::string feedback;
     for (int i = 0; i < 2000; ++i)
         feedback += "球";
-    ASSERT_TRUE(callAs(session, "user/feedback", { { "content", feedback } }, "v1", "POST").ok());
-    EXPECT_EQ(callAs(session, "user/feedback", { { "content", feedback + "!" } }, "v1", "POST").status(), 400);
+    ASSERT_TRUE(callAs(session, "user/feedback", { { "content", feedback } }, "v1").ok());
+    EXPECT_EQ(callAs(session, "user/feedback", { { "content", feedback + "!" } }, "v1").status(), 400);
     std::int64_t coins = callAs(session, "user").body["coin"];
     ASSERT_TRUE(std::filesystem::exists(m_dataDir / "standin-state.json"));
     EXPECT_FALSE(std::filesystem::exists(m_dataDir / "standin-state.json.tmp"));
