@@ -3,11 +3,7 @@
 // lines, favourites only, pushes for favourites, which also reaches the stand-in) is there again
 // after a restart of the app's objects over the same stored settings, and a feedback text sent
 // from the settings reaches the stand-in as typed.
-#include "kit/base/DispatchQueue.h"
-#include "kit/base/RunLoop.h"
-#include "kit/net/CurlTransport.h"
 #include "kit/net/HttpClient.h"
-#include "kit/net/ReachabilityMonitor.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
@@ -20,15 +16,11 @@
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
-#include "service/requests/ReqLogin.h"
 #include "standin/Server.h"
 #include "standin/core/Accounts.h"
-#include "tests/standin/LoopbackStandIn.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/standin/WorldReads.h"
-#include "tests/support/RecordingAlertView.h"
-#include "tests/support/RecordingOpeners.h"
 #include "tests/support/TestHooks.h"
-#include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/SettingSwitchTableViewCell.h"
@@ -39,93 +31,36 @@
 
 namespace {
 
-class SettingsEndToEndTest : public testsupport::UITest {
+class SettingsEndToEndTest : public standintest::ScreenEndToEndTest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8)
+    void releaseScreens() override { m_settings.reset(); }
 
-    void SetUp() override
+    // The app's service client and settings made afresh over the same stores, as a new run of the
+    // app finds them: the stored session loaded, the settings read from the stores.
+    void restartApp()
     {
-        UITest::SetUp();
-        clock->set(Start);
-        m_server = standintest::startLoopbackStandIn(Start, "864200");
-        ASSERT_TRUE(m_server);
-        kit::TestHooks::setNetworkTransport(kit::CurlTransport::shared());
-        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
-        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
-        m_monitor->startMonitoring();
-        startApp();
-        m_openers = std::make_shared<testsupport::RecordingOpeners>();
-        testsupport::RecordingOpeners::install(m_openers);
-    }
-
-    void TearDown() override
-    {
-        closeApp();
-        if (m_server)
-            m_server->stop();
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        kit::RunLoop::main().runPending();
+        if (window)
+            window->setRootViewController(nullptr);
+        m_settings.reset();
+        m_navigation.reset();
+        waitFor([] { return true; });
         advance(3);
-        m_server.reset();
-        m_monitor.reset();
-        testsupport::RecordingOpeners::uninstall();
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::resetConfigManager();
-        kit::TestHooks::setNetworkTransport(nullptr);
-        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
-        kit::TestHooks::resetServiceSettings();
-        UITest::TearDown();
-    }
-
-    // The app's service client and settings made afresh, as a new run of the app finds them: the
-    // stored session loaded, the settings read from the stores.
-    void startApp()
-    {
         kit::TestHooks::resetConfigManager();
         kit::TestHooks::resetNetworkManager();
         NetworkManager::manager().unauth()->setNetwork(m_monitor);
         KXConfigManager::sharedInstance();
         NetworkManager::manager().loadSession();
     }
-    void closeApp()
-    {
-        if (window)
-            window->setRootViewController(nullptr);
-        m_settings.reset();
-        m_navigation.reset();
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        kit::RunLoop::main().runPending();
-        advance(3);
-    }
 
-    bool waitFor(const std::function<bool()>& done)
+    // A registered user with a bound mobile number who has pushes for every match, signed in.
+    std::int64_t signInUser()
     {
-        return runUntil([&] {
-            kit::HttpClient::processingQueue()->waitUntilIdle();
-            kit::RunLoop::main().runPending();
-            return done();
-        });
-    }
-
-    // A registered sample user with a bound mobile number, signed in through the login request.
-    std::int64_t signIn()
-    {
-        std::int64_t id = m_server->withWorld([&]() -> std::int64_t {
-            for (const auto* user : m_server->users().all()) {
-                if (!user->guest && !user->mobile.empty()) {
-                    m_server->users().find(user->id)->pushOnFollowed = false;
-                    return user->id;
-                }
-            }
-            return 0;
+        std::int64_t id = boundUser([](standin::User& user) {
+            user.pushOnFollowed = false;
+            return true;
         });
         EXPECT_NE(id, 0);
-        auto user = standintest::userOf(*m_server, id);
-        auto login = std::make_shared<ReqLogin>();
-        login->setAccount(user->userName);
-        login->setPassword(user->password);
-        login->request([](auto&&...) {}, [](auto&&...) {});
-        EXPECT_TRUE(waitFor([] { return NetworkManager::manager().session() != nullptr; }));
+        signIn(id);
         return id;
     }
 
@@ -151,11 +86,7 @@ protected:
     }
     standin::core::Accounts& accounts() { return static_cast<standin::core::Accounts&>(*m_server->module("accounts")); }
 
-    std::unique_ptr<standin::Server> m_server;
-    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
-    std::shared_ptr<testsupport::RecordingOpeners> m_openers;
     std::shared_ptr<SettingsViewController> m_settings;
-    std::shared_ptr<kit::NavigationController> m_navigation;
 };
 
 TEST_F(SettingsEndToEndTest, EverySettingIsThereAgainAfterARestart)
@@ -165,7 +96,7 @@ TEST_F(SettingsEndToEndTest, EverySettingIsThereAgainAfterARestart)
     config.setPlaySoundForGoal(true);
     config.setPlayVibrateForGoal(true);
     config.setPlayNoticeViewForGoal(true);
-    std::int64_t id = signIn();
+    std::int64_t id = signInUser();
     openSettings();
 
     tapRow(0, 1);
@@ -178,8 +109,7 @@ TEST_F(SettingsEndToEndTest, EverySettingIsThereAgainAfterARestart)
     advance(1);
     EXPECT_FALSE(m_settings->hud() && !m_settings->hud()->isHidden()) << "the spinner is gone";
 
-    closeApp();
-    startApp();
+    restartApp();
     ASSERT_TRUE(NetworkManager::manager().session());
     auto& again = KXConfigManager::sharedInstance();
     EXPECT_EQ(again.raceSortBy(), RaceSortOrder::ByLeague);
@@ -203,7 +133,7 @@ TEST_F(SettingsEndToEndTest, EverySettingIsThereAgainAfterARestart)
 
 TEST_F(SettingsEndToEndTest, AFeedbackSentFromTheSettingsReachesTheStandIn)
 {
-    std::int64_t id = signIn();
+    std::int64_t id = signInUser();
     openSettings();
     tapRow(4, 3);
     auto feedback = std::dynamic_pointer_cast<FeedbackViewController>(m_navigation->viewControllers().back());
