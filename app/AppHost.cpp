@@ -9,6 +9,7 @@
 #include "kit/render/SdlHost.h"
 #include "kit/render/Snapshot.h"
 #include "kit/services/PhotoLibrary.h"
+#include "kit/services/SystemURLOpener.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
@@ -114,6 +115,10 @@ int AppHost::run(const Options& options, std::ostream& out, std::ostream& err)
         // Before anything can show one: the network manager's alerts are the UI kit's.
         NetworkManager::manager().setAlertViewFactory(KitServiceAlertView::factory());
         ScreenOpeners::install();
+        // Addresses opened outside the app (the store's pages) go to the desktop, through the
+        // application, which records them.
+        kit::Application::sharedApplication().setURLOpener(&kit::SystemURLOpener::openURL);
+        NetworkManager::manager().setURLOpener([](const std::string& url) { kit::Application::sharedApplication().openURL(url); });
         // The pickers' photo library is the user's pictures folder.
         kit::PhotoLibrary::shared().setFolder(kit::PhotoLibrary::userPicturesFolder());
     });

@@ -4,15 +4,24 @@
 #include "kit/base/Json.h"
 
 #include "kit/base/Localization.h"
+#include "kit/base/RunLoop.h"
 #include "kit/render/ScreenViewer.h"
 #include "kit/ui/Image.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
+#include "profile/AboutUsViewController.h"
+#include "profile/FeedbackViewController.h"
 #include "profile/MyProfileDetailInfoViewController.h"
 #include "profile/MyProfileViewController.h"
+#include "profile/SettingsViewController.h"
 #include "profile/UserTransactionViewController.h"
+#include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
 #include "ui/BaseNavigationController.h"
+#include "ui/TextViewInputView.h"
+#include "ui/UIPlaceHolderTextView.h"
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -104,6 +113,64 @@ std::shared_ptr<kit::ViewController> cropEditor()
     return std::make_shared<BaseNavigationController>(editor);
 }
 
+// The settings of a user who sorts by league, hears goals without the banner, is alerted and pushed
+// only for favourite matches and shows the half-time lines; or of nobody logged in.
+std::shared_ptr<kit::ViewController> settings(Who who)
+{
+    signIn(who);
+    auto& config = KXConfigManager::sharedInstance();
+    config.setRaceSortBy(RaceSortOrder::ByLeague);
+    config.setPlaySoundForGoal(true);
+    config.setPlayVibrateForGoal(true);
+    config.setPlayNoticeViewForGoal(false);
+    config.setShowHalfPankou(true);
+    if (who != Who::Nobody) {
+        config.setPlayOnlyForFaved(true);
+        config.setPushOnlyForFaved(true);
+    }
+    auto screen = std::make_shared<SettingsViewController>(kit::TableViewStyle::Grouped);
+    screen->setTitle(kit::localizedString("settings"));
+    return std::make_shared<BaseNavigationController>(screen);
+}
+
+// The settings scrolled down to their last section (about, review, privacy, feedback, share).
+std::shared_ptr<kit::ViewController> settingsBelow()
+{
+    auto navigation = std::static_pointer_cast<kit::NavigationController>(settings(Who::User));
+    auto screen = std::static_pointer_cast<SettingsViewController>(navigation->viewControllers().front());
+    kit::RunLoop::main().post([weak = std::weak_ptr<SettingsViewController>(screen)] {
+        if (auto shown = weak.lock())
+            shown->tableView().scrollToRowAtIndexPath(kit::IndexPath::forRow(4, SettingsViewController::OtherSection), kit::TableViewScrollPosition::Bottom, false);
+    });
+    return navigation;
+}
+
+// The feedback screen as the settings push it, with a text written once it shows, or empty with its
+// placeholder.
+std::shared_ptr<kit::ViewController> feedback(bool written)
+{
+    auto navigation = std::static_pointer_cast<kit::NavigationController>(settings(Who::User));
+    auto screen = std::make_shared<FeedbackViewController>();
+    navigation->pushViewController(screen, false);
+    if (written) {
+        kit::RunLoop::main().post([weak = std::weak_ptr<FeedbackViewController>(screen)] {
+            if (auto shown = weak.lock()) {
+                auto& textView = shown->textViewInputView()->textView();
+                textView.becomeFirstResponder();
+                textView.insertText("比分页的进球提醒很及时，希望能在赛程里加上按球队筛选。\n另外夜间看球时界面有点亮，能否加一个深色主题？");
+            }
+        });
+    }
+    return navigation;
+}
+
+std::shared_ptr<kit::ViewController> about()
+{
+    auto screen = std::make_shared<AboutUsViewController>();
+    screen->setTitle(kit::localizedString("setting_aboutus"));
+    return std::make_shared<BaseNavigationController>(screen);
+}
+
 }
 
 void ProfileGallery::addTo(kit::ScreenViewer& viewer)
@@ -116,4 +183,10 @@ void ProfileGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("profile.account.unbound", [] { return accountDetails(Who::Unbound); });
     viewer.addScreen("profile.transactions", [] { return transactions(); });
     viewer.addScreen("profile.crop_editor", [] { return cropEditor(); });
+    viewer.addScreen("profile.settings", [] { return settings(Who::User); });
+    viewer.addScreen("profile.settings.logged_out", [] { return settings(Who::Nobody); });
+    viewer.addScreen("profile.settings.other", [] { return settingsBelow(); });
+    viewer.addScreen("profile.feedback", [] { return feedback(true); });
+    viewer.addScreen("profile.feedback.empty", [] { return feedback(false); });
+    viewer.addScreen("profile.about", [] { return about(); });
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "kit/ui/TextView.h"
 #include "service/RequestOutcome.h"
-#include "ui/BaseHudViewController.h"
+#include "ui/BaseTextInputViewController.h"
 
 #include <functional>
 #include <memory>
@@ -13,21 +12,18 @@ namespace kit {
 class Control;
 class HttpOperation;
 }
-class NavigationBarButton;
 class ResComment;
-class TextViewInputView;
 
 // The base of the two comment editors (on a match, on a news post): one full-screen text area with
 // "send" in the navigation bar, titled "post_comments". A reply shows the answered comment as the
-// placeholder ("reply", "@", the user name, ":", the text). At most 500 UTF-16 units: an edit is
-// measured by the text it leaves (so replacing a selection with something shorter is always
-// accepted) and one that would pass the limit is refused whole. "send" is enabled while the text
-// holds more than white space and line breaks; sending applies the login and bound-mobile gates,
+// placeholder ("reply", "@", the user name, ":", the text). At most 500 UTF-16 units; "send" is
+// enabled while the text holds more than white space and line breaks (BaseTextInputViewController);
+// sending applies the login and bound-mobile gates,
 // sends the text as typed and, on success, tells the comment lists to reload at once (also when
 // the user has already left the editor), shows "comment_success" and goes back once it has hidden.
 // A failure shows its message and enables "send" again, keeping the text. The request's handlers
 // hold the editor until the request ends; the way back holds it weakly. Main thread.
-class BasePostCommentViewController : public BaseHudViewController, public kit::TextViewDelegate {
+class BasePostCommentViewController : public BaseTextInputViewController {
 public:
     static constexpr long MaximumLength = 500;
 
@@ -37,24 +33,12 @@ public:
     const std::shared_ptr<ResComment>& replyToComment() const { return m_replyToComment; }
     // The comment answered; none for a new comment. Set before the view loads.
     void setReplyToComment(std::shared_ptr<ResComment> comment) { m_replyToComment = std::move(comment); }
-    const std::shared_ptr<TextViewInputView>& textViewInputView() const { return m_textViewInputView; }
-
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    void viewDidLayoutSubviews() override;
-
-    void doneButtonClick(kit::Control*);
-    bool shouldChangeTextInRange(kit::TextView&, kit::TextRange, const std::string& text) override;
-    void textViewDidChange(kit::TextView&) override;
-
-    // Whether an edit replacing `range` of `current` with `replacement` keeps the text within the
-    // limit (the range is clamped to the text).
-    static bool isWithinLimit(const std::string& current, kit::TextRange range, const std::string& replacement);
-    // Whether the text holds more than white space and line breaks.
-    static bool hasContent(const std::string& text);
+    void doneButtonClick(kit::Control*) override;
 
 protected:
+    long maximumLength() const override;
+    const char* doneButtonTitleKey() const override;
     using SendSuccess = std::function<void(const std::shared_ptr<kit::HttpOperation>&)>;
     using SendFailure = std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)>;
 
@@ -70,6 +54,4 @@ private:
     void didFail(const RequestOutcome&);
 
     std::shared_ptr<ResComment> m_replyToComment;
-    std::shared_ptr<TextViewInputView> m_textViewInputView;
-    std::shared_ptr<NavigationBarButton> m_sendButton;
 };

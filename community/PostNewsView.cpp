@@ -10,7 +10,7 @@
 #include "ui/CustomTextField.h"
 #include "ui/FontAdditional.h"
 #include "ui/ScreenSize.h"
-#include "ui/TextLengthLimit.h"
+#include "ui/TextInputRules.h"
 #include "ui/UIPlaceHolderTextView.h"
 
 namespace {
@@ -104,5 +104,5 @@ bool PostNewsView::gestureRecognizerShouldReceiveTouch(kit::GestureRecognizer&, 
 
 bool PostNewsView::shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range, const std::string& replacement)
 {
-    return TextLengthLimit::allowsEdit(field.text(), range, replacement, TitleMaximumLength);
+    return TextInputRules::isWithinLimit(field.text(), range, replacement, TitleMaximumLength);
 }

@@ -15,6 +15,8 @@ namespace standin::core {
 namespace {
 
 const char* kAvatarPath = "/images/avatar/";
+// The longest feedback text: the app's 2000 UTF-16 units, at most three bytes each.
+constexpr std::size_t MaximumFeedbackBytes = 6000;
 
 // Failures of the account operations, in the service's envelope (HTTP status 200).
 Answer badInput(std::string message)
@@ -458,8 +460,10 @@ Answer Accounts::feedback(const Call& call)
     auto content = call.param("content");
     if (!content || content->empty())
         return badInput("请填写反馈内容");
-    if (content->size() > 5000)
-        return badInput("反馈内容最多5000字节");
+    // The app takes at most 2000 UTF-16 units: up to three bytes each in UTF-8.
+    if (content->size() > MaximumFeedbackBytes)
+        return badInput("反馈内容最多2000字");
+    m_feedbacks.push_back({ call.userId ? std::optional<std::int64_t>(*call.userId) : std::nullopt, call.now, *content });
     m_server.say("feedback" + (call.userId ? " from user " + std::to_string(*call.userId) : std::string()) + ": "
         + *content);
     return Answer::ok();
@@ -529,7 +533,14 @@ nlohmann::json Accounts::toJson() const
     nlohmann::json photos = nlohmann::json::object();
     for (const auto& [name, bytes] : m_photos)
         photos[name] = PasswordCipher::base64Encode(bytes);
-    return { { "photos", photos }, { "next_photo", m_nextPhoto } };
+    nlohmann::json feedbacks = nlohmann::json::array();
+    for (const auto& feedback : m_feedbacks) {
+        nlohmann::json entry = { { "time", feedback.time }, { "content", feedback.content } };
+        if (feedback.userId)
+            entry["user_id"] = *feedback.userId;
+        feedbacks.push_back(std::move(entry));
+    }
+    return { { "photos", photos }, { "next_photo", m_nextPhoto }, { "feedbacks", feedbacks } };
 }
 
 void Accounts::fromJson(const nlohmann::json& json)
@@ -545,9 +556,22 @@ void Accounts::fromJson(const nlohmann::json& json)
         }
     }
     std::int64_t nextPhoto = std::max<std::int64_t>(m_nextPhoto, state.integer("next_photo", 1));
+    // State files written before feedback was kept have none.
+    std::vector<Feedback> feedbacks;
+    if (auto list = state.find("feedbacks")) {
+        for (const auto& entry : list->elements()) {
+            Feedback feedback;
+            if (auto user = entry.find("user_id"))
+                feedback.userId = user->integer();
+            feedback.time = entry["time"].number();
+            feedback.content = entry["content"].text();
+            feedbacks.push_back(std::move(feedback));
+        }
+    }
     for (auto& [name, bytes] : photos)
         m_photos[name] = std::move(bytes);
     m_nextPhoto = nextPhoto;
+    m_feedbacks = std::move(feedbacks);
 }
 
 } // namespace standin::core

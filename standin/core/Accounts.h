@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace standin {
 class Server;
@@ -34,6 +36,16 @@ public:
     // The signed-in user's own answer: the user's keys, "access" when given, and what the other
     // modules add (unread counts, return rates).
     nlohmann::json sessionJson(std::int64_t userId, const nlohmann::json& access, double now) const;
+
+    // One text sent through "user/feedback": who sent it (none for nobody signed in), when, and
+    // the text as it came.
+    struct Feedback {
+        std::optional<std::int64_t> userId;
+        double time = 0;
+        std::string content;
+    };
+    // Every feedback received, oldest first (kept in the state file). Under the world lock.
+    const std::vector<Feedback>& feedbacks() const { return m_feedbacks; }
 
 private:
     Answer login(const Call&);
@@ -62,6 +74,7 @@ private:
     // Profile photos users uploaded, by file name under "/images/avatar/".
     std::map<std::string, std::string, std::less<>> m_photos;
     std::int64_t m_nextPhoto = 1;
+    std::vector<Feedback> m_feedbacks;
     // Drawn avatars, made on first request; reads share the world lock, so this has its own.
     mutable std::mutex m_avatarMutex;
     mutable std::map<std::int64_t, std::shared_ptr<const std::string>> m_avatars;

@@ -306,6 +306,12 @@ TEST_F(CoreStandinTest, StateSurvivesARestartWithADataFolder)
         "v2")
                        .body;
     ASSERT_TRUE(callAs(session, "user/qiandao").ok());
+    // The longest feedback the app sends: 2000 characters of three bytes each.
+    std::string feedback;
+    for (int i = 0; i < 2000; ++i)
+        feedback += "球";
+    ASSERT_TRUE(callAs(session, "user/feedback", { { "content", feedback } }, "v1").ok());
+    EXPECT_EQ(callAs(session, "user/feedback", { { "content", feedback + "!" } }, "v1").status(), 400);
     std::int64_t coins = callAs(session, "user").body["coin"];
     ASSERT_TRUE(std::filesystem::exists(m_dataDir / "standin-state.json"));
     EXPECT_FALSE(std::filesystem::exists(m_dataDir / "standin-state.json.tmp"));
@@ -316,6 +322,10 @@ TEST_F(CoreStandinTest, StateSurvivesARestartWithADataFolder)
     EXPECT_EQ(after.body["username"], "Keeper");
     EXPECT_EQ(after.body["coin"], coins);
     EXPECT_TRUE(login("Keeper", "keepme12").ok());
+    auto& accounts = static_cast<standin::core::Accounts&>(*m_server->module("accounts"));
+    ASSERT_EQ(accounts.feedbacks().size(), 1u) << "the feedback is kept";
+    EXPECT_EQ(accounts.feedbacks()[0].content, feedback);
+    EXPECT_EQ(accounts.feedbacks()[0].userId, after.body["user_id"].is_string() ? std::stoll(after.body["user_id"].get<std::string>()) : after.body["user_id"].get<std::int64_t>());
 }
 
 TEST_F(CoreStandinTest, ServesAvatarsAndTakesAProfilePhoto)

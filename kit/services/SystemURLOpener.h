@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace kit {
+
+// Opens addresses outside the app, as the host's kit::Application URL opener: an http or https
+// address goes to the desktop's default handler for it (GIO, from a background queue, so a slow
+// handler never holds the main thread); any other scheme (a store's own, a file) is refused, and
+// the user is told in an alert naming the address. Tests keep the application's recording instead.
+class SystemURLOpener {
+public:
+    // Whether an address is one the desktop is handed: http or https, any case.
+    static bool canOpenURL(const std::string& url);
+    // Hands the address over, or refuses it and tells the user; true when handed over. Main thread.
+    static bool openURL(const std::string& url);
+};
+
+}
