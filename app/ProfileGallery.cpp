@@ -1,5 +1,7 @@
 #include "app/ProfileGallery.h"
 
+#include "app/SampleService.h"
+
 #include "community/TLImageEditViewController.h"
 #include "kit/base/Json.h"
 
@@ -7,6 +9,7 @@
 #include "kit/render/ScreenViewer.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ViewController.h"
+#include "profile/MyMessgeViewController.h"
 #include "profile/MyProfileDetailInfoViewController.h"
 #include "profile/MyProfileViewController.h"
 #include "profile/UserTransactionViewController.h"
@@ -77,6 +80,19 @@ std::shared_ptr<kit::ViewController> transactions()
     return std::make_shared<BaseNavigationController>(std::make_shared<UserTransactionViewController>(kit::TableViewStyle::Plain));
 }
 
+// The messages page with the unread counts given, its two boxes answered from `comments` and
+// `notifications`.
+std::shared_ptr<kit::ViewController> messages(int64_t unreadComments, int64_t unreadNotifications, const char* comments, const char* notifications)
+{
+    signIn(Who::User);
+    auto& session = *NetworkManager::manager().session();
+    session.setUnreadCommentCount(unreadComments);
+    session.setUnreadNotificationCount(unreadNotifications);
+    SampleService::answerInTurn("user/notification/comment", { comments });
+    SampleService::answerInTurn("user/notification", { notifications });
+    return std::make_shared<BaseNavigationController>(std::make_shared<MyMessgeViewController>());
+}
+
 // A landscape photo of soft stripes, as a camera might give one.
 std::shared_ptr<const kit::Image> samplePhoto()
 {
@@ -116,4 +132,7 @@ void ProfileGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("profile.account.unbound", [] { return accountDetails(Who::Unbound); });
     viewer.addScreen("profile.transactions", [] { return transactions(); });
     viewer.addScreen("profile.crop_editor", [] { return cropEditor(); });
+    viewer.addScreen("profile.messages.replies", [] { return messages(2, 135, "user/notification/comment", "user/notification"); });
+    viewer.addScreen("profile.messages.notifications", [] { return messages(0, 7, "user/notification/comment", "user/notification"); });
+    viewer.addScreen("profile.messages.empty", [] { return messages(0, 0, "user/notification/comment@empty", "user/notification@empty"); });
 }
