@@ -4,21 +4,16 @@
 #include "kit/base/Localization.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/MemberAction.h"
-#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/SwipeGestureRecognizer.h"
-#include "ui/BaseNavigationController.h"
-#include "ui/ColorfulButton.h"
-#include "ui/FontAdditional.h"
 #include "ui/ScreenOpener.h"
+#include "ui/SegmentedContainer.h"
 #include "ui/openers/RacesOpener.h"
 #include "ui/openers/TipsOpener.h"
 
 namespace {
 
-constexpr double ButtonHeight = 24;
 constexpr double ButtonFontSize = 11;
-constexpr const char* SelectedTitleColor = "098E67";
 constexpr const char* SegmentKeys[] = { "latest_news", "host_race", "rank_list" };
 
 enum Segment : int64_t {
@@ -26,18 +21,6 @@ enum Segment : int64_t {
     HotRaces = 1,
     RankLists = 2,
 };
-
-std::shared_ptr<kit::Button> makeSegmentButton(const char* titleKey)
-{
-    auto button = std::make_shared<ColorfulButton>();
-    button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(ButtonFontSize));
-    button->setTitle(kit::localizedString(titleKey), kit::ControlStateNormal);
-    button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-    button->setTitleColor(kit::Color::colorWithHexRGB(SelectedTitleColor), kit::ControlStateSelected);
-    button->setBackgroundColor(kit::Color::clearColor(), kit::ControlStateNormal);
-    button->setBackgroundColor(kit::Color::whiteColor(), kit::ControlStateSelected);
-    return button;
-}
 
 }
 
@@ -54,16 +37,11 @@ void DiscoveryViewController::viewDidLoad()
     }
     view()->setUserInteractionEnabled(true);
 
-    m_toolBar = std::make_shared<SelectToolBar>();
-    m_toolBar->setSelectColor(kit::Color::whiteColor());
-    m_toolBar->setLeftMargin(0);
-    m_toolBar->setButtonHeight(ButtonHeight);
-    std::vector<std::shared_ptr<kit::Button>> buttons;
+    std::vector<std::string> titles;
     for (const char* key : SegmentKeys)
-        buttons.push_back(makeSegmentButton(key));
-    m_toolBar->setButtons(std::move(buttons));
+        titles.push_back(kit::localizedString(key));
+    m_toolBar = SegmentedContainer::makeNavigationBar(titles, ButtonFontSize);
     m_toolBar->setDelegate(std::static_pointer_cast<SelectToolBarDelegate>(self));
-    m_toolBar->setAlpha(0);
     m_toolBar->setSelectedIndex(static_cast<uint64_t>(News));
 }
 
@@ -73,18 +51,14 @@ void DiscoveryViewController::viewWillAppear(bool animated)
     auto* navigation = navigationController();
     if (!navigation)
         return;
-    navigation->setNavigationBarHidden(false, false);
-    if (auto* titleArea = BaseNavigationController::topView(navigation->navigationBar()))
-        titleArea->addSubview(m_toolBar);
+    SegmentedContainer::showInTitleArea(*navigation, { m_toolBar }, FadeDuration);
     view()->setNeedsLayout();
-    kit::View::animate(FadeDuration, [bar = m_toolBar] { bar->setAlpha(1); });
 }
 
 void DiscoveryViewController::viewWillDisappear(bool animated)
 {
     BaseHudViewController::viewWillDisappear(animated);
-    m_toolBar->setAlpha(0);
-    m_toolBar->removeFromSuperview();
+    SegmentedContainer::removeFromTitleArea({ m_toolBar });
 }
 
 void DiscoveryViewController::viewDidLayoutSubviews()
@@ -92,12 +66,7 @@ void DiscoveryViewController::viewDidLayoutSubviews()
     BaseHudViewController::viewDidLayoutSubviews();
     if (auto current = m_currentViewController.lock())
         current->view()->setFrame(view()->bounds());
-    if (auto* titleArea = m_toolBar->superview()) {
-        const auto area = titleArea->bounds();
-        m_toolBar->setFrame({ 0, 0, area.width(), area.height() });
-        m_toolBar->setLeftMargin((area.width() - BarWidth) / 2);
-        m_toolBar->setNeedsLayout();
-    }
+    SegmentedContainer::layoutInTitleArea(*m_toolBar, BarWidth);
 }
 
 void DiscoveryViewController::selectToolBarSelectedButtonDidChanged(int64_t index)
@@ -131,18 +100,7 @@ void DiscoveryViewController::selectToolBarSelectedButtonDidChanged(int64_t inde
 
 void DiscoveryViewController::exchangeViewController(const std::shared_ptr<kit::ViewController>& child)
 {
-    auto current = m_currentViewController.lock();
-    if (!child || current == child)
-        return;
-    if (current) {
-        current->removeFromParentViewController();
-        current->view()->removeFromSuperview();
-    }
-    addChildViewController(child);
-    view()->addSubview(child->view());
-    child->didMoveToParentViewController(this);
-    m_currentViewController = child;
-    view()->setNeedsLayout();
+    SegmentedContainer::exchange(*this, m_currentViewController, child);
 }
 
 void DiscoveryViewController::hadleSwipe(kit::SwipeGestureRecognizer* swipe)
