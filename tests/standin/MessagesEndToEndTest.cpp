@@ -1,12 +1,8 @@
 // The messages page against the whole stand-in over loopback, with the real libcurl transport:
 // another user's reply to one's match comment reaches the replies box with the unread badge, shows
 // with its match, and once read the badge clears, here and in the stand-in.
-#include "kit/base/DispatchQueue.h"
 #include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
-#include "kit/net/CurlTransport.h"
-#include "kit/net/HttpClient.h"
-#include "kit/net/ReachabilityMonitor.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
@@ -18,16 +14,10 @@
 #include "service/NetworkManager.h"
 #include "service/models/ResComment.h"
 #include "service/models/ResUserSession.h"
-#include "service/requests/ReqLogin.h"
 #include "service/requests/ReqPostRaceComment.h"
-#include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
-#include "tests/standin/LoopbackStandIn.h"
+#include "tests/standin/ScreensEndToEndFixture.h"
 #include "tests/standin/WorldReads.h"
-#include "tests/support/RecordingAlertView.h"
-#include "tests/support/RecordingOpeners.h"
-#include "tests/support/TestHooks.h"
-#include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BadgeView.h"
 #include "ui/BaseNavigationController.h"
@@ -37,70 +27,16 @@
 
 namespace {
 
-class MessagesEndToEndTest : public testsupport::UITest {
+class MessagesEndToEndTest : public standintest::ScreensEndToEndTest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8)
-
-    void SetUp() override
-    {
-        UITest::SetUp();
-        clock->set(Start);
-        m_server = standintest::startLoopbackStandIn(Start, "864200");
-        ASSERT_TRUE(m_server);
-        kit::TestHooks::setNetworkTransport(kit::CurlTransport::shared());
-        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
-        kit::TestHooks::resetNetworkManager();
-        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
-        m_monitor->startMonitoring();
-        NetworkManager::manager().unauth()->setNetwork(m_monitor);
-        m_openers = std::make_shared<testsupport::RecordingOpeners>();
-        testsupport::RecordingOpeners::install(m_openers);
-    }
-
     void TearDown() override
     {
         if (window)
             window->setRootViewController(nullptr);
         m_page.reset();
-        if (m_server)
-            m_server->stop();
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        kit::RunLoop::main().runPending();
-        advance(3);
-        m_server.reset();
-        m_monitor.reset();
-        testsupport::RecordingOpeners::uninstall();
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::setNetworkTransport(nullptr);
-        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
-        kit::TestHooks::resetServiceSettings();
-        UITest::TearDown();
+        ScreensEndToEndTest::TearDown();
     }
 
-    bool waitFor(const std::function<bool()>& done)
-    {
-        return runUntil([&] {
-            kit::HttpClient::processingQueue()->waitUntilIdle();
-            kit::RunLoop::main().runPending();
-            return done();
-        });
-    }
-    standin::CommunityModule& community() { return static_cast<standin::CommunityModule&>(*m_server->module("community")); }
-
-    void signIn(std::int64_t id)
-    {
-        NetworkManager::manager().setSession(nullptr);
-        auto user = standintest::userOf(*m_server, id);
-        ASSERT_TRUE(user);
-        auto login = std::make_shared<ReqLogin>();
-        login->setAccount(user->userName);
-        login->setPassword(user->password);
-        login->request([](auto&&...) {}, [](auto&&...) {});
-        ASSERT_TRUE(waitFor([id] {
-            const auto& session = NetworkManager::manager().session();
-            return session && session->userId() == std::to_string(id);
-        }));
-    }
     // A match comment of a registered user with a mobile number, and another such user.
     struct Pair {
         std::int64_t author = 0;
@@ -143,9 +79,6 @@ protected:
         });
     }
 
-    std::unique_ptr<standin::Server> m_server;
-    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
-    std::shared_ptr<testsupport::RecordingOpeners> m_openers;
     std::shared_ptr<MyMessgeViewController> m_page;
 };
 
