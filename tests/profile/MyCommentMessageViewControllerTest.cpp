@@ -18,8 +18,7 @@
 #include "service/models/ResNews.h"
 #include "service/models/ResRace.h"
 #include "service/models/ResUserSession.h"
-#include "tests/support/RaceRows.h"
-#include "tests/support/ScreenTest.h"
+#include "tests/profile/MessagesFixture.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/DataEmptyView.h"
 #include "ui/LargeClickZoneButton.h"
@@ -48,58 +47,26 @@ Answer page(int first, int count, int total)
     return Answer::json(nlohmann::json { { "result", "ok" }, { "total", total }, { "page", 1 }, { "notifications", items } }.dump());
 }
 
-class MyCommentMessageTest : public testsupport::ScreenTest {
+class MyCommentMessageTest : public profiletest::MessagesTest<MyCommentMessageViewController> {
 protected:
     void TearDown() override
     {
         for (const auto& alert : kit::AlertView::visibleAlertViews())
             alert->dismissWithClickedButtonIndex(0, false);
-        list.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        advance(3);
-        settle();
-        NetworkManager::manager().setSession(nullptr);
-        ScreenTest::TearDown();
+        MessagesTest::TearDown();
     }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
-    }
-    void open(std::shared_ptr<ResUserSession> session = makeSession("1001", kit::Json { { "has_unread_comment", 4 } }))
-    {
-        NetworkManager::manager().setSession(std::move(session));
-        list = std::make_shared<MyCommentMessageViewController>();
-        show(list);
-        settle();
-        advance(0.5);
-        settle();
-        advance(1);
-        settle();
-    }
-    long rows() { return list->tableView().numberOfSections() ? list->tableView().numberOfRowsInSection(0) : 0; }
-    std::shared_ptr<CommentMessageCell> row(long index)
-    {
-        auto& table = list->tableView();
-        table.scrollToRowAtIndexPath({ 0, index }, kit::TableViewScrollPosition::Top, false);
-        table.layoutIfNeeded();
-        return std::dynamic_pointer_cast<CommentMessageCell>(table.cellForRowAtIndexPath({ 0, index }));
-    }
+    void open(std::shared_ptr<ResUserSession> session = makeSession("1001", kit::Json { { "has_unread_comment", 4 } })) { showWith(std::move(session), true); }
+    std::shared_ptr<CommentMessageCell> row(long index) { return MessagesTest::row<CommentMessageCell>(index); }
     void loadMore()
     {
-        auto& table = list->tableView();
-        table.layoutIfNeeded();
-        if (list->canLoading())
-            list->beginLoading();
+        screen->tableView().layoutIfNeeded();
+        if (screen->canLoading())
+            screen->beginLoading();
         settle();
         advance(0.5);
         settle();
     }
-    kit::ViewController* top() { return list->navigationController()->topViewController(); }
-
-    std::shared_ptr<MyCommentMessageViewController> list;
+    kit::ViewController* top() { return screen->navigationController()->topViewController(); }
 };
 
 TEST_F(MyCommentMessageTest, EachReplyNamesItsMatchOrPostAndItsTapsOpenThem)
@@ -215,17 +182,17 @@ TEST_F(MyCommentMessageTest, PagesUntilAnEmptyOneAndASentMatchCommentReloads)
     transport->on("comment?page=1&", page(1, 30, 45));
     open();
     EXPECT_EQ(rows(), 30);
-    EXPECT_TRUE(list->canLoading());
+    EXPECT_TRUE(screen->canLoading());
     transport->on("comment?page=2&", page(31, 15, 45));
     loadMore();
     EXPECT_EQ(rows(), 45);
     EXPECT_EQ(callsTo("comment?page=2&"), 1u);
-    EXPECT_TRUE(list->canLoading());
+    EXPECT_TRUE(screen->canLoading());
     transport->on("comment?page=3&", page(0, 0, 45));
     loadMore();
     EXPECT_EQ(callsTo("comment?page=3&"), 1u);
     EXPECT_EQ(rows(), 45);
-    EXPECT_FALSE(list->canLoading());
+    EXPECT_FALSE(screen->canLoading());
 
     // A whole first page ends the paging at once; a sent match comment reloads from page 1.
     transport->on("comment?page=1&", page(1, 30, 30));
@@ -235,7 +202,7 @@ TEST_F(MyCommentMessageTest, PagesUntilAnEmptyOneAndASentMatchCommentReloads)
     settle();
     EXPECT_EQ(callsTo("comment?page=1&"), 2u);
     EXPECT_EQ(rows(), 30);
-    EXPECT_FALSE(list->canLoading());
+    EXPECT_FALSE(screen->canLoading());
 }
 
 TEST_F(MyCommentMessageTest, AnEmptyBoxOffersTheGreyRefreshButtonAndOnlyALoadedListClearsTheCount)
@@ -256,7 +223,7 @@ TEST_F(MyCommentMessageTest, AnEmptyBoxOffersTheGreyRefreshButtonAndOnlyALoadedL
         SCOPED_TRACE(c.name);
         transport->on("user/notification/comment?", c.answer);
         open();
-        auto& empty = *list->dataEmptyView();
+        auto& empty = *screen->dataEmptyView();
         if (c.emptyKey) {
             EXPECT_EQ(rows(), 0);
             EXPECT_FALSE(empty.isHidden());
@@ -276,7 +243,7 @@ TEST_F(MyCommentMessageTest, AnEmptyBoxOffersTheGreyRefreshButtonAndOnlyALoadedL
             EXPECT_EQ(rows(), 5);
         }
         EXPECT_EQ(NetworkManager::manager().session()->unreadCommentCount(), 4) << "the count stays while the list shows";
-        list->navigationController()->pushViewController(std::make_shared<kit::ViewController>(), false);
+        screen->navigationController()->pushViewController(std::make_shared<kit::ViewController>(), false);
         settle();
         EXPECT_EQ(NetworkManager::manager().session()->unreadCommentCount(), c.emptyKey ? 0 : c.countAfterLeaving);
         nextCase();

@@ -9,8 +9,7 @@
 #include "profile/MyNotificationMessageViewController.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
-#include "tests/support/RaceRows.h"
-#include "tests/support/ScreenTest.h"
+#include "tests/profile/MessagesFixture.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BadgeView.h"
 #include "ui/BaseNavigationController.h"
@@ -20,31 +19,12 @@
 
 namespace {
 
-class MyMessgeTest : public testsupport::ScreenTest {
+class MyMessgeTest : public profiletest::MessagesTest<MyMessgeViewController> {
 protected:
-    void TearDown() override
-    {
-        page.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        advance(3);
-        settle();
-        NetworkManager::manager().setSession(nullptr);
-        ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
-    }
     void open(int64_t comments, int64_t notifications)
     {
-        NetworkManager::manager().setSession(
-            makeSession("1001", kit::Json { { "has_unread_comment", comments }, { "has_unread_notification", notifications } }));
-        page = std::make_shared<MyMessgeViewController>();
-        show(page);
-        settle();
+        showWith(makeSession("1001", kit::Json { { "has_unread_comment", comments }, { "has_unread_notification", notifications } }), false);
+        page = screen;
     }
     // Lets the shown list load its first page.
     void load()
@@ -64,6 +44,12 @@ protected:
     ResUserSession& session() { return *NetworkManager::manager().session(); }
 
     std::shared_ptr<MyMessgeViewController> page;
+
+    void TearDown() override
+    {
+        page.reset();
+        MessagesTest::TearDown();
+    }
 };
 
 TEST_F(MyMessgeTest, TheFirstSegmentAndTheBadgesFollowTheUnreadCounts)

@@ -15,8 +15,7 @@
 #include "service/models/ResRecommendDetail.h"
 #include "service/models/ResUser.h"
 #include "service/models/ResUserSession.h"
-#include "tests/support/RaceRows.h"
-#include "tests/support/ScreenTest.h"
+#include "tests/profile/MessagesFixture.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/DataEmptyView.h"
 
@@ -47,46 +46,14 @@ std::shared_ptr<ResNotificationMessage> goal(const nlohmann::json& data, bool gu
     return ResNotificationMessage::initWithDictionary(kit::Json(message));
 }
 
-class MyNotificationMessageTest : public testsupport::ScreenTest {
+class MyNotificationMessageTest : public profiletest::MessagesTest<MyNotificationMessageViewController> {
 protected:
-    void TearDown() override
-    {
-        list.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        advance(3);
-        settle();
-        NetworkManager::manager().setSession(nullptr);
-        ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
-    }
     void open()
     {
-        NetworkManager::manager().setSession(makeSession("1001",
-            kit::Json { { "username", "松风观潮" }, { "photo", "http://img.kaxolin.test/avatar/1001.jpg" }, { "has_unread_notification", 6 } }));
-        list = std::make_shared<MyNotificationMessageViewController>();
-        show(list);
-        settle();
-        advance(0.5);
-        settle();
-        advance(1);
-        settle();
+        showWith(makeSession("1001", kit::Json { { "username", "松风观潮" }, { "photo", "http://img.kaxolin.test/avatar/1001.jpg" }, { "has_unread_notification", 6 } }),
+            true);
     }
-    long rows() { return list->tableView().numberOfSections() ? list->tableView().numberOfRowsInSection(0) : 0; }
-    std::shared_ptr<NotificationMessageCell> row(long index)
-    {
-        auto& table = list->tableView();
-        table.scrollToRowAtIndexPath({ 0, index }, kit::TableViewScrollPosition::Top, false);
-        table.layoutIfNeeded();
-        return std::dynamic_pointer_cast<NotificationMessageCell>(table.cellForRowAtIndexPath({ 0, index }));
-    }
-
-    std::shared_ptr<MyNotificationMessageViewController> list;
+    std::shared_ptr<NotificationMessageCell> row(long index) { return MessagesTest::row<NotificationMessageCell>(index); }
 };
 
 TEST(NotificationMessageContentTest, AGoalNamesTheSideItsTeamIdNamesWhateverTypeTheIdCameAs)
@@ -213,14 +180,14 @@ TEST_F(MyNotificationMessageTest, ALoadedListClearsTheNotificationCountWhenItLea
         SCOPED_TRACE(c.name);
         transport->on("user/notification?", Answer::file(c.answer));
         open();
-        EXPECT_EQ(list->dataEmptyView()->isHidden(), !c.empty);
+        EXPECT_EQ(screen->dataEmptyView()->isHidden(), !c.empty);
         if (c.empty) {
             EXPECT_TRUE(shows(key("no_notification")));
         }
         auto& session = *NetworkManager::manager().session();
         session.setUnreadCommentCount(3);
         EXPECT_EQ(session.unreadNotificationCount(), 6);
-        list->navigationController()->pushViewController(std::make_shared<kit::ViewController>(), false);
+        screen->navigationController()->pushViewController(std::make_shared<kit::ViewController>(), false);
         settle();
         EXPECT_EQ(session.unreadNotificationCount(), 0);
         EXPECT_EQ(session.unreadCommentCount(), 3) << "the replies' count is the replies list's";
