@@ -241,7 +241,7 @@ void MyCommentMessageViewController::raceCommentTableViewCellReplyButtonClicked(
         editor = raceEditor;
     } else if (message->type() == ResNotificationMessage::NewsComment) {
         if (message->news() && message->news()->isDeleted()) {
-            sharedHudWithErrorText(kit::localizedString(DeletedNewsKey));
+            sharedHudWithErrorText(kit::localizedString(DeletedNewsKey), nullptr);
             return;
         }
         auto newsEditor = std::make_shared<PostNewsCommentViewController>();
@@ -275,7 +275,7 @@ void MyCommentMessageViewController::commentTableViewCellOwnerInfoClicked(RaceCo
         if (!message->news())
             return;
         if (message->news()->isDeleted()) {
-            sharedHudWithErrorText(kit::localizedString(DeletedNewsKey));
+            sharedHudWithErrorText(kit::localizedString(DeletedNewsKey), nullptr);
             return;
         }
         if (auto* opener = ScreenOpener<CommunityOpener>::current())

@@ -81,7 +81,7 @@ TEST_F(MyCommentMessageTest, EachReplyNamesItsMatchOrPostAndItsTapsOpenThem)
         { key("race_message") + "北岚超 - 枫港 vs 白川", "race detail comments 北岚超级联赛/1001", "race", false },
         { key("news_message") + "周末三场焦点战前瞻", "news detail 5001", "news", false },
         { key("news_message") + "今晚的比赛太精彩了，最后十分钟连进两球！", "news detail 5002", "news", false },
-        { key("news_message") + "11/14 " + key("news_message_only_picture"), "news detail 5003", "news", false },
+        { key("news_message") + "14:13 " + key("news_message_only_picture"), "news detail 5003", "news", false },
         { key("news_message") + "旧帖", nullptr, nullptr, true },
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -232,7 +232,8 @@ TEST_F(MyCommentMessageTest, AnEmptyBoxOffersTheGreyRefreshButtonAndOnlyALoadedL
             EXPECT_FALSE(empty.imageView().image());
             ASSERT_TRUE(empty.refreshButton().backgroundImageForState(kit::ControlStateNormal));
             EXPECT_EQ(empty.refreshButton().backgroundImageForState(kit::ControlStateNormal)->name(), "empty_refresh_gray_normal");
-            // The refresh button asks again.
+            // The refresh button asks again (once a failure's notice has gone).
+            advance(3);
             const auto before = callsTo("user/notification/comment?page=1&");
             transport->on("user/notification/comment?", Answer::file("user/notification/comment"));
             ASSERT_TRUE(kit::ViewQuery::tap(empty.refreshButton()));

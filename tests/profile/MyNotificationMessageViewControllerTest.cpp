@@ -99,17 +99,18 @@ TEST_F(MyNotificationMessageTest, EachKindShowsItsTextsAndItsTapOpensItsScreen)
         std::string text;
         const char* icon;
         const char* opens; // the opener's line, or none
+        const char* time; // "HH:mm" today (the tests' clock), else "MM/dd"
     };
     const std::vector<Case> cases = {
-        { key("race_goal"), "北岚超级联赛 枫港（" + key("shoting") + "）2:1 白川", "default_kx_icon", "race detail 北岚超级联赛/1001" },
-        { key("race_goal"), "北岚超级联赛 鹿川 1:2 石桥（" + key("shoting") + "）", "default_kx_icon", "race detail 北岚超级联赛/1002" },
-        { key("race_goal"), "北岚超级联赛 青湾 1:0 云岭", "default_kx_icon", "race detail 北岚超级联赛/1003" },
-        { key("race_begin"), "东原甲 - 松江 vs 北岚", "default_kx_icon", "race detail 东原甲级联赛/1004" },
-        { key("race_end"), "北岚超级联赛 长汀 3:3 雾港", "default_kx_icon", "race detail 北岚超级联赛/1005" },
-        { "白川之光", key("followed_you"), "avatar_default", "user profile 2006" },
-        { key("recommend_result"), "北岚超 - 梅岭 vs 海门 " + key("daxiao") + " " + key("recommend_result_winhalf"), "default_kx_icon", "tip detail 3101" },
-        { key("recommend_result"), "北岚超 - 沙洲 vs 桐城 " + key("rangfen") + " ", "default_kx_icon", "tip detail 3102" },
-        { key("unknown_message"), key("unknown_message_tips"), "default_kx_icon", nullptr },
+        { key("race_goal"), "北岚超级联赛 枫港（" + key("shoting") + "）2:1 白川", "default_kx_icon", "race detail 北岚超级联赛/1001", "22:33" },
+        { key("race_goal"), "北岚超级联赛 鹿川 1:2 石桥（" + key("shoting") + "）", "default_kx_icon", "race detail 北岚超级联赛/1002", "22:16" },
+        { key("race_goal"), "北岚超级联赛 青湾 1:0 云岭", "default_kx_icon", "race detail 北岚超级联赛/1003", "22:00" },
+        { key("race_begin"), "东原甲 - 松江 vs 北岚", "default_kx_icon", "race detail 东原甲级联赛/1004", "21:43" },
+        { key("race_end"), "北岚超级联赛 长汀 3:3 雾港", "default_kx_icon", "race detail 北岚超级联赛/1005", "21:26" },
+        { "白川之光", key("followed_you"), "avatar_default", "user profile 2006", "21:10" },
+        { key("recommend_result"), "北岚超 - 梅岭 vs 海门 " + key("daxiao") + " " + key("recommend_result_winhalf"), "default_kx_icon", "tip detail 3101", "20:53" },
+        { key("recommend_result"), "北岚超 - 沙洲 vs 桐城 " + key("rangfen") + " ", "default_kx_icon", "tip detail 3102", "20:36" },
+        { key("unknown_message"), key("unknown_message_tips"), "default_kx_icon", nullptr, "11/03" },
     };
     open();
     ASSERT_EQ(rows(), static_cast<long>(cases.size()));
@@ -122,7 +123,7 @@ TEST_F(MyNotificationMessageTest, EachKindShowsItsTextsAndItsTapOpensItsScreen)
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->titleLabel()->text(), c.title);
         EXPECT_EQ(cell->detailLabel()->text(), c.text);
-        EXPECT_EQ(cell->timeLabel()->text(), "11/14");
+        EXPECT_EQ(cell->timeLabel()->text(), c.time);
         ASSERT_TRUE(cell->photoImageView()->image());
         EXPECT_EQ(cell->photoImageView()->image()->name(), c.icon);
         ASSERT_TRUE(kit::ViewQuery::tap(*cell));
