@@ -8,13 +8,8 @@
 #include "community/RaceCommentTableViewCell.h"
 #include "community/RaceCommentsContentViewController.h"
 #include "community/RaceCommentsViewController.h"
-#include "kit/base/DispatchQueue.h"
 #include "kit/base/Json.h"
 #include "kit/base/NotificationCenter.h"
-#include "kit/base/RunLoop.h"
-#include "kit/net/CurlTransport.h"
-#include "kit/net/HttpClient.h"
-#include "kit/net/ReachabilityMonitor.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
@@ -25,15 +20,9 @@
 #include "service/models/ResNews.h"
 #include "service/models/ResRaceDetailData.h"
 #include "service/models/ResUserSession.h"
-#include "service/requests/ReqLogin.h"
-#include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
-#include "tests/standin/LoopbackStandIn.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/standin/WorldReads.h"
-#include "tests/support/RecordingAlertView.h"
-#include "tests/support/RecordingOpeners.h"
-#include "tests/support/TestHooks.h"
-#include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/LargeClickZoneButton.h"
@@ -45,76 +34,26 @@
 
 namespace {
 
-class CommentsEndToEndTest : public testsupport::UITest {
+class CommentsEndToEndTest : public standintest::ScreenEndToEndTest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8): evening matches are on
-
     void SetUp() override
     {
-        UITest::SetUp();
-        clock->set(Start);
-        m_server = standintest::startLoopbackStandIn(Start, "864200");
-        ASSERT_TRUE(m_server);
-        kit::TestHooks::setNetworkTransport(kit::CurlTransport::shared());
-        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
-        kit::TestHooks::resetNetworkManager();
-        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
-        m_monitor->startMonitoring();
-        NetworkManager::manager().unauth()->setNetwork(m_monitor);
-        m_openers = std::make_shared<testsupport::RecordingOpeners>();
-        testsupport::RecordingOpeners::install(m_openers);
+        ScreenEndToEndTest::SetUp();
         for (const char* name : { NotificationRefreshRaceCommentsList, NotificationRefreshNewsCommentsList })
             m_tokens.push_back(kit::NotificationCenter::defaultCenter().addObserver(this, name, nullptr, [this](const kit::Notification& n) { posted.push_back(n.name); }));
     }
-
-    void TearDown() override
+    void releaseScreens() override
     {
         m_tokens.clear();
-        if (window)
-            window->setRootViewController(nullptr);
-        m_navigation.reset();
         m_tab.reset();
-        if (m_server)
-            m_server->stop();
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        kit::RunLoop::main().runPending();
-        m_server.reset();
-        m_monitor.reset();
-        testsupport::RecordingOpeners::uninstall();
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::setNetworkTransport(nullptr);
-        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
-        kit::TestHooks::resetServiceSettings();
-        UITest::TearDown();
     }
-
-    bool waitFor(const std::function<bool()>& done)
-    {
-        return runUntil([&] {
-            kit::HttpClient::processingQueue()->waitUntilIdle();
-            kit::RunLoop::main().runPending();
-            return done();
-        });
-    }
-    standin::CommunityModule& community() { return static_cast<standin::CommunityModule&>(*m_server->module("community")); }
 
     // A sample user with a bound mobile number, signed in.
     void signInCommenter()
     {
-        std::int64_t commenter = m_server->withWorld([&]() -> std::int64_t {
-            for (const auto* user : m_server->users().all()) {
-                if (!user->mobile.empty() && !user->guest)
-                    return user->id;
-            }
-            return 0;
-        });
+        std::int64_t commenter = boundUser();
         ASSERT_NE(commenter, 0);
-        auto user = standintest::userOf(*m_server, commenter);
-        auto login = std::make_shared<ReqLogin>();
-        login->setAccount(user->userName);
-        login->setPassword(user->password);
-        login->request([](auto&&...) {}, [](auto&&...) {});
-        ASSERT_TRUE(waitFor([] { return NetworkManager::manager().session() != nullptr; }));
+        signIn(commenter);
     }
     // The first match or post (`onRace`) that holds a reply among its comments.
     std::int64_t ownerWithAReply(bool onRace)
@@ -167,11 +106,7 @@ protected:
         return m_navigation->topViewController() != editor;
     }
 
-    std::unique_ptr<standin::Server> m_server;
-    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
-    std::shared_ptr<testsupport::RecordingOpeners> m_openers;
     std::shared_ptr<RaceCommentsContentViewController> m_tab;
-    std::shared_ptr<BaseNavigationController> m_navigation;
     std::vector<kit::ObserverToken> m_tokens;
     std::vector<std::string> posted;
 };
