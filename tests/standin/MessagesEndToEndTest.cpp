@@ -16,7 +16,7 @@
 #include "service/models/ResUserSession.h"
 #include "service/requests/ReqPostRaceComment.h"
 #include "standin/community/CommunityModule.h"
-#include "tests/standin/ScreensEndToEndFixture.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/standin/WorldReads.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BadgeView.h"
@@ -27,45 +27,25 @@
 
 namespace {
 
-class MessagesEndToEndTest : public standintest::ScreensEndToEndTest {
+class MessagesEndToEndTest : public standintest::ScreenEndToEndTest {
 protected:
-    void TearDown() override
-    {
-        if (window)
-            window->setRootViewController(nullptr);
-        m_page.reset();
-        ScreensEndToEndTest::TearDown();
-    }
+    void releaseScreens() override { m_page.reset(); }
 
-    // A match comment of a registered user with a mobile number, and another such user.
-    struct Pair {
-        std::int64_t author = 0;
-        std::int64_t replier = 0;
-        standin::CommunityStore::Comment comment;
-    };
-    Pair findPair()
+    // Signs in as `id`, whoever was signed in before.
+    void signInAgain(std::int64_t id)
     {
-        return m_server->withWorld([&] {
-            Pair pair;
-            auto usable = [&](std::int64_t id) {
-                const auto* user = m_server->users().find(id);
-                return user && !user->guest && !user->mobile.empty();
-            };
-            for (const auto& comment : community().store().comments) {
-                if (comment.onRace && !comment.deleted && comment.addTime <= Start && usable(comment.userId)) {
-                    pair.author = comment.userId;
-                    pair.comment = comment;
-                    break;
-                }
-            }
-            for (const auto* user : m_server->users().all()) {
-                if (user->id != pair.author && usable(user->id)) {
-                    pair.replier = user->id;
-                    break;
-                }
-            }
-            return pair;
-        });
+        NetworkManager::manager().setSession(nullptr);
+        signIn(id);
+        ASSERT_EQ(NetworkManager::manager().session()->userId(), std::to_string(id));
+    }
+    // A match comment of `author` already made, read on the stand-in's world (under its lock).
+    std::optional<standin::CommunityStore::Comment> commentOf(std::int64_t author)
+    {
+        for (const auto& comment : community().store().comments) {
+            if (comment.userId == author && comment.onRace && !comment.deleted && comment.addTime <= Start)
+                return comment;
+        }
+        return std::nullopt;
     }
     // The stand-in's message of the reply `commentId`, read or not; none when there is none.
     std::optional<bool> replyMessageRead(std::int64_t commentId)
@@ -84,33 +64,36 @@ protected:
 
 TEST_F(MessagesEndToEndTest, AReplyFromAnotherUserShowsWithItsBadgeAndClearsWhenRead)
 {
-    const auto pair = findPair();
-    ASSERT_NE(pair.author, 0);
-    ASSERT_NE(pair.replier, 0);
+    std::optional<standin::CommunityStore::Comment> answered;
+    const auto author = boundUser([&](standin::User& user) { return bool(answered = commentOf(user.id)); });
+    ASSERT_NE(author, 0);
+    const auto replier = boundUser([&](standin::User& user) { return user.id != author; });
+    ASSERT_NE(replier, 0);
     // The author's box holds nothing unread before the reply.
     m_server->withWorld([&] {
         for (auto& message : community().store().messages) {
-            if (message.userId == pair.author)
+            if (message.userId == author)
                 message.read = true;
         }
     });
 
-    signIn(pair.replier);
+    signInAgain(replier);
     const std::string text = "Fair point, but their keeper saved everything tonight";
     auto reply = std::make_shared<ReqPostRaceComment>();
     reply->setComment(text);
-    reply->setRaceId(std::to_string(pair.comment.ownerId));
-    reply->setReplyToId(std::to_string(pair.comment.id));
+    reply->setRaceId(std::to_string(answered->ownerId));
+    reply->setReplyToId(std::to_string(answered->id));
     bool sent = false;
     reply->request([&](auto&&...) { sent = true; }, [](auto&&...) {});
     ASSERT_TRUE(waitFor([&] { return sent; }));
     const auto replyId = m_server->withWorld([&] { return community().store().comments.back().id; });
     EXPECT_EQ(replyMessageRead(replyId), false);
 
-    signIn(pair.author);
+    signInAgain(author);
     EXPECT_EQ(NetworkManager::manager().session()->unreadCommentCount(), 1);
     m_page = std::make_shared<MyMessgeViewController>();
-    window->setRootViewController(std::make_shared<BaseNavigationController>(m_page));
+    m_navigation = std::make_shared<BaseNavigationController>(m_page);
+    window->setRootViewController(m_navigation);
     runPending();
     EXPECT_EQ(m_page->toolBar()->selectedIndex(), 0u);
     EXPECT_FALSE(m_page->leftBadge()->isHidden());
@@ -127,7 +110,7 @@ TEST_F(MessagesEndToEndTest, AReplyFromAnotherUserShowsWithItsBadgeAndClearsWhen
     ASSERT_TRUE(row->comment());
     EXPECT_EQ(row->comment()->comment(), text);
     ASSERT_TRUE(row->comment()->replyToComment());
-    EXPECT_EQ(row->comment()->replyToComment()->comment(), pair.comment.text);
+    EXPECT_EQ(row->comment()->replyToComment()->comment(), answered->text);
     EXPECT_EQ(row->ownerInfoLabel()->text().value_or("").rfind(kit::localizedString("race_message"), 0), 0u);
     EXPECT_EQ(replyMessageRead(replyId), true) << "the stand-in marks what it sent as read";
     EXPECT_FALSE(m_page->leftBadge()->isHidden()) << "the badge stays while the list shows";
@@ -141,7 +124,7 @@ TEST_F(MessagesEndToEndTest, AReplyFromAnotherUserShowsWithItsBadgeAndClearsWhen
     waitFor([] { return true; });
 
     // A new sign-in brings the stand-in's count, read too.
-    signIn(pair.author);
+    signInAgain(author);
     EXPECT_EQ(NetworkManager::manager().session()->unreadCommentCount(), 0);
 }
 
