@@ -1,5 +1,7 @@
 #include "app/ProfileGallery.h"
 
+#include "app/SampleService.h"
+
 #include "community/TLImageEditViewController.h"
 #include "kit/base/Json.h"
 
@@ -12,6 +14,7 @@
 #include "kit/ui/ViewController.h"
 #include "profile/AboutUsViewController.h"
 #include "profile/FeedbackViewController.h"
+#include "profile/MyMessgeViewController.h"
 #include "profile/MyProfileDetailInfoViewController.h"
 #include "profile/MyProfileViewController.h"
 #include "profile/SettingsViewController.h"
@@ -84,6 +87,19 @@ std::shared_ptr<kit::ViewController> transactions()
 {
     signIn(Who::User);
     return std::make_shared<BaseNavigationController>(std::make_shared<UserTransactionViewController>(kit::TableViewStyle::Plain));
+}
+
+// The messages page with the unread counts given, its two boxes answered from `comments` and
+// `notifications`.
+std::shared_ptr<kit::ViewController> messages(int64_t unreadComments, int64_t unreadNotifications, const char* comments, const char* notifications)
+{
+    signIn(Who::User);
+    auto& session = *NetworkManager::manager().session();
+    session.setUnreadCommentCount(unreadComments);
+    session.setUnreadNotificationCount(unreadNotifications);
+    SampleService::answerInTurn("user/notification/comment", { comments });
+    SampleService::answerInTurn("user/notification", { notifications });
+    return std::make_shared<BaseNavigationController>(std::make_shared<MyMessgeViewController>());
 }
 
 // A landscape photo of soft stripes, as a camera might give one.
@@ -189,4 +205,7 @@ void ProfileGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("profile.feedback", [] { return feedback(true); });
     viewer.addScreen("profile.feedback.empty", [] { return feedback(false); });
     viewer.addScreen("profile.about", [] { return about(); });
+    viewer.addScreen("profile.messages.replies", [] { return messages(2, 135, "user/notification/comment", "user/notification"); });
+    viewer.addScreen("profile.messages.notifications", [] { return messages(0, 7, "user/notification/comment", "user/notification"); });
+    viewer.addScreen("profile.messages.empty", [] { return messages(0, 0, "user/notification/comment@empty", "user/notification@empty"); });
 }

@@ -10,3 +10,12 @@ void DetailScreens::openRaceDetail(kit::NavigationController& navigation, const 
     detail->setRaceId(raceId);
     navigation.pushViewController(detail, true);
 }
+
+void DetailScreens::openRaceDetailOnComments(kit::NavigationController& navigation, const std::string& leagueName, const std::string& raceId)
+{
+    auto detail = std::make_shared<RaceDetailViewController>();
+    detail->setTitle(leagueName);
+    detail->setIsNeedJumpToComment(true);
+    detail->setRaceId(raceId);
+    navigation.pushViewController(detail, true);
+}

@@ -6,4 +6,5 @@
 class DetailScreens : public DetailOpener {
 public:
     void openRaceDetail(kit::NavigationController& navigation, const std::string& leagueName, const std::string& raceId) override;
+    void openRaceDetailOnComments(kit::NavigationController& navigation, const std::string& leagueName, const std::string& raceId) override;
 };

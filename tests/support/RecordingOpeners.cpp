@@ -152,6 +152,12 @@ void RecordingOpeners::openUserRecommend(kit::NavigationController&, const std::
 void RecordingOpeners::openRecommendDetail(kit::NavigationController&, const std::shared_ptr<ResRecommendDetail>& tip)
 {
     opened.push_back("tip detail " + (tip ? tip->id().value_or("") : std::string()));
+    openedTip = tip;
+}
+
+void RecordingOpeners::openRaceDetailOnComments(kit::NavigationController&, const std::string& leagueName, const std::string& raceId)
+{
+    opened.push_back("race detail comments " + leagueName + "/" + raceId);
 }
 
 }

@@ -24,6 +24,7 @@ namespace testsupport {
 //   SignInOpener   "login", "bind mobile", "bind e-mail", "guest binding", "change password"
 //   TipsOpener     "tip form <race id>", "rank lists" (a plain screen stands in), "my tips",
 //                  "race tips" (none made), "user tips <user id>", "tip detail <tip id>"
+//   DetailOpener   "race detail comments <league name>/<race id>" (landing on the comments tab)
 class RecordingOpeners : public CommunityOpener, public DetailOpener, public ProfileOpener, public RacesOpener, public SignInOpener, public TipsOpener {
 public:
     // Installs `openers` as the opener of every interface.
@@ -57,8 +58,11 @@ public:
     std::shared_ptr<kit::ViewController> makeRaceDetailRecommendViewController() override;
     void openUserRecommend(kit::NavigationController&, const std::string& userId, const std::shared_ptr<ResUser>&) override;
     void openRecommendDetail(kit::NavigationController&, const std::shared_ptr<ResRecommendDetail>&) override;
+    void openRaceDetailOnComments(kit::NavigationController&, const std::string& leagueName, const std::string& raceId) override;
 
     std::vector<std::string> opened;
+    // The tip the last "tip detail" was given.
+    std::shared_ptr<ResRecommendDetail> openedTip;
 };
 
 }

@@ -14,4 +14,7 @@ public:
     // given the match id, pushed animated on `navigation`. The detail loads the match itself and
     // gives nothing back.
     virtual void openRaceDetail(kit::NavigationController& navigation, const std::string& leagueName, const std::string& raceId) = 0;
+    // The same detail landing on its comments tab once it has loaded, as a reply message's origin
+    // box opens it.
+    virtual void openRaceDetailOnComments(kit::NavigationController& navigation, const std::string& leagueName, const std::string& raceId) = 0;
 };

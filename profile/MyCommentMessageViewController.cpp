@@ -1,0 +1,284 @@
+#include "profile/MyCommentMessageViewController.h"
+
+#include "community/NewsBaseView.h"
+#include "community/PostNewsCommentViewController.h"
+#include "community/PostRaceCommentViewController.h"
+#include "kit/base/Format.h"
+#include "kit/base/Localization.h"
+#include "kit/base/RunLoop.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "profile/CommentMessageCell.h"
+#include "service/NetworkManager.h"
+#include "service/models/ResLeague.h"
+#include "service/models/ResNotificationMessageList.h"
+#include "service/models/ResRace.h"
+#include "service/models/ResTeam.h"
+#include "service/models/ResUserSession.h"
+#include "service/requests/ReqMyCommendMessageList.h"
+#include "ui/AccountGates.h"
+#include "ui/CircleProgressView.h"
+#include "ui/ColorAdditional.h"
+#include "ui/DataEmptyView.h"
+#include "ui/LargeClickZoneButton.h"
+#include "ui/RefreshView.h"
+#include "ui/ScreenOpener.h"
+#include "ui/openers/CommunityOpener.h"
+#include "ui/openers/DetailOpener.h"
+
+namespace {
+
+constexpr uint64_t FirstPage = 1;
+constexpr const char* EmptyTitleKey = "no_comments";
+constexpr const char* EmptyTitleColor = "B1B4B7";
+constexpr const char* EmptyRefreshImage = "empty_refresh_gray_normal";
+constexpr const char* DeletedNewsKey = "news_deleted";
+// "race_message", the league's short name, " - ", host, " vs ", guest.
+constexpr const char* RaceOwnerFormat = "%@%@ - %@ vs %@";
+constexpr const char* NewsOwnerFormat = "%@%@";
+constexpr const char* PictureNewsOwnerFormat = "%@%@ %@";
+
+std::string nameOf(const std::shared_ptr<ResTeam>& team)
+{
+    return team ? team->name().value_or("") : std::string();
+}
+
+}
+
+MyCommentMessageViewController::MyCommentMessageViewController(kit::TableViewStyle style)
+    : RaceCommentsViewController(style)
+{
+}
+
+MyCommentMessageViewController::~MyCommentMessageViewController() = default;
+
+void MyCommentMessageViewController::viewDidLoad()
+{
+    RaceCommentsViewController::viewDidLoad();
+    auto& empty = *dataEmptyView();
+    empty.imageView().setImage(nullptr);
+    empty.setTitle(kit::localizedString(EmptyTitleKey));
+    empty.setTitleLabelColor(kit::Color::colorWithHexRGB(EmptyTitleColor));
+    empty.setBackgroundColor(ColorAdditional::backgroundGrayColor());
+    empty.setYOffset(0);
+    const auto refreshImage = kit::Image::imageNamed(EmptyRefreshImage);
+    empty.refreshButton().setBackgroundImage(refreshImage, kit::ControlStateNormal);
+    empty.refreshButton().setBackgroundImage(refreshImage, kit::ControlStateSelected);
+    empty.refreshButton().setHidden(false);
+    tableView().refreshView().indicator().setColor(ColorAdditional::textGrayColor());
+    tableView().registerClass<CommentMessageCell>(CommentCellIdentifier);
+}
+
+void MyCommentMessageViewController::doRefresh()
+{
+    // The pending first load holds the list until it starts.
+    auto self = sharedAs<MyCommentMessageViewController>();
+    kit::RunLoop::main().afterDelay(FirstLoadDelay, [self] { self->beginRefresh(); });
+}
+
+void MyCommentMessageViewController::viewDidDisappear(bool animated)
+{
+    RaceCommentsViewController::viewDidDisappear(animated);
+    doResetCount();
+}
+
+void MyCommentMessageViewController::doResetCount()
+{
+    const auto& session = NetworkManager::manager().session();
+    if (m_isNeedResetCount && session)
+        session->setUnreadCommentCount(0);
+}
+
+std::shared_ptr<ReqMyCommendMessageList> MyCommentMessageViewController::makeRequest() const
+{
+    return std::make_shared<ReqMyCommendMessageList>();
+}
+
+std::shared_ptr<kit::HttpOperation> MyCommentMessageViewController::loadPage(uint64_t page, LoadCompletion completion)
+{
+    auto request = makeRequest();
+    request->setPageNumber(page);
+    // A list load holds the list until its request ends.
+    auto self = sharedAs<MyCommentMessageViewController>();
+    return request->request(
+        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResNotificationMessageList>& data) {
+            if (data)
+                self->didLoadPage(page, *data);
+            completion(operation, RequestOutcome::succeeded());
+        },
+        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+            // The base shows a failed load-more's error itself.
+            if (page == FirstPage)
+                self->sharedHudWithError(outcome, nullptr);
+            completion(operation, outcome);
+        });
+}
+
+void MyCommentMessageViewController::didLoadPage(uint64_t page, const ResNotificationMessageList& data)
+{
+    Messages received;
+    if (const auto& list = data.notifications()) {
+        for (const auto& message : *list) {
+            if (message)
+                received.push_back(message);
+        }
+    }
+    if (page == FirstPage) {
+        setPageNumber(FirstPage + 1);
+        m_isNeedResetCount = true;
+        m_messages = std::move(received);
+        setHasMoreData(m_messages.size() < data.totalCount());
+    } else {
+        const bool brought = !received.empty();
+        m_messages.insert(m_messages.end(), received.begin(), received.end());
+        if (brought)
+            setPageNumber(pageNumber() + 1);
+        setHasMoreData(brought);
+    }
+    tableView().reloadData();
+    // Rows a later page brought to an empty first one take the empty view's place.
+    if (page != FirstPage && hasData())
+        dataEmptyView()->setHidden(true);
+}
+
+std::shared_ptr<kit::HttpOperation> MyCommentMessageViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
+{
+    return loadPage(FirstPage, std::move(completion));
+}
+
+std::shared_ptr<kit::HttpOperation> MyCommentMessageViewController::dataSourceLoadMoreWithCompletion(LoadCompletion completion)
+{
+    return loadPage(pageNumber(), std::move(completion));
+}
+
+bool MyCommentMessageViewController::canRefresh()
+{
+    return BaseTableViewRefreshController::canRefresh();
+}
+
+std::shared_ptr<ResNotificationMessage> MyCommentMessageViewController::messageAt(const kit::IndexPath& indexPath) const
+{
+    if (indexPath.section != 0 || indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= m_messages.size())
+        return nullptr;
+    return m_messages[static_cast<size_t>(indexPath.row)];
+}
+
+long MyCommentMessageViewController::numberOfSectionsInTableView(kit::TableView&)
+{
+    return m_messages.empty() ? 0 : 1;
+}
+
+long MyCommentMessageViewController::numberOfRowsInSection(kit::TableView&, long)
+{
+    return static_cast<long>(m_messages.size());
+}
+
+double MyCommentMessageViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
+{
+    auto message = messageAt(indexPath);
+    if (!message)
+        return 0;
+    CommentMessageCell measure;
+    measure.setComment(message->comment());
+    measure.ownerInfoLabel()->setText(ownerInfoText(*message));
+    return measure.getCellHeight();
+}
+
+std::shared_ptr<kit::TableViewCell> MyCommentMessageViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    auto cell = table.dequeueReusableCellWithIdentifier<CommentMessageCell>(CommentCellIdentifier, indexPath);
+    auto message = messageAt(indexPath);
+    if (!cell || !message)
+        return cell;
+    cell->setComment(message->comment());
+    cell->setDelegate(std::static_pointer_cast<RaceCommentTableViewCellDelegate>(sharedAs<MyCommentMessageViewController>()));
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    cell->ownerInfoLabel()->setText(ownerInfoText(*message));
+    cell->setNeedsLayout();
+    return cell;
+}
+
+std::string MyCommentMessageViewController::ownerInfoText(const ResNotificationMessage& message)
+{
+    if (message.type() == ResNotificationMessage::RaceComment) {
+        const auto& race = message.race();
+        const auto& league = race ? race->league() : nullptr;
+        return kit::format(RaceOwnerFormat,
+            { kit::localizedString("race_message"), league ? league->shortName().value_or("") : std::string(), nameOf(race ? race->host() : nullptr),
+                nameOf(race ? race->guest() : nullptr) });
+    }
+    if (message.type() != ResNotificationMessage::NewsComment)
+        return {};
+    const auto& news = message.news();
+    const auto title = news ? news->title().value_or("") : std::string();
+    if (!title.empty())
+        return kit::format(NewsOwnerFormat, { kit::localizedString("news_message"), title });
+    const auto detail = news ? news->detail().value_or("") : std::string();
+    if (!detail.empty())
+        return kit::format(NewsOwnerFormat, { kit::localizedString("news_message"), detail });
+    return kit::format(PictureNewsOwnerFormat,
+        { kit::localizedString("news_message"), NewsBaseView::timeText(news ? news->addTime() : std::nullopt), kit::localizedString("news_message_only_picture") });
+}
+
+std::shared_ptr<ResNotificationMessage> MyCommentMessageViewController::messageOf(RaceCommentTableViewCell& cell)
+{
+    const auto indexPath = tableView().indexPathForCell(&cell);
+    return indexPath ? messageAt(*indexPath) : nullptr;
+}
+
+void MyCommentMessageViewController::raceCommentTableViewCellReplyButtonClicked(RaceCommentTableViewCell& cell)
+{
+    auto* navigation = navigationController();
+    auto message = messageOf(cell);
+    if (!navigation || !message)
+        return;
+    std::shared_ptr<BasePostCommentViewController> editor;
+    if (message->type() == ResNotificationMessage::RaceComment) {
+        auto raceEditor = std::make_shared<PostRaceCommentViewController>();
+        raceEditor->setRace(message->race());
+        editor = raceEditor;
+    } else if (message->type() == ResNotificationMessage::NewsComment) {
+        if (message->news() && message->news()->isDeleted()) {
+            sharedHudWithErrorText(kit::localizedString(DeletedNewsKey), nullptr);
+            return;
+        }
+        auto newsEditor = std::make_shared<PostNewsCommentViewController>();
+        newsEditor->setNews(message->news());
+        editor = newsEditor;
+    } else {
+        return;
+    }
+    // The same gates as a reply from the match's own comments; the editor applies them again when
+    // it sends.
+    if (!AccountGates::boundMobileGate(*navigation))
+        return;
+    editor->setReplyToComment(message->comment());
+    navigation->pushViewController(editor, true);
+}
+
+void MyCommentMessageViewController::commentTableViewCellOwnerInfoClicked(RaceCommentTableViewCell& cell)
+{
+    auto* navigation = navigationController();
+    auto message = messageOf(cell);
+    if (!navigation || !message)
+        return;
+    if (message->type() == ResNotificationMessage::RaceComment) {
+        const auto& race = message->race();
+        if (!race || !race->id())
+            return;
+        const auto& league = race->league();
+        if (auto* opener = ScreenOpener<DetailOpener>::current())
+            opener->openRaceDetailOnComments(*navigation, league ? league->name().value_or("") : std::string(), *race->id());
+    } else if (message->type() == ResNotificationMessage::NewsComment) {
+        if (!message->news())
+            return;
+        if (message->news()->isDeleted()) {
+            sharedHudWithErrorText(kit::localizedString(DeletedNewsKey), nullptr);
+            return;
+        }
+        if (auto* opener = ScreenOpener<CommunityOpener>::current())
+            opener->openNewsDetail(*navigation, message->news());
+    }
+}

@@ -1,0 +1,89 @@
+#include "ui/SegmentedContainer.h"
+
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/ViewController.h"
+#include "ui/BaseNavigationController.h"
+#include "ui/ColorfulButton.h"
+#include "ui/FontAdditional.h"
+#include "ui/SelectToolBar.h"
+
+namespace {
+
+constexpr const char* SelectedTitleColor = "098E67";
+
+}
+
+std::shared_ptr<SelectToolBar> SegmentedContainer::makeNavigationBar(const std::vector<std::string>& titles, double fontSize)
+{
+    auto bar = std::make_shared<SelectToolBar>();
+    bar->setSelectColor(kit::Color::whiteColor());
+    bar->setLeftMargin(0);
+    bar->setButtonHeight(ButtonHeight);
+    std::vector<std::shared_ptr<kit::Button>> buttons;
+    for (const auto& title : titles) {
+        auto button = std::make_shared<ColorfulButton>();
+        button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(fontSize));
+        button->setTitle(title, kit::ControlStateNormal);
+        button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
+        button->setTitleColor(kit::Color::colorWithHexRGB(SelectedTitleColor), kit::ControlStateSelected);
+        button->setBackgroundColor(kit::Color::clearColor(), kit::ControlStateNormal);
+        button->setBackgroundColor(kit::Color::whiteColor(), kit::ControlStateSelected);
+        buttons.push_back(button);
+    }
+    bar->setButtons(std::move(buttons));
+    bar->setAlpha(0);
+    return bar;
+}
+
+void SegmentedContainer::layoutInTitleArea(SelectToolBar& bar, double blockWidth)
+{
+    auto* titleArea = bar.superview();
+    if (!titleArea)
+        return;
+    const auto area = titleArea->bounds();
+    bar.setFrame({ 0, 0, area.width(), area.height() });
+    bar.setLeftMargin((area.width() - blockWidth) / 2);
+    bar.setNeedsLayout();
+}
+
+void SegmentedContainer::showInTitleArea(kit::NavigationController& navigation, const std::vector<std::shared_ptr<kit::View>>& views, double fadeDuration)
+{
+    navigation.setNavigationBarHidden(false, false);
+    if (auto* titleArea = BaseNavigationController::topView(navigation.navigationBar())) {
+        for (const auto& view : views)
+            titleArea->addSubview(view);
+    }
+    for (const auto& view : views)
+        view->setNeedsLayout();
+    kit::View::animate(fadeDuration, [views] {
+        for (const auto& view : views)
+            view->setAlpha(1);
+    });
+}
+
+void SegmentedContainer::removeFromTitleArea(const std::vector<std::shared_ptr<kit::View>>& views)
+{
+    for (const auto& view : views) {
+        view->setAlpha(0);
+        view->removeFromSuperview();
+    }
+}
+
+bool SegmentedContainer::exchange(kit::ViewController& parent, std::weak_ptr<kit::ViewController>& current, const std::shared_ptr<kit::ViewController>& child)
+{
+    auto shown = current.lock();
+    if (!child || shown == child)
+        return false;
+    if (shown) {
+        shown->removeFromParentViewController();
+        shown->view()->removeFromSuperview();
+    }
+    parent.addChildViewController(child);
+    parent.view()->addSubview(child->view());
+    child->didMoveToParentViewController(&parent);
+    current = child;
+    parent.view()->setNeedsLayout();
+    return true;
+}
