@@ -4,10 +4,13 @@
 #include "app/SampleService.h"
 #include "community/DiscoveryViewController.h"
 #include "community/HotNewsViewController.h"
+#include "community/NewsBaseView.h"
 #include "community/NewsCell.h"
 #include "community/NewsCellView.h"
+#include "community/NewsCommentsViewController.h"
 #include "community/NewsContentView.h"
 #include "community/NewsContentViewController.h"
+#include "community/NewsDetailViewController.h"
 #include "community/NewsImageView.h"
 #include "community/UserNewsContentViewController.h"
 #include "kit/base/Json.h"
@@ -135,6 +138,40 @@ void afterLoad(DiscoveryViewController& tab, std::function<void(NewsCell&)> fing
     });
 }
 
+// The post of the sample hot feed with that id.
+std::shared_ptr<ResNews> samplePost(const std::string& id)
+{
+    auto answer = SampleService::answer("dongtai/hot");
+    if (!answer || !answer->contains("dongtai"))
+        return nullptr;
+    for (const auto& post : (*answer)["dongtai"]) {
+        if (post.value("id", std::string()) == id)
+            return ResNews::initWithDictionary(post);
+    }
+    return nullptr;
+}
+
+// A post's detail as a feed opens it, its comments from `comments` ("dongtai/comment" answers);
+// `finger` acts on its list once the comments have loaded.
+std::shared_ptr<kit::ViewController> newsDetail(const std::string& postId, const std::string& comments, std::function<void(NewsCommentsViewController&)> finger = {})
+{
+    signIn(true);
+    CommunityGallery::putSamplePictures();
+    SampleService::answerInTurn("dongtai/comment", { comments });
+    auto detail = std::make_shared<NewsDetailViewController>();
+    detail->setNews(samplePost(postId));
+    auto navigation = std::make_shared<BaseNavigationController>(detail);
+    if (finger) {
+        std::weak_ptr<NewsDetailViewController> weak = detail;
+        kit::RunLoop::main().afterDelay(FingerDelay, [weak, finger = std::move(finger)] {
+            auto shown = weak.lock();
+            if (shown && shown->newsCommentsViewController())
+                finger(*shown->newsCommentsViewController());
+        });
+    }
+    return navigation;
+}
+
 std::shared_ptr<kit::ViewController> userNews(const std::string& userId, const char* titleKey)
 {
     signIn(true);
@@ -215,5 +252,13 @@ void CommunityGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("community.user.his", [] {
         SampleService::answerInTurn("user/dongtai", { "user/dongtai@his" });
         return userNews("2002", "his_news");
+    });
+    viewer.addScreen("community.newsdetail", [] { return newsDetail("5001", "dongtai/comment"); });
+    viewer.addScreen("community.newsdetail.empty", [] { return newsDetail("5002", "dongtai/comment@empty"); });
+    viewer.addScreen("community.newsdetail.actions", [] {
+        return newsDetail("5001", "dongtai/comment", [](NewsCommentsViewController& list) {
+            if (const auto& post = list.tableHeaderView())
+                post->actionButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+        });
     });
 }

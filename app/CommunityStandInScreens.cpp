@@ -1,6 +1,7 @@
 #include "app/CommunityStandInScreens.h"
 
 #include "app/TabStandInViewController.h"
+#include "community/NewsDetailViewController.h"
 #include "community/RaceCommentsContentViewController.h"
 #include "community/UserNewsContentViewController.h"
 #include "kit/ui/NavigationController.h"
@@ -10,9 +11,11 @@ void CommunityStandInScreens::openUserProfile(kit::NavigationController& navigat
     navigation.pushViewController(std::make_shared<TabStandInViewController>("user_profile_standin"), true);
 }
 
-void CommunityStandInScreens::openNewsDetail(kit::NavigationController& navigation, const std::shared_ptr<ResNews>&)
+void CommunityStandInScreens::openNewsDetail(kit::NavigationController& navigation, const std::shared_ptr<ResNews>& news)
 {
-    navigation.pushViewController(std::make_shared<TabStandInViewController>("news_detail_standin"), true);
+    auto screen = std::make_shared<NewsDetailViewController>();
+    screen->setNews(news);
+    navigation.pushViewController(screen, true);
 }
 
 void CommunityStandInScreens::openPostNews(kit::NavigationController& navigation)

@@ -2,9 +2,9 @@
 
 #include "ui/openers/CommunityOpener.h"
 
-// The app's side of CommunityOpener: one user's posts page and the match comments tab are the
-// community area's own; the screens still to come (a user's profile, a post's detail, the post
-// editor) are plain pages saying what will show there. Installed at start-up.
+// The app's side of CommunityOpener: one user's posts page, a post's detail and the match comments
+// tab are the community area's own; the screens still to come (a user's profile, the post editor)
+// are plain pages saying what will show there. Installed at start-up.
 class CommunityStandInScreens : public CommunityOpener {
 public:
     void openUserProfile(kit::NavigationController& navigation, const std::string& userId) override;
