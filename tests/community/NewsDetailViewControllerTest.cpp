@@ -349,7 +349,8 @@ TEST_F(NewsDetailTest, ASentCommentReloadsTheListFromItsFirstPage)
     // The server now lists the new comment first.
     auto bytes = testsupport::AnswerFiles::read("dongtai/comment");
     auto fresh = nlohmann::json::parse(bytes->begin(), bytes->end());
-    fresh["comments"].insert(fresh["comments"].begin(), { { "id", "613" }, { "dongtai_id", "5001" }, { "comment", "Sent from the detail" }, { "user", { { "user_id", "1001" }, { "username", "fan1001" } } } });
+    const nlohmann::json sent = { { "id", "613" }, { "dongtai_id", "5001" }, { "comment", "Sent from the detail" }, { "user", { { "user_id", "1001" }, { "username", "fan1001" } } } };
+    fresh["comments"].insert(fresh["comments"].begin(), sent);
     fresh["total"] = 12;
     transport->on("dongtai/comment?", Answer::json(fresh.dump()));
 
