@@ -157,6 +157,11 @@ ImageLoader::ImageLoader(Configuration configuration)
     m_ioQueue = DispatchQueue::create("kit.imageloader.files", DispatchQueue::Kind::Serial);
 }
 
+void ImageLoader::waitUntilDecodingIdle()
+{
+    pictureQueue()->waitUntilIdle();
+}
+
 ImageLoader::~ImageLoader()
 {
     for (auto& [url, task] : m_tasks)

@@ -82,6 +82,11 @@ public:
     // The app's loader, made with the default configuration on first use unless one was set.
     static ImageLoader& shared();
     static void setShared(std::shared_ptr<ImageLoader>);
+    // Blocks until no picture is being decoded or waits to be (the decoding threads are shared by
+    // every loader and live until the program ends). A picture whose download was cancelled is
+    // never decoded, but one already being decoded runs to its end: a program that ends its
+    // loaders and then exits waits here first, so no decoding still runs while it ends.
+    static void waitUntilDecodingIdle();
     ~ImageLoader();
 
     // Shows `placeholder` (or the cached picture at once) and loads the address into the view. The

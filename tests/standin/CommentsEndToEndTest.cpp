@@ -13,13 +13,8 @@
 #include "community/RaceCommentTableViewCell.h"
 #include "community/RaceCommentsContentViewController.h"
 #include "community/RaceCommentsViewController.h"
-#include "kit/base/DispatchQueue.h"
 #include "kit/base/Json.h"
 #include "kit/base/NotificationCenter.h"
-#include "kit/base/RunLoop.h"
-#include "kit/net/CurlTransport.h"
-#include "kit/net/HttpClient.h"
-#include "kit/net/ReachabilityMonitor.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
@@ -30,15 +25,9 @@
 #include "service/models/ResNews.h"
 #include "service/models/ResRaceDetailData.h"
 #include "service/models/ResUserSession.h"
-#include "service/requests/ReqLogin.h"
-#include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
-#include "tests/standin/LoopbackStandIn.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/standin/WorldReads.h"
-#include "tests/support/RecordingAlertView.h"
-#include "tests/support/RecordingOpeners.h"
-#include "tests/support/TestHooks.h"
-#include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/LargeClickZoneButton.h"
@@ -50,77 +39,27 @@
 
 namespace {
 
-class CommentsEndToEndTest : public testsupport::UITest {
+class CommentsEndToEndTest : public standintest::ScreenEndToEndTest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8): evening matches are on
-
     void SetUp() override
     {
-        UITest::SetUp();
-        clock->set(Start);
-        m_server = standintest::startLoopbackStandIn(Start, "864200");
-        ASSERT_TRUE(m_server);
-        kit::TestHooks::setNetworkTransport(kit::CurlTransport::shared());
-        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
-        kit::TestHooks::resetNetworkManager();
-        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
-        m_monitor->startMonitoring();
-        NetworkManager::manager().unauth()->setNetwork(m_monitor);
-        m_openers = std::make_shared<testsupport::RecordingOpeners>();
-        testsupport::RecordingOpeners::install(m_openers);
+        ScreenEndToEndTest::SetUp();
         for (const char* name : { NotificationRefreshRaceCommentsList, NotificationRefreshNewsCommentsList })
             m_tokens.push_back(kit::NotificationCenter::defaultCenter().addObserver(this, name, nullptr, [this](const kit::Notification& n) { posted.push_back(n.name); }));
     }
-
-    void TearDown() override
+    void releaseScreens() override
     {
         m_tokens.clear();
-        if (window)
-            window->setRootViewController(nullptr);
-        m_navigation.reset();
         m_tab.reset();
-        m_detail.reset();
-        if (m_server)
-            m_server->stop();
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        kit::RunLoop::main().runPending();
-        m_server.reset();
-        m_monitor.reset();
-        testsupport::RecordingOpeners::uninstall();
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::setNetworkTransport(nullptr);
-        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
-        kit::TestHooks::resetServiceSettings();
-        UITest::TearDown();
+        m_newsDetail.reset();
     }
-
-    bool waitFor(const std::function<bool()>& done)
-    {
-        return runUntil([&] {
-            kit::HttpClient::processingQueue()->waitUntilIdle();
-            kit::RunLoop::main().runPending();
-            return done();
-        });
-    }
-    standin::CommunityModule& community() { return static_cast<standin::CommunityModule&>(*m_server->module("community")); }
 
     // A sample user with a bound mobile number, signed in.
     void signInCommenter()
     {
-        std::int64_t commenter = m_server->withWorld([&]() -> std::int64_t {
-            for (const auto* user : m_server->users().all()) {
-                if (!user->mobile.empty() && !user->guest)
-                    return user->id;
-            }
-            return 0;
-        });
+        std::int64_t commenter = boundUser();
         ASSERT_NE(commenter, 0);
-        auto user = standintest::userOf(*m_server, commenter);
-        auto login = std::make_shared<ReqLogin>();
-        login->setAccount(user->userName);
-        login->setPassword(user->password);
-        login->request([](auto&&...) {}, [](auto&&...) {});
-        ASSERT_TRUE(waitFor([] { return NetworkManager::manager().session() != nullptr; }));
+        signIn(commenter);
     }
     // The first match or post (`onRace`) that holds a reply among its comments.
     std::int64_t ownerWithAReply(bool onRace)
@@ -144,15 +83,15 @@ protected:
     // A post's detail as a feed opens it, once its first page of comments has come.
     void openDetail(std::int64_t postId)
     {
-        m_detail = std::make_shared<NewsDetailViewController>();
-        m_detail->setNews(ResNews::initWithDictionary(kit::Json(nlohmann::json { { "id", std::to_string(postId) }, { "comment_cnt", commentsOn(false, postId) } })));
-        m_navigation = std::make_shared<BaseNavigationController>(m_detail);
+        m_newsDetail = std::make_shared<NewsDetailViewController>();
+        m_newsDetail->setNews(ResNews::initWithDictionary(kit::Json(nlohmann::json { { "id", std::to_string(postId) }, { "comment_cnt", commentsOn(false, postId) } })));
+        m_navigation = std::make_shared<BaseNavigationController>(m_newsDetail);
         window->setRootViewController(m_navigation);
         runPending();
         advance(NewsCommentsViewController::FirstLoadDelay);
         ASSERT_TRUE(waitFor([&] { return newsRows() > 0; }));
     }
-    NewsCommentsViewController& newsList() { return *m_detail->newsCommentsViewController(); }
+    NewsCommentsViewController& newsList() { return *m_newsDetail->newsCommentsViewController(); }
     long newsRows() { return newsList().tableView().numberOfSections() ? newsList().tableView().numberOfRowsInSection(0) : 0; }
     std::shared_ptr<RaceCommentTableViewCell> newsRow(long index)
     {
@@ -192,12 +131,8 @@ protected:
         return m_navigation->topViewController() != editor;
     }
 
-    std::unique_ptr<standin::Server> m_server;
-    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
-    std::shared_ptr<testsupport::RecordingOpeners> m_openers;
     std::shared_ptr<RaceCommentsContentViewController> m_tab;
-    std::shared_ptr<NewsDetailViewController> m_detail;
-    std::shared_ptr<BaseNavigationController> m_navigation;
+    std::shared_ptr<NewsDetailViewController> m_newsDetail;
     std::vector<kit::ObserverToken> m_tokens;
     std::vector<std::string> posted;
 };
@@ -286,7 +221,7 @@ TEST_F(CommentsEndToEndTest, ACommentAndAReplyFromAPostsDetailReloadItsList)
     EXPECT_EQ(static_cast<size_t>(newsRows()), before);
     ASSERT_TRUE(newsList().tableHeaderView());
 
-    ASSERT_TRUE(kit::ViewQuery::tap(*m_detail->detailView().postCommentsView()->contentView()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*m_newsDetail->detailView().postCommentsView()->contentView()));
     ASSERT_TRUE(writeAndSend("Lovely pictures, comment from the stand"));
     ASSERT_TRUE(waitFor([&] { return static_cast<size_t>(newsRows()) == before + 1; }));
     EXPECT_EQ(newsRow(0)->comment()->comment(), "Lovely pictures, comment from the stand");
@@ -301,7 +236,7 @@ TEST_F(CommentsEndToEndTest, ACommentAndAReplyFromAPostsDetailReloadItsList)
     EXPECT_EQ(reply->replyToComment()->id(), answeredId);
     EXPECT_EQ(commentsOn(false, postId), before + 2);
     EXPECT_EQ(posted, (std::vector<std::string> { NotificationRefreshNewsCommentsList, NotificationRefreshNewsCommentsList }));
-    EXPECT_EQ(m_navigation->topViewController(), m_detail.get());
+    EXPECT_EQ(m_navigation->topViewController(), m_newsDetail.get());
 }
 
 TEST_F(CommentsEndToEndTest, APostsLongDiscussionPagesInItsDetail)
@@ -336,7 +271,7 @@ TEST_F(CommentsEndToEndTest, APostsLongDiscussionPagesInItsDetail)
     EXPECT_EQ(static_cast<size_t>(newsRows()), total);
 
     m_navigation.reset();
-    m_detail.reset();
+    m_newsDetail.reset();
     openDetail(quietPost);
     EXPECT_EQ(newsRows(), 1);
     EXPECT_TRUE(std::dynamic_pointer_cast<EmptyCommentCell>(newsList().tableView().cellForRowAtIndexPath({ 0, 0 })));

@@ -1,10 +1,7 @@
 // The data centre against the whole stand-in over loopback, with the real libcurl transport: a
 // continent's countries, a country's leagues, a league's matches and one more page of them.
 #include "kit/base/DispatchQueue.h"
-#include "kit/base/RunLoop.h"
-#include "kit/net/CurlTransport.h"
 #include "kit/net/HttpClient.h"
-#include "kit/net/ReachabilityMonitor.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"
 #include "races/PageDataTableViewController.h"
@@ -12,53 +9,15 @@
 #include "races/RacesViewController.h"
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
-#include "standin/Server.h"
-#include "tests/standin/LoopbackStandIn.h"
-#include "tests/support/RecordingAlertView.h"
-#include "tests/support/TestHooks.h"
-#include "tests/support/UITest.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "ui/BaseNavigationController.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class DataCentreEndToEndTest : public testsupport::UITest {
+class DataCentreEndToEndTest : public standintest::ScreenEndToEndTest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8)
-
-    void SetUp() override
-    {
-        UITest::SetUp();
-        m_server = standintest::startLoopbackStandIn(Start, "135790");
-        ASSERT_TRUE(m_server);
-        kit::TestHooks::setNetworkTransport(kit::CurlTransport::shared());
-        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::resetConfigManager();
-        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
-        m_monitor->startMonitoring();
-        NetworkManager::manager().unauth()->setNetwork(m_monitor);
-    }
-
-    void TearDown() override
-    {
-        if (window)
-            window->setRootViewController(nullptr);
-        if (m_server)
-            m_server->stop();
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        kit::RunLoop::main().runPending();
-        m_server.reset();
-        m_monitor.reset();
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::setNetworkTransport(nullptr);
-        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
-        kit::TestHooks::resetConfigManager();
-        kit::TestHooks::resetServiceSettings();
-        UITest::TearDown();
-    }
-
     template<typename List>
     static long rows(List& list)
     {
@@ -77,9 +36,6 @@ protected:
         runPending();
         return done;
     }
-
-    std::unique_ptr<standin::Server> m_server;
-    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
 };
 
 TEST_F(DataCentreEndToEndTest, AContinentsCountryLeadsToALeaguesMatchesAndTheirNextPage)

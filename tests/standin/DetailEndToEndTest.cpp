@@ -4,96 +4,43 @@
 #include "detail/DetailScreens.h"
 #include "detail/RaceDetailHeadView.h"
 #include "detail/RaceDetailViewController.h"
-#include "kit/base/DispatchQueue.h"
 #include "kit/base/NotificationCenter.h"
-#include "kit/base/RunLoop.h"
-#include "kit/net/CurlTransport.h"
-#include "kit/net/HttpClient.h"
-#include "kit/net/ReachabilityMonitor.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"
 #include "races/LiveBroadcastViewController.h"
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
-#include "standin/Server.h"
-#include "tests/standin/LoopbackStandIn.h"
-#include "tests/support/RecordingAlertView.h"
-#include "tests/support/TestHooks.h"
-#include "tests/support/UITest.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/ScreenOpener.h"
-#include "ui/alerts/PushNotificationManager.h"
 #include "ui/openers/DetailOpener.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class DetailEndToEndTest : public testsupport::UITest {
+class DetailEndToEndTest : public standintest::ScreenEndToEndTest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8): evening matches are on
-
     void SetUp() override
     {
-        UITest::SetUp();
-        m_server = standintest::startLoopbackStandIn(Start, "246802");
-        ASSERT_TRUE(m_server);
-        kit::TestHooks::setNetworkTransport(kit::CurlTransport::shared());
-        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::resetConfigManager();
-        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
-        m_monitor->startMonitoring();
-        NetworkManager::manager().unauth()->setNetwork(m_monitor);
+        ScreenEndToEndTest::SetUp();
         KXConfigManager::sharedInstance().setPlayNoticeViewForGoal(false);
-        m_manager = std::make_shared<PushNotificationManager>();
-        PushNotificationManager::setSharedInstance(m_manager);
+        usePushNotificationManager();
         ScreenOpener<DetailOpener>::install(std::make_shared<DetailScreens>());
     }
-
-    void TearDown() override
+    void releaseScreens() override
     {
         m_list.reset();
-        if (window)
-            window->setRootViewController(nullptr);
-        if (m_server)
-            m_server->stop();
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        kit::RunLoop::main().runPending();
-        m_server.reset();
         ScreenOpener<DetailOpener>::install(nullptr);
-        if (m_manager)
-            m_manager->waitUntilSoundsPlayed();
-        PushNotificationManager::setSharedInstance(nullptr);
-        m_manager.reset();
-        m_monitor.reset();
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::setNetworkTransport(nullptr);
-        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
-        kit::TestHooks::resetConfigManager();
-        kit::TestHooks::resetServiceSettings();
-        UITest::TearDown();
     }
 
-    // Runs the loop until the condition holds, answers being decoded included.
-    bool waitFor(const std::function<bool()>& done)
-    {
-        return runUntil([&] {
-            kit::HttpClient::processingQueue()->waitUntilIdle();
-            kit::RunLoop::main().runPending();
-            return done();
-        });
-    }
     static std::string scoreOf(RaceDetailHeadView& head)
     {
         return head.hostScoreLabel()->text().value_or("?") + ":" + head.guestScoreLabel()->text().value_or("?");
     }
 
-    std::unique_ptr<standin::Server> m_server;
-    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
-    std::shared_ptr<PushNotificationManager> m_manager;
     std::shared_ptr<LiveBroadcastViewController> m_list;
 };
 

@@ -2,10 +2,7 @@
 // live scores tab loads the stand-in's live feed, the filter screen hides two of its leagues and the
 // live list then shows every match but theirs.
 #include "kit/base/DispatchQueue.h"
-#include "kit/base/RunLoop.h"
-#include "kit/net/CurlTransport.h"
 #include "kit/net/HttpClient.h"
-#include "kit/net/ReachabilityMonitor.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
 #include "races/LiveBroadcastHeaderContentViewController.h"
@@ -16,11 +13,7 @@
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResLeague.h"
-#include "standin/Server.h"
-#include "tests/standin/LoopbackStandIn.h"
-#include "tests/support/RecordingAlertView.h"
-#include "tests/support/TestHooks.h"
-#include "tests/support/UITest.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/alerts/PushNotificationManager.h"
@@ -31,42 +24,12 @@
 
 namespace {
 
-class FilterEndToEndTest : public testsupport::UITest {
+class FilterEndToEndTest : public standintest::ScreenEndToEndTest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8): evening matches are on
-
     void SetUp() override
     {
-        UITest::SetUp();
-        m_server = standintest::startLoopbackStandIn(Start, "135790");
-        ASSERT_TRUE(m_server);
-        kit::TestHooks::setNetworkTransport(kit::CurlTransport::shared());
-        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::resetConfigManager();
-        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
-        m_monitor->startMonitoring();
-        NetworkManager::manager().unauth()->setNetwork(m_monitor);
-        PushNotificationManager::setSharedInstance(std::make_shared<PushNotificationManager>());
-    }
-
-    void TearDown() override
-    {
-        if (window)
-            window->setRootViewController(nullptr);
-        if (m_server)
-            m_server->stop();
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        kit::RunLoop::main().runPending();
-        m_server.reset();
-        PushNotificationManager::setSharedInstance(nullptr);
-        m_monitor.reset();
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::setNetworkTransport(nullptr);
-        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
-        kit::TestHooks::resetConfigManager();
-        kit::TestHooks::resetServiceSettings();
-        UITest::TearDown();
+        ScreenEndToEndTest::SetUp();
+        usePushNotificationManager();
     }
 
     static long rowsShown(LiveBroadcastViewController& list)
@@ -77,9 +40,6 @@ protected:
             rows += list.numberOfRowsInSection(table, section);
         return rows;
     }
-
-    std::unique_ptr<standin::Server> m_server;
-    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
 };
 
 TEST_F(FilterEndToEndTest, HidingTwoLeaguesLeavesTheLiveListWithoutThem)

@@ -2,20 +2,14 @@
 // full feed fills the list, and the 15-second update finds a goal the stand-in's match world scored,
 // hands it to the notice queue and the banner slides in over the screen.
 #include "kit/base/DispatchQueue.h"
-#include "kit/base/RunLoop.h"
-#include "kit/net/CurlTransport.h"
 #include "kit/net/HttpClient.h"
-#include "kit/net/ReachabilityMonitor.h"
 #include "kit/render/Snapshot.h"
 #include "kit/ui/TableView.h"
 #include "races/LiveBroadcastViewController.h"
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
-#include "standin/Server.h"
-#include "tests/standin/LoopbackStandIn.h"
-#include "tests/support/RecordingAlertView.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/support/TestHooks.h"
-#include "tests/support/UITest.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/alerts/PushNotificationManager.h"
 #include "ui/alerts/TopNoticeView.h"
@@ -23,104 +17,42 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <set>
 
 namespace {
 
-// The libcurl transport, with a record of the live feed's calls: the marker each one asked with,
-// and how many have been answered. The list is seen through what it sends.
-class FeedRecordingTransport : public kit::HttpTransport {
-public:
-    std::shared_ptr<kit::TransportTask> start(kit::HttpRequest request, Callbacks callbacks) override
-    {
-        if (request.url.find("/v3/score?") != std::string::npos) {
-            std::lock_guard lock(m_mutex);
-            m_markers.push_back(markerOf(request.url));
-            callbacks.completion = [this, completion = std::move(callbacks.completion)](kit::Result<kit::HttpAnswer> answer) {
-                completion(std::move(answer));
-                ++m_answered;
-            };
-        }
-        return kit::CurlTransport::shared()->start(std::move(request), std::move(callbacks));
-    }
-    std::vector<std::string> markers() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_markers;
-    }
-    size_t answered() const { return m_answered; }
-
-private:
-    static std::string markerOf(const std::string& url)
-    {
-        auto at = url.find("mt=");
-        if (at == std::string::npos)
-            return {};
-        auto end = url.find('&', at);
-        return url.substr(at + 3, end == std::string::npos ? std::string::npos : end - at - 3);
-    }
-
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_markers;
-    std::atomic<size_t> m_answered = 0;
-};
-
-class LiveEndToEndTest : public testsupport::UITest {
+class LiveEndToEndTest : public standintest::ScreenEndToEndTest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8): evening matches are on
+    static constexpr const char* Feed = "/v3/score?";
 
     void SetUp() override
     {
-        UITest::SetUp();
-        m_server = standintest::startLoopbackStandIn(Start, "135790");
-        ASSERT_TRUE(m_server);
-        m_transport = std::make_shared<FeedRecordingTransport>();
-        kit::TestHooks::setNetworkTransport(m_transport);
-        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::resetConfigManager();
+        ScreenEndToEndTest::SetUp();
         kit::TestHooks::clearPlayedSounds();
-        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
-        m_monitor->startMonitoring();
-        NetworkManager::manager().unauth()->setNetwork(m_monitor);
         auto& alerts = KXConfigManager::sharedInstance();
         alerts.setPlaySoundForGoal(true);
         alerts.setPlayVibrateForGoal(true);
         alerts.setPlayNoticeViewForGoal(true);
         alerts.setPlayOnlyForFaved(false);
-        m_manager = std::make_shared<PushNotificationManager>();
-        PushNotificationManager::setSharedInstance(m_manager);
+        usePushNotificationManager();
     }
+    void releaseScreens() override { m_list.reset(); }
 
-    void TearDown() override
+    // The marker each call of the live feed asked with, in order.
+    std::vector<std::string> feedMarkers() const
     {
-        m_list.reset();
-        if (window)
-            window->setRootViewController(nullptr);
-        if (m_server)
-            m_server->stop();
-        // Calls whose answer is decoding finish on the loop before it is reset.
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        kit::RunLoop::main().runPending();
-        m_server.reset();
-        if (m_manager)
-            m_manager->waitUntilSoundsPlayed();
-        PushNotificationManager::setSharedInstance(nullptr);
-        m_manager.reset();
-        m_monitor.reset();
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::setNetworkTransport(nullptr);
-        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
-        kit::TestHooks::resetConfigManager();
-        kit::TestHooks::resetServiceSettings();
-        UITest::TearDown();
+        std::vector<std::string> out;
+        for (const auto& url : m_transport->asked(Feed)) {
+            auto at = url.find("mt=");
+            auto end = at == std::string::npos ? at : url.find('&', at);
+            out.push_back(at == std::string::npos ? std::string() : url.substr(at + 3, end == std::string::npos ? std::string::npos : end - at - 3));
+        }
+        return out;
     }
 
     long rowsShown()
@@ -150,10 +82,6 @@ protected:
     // The banner's strip is 3196D2 at 0.95 over whatever lies beneath it.
     static bool isStripBlue(const std::array<int, 4>& p) { return std::abs(p[0] - 0x31) <= 16 && std::abs(p[1] - 0x96) <= 16 && std::abs(p[2] - 0xD2) <= 16 && p[3] == 255; }
 
-    std::unique_ptr<standin::Server> m_server;
-    std::shared_ptr<FeedRecordingTransport> m_transport;
-    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
-    std::shared_ptr<PushNotificationManager> m_manager;
     std::shared_ptr<LiveBroadcastViewController> m_list;
 };
 
@@ -173,10 +101,10 @@ TEST_F(LiveEndToEndTest, TheUpdateFindsAGoalOfTheStandinAndTheBannerShowsIt)
         ASSERT_TRUE(race->id() && race->host() && race->guest() && race->liveScore());
         EXPECT_TRUE(race->host()->name() && race->guest()->name());
     }
-    EXPECT_EQ(m_transport->markers(), std::vector<std::string> { "0" });
+    EXPECT_EQ(feedMarkers(), std::vector<std::string> { "0" });
     EXPECT_EQ(rowsShown(), static_cast<long>(races.size()));
-    EXPECT_TRUE(m_manager->goalFlashArray().empty());
-    EXPECT_FALSE(m_manager->currentNotification());
+    EXPECT_TRUE(m_pushManager->goalFlashArray().empty());
+    EXPECT_FALSE(m_pushManager->currentNotification());
 
     const auto dir = tempRoot / "snapshots";
     std::filesystem::create_directories(dir);
@@ -186,23 +114,23 @@ TEST_F(LiveEndToEndTest, TheUpdateFindsAGoalOfTheStandinAndTheBannerShowsIt)
     // Both clocks move 15 seconds per tick until an update brings a goal: the timer sends a call
     // every 15 seconds, and every answer has a marker of its own, which the next tick sends.
     int ticks = 0;
-    for (; ticks < 4 * 240 && m_manager->goalFlashArray().empty(); ++ticks) {
-        size_t answered = m_transport->answered();
+    for (; ticks < 4 * 240 && m_pushManager->goalFlashArray().empty(); ++ticks) {
+        size_t answered = m_transport->answered(Feed);
         m_server->clock().step(LiveBroadcastViewController::UpdateInterval);
         advance(LiveBroadcastViewController::UpdateInterval);
-        ASSERT_TRUE(runUntil([&] { return m_transport->answered() > answered; })) << "tick " << ticks;
+        ASSERT_TRUE(runUntil([&] { return m_transport->answered(Feed) > answered; })) << "tick " << ticks;
         kit::HttpClient::processingQueue()->waitUntilIdle();
         runPending();
     }
-    ASSERT_FALSE(m_manager->goalFlashArray().empty()) << "no goal in " << ticks << " ticks";
-    auto markers = m_transport->markers();
+    ASSERT_FALSE(m_pushManager->goalFlashArray().empty()) << "no goal in " << ticks << " ticks";
+    auto markers = feedMarkers();
     EXPECT_EQ(markers.size(), static_cast<size_t>(ticks) + 1) << "one call per tick";
     std::set<std::string> distinct(markers.begin(), markers.end());
     EXPECT_EQ(distinct.size(), markers.size()) << "every tick asks with the marker of the answer before";
     EXPECT_EQ(std::count(markers.begin(), markers.end(), "0"), 1) << "only the full load asks for everything";
 
     // The goal: a match of the list, which shows the new count, recorded once by the update.
-    const auto& goal = *m_manager->goalFlashArray().front();
+    const auto& goal = *m_pushManager->goalFlashArray().front();
     EXPECT_FALSE(goal.isPushGoal());
     std::shared_ptr<ResRaceLive> scored;
     for (const auto& race : *m_list->originalRaces())
@@ -215,12 +143,12 @@ TEST_F(LiveEndToEndTest, TheUpdateFindsAGoalOfTheStandinAndTheBannerShowsIt)
     EXPECT_FALSE(goal.infoString().empty());
 
     // The notice queue plays it at once: its sound, then the banner with the goal's text.
-    ASSERT_TRUE(m_manager->currentNotification());
-    EXPECT_EQ(m_manager->currentNotification()->infoString(), goal.infoString());
-    m_manager->waitUntilSoundsPlayed();
+    ASSERT_TRUE(m_pushManager->currentNotification());
+    EXPECT_EQ(m_pushManager->currentNotification()->infoString(), goal.infoString());
+    m_pushManager->waitUntilSoundsPlayed();
     advance(PushNotificationManager::BannerInSeconds);
     runPending();
-    auto& banner = m_manager->topNoticeView();
+    auto& banner = m_pushManager->topNoticeView();
     EXPECT_TRUE(banner.isPresented());
     EXPECT_EQ(banner.infoString(), goal.infoString());
     ASSERT_EQ(banner.window(), window.get());
@@ -241,7 +169,7 @@ TEST_F(LiveEndToEndTest, TheUpdateFindsAGoalOfTheStandinAndTheBannerShowsIt)
     // The banner goes after its 5 seconds held and 1 second out; the queue is idle again.
     advance(PushNotificationManager::BannerHoldSeconds + PushNotificationManager::BannerOutSeconds);
     runPending();
-    EXPECT_FALSE(m_manager->currentNotification() && m_manager->currentNotification()->infoString() == goal.infoString());
+    EXPECT_FALSE(m_pushManager->currentNotification() && m_pushManager->currentNotification()->infoString() == goal.infoString());
 }
 
 }

@@ -5,13 +5,7 @@
 #include "community/TLImageEditView.h"
 #include "community/TLImageEditViewController.h"
 #include "community/TLImagePickerController.h"
-#include "kit/base/DispatchQueue.h"
 #include "kit/base/Localization.h"
-#include "kit/base/RunLoop.h"
-#include "kit/net/CurlTransport.h"
-#include "kit/net/HttpClient.h"
-#include "kit/net/ImageLoader.h"
-#include "kit/net/ReachabilityMonitor.h"
 #include "kit/services/PhotoLibrary.h"
 #include "kit/services/WebView.h"
 #include "kit/services/WebViewBridge.h"
@@ -29,16 +23,10 @@
 #include "profile/UserTransactionViewController.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
-#include "service/requests/ReqLogin.h"
-#include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
-#include "tests/standin/LoopbackStandIn.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/standin/WorldReads.h"
-#include "tests/support/RecordingAlertView.h"
-#include "tests/support/RecordingOpeners.h"
-#include "tests/support/TestHooks.h"
 #include "tests/support/TestPictures.h"
-#include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/LargeClickZoneButton.h"
@@ -49,81 +37,24 @@
 
 namespace {
 
-class ProfileEndToEndTest : public testsupport::UITest {
+class ProfileEndToEndTest : public standintest::ScreenEndToEndTest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8)
-
-    void SetUp() override
+    void releaseScreens() override
     {
-        UITest::SetUp();
-        clock->set(Start);
-        m_server = standintest::startLoopbackStandIn(Start, "864200");
-        ASSERT_TRUE(m_server);
-        kit::TestHooks::setNetworkTransport(kit::CurlTransport::shared());
-        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
-        kit::TestHooks::resetNetworkManager();
-        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
-        m_monitor->startMonitoring();
-        NetworkManager::manager().unauth()->setNetwork(m_monitor);
-        kit::ImageLoader::Configuration configuration;
-        configuration.diskFolder = tempRoot / "images";
-        kit::ImageLoader::setShared(kit::ImageLoader::create(configuration));
-        m_openers = std::make_shared<testsupport::RecordingOpeners>();
-        testsupport::RecordingOpeners::install(m_openers);
-    }
-
-    void TearDown() override
-    {
-        if (window)
-            window->setRootViewController(nullptr);
         m_me.reset();
-        m_navigation.reset();
-        if (m_server)
-            m_server->stop();
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        kit::RunLoop::main().runPending();
         advance(3);
-        kit::ImageLoader::setShared(nullptr);
-        m_server.reset();
-        m_monitor.reset();
-        testsupport::RecordingOpeners::uninstall();
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::setNetworkTransport(nullptr);
-        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
-        kit::TestHooks::resetServiceSettings();
-        UITest::TearDown();
     }
-
-    bool waitFor(const std::function<bool()>& done)
-    {
-        return runUntil([&] {
-            kit::HttpClient::processingQueue()->waitUntilIdle();
-            kit::RunLoop::main().runPending();
-            return done();
-        });
-    }
-    standin::CommunityModule& community() { return static_cast<standin::CommunityModule&>(*m_server->module("community")); }
 
     // A registered sample user with a bound mobile number and `coins`, signed in; the me tab shown.
     std::int64_t signInAndOpen(std::int64_t coins)
     {
-        std::int64_t id = m_server->withWorld([&]() -> std::int64_t {
-            for (const auto* user : m_server->users().all()) {
-                if (!user->guest && !user->mobile.empty()) {
-                    m_server->users().find(user->id)->coins = coins;
-                    m_server->users().find(user->id)->checkInDay = 0;
-                    return user->id;
-                }
-            }
-            return 0;
+        std::int64_t id = boundUser([&](standin::User& user) {
+            user.coins = coins;
+            user.checkInDay = 0;
+            return true;
         });
         EXPECT_NE(id, 0);
-        auto user = standintest::userOf(*m_server, id);
-        auto login = std::make_shared<ReqLogin>();
-        login->setAccount(user->userName);
-        login->setPassword(user->password);
-        login->request([](auto&&...) {}, [](auto&&...) {});
-        EXPECT_TRUE(waitFor([] { return NetworkManager::manager().session() != nullptr; }));
+        signIn(id);
         m_me = std::make_shared<MyProfileViewController>();
         m_navigation = std::make_shared<BaseNavigationController>(m_me);
         window->setRootViewController(m_navigation);
@@ -165,11 +96,7 @@ protected:
         return row ? row->titleLabel().text().value_or("") : std::string();
     }
 
-    std::unique_ptr<standin::Server> m_server;
-    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
-    std::shared_ptr<testsupport::RecordingOpeners> m_openers;
     std::shared_ptr<MyProfileViewController> m_me;
-    std::shared_ptr<kit::NavigationController> m_navigation;
 };
 
 TEST_F(ProfileEndToEndTest, ACheckInAddsCoinsThatTheHistoryShowsThenSignOut)
@@ -255,9 +182,12 @@ TEST_F(ProfileEndToEndTest, AProductOfTheCoinMallIsExchangedForCoins)
     alerts[0]->tapButtonAtIndex(alerts[0]->firstOtherButtonIndex());
     ASSERT_TRUE(waitFor([] { return NetworkManager::manager().session()->coin() == 700; }));
     EXPECT_EQ(standintest::userOf(*m_server, id)->coins, 700);
-    advance(10);
-    waitFor([] { return true; });
-    EXPECT_EQ(m_navigation->topViewController(), m_me.get()) << "the browser closes after the notice";
+    // The balance may show through another session reload first: the browser closes after the
+    // exchange's own reload and its notice.
+    EXPECT_TRUE(waitFor([&] {
+        advance(0.5);
+        return m_navigation->topViewController() == m_me.get();
+    })) << "the browser closes after the notice";
     advance(0.5);
     EXPECT_NE(head().coinLabel().text().value_or("").find("700"), std::string::npos);
 

@@ -1,22 +1,11 @@
 // The rank lists against the whole stand-in over loopback, with the real libcurl transport: the
 // professional list switched to the month, the wealth list paged once, and a tipster followed.
-#include "kit/base/DispatchQueue.h"
-#include "kit/base/RunLoop.h"
-#include "kit/net/CurlTransport.h"
-#include "kit/net/HttpClient.h"
-#include "kit/net/ReachabilityMonitor.h"
 #include "kit/ui/TableViewCell.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUser.h"
 #include "service/models/ResUserSession.h"
-#include "service/requests/ReqLogin.h"
-#include "standin/Server.h"
-#include "tests/standin/LoopbackStandIn.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/standin/WorldReads.h"
-#include "tests/support/RecordingAlertView.h"
-#include "tests/support/RecordingOpeners.h"
-#include "tests/support/TestHooks.h"
-#include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 #include "tips/PrefessionalRankListViewController.h"
 #include "tips/RankListContentViewController.h"
@@ -26,98 +15,14 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 namespace {
 
-// The libcurl transport, with a record of the addresses answered.
-class AnsweredCurlTransport : public kit::HttpTransport {
-public:
-    std::shared_ptr<kit::TransportTask> start(kit::HttpRequest request, Callbacks callbacks) override
-    {
-        callbacks.completion = [this, url = request.url, completion = std::move(callbacks.completion)](kit::Result<kit::HttpAnswer> answer) {
-            completion(std::move(answer));
-            std::lock_guard lock(m_mutex);
-            m_answered.push_back(url);
-        };
-        return kit::CurlTransport::shared()->start(std::move(request), std::move(callbacks));
-    }
-    size_t answered(const std::string& part) const
-    {
-        std::lock_guard lock(m_mutex);
-        return static_cast<size_t>(std::count_if(m_answered.begin(), m_answered.end(), [&](const std::string& url) { return url.find(part) != std::string::npos; }));
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_answered;
-};
-
-class RankListsEndToEndTest : public testsupport::UITest {
+class RankListsEndToEndTest : public standintest::ScreenEndToEndTest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-12 02:00 UTC
     // More users than one page of a ranking holds.
     static constexpr int Users = 130;
 
-    void SetUp() override
-    {
-        UITest::SetUp();
-        clock->set(Start);
-        m_server = standintest::startLoopbackStandIn(Start, "135790", std::nullopt, Users);
-        ASSERT_TRUE(m_server);
-        m_transport = std::make_shared<AnsweredCurlTransport>();
-        kit::TestHooks::setNetworkTransport(m_transport);
-        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
-        kit::TestHooks::resetNetworkManager();
-        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
-        m_monitor->startMonitoring();
-        NetworkManager::manager().unauth()->setNetwork(m_monitor);
-        m_openers = std::make_shared<testsupport::RecordingOpeners>();
-        testsupport::RecordingOpeners::install(m_openers);
-    }
-
-    void TearDown() override
-    {
-        if (window)
-            window->setRootViewController(nullptr);
-        if (m_server)
-            m_server->stop();
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        kit::RunLoop::main().runPending();
-        m_server.reset();
-        m_monitor.reset();
-        testsupport::RecordingOpeners::uninstall();
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::setNetworkTransport(nullptr);
-        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
-        kit::TestHooks::resetServiceSettings();
-        UITest::TearDown();
-    }
-
-    void waitFor(const std::string& part, size_t count)
-    {
-        ASSERT_TRUE(runUntil([&] { return m_transport->answered(part) >= count; })) << part;
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        runPending();
-        advance(0.5);
-    }
-    void signIn(std::int64_t id)
-    {
-        auto user = standintest::userOf(*m_server, id);
-        ASSERT_TRUE(user);
-        auto login = std::make_shared<ReqLogin>();
-        login->setAccount(user->userName);
-        login->setPassword(user->password);
-        login->request([](auto&&...) {}, [](auto&&...) {});
-        ASSERT_TRUE(runUntil([] { return NetworkManager::manager().session() != nullptr; }));
-        runPending();
-    }
-    static long rows(kit::TableView& table) { return table.numberOfSections() ? table.numberOfRowsInSection(0) : 0; }
-
-    std::unique_ptr<standin::Server> m_server;
-    std::shared_ptr<AnsweredCurlTransport> m_transport;
-    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
-    std::shared_ptr<testsupport::RecordingOpeners> m_openers;
+    RankListsEndToEndTest() { m_userCount = Users; }
 };
 
 TEST_F(RankListsEndToEndTest, SwitchPeriodAndListPageOnceAndFollowATipster)

@@ -166,7 +166,8 @@ TEST_F(SignInEndToEndTest, RegisterWithTheSentCodeThenLogInAgain)
     form->verifyCodeCell()->textField().setText(Code);
     form->passwordCell()->textField().setText("Kickoff77");
     ASSERT_TRUE(kit::ViewQuery::tap(form->formView().loginButton()));
-    ASSERT_TRUE(await([&] { return NetworkManager::manager().session() != nullptr; }));
+    // The session is set from the answer's decoding, a moment before the form hears of its end.
+    ASSERT_TRUE(await([&] { return NetworkManager::manager().session() != nullptr && !form->isWaiting(); }));
     finish();
     std::optional<standin::User> user = userWithMobile(*m_server, mobile);
     ASSERT_TRUE(user);

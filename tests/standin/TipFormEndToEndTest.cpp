@@ -4,12 +4,8 @@
 // is being played takes no tip.
 #include "detail/RaceDetailView.h"
 #include "detail/RaceDetailViewController.h"
-#include "kit/base/DispatchQueue.h"
 #include "kit/base/NotificationCenter.h"
-#include "kit/base/RunLoop.h"
-#include "kit/net/CurlTransport.h"
-#include "kit/net/HttpClient.h"
-#include "kit/net/ReachabilityMonitor.h"
+#include "kit/net/HttpOperation.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
@@ -20,16 +16,10 @@
 #include "service/ServiceNotifications.h"
 #include "service/models/ResRaceDetailData.h"
 #include "service/models/ResUserSession.h"
-#include "service/requests/ReqLogin.h"
-#include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
 #include "standin/matches/MatchesModule.h"
-#include "tests/standin/LoopbackStandIn.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/standin/WorldReads.h"
-#include "tests/support/RecordingAlertView.h"
-#include "tests/support/RecordingOpeners.h"
-#include "tests/support/TestHooks.h"
-#include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 #include "tips/InputPriceTableViewCell.h"
 #include "tips/InputPriceView.h"
@@ -53,83 +43,30 @@ namespace {
 using Market = SubmitRecommendPanKouView::Market;
 using Side = SubmitRecommendPanKouView::Side;
 
-class TipFormEndToEndTest : public testsupport::UITest {
+class TipFormEndToEndTest : public standintest::ScreenEndToEndTest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8): evening matches are on
-
     void SetUp() override
     {
-        UITest::SetUp();
-        clock->set(Start);
-        m_server = standintest::startLoopbackStandIn(Start, "864200");
-        ASSERT_TRUE(m_server);
-        kit::TestHooks::setNetworkTransport(kit::CurlTransport::shared());
-        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
-        kit::TestHooks::resetNetworkManager();
-        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
-        m_monitor->startMonitoring();
-        NetworkManager::manager().unauth()->setNetwork(m_monitor);
-        m_openers = std::make_shared<testsupport::RecordingOpeners>();
-        testsupport::RecordingOpeners::install(m_openers);
+        ScreenEndToEndTest::SetUp();
         ScreenOpener<TipsOpener>::install(std::make_shared<TipsScreens>());
         m_reloads = kit::NotificationCenter::defaultCenter().addObserver(this, NotificationRefreshRaceRecommendList, nullptr, [this](const kit::Notification&) { ++reloads; });
     }
-
-    void TearDown() override
-    {
-        m_reloads = {};
-        if (window)
-            window->setRootViewController(nullptr);
-        // A session renewal still on its way must find no screen to reload.
-        m_navigation.reset();
-        m_detail.reset();
-        if (m_server)
-            m_server->stop();
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        kit::RunLoop::main().runPending();
-        m_server.reset();
-        m_monitor.reset();
-        testsupport::RecordingOpeners::uninstall();
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::setNetworkTransport(nullptr);
-        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
-        kit::TestHooks::resetServiceSettings();
-        UITest::TearDown();
-    }
-
-    bool waitFor(const std::function<bool()>& done)
-    {
-        return runUntil([&] {
-            kit::HttpClient::processingQueue()->waitUntilIdle();
-            kit::RunLoop::main().runPending();
-            return done();
-        });
-    }
-    standin::CommunityModule& community() { return static_cast<standin::CommunityModule&>(*m_server->module("community")); }
-    const standin::MatchesModule& matches() { return static_cast<const standin::MatchesModule&>(*m_server->module("matches")); }
+    void releaseScreens() override { m_reloads = {}; }
 
     // A tipster with a bound mobile number and enough settled tips to put a price on tips, given
     // `coins`; signed in.
     std::int64_t signInTipster(std::int64_t coins)
     {
-        std::int64_t tipster = m_server->withWorld([&]() -> std::int64_t {
+        std::int64_t tipster = boundUser([&](standin::User& user) {
             const auto& tips = community().store().tips;
-            for (const auto* user : m_server->users().all()) {
-                auto settled = std::count_if(tips.begin(), tips.end(), [&](const auto& t) { return t.userId == user->id && t.result != -100; });
-                if (!user->mobile.empty() && !user->guest && settled >= 5) {
-                    m_server->users().find(user->id)->coins = coins;
-                    return user->id;
-                }
-            }
-            return 0;
+            auto settled = std::count_if(tips.begin(), tips.end(), [&](const auto& t) { return t.userId == user.id && t.result != -100; });
+            if (settled < 5)
+                return false;
+            user.coins = coins;
+            return true;
         });
         EXPECT_NE(tipster, 0) << "no sample tipster may charge";
-        auto user = standintest::userOf(*m_server, tipster);
-        auto login = std::make_shared<ReqLogin>();
-        login->setAccount(user->userName);
-        login->setPassword(user->password);
-        login->request([](auto&&...) {}, [](auto&&...) {});
-        EXPECT_TRUE(waitFor([] { return NetworkManager::manager().session() != nullptr; }));
+        signIn(tipster);
         return tipster;
     }
     // The first match of the window that is not begun (or being played) and has odds.
@@ -167,20 +104,6 @@ protected:
             return out;
         });
     }
-    // The match detail of `raceId`, loaded, as the root of the window's navigation.
-    RaceDetailViewController& openDetail(std::int64_t raceId)
-    {
-        m_detail = std::make_shared<RaceDetailViewController>();
-        m_detail->setRaceId(std::to_string(raceId));
-        m_navigation = std::make_shared<BaseNavigationController>(m_detail);
-        window->setRootViewController(m_navigation);
-        runPending();
-        advance(RaceDetailViewController::FirstLoadDelay);
-        EXPECT_TRUE(waitFor([&] { return m_detail->raceDetailData() != nullptr; }));
-        advance(RaceDetailViewController::ShowContentDelay);
-        runPending();
-        return *m_detail;
-    }
     // Lets the reload a session renewal started reach its end and the spinner stop.
     void settleDetail()
     {
@@ -210,11 +133,6 @@ protected:
     }
     static kit::Button& fabu(SubmitRecommendViewController& form) { return static_cast<kit::Button&>(*form.navigationItem().rightBarButtonItem()->customView()); }
 
-    std::unique_ptr<standin::Server> m_server;
-    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
-    std::shared_ptr<testsupport::RecordingOpeners> m_openers;
-    std::shared_ptr<RaceDetailViewController> m_detail;
-    std::shared_ptr<BaseNavigationController> m_navigation;
     kit::ObserverToken m_reloads;
     int reloads = 0;
 };
@@ -225,7 +143,7 @@ TEST_F(TipFormEndToEndTest, AFreeAndAPricedTipFromTheTipButtonReachTheStandin)
     const std::int64_t raceId = matchIn(false);
     ASSERT_NE(raceId, 0);
     const size_t before = tipsOf(tipster).size();
-    openDetail(raceId);
+    openDetail(std::to_string(raceId));
 
     // A free tip on the full-time handicap's home side.
     auto* form = tapTipButton();
@@ -286,7 +204,7 @@ TEST_F(TipFormEndToEndTest, AMatchBeingPlayedTakesNoTip)
     const std::int64_t tipster = signInTipster(500);
     const std::int64_t raceId = matchIn(true);
     ASSERT_NE(raceId, 0);
-    openDetail(raceId);
+    openDetail(std::to_string(raceId));
     EXPECT_TRUE(m_detail->raceDetailView().summaryView()->recommendButton()->isHidden());
     const size_t before = tipsOf(tipster).size();
 
@@ -327,7 +245,7 @@ TEST_F(TipFormEndToEndTest, MatchesWithoutSomeLinesStartOnWhatThereIs)
         SCOPED_TRACE(c.name);
         const std::int64_t raceId = matchHolding(c.lines);
         ASSERT_NE(raceId, 0) << "the sample world has such a match";
-        openDetail(raceId);
+        openDetail(std::to_string(raceId));
         auto* form = tapTipButton();
         ASSERT_TRUE(form);
         auto& chooser = form->submitRecommendView().panKouView();

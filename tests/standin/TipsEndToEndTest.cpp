@@ -1,12 +1,7 @@
 // A match's tips tab against the whole stand-in over loopback, with the real libcurl transport: a
 // charged tip's pick withheld until it is bought, the coins moving on the purchase and the pick
 // showing after it; and a tip posted on a match showing in that match's tab once it reloads.
-#include "kit/base/DispatchQueue.h"
 #include "kit/base/NotificationCenter.h"
-#include "kit/base/RunLoop.h"
-#include "kit/net/CurlTransport.h"
-#include "kit/net/HttpClient.h"
-#include "kit/net/ReachabilityMonitor.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/NavigationController.h"
 #include "service/NetworkManager.h"
@@ -14,18 +9,12 @@
 #include "service/models/ResRaceDetailData.h"
 #include "service/models/ResRecommendDetail.h"
 #include "service/models/ResUserSession.h"
-#include "service/requests/ReqLogin.h"
 #include "service/requests/ReqSubmitRecommend.h"
-#include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
 #include "standin/community/TipMarket.h"
 #include "standin/matches/MatchesModule.h"
-#include "tests/standin/LoopbackStandIn.h"
+#include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/standin/WorldReads.h"
-#include "tests/support/RecordingAlertView.h"
-#include "tests/support/RecordingOpeners.h"
-#include "tests/support/TestHooks.h"
-#include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 #include "tips/RaceDetailRecommendViewController.h"
 #include "tips/RecommendDetailCellView.h"
@@ -35,98 +24,17 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 namespace {
 
-// The libcurl transport, with a record of the addresses answered.
-class AnsweredCurlTransport : public kit::HttpTransport {
-public:
-    std::shared_ptr<kit::TransportTask> start(kit::HttpRequest request, Callbacks callbacks) override
-    {
-        callbacks.completion = [this, url = request.url, completion = std::move(callbacks.completion)](kit::Result<kit::HttpAnswer> answer) {
-            completion(std::move(answer));
-            std::lock_guard lock(m_mutex);
-            m_answered.push_back(url);
-        };
-        return kit::CurlTransport::shared()->start(std::move(request), std::move(callbacks));
-    }
-    size_t answered(const std::string& part) const
-    {
-        std::lock_guard lock(m_mutex);
-        return static_cast<size_t>(std::count_if(m_answered.begin(), m_answered.end(), [&](const std::string& url) { return url.find(part) != std::string::npos; }));
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_answered;
-};
-
-class TipsEndToEndTest : public testsupport::UITest {
+class TipsEndToEndTest : public standintest::ScreenEndToEndTest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-12 02:00 UTC
-
-    void SetUp() override
-    {
-        UITest::SetUp();
-        clock->set(Start);
-        m_server = standintest::startLoopbackStandIn(Start, "135790");
-        ASSERT_TRUE(m_server);
-        m_transport = std::make_shared<AnsweredCurlTransport>();
-        kit::TestHooks::setNetworkTransport(m_transport);
-        kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
-        kit::TestHooks::resetNetworkManager();
-        m_monitor = kit::ReachabilityMonitor::create([] { return kit::ReachabilityMonitor::Status::Reachable; });
-        m_monitor->startMonitoring();
-        NetworkManager::manager().unauth()->setNetwork(m_monitor);
-        m_openers = std::make_shared<testsupport::RecordingOpeners>();
-        testsupport::RecordingOpeners::install(m_openers);
-    }
-
     void TearDown() override
     {
         for (const auto& alert : kit::AlertView::visibleAlertViews())
             alert->tapButtonAtIndex(0);
-        if (window)
-            window->setRootViewController(nullptr);
-        if (m_server)
-            m_server->stop();
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        kit::RunLoop::main().runPending();
-        m_server.reset();
-        m_monitor.reset();
-        testsupport::RecordingOpeners::uninstall();
-        kit::TestHooks::resetNetworkManager();
-        kit::TestHooks::setNetworkTransport(nullptr);
-        kit::TestHooks::setNetworkAlertViewFactory(nullptr);
-        kit::TestHooks::resetServiceSettings();
-        UITest::TearDown();
+        ScreenEndToEndTest::TearDown();
     }
 
-    void waitFor(const std::string& part, size_t count)
-    {
-        ASSERT_TRUE(runUntil([&] { return m_transport->answered(part) >= count; })) << part;
-        kit::HttpClient::processingQueue()->waitUntilIdle();
-        runPending();
-        advance(0.5);
-    }
-    void signIn(std::int64_t id)
-    {
-        auto user = standintest::userOf(*m_server, id);
-        ASSERT_TRUE(user);
-        auto login = std::make_shared<ReqLogin>();
-        login->setAccount(user->userName);
-        login->setPassword(user->password);
-        login->request([](auto&&...) {}, [](auto&&...) {});
-        ASSERT_TRUE(runUntil([] { return NetworkManager::manager().session() != nullptr; }));
-        runPending();
-    }
-    const standin::CommunityStore& store()
-    {
-        auto* community = dynamic_cast<standin::CommunityModule*>(m_server->module("community"));
-        EXPECT_TRUE(community);
-        return community->store();
-    }
     // The tips tab of a match that is not finished.
     std::shared_ptr<RaceDetailRecommendViewController> openTab(std::int64_t raceId)
     {
@@ -154,11 +62,6 @@ protected:
         }
         return nullptr;
     }
-
-    std::unique_ptr<standin::Server> m_server;
-    std::shared_ptr<AnsweredCurlTransport> m_transport;
-    std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
-    std::shared_ptr<testsupport::RecordingOpeners> m_openers;
 };
 
 TEST_F(TipsEndToEndTest, BuyingAChargedTipMovesTheCoinsAndShowsItsPick)
@@ -176,9 +79,9 @@ TEST_F(TipsEndToEndTest, BuyingAChargedTipMovesTheCoinsAndShowsItsPick)
         for (const auto* user : m_server->users().all()) {
             if (user->mobile.empty() || user->guest)
                 continue;
-            for (const auto& tip : store().tips) {
+            for (const auto& tip : community().store().tips) {
                 auto match = dynamic_cast<standin::MatchesModule*>(m_server->module("matches"))->world().match(tip.raceId);
-                if (tip.price > 0 && tip.userId != user->id && !store().bought(user->id, tip.id) && match
+                if (tip.price > 0 && tip.userId != user->id && !community().store().bought(user->id, tip.id) && match
                     && match->phase(m_server->clock().now()) == standin::Match::Phase::NotBegun && tip.addTime <= m_server->clock().now()) {
                     m_server->users().find(user->id)->coins = 1000;
                     return Found { user->id, tip.userId, tip.id, tip.raceId, tip.price };

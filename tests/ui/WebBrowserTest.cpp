@@ -34,6 +34,15 @@ protected:
         s.Get(R"(/page/(\w+)\.html)", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("<html><head><title>" + std::string(req.matches[1]) + "</title></head><body></body></html>", "text/html; charset=utf-8");
         });
+        // Held until the test releases it (TearDown does at the latest), so the test sees the
+        // download running however long the machine takes.
+        s.Get(R"(/held/(\w+)\.html)", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::unique_lock lock(mutex);
+                released.wait(lock, [this] { return release; });
+            }
+            res.set_content("<html><head><title>" + std::string(req.matches[1]) + "</title></head><body></body></html>", "text/html; charset=utf-8");
+        });
         s.Get("/missing.html", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
         // The service's host sending the browser on to another origin (the same server under
         // another host name).
@@ -44,7 +53,8 @@ protected:
             // "<title>金币</title>" in GBK.
             res.set_content(std::string("<title>\xBD\xF0\xB1\xD2</title>"), "text/html; charset=GBK");
         });
-        // Announces 1,000 bytes, sends 500, waits for the test, then sends the rest.
+        // Announces 1,000 bytes, sends 500, waits for the test (TearDown releases it at the latest), then
+        // sends the rest.
         s.Get("/slow.html", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(1000, "text/html", [this](size_t offset, size_t, httplib::DataSink& sink) {
                 if (offset == 0) {
@@ -52,7 +62,7 @@ protected:
                     return true;
                 }
                 std::unique_lock lock(mutex);
-                released.wait_for(lock, std::chrono::seconds(10), [this] { return release; });
+                released.wait(lock, [this] { return release; });
                 std::string rest = "<title>slow</title>" + std::string(1000 - 500 - 19, ' ');
                 sink.write(rest.data(), rest.size());
                 return true;
@@ -110,10 +120,11 @@ protected:
 
 TEST_F(WebBrowserTest, TheFirstPageLoadsThroughTheOwnDownloadAndTheBarFillsThenFades)
 {
-    auto screen = open(server.url("/page/first.html"));
+    auto screen = open(server.url("/held/first.html"));
     EXPECT_EQ("stop", toolbarState(*screen));
     EXPECT_EQ(kit::Rect(0, 0, 320, 568 - 64 - 44), screen->webView()->frame());
     EXPECT_EQ(kit::Rect(0, 568 - 64 - 44, 320, 44), screen->toolBar()->frame());
+    releaseSlow();
     ASSERT_TRUE(waitForPage(*screen, "first"));
     EXPECT_EQ("reload", toolbarState(*screen));
     EXPECT_EQ(1.0, screen->webView()->progressBar()->progress());
