@@ -4,10 +4,13 @@
 #include "app/SampleService.h"
 #include "community/DiscoveryViewController.h"
 #include "community/HotNewsViewController.h"
+#include "community/NewsBaseView.h"
 #include "community/NewsCell.h"
 #include "community/NewsCellView.h"
+#include "community/NewsCommentsViewController.h"
 #include "community/NewsContentView.h"
 #include "community/NewsContentViewController.h"
+#include "community/NewsDetailViewController.h"
 #include "community/NewsImageView.h"
 #include "community/PostNewsView.h"
 #include "community/PostNewsViewController.h"
@@ -141,6 +144,40 @@ void afterLoad(DiscoveryViewController& tab, std::function<void(NewsCell&)> fing
             }
         }
     });
+}
+
+// The post of the sample hot feed with that id.
+std::shared_ptr<ResNews> samplePost(const std::string& id)
+{
+    auto answer = SampleService::answer("dongtai/hot");
+    if (!answer || !answer->contains("dongtai"))
+        return nullptr;
+    for (const auto& post : (*answer)["dongtai"]) {
+        if (post.value("id", std::string()) == id)
+            return ResNews::initWithDictionary(post);
+    }
+    return nullptr;
+}
+
+// A post's detail as a feed opens it, its comments from `comments` ("dongtai/comment" answers);
+// `finger` acts on its list once the comments have loaded.
+std::shared_ptr<kit::ViewController> newsDetail(const std::string& postId, const std::string& comments, std::function<void(NewsCommentsViewController&)> finger = {})
+{
+    signIn(true);
+    CommunityGallery::putSamplePictures();
+    SampleService::answerInTurn("dongtai/comment", { comments });
+    auto detail = std::make_shared<NewsDetailViewController>();
+    detail->setNews(samplePost(postId));
+    auto navigation = std::make_shared<BaseNavigationController>(detail);
+    if (finger) {
+        std::weak_ptr<NewsDetailViewController> weak = detail;
+        kit::RunLoop::main().afterDelay(FingerDelay, [weak, finger = std::move(finger)] {
+            auto shown = weak.lock();
+            if (shown && shown->newsCommentsViewController())
+                finger(*shown->newsCommentsViewController());
+        });
+    }
+    return navigation;
 }
 
 std::shared_ptr<kit::ViewController> userNews(const std::string& userId, const char* titleKey)
@@ -316,4 +353,12 @@ void CommunityGallery::addTo(kit::ScreenViewer& viewer)
         return postNews("北看台的周末", "主场气氛太好了，终场前的绝杀让全场沸腾！下周客场继续支持。", 4);
     });
     viewer.addScreen("community.postnews.full", [] { return postNews("", "六张现场照片", 6); });
+    viewer.addScreen("community.newsdetail", [] { return newsDetail("5001", "dongtai/comment"); });
+    viewer.addScreen("community.newsdetail.empty", [] { return newsDetail("5002", "dongtai/comment@empty"); });
+    viewer.addScreen("community.newsdetail.actions", [] {
+        return newsDetail("5001", "dongtai/comment", [](NewsCommentsViewController& list) {
+            if (const auto& post = list.tableHeaderView())
+                post->actionButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+        });
+    });
 }

@@ -1,7 +1,7 @@
 #include "app/ScreenOpeners.h"
 
-#include "app/CommunityStandInScreens.h"
 #include "app/RaceDetailTabScreens.h"
+#include "community/CommunityScreens.h"
 #include "detail/DetailScreens.h"
 #include "profile/ProfileScreens.h"
 #include "races/RacesScreens.h"
@@ -19,7 +19,7 @@ void ScreenOpeners::install()
 {
     // One line per target area's opener interface (ui/openers/), installed with that area's
     // implementation; the community screens are stand-ins until that area comes.
-    ScreenOpener<CommunityOpener>::install(std::make_shared<CommunityStandInScreens>());
+    ScreenOpener<CommunityOpener>::install(std::make_shared<CommunityScreens>());
     ScreenOpener<DetailOpener>::install(std::make_shared<DetailScreens>());
     ScreenOpener<ProfileOpener>::install(std::make_shared<ProfileScreens>());
     ScreenOpener<RacesOpener>::install(std::make_shared<RacesScreens>());

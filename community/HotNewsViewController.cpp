@@ -1,54 +1,29 @@
 #include "community/HotNewsViewController.h"
 
+#include "community/CommentNavigation.h"
+#include "community/NewsActions.h"
 #include "community/NewsCell.h"
 #include "community/NewsCellView.h"
-#include "community/PresentPictureViewController.h"
-#include "kit/base/Format.h"
 #include "kit/base/Localization.h"
-#include "kit/base/NotificationCenter.h"
 #include "kit/base/RunLoop.h"
 #include "kit/ui/NavigationController.h"
-#include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResNews.h"
 #include "service/models/ResNewsList.h"
-#include "service/models/ResUser.h"
-#include "service/models/ResUserSession.h"
-#include "service/requests/ReqDeleteNews.h"
-#include "service/requests/ReqFollowUser.h"
 #include "service/requests/ReqHotNews.h"
 #include "service/requests/ReqMyFollowerNews.h"
-#include "service/requests/ReqNewsBlock.h"
-#include "service/requests/ReqNewsReport.h"
-#include "service/requests/ReqUnFollowUser.h"
 #include "service/requests/ReqUserNews.h"
-#include "ui/AccountGates.h"
-#include "ui/CustomActionSheet.h"
 #include "ui/DataEmptyView.h"
 #include "ui/RefreshTableView.h"
 #include "ui/ScreenOpener.h"
 #include "ui/openers/CommunityOpener.h"
-#include "ui/openers/ProfileOpener.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr const char* EmptyTitleKey = "no_news";
-constexpr const char* CancelKey = "cancel";
-constexpr const char* DoneKey = "done";
-constexpr const char* DeleteKey = "delete";
-constexpr const char* FollowKey = "follow";
-constexpr const char* UnfollowKey = "unfollow_user";
-constexpr const char* ReportKey = "report";
-constexpr const char* BlockKey = "block";
-constexpr long DoneButtonIndex = 1;
-
-bool isSessionUser(const ResUser* user)
-{
-    const auto& session = NetworkManager::manager().session();
-    return user && session && session->userId() && user->userId() == session->userId();
-}
+constexpr size_t AuthorProfileDepth = 2;
 
 }
 
@@ -56,6 +31,8 @@ HotNewsViewController::HotNewsViewController()
     : BaseTableViewRefreshController(kit::TableViewStyle::Plain)
 {
 }
+
+HotNewsViewController::~HotNewsViewController() = default;
 
 void HotNewsViewController::viewDidLoad()
 {
@@ -65,6 +42,9 @@ void HotNewsViewController::viewDidLoad()
     m_pageNumber = 1;
     setIsMoveRefreshViewToBelow(false);
     tableView().registerClass<NewsCell>(CellIdentifier);
+    m_newsActions = std::make_shared<NewsActions>(sharedAs<BaseHudViewController>(), [](BaseHudViewController& screen, const std::shared_ptr<ResNews>& news) {
+        static_cast<HotNewsViewController&>(screen).removeNews(news->id());
+    });
     observeNotification(NotificationRefreshNewsAdd, [this](const kit::Notification&) { beginRefresh(); });
     setupEmptyView();
 }
@@ -227,212 +207,35 @@ void HotNewsViewController::didSelectRowAtIndexPath(kit::TableView& table, const
 
 void HotNewsViewController::didImagesClick(NewsCell& cell, long index)
 {
-    auto news = cell.newsCellView()->news();
-    if (!news || !news->pictures() || index < 0 || static_cast<size_t>(index) >= news->pictures()->size())
-        return;
-    auto viewer = std::make_shared<PresentPictureViewController>();
-    viewer->setCurrentPageIndex(index);
-    viewer->setPictures(*news->pictures());
-    viewer->presentView();
+    if (auto news = cell.newsCellView()->news())
+        CommentNavigation::showPictures(*news, index);
 }
 
 void HotNewsViewController::didUserInfoClickButtonClick(NewsCell& cell, kit::Control*)
 {
     auto news = cell.newsCellView()->news();
     auto* navigation = navigationController();
-    if (!news || !news->user() || !navigation)
-        return;
-    // A feed shown from a profile does not open a profile again.
-    const auto& stack = navigation->viewControllers();
-    if (stack.size() >= 2) {
-        auto* below = stack[stack.size() - 2].get();
-        if (dynamic_cast<UserProfileScreen*>(below) || dynamic_cast<MyProfileScreen*>(below))
-            return;
-    }
-    if (isSessionUser(news->user().get())) {
-        if (auto* opener = ScreenOpener<ProfileOpener>::current())
-            opener->openMyProfile(*navigation);
-        return;
-    }
-    if (auto* opener = ScreenOpener<CommunityOpener>::current())
-        opener->openUserProfile(*navigation, news->user()->userId().value_or(""));
+    // A feed shown from a profile (the screen below it) does not open a profile again.
+    if (news && navigation)
+        CommentNavigation::openAuthor(*navigation, news->user(), AuthorProfileDepth);
 }
 
 void HotNewsViewController::didActionButtonClick(NewsCell& cell, kit::Control*)
 {
-    auto news = cell.newsCellView()->news();
-    if (!news)
+    if (m_newsActions)
+        m_newsActions->showActionSheet(cell.newsCellView()->news());
+}
+
+void HotNewsViewController::removeNews(const std::optional<std::string>& newsId)
+{
+    if (!newsId || !isViewLoaded())
         return;
-    const auto* author = news->user().get();
-    if (isSessionUser(author))
-        m_sheetRows = { DeleteKey };
-    else if (author && author->isFollowed())
-        m_sheetRows = { UnfollowKey, ReportKey, BlockKey };
-    else
-        m_sheetRows = { FollowKey, ReportKey, BlockKey };
-    std::vector<std::string> titles;
-    for (const auto& key : m_sheetRows)
-        titles.push_back(kit::localizedString(key));
-    auto sheet = std::make_shared<CustomActionSheet>(std::nullopt, std::dynamic_pointer_cast<kit::ActionSheetDelegate>(sharedAs<HotNewsViewController>()),
-        kit::localizedString(CancelKey), std::nullopt, std::move(titles));
-    auto* navigation = navigationController();
-    sheet->showInView(navigation ? navigation->view().get() : view().get());
-    m_selectedNews = news;
-    m_actionSheet = sheet;
-}
-
-void HotNewsViewController::clickedButtonAtIndex(kit::ActionSheet& sheet, long buttonIndex)
-{
-    if (&sheet != m_actionSheet.lock().get())
+    // The list may have been reloaded meanwhile: the post is looked up by its id, wherever it now
+    // is, and nothing goes when it is no longer there.
+    auto found = std::find_if(m_news.begin(), m_news.end(), [&](const auto& post) { return post->id() == newsId; });
+    if (found == m_news.end())
         return;
-    auto news = m_selectedNews;
-    if (!news || buttonIndex < 0 || static_cast<size_t>(buttonIndex) >= m_sheetRows.size())
-        return;
-    const std::string row = m_sheetRows[static_cast<size_t>(buttonIndex)];
-    auto* navigation = navigationController();
-    if (row == DeleteKey || row == FollowKey || row == UnfollowKey) {
-        if (!AccountGates::loginGate())
-            return;
-        if (!navigation || !AccountGates::guestGate(*navigation))
-            return;
-        if (row == DeleteKey)
-            showConfirmation(Confirm::Delete, news);
-        else if (row == UnfollowKey)
-            showConfirmation(Confirm::Unfollow, news);
-        else
-            doFavAction(news);
-    } else if (row == ReportKey) {
-        reportNews(news);
-    } else if (row == BlockKey) {
-        if (!AccountGates::loginGate())
-            return;
-        showConfirmation(Confirm::Block, news);
-    }
-}
-
-void HotNewsViewController::showConfirmation(Confirm kind, const std::shared_ptr<ResNews>& news)
-{
-    std::string title;
-    std::string message;
-    switch (kind) {
-    case Confirm::Delete:
-        title = kit::localizedString("delete_news");
-        message = kit::localizedString("confirm_delete_news");
-        break;
-    case Confirm::Unfollow:
-        title = kit::localizedString(UnfollowKey);
-        message = kit::format(kit::localizedString("confirm_unfollow"), { news->user() ? news->user()->userName().value_or("") : std::string() });
-        break;
-    case Confirm::Block:
-        title = kit::localizedString(BlockKey);
-        message = kit::localizedString("block_confirm_tips");
-        break;
-    }
-    m_confirm = kind;
-    m_selectedNews = news;
-    m_confirmAlert = std::make_shared<kit::AlertView>(title, message, std::dynamic_pointer_cast<kit::AlertViewDelegate>(sharedAs<HotNewsViewController>()),
-        kit::localizedString(CancelKey), std::vector<std::string> { kit::localizedString(DoneKey) });
-    m_confirmAlert->show();
-}
-
-void HotNewsViewController::clickedButtonAtIndex(kit::AlertView& alert, long buttonIndex)
-{
-    if (&alert != m_confirmAlert.get() || buttonIndex != DoneButtonIndex || !m_selectedNews)
-        return;
-    auto news = m_selectedNews;
-    switch (m_confirm) {
-    case Confirm::Delete:
-        deleteNews(news);
-        break;
-    case Confirm::Unfollow:
-        doFavAction(news);
-        break;
-    case Confirm::Block:
-        blockNews(news);
-        break;
-    }
-}
-
-void HotNewsViewController::deleteNews(const std::shared_ptr<ResNews>& news)
-{
-    auto request = std::make_shared<ReqDeleteNews>();
-    request->setNewsId(news->id());
-    // The delete holds the feed until it ends.
-    auto self = sharedAs<HotNewsViewController>();
-    auto operation = request->request(
-        [self, news](const std::shared_ptr<kit::HttpOperation>&) {
-            kit::NotificationCenter::defaultCenter().post(NotificationRefreshNewsDeleted);
-            self->removeNewsAfterNotice("delete_news_success", news->id());
-        },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { self->sharedHudWithError(outcome, [] {}); });
-    sharedHudWithOperation(operation);
-}
-
-void HotNewsViewController::blockNews(const std::shared_ptr<ResNews>& news)
-{
-    auto request = std::make_shared<ReqNewsBlock>();
-    request->setNewsId(news->id());
-    // The block holds the feed until it ends.
-    auto self = sharedAs<HotNewsViewController>();
-    auto operation = request->request(
-        [self, news](const std::shared_ptr<kit::HttpOperation>&) {
-            // The other feeds drop the blocked post too, as after a block from the post's detail.
-            kit::NotificationCenter::defaultCenter().post(NotificationRefreshNewsDeleted);
-            self->removeNewsAfterNotice("block_success", news->id());
-        },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { self->sharedHudWithError(outcome, [] {}); });
-    sharedHudWithOperation(operation);
-}
-
-void HotNewsViewController::reportNews(const std::shared_ptr<ResNews>& news)
-{
-    auto request = std::make_shared<ReqNewsReport>();
-    request->setNewsId(news->id());
-    // The report holds the feed until it ends; it shows no spinner.
-    auto self = sharedAs<HotNewsViewController>();
-    request->request([self](const std::shared_ptr<kit::HttpOperation>&) { self->sharedHudWithErrorText(kit::localizedString("report_success"), [] {}); },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { self->sharedHudWithError(outcome, [] {}); });
-}
-
-void HotNewsViewController::removeNewsAfterNotice(const std::string& noticeKey, const std::optional<std::string>& newsId)
-{
-    std::weak_ptr<HotNewsViewController> weakSelf = sharedAs<HotNewsViewController>();
-    sharedHudWithErrorText(kit::localizedString(noticeKey), [weakSelf, newsId] {
-        auto self = weakSelf.lock();
-        if (!self || !newsId || !self->isViewLoaded())
-            return;
-        // The list may have been reloaded meanwhile: the post is looked up by its id, wherever it
-        // now is, and nothing goes when it is no longer there.
-        auto& news = self->m_news;
-        auto found = std::find_if(news.begin(), news.end(), [&](const auto& post) { return post->id() == newsId; });
-        if (found == news.end())
-            return;
-        const long row = static_cast<long>(found - news.begin());
-        news.erase(found);
-        self->tableView().deleteRowsAtIndexPaths({ { 0, row } }, kit::TableViewRowAnimation::Fade);
-    });
-}
-
-void HotNewsViewController::doFavAction(const std::shared_ptr<ResNews>& news)
-{
-    auto author = news ? news->user() : nullptr;
-    if (!author)
-        return;
-    const bool follow = !author->isFollowed();
-    std::shared_ptr<ReqFollowUser> request = follow ? std::make_shared<ReqFollowUser>() : std::make_shared<ReqUnFollowUser>();
-    request->setUserId(author->userId());
-    // The follow holds the feed until it ends.
-    auto self = sharedAs<HotNewsViewController>();
-    request->request(
-        [self, author, follow](const std::shared_ptr<kit::HttpOperation>&) {
-            postFollowStatusChangedNotification();
-            author->setIsFollowed(follow);
-            self->sharedHudWithErrorText(kit::localizedString(follow ? "follow_user_success" : "unfollow_user_success"), [] {});
-        },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { self->sharedHudWithError(outcome, [] {}); });
-}
-
-void HotNewsViewController::postFollowStatusChangedNotification()
-{
-    kit::NotificationCenter::defaultCenter().post(NotificationRefreshFollowStatusChanged);
+    const long row = static_cast<long>(found - m_news.begin());
+    m_news.erase(found);
+    tableView().deleteRowsAtIndexPaths({ { 0, row } }, kit::TableViewRowAnimation::Fade);
 }

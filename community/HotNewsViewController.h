@@ -1,14 +1,13 @@
 #pragma once
 
 #include "community/NewsCellDelegate.h"
-#include "kit/ui/ActionSheet.h"
-#include "kit/ui/AlertView.h"
 #include "ui/BaseTableViewRefreshController.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class NewsActions;
 class ResNews;
 class ResNewsList;
 
@@ -16,21 +15,17 @@ class ResNewsList;
 // and of one user's feed, which change its request and empty view. A row opens the post's detail,
 // a picture the picture viewer, the avatar or name the author's profile (the viewer's own "me"
 // screen for their own posts; nothing when the feed is shown from a profile). The arrow opens the
-// post's actions: delete for one's own post (confirmed), follow or unfollow (confirmed), report and
-// block (confirmed) for another's; follow and unfollow pass the login and guest gates, delete the
-// login gate, block the login gate. A deleted or blocked post leaves the list once the success
-// notice has hidden. A new post reloads the feed; a follow change or a deleted or blocked post
+// post's actions (NewsActions); a deleted or blocked post leaves the list once the success notice
+// has hidden. A new post reloads the feed; a follow change or a deleted or blocked post
 // elsewhere reloads it only while it is hidden. The first load starts 0.5 s after the view loads.
 // Main thread.
-class HotNewsViewController : public BaseTableViewRefreshController,
-                              public NewsCellDelegate,
-                              public kit::ActionSheetDelegate,
-                              public kit::AlertViewDelegate {
+class HotNewsViewController : public BaseTableViewRefreshController, public NewsCellDelegate {
 public:
     static constexpr const char* CellIdentifier = "HotNewsCellReuseIdentifier";
     static constexpr double FirstLoadDelay = 0.5;
 
     HotNewsViewController();
+    ~HotNewsViewController() override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -50,12 +45,6 @@ public:
     void didImagesClick(NewsCell&, long index) override;
     void didUserInfoClickButtonClick(NewsCell&, kit::Control*) override;
     void didActionButtonClick(NewsCell&, kit::Control*) override;
-    void clickedButtonAtIndex(kit::ActionSheet&, long buttonIndex) override;
-    void clickedButtonAtIndex(kit::AlertView&, long buttonIndex) override;
-
-    // Follows the post's author, or unfollows a followed one.
-    void doFavAction(const std::shared_ptr<ResNews>&);
-    static void postFollowStatusChangedNotification();
 
 protected:
     // Starts the first load: 0.5 s after the view loaded.
@@ -72,27 +61,12 @@ protected:
     void clearNews();
 
 private:
-    enum class Confirm {
-        Delete,
-        Unfollow,
-        Block,
-    };
-    void showConfirmation(Confirm, const std::shared_ptr<ResNews>&);
-    void deleteNews(const std::shared_ptr<ResNews>&);
-    void blockNews(const std::shared_ptr<ResNews>&);
-    void reportNews(const std::shared_ptr<ResNews>&);
     // Once the success notice has hidden: the post leaves the list, found by its id.
-    void removeNewsAfterNotice(const std::string& noticeKey, const std::optional<std::string>& newsId);
+    void removeNews(const std::optional<std::string>& newsId);
     std::shared_ptr<ResNews> newsAt(const kit::IndexPath&) const;
 
     std::vector<std::shared_ptr<ResNews>> m_news;
     uint64_t m_pageNumber = 1;
     bool m_hasMoreData = false;
-    std::weak_ptr<kit::ActionSheet> m_actionSheet;
-    // The keys of the open sheet's rows above its cancel row, in order.
-    std::vector<std::string> m_sheetRows;
-    // The post whose arrow opened the sheet, and the one each open confirmation is about.
-    std::shared_ptr<ResNews> m_selectedNews;
-    std::shared_ptr<kit::AlertView> m_confirmAlert;
-    Confirm m_confirm = Confirm::Delete;
+    std::shared_ptr<NewsActions> m_newsActions;
 };

@@ -1,11 +1,9 @@
 #include "community/RaceCommentsViewController.h"
 
 #include "community/CommentNavigation.h"
+#include "community/EmptyCommentCell.h"
 #include "community/PostRaceCommentViewController.h"
 #include "community/RaceCommentTableViewCell.h"
-#include "kit/base/Localization.h"
-#include "kit/ui/Image.h"
-#include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResRaceCommentsList.h"
@@ -14,19 +12,9 @@
 #include "ui/AccountGates.h"
 #include "ui/CircleProgressView.h"
 #include "ui/ColorAdditional.h"
-#include "ui/LargeClickZoneButton.h"
 #include "ui/LoadMoreView.h"
 #include "ui/LoadingView.h"
-#include "ui/ScreenSize.h"
 #include "ui/openers/RaceDetailTabs.h"
-
-namespace {
-
-constexpr const char* EmptyImage = "no_comments";
-constexpr const char* EmptyTitleKey = "race_no_comments";
-constexpr const char* EmptyTitleColor = "B1B4B7";
-
-}
 
 RaceCommentsViewController::RaceCommentsViewController(kit::TableViewStyle style)
     : BaseTableViewRefreshController(style)
@@ -51,12 +39,8 @@ void RaceCommentsViewController::viewDidLoad()
 {
     BaseTableViewRefreshController::viewDidLoad();
     auto& empty = *dataEmptyView();
-    empty.imageView().setImage(kit::Image::imageNamed(EmptyImage));
-    empty.setTitle(kit::localizedString(EmptyTitleKey));
-    empty.setTitleLabelColor(kit::Color::colorWithHexRGB(EmptyTitleColor));
+    EmptyCommentCell::showNoComments(empty);
     empty.setBackgroundColor(ColorAdditional::backgroundGrayColor());
-    empty.setYOffset(ScreenSize::isShortest() ? 0 : EmptyViewYOffset);
-    empty.refreshButton().setHidden(true);
 
     setIsMoveRefreshViewToBelow(false);
     auto& table = tableView();

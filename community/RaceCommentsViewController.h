@@ -26,7 +26,6 @@ class ResRaceDetailData;
 class RaceCommentsViewController : public BaseTableViewRefreshController, public RaceCommentTableViewCellDelegate {
 public:
     static constexpr const char* CellIdentifier = "RaceCommentsCellReuseIdentifier";
-    static constexpr double EmptyViewYOffset = 50;
 
     explicit RaceCommentsViewController(kit::TableViewStyle = kit::TableViewStyle::Plain);
     ~RaceCommentsViewController() override;

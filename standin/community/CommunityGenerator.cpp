@@ -86,6 +86,7 @@ void CommunityGenerator::generate(CommunityStore& store) const
     makeNews(store);
     makeRaceComments(store);
     makeOfficialNotice(store);
+    makeLongThread(store);
     makeMessages(store);
     makeTransactions(store);
 }
@@ -249,6 +250,34 @@ void CommunityGenerator::makeOfficialNotice(CommunityStore& store) const
     post.addTime = m_now - 3600;
     auto& added = store.addPost(std::move(post));
     added.pictures.push_back({ "g" + std::to_string(added.id) + "_1_640x480.png", 640, 480 });
+}
+
+void CommunityGenerator::makeLongThread(CommunityStore& store) const
+{
+    // The newest post with pictures, a day old or more, gets forty more comments spread over its
+    // life, so its comments run over two pages. A stream of its own, and comments added after every
+    // other, so the posts, comments and ids made before stay as they were.
+    auto ids = userIds(m_users);
+    if (ids.empty())
+        return;
+    const CommunityStore::NewsPost* thread = nullptr;
+    for (const auto& post : store.news) {
+        if (!post.deleted && !post.pictures.empty() && post.userId != Users::OfficialUserId && post.addTime <= m_now - 86400)
+            thread = &post;
+    }
+    if (!thread)
+        return;
+    const auto postId = thread->id;
+    const double from = thread->addTime;
+    Random random(m_seed, "community long thread");
+    for (int i = 1; i <= LongThreadComments; ++i) {
+        CommunityStore::Comment comment;
+        comment.userId = random.pick(ids);
+        comment.ownerId = postId;
+        comment.text = random.pick(kComments);
+        comment.addTime = from + (m_now - from) * i / (LongThreadComments + 1);
+        store.addComment(std::move(comment));
+    }
 }
 
 void CommunityGenerator::makeRaceComments(CommunityStore& store) const

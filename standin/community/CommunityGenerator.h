@@ -11,10 +11,14 @@ class Users;
 
 // Fills a community store with sample data drawn from a seed: follows, tips (free and priced,
 // settled and open) on the matches around `now` with their purchases, news posts with 0 to 6
-// pictures, comments with replies on posts and matches, messages of every type, coin transactions
-// and the coin mall's products. The same seed, users, world and day give the same data.
+// pictures, comments with replies on posts and matches (one post's running over two pages),
+// messages of every type, coin transactions and the coin mall's products. The same seed, users,
+// world and day give the same data.
 class CommunityGenerator {
 public:
+    // The comments the long discussion adds to its post.
+    static constexpr int LongThreadComments = 40;
+
     CommunityGenerator(std::uint64_t seed, const Users& users, const MatchWorld& world, double now)
         : m_seed(seed)
         , m_users(users)
@@ -33,6 +37,8 @@ private:
     void makeTips(CommunityStore&) const;
     void makeNews(CommunityStore&) const;
     void makeOfficialNotice(CommunityStore&) const;
+    // A discussion longer than a page of comments, on one post.
+    void makeLongThread(CommunityStore&) const;
     void makeRaceComments(CommunityStore&) const;
     void makeMessages(CommunityStore&) const;
     void makeTransactions(CommunityStore&) const;

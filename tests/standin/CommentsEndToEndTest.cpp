@@ -1,7 +1,12 @@
 // Commenting against the whole stand-in over loopback, with the real libcurl transport: from a
 // match's comments tab through the match comment editor, a comment and a reply land in the
 // stand-in and the list reloads with them; from the news comment editor a comment lands on a post
-// and the post's comment list is told to reload.
+// and the post's comment list is told to reload; from a post's detail a comment and a reply land
+// on the post and its list reloads with them, and a long discussion pages.
+#include "community/EmptyCommentCell.h"
+#include "community/NewsCommentsViewController.h"
+#include "community/NewsDetailView.h"
+#include "community/NewsDetailViewController.h"
 #include "community/PostCommentsView.h"
 #include "community/PostNewsCommentViewController.h"
 #include "community/PostRaceCommentViewController.h"
@@ -46,6 +51,7 @@ protected:
     {
         m_tokens.clear();
         m_tab.reset();
+        m_newsDetail.reset();
     }
 
     // A sample user with a bound mobile number, signed in.
@@ -73,6 +79,25 @@ protected:
             const auto& comments = community().store().comments;
             return static_cast<size_t>(std::count_if(comments.begin(), comments.end(), [&](const auto& c) { return c.onRace == onRace && c.ownerId == owner; }));
         });
+    }
+    // A post's detail as a feed opens it, once its first page of comments has come.
+    void openDetail(std::int64_t postId)
+    {
+        m_newsDetail = std::make_shared<NewsDetailViewController>();
+        m_newsDetail->setNews(ResNews::initWithDictionary(kit::Json(nlohmann::json { { "id", std::to_string(postId) }, { "comment_cnt", commentsOn(false, postId) } })));
+        m_navigation = std::make_shared<BaseNavigationController>(m_newsDetail);
+        window->setRootViewController(m_navigation);
+        runPending();
+        advance(NewsCommentsViewController::FirstLoadDelay);
+        ASSERT_TRUE(waitFor([&] { return newsRows() > 0; }));
+    }
+    NewsCommentsViewController& newsList() { return *m_newsDetail->newsCommentsViewController(); }
+    long newsRows() { return newsList().tableView().numberOfSections() ? newsList().tableView().numberOfRowsInSection(0) : 0; }
+    std::shared_ptr<RaceCommentTableViewCell> newsRow(long index)
+    {
+        newsList().tableView().scrollToRowAtIndexPath({ 0, index }, kit::TableViewScrollPosition::Top, false);
+        newsList().tableView().layoutIfNeeded();
+        return std::dynamic_pointer_cast<RaceCommentTableViewCell>(newsList().tableView().cellForRowAtIndexPath({ 0, index }));
     }
     RaceCommentsViewController& list() { return *m_tab->raceCommentsViewController(); }
     long rows() { return list().tableView().numberOfSections() ? list().tableView().numberOfRowsInSection(0) : 0; }
@@ -107,6 +132,7 @@ protected:
     }
 
     std::shared_ptr<RaceCommentsContentViewController> m_tab;
+    std::shared_ptr<NewsDetailViewController> m_newsDetail;
     std::vector<kit::ObserverToken> m_tokens;
     std::vector<std::string> posted;
 };
@@ -182,6 +208,74 @@ TEST_F(CommentsEndToEndTest, TheNewsCommentEditorCommentsOnAPost)
     EXPECT_EQ(posted, std::vector<std::string> { NotificationRefreshNewsCommentsList });
     EXPECT_EQ(commentsOn(false, postId), before + 1);
     EXPECT_EQ(m_navigation->topViewController(), below.get());
+}
+
+TEST_F(CommentsEndToEndTest, ACommentAndAReplyFromAPostsDetailReloadItsList)
+{
+    signInCommenter();
+    const auto postId = ownerWithAReply(false);
+    ASSERT_NE(postId, 0);
+    const size_t before = commentsOn(false, postId);
+    ASSERT_LT(before, 30u);
+    openDetail(postId);
+    EXPECT_EQ(static_cast<size_t>(newsRows()), before);
+    ASSERT_TRUE(newsList().tableHeaderView());
+
+    ASSERT_TRUE(kit::ViewQuery::tap(*m_newsDetail->detailView().postCommentsView()->contentView()));
+    ASSERT_TRUE(writeAndSend("Lovely pictures, comment from the stand"));
+    ASSERT_TRUE(waitFor([&] { return static_cast<size_t>(newsRows()) == before + 1; }));
+    EXPECT_EQ(newsRow(0)->comment()->comment(), "Lovely pictures, comment from the stand");
+
+    const auto answeredId = newsRow(1)->comment()->id();
+    ASSERT_TRUE(kit::ViewQuery::tap(*newsRow(1)->replyButton()));
+    ASSERT_TRUE(writeAndSend("A reply on the post from the stand"));
+    ASSERT_TRUE(waitFor([&] { return static_cast<size_t>(newsRows()) == before + 2; }));
+    auto reply = newsRow(0)->comment();
+    EXPECT_EQ(reply->comment(), "A reply on the post from the stand");
+    ASSERT_TRUE(reply->replyToComment());
+    EXPECT_EQ(reply->replyToComment()->id(), answeredId);
+    EXPECT_EQ(commentsOn(false, postId), before + 2);
+    EXPECT_EQ(posted, (std::vector<std::string> { NotificationRefreshNewsCommentsList, NotificationRefreshNewsCommentsList }));
+    EXPECT_EQ(m_navigation->topViewController(), m_newsDetail.get());
+}
+
+TEST_F(CommentsEndToEndTest, APostsLongDiscussionPagesInItsDetail)
+{
+    // The sample post whose comments run over a page, and one without comments.
+    std::int64_t longPost = 0, quietPost = 0;
+    m_server->withWorld([&] {
+        const auto& store = community().store();
+        for (const auto& post : store.news) {
+            if (post.deleted || post.addTime > Start)
+                continue;
+            const auto count = std::count_if(store.comments.begin(), store.comments.end(), [&](const auto& c) { return !c.onRace && c.ownerId == post.id; });
+            if (count > 30)
+                longPost = post.id;
+            if (count == 0 && !quietPost)
+                quietPost = post.id;
+        }
+    });
+    ASSERT_NE(longPost, 0);
+    ASSERT_NE(quietPost, 0);
+    const size_t total = commentsOn(false, longPost);
+
+    openDetail(longPost);
+    EXPECT_EQ(newsRows(), 30);
+    EXPECT_TRUE(newsList().canLoading());
+    newsList().beginLoading();
+    ASSERT_TRUE(waitFor([&] { return static_cast<size_t>(newsRows()) == total; }));
+    advance(1);
+    EXPECT_TRUE(newsList().canLoading()) << "the page brought comments";
+    newsList().beginLoading();
+    ASSERT_TRUE(waitFor([&] { return !newsList().canLoading(); }));
+    EXPECT_EQ(static_cast<size_t>(newsRows()), total);
+
+    m_navigation.reset();
+    m_newsDetail.reset();
+    openDetail(quietPost);
+    EXPECT_EQ(newsRows(), 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<EmptyCommentCell>(newsList().tableView().cellForRowAtIndexPath({ 0, 0 })));
+    EXPECT_FALSE(newsList().canLoading());
 }
 
 }

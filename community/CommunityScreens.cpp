@@ -1,6 +1,6 @@
-#include "app/CommunityStandInScreens.h"
+#include "community/CommunityScreens.h"
 
-#include "app/TabStandInViewController.h"
+#include "community/NewsDetailViewController.h"
 #include "community/PostNewsViewController.h"
 #include "community/RaceCommentsContentViewController.h"
 #include "community/UserCircleViewController.h"
@@ -12,7 +12,7 @@
 #include "ui/ScreenOpener.h"
 #include "ui/openers/ProfileOpener.h"
 
-void CommunityStandInScreens::openUserProfile(kit::NavigationController& navigation, const std::string& userId)
+void CommunityScreens::openUserProfile(kit::NavigationController& navigation, const std::string& userId)
 {
     // The signed-in user's own page is the "me" screen.
     const auto& session = NetworkManager::manager().session();
@@ -27,17 +27,19 @@ void CommunityStandInScreens::openUserProfile(kit::NavigationController& navigat
     navigation.pushViewController(screen, true);
 }
 
-void CommunityStandInScreens::openNewsDetail(kit::NavigationController& navigation, const std::shared_ptr<ResNews>&)
+void CommunityScreens::openNewsDetail(kit::NavigationController& navigation, const std::shared_ptr<ResNews>& news)
 {
-    navigation.pushViewController(std::make_shared<TabStandInViewController>("news_detail_standin"), true);
+    auto screen = std::make_shared<NewsDetailViewController>();
+    screen->setNews(news);
+    navigation.pushViewController(screen, true);
 }
 
-void CommunityStandInScreens::openPostNews(kit::NavigationController& navigation)
+void CommunityScreens::openPostNews(kit::NavigationController& navigation)
 {
     navigation.pushViewController(std::make_shared<PostNewsViewController>(), true);
 }
 
-void CommunityStandInScreens::openUserNews(kit::NavigationController& navigation, const std::string& userId, const std::string& title)
+void CommunityScreens::openUserNews(kit::NavigationController& navigation, const std::string& userId, const std::string& title)
 {
     auto screen = std::make_shared<UserNewsContentViewController>();
     screen->setUserId(userId);
@@ -45,12 +47,12 @@ void CommunityStandInScreens::openUserNews(kit::NavigationController& navigation
     navigation.pushViewController(screen, true);
 }
 
-std::shared_ptr<kit::ViewController> CommunityStandInScreens::makeRaceCommentsContentViewController()
+std::shared_ptr<kit::ViewController> CommunityScreens::makeRaceCommentsContentViewController()
 {
     return std::make_shared<RaceCommentsContentViewController>();
 }
 
-void CommunityStandInScreens::openUserCircle(kit::NavigationController& navigation, const std::string& userId)
+void CommunityScreens::openUserCircle(kit::NavigationController& navigation, const std::string& userId)
 {
     auto screen = std::make_shared<UserCircleViewController>();
     screen->setUserId(userId);

@@ -2,11 +2,10 @@
 
 #include "ui/openers/CommunityOpener.h"
 
-// The app's side of CommunityOpener: one user's posts page, the match comments tab, a user's
-// profile (the "me" screen for the signed-in user's own id) and circle and the post editor are the
-// community area's own; the screen still to come (a post's detail) is a plain page saying what will
-// show there. Installed at start-up.
-class CommunityStandInScreens : public CommunityOpener {
+// The app's side of CommunityOpener: every community screen another area opens (one user's posts
+// page, a post's detail, the match comments tab, a user's profile (the "me" screen for the signed-in
+// user's own id) and circle, the post editor) is the community area's own. Installed at start-up.
+class CommunityScreens : public CommunityOpener {
 public:
     void openUserProfile(kit::NavigationController& navigation, const std::string& userId) override;
     void openNewsDetail(kit::NavigationController& navigation, const std::shared_ptr<ResNews>& news) override;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "kit/ui/ActionSheet.h"
+#include "kit/ui/AlertView.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BaseHudViewController;
+class ResNews;
+
+// A post's actions behind its arrow, as the news feeds and a post's detail offer them: the sheet
+// offers "delete" on one's own post, else "follow" (or "unfollow_user" for a followed author),
+// "report" and "block", with "cancel" last. Delete, follow and unfollow pass the login and guest
+// gates, block the login gate, report none. Delete, unfollow and block are confirmed first; report
+// and follow go at once. Every outcome shows in the screen's HUD. A delete or a block that
+// succeeded tells the feeds ("NotificationRefreshNewsDeleted"), shows its notice, and once that has
+// hidden hands the post to `Removed` (the feed drops its row, the detail closes). A follow change
+// tells the lists ("NotificationRefreshFollowStatusChanged") and sets the author's flag once the
+// server took it. The actions act on the post whose sheet was opened, never on a position.
+//
+// The screen owns its actions; they hold the screen weakly, and their requests hold it until they
+// end. Main thread.
+class NewsActions : public kit::ActionSheetDelegate, public kit::AlertViewDelegate, public std::enable_shared_from_this<NewsActions> {
+public:
+    using Removed = std::function<void(BaseHudViewController& screen, const std::shared_ptr<ResNews>& news)>;
+
+    NewsActions(std::weak_ptr<BaseHudViewController> screen, Removed removed);
+
+    // The rows of the sheet for `news` on the current session, as localization keys, above "cancel".
+    static std::vector<std::string> sheetRows(const ResNews& news);
+
+    // Shows the sheet for `news` in the window of the screen's navigation controller.
+    void showActionSheet(const std::shared_ptr<ResNews>& news);
+    // Follows the post's author, or unfollows a followed one, without a spinner.
+    void doFavAction(const std::shared_ptr<ResNews>& news);
+    static void postFollowStatusChangedNotification();
+
+    // The sheet last shown, while it shows; the confirmation last shown.
+    std::shared_ptr<kit::ActionSheet> actionSheet() const { return m_actionSheet.lock(); }
+    const std::shared_ptr<kit::AlertView>& confirmAlertView() const { return m_confirmAlert; }
+
+    void clickedButtonAtIndex(kit::ActionSheet&, long buttonIndex) override;
+    void clickedButtonAtIndex(kit::AlertView&, long buttonIndex) override;
+
+private:
+    enum class Confirm {
+        Delete,
+        Unfollow,
+        Block,
+    };
+    void showConfirmation(Confirm, const std::shared_ptr<ResNews>&);
+    // The one place each post action calls its request.
+    void deleteNews(const std::shared_ptr<ResNews>&);
+    void blockNews(const std::shared_ptr<ResNews>&);
+    void reportNews(const std::shared_ptr<ResNews>&);
+    // After a delete or block that succeeded: tells the feeds, shows the notice, then `Removed`.
+    void didRemove(const std::shared_ptr<ResNews>&, const char* noticeKey);
+
+    std::weak_ptr<BaseHudViewController> m_screen;
+    Removed m_removed;
+    std::weak_ptr<kit::ActionSheet> m_actionSheet;
+    // The keys of the open sheet's rows above its cancel row, in order.
+    std::vector<std::string> m_sheetRows;
+    // The post whose arrow opened the sheet, and the one the open confirmation is about.
+    std::shared_ptr<ResNews> m_selectedNews;
+    std::shared_ptr<kit::AlertView> m_confirmAlert;
+    Confirm m_confirm = Confirm::Delete;
+};
