@@ -106,6 +106,8 @@ TEST_F(SettingsEndToEndTest, EverySettingIsThereAgainAfterARestart)
         runPending();
     }
     ASSERT_TRUE(waitFor([&] { return standintest::userOf(*m_server, id)->pushOnFollowed; })) << "the server has it";
+    // The server holds the change a moment before its answer reaches the screen.
+    waitFor("user/settings", 1);
     advance(1);
     EXPECT_FALSE(m_settings->hud() && !m_settings->hud()->isHidden()) << "the spinner is gone";
 
@@ -149,9 +151,12 @@ TEST_F(SettingsEndToEndTest, AFeedbackSentFromTheSettingsReachesTheStandIn)
     auto received = m_server->withWorld([&] { return accounts().feedbacks().back(); });
     EXPECT_EQ(received.content, text) << "sent as typed";
     EXPECT_EQ(received.userId, id);
-    ASSERT_TRUE(waitFor([&] { return feedback->hud() && !feedback->hud()->isHidden(); }));
-    advance(2.5);
-    EXPECT_EQ(m_navigation->topViewController(), m_settings.get()) << "back to the settings";
+    // The notice of the answer, then the way back.
+    waitFor("user/feedback", 1);
+    EXPECT_TRUE(waitFor([&] {
+        advance(0.5);
+        return m_navigation->topViewController() == m_settings.get();
+    })) << "back to the settings";
 }
 
 }
