@@ -44,14 +44,18 @@ std::shared_ptr<kit::HttpOperation> FeedbackViewController::sendFeedback(const s
 {
     auto request = std::make_shared<ReqFeedback>();
     request->setContent(content);
+    // A user action: the call holds the screen weakly (the screen's notice holds the call, and a
+    // screen that is left hears nothing).
     std::weak_ptr<FeedbackViewController> weakSelf = sharedAs<FeedbackViewController>();
-    auto self = sharedAs<FeedbackViewController>();
     return request->request(
         [weakSelf](const std::shared_ptr<kit::HttpOperation>&) {
             if (auto screen = weakSelf.lock())
                 screen->didSend();
         },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { self->didFail(outcome); });
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            if (auto screen = weakSelf.lock())
+                screen->didFail(outcome);
+        });
 }
 
 void FeedbackViewController::didSend()

@@ -157,6 +157,8 @@ TEST_F(SettingsEndToEndTest, AFeedbackSentFromTheSettingsReachesTheStandIn)
         advance(0.5);
         return m_navigation->topViewController() == m_settings.get();
     })) << "back to the settings";
+    // The slide back ends (its completion holds both screens until then).
+    advance(1);
 }
 
 }
