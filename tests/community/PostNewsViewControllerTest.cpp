@@ -316,9 +316,10 @@ TEST_F(PostNewsTest, SixPhotosAreEncodedOffTheMainThreadThenSentInOrder)
     EXPECT_TRUE(strip().addImageButton()->isHidden());
 
     // Every encoding thread busy: the tap returns at once with the spinner up and nothing sent.
-    kit::Semaphore release;
+    // The semaphore is shared: a released worker may still be leaving wait() when the test ends.
+    auto release = std::make_shared<kit::Semaphore>();
     for (unsigned i = 0; i < ReqSubmitNews::PhotoEncodingThreads; ++i)
-        ReqSubmitNews::photoQueue().async([&release] { release.wait(); });
+        ReqSubmitNews::photoQueue().async([release] { release->wait(); });
     page().detailTextView()->setText("Six from the stands");
     ASSERT_TRUE(kit::ViewQuery::tap(fabu()));
     settle();
@@ -328,7 +329,7 @@ TEST_F(PostNewsTest, SixPhotosAreEncodedOffTheMainThreadThenSentInOrder)
     EXPECT_FALSE(editor->hud()->isHidden());
     EXPECT_FALSE(fabu().isUserInteractionEnabled() && editor->view()->isUserInteractionEnabled());
     for (unsigned i = 0; i < ReqSubmitNews::PhotoEncodingThreads; ++i)
-        release.signal();
+        release->signal();
 
     auto fields = submitted();
     EXPECT_EQ(fields["photo_cnt"], "6");

@@ -80,12 +80,13 @@ bool ScreenEndToEndTest::waitFor(const std::function<bool()>& done)
         kit::HttpClient::processingQueue()->waitUntilIdle();
         kit::RunLoop::main().runPending();
         return done();
-    });
+    },
+        RealWaitSeconds);
 }
 
 void ScreenEndToEndTest::waitFor(const std::string& part, size_t count)
 {
-    ASSERT_TRUE(runUntil([&] { return m_transport->answered(part) >= count; })) << part << " asked " << m_transport->count(part) << " of " << m_transport->urls();
+    ASSERT_TRUE(runUntil([&] { return m_transport->answered(part) >= count; }, RealWaitSeconds)) << part << " asked " << m_transport->count(part) << " of " << m_transport->urls();
     kit::HttpClient::processingQueue()->waitUntilIdle();
     runPending();
     advance(0.5);

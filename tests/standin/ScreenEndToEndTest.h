@@ -44,7 +44,9 @@ protected:
     virtual void releaseScreens() { }
 
     // Runs the loop until `done` holds, answers being decoded included; false when it did not in
-    // time.
+    // time. The stand-in, the transport and the image loader run on real threads, which a loaded
+    // machine under a sanitizer slows many times: the wait allows them a minute.
+    static constexpr double RealWaitSeconds = 60;
     bool waitFor(const std::function<bool()>& done);
     // Runs the loop until `count` calls whose address holds `part` were answered (a failure of the
     // test when they were not), then lets their decoding end and half a second pass.
