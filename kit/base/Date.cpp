@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -45,7 +47,24 @@ std::string deviceLocale()
     return "en_US";
 }
 
-std::unique_ptr<icu::Calendar> makeCalendar(const std::string& tz, const std::string& locale)
+// ICU builds calendars and formatters from its locale and zone data, which costs far more than
+// the work asked of them; each thread keeps the ones it made, by zone, locale (and pattern), and
+// hands out copies of the calendars. A few dozen at most are kept.
+constexpr size_t KeptPerThread = 32;
+
+template<typename Made>
+Made* keptOrMade(std::map<std::string, std::unique_ptr<Made>>& kept, const std::string& key, const std::function<std::unique_ptr<Made>()>& make)
+{
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+        if (kept.size() >= KeptPerThread)
+            kept.clear();
+        it = kept.emplace(key, make()).first;
+    }
+    return it->second.get();
+}
+
+std::unique_ptr<icu::Calendar> newCalendar(const std::string& tz, const std::string& locale)
 {
     UErrorCode status = U_ZERO_ERROR;
     auto* zone = icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(tz));
@@ -53,6 +72,28 @@ std::unique_ptr<icu::Calendar> makeCalendar(const std::string& tz, const std::st
     if (U_FAILURE(status))
         return nullptr;
     return cal;
+}
+
+std::unique_ptr<icu::Calendar> makeCalendar(const std::string& tz, const std::string& locale)
+{
+    thread_local std::map<std::string, std::unique_ptr<icu::Calendar>> kept;
+    const auto* prototype = keptOrMade<icu::Calendar>(kept, tz + '\n' + locale, [&] { return newCalendar(tz, locale); });
+    return prototype ? std::unique_ptr<icu::Calendar>(prototype->clone()) : nullptr;
+}
+
+// A formatter for the pattern in the zone and locale, kept by the thread; null when ICU rejects it.
+icu::SimpleDateFormat* formatterFor(const std::string& tz, const std::string& locale, const std::string& pattern)
+{
+    thread_local std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>> kept;
+    return keptOrMade<icu::SimpleDateFormat>(kept, tz + '\n' + locale + '\n' + pattern, [&]() -> std::unique_ptr<icu::SimpleDateFormat> {
+        UErrorCode status = U_ZERO_ERROR;
+        auto formatter = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern), icu::Locale(locale.c_str()), status);
+        auto cal = newCalendar(tz, locale);
+        if (U_FAILURE(status) || !cal)
+            return nullptr;
+        formatter->adoptCalendar(cal.release());
+        return formatter;
+    });
 }
 
 double toMillis(Date d)
@@ -213,16 +254,11 @@ int Calendar::daysInMonth(Date d) const
 
 std::optional<std::string> Calendar::format(Date d, const std::string& pattern) const
 {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat formatter(icu::UnicodeString::fromUTF8(pattern), icu::Locale(m_locale.c_str()), status);
-    if (U_FAILURE(status))
+    auto* formatter = formatterFor(m_timeZone, m_locale, pattern);
+    if (!formatter)
         return std::nullopt;
-    auto cal = makeCalendar(m_timeZone, m_locale);
-    if (!cal)
-        return std::nullopt;
-    formatter.adoptCalendar(cal.release());
     icu::UnicodeString out;
-    formatter.format(toMillis(d), out);
+    formatter->format(toMillis(d), out);
     std::string text;
     out.toUTF8String(text);
     return text;

@@ -6,9 +6,12 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace kit {
 
@@ -52,32 +55,77 @@ bool turned(Image::Orientation o)
     return o == O::Left || o == O::Right || o == O::LeftMirrored || o == O::RightMirrored;
 }
 
-// Straight RGBA rows to cairo's premultiplied native-endian ARGB, turned upright.
-CairoSurfaceHandle surfaceFromBitmap(const Image::Bitmap& bitmap, Image::Orientation orientation)
+// Straight RGBA rows to cairo's premultiplied native-endian ARGB, turned upright: in pixels of their
+// own, or in `scratch` (pixels used again and again, so the system need not hand out and clear
+// fresh memory for each picture) when it is given.
+CairoSurfaceHandle surfaceFromBitmap(const Image::Bitmap& bitmap, Image::Orientation orientation, std::vector<uint32_t>* scratch = nullptr)
 {
     int outWidth = turned(orientation) ? bitmap.height : bitmap.width;
     int outHeight = turned(orientation) ? bitmap.width : bitmap.height;
-    CairoSurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outWidth, outHeight));
+    CairoSurfaceHandle surface;
+    if (scratch) {
+        scratch->resize(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight));
+        surface.reset(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(scratch->data()), CAIRO_FORMAT_ARGB32, outWidth, outHeight, outWidth * 4));
+    } else {
+        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outWidth, outHeight));
+    }
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     cairo_surface_flush(surface.get());
     unsigned char* data = cairo_image_surface_get_data(surface.get());
     int stride = cairo_image_surface_get_stride(surface.get());
+    auto pixel = [](const uint8_t* p) {
+        const uint32_t a = p[3];
+        if (a == 255)
+            return 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+        return (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+    };
+    if (orientation == Image::Orientation::Up) {
+        // Row by row, as most pictures (every decoded photo) come.
+        for (int y = 0; y < outHeight; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+            const uint8_t* p = &bitmap.rgba[static_cast<size_t>(y) * bitmap.width * 4];
+            uint8_t alpha = 255;
+            for (int x = 0; x < outWidth; ++x)
+                alpha &= p[x * 4 + 3];
+            if (alpha == 255 && std::endian::native == std::endian::little) {
+                // An opaque row needs no multiplying: red and blue only change places (the bitmap's
+                // bytes, read as a little-endian word, are 0xAABBGGRR).
+                for (int x = 0; x < outWidth; ++x) {
+                    uint32_t v;
+                    std::memcpy(&v, p + x * 4, 4);
+                    row[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+                }
+            } else {
+                for (int x = 0; x < outWidth; ++x)
+                    row[x] = pixel(p + x * 4);
+            }
+        }
+        cairo_surface_mark_dirty(surface.get());
+        return surface;
+    }
     for (int y = 0; y < outHeight; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < outWidth; ++x) {
             int sx = 0, sy = 0;
             sourcePixel(orientation, bitmap.width, bitmap.height, x, y, &sx, &sy);
-            const uint8_t* p = &bitmap.rgba[(static_cast<size_t>(sy) * bitmap.width + sx) * 4];
-            uint32_t a = p[3];
-            auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+            row[x] = pixel(&bitmap.rgba[(static_cast<size_t>(sy) * bitmap.width + sx) * 4]);
         }
     }
     cairo_surface_mark_dirty(surface.get());
     return surface;
 }
 
+}
+
+cairo_surface_t* ImagePainter::keptSurfaceFor(const Image& image) const
+{
+    const auto& bitmap = image.bitmap();
+    auto it = bitmap ? m_bitmaps.find(bitmap.get()) : m_bitmaps.end();
+    if (it == m_bitmaps.end() || it->second.bitmap.expired() || it->second.orientation != image.imageOrientation())
+        return nullptr;
+    return it->second.surface.get();
 }
 
 cairo_surface_t* ImagePainter::surfaceFor(const Image& image)
@@ -183,7 +231,40 @@ void ImagePainter::drawSurface(cairo_t* cr, cairo_surface_t* surface, const Rect
         return;
     // The pattern holds a reference of the part, and the part one of the surface; the context
     // holds the pattern while it is its source.
-    CairoSurfaceHandle part(cairo_surface_create_for_rectangle(surface, source.x(), source.y(), source.width(), source.height()));
+    // The whole surface is its own part: cairo copies a part the first time it draws it.
+    const bool whole = source.x() == 0 && source.y() == 0 && source.width() == cairo_image_surface_get_width(surface)
+        && source.height() == cairo_image_surface_get_height(surface);
+    CairoSurfaceHandle part(whole ? cairo_surface_reference(surface) : cairo_surface_create_for_rectangle(surface, source.x(), source.y(), source.width(), source.height()));
+    Size from = source.size;
+    cairo_matrix_t device;
+    cairo_get_matrix(cr, &device);
+    const bool upright = device.xy == 0 && device.yx == 0;
+    if (!tile && upright) {
+        // A picture is scaled with the plain linear filter (as the platform's layers are), which
+        // takes every source pixel into account while it shrinks to half or more. Shrunk further, it
+        // is first halved along that side (each pixel the mean of two) until that holds: the
+        // result is that of CAIRO_FILTER_GOOD's convolution, at a fraction of its cost.
+        const double across = std::abs(destination.width() * device.xx), down = std::abs(destination.height() * device.yy);
+        while (from.width > 2 * across || from.height > 2 * down) {
+            const double fx = from.width > 2 * across ? 0.5 : 1, fy = from.height > 2 * down ? 0.5 : 1;
+            const Size half { from.width * fx, from.height * fy };
+            CairoSurfaceHandle halved(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, static_cast<int>(std::ceil(half.width))), std::max(1, static_cast<int>(std::ceil(half.height)))));
+            if (cairo_surface_status(halved.get()) != CAIRO_STATUS_SUCCESS)
+                break;
+            {
+                CairoContextHandle context(cairo_create(halved.get()));
+                cairo_scale(context.get(), fx, fy);
+                cairo_set_source_surface(context.get(), part.get(), 0, 0);
+                cairo_pattern_set_filter(cairo_get_source(context.get()), CAIRO_FILTER_BILINEAR);
+                cairo_pattern_set_extend(cairo_get_source(context.get()), CAIRO_EXTEND_PAD);
+                cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);
+                cairo_paint(context.get());
+            }
+            cairo_surface_flush(halved.get());
+            part = std::move(halved);
+            from = half;
+        }
+    }
     CairoPatternHandle handle(cairo_pattern_create_for_surface(part.get()));
     cairo_pattern_t* pattern = handle.get();
     cairo_matrix_t m;
@@ -191,12 +272,12 @@ void ImagePainter::drawSurface(cairo_t* cr, cairo_surface_t* surface, const Rect
         cairo_matrix_init_scale(&m, pixelsPerPoint, pixelsPerPoint);
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
     } else {
-        cairo_matrix_init_scale(&m, source.width() / destination.width(), source.height() / destination.height());
+        cairo_matrix_init_scale(&m, from.width / destination.width(), from.height / destination.height());
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     }
     cairo_matrix_translate(&m, -destination.x(), -destination.y());
     cairo_pattern_set_matrix(pattern, &m);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(pattern, !tile && upright ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
     cairo_set_source(cr, pattern);
     cairo_rectangle(cr, destination.x(), destination.y(), destination.width(), destination.height());
     cairo_fill(cr);
@@ -292,9 +373,44 @@ void ImagePainter::drawImage(cairo_t* cr, const Image& image, const Rect& rect)
                 words += '\n';
             }
         }
-        auto outcome = m_artCache.draw(cr, art, words, image.size(), rect, [&](cairo_t* context) { return drawArt(context, image, rect); });
-        if (outcome == ArtRasterCache::Outcome::Drawn || (outcome == ArtRasterCache::Outcome::NotCached && drawArt(cr, image, rect)))
+        auto outcome = m_rasterCache.draw(cr, art, RasterCache::Keeping::Hold, words, image.size(), rect, [&](cairo_t* context) { return drawArt(context, image, rect); });
+        if (outcome == RasterCache::Outcome::Drawn || (outcome == RasterCache::Outcome::NotCached && drawArt(cr, image, rect)))
             return;
+    }
+    const EdgeInsets& caps = image.capInsets();
+    const bool hasCaps = caps.left > 0 || caps.right > 0 || caps.top > 0 || caps.bottom > 0;
+    if (const auto& bitmap = image.bitmap(); bitmap && image.file().empty() && !hasCaps) {
+        // A decoded picture is scaled to the size it is shown once, then copied while it lives.
+        auto paint = [&](cairo_t* context) {
+            // Its pixels for the painter only while they are drawn: in the scratch pixels, unless
+            // it was converted for keeps.
+            CairoSurfaceHandle scratch;
+            cairo_surface_t* surface = keptSurfaceFor(image);
+            if (!surface) {
+                scratch = surfaceFromBitmap(*bitmap, image.imageOrientation(), &m_scratch);
+                surface = scratch.get();
+            }
+            if (surface) {
+                Rect whole { 0, 0, static_cast<double>(cairo_image_surface_get_width(surface)), static_cast<double>(cairo_image_surface_get_height(surface)) };
+                drawSurface(context, surface, whole, rect.standardized(), false, 1);
+                // Nothing may hold the scratch pixels once they are drawn.
+                cairo_set_source_rgba(context, 0, 0, 0, 0);
+            }
+            if (scratch)
+                cairo_surface_finish(scratch.get());
+            scratch.reset();
+            if (m_scratch.size() * sizeof(uint32_t) > MaximumScratchBytes)
+                std::vector<uint32_t>().swap(m_scratch);
+            return surface != nullptr;
+        };
+        const auto outcome = m_rasterCache.draw(cr, bitmap, RasterCache::Keeping::Watch, std::to_string(static_cast<int>(image.imageOrientation())), image.size(), rect, paint);
+        if (outcome == RasterCache::Outcome::Drawn)
+            return;
+        if (outcome == RasterCache::Outcome::Failed) {
+            if (image.placeholder())
+                drawPlaceholder(cr, *image.placeholder(), rect);
+            return;
+        }
     }
     cairo_surface_t* surface = surfaceFor(image);
     if (!surface) {
@@ -303,8 +419,6 @@ void ImagePainter::drawImage(cairo_t* cr, const Image& image, const Rect& rect)
         return;
     }
     cairo_save(cr);
-    const EdgeInsets& caps = image.capInsets();
-    bool hasCaps = caps.left > 0 || caps.right > 0 || caps.top > 0 || caps.bottom > 0;
     Size size = image.size();
     if (hasCaps && size.width > 0 && size.height > 0 && rect.size != size) {
         drawWithCaps(cr, surface, image, rect.standardized());

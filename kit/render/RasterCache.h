@@ -2,7 +2,6 @@
 
 #include "kit/render/CairoHandles.h"
 #include "kit/ui/Geometry.h"
-#include "kit/ui/ImageArt.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,34 +14,42 @@ typedef struct _cairo cairo_t;
 
 namespace kit {
 
-// Pictures drawn from vector art, kept as pixels so that the art is drawn once and then copied:
-// one surface per picture (its art and the words it shows), size in points, rectangle in pixels
+// Pictures kept as pixels at the size they are shown, so that vector art is drawn once and a large
+// bitmap is scaled down once, then only copied: one surface per picture (its source and the variant
+// it shows: the words of art, the orientation of a bitmap), size in points, rectangle in pixels
 // (which holds the pixel scale) and place within a pixel. A miss draws the picture through the
 // caller's function into a recording, cut to what it inks (art may paint past its rectangle), and
-// keeps those pixels; a hit copies them at whole pixels. The pixels are those of drawing the art
+// keeps those pixels; a hit copies them at whole pixels. The pixels are those of drawing the source
 // straight onto a clear canvas; the copy blends them as one picture. The cache is bounded in bytes,
 // the least recently drawn picture going first. Only a plain scale and move is cached: a turned or
 // mirrored context (or a picture of more than maximumEntryBytes) is left to the caller. Main
 // thread, like the painter that owns it.
-class ArtRasterCache {
+class RasterCache {
 public:
     static constexpr size_t DefaultMaximumBytes = 64u << 20;
     static constexpr size_t MaximumEntryBytes = 16u << 20;
 
-    explicit ArtRasterCache(size_t maximumBytes = DefaultMaximumBytes);
-    ArtRasterCache(const ArtRasterCache&) = delete;
-    ArtRasterCache& operator=(const ArtRasterCache&) = delete;
+    explicit RasterCache(size_t maximumBytes = DefaultMaximumBytes);
+    RasterCache(const RasterCache&) = delete;
+    RasterCache& operator=(const RasterCache&) = delete;
 
     enum class Outcome {
         Drawn,
         Failed, // the art cannot be drawn (the caller draws its placeholder)
         NotCached, // the caller draws the art itself
     };
-    // Draws the picture of `art` (an image of `size` points shown in `rect`, user units of the
-    // context) from its kept pixels. `words` names what the picture's text layers say now (a word
-    // is part of the picture). On a miss `paint` draws the art into the context it is given (with
-    // the same transformation, moved by whole pixels) and says whether it could.
-    Outcome draw(cairo_t*, const std::shared_ptr<const ImageArt>& art, const std::string& words, Size size, const Rect& rect,
+    // How the cache keeps a picture's source: held while its picture is kept (vector art), or
+    // watched, the picture going with it (a decoded bitmap, which the cache must not keep alive).
+    enum class Keeping {
+        Hold,
+        Watch,
+    };
+    // Draws the picture of `source` (an image of `size` points shown in `rect`, user units of the
+    // context) from its kept pixels. `variant` names what else the picture depends on (the words
+    // of art's text layers, a bitmap's orientation). On a miss `paint` draws the source into the
+    // context it is given (with the same transformation, moved by whole pixels) and says whether
+    // it could.
+    Outcome draw(cairo_t*, const std::shared_ptr<const void>& source, Keeping, const std::string& variant, Size size, const Rect& rect,
         const std::function<bool(cairo_t*)>& paint);
 
     size_t bytes() const { return m_bytes; }
@@ -51,8 +58,8 @@ public:
 
 private:
     struct Key {
-        std::shared_ptr<const ImageArt> art; // held, so a reused address never finds an old picture
-        std::string words;
+        const void* source = nullptr;
+        std::string variant;
         double width = 0, height = 0; // points
         double pixelWidth = 0, pixelHeight = 0;
         double phaseX = 0, phaseY = 0; // the rectangle's place within its first pixel
@@ -62,6 +69,10 @@ private:
         size_t operator()(const Key&) const;
     };
     struct Entry {
+        // The source, held or watched: a held source's address is never reused while its entry
+        // lives, and an entry whose watched source is gone is dropped when its address comes again.
+        std::shared_ptr<const void> held;
+        std::weak_ptr<const void> watched;
         CairoSurfaceHandle surface; // null: nothing inked, or the art failed
         bool failed = false;
         int offsetX = 0, offsetY = 0; // the surface's top-left pixel from the rectangle's first pixel

@@ -1,6 +1,7 @@
-// Vector art kept as pixels: what the painter copies is what the vectors draw, wherever the
-// picture stands within a pixel and however it is scaled, and the cache stays within its bound.
-#include "kit/render/ArtRasterCache.h"
+// Pictures kept as pixels: what the painter copies is what the vectors draw, wherever the picture
+// stands within a pixel and however it is scaled; a decoded picture is scaled once and its kept
+// pixels go with it; and the cache stays within its bound.
+#include "kit/render/RasterCache.h"
 #include "kit/base/Resources.h"
 #include "kit/render/CairoHandles.h"
 #include "kit/render/ImagePainter.h"
@@ -19,7 +20,7 @@ using kit::Rect;
 
 namespace {
 
-class ArtRasterCacheTest : public testsupport::RenderTest {
+class RasterCacheTest : public testsupport::RenderTest {
 protected:
     void SetUp() override
     {
@@ -69,7 +70,7 @@ protected:
 // its word) at 1, 2 and 3 pixels a point, on whole pixels and between them, turned too (then the
 // vectors are drawn): the pixels the cache copies, on the first draw and the next, are those of the vectors
 // drawn straight, within the rounding of blending the picture as one.
-TEST_F(ArtRasterCacheTest, CopiedPicturesAreWhatTheVectorsDraw)
+TEST_F(RasterCacheTest, CopiedPicturesAreWhatTheVectorsDraw)
 {
     kit::ImagePainter painter;
     kit::VectorArtPainter vectors;
@@ -106,28 +107,76 @@ TEST_F(ArtRasterCacheTest, CopiedPicturesAreWhatTheVectorsDraw)
         }
     }
     // Every unturned picture was kept once per scale and phase; the turned ones not at all.
-    EXPECT_EQ(painter.artCache().count(), std::size(names) * 3 * 3);
+    EXPECT_EQ(painter.rasterCache().count(), std::size(names) * 3 * 3);
+}
+
+// A decoded picture is scaled down once and copied after: its pixels are those of scaling it each
+// time, and a picture drawn after another is gone shows its own pixels.
+TEST_F(RasterCacheTest, ADecodedPictureIsScaledOnceAndItsPixelsGoWithIt)
+{
+    auto bitmapOf = [](uint8_t red) {
+        Image::Bitmap bitmap;
+        bitmap.width = 480;
+        bitmap.height = 360;
+        bitmap.rgba.resize(480 * 360 * 4);
+        for (size_t i = 0; i < bitmap.rgba.size(); i += 4) {
+            const size_t pixel = i / 4;
+            bitmap.rgba[i] = red;
+            bitmap.rgba[i + 1] = static_cast<uint8_t>(pixel % 480 / 2);
+            bitmap.rgba[i + 2] = static_cast<uint8_t>(red / 2 + pixel / 480 / 4);
+            bitmap.rgba[i + 3] = 255;
+        }
+        return Image::imageWithBitmap(std::move(bitmap));
+    };
+    kit::ImagePainter painter;
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, 2, 2);
+    m.x0 = 0.5;
+    const Rect rect { 4, 3, 48, 26 };
+    auto background = picture(m, [](cairo_t*) {});
+    // Pictures come and go, in two colours by turns.
+    for (int turn = 0; turn < 4; ++turn) {
+        auto image = bitmapOf(turn % 2 ? 20 : 250);
+        kit::ImagePainter straight;
+        kit::CairoSurfaceHandle direct;
+        {
+            // A turned context is never kept: this painter scales the picture each time.
+            cairo_matrix_t turned;
+            cairo_matrix_init_rotate(&turned, 1e-9);
+            cairo_matrix_multiply(&turned, &turned, &m);
+            direct = picture(turned, [&](cairo_t* cr) { straight.drawImage(cr, *image, rect); });
+        }
+        auto first = picture(m, [&](cairo_t* cr) { painter.drawImage(cr, *image, rect); });
+        auto again = picture(m, [&](cairo_t* cr) { painter.drawImage(cr, *image, rect); });
+        auto [firstDifference, inked] = compare(first.get(), direct.get(), background.get());
+        auto [againDifference, unused] = compare(again.get(), direct.get(), background.get());
+        (void)unused;
+        EXPECT_GT(inked, 0) << "turn " << turn;
+        EXPECT_LE(firstDifference, 3) << "turn " << turn;
+        EXPECT_LE(againDifference, 3) << "turn " << turn;
+        EXPECT_EQ(straight.rasterCache().count(), 0u);
+    }
 }
 
 // The cache keeps at most its bytes, dropping the pictures drawn longest ago; a dropped picture is
 // drawn again when asked for.
-TEST_F(ArtRasterCacheTest, KeepsAtMostItsBytesAndDrawsWhatItDroppedAgain)
+TEST_F(RasterCacheTest, KeepsAtMostItsBytesAndDrawsWhatItDroppedAgain)
 {
     auto image = Image::imageNamed("race_detail_bar_football");
     ASSERT_TRUE(image && image->art());
     // A 12-point picture at 2 pixels a point, whole pixels: its ink fits 24 x 24 pixels or so.
-    kit::ArtRasterCache cache(3 * 26 * 26 * 4);
+    kit::RasterCache cache(3 * 26 * 26 * 4);
     kit::VectorArtPainter vectors;
     int drawn = 0;
     auto draw = [&](double scale) {
         cairo_matrix_t m;
         cairo_matrix_init_scale(&m, scale, scale);
         auto surface = picture(m, [&](cairo_t* cr) {
-            auto outcome = cache.draw(cr, image->art(), "", image->size(), { 0, 0, 12, 12 }, [&](cairo_t* context) {
+            auto outcome = cache.draw(cr, image->art(), kit::RasterCache::Keeping::Hold, "", image->size(), { 0, 0, 12, 12 }, [&](cairo_t* context) {
                 ++drawn;
                 return vectors.draw(context, *image->art(), image->size(), { 0, 0, 12, 12 });
             });
-            EXPECT_EQ(outcome, kit::ArtRasterCache::Outcome::Drawn);
+            EXPECT_EQ(outcome, kit::RasterCache::Outcome::Drawn);
         });
         EXPECT_LE(cache.bytes(), size_t(3 * 26 * 26 * 4));
     };
