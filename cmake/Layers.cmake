@@ -5,7 +5,7 @@
 # to the LOWER_FOLDERs only, so an #include "x/..." of a folder not listed fails to compile. It links
 # the libraries of the lower layers it names (their targets: kit for kit, kaxolin_<folder> for the
 # rest). A layer without sources yet is an interface library, so later layers can name it already.
-set(KAXOLIN_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
+set(KAXOLIN_LAYER_ROOTS ${PROJECT_BINARY_DIR}/layers)
 
 function(kaxolin_layer target folder)
   set(lower ${ARGN})
@@ -13,11 +13,11 @@ function(kaxolin_layer target folder)
   file(MAKE_DIRECTORY ${root})
   foreach(visible ${folder} ${lower})
     if(NOT EXISTS ${root}/${visible})
-      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${visible} ${root}/${visible} SYMBOLIC)
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${visible} ${root}/${visible} SYMBOLIC)
     endif()
   endforeach()
 
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/app/main\\.cpp$")
   set(libraries)
   foreach(below ${lower})
