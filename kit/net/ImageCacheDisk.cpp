@@ -96,9 +96,8 @@ void ImageCacheDisk::storeData(const std::string& key, const Bytes& data)
     if (m_folder.empty())
         return;
     std::lock_guard lock(m_mutex);
-    Bytes file;
+    Bytes file(std::begin(Mark), std::end(Mark));
     file.reserve(sizeof Mark + 16 + key.size() + data.size());
-    file.insert(file.end(), Mark, Mark + sizeof Mark);
     putU64(file, key.size());
     file.insert(file.end(), key.begin(), key.end());
     putU64(file, data.size());

@@ -78,7 +78,9 @@ std::string MatchWorld::dayText(std::int64_t day)
     std::int64_t y = 0;
     unsigned m = 0, d = 0;
     civilFromDays(day, y, m, d);
-    char text[16];
+    // Room for any year the day number can give (and, as far as the compiler can tell, any month
+    // and day), so the text is never cut.
+    char text[48];
     std::snprintf(text, sizeof text, "%04lld%02u%02u", static_cast<long long>(y), m, d);
     return text;
 }
