@@ -34,6 +34,14 @@ protected:
         s.Get(R"(/page/(\w+)\.html)", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("<html><head><title>" + std::string(req.matches[1]) + "</title></head><body></body></html>", "text/html; charset=utf-8");
         });
+        // Held until the test releases it, so the test sees the download running whatever the load.
+        s.Get(R"(/held/(\w+)\.html)", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::unique_lock lock(mutex);
+                released.wait_for(lock, std::chrono::seconds(10), [this] { return release; });
+            }
+            res.set_content("<html><head><title>" + std::string(req.matches[1]) + "</title></head><body></body></html>", "text/html; charset=utf-8");
+        });
         s.Get("/missing.html", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
         s.Get("/gbk.html", [](const httplib::Request&, httplib::Response& res) {
             // "<title>金币</title>" in GBK.
@@ -106,10 +114,11 @@ protected:
 
 TEST_F(WebBrowserTest, TheFirstPageLoadsThroughTheOwnDownloadAndTheBarFillsThenFades)
 {
-    auto screen = open(server.url("/page/first.html"));
+    auto screen = open(server.url("/held/first.html"));
     EXPECT_EQ("stop", toolbarState(*screen));
     EXPECT_EQ(kit::Rect(0, 0, 320, 568 - 64 - 44), screen->webView()->frame());
     EXPECT_EQ(kit::Rect(0, 568 - 64 - 44, 320, 44), screen->toolBar()->frame());
+    releaseSlow();
     ASSERT_TRUE(waitForPage(*screen, "first"));
     EXPECT_EQ("reload", toolbarState(*screen));
     EXPECT_EQ(1.0, screen->webView()->progressBar()->progress());
