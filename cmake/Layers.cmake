@@ -45,8 +45,8 @@ endfunction()
 # kaxolin_layer_check(NAME LAYER_TARGET SOURCE EXPECTATION)
 #
 # A test that compiles SOURCE with the include root of LAYER_TARGET, on its own (the probe is not
-# part of any build): EXPECTATION "fails" passes when the compiler cannot find an included header,
-# "builds" when it compiles.
+# part of any build): EXPECTATION "fails" passes when the compiler cannot find an included header (in
+# gcc's words or clang's), "builds" when it compiles.
 function(kaxolin_layer_check name layer source expectation)
   set(probe layer_probe_${name})
   add_library(${probe} OBJECT EXCLUDE_FROM_ALL ${source})
@@ -55,7 +55,7 @@ function(kaxolin_layer_check name layer source expectation)
     COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${probe})
   if(expectation STREQUAL "fails")
     set_tests_properties(layers.${name} PROPERTIES
-      PASS_REGULAR_EXPRESSION "No such file or directory" TIMEOUT 120)
+      PASS_REGULAR_EXPRESSION "No such file or directory|file not found" TIMEOUT 120)
   else()
     set_tests_properties(layers.${name} PROPERTIES TIMEOUT 120)
   endif()
