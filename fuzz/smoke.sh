@@ -1,20 +1,24 @@
 #!/bin/sh
 # Builds the fuzz targets with clang and runs each for a while (60 seconds unless given):
 #     fuzz/smoke.sh [seconds] [target...]
-# The build goes to build/fuzz (or $FUZZ_BUILD). Each target's corpus starts from its seeds in
-# tests/data/fuzz/<name>/ (fuzz_models and fuzz_json: the model fixtures of the tests) and grows in
-# <build>/corpus/<target>; fuzz/<name>.dict is its dictionary when there is one. A crash leaves its
-# input in <build>/artifacts; once fixed, keep it beside the seeds (tests/data/models/fuzz/ for the
-# models, where the tests replay it).
+# The build goes to build/fuzz (or $FUZZ_BUILD), optimised with debug information, or as
+# $FUZZ_BUILD_TYPE says (CI takes Debug, quicker to compile for a short run); only the fuzz targets
+# and the two layers they reach (kit, the service client) are built. Each target's corpus starts from
+# its seeds in tests/data/fuzz/<name>/ (fuzz_models and fuzz_json: the model fixtures of the tests)
+# and grows in <build>/corpus/<target>; fuzz/<name>.dict is its dictionary when there is one. A crash
+# leaves its input in <build>/artifacts; once fixed, keep it beside the seeds (tests/data/models/fuzz/
+# for the models, where the tests replay it).
 set -eu
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-"$root/build/fuzz"}
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${FUZZ_BUILD_TYPE:-RelWithDebInfo}" \
   -DKAXOLIN_FUZZ=ON -DKAXOLIN_TESTS=OFF -DKAXOLIN_BENCH=OFF >/dev/null
-cmake --build "$build" -j4
+all=$(cd "$root/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//')
+# shellcheck disable=SC2086 # one word per target
+cmake --build "$build" --target $all
 
 mkdir -p "$build/artifacts"
 targets=$*
