@@ -24,9 +24,20 @@ protected:
     kit::Result<kit::JsonDocument> parse(std::string_view text) const { return GetParam()(text); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Vectorised, JsonDocumentReaders, testing::Values(&kit::JsonDocument::parse));
-INSTANTIATE_TEST_SUITE_P(OnDemand, JsonDocumentReaders, testing::Values(&kit::TestHooks::parseJsonDocumentOnDemand));
-INSTANTIATE_TEST_SUITE_P(Generic, JsonDocumentReaders, testing::Values(&kit::TestHooks::parseJsonDocumentGenerically));
+// Each case is named by its reader. Unnamed, the names CTest gives the cases end in the function's
+// address, which changes from build to build.
+std::string readerName(const testing::TestParamInfo<Parse>& info)
+{
+    if (info.param == &kit::JsonDocument::parse)
+        return "Vectorised";
+    if (info.param == &kit::TestHooks::parseJsonDocumentOnDemand)
+        return "OnDemand";
+    return "Generic";
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, JsonDocumentReaders,
+    testing::Values(&kit::JsonDocument::parse, &kit::TestHooks::parseJsonDocumentOnDemand, &kit::TestHooks::parseJsonDocumentGenerically),
+    readerName);
 
 TEST_P(JsonDocumentReaders, ReadWhatParseJsonReadsWithoutNulls)
 {
