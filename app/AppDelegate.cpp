@@ -91,7 +91,7 @@ void AppDelegate::writeFirstRunDefaults()
     defaults.setBool(KXConfigManager::PlaySoundForGoalKey, true);
     defaults.setBool(KXConfigManager::PlayVibrateForGoalKey, true);
     defaults.setBool(KXConfigManager::PlayNoticeViewForGoalKey, true);
-    defaults.setInteger(KXConfigManager::RaceSortByKey, 1);
+    defaults.setInteger(KXConfigManager::RaceSortByKey, static_cast<int64_t>(RaceSortOrder::ByTime));
     // A failed write keeps the values in memory for this run; the next launch writes them again.
     (void)defaults.synchronize();
 }
@@ -193,5 +193,5 @@ void AppDelegate::resetPushNotificationBadge()
     const auto& token = NetworkManager::manager().deviceToken();
     if (!token || token->empty())
         return;
-    std::make_shared<ReqClearBadge>()->request([](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {}, [](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) {});
+    std::make_shared<ReqClearBadge>()->request([](const std::shared_ptr<kit::HttpOperation>&) {}, [](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) {});
 }

@@ -2,6 +2,7 @@
 
 #include "app/MasterView.h"
 #include "app/MasterViewController.h"
+#include "app/RacesGallery.h"
 #include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/ScreenViewer.h"
@@ -13,11 +14,13 @@
 
 namespace {
 
-constexpr const char* SampleGoal = "英超 曼彻斯特联 vs 利物浦（利物浦）1:2 进球";
-constexpr const char* SampleLongGoal = "西班牙甲级联赛 皇家马德里 vs 巴塞罗那竞技（巴塞罗那竞技）2:3 进球，比赛第八十九分钟";
+constexpr const char* SampleGoal = "维索超 鹿川 vs 华丹城（华丹城）1:2 进球";
+constexpr const char* SampleLongGoal = "卡洛甲级联赛 龙滨流浪者 vs 凯丹林海竞技（凯丹林海竞技）2:3 进球，比赛第八十九分钟";
 
 std::shared_ptr<kit::ViewController> rootScreen(void (MasterViewController::*tab)(kit::Control*), bool showDot)
 {
+    // The live scores tab, the first, loads its matches from the samples.
+    RacesGallery::useLiveSamples("score@nothing", true);
     auto master = std::make_shared<MasterViewController>();
     auto navigation = std::make_shared<BaseNavigationController>(master);
     // The window shows the screen after the maker returns; the tab is chosen on the next turn.

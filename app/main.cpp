@@ -1,6 +1,7 @@
 #include "app/AppHost.h"
 #include "app/BrowserGallery.h"
 #include "app/RacesGallery.h"
+#include "app/SampleService.h"
 #include "app/ScreenOpeners.h"
 #include "app/ShellGallery.h"
 #include "app/SignInGallery.h"
@@ -20,7 +21,7 @@ constexpr const char* AppUsage = "without --screen, --list-screens or --help, ka
 // Options that look at single screens rather than run the app.
 bool asksForViewer(const std::vector<std::string>& arguments)
 {
-    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
+    return std::ranges::any_of(arguments, [](const std::string& a) {
         return a == "--screen" || a.starts_with("--screen=") || a == "--list-screens" || a == "--help" || a == "-h";
     });
 }
@@ -48,6 +49,8 @@ int main(int argc, char** argv)
         return AppHost::run(options, std::cout, std::cerr);
     }
 
+    // The screens load their sample contents from the answer files through their own requests.
+    SampleService::install();
     ScreenOpeners::install();
     // The app's root screens are offered here as they are built.
     kit::ScreenViewer viewer;

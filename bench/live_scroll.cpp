@@ -4,6 +4,7 @@
 // (layouts made once) and pictures, collected once. Prints both and the frame's cost as a multiple
 // of the direct drawing (the goal is at most 1.5x), and the share of a frame the list's own work
 // (reuse, filling, layout) takes.
+#include "bench/LiveListLoading.h"
 #include "bench/RateReporter.h"
 #include "kit/render/Renderer.h"
 #include "kit/ui/Image.h"
@@ -13,7 +14,6 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 #include "races/LiveBroadcastViewController.h"
-#include "service/models/ResLiveBroadcastData.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -30,7 +30,8 @@ constexpr double Scale = 2.0;
 // How far the list moves between two frames (points): a brisk flick at 60 frames a second.
 constexpr double ScrollStep = 13;
 
-LiveBroadcastViewController::Races sampleRaces()
+// The live feed of every match, as the service sends it.
+std::string sampleFeed()
 {
     nlohmann::json rows = nlohmann::json::array();
     for (int i = 0; i < Matches; ++i) {
@@ -39,17 +40,16 @@ LiveBroadcastViewController::Races sampleRaces()
             { "id", id },
             { "status", i % 90 + 1 },
             { "f", i % 4 },
-            { "host", { { "i", id + "1" }, { "n", "曼彻斯特联" } } },
-            { "guest", { { "i", id + "2" }, { "n", "切尔西" } } },
-            { "league", { { "i", std::to_string(100 + i / 6) }, { "fn", "英格兰超级联赛" } } },
+            { "host", { { "i", id + "1" }, { "n", "鹿川流浪者" } } },
+            { "guest", { { "i", id + "2" }, { "n", "华丹城" } } },
+            { "league", { { "i", std::to_string(100 + i / 6) }, { "fn", "维索超级联赛" } } },
             { "rd", { { "hg", i % 3 }, { "gg", i % 2 }, { "hc", i % 9 }, { "gc", i % 7 }, { "hy", i % 3 }, { "gy", 0 }, { "hr", i % 5 == 0 }, { "gr", 0 } } },
             { "sd", { { "f", { { "hrf", "0.5" }, { "hdx", "2.5" }, { "hcb", "9.5" } } } } },
             { "ld", { { "f", { { "hrf", "0.25" }, { "hdx", "2.75" }, { "hcb", "10" } } } } },
             { "events_graph", { { "ml", 90 }, { "status", i % 90 + 1 }, { "events", { { { "status", 12 }, { "type", "host_goal" } }, { { "status", 40 }, { "type", "red_card" } } } } } },
         });
     }
-    auto data = ResLiveBroadcastData::initWithDictionary(nlohmann::json { { "result", "ok" }, { "mt", "1" }, { "rs", std::move(rows) } });
-    return data && data->races() ? *data->races() : LiveBroadcastViewController::Races {};
+    return nlohmann::json { { "result", "ok" }, { "mt", "1" }, { "rs", std::move(rows) } }.dump();
 }
 
 struct Screen {
@@ -66,7 +66,8 @@ Screen makeScreen()
     screen.list = std::make_shared<LiveBroadcastViewController>();
     screen.list->setFilterBy(4);
     screen.window->setRootViewController(screen.list);
-    screen.list->setSampleRaces(sampleRaces());
+    if (!loadLiveList(*screen.list, sampleFeed()))
+        std::fprintf(stderr, "the live list did not load its matches\n");
     screen.window->layoutIfNeeded();
     screen.list->tableView().layoutIfNeeded();
     return screen;

@@ -4,6 +4,7 @@
 // the same bytes. Prints both, the tick's cost as a multiple of the parse (the goal is at most 2x)
 // and the memory that 500 decoded live matches hold, per match and as a multiple of the match's
 // share of the answer's JSON text.
+#include "bench/LiveListLoading.h"
 #include "bench/RateReporter.h"
 #include "kit/net/HttpResponse.h"
 #include "kit/ui/Screen.h"
@@ -19,6 +20,12 @@
 #include <any>
 #include <cstdio>
 
+// The live list's friend that reaches its merge, which this benchmark measures on its own.
+class LiveUpdateBenchmark {
+public:
+    static void merge(LiveBroadcastViewController& list, const ResLiveBroadcastData& data) { list.mergeUpdate(data); }
+};
+
 namespace {
 
 constexpr int Matches = 500;
@@ -27,7 +34,7 @@ constexpr int Matches = 500;
 // differ (every match of the answer is then replaced, as in a busy minute of a busy evening).
 std::string feed(int minute)
 {
-    const char* leagues[] = { "英格兰超级联赛", "西班牙甲级联赛", "意大利甲级联赛", "德国甲级联赛", "法国甲级联赛", "中国超级联赛", "日本职业联赛", "澳大利亚超级联赛" };
+    const char* leagues[] = { "维索超级联赛", "卡洛甲级联赛", "莫兰甲级联赛", "塔维甲级联赛", "北岚甲级联赛", "东屿超级联赛", "岚湾职业联赛", "南岛超级联赛" };
     nlohmann::json rows = nlohmann::json::array();
     for (int i = 0; i < Matches; ++i) {
         std::string id = std::to_string(5000000 + i);
@@ -37,8 +44,8 @@ std::string feed(int minute)
             { "status", (minute + i) % 90 + 1 },
             { "ss", i % 2 ? "S" : "F" },
             { "f", i % 4 },
-            { "host", { { "i", std::to_string(20000 + 2 * i) }, { "n", "曼彻斯特联" + std::to_string(i) } } },
-            { "guest", { { "i", std::to_string(20001 + 2 * i) }, { "n", "切尔西" + std::to_string(i) } } },
+            { "host", { { "i", std::to_string(20000 + 2 * i) }, { "n", "鹿川流浪者" + std::to_string(i) } } },
+            { "guest", { { "i", std::to_string(20001 + 2 * i) }, { "n", "华丹城" + std::to_string(i) } } },
             { "league", { { "i", std::to_string(100 + league) }, { "fn", leagues[league % 8] }, { "n", "联赛" }, { "jc", league % 2 }, { "zc", league % 3 == 0 }, { "bd", 0 } } },
             { "rd", { { "hg", i % 3 }, { "gg", i % 2 }, { "hc", i % 9 }, { "gc", i % 7 }, { "hy", i % 3 }, { "gy", i % 4 }, { "hr", i % 11 == 0 }, { "gr", 0 } } },
             { "sd", { { "f", { { "hrf", "0.5,1" }, { "hdx", "2.5" }, { "hcb", "9.5" }, { "hrfsp", "0.92" }, { "grfsp", "0.98" } } }, { "h", { { "hrf", "0.25" }, { "hdx", "1" } } } } },
@@ -89,12 +96,10 @@ void BM_LiveTick(benchmark::State& state)
     auto request = std::make_shared<ReqLiveBroadcast>();
     auto response = jsonResponse();
     const std::string first = feed(1);
-    auto initial = decode(*request, response, kit::Bytes(first.begin(), first.end()));
-    if (!initial || !initial->races()) {
-        state.SkipWithError("the feed did not decode");
+    if (!loadLiveList(*list, first)) {
+        state.SkipWithError("the live list did not load the feed");
         return;
     }
-    list->setSampleRaces(*initial->races());
     list->tableView().layoutIfNeeded();
 
     // Two answers that differ, so every tick replaces every match and redraws.
@@ -107,7 +112,7 @@ void BM_LiveTick(benchmark::State& state)
             state.SkipWithError("the feed did not decode");
             break;
         }
-        list->mergeUpdate(*data);
+        LiveUpdateBenchmark::merge(*list, *data);
         list->tableView().layoutIfNeeded();
         benchmark::DoNotOptimize(list->tableView().visibleCells().size());
     }

@@ -17,14 +17,11 @@ constexpr const char* OrderCellIdentifier = "SettingsOrderCell";
 constexpr const char* SwitchCellIdentifier = "SettingsSwitchCell";
 constexpr double TextFontSize = 15;
 constexpr double SwitchRowLeftMargin = 15;
-constexpr int64_t SortByTime = 1;
-constexpr int64_t SortByLeague = 2;
-
 struct OrderRow {
     const char* titleKey;
-    int64_t value;
+    RaceSortOrder order;
 };
-constexpr std::array<OrderRow, 2> OrderRows { { { "race_sort_by_time", SortByTime }, { "race_sort_by_league", SortByLeague } } };
+constexpr std::array<OrderRow, 2> OrderRows { { { "race_sort_by_time", RaceSortOrder::ByTime }, { "race_sort_by_league", RaceSortOrder::ByLeague } } };
 
 struct SwitchRow {
     const char* titleKey;
@@ -73,7 +70,7 @@ std::shared_ptr<kit::TableViewCell> SettingsViewController::cellForRowAtIndexPat
         cell->textLabel()->setFont(FontAdditional::defaultFontWithSize(TextFontSize));
         cell->textLabel()->setTextColor(ColorAdditional::textBlackColor());
         cell->textLabel()->setText(kit::localizedString(OrderRows[row].titleKey));
-        bool chosen = (config.raceSortBy() == SortByTime) == (OrderRows[row].value == SortByTime);
+        bool chosen = config.raceSortBy() == OrderRows[row].order;
         cell->setAccessoryView(chosen ? std::make_shared<kit::ImageView>(kit::Image::imageNamed("Checkmark")) : nullptr);
         return cell;
     }
@@ -95,7 +92,7 @@ void SettingsViewController::didSelectRowAtIndexPath(kit::TableView& table, cons
 {
     if (indexPath.section != OrderSection)
         return;
-    KXConfigManager::sharedInstance().setRaceSortBy(OrderRows[static_cast<size_t>(indexPath.row)].value);
+    KXConfigManager::sharedInstance().setRaceSortBy(OrderRows[static_cast<size_t>(indexPath.row)].order);
     table.reloadData();
 }
 

@@ -10,7 +10,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "races/RaceArrayAdditional.h"
-#include "races/RaceScreenSize.h"
+#include "races/RaceRowContent.h"
 #include "races/RaceTableSectionHeaderView.h"
 #include "races/RaceTableViewCell.h"
 #include "service/KXConfigManager.h"
@@ -21,11 +21,11 @@
 #include "service/requests/ReqFavRace.h"
 #include "service/requests/ReqLiveBroadcast.h"
 #include "service/requests/ReqUnfavRace.h"
-#include "ui/ColorAdditional.h"
 #include "ui/ScreenOpener.h"
+#include "ui/ScreenSize.h"
 #include "ui/TableViewAdditional.h"
 #include "ui/alerts/PushNotificationManager.h"
-#include "ui/openers/RaceDetailOpener.h"
+#include "ui/openers/DetailOpener.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -67,21 +67,22 @@ bool sameId(const ResRace& a, const ResRace& b)
     return a.id() && b.id() && *a.id() == *b.id();
 }
 
-// Whether an odds record has at least one of its three lines.
-bool hasAnyLine(const ResPanKou* record)
+// How this list shows a match: live, the running score and the live line, the focus level and
+// the time-line, the half-time setting, and the names of the teams whose goals it found.
+RaceRowOptions liveRowOptions(bool isLastRow)
 {
-    return record && (record->rangFenHandicap() || record->daxiaoHandicap() || record->cornerHandicap());
-}
-
-std::string countText(unsigned long count)
-{
-    return kit::format("%lu", { count });
-}
-
-// A card count as a badge text: empty for none.
-std::string cardText(unsigned long count)
-{
-    return count == 0 ? std::string() : countText(count);
+    RaceRowOptions options;
+    options.phase = RaceRowOptions::Phase::Live;
+    options.score = RaceRowOptions::Score::Running;
+    options.isLastRow = isLastRow;
+    options.showsLiveLine = true;
+    options.showsFocus = true;
+    options.showsEventsGraph = true;
+    options.showHalfPankou = KXConfigManager::sharedInstance().showHalfPankou();
+    options.narrowScreen = ScreenSize::isNarrow();
+    options.goalFlashes = PushNotificationManager::sharedInstance().goalFlashArray();
+    options.now = kit::Date::now();
+    return options;
 }
 
 }
@@ -95,7 +96,6 @@ LiveBroadcastViewController::~LiveBroadcastViewController()
 {
     if (m_updateTimer)
         m_updateTimer->invalidate();
-    kit::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void LiveBroadcastViewController::viewDidLoad()
@@ -113,11 +113,8 @@ void LiveBroadcastViewController::viewDidLoad()
     table.registerClass<RaceTableViewCell>(CellIdentifier);
     table.registerClass<RaceTableSectionHeaderView>(HeaderIdentifier);
 
+    observeNotification(NotificationRaceSortByChanged, [this](const kit::Notification&) { didSortByChanged(); });
     std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
-    kit::NotificationCenter::defaultCenter().addObserverForOwner(this, NotificationRaceSortByChanged, nullptr, [weakSelf](const kit::Notification&) {
-        if (auto self = weakSelf.lock())
-            self->didSortByChanged();
-    });
     kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
         if (auto self = weakSelf.lock()) {
             self->m_isInForeground = true;
@@ -146,22 +143,13 @@ void LiveBroadcastViewController::viewWillDisappear(bool animated)
     kit::AnalyticsReporter::shared().endPage(kit::localizedString("race_broadcasting"));
     clearLastVisitTime();
     kit::Application::sharedApplication().setIdleTimerDisabled(false);
-    m_backgroundObservation.remove();
-    m_foregroundObservation.remove();
 }
 
 void LiveBroadcastViewController::observeAppLifecycle()
 {
-    std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
-    auto& center = kit::NotificationCenter::defaultCenter();
-    m_backgroundObservation = center.addObserver(this, kit::ApplicationDidEnterBackgroundNotification, nullptr, [weakSelf](const kit::Notification&) {
-        if (auto self = weakSelf.lock())
-            self->didEnterBackground();
-    });
-    m_foregroundObservation = center.addObserver(this, kit::ApplicationWillEnterForegroundNotification, nullptr, [weakSelf](const kit::Notification&) {
-        if (auto self = weakSelf.lock())
-            self->willEnterForeground();
-    });
+    // Made as the list appears, so they end as it begins to disappear.
+    observeWhileVisible(kit::ApplicationDidEnterBackgroundNotification, [this](const kit::Notification&) { didEnterBackground(); });
+    observeWhileVisible(kit::ApplicationWillEnterForegroundNotification, [this](const kit::Notification&) { willEnterForeground(); });
 }
 
 void LiveBroadcastViewController::didEnterBackground()
@@ -212,19 +200,11 @@ void LiveBroadcastViewController::restartTimer()
 
 std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::loadLiveBroadcast(std::string mt,
     std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>&)> success,
-    std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&)> failure)
+    std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)> failure)
 {
     auto request = std::make_shared<ReqLiveBroadcast>();
     request->setMt(std::move(mt));
     return request->request(std::move(success), std::move(failure));
-}
-
-void LiveBroadcastViewController::setSampleRaces(Races races)
-{
-    m_sampleRaces = std::move(races);
-    m_isFirstLoad = false;
-    m_originalRaces = m_sampleRaces;
-    dealTableDatasource();
 }
 
 std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
@@ -232,14 +212,6 @@ std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefre
     stopTimer();
     if (m_updateOP)
         m_updateOP->cancel();
-    if (m_sampleRaces) {
-        m_isFirstLoad = false;
-        m_originalRaces = m_sampleRaces;
-        dealTableDatasource();
-        auto self = sharedAs<LiveBroadcastViewController>();
-        kit::RunLoop::main().post([self, completion] { completion(nullptr, std::nullopt); });
-        return nullptr;
-    }
     // A load holds the list until it ends.
     auto self = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
@@ -248,12 +220,12 @@ std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefre
             self->m_isFirstLoad = false;
             if (data)
                 self->takeFullAnswer(*data);
-            completion(operation, std::nullopt);
+            completion(operation, RequestOutcome::succeeded());
         },
-        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::optional<kit::Error>& error) {
+        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
             self->m_isFirstLoad = false;
-            self->sharedHudWithError(error, [] {});
-            completion(operation, error);
+            self->sharedHudWithError(outcome, [] {});
+            completion(operation, outcome);
         });
     return m_updateOP;
 }
@@ -273,18 +245,21 @@ void LiveBroadcastViewController::takeFullAnswer(const ResLiveBroadcastData& dat
 
 void LiveBroadcastViewController::updateData()
 {
-    if (m_sampleRaces)
-        return;
-    auto self = sharedAs<LiveBroadcastViewController>();
+    // Not a load of the refresh base: the reload holds the list weakly.
+    std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
         FullLoadMarker,
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data) {
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data) {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
             if (data)
                 self->takeFullAnswer(*data);
             self->tableView().setScrollEnabled(self->hasData());
         },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
-            self->sharedHudWithError(error, [] {});
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            if (auto self = weakSelf.lock())
+                self->sharedHudWithError(outcome, [] {});
         });
 }
 
@@ -292,15 +267,16 @@ void LiveBroadcastViewController::liveBroadcastUpdate()
 {
     if (m_updateOP)
         m_updateOP->cancel();
-    auto self = sharedAs<LiveBroadcastViewController>();
-    // A failed tick is ignored: the marker stays and the next tick asks again.
+    // The timer's work holds the list weakly. A failed tick is ignored: the marker stays and the next
+    // tick asks again.
+    std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
         m_mt.value_or(FullLoadMarker),
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data) {
-            if (data)
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data) {
+            if (auto self = weakSelf.lock(); self && data)
                 self->mergeUpdate(*data);
         },
-        [](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) {});
+        [](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) {});
 }
 
 void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
@@ -334,9 +310,9 @@ void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
             continue;
         const auto& heldRace = held[old->second];
         if (hostGoals(*race) > hostGoals(*heldRace))
-            handOverGoal(*heldRace, *race, true);
+            handOverGoal(*heldRace, *race, Side::Host);
         if (guestGoals(*race) > guestGoals(*heldRace))
-            handOverGoal(*heldRace, *race, false);
+            handOverGoal(*heldRace, *race, Side::Guest);
         held[old->second] = race;
         ++replaced;
     }
@@ -380,8 +356,9 @@ std::string LiveBroadcastViewController::guestGoalText(const ResRaceLive& held, 
     return kit::format("%@ %@ %lu:%lu %@（%@）", { leagueName(held), hostName(held), hostGoals(changed), guestGoals(changed), guestName(held), kit::localizedString("shoting") });
 }
 
-void LiveBroadcastViewController::handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, bool host)
+void LiveBroadcastViewController::handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, Side scorer)
 {
+    const bool host = scorer == Side::Host;
     auto record = std::make_shared<LiveRaceGoalFlash>();
     const auto& team = host ? changed.host() : changed.guest();
     const auto& heldTeam = host ? held.host() : held.guest();
@@ -402,7 +379,7 @@ void LiveBroadcastViewController::handOverGoal(const ResRaceLive& held, const Re
 
 bool LiveBroadcastViewController::isThisRaceInFiltedArray(const ResRaceLive& race) const
 {
-    return std::any_of(m_filtedArray.begin(), m_filtedArray.end(), [&](const auto& held) { return held && sameId(*held, race); });
+    return std::ranges::any_of(m_filtedArray, [&](const auto& held) { return held && sameId(*held, race); });
 }
 
 void LiveBroadcastViewController::dealTableDatasource()
@@ -412,23 +389,23 @@ void LiveBroadcastViewController::dealTableDatasource()
     if (m_raceFilterByObject) {
         const auto& hidden = m_raceFilterByObject->filterArray();
         switch (m_raceFilterByObject->filterType()) {
-        case RaceFilterByObject::FilterByLeague:
+        case RaceFilterByObject::FilterType::ByLeague:
             filtered = filterRacesByLeagueArray(all, hidden);
             break;
-        case RaceFilterByObject::FilterByRangQiu:
+        case RaceFilterByObject::FilterType::ByRangQiu:
             filtered = filterRacesByRangQiuArray(all, hidden);
             break;
-        case RaceFilterByObject::FilterByDaXiaoQiu:
+        case RaceFilterByObject::FilterType::ByDaXiaoQiu:
             filtered = filterRacesByDaxXiaoQiuArray(all, hidden);
             break;
-        default:
+        case RaceFilterByObject::FilterType::None:
             break;
         }
     }
     m_filtedArray = std::move(filtered);
     Races rows = filterRacesBy(m_filtedArray, m_filterBy);
     m_tableDataSourceArray.clear();
-    if (m_sortBy == 1) {
+    if (m_sortBy == RaceSortOrder::ByTime) {
         for (const auto& race : rows)
             m_tableDataSourceArray.push_back({ race });
     } else {
@@ -453,7 +430,7 @@ void LiveBroadcastViewController::clearLastVisitTime()
     if (!NetworkManager::manager().session() || !hasData())
         return;
     auto request = std::make_shared<ReqClearLastVisitTime>();
-    request->request([](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {}, [](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) {});
+    request->request([](const std::shared_ptr<kit::HttpOperation>&) {}, [](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) {});
 }
 
 long LiveBroadcastViewController::numberOfSectionsInTableView(kit::TableView&)
@@ -497,7 +474,8 @@ std::shared_ptr<kit::TableViewCell> LiveBroadcastViewController::cellForRowAtInd
     auto cell = table.dequeueReusableCellWithIdentifier<RaceTableViewCell>(CellIdentifier, indexPath);
     const auto* race = raceAtIndexPath(indexPath);
     if (cell && race && *race) {
-        bool isLast = m_sortBy == 1 || static_cast<size_t>(indexPath.row) + 1 == m_tableDataSourceArray[static_cast<size_t>(indexPath.section)].size();
+        bool isLast = m_sortBy == RaceSortOrder::ByTime || static_cast<size_t>(indexPath.row) + 1 == m_tableDataSourceArray[static_cast<size_t>(indexPath.section)].size();
+        cell->setDelegate(std::dynamic_pointer_cast<RaceTableViewCellDelegate>(sharedAs<LiveBroadcastViewController>()));
         fillCell(*cell, **race, isLast);
     }
     return cell;
@@ -505,56 +483,7 @@ std::shared_ptr<kit::TableViewCell> LiveBroadcastViewController::cellForRowAtInd
 
 void LiveBroadcastViewController::fillCell(RaceTableViewCell& cell, const ResRaceLive& race, bool isLastRow)
 {
-    cell.setIsLastRow(isLastRow);
-    cell.setIsFinished(false);
-    cell.setIsLiveRace(true);
-    cell.hostNameLabel()->setText(hostName(race));
-    cell.guestNameLabel()->setText(guestName(race));
-    const ResScore* score = race.liveScore().get();
-    cell.hostScoreLabel()->setText(countText(score ? score->hostGoal() : 0));
-    cell.guestScoreLabel()->setText(countText(score ? score->guestGoal() : 0));
-    cell.hostCornerLabel()->setText(countText(score ? score->hostCorner() : 0));
-    cell.guestCornerLabel()->setText(countText(score ? score->guestCorner() : 0));
-    cell.hostYellowCardLabel()->setText(cardText(score ? score->hostYellowCard() : 0));
-    cell.guestYellowCardLabel()->setText(cardText(score ? score->guestYellowCard() : 0));
-    cell.hostRedCardLabel()->setText(cardText(score ? score->hostRedCard() : 0));
-    cell.guestRedCardLabel()->setText(cardText(score ? score->guestRedCard() : 0));
-    cell.statusLabel()->setText(race.status().value_or(""));
-    cell.statusLabel()->setTextColor(ColorAdditional::textRedColor());
-    cell.setFocusRate(race.focus());
-    cell.addFavButton()->setSelected(race.isFaved());
-    cell.setDelegate(std::dynamic_pointer_cast<RaceTableViewCellDelegate>(sharedAs<LiveBroadcastViewController>()));
-    cell.setEventsGraph(race.eventsGraph());
-
-    // The first-half lines replace the full-time ones during the first half when the setting asks
-    // for them and the match has live first-half lines.
-    const ResPanKou* opening = race.raceStart().get();
-    const ResPanKou* live = race.livePankou().get();
-    if (race.statusString() && *race.statusString() == "F" && KXConfigManager::sharedInstance().showHalfPankou() && hasAnyLine(race.liveHalfPankou().get())) {
-        opening = race.startHalfPankou().get();
-        live = race.liveHalfPankou().get();
-    }
-    cell.startPanKouLabel()->setText(RaceTableViewCell::panKouLine("start_pankou", opening));
-    cell.startPanKouLabel()->setTextColor(ColorAdditional::tableCellTextGrayColor());
-    cell.livePanKouLabel()->setText(RaceTableViewCell::panKouLine("live_pankou", live));
-    cell.livePanKouLabel()->setTextColor(ColorAdditional::textGreenColor());
-
-    // A goal this list found itself highlights the scoring team of this match for 60 seconds.
-    cell.hostNameLabel()->setBackgroundColor(kit::Color::clearColor());
-    cell.guestNameLabel()->setBackgroundColor(kit::Color::clearColor());
-    const kit::Date now = kit::Date::now();
-    const std::string raceId = race.id().value_or("");
-    const std::optional<std::string> hostId = race.host() ? race.host()->id() : std::nullopt;
-    const std::optional<std::string> guestId = race.guest() ? race.guest()->id() : std::nullopt;
-    for (const auto& record : PushNotificationManager::sharedInstance().goalFlashArray()) {
-        if (!record || record->isPushGoal() || record->raceId() != raceId || !(now < record->endTime()))
-            continue;
-        if (hostId && record->teamId() == *hostId)
-            cell.hostNameLabel()->setBackgroundColor(kit::Color::colorWithHexRGB(HighlightColor));
-        if (guestId && record->teamId() == *guestId)
-            cell.guestNameLabel()->setBackgroundColor(kit::Color::colorWithHexRGB(HighlightColor));
-    }
-    cell.setNeedsLayout();
+    cell.setContent(RaceRowContent::make(race, liveRowOptions(isLastRow)));
 }
 
 double LiveBroadcastViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
@@ -569,7 +498,7 @@ double LiveBroadcastViewController::heightForHeaderInSection(kit::TableView&, lo
 
 double LiveBroadcastViewController::heightForFooterInSection(kit::TableView&, long)
 {
-    return RaceScreenSize::isShort() ? FooterHeightShort : FooterHeight;
+    return ScreenSize::isShort() ? FooterHeightShort : FooterHeight;
 }
 
 std::shared_ptr<kit::View> LiveBroadcastViewController::viewForHeaderInSection(kit::TableView& table, long section)
@@ -593,8 +522,9 @@ void LiveBroadcastViewController::didSelectRowAtIndexPath(kit::TableView& table,
     table.deselectRowAtIndexPath(indexPath, true);
     const auto* race = raceAtIndexPath(indexPath);
     auto* navigation = navigationController();
-    auto* opener = ScreenOpener<RaceDetailOpener>::current();
-    if (race && *race && navigation && opener)
+    if (!race || !*race || !navigation)
+        return;
+    if (auto* opener = ScreenOpener<DetailOpener>::current())
         opener->openRaceDetail(*navigation, leagueName(**race), (*race)->id().value_or(""));
 }
 
@@ -610,15 +540,15 @@ void LiveBroadcastViewController::raceTableViewCellAddFavButtonClicked(RaceTable
     cell.addFavButton()->setSelected(race->isFaved());
 
     std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
-    auto success = [](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
+    auto success = [](const std::shared_ptr<kit::HttpOperation>&) {
         kit::NotificationCenter::defaultCenter().post(NotificationRefreshFavStatus);
     };
     // The handlers hold the match, not the row: by the time the answer comes the row may show
     // another match.
-    auto failure = [weakSelf, race, previous](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+    auto failure = [weakSelf, race, previous](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
         race->setIsFaved(previous);
         if (auto self = weakSelf.lock())
-            self->favouriteDidFail(race, previous, error);
+            self->favouriteDidFail(race, previous, outcome);
     };
     if (previous) {
         auto request = std::make_shared<ReqUnfavRace>();
@@ -631,10 +561,10 @@ void LiveBroadcastViewController::raceTableViewCellAddFavButtonClicked(RaceTable
     }
 }
 
-void LiveBroadcastViewController::favouriteDidFail(const std::shared_ptr<ResRaceLive>& race, bool, const std::optional<kit::Error>& error)
+void LiveBroadcastViewController::favouriteDidFail(const std::shared_ptr<ResRaceLive>& race, bool, const RequestOutcome& outcome)
 {
     showFavouriteOf(*race);
-    sharedHudWithError(error, [] {});
+    sharedHudWithError(outcome, [] {});
 }
 
 void LiveBroadcastViewController::showFavouriteOf(const ResRaceLive& race)

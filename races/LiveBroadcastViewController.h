@@ -3,7 +3,9 @@
 #include "kit/base/NotificationCenter.h"
 #include "kit/base/RunLoop.h"
 #include "races/RaceFilterByObject.h"
+#include "races/RaceRowContent.h"
 #include "races/RaceTableViewCellDelegate.h"
+#include "service/KXConfigManager.h"
 #include "service/models/ResRaceLive.h"
 #include "ui/BaseTableViewRefreshController.h"
 
@@ -30,8 +32,9 @@ class RaceTableViewCell;
 // of the reload on return), and stays stopped after a failed load.
 //
 // Operations: updateOP holds one at a time; a full load and a tick cancel the one before (a
-// cancelled operation calls no handler); the reload on return does not. Loads and ticks hold the
-// list until they end; the timer and the favourite handlers hold it weakly. Main thread.
+// cancelled operation calls no handler); the reload on return does not. A full load (the refresh
+// base's) holds the list until it ends; the reload on return, the ticks, the timer and the
+// favourite handlers hold it weakly. Main thread.
 class LiveBroadcastViewController : public BaseTableViewRefreshController, public RaceTableViewCellDelegate {
 public:
     using Races = std::vector<std::shared_ptr<ResRaceLive>>;
@@ -41,7 +44,7 @@ public:
     static constexpr const char* CellIdentifier = "LiveRaceTableViewCellReuseIdentifier";
     static constexpr const char* HeaderIdentifier = "LiveRaceTableSectionHeaderViewCellReuseIdentifier";
     // The background of a scoring team's name.
-    static constexpr const char* HighlightColor = "FBDB6B";
+    static constexpr const char* HighlightColor = RaceRowContent::HighlightColor;
 
     LiveBroadcastViewController();
     ~LiveBroadcastViewController() override;
@@ -51,45 +54,15 @@ public:
     void viewWillDisappear(bool animated) override;
 
     // Every live match known, in the order of the last full load with updates appended; none before
-    // the first successful full load.
+    // the first successful full load. The tab hands them to the filter screen.
     const std::optional<Races>& originalRaces() const { return m_originalRaces; }
-    const std::shared_ptr<RaceFilterByObject>& raceFilterByObject() const { return m_raceFilterByObject; }
-    // Stores the confirmed filter and rebuilds at once.
+    // Stores the confirmed filter (the tab's record itself) and rebuilds at once.
     void setRaceFilterByObject(std::shared_ptr<RaceFilterByObject>);
-    // The matches after the confirmed filter (before the quick filter).
-    const Races& filtedArray() const { return m_filtedArray; }
-    // The sections shown; in the flat order each match is a section of its own.
-    const std::vector<Races>& tableDataSourceArray() const { return m_tableDataSourceArray; }
-    long filterBy() const { return m_filterBy; }
     // Stores the quick-filter code only; the container rebuilds right after.
     void setFilterBy(long filterBy) { m_filterBy = filterBy; }
-    long sortBy() const { return m_sortBy; }
-    const std::optional<std::string>& mt() const { return m_mt; }
-    bool isFirstLoad() const { return m_isFirstLoad; }
-    bool isInForeground() const { return m_isInForeground; }
-    // The timer made last (stopped or running); null until one was made.
-    const std::shared_ptr<kit::Timer>& updateTimer() const { return m_updateTimer; }
-    const std::shared_ptr<kit::HttpOperation>& updateOP() const { return m_updateOP; }
-
-    // The viewer's sample contents: from now on every full load is answered by these matches at
-    // once, without the server, and no timer runs. The app itself never calls it.
-    void setSampleRaces(Races);
 
     // Filters, regroups and reloads the table.
     void dealTableDatasource();
-    // The full reload when the list comes back on screen (the running operation is not cancelled).
-    void updateData();
-    // The 15-second tick.
-    void liveBroadcastUpdate();
-    // What a tick does with its answer: stores the marker, replaces, appends and removes matches,
-    // hands over the goals it finds and redraws when anything changed.
-    void mergeUpdate(const ResLiveBroadcastData&);
-    void removeOldFlashData();
-    void clearLastVisitTime();
-    bool isThisRaceInFiltedArray(const ResRaceLive&) const;
-    void didSortByChanged();
-    void didEnterBackground();
-    void willEnterForeground();
 
     std::shared_ptr<kit::HttpOperation> dataSourceRefreshWithCompletion(LoadCompletion) override;
     bool canLoading() override { return false; }
@@ -107,40 +80,61 @@ public:
 
     void raceTableViewCellAddFavButtonClicked(RaceTableViewCell&) override;
 
+private:
+    // The tick benchmark (bench/live_update.cpp) measures mergeUpdate on its own.
+    friend class LiveUpdateBenchmark;
+
+    // The full reload when the list comes back on screen (the running operation is not cancelled).
+    void updateData();
+    // The 15-second tick.
+    void liveBroadcastUpdate();
+    // What a tick does with its answer: stores the marker, replaces, appends and removes matches,
+    // hands over the goals it finds and redraws when anything changed.
+    void mergeUpdate(const ResLiveBroadcastData&);
+    void removeOldFlashData();
+    void clearLastVisitTime();
+    bool isThisRaceInFiltedArray(const ResRaceLive&) const;
+    void didSortByChanged();
+    void didEnterBackground();
+    void willEnterForeground();
     // The goal texts, with the league and names of the held match and the counts of the new one.
     static std::string hostGoalText(const ResRaceLive& held, const ResRaceLive& changed);
     static std::string guestGoalText(const ResRaceLive& held, const ResRaceLive& changed);
 
-private:
     // The one place the feed is requested.
     std::shared_ptr<kit::HttpOperation> loadLiveBroadcast(std::string mt, std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>&)> success,
-        std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&)> failure);
+        std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)> failure);
     // Invalidates the held timer, then schedules a new one when the list is in the foreground.
     void restartTimer();
     void stopTimer();
     // Main thread: a full answer replaces the list.
     void takeFullAnswer(const ResLiveBroadcastData&);
-    void handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, bool host);
+    // The team that scored.
+    enum class Side {
+        Host,
+        Guest,
+    };
+    void handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, Side scorer);
     const std::shared_ptr<ResRaceLive>* raceAtIndexPath(const kit::IndexPath&) const;
     std::optional<kit::IndexPath> indexPathOfRace(const ResRaceLive*) const;
     void fillCell(RaceTableViewCell&, const ResRaceLive&, bool isLastRow);
     void observeAppLifecycle();
     // The favourite request ended; sets the match's flag and the star of the row now showing it.
-    void favouriteDidFail(const std::shared_ptr<ResRaceLive>&, bool previous, const std::optional<kit::Error>&);
+    void favouriteDidFail(const std::shared_ptr<ResRaceLive>&, bool previous, const RequestOutcome&);
     void showFavouriteOf(const ResRaceLive&);
 
     std::optional<Races> m_originalRaces;
     std::shared_ptr<RaceFilterByObject> m_raceFilterByObject;
+    // The matches after the confirmed filter (before the quick filter).
     Races m_filtedArray;
+    // The sections shown; in the flat order each match is a section of its own.
     std::vector<Races> m_tableDataSourceArray;
     long m_filterBy = 0;
-    long m_sortBy = 0;
+    RaceSortOrder m_sortBy = RaceSortOrder::ByLeague;
     std::optional<std::string> m_mt;
     std::shared_ptr<kit::HttpOperation> m_updateOP;
+    // The timer made last (stopped or running); null until one was made.
     std::shared_ptr<kit::Timer> m_updateTimer;
     bool m_isFirstLoad = true;
     bool m_isInForeground = false;
-    std::optional<Races> m_sampleRaces;
-    kit::ObserverToken m_backgroundObservation;
-    kit::ObserverToken m_foregroundObservation;
 };

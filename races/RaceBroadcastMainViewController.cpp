@@ -11,7 +11,7 @@
 #include "ui/ColorfulButton.h"
 #include "ui/FontAdditional.h"
 #include "ui/ScreenOpener.h"
-#include "ui/openers/SettingsOpener.h"
+#include "ui/openers/ProfileOpener.h"
 
 namespace {
 
@@ -223,7 +223,9 @@ void RaceBroadcastMainViewController::hadleSwipe(kit::SwipeGestureRecognizer* sw
 void RaceBroadcastMainViewController::settingsAction(kit::Control*)
 {
     auto* navigation = navigationController();
-    if (auto* opener = ScreenOpener<SettingsOpener>::current(); opener && navigation)
+    if (!navigation)
+        return;
+    if (auto* opener = ScreenOpener<ProfileOpener>::current())
         opener->openSettings(*navigation);
 }
 

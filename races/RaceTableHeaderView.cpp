@@ -2,8 +2,8 @@
 
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
-#include "races/RaceScreenSize.h"
 #include "ui/ColorAdditional.h"
+#include "ui/ScreenSize.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ void RaceTableHeaderView::initializator()
 void RaceTableHeaderView::layoutSubviews()
 {
     kit::View::layoutSubviews();
-    const double m = RaceScreenSize::isNarrow() ? MarginNarrow : Margin;
+    const double m = ScreenSize::isNarrow() ? MarginNarrow : Margin;
     const double b = (bounds().width() - 2 * m) / 3;
     m_leftButton->setFrame({ m, ButtonY, b, ButtonHeight });
     m_middleButton->setFrame({ m_leftButton->frame().maxX(), ButtonY, b, ButtonHeight });

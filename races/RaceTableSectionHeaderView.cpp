@@ -2,8 +2,8 @@
 
 #include "kit/ui/Image.h"
 #include "kit/ui/Window.h"
-#include "races/RaceScreenSize.h"
 #include "ui/FontAdditional.h"
+#include "ui/ScreenSize.h"
 
 #include <algorithm>
 
@@ -60,7 +60,7 @@ void RaceTableSectionHeaderView::layoutSubviews()
     kit::TableViewHeaderFooterView::layoutSubviews();
     const double w = bounds().width();
     const double h = bounds().height();
-    const double j = RaceScreenSize::isNarrow() ? InsetNarrow : Inset;
+    const double j = ScreenSize::isNarrow() ? InsetNarrow : Inset;
     m_backgroundImageView->setFrame({ j, 0, w - 2 * j, h });
     kit::Size name = m_leagueNameLabel->text() && !m_leagueNameLabel->text()->empty() ? m_leagueNameLabel->sizeThatFits({ 0, 0 }) : kit::Size {};
     double room = std::max(0.0, w - 2 * (j + LabelIndent));

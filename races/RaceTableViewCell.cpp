@@ -1,15 +1,14 @@
 #include "races/RaceTableViewCell.h"
 
 #include "kit/base/Format.h"
-#include "kit/base/Localization.h"
 #include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Image.h"
-#include "races/RaceScreenSize.h"
-#include "service/models/ResPanKou.h"
+#include "races/RaceRowContent.h"
 #include "ui/AccountGates.h"
 #include "ui/ColorAdditional.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
+#include "ui/ScreenSize.h"
 
 #include <algorithm>
 
@@ -202,11 +201,35 @@ void RaceTableViewCell::initializator()
     setFocusRate(0);
 }
 
-std::string RaceTableViewCell::panKouLine(const char* key, const ResPanKou* record)
+void RaceTableViewCell::setContent(const RaceRowContent& content)
 {
-    auto value = [&](const std::optional<std::string>& line) { return record ? line.value_or("") : std::string("-"); };
-    const char* form = RaceScreenSize::isNarrow() ? "%@：%@/%@/%@" : "%@：%@ / %@ / %@";
-    return kit::format(form, { kit::localizedString(key), value(record ? record->rangFenHandicap() : std::nullopt), value(record ? record->daxiaoHandicap() : std::nullopt), value(record ? record->cornerHandicap() : std::nullopt) });
+    setIsLastRow(content.isLastRow);
+    setIsFinished(content.isFinished);
+    setIsLiveRace(content.isLiveRace);
+    setFocusRate(content.focusRate);
+    m_addFavButton->setSelected(content.isFaved);
+    setEventsGraph(content.eventsGraph);
+    m_statusLabel->setText(content.status);
+    m_statusLabel->setTextColor(content.statusColor);
+    m_hostNameLabel->setText(content.hostName);
+    m_guestNameLabel->setText(content.guestName);
+    m_hostNameLabel->setBackgroundColor(content.hostNameBackground);
+    m_guestNameLabel->setBackgroundColor(content.guestNameBackground);
+    m_hostScoreLabel->setText(content.hostScore);
+    m_guestScoreLabel->setText(content.guestScore);
+    m_hostCornerLabel->setText(content.hostCorner);
+    m_guestCornerLabel->setText(content.guestCorner);
+    m_hostYellowCardLabel->setText(content.hostYellowCard);
+    m_guestYellowCardLabel->setText(content.guestYellowCard);
+    m_hostRedCardLabel->setText(content.hostRedCard);
+    m_guestRedCardLabel->setText(content.guestRedCard);
+    m_startTimeLabel->setText(content.startTime);
+    m_startTimeLabel->setTextColor(content.startTimeColor);
+    m_startPanKouLabel->setText(content.startPanKou);
+    m_startPanKouLabel->setTextColor(content.startPanKouColor);
+    m_livePanKouLabel->setText(content.livePanKou);
+    m_livePanKouLabel->setTextColor(content.livePanKouColor);
+    setNeedsLayout();
 }
 
 void RaceTableViewCell::setIsLastRow(bool isLastRow)
@@ -267,9 +290,9 @@ void RaceTableViewCell::layoutSubviews()
     kit::TableViewCell::layoutSubviews();
     const double w = contentView()->bounds().width();
     const double h = contentView()->bounds().height();
-    const double inset = RaceScreenSize::isNarrow() ? SideInsetNarrow : SideInset;
+    const double inset = ScreenSize::isNarrow() ? SideInsetNarrow : SideInset;
     m_whiteBackgroundView->setFrame({ inset + 1, 0, w - 2 * inset - 2, h });
-    if (RaceScreenSize::isLarge())
+    if (ScreenSize::isLarge())
         m_roundCornerBackgroundView->setFrame({ inset - 0.25, -1, w - 2 * inset + 0.25, h + 2.5 });
     else
         m_roundCornerBackgroundView->setFrame({ inset, -0.5, w - 2 * inset, h + 2 });
@@ -289,7 +312,7 @@ void RaceTableViewCell::layoutSubviews()
 void RaceTableViewCell::layoutStatusContentView()
 {
     const double h = contentView()->bounds().height();
-    const double width = RaceScreenSize::isShort() ? StatusWidthShort : StatusWidth;
+    const double width = ScreenSize::isShort() ? StatusWidthShort : StatusWidth;
     m_statusContentView->setFrame({ StatusX, 0, width, h });
     kit::Size size = naturalSize(*m_statusLabel);
     double x = (width - size.width) / 2;
@@ -310,7 +333,7 @@ void RaceTableViewCell::layoutOtherInfoContentView()
     m_otherInfoContentView->setFrame({ x, 0, std::max(0.0, m_whiteBackgroundView->frame().maxX() - x), h });
     const double wi = m_otherInfoContentView->bounds().width();
     const double hi = m_otherInfoContentView->bounds().height();
-    const bool isShort = RaceScreenSize::isShort();
+    const bool isShort = ScreenSize::isShort();
 
     // Star, arrow and the hidden focus number.
     const double r = isShort ? StarRightShort : StarRight;

@@ -10,14 +10,14 @@
 
 #include <memory>
 
-class ResPanKou;
+struct RaceRowContent;
 
 // The row in which every match list shows a match: status, score and corner columns, the two team
 // names with their card badges, the opening-odds line, the live-odds line or the start time, the
 // event time-line bar and a star that makes the match a favourite (on a finished match, an arrow
-// instead). The row is passive: the list writes the texts into its labels and sets its flags on
-// every fill (rows are reused, so a value stays until written again); the row lays out, draws the
-// focus level as the star's image and routes a star tap through the login gate to its delegate.
+// instead). The row is passive: the list gives it the match's content (RaceRowContent, made from
+// the match and the list's options) on every fill; the row lays out, draws the focus level as the
+// star's image and routes a star tap through the login gate to its delegate.
 //
 // Rows of a section look like one white card: every row but the last has a white background and a
 // hairline at its bottom; the last shows a background picture with rounded lower corners.
@@ -28,9 +28,9 @@ public:
 
     RaceTableViewCell(kit::TableViewCellStyle style, std::string reuseIdentifier);
 
-    // The odds line of a record: "<key>：<handicap> / <over-under> / <corner>", without the blanks
-    // around the slashes on screens 320 points wide; "-" for each value without a record.
-    static std::string panKouLine(const char* key, const ResPanKou*);
+    // Shows the content: every text, colour and flag of it, all at once (a reused row keeps
+    // nothing of the match it showed before), then asks for a new layout.
+    void setContent(const RaceRowContent&);
 
     std::shared_ptr<RaceTableViewCellDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<RaceTableViewCellDelegate> delegate) { m_delegate = std::move(delegate); }

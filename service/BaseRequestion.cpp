@@ -5,6 +5,7 @@
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "kit/net/URL.h"
+#include "kit/net/URLErrors.h"
 #include "service/NetworkManager.h"
 #include "service/RequestionErrors.h"
 #include "service/models/BaseResponse.h"
@@ -100,12 +101,19 @@ const kit::Json* BaseRequestion::answerObject(const std::any& result)
 kit::Result<kit::JsonDocument> BaseRequestion::answerForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
 {
     auto decoded = decodeJsonDocument(response, data);
+    // Without an envelope, an answer the server refused by its status (a plain "503" page) is
+    // reported by that status, not as unreadable.
+    auto unreadable = [&decoded] {
+        bool refused = decoded.error && decoded.error->domain == kit::HttpResponseErrorDomain
+            && decoded.error->code == static_cast<long>(kit::URLError::BadServerResponse);
+        return refused ? *decoded.error : unreadableAnswer();
+    };
     if (!decoded.document || !decoded.document->root().isObject())
-        return unreadableAnswer();
+        return unreadable();
     const kit::JsonValue& answer = decoded.document->root();
     auto* result = answer.find("result");
     if (!result || !result->isString())
-        return unreadableAnswer();
+        return unreadable();
 
     if (result->text() == "failure") {
         long code = 0;
@@ -191,7 +199,7 @@ void BaseRequestion::addServiceHeaders(kit::HttpRequest& request) const
     request.headers.add("X-DEVICE-ID", NetworkManager::manager().deviceToken().value_or(""));
 }
 
-std::shared_ptr<kit::HttpOperation> BaseRequestion::send(const std::string& httpMethod, SuccessHandler success, FailureHandler failure)
+std::shared_ptr<kit::HttpOperation> BaseRequestion::send(const std::string& httpMethod, ResultHandler success, FailureHandler failure)
 {
     auto client = this->client();
     auto request = client->requestWithMethod(httpMethod, URLString(), parameters().httpParameters());
@@ -208,14 +216,14 @@ std::shared_ptr<kit::HttpOperation> BaseRequestion::send(const std::string& http
 }
 
 void BaseRequestion::failureStep(const std::string& httpMethod, const std::shared_ptr<kit::HttpOperation>& operation,
-    const kit::Error& incoming, const SuccessHandler& success, const FailureHandler& failure)
+    const kit::Error& incoming, const ResultHandler& success, const FailureHandler& failure)
 {
     auto error = errorFilter(incoming);
     // The alerts are queued, so they come after the caller's failure handler has returned.
     if (needUpdateApp(error)) {
         showUpdateAlertView(error);
         if (failure)
-            failure(operation, std::nullopt);
+            failure(operation, RequestOutcome::alertShown());
         return;
     }
     if (sessionExpired(error)) {
@@ -226,23 +234,24 @@ void BaseRequestion::failureStep(const std::string& httpMethod, const std::share
         }
         sessionTerminate(error);
         if (failure)
-            failure(operation, std::nullopt);
+            failure(operation, RequestOutcome::alertShown());
         return;
     }
     if (serverUnderMantance(error)) {
         showUnderMantanceAlertView(error);
         if (failure)
-            failure(operation, std::nullopt);
+            failure(operation, RequestOutcome::alertShown());
         return;
     }
+    // A cancelled call tells nobody: a screen that replaced a load never hears of the old one.
     if (error.code == static_cast<long>(kit::URLError::Cancelled))
         return;
     if (failure)
-        failure(operation, error);
+        failure(operation, RequestOutcome::failed(error));
 }
 
 void BaseRequestion::renewAndRepeat(const std::string& httpMethod, const std::shared_ptr<kit::HttpOperation>& returned,
-    SuccessHandler success, FailureHandler failure)
+    ResultHandler success, FailureHandler failure)
 {
     auto self = shared_from_this();
     // Whatever the repeat gives reaches the caller with the operation the caller holds. A caller that
@@ -254,16 +263,16 @@ void BaseRequestion::renewAndRepeat(const std::string& httpMethod, const std::sh
             if (success && !returned->isCancelled())
                 success(returned, result);
         };
-        auto repeatFailure = [returned, failure](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+        auto repeatFailure = [returned, failure](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
             if (failure && !returned->isCancelled())
-                failure(returned, error);
+                failure(returned, outcome);
         };
         self->send(httpMethod, std::move(repeatSuccess), std::move(repeatFailure));
     };
-    auto onRenewalFailed = [self, returned, failure](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+    auto onRenewalFailed = [self, returned, failure](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
         if (!failure || returned->isCancelled())
             return;
-        failure(returned, error ? std::optional<kit::Error>(self->errorFilter(*error)) : std::nullopt);
+        failure(returned, outcome.isFailure() ? RequestOutcome::failed(self->errorFilter(*outcome.error())) : outcome);
     };
     NetworkManager::manager().revokeSession(std::move(onRenewed), std::move(onRenewalFailed));
 }
@@ -276,7 +285,7 @@ std::shared_ptr<kit::HttpOperation> BaseRequestion::failLocally(kit::Error error
     auto operation = kit::HttpOperation::create(std::move(request), std::move(transport), nullptr, kit::HttpClient::processingQueue());
     operation->setCompletion(nullptr, [failure, cancellation](const std::shared_ptr<kit::HttpOperation>& failed, const kit::Error& outcome) {
         if (failure && (!outcome.isCancelled() || cancellation == CancellationReport::ToFailureHandler))
-            failure(failed, outcome);
+            failure(failed, RequestOutcome::failed(outcome));
     });
     operation->start();
     return operation;

@@ -19,8 +19,9 @@ struct HttpRequest;
 // queue: answerForResponse() checks the envelope and gives the answer object, resultForAnswer()
 // turns that object into the call's result. An operation whose result is a model derives from
 // ModelRequestion (service/requests/), which builds the model straight from the answer object and
-// hands typed handlers the model; an operation whose answer changes shared state queues that change
-// in its resultForAnswer() (or ModelRequestion::modelForAnswer()) override.
+// hands its success handler the model; an operation without a model acknowledges a success
+// (StandardRequestion). An operation whose answer changes shared state queues that change in its
+// resultForAnswer() (or ModelRequestion::modelForAnswer()) override.
 //
 // Lifetime: create with std::make_shared. Each call works on its own fresh copy of the network
 // manager's client with this request as the copy's decoder; the copy lives only while the call's
@@ -33,7 +34,7 @@ struct HttpRequest;
 // (session, alerts) is posted to the main thread, where it runs before the call's handlers.
 class BaseRequestion : public kit::JsonResponseDecoder, public std::enable_shared_from_this<BaseRequestion> {
 public:
-    using SuccessHandler = StandardRequestion::SuccessHandler;
+    using ResultHandler = StandardRequestion::ResultHandler;
     using FailureHandler = StandardRequestion::FailureHandler;
 
     BaseRequestion() = default;
@@ -85,9 +86,11 @@ protected:
     // its decoder. Main thread.
     std::shared_ptr<kit::HttpClient> client();
 
-    // Sends the call with an HTTP method and handles its outcome: 777, 888, a cancellation, and a
-    // 401 answered by one renewal of the token and one repeat of this same request.
-    std::shared_ptr<kit::HttpOperation> send(const std::string& httpMethod, SuccessHandler, FailureHandler);
+    // Sends the call with an HTTP method and handles its outcome: 777, 888 and a second 401 reach
+    // the failure handler as RequestOutcome::alertShown() (the alert comes after the handler), a
+    // cancellation reaches no handler, and a first 401 is answered by one renewal of the token and
+    // one repeat of this same request.
+    std::shared_ptr<kit::HttpOperation> send(const std::string& httpMethod, ResultHandler, FailureHandler);
 
     // True once this request has used its one renewal; never cleared.
     bool relogin() const { return m_relogin; }
@@ -103,14 +106,15 @@ protected:
     };
     // Ends a call that must not be sent (a field that cannot be put on the wire) with `error`: no
     // request leaves the app, and the failure handler gets the returned operation and the error on
-    // the main thread, unless the operation is cancelled first.
+    // the main thread. An operation cancelled first reports that as the executors do (nothing) or,
+    // with ToFailureHandler, as RequestOutcome::cancelled().
     std::shared_ptr<kit::HttpOperation> failLocally(kit::Error, FailureHandler, CancellationReport);
 
 private:
     void failureStep(const std::string& httpMethod, const std::shared_ptr<kit::HttpOperation>&, const kit::Error&,
-        const SuccessHandler&, const FailureHandler&);
+        const ResultHandler&, const FailureHandler&);
     void renewAndRepeat(const std::string& httpMethod, const std::shared_ptr<kit::HttpOperation>& returned,
-        SuccessHandler, FailureHandler);
+        ResultHandler, FailureHandler);
 
     bool m_pretty = false;
     bool m_relogin = false;

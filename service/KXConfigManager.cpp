@@ -90,8 +90,9 @@ void KXConfigManager::setUserDefault(std::shared_ptr<CustomUserDefault> store)
     m_userDefault = std::move(store);
 }
 
-void KXConfigManager::setRaceSortBy(int64_t value)
+void KXConfigManager::setRaceSortBy(RaceSortOrder order)
 {
+    const auto value = static_cast<int64_t>(order);
     if (value == m_raceSortBy)
         return;
     storeSetting(m_raceSortBy, RaceSortByKey, value);

@@ -8,6 +8,13 @@
 
 class CustomUserDefault;
 
+// The order of the match lists: by kick-off time, or grouped by league. Stored in the user
+// defaults as its number; any stored number but 1 reads as by league.
+enum class RaceSortOrder : int64_t {
+    ByTime = 1,
+    ByLeague = 2,
+};
+
 namespace kit {
 class TestHooks;
 }
@@ -43,9 +50,10 @@ public:
     const std::shared_ptr<CustomUserDefault>& userDefault() const { return m_userDefault; }
     void setUserDefault(std::shared_ptr<CustomUserDefault>);
 
-    int64_t raceSortBy() const { return m_raceSortBy; }
-    // Posts NotificationRaceSortByChanged when the order changes; an unchanged value does nothing.
-    void setRaceSortBy(int64_t);
+    RaceSortOrder raceSortBy() const { return m_raceSortBy == static_cast<int64_t>(RaceSortOrder::ByTime) ? RaceSortOrder::ByTime : RaceSortOrder::ByLeague; }
+    // Stores the order's number and posts NotificationRaceSortByChanged when the stored number
+    // changes; the number already stored does nothing.
+    void setRaceSortBy(RaceSortOrder);
     int64_t searchByType() const { return m_searchByType; }
     void setSearchByType(int64_t);
     bool playSoundForGoal() const { return m_playSoundForGoal; }
@@ -84,6 +92,7 @@ private:
     KXConfigManager() = default;
 
     std::shared_ptr<CustomUserDefault> m_userDefault;
+    // As stored (0 before anything was).
     int64_t m_raceSortBy = 0;
     int64_t m_searchByType = 0;
     std::atomic<bool> m_playSoundForGoal = false;

@@ -212,7 +212,7 @@ void NetworkManager::refreshSession()
 void NetworkManager::refreshSession(std::function<void()> success, StandardRequestion::FailureHandler failure)
 {
     // The handlers reach the manager through manager(): a request may outlive this object in tests.
-    auto onSuccess = [success](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
+    auto onSuccess = [success](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResUserSession>&) {
         if (success)
             success();
     };
@@ -223,10 +223,10 @@ void NetworkManager::refreshSession(std::function<void()> success, StandardReque
         request->setUuid(m_youkeUUID);
         // The failure handler holds the request to read the server's own error text (the error it
         // is handed may carry a translation); the operation releases both once it has run.
-        request->request(std::move(onSuccess), [failure, request](const std::shared_ptr<kit::HttpOperation>& operation, const std::optional<kit::Error>& error) {
+        request->request(onSuccess, [failure, request](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
             if (failure)
-                failure(operation, error);
-            if (error && request->serverErrorText() == UnknownGuestUUID) {
+                failure(operation, outcome);
+            if (outcome.isFailure() && request->serverErrorText() == UnknownGuestUUID) {
                 auto& manager = NetworkManager::manager();
                 manager.deleteYoukeUUID();
                 manager.setSession(nullptr);
@@ -236,9 +236,9 @@ void NetworkManager::refreshSession(std::function<void()> success, StandardReque
     }
     if (m_session) {
         auto request = std::make_shared<ReqRefreshUser>();
-        request->request(std::move(onSuccess), [failure](const std::shared_ptr<kit::HttpOperation>& operation, const std::optional<kit::Error>& error) {
+        request->request(onSuccess, [failure](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
             if (failure)
-                failure(operation, error);
+                failure(operation, outcome);
         });
     }
 }
@@ -246,10 +246,11 @@ void NetworkManager::refreshSession(std::function<void()> success, StandardReque
 void NetworkManager::revokeSession(std::function<void()> success, StandardRequestion::FailureHandler failure)
 {
     auto request = std::make_shared<ReqRevokeToken>();
-    request->request([success](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
-        if (success)
-            success();
-    },
+    request->request(
+        [success](const std::shared_ptr<kit::HttpOperation>&) {
+            if (success)
+                success();
+        },
         std::move(failure));
 }
 

@@ -77,6 +77,11 @@ public:
     // A tap on a button of the update alert.
     void clickedButtonAtIndex(ServiceAlertView&, long buttonIndex);
 
+    // The transport of the shared client of managers made from now on; none: libcurl's. Set
+    // before the first manager() call: the screen viewer serves its sample answers through one,
+    // tests their scripted transport.
+    static void setTransport(std::shared_ptr<kit::HttpTransport>);
+
     // Start-up wires the UI: the alert views, the opener of outside URLs and the forced rename.
     // The alerts are made on first use with the factory of that moment, so start-up installs it
     // before anything can show one. Without a factory (none installed, or none given) the alerts
@@ -89,9 +94,6 @@ private:
     friend class kit::TestHooks;
     // Drops the manager; the next manager() builds a fresh one.
     static void resetManager();
-    // The transport of the shared client of managers made from now on; none: libcurl's. Set
-    // before the first manager() call.
-    static void setTransport(std::shared_ptr<kit::HttpTransport>);
     // The alert factory that managers made from now on start with; none: alerts that show nothing.
     static void setInitialAlertViewFactory(ServiceAlertView::Factory);
 

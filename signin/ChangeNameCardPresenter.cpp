@@ -81,7 +81,7 @@ void ChangeNameCardPresenter::sendName(const std::shared_ptr<ChangeNamePresentVi
             presenter->setButtonsEnabled(*card, true);
     };
     request->request(
-        [idle, card, name](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
+        [idle, card, name](const std::shared_ptr<kit::HttpOperation>&) {
             idle();
             auto& manager = NetworkManager::manager();
             if (auto& session = manager.session()) {
@@ -91,9 +91,9 @@ void ChangeNameCardPresenter::sendName(const std::shared_ptr<ChangeNamePresentVi
             }
             card->dismissAnimated(true);
         },
-        [idle, card](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+        [idle, card](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
             idle();
-            card->setErrorString(error ? error->message : std::optional<std::string>());
+            card->setErrorString(outcome.message());
         });
     card->submitButton().setTitle(std::nullopt, kit::ControlStateNormal);
     card->indicatorView().startAnimating();

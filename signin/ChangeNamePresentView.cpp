@@ -95,10 +95,9 @@ ChangeNamePresentView::ChangeNamePresentView()
     tap->addTarget(this, KIT_ACTION(&ChangeNamePresentView::dismissKeyboard));
     panel.addGestureRecognizer(tap);
 
-    auto& center = kit::NotificationCenter::defaultCenter();
-    m_keyboardObservers.push_back(center.addObserver(this, kit::KeyboardWillShowNotification, nullptr, [this](const kit::Notification& n) { keyboardWillShow(n); }));
-    m_keyboardObservers.push_back(center.addObserver(this, kit::KeyboardWillChangeFrameNotification, nullptr, [this](const kit::Notification& n) { keyboardWillChange(n); }));
-    m_keyboardObservers.push_back(center.addObserver(this, kit::KeyboardWillHideNotification, nullptr, [this](const kit::Notification& n) { keyboardWillHide(n); }));
+    m_keyboardObservations.observe(kit::KeyboardWillShowNotification, [this](const kit::Notification& n) { keyboardWillShow(n); });
+    m_keyboardObservations.observe(kit::KeyboardWillChangeFrameNotification, [this](const kit::Notification& n) { keyboardWillChange(n); });
+    m_keyboardObservations.observe(kit::KeyboardWillHideNotification, [this](const kit::Notification& n) { keyboardWillHide(n); });
 }
 
 ChangeNamePresentView::~ChangeNamePresentView() = default;

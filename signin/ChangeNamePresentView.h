@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/base/NotificationCenter.h"
+#include "kit/base/Observations.h"
 #include "ui/BasePresentView.h"
 
 #include <memory>
@@ -77,5 +77,5 @@ private:
     std::optional<std::string> m_errorString;
     bool m_keyboardHidden = true;
     // The keyboard observations live exactly as long as the card.
-    std::vector<kit::ObserverToken> m_keyboardObservers;
+    kit::Observations m_keyboardObservations;
 };

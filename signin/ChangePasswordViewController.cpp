@@ -182,16 +182,22 @@ void ChangePasswordViewController::doneButtonClick(kit::Control*)
     m_sending = true;
     std::weak_ptr weak = sharedAs<ChangePasswordViewController>();
     auto operation = request->request(
-        [self = sharedAs<ChangePasswordViewController>()](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
-            self->m_sending = false;
-            self->sharedHudWithErrorText(kit::localizedString("change_password_success"), [self] { self->navigationBackAction(nullptr); });
-        },
-        [weak](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+        [weak](const std::shared_ptr<kit::HttpOperation>&) {
             auto self = weak.lock();
             if (!self)
                 return;
             self->m_sending = false;
-            self->sharedHudWithError(error, nullptr);
+            self->sharedHudWithErrorText(kit::localizedString("change_password_success"), [weak] {
+                if (auto screen = weak.lock())
+                    screen->navigationBackAction(nullptr);
+            });
+        },
+        [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_sending = false;
+            self->sharedHudWithError(outcome, nullptr);
         });
     sharedHudWithOperation(operation);
 }

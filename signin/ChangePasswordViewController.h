@@ -13,8 +13,8 @@ class TextInputCell;
 // differ from the current one before ReqChangePassword is sent. Success shows a notice and goes
 // back once it has hidden; the session is not touched.
 //
-// Lifetime: the success handler holds the screen until the notice has hidden; the three fields are
-// emptied when the screen is left. One request at a time: "done" starts nothing while one runs.
+// Lifetime: the handlers hold the screen weakly (a screen that is left hears nothing); the three
+// fields are emptied when the screen is left. One request at a time: "done" starts nothing while one runs.
 // Main thread.
 class ChangePasswordViewController : public BaseTableViewController, public kit::TextFieldDelegate {
 public:

@@ -6,18 +6,17 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/Screen.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TapGestureRecognizer.h"
 #include "ui/ColorAdditional.h"
 #include "ui/FontAdditional.h"
 #include "ui/LargeClickZoneButton.h"
+#include "ui/ScreenSize.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr double ShortScreenHeight = 480;
 constexpr double CloseLeft = 18;
 constexpr double CloseTop = 35;
 constexpr double HolderHeight = 152;
@@ -117,7 +116,7 @@ LoginView::LoginView()
 
 bool LoginView::isShortScreen()
 {
-    return kit::Screen::mainScreen().bounds().height() == ShortScreenHeight;
+    return ScreenSize::isShortest();
 }
 
 double LoginView::holderRestTop()

@@ -96,19 +96,12 @@ void LoginViewController::viewWillDisappear(bool animated)
 void LoginViewController::viewDidAppear(bool animated)
 {
     BaseHudViewController::viewDidAppear(animated);
-    // The observations end with the tokens: when the screen disappears, or with the screen.
-    auto& center = kit::NotificationCenter::defaultCenter();
-    m_keyboardObservers.push_back(center.addObserver(this, kit::KeyboardWillShowNotification, nullptr, [this](const kit::Notification&) { loginView().moveUp(); }));
-    m_keyboardObservers.push_back(center.addObserver(this, kit::KeyboardWillHideNotification, nullptr, [this](const kit::Notification&) {
+    // Made once appeared, so they end once the screen has disappeared.
+    observeWhileVisible(kit::KeyboardWillShowNotification, [this](const kit::Notification&) { loginView().moveUp(); });
+    observeWhileVisible(kit::KeyboardWillHideNotification, [this](const kit::Notification&) {
         loginView().moveDown();
         setCellImages(false);
-    }));
-}
-
-void LoginViewController::viewDidDisappear(bool animated)
-{
-    BaseHudViewController::viewDidDisappear(animated);
-    m_keyboardObservers.clear();
+    });
 }
 
 void LoginViewController::navigationBackAction(kit::Control*)
@@ -182,8 +175,11 @@ void LoginViewController::loginButtonClick(kit::Control*)
         return;
     m_loggingIn = true;
     view()->endEditing(true);
-    // The delay holds the screen; it lives as long as the app anyway.
-    kit::RunLoop::main().afterDelay(SubmitDelay, [self = sharedAs<LoginViewController>()] { self->doLogin(); });
+    std::weak_ptr weak = sharedAs<LoginViewController>();
+    kit::RunLoop::main().afterDelay(SubmitDelay, [weak] {
+        if (auto self = weak.lock())
+            self->doLogin();
+    });
 }
 
 void LoginViewController::doLogin()
@@ -195,19 +191,19 @@ void LoginViewController::doLogin()
     request->setPassword(password ? password->textField().text() : std::string());
     std::weak_ptr self = sharedAs<LoginViewController>();
     request->request(
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
+        [self](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResUserSession>&) {
             auto screen = self.lock();
             if (!screen)
                 return;
             screen->finishLogin();
             screen->navigationBackAction(nullptr);
         },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
             auto screen = self.lock();
             if (!screen)
                 return;
             screen->finishLogin();
-            screen->sharedHudWithError(error, nullptr);
+            screen->sharedHudWithError(outcome, nullptr);
         });
     SignInForm::setWaiting(loginView().loginButton(), loginView().indicatorView(), true, kit::localizedString("login"));
 }

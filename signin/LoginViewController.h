@@ -46,7 +46,6 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
     // Empties both fields and dismisses the screen with everything pushed on it.
     void navigationBackAction(kit::Control* sender) override;
 
@@ -77,6 +76,5 @@ private:
     std::weak_ptr<kit::ViewController> m_masterViewController;
     std::weak_ptr<TextInputCell> m_accountCell;
     std::weak_ptr<TextInputCell> m_passwordCell;
-    std::vector<kit::ObserverToken> m_keyboardObservers;
     bool m_loggingIn = false;
 };

@@ -124,9 +124,16 @@ void RegisterViewController::doGetVerifyCode()
 {
     auto request = std::make_shared<ReqGetVerifyCode>();
     request->setMobile(textOf(m_accountCell));
-    auto self = sharedAs<RegisterViewController>();
-    request->request([self](const std::shared_ptr<kit::HttpOperation>&, const std::any&) { self->codeRequestSucceeded(); },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) { self->codeRequestFailed(error); });
+    std::weak_ptr weak = sharedAs<RegisterViewController>();
+    request->request(
+        [weak](const std::shared_ptr<kit::HttpOperation>&) {
+            if (auto self = weak.lock())
+                self->codeRequestSucceeded();
+        },
+        [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            if (auto self = weak.lock())
+                self->codeRequestFailed(outcome);
+        });
     setWaiting(true);
 }
 
@@ -140,23 +147,28 @@ void RegisterViewController::doRegister()
     if (m_isBandAccount)
         request->setUuid(NetworkManager::manager().youkeUUID());
     auto login = LoginViewController::sharedInstance();
-    auto self = sharedAs<RegisterViewController>();
+    std::weak_ptr weak = sharedAs<RegisterViewController>();
     bool band = m_isBandAccount;
     request->request(
-        [self, login, band](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
-            self->setWaiting(false);
-            auto* navigation = self->navigationController();
-            if (navigation && navigation->viewControllers().back().get() == self.get())
-                navigation->popViewControllerAnimated(false);
-            // Closes the login screen when the form was opened from it; otherwise it is not shown
-            // and only its (empty) fields are emptied.
+        [weak, login, band](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResUserSession>&) {
+            if (auto self = weak.lock()) {
+                self->setWaiting(false);
+                auto* navigation = self->navigationController();
+                if (navigation && navigation->viewControllers().back().get() == self.get())
+                    navigation->popViewControllerAnimated(false);
+            }
+            // The account is made and logged in, also when the form has been left: the login
+            // screen closes when the form was opened from it (otherwise it is not shown and only
+            // its empty fields are emptied), and the guest UUID is forgotten.
             login->navigationBackAction(nullptr);
             if (band)
                 NetworkManager::manager().deleteYoukeUUID();
         },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
-            self->setWaiting(false);
-            self->sharedHudWithError(error, nullptr);
+        [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            if (auto self = weak.lock()) {
+                self->setWaiting(false);
+                self->sharedHudWithError(outcome, nullptr);
+            }
         });
     setWaiting(true);
 }

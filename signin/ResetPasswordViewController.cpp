@@ -30,6 +30,12 @@ enum Row : long {
 
 }
 
+ResetPasswordViewController::~ResetPasswordViewController()
+{
+    if (m_updateTimer)
+        m_updateTimer->invalidate();
+}
+
 LoginView& ResetPasswordViewController::formView() const
 {
     return static_cast<LoginView&>(*const_cast<ResetPasswordViewController*>(this)->view());
@@ -92,19 +98,17 @@ void ResetPasswordViewController::viewWillDisappear(bool animated)
 void ResetPasswordViewController::viewDidAppear(bool animated)
 {
     BaseHudViewController::viewDidAppear(animated);
-    // The observations end with the tokens: when the form disappears, or with the form.
-    auto& center = kit::NotificationCenter::defaultCenter();
-    m_keyboardObservers.push_back(center.addObserver(this, kit::KeyboardWillShowNotification, nullptr, [this](const kit::Notification&) { formView().moveUp(); }));
-    m_keyboardObservers.push_back(center.addObserver(this, kit::KeyboardWillHideNotification, nullptr, [this](const kit::Notification&) {
+    // Made once appeared, so they end once the form has disappeared.
+    observeWhileVisible(kit::KeyboardWillShowNotification, [this](const kit::Notification&) { formView().moveUp(); });
+    observeWhileVisible(kit::KeyboardWillHideNotification, [this](const kit::Notification&) {
         formView().moveDown();
         setCellImages(false);
-    }));
+    });
 }
 
 void ResetPasswordViewController::viewDidDisappear(bool animated)
 {
     BaseHudViewController::viewDidDisappear(animated);
-    m_keyboardObservers.clear();
     // Left for good (popped, or its stack dismissed) rather than covered by a pushed screen: the
     // countdown and the handlers may keep the form alive a while, but not the password.
     auto* navigation = navigationController();
@@ -217,15 +221,25 @@ void ResetPasswordViewController::getVerifyCodeButtonClick(kit::Control*)
     // Closed to touches from now until the code request fails or the countdown ends.
     code->getVerifyCodeButton().setUserInteractionEnabled(false);
     view()->endEditing(true);
-    kit::RunLoop::main().afterDelay(SubmitDelay, [self = sharedAs<ResetPasswordViewController>()] { self->doGetVerifyCode(); });
+    std::weak_ptr weak = sharedAs<ResetPasswordViewController>();
+    kit::RunLoop::main().afterDelay(SubmitDelay, [weak] {
+        if (auto self = weak.lock())
+            self->doGetVerifyCode();
+    });
 }
 
 void ResetPasswordViewController::doGetVerifyCode()
 {
     auto account = textOf(m_accountCell);
-    auto self = sharedAs<ResetPasswordViewController>();
-    auto success = [self](const std::shared_ptr<kit::HttpOperation>&, const std::any&) { self->codeRequestSucceeded(); };
-    auto failure = [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) { self->codeRequestFailed(error); };
+    std::weak_ptr weak = sharedAs<ResetPasswordViewController>();
+    auto success = [weak](const std::shared_ptr<kit::HttpOperation>&) {
+        if (auto self = weak.lock())
+            self->codeRequestSucceeded();
+    };
+    auto failure = [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+        if (auto self = weak.lock())
+            self->codeRequestFailed(outcome);
+    };
     if (m_isBandMobile) {
         auto request = std::make_shared<ReqBandMobile>();
         request->setMobile(account);
@@ -253,14 +267,20 @@ void ResetPasswordViewController::codeRequestSucceeded()
     button.setTitle(std::to_string(m_countDown), kit::ControlStateNormal);
     if (m_updateTimer)
         m_updateTimer->invalidate();
-    // The timer holds the form until the countdown ends, also after the form has been left.
-    m_updateTimer = kit::RunLoop::main().scheduleTimer(TickInterval, true, [self = sharedAs<ResetPasswordViewController>()](kit::Timer&) { self->updateGetVerifyButton(); });
+    // The timer holds the form weakly and stops with it.
+    std::weak_ptr weak = sharedAs<ResetPasswordViewController>();
+    m_updateTimer = kit::RunLoop::main().scheduleTimer(TickInterval, true, [weak](kit::Timer& timer) {
+        if (auto self = weak.lock())
+            self->updateGetVerifyButton();
+        else
+            timer.invalidate();
+    });
 }
 
-void ResetPasswordViewController::codeRequestFailed(const std::optional<kit::Error>& error)
+void ResetPasswordViewController::codeRequestFailed(const RequestOutcome& outcome)
 {
     setWaiting(false);
-    sharedHudWithError(error, nullptr);
+    sharedHudWithError(outcome, nullptr);
     if (auto code = m_verifyCodeCell.lock())
         code->getVerifyCodeButton().setUserInteractionEnabled(true);
 }
@@ -273,8 +293,6 @@ void ResetPasswordViewController::updateGetVerifyButton()
         code->getVerifyCodeButton().setTitle(std::to_string(m_countDown), kit::ControlStateNormal);
     if (m_countDown > 0)
         return;
-    // Invalidating releases the timer's hold on the form; the form itself is still held by the
-    // caller of this tick.
     if (m_updateTimer) {
         m_updateTimer->invalidate();
         m_updateTimer = nullptr;
@@ -308,7 +326,11 @@ void ResetPasswordViewController::beginSubmit()
         return;
     m_waiting = true;
     view()->endEditing(true);
-    kit::RunLoop::main().afterDelay(SubmitDelay, [self = sharedAs<ResetPasswordViewController>()] { self->doRegister(); });
+    std::weak_ptr weak = sharedAs<ResetPasswordViewController>();
+    kit::RunLoop::main().afterDelay(SubmitDelay, [weak] {
+        if (auto self = weak.lock())
+            self->doRegister();
+    });
 }
 
 namespace {
@@ -328,31 +350,32 @@ void ResetPasswordViewController::doRegister()
     auto account = textOf(m_accountCell);
     auto code = textOf(m_verifyCodeCell);
     auto password = textOf(m_passwordCell);
-    auto self = sharedAs<ResetPasswordViewController>();
+    std::weak_ptr weak = sharedAs<ResetPasswordViewController>();
     bool binding = m_isBandMobile || m_isBandEmail;
-    auto success = [self, binding](const std::shared_ptr<kit::HttpOperation>&, const std::any&) {
-        if (!binding) {
+    // Waiting ends and the form leaves, if it is still there.
+    auto leave = [weak] {
+        if (auto self = weak.lock()) {
             self->setWaiting(false);
             popForm(*self);
+        }
+    };
+    auto success = [weak, binding, leave](const std::shared_ptr<kit::HttpOperation>&) {
+        if (!binding) {
+            leave();
             return;
         }
-        // The binding stands; the session on the phone learns of it by a renewal. The spinner
-        // keeps running until that has answered.
-        NetworkManager::manager().refreshSession(
-            [self] {
-                self->setWaiting(false);
-                popForm(*self);
-            },
-            [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) {
-                self->sharedHudWithErrorText(kit::localizedString("band_success_refresh_failed"), [self] {
-                    self->setWaiting(false);
-                    popForm(*self);
-                });
-            });
+        // The binding stands; the session on the phone learns of it by a renewal, also when the
+        // form has been left. The spinner keeps running until that has answered.
+        NetworkManager::manager().refreshSession(leave, [weak, leave](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) {
+            if (auto self = weak.lock())
+                self->sharedHudWithErrorText(kit::localizedString("band_success_refresh_failed"), leave);
+        });
     };
-    auto failure = [self](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
-        self->setWaiting(false);
-        self->sharedHudWithError(error, nullptr);
+    auto failure = [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+        if (auto self = weak.lock()) {
+            self->setWaiting(false);
+            self->sharedHudWithError(outcome, nullptr);
+        }
     };
     if (m_isBandMobile) {
         auto request = std::make_shared<ReqBandMobile>();

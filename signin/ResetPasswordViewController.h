@@ -27,9 +27,9 @@ class VerifyCodeTextInputCell;
 // get-code button is ready (red, takes taps), requesting (from the tap to the answer) or counting
 // (grey, 60 down to 1, once a second) for 60 ticks after a code was sent.
 //
-// Lifetime: the delays, the handlers and the countdown timer hold the screen, so a popped form keeps
-// living until they end (the countdown up to 60 s); its password field is emptied when it is left.
-// Main thread.
+// Lifetime: the delays, the handlers and the countdown timer hold the form weakly, so a form that is
+// left is released at once and its late answers and ticks do nothing (a binding's renewal of the
+// session still runs); its password field is emptied when it is left. Main thread.
 class ResetPasswordViewController : public BaseHudViewController,
                                     public kit::TableViewDataSource,
                                     public kit::TableViewDelegate,
@@ -40,6 +40,10 @@ public:
     static constexpr long CountDownTicks = 60;
     static constexpr double TickInterval = 1.0;
     static constexpr double SubmitDelay = 0.25;
+
+    ResetPasswordViewController() = default;
+    // Stops the countdown.
+    ~ResetPasswordViewController() override;
 
     bool isBandMobile() const { return m_isBandMobile; }
     void setIsBandMobile(bool band) { m_isBandMobile = band; }
@@ -96,7 +100,7 @@ protected:
     // The code request's outcome: the countdown starts, or the button is ready again and the error
     // shows.
     void codeRequestSucceeded();
-    void codeRequestFailed(const std::optional<kit::Error>&);
+    void codeRequestFailed(const RequestOutcome&);
     // Empties the form's password fields.
     virtual void clearPasswordFields();
     // Text of a row's field, empty without the row.
@@ -117,6 +121,5 @@ private:
     bool m_isBandEmail = false;
     long m_countDown = CountDownTicks;
     std::shared_ptr<kit::Timer> m_updateTimer;
-    std::vector<kit::ObserverToken> m_keyboardObservers;
     bool m_waiting = false;
 };

@@ -1,14 +1,23 @@
 #include "standin/Server.h"
 
+#include "standin/ConnectionStream.h"
+#include "standin/HttpConnections.h"
+#include "standin/StateReader.h"
 #include "standin/core/WireDecoding.h"
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace standin {
 
@@ -19,6 +28,36 @@ const char* kStateFile = "standin-state.json";
 const char* kUnavailablePage = "<!DOCTYPE html>\n<html><head><title>503 Service Unavailable</title></head>"
                                "<body><h1>503 Service Unavailable</h1><p>The service is busy. Please try again "
                                "later.</p></body></html>\n";
+
+// Reads the whole state file into `text`. None when it was read; an empty problem when there is no
+// file; else what is wrong (a folder or another kind of file, an error of the system).
+std::optional<std::string> readStateFile(const std::filesystem::path& file, std::string& text)
+{
+    // Not blocking, so that a FIFO in its place is refused rather than waited on.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
+    struct FileCloser {
+        int fd;
+        ~FileCloser() { ::close(fd); }
+    } closer { fd };
+    struct stat info { };
+    if (::fstat(fd, &info) != 0)
+        return std::string(std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return std::string("it is not a regular file");
+    char buffer[65536];
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return std::string(std::strerror(errno));
+        if (count == 0)
+            return std::nullopt;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+}
 
 // The gzip form of `bytes`; null when compression fails.
 std::shared_ptr<const std::string> gzip(const std::string& bytes)
@@ -51,50 +90,53 @@ Answer faultAnswer(Faults::Kind kind)
 
 } // namespace
 
-// The HTTP front end: one catch-all route per method that decodes the call and hands it to dispatch.
+// The HTTP front end: connections wait for their request heads in HttpConnections' waiting room;
+// a worker then runs cpp-httplib's request processing on the connection, whose one catch-all route
+// per method decodes the call and hands it to dispatch.
 class Server::Http {
 public:
+    // A worker waits this long for each further part of a body, or for the client to take the answer.
+    static constexpr double ReadTimeout = 5.0;
+    static constexpr double WriteTimeout = 5.0;
+    // The largest body taken (a news post carries its pictures as Base64 text).
+    static constexpr std::size_t PayloadLimit = 64 * 1024 * 1024;
+
     explicit Http(Server& owner)
         : m_owner(owner)
+        , m_connections(connectionOptions(owner.m_options), [this](HttpConnections::Connection& connection) { return serveOne(connection); })
     {
-        // Enough threads for every keep-alive connection of a benchmark's clients and the app.
-        m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-        m_server.set_keep_alive_max_count(100000);
-        // Small answers go out at once rather than waiting for the client's delayed
-        // acknowledgement of the header segment.
-        m_server.set_tcp_nodelay(true);
-        m_server.set_payload_max_length(64 * 1024 * 1024);
-        m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        m_router.set_payload_max_length(PayloadLimit);
+        // What the answers' "Keep-Alive" head tells clients: the connections' own limits.
+        m_router.set_keep_alive_max_count(100000);
+        m_router.set_keep_alive_timeout(static_cast<time_t>(std::max(1.0, std::floor(owner.m_options.headDeadline))));
+        m_router.set_pre_routing_handler(checkLength);
+        m_router.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             serve(request, response, nullptr);
         });
         // POST bodies are read by the handler itself: the library's own reading refuses form
         // bodies over 8 KB, and a news post carries its pictures as Base64 text in the form.
-        m_server.Post(".*", [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) { serve(request, response, &reader); });
+        m_router.Post(".*", [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) { serve(request, response, &reader); });
     }
+    ~Http() { stop(); }
 
-    int bind(const std::string& host, int port)
-    {
-        if (port == 0)
-            return m_server.bind_to_any_port(host);
-        return m_server.bind_to_port(host, port) ? port : 0;
-    }
+    int bind(const std::string& host, int port) { return m_connections.bind(host, port); }
 
     void startThread()
     {
         m_thread = std::thread([this] {
-            m_server.listen_after_bind();
+            m_connections.run();
             m_ended = true;
         });
-        // stop() only reaches an accept loop that has begun, so wait until it runs.
-        while (!m_server.is_running() && !m_ended)
+        // stop() only reaches a loop that has begun, so wait until it runs.
+        while (!m_connections.isRunning() && !m_ended)
             std::this_thread::yield();
     }
 
-    bool listenHere() { return m_server.listen_after_bind(); }
+    bool listenHere() { return m_connections.run(); }
 
     void stop()
     {
-        m_server.stop();
+        m_connections.stop();
         if (m_thread.joinable())
             m_thread.join();
     }
@@ -109,9 +151,12 @@ private:
                 call.headers[name] = request.get_header_value(name);
         }
         core::WireDecoding::decodeTarget(request.target, call);
+        // A call is made only of a body read in full: one cut short or over the limit is refused
+        // rather than handled with the parameters that happened to arrive.
+        bool whole = true;
         if (reader && request.is_multipart_form_data()) {
             std::vector<httplib::MultipartFormData> parts;
-            (*reader)(
+            whole = (*reader)(
                 [&](const httplib::MultipartFormData& part) {
                     parts.push_back(part);
                     return true;
@@ -129,16 +174,18 @@ private:
             }
         } else if (reader) {
             std::string body;
-            (*reader)([&](const char* data, std::size_t length) {
+            whole = (*reader)([&](const char* data, std::size_t length) {
                 body.append(data, length);
                 return true;
             });
             core::WireDecoding::decodeForm(body, call.params);
         }
+        if (!whole) {
+            refuseBody(request, response);
+            return;
+        }
         Answer answer = m_owner.dispatch(std::move(call));
         response.status = answer.httpStatus;
-        if (!m_owner.m_options.keepAlive)
-            response.set_header("Connection", "close");
         if (answer.kind == Answer::Kind::Raw) {
             if (answer.gzipBody && request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
                 // Compressed once when the answer was kept; the library compresses only content
@@ -154,8 +201,69 @@ private:
         }
     }
 
+    // The answer to a body that was not read in full: 413 when its declared length is over the
+    // limit, else 400 (cut short, or not in the form it claims). The connection closes after it.
+    void refuseBody(const httplib::Request& request, httplib::Response& response) const
+    {
+        auto declared = request.get_header_value("Content-Length");
+        bool overLimit = declared.size() > 12 || (!declared.empty() && std::stoull(declared) > PayloadLimit);
+        Answer answer = overLimit ? tooLong() : Answer::failure(400, "The body could not be read in full", 400);
+        response.status = answer.httpStatus;
+        response.set_header("Connection", "close");
+        response.set_content(answer.serialise(), "application/json; charset=utf-8");
+    }
+
+    // Refuses, before any of the body is read, a request whose "Content-Length" is not one plain
+    // number, or is over the limit (the library would otherwise read the whole body to skip it).
+    static httplib::Server::HandlerResponse checkLength(const httplib::Request& request, httplib::Response& response)
+    {
+        auto count = request.get_header_value_count("Content-Length");
+        if (count == 0)
+            return httplib::Server::HandlerResponse::Unhandled;
+        auto value = request.get_header_value("Content-Length");
+        bool digits = count == 1 && !value.empty() && value.size() <= 12
+            && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+        std::optional<Answer> refusal;
+        if (!digits)
+            refusal = Answer::failure(400, "Content-Length must be one whole number", 400);
+        else if (std::stoull(value) > PayloadLimit)
+            refusal = tooLong();
+        if (!refusal)
+            return httplib::Server::HandlerResponse::Unhandled;
+        response.status = refusal->httpStatus;
+        response.set_header("Connection", "close");
+        response.set_content(refusal->serialise(), "application/json; charset=utf-8");
+        return httplib::Server::HandlerResponse::Handled;
+    }
+
+    static Answer tooLong() { return Answer::failure(413, "The body is larger than " + std::to_string(PayloadLimit) + " bytes", 413); }
+
+    static HttpConnections::Options connectionOptions(const ServerOptions& options)
+    {
+        HttpConnections::Options out;
+        out.headDeadline = options.headDeadline;
+        return out;
+    }
+
+    // One request on the connection; whether the connection may stay open.
+    bool serveOne(HttpConnections::Connection& connection)
+    {
+        bool keepAlive = m_owner.m_options.keepAlive;
+        ConnectionStream stream(connection, ReadTimeout, WriteTimeout);
+        bool clientCloses = false;
+        bool answered = m_router.process_request(stream, !keepAlive, clientCloses, nullptr);
+        return answered && keepAlive && !clientCloses && !stream.answerClosesConnection();
+    }
+
+    // cpp-httplib's server, used for its request processing and routing only.
+    class Router : public httplib::Server {
+    public:
+        using httplib::Server::process_request;
+    };
+
     Server& m_owner;
-    httplib::Server m_server;
+    Router m_router;
+    HttpConnections m_connections;
     std::thread m_thread;
     std::atomic<bool> m_ended = false;
 };
@@ -180,26 +288,34 @@ void Server::addModuleImpl(std::unique_ptr<Module> module)
     m_modules.push_back(std::move(module));
 }
 
-void Server::prepare()
+bool Server::prepare()
 {
     if (m_prepared)
-        return;
+        return m_stateProblem.empty();
     m_prepared = true;
     for (auto& module : m_modules)
         module->registerOperations(m_operations);
-    load();
+    if (auto problem = load()) {
+        // Nothing is served and nothing saved, so the file stays as it is for its owner to mend.
+        m_stateProblem = *problem;
+        m_failure = *problem;
+        return false;
+    }
     m_lastAdvance = m_clock.now();
     std::unique_lock lock(m_world);
     for (auto& module : m_modules)
         module->advance(m_clock);
+    return true;
 }
 
 int Server::start()
 {
-    prepare();
+    if (!prepare())
+        return 0;
     m_http = std::make_unique<Http>(*this);
     m_port = m_http->bind(m_options.host, m_options.port);
     if (m_port <= 0) {
+        m_failure = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
         m_http.reset();
         return 0;
     }
@@ -210,11 +326,14 @@ int Server::start()
 
 bool Server::run()
 {
-    prepare();
+    if (!prepare())
+        return false;
     m_http = std::make_unique<Http>(*this);
     m_port = m_http->bind(m_options.host, m_options.port);
-    if (m_port <= 0)
+    if (m_port <= 0) {
+        m_failure = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
         return false;
+    }
     m_context.setRoot("http://" + m_options.host + ":" + std::to_string(m_port));
     say("kaxolin-standin listening on " + root() + "/");
     return m_http->listenHere();
@@ -264,8 +383,8 @@ void Server::advance()
 
 Answer Server::dispatch(Call call)
 {
-    if (!m_prepared)
-        prepare();
+    if (!prepare())
+        return Answer::failure(503, m_stateProblem, 503);
     if (call.version.empty()) {
         auto [resource, rest] = m_operations.findResource(call.path);
         if (!resource || call.httpMethod == "POST")
@@ -273,7 +392,7 @@ Answer Server::dispatch(Call call)
         call.path = rest;
         call.now = m_clock.now();
         std::shared_lock lock(m_world);
-        return resource->handler(call);
+        return runHandler(*resource, call);
     }
     const Operation* operation = m_operations.find(call.version, call.path);
     if (!operation)
@@ -285,16 +404,19 @@ Answer Server::dispatch(Call call)
     return checkedCall(*operation, call);
 }
 
+Answer Server::runHandler(const Operation& operation, const Call& call) const
+{
+    try {
+        return operation.handler(call);
+    } catch (const std::exception& error) {
+        std::string address = call.version.empty() ? call.path : call.version + "/" + call.path;
+        say("handler of " + address + " failed: " + error.what());
+        return Answer::failure(500, "Internal error", 500);
+    }
+}
+
 Answer Server::checkedCall(const Operation& operation, Call& call)
 {
-    auto runHandler = [&]() -> Answer {
-        try {
-            return operation.handler(call);
-        } catch (const std::exception& error) {
-            say(std::string("handler of ") + call.version + "/" + call.path + " failed: " + error.what());
-            return Answer::failure(500, "Internal error", 500);
-        }
-    };
     auto checkToken = [&]() -> std::optional<Answer> {
         auto token = call.params.find("token");
         if (token == call.params.end()) {
@@ -320,21 +442,31 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         if (auto refused = checkToken())
             return *refused;
         if (!m_options.answerCache)
-            return runHandler();
+            return runHandler(operation, call);
         std::string key = cacheKey(call);
         if (auto kept = cachedAnswer(key, call.now))
             return *kept;
-        Answer answer = runHandler();
+        Answer answer = runHandler(operation, call);
         keepAnswer(key, call.now, answer);
         return answer;
     }
-    std::unique_lock lock(m_world);
-    ++m_generation;
-    if (auto refused = checkToken())
-        return *refused;
-    Answer answer = runHandler();
-    if (answer.kind != Answer::Kind::Failure && !m_options.dataDir.empty())
-        saveLocked();
+    Answer answer;
+    std::optional<nlohmann::json> state;
+    std::uint64_t sequence = 0;
+    {
+        std::unique_lock lock(m_world);
+        ++m_generation;
+        if (auto refused = checkToken())
+            return *refused;
+        answer = runHandler(operation, call);
+        if (answer.kind != Answer::Kind::Failure && !m_options.dataDir.empty()) {
+            state = snapshot();
+            sequence = ++m_snapshots;
+        }
+    }
+    // Written after the lock is released, so that other calls do not wait for the disk.
+    if (state)
+        writeState(*state, sequence);
     return answer;
 }
 
@@ -388,62 +520,108 @@ void Server::keepAnswer(const std::string& key, double now, const Answer& answer
     m_cache.emplace(key, std::move(kept));
 }
 
-void Server::load()
+std::optional<std::string> Server::load()
 {
     if (m_options.dataDir.empty())
-        return;
-    std::ifstream in(m_options.dataDir / kStateFile);
-    if (!in)
-        return;
-    auto state = nlohmann::json::parse(in, nullptr, false);
-    if (!state.is_object()) {
-        say("ignoring an unreadable state file in " + m_options.dataDir.string());
-        return;
+        return std::nullopt;
+    auto file = m_options.dataDir / kStateFile;
+    auto problem = [&](const std::string& what) {
+        return "cannot use the state file " + file.string() + ": " + what
+            + " (mend it, or move it away to start afresh)";
+    };
+    std::string text;
+    if (auto error = readStateFile(file, text)) {
+        if (error->empty())
+            return std::nullopt; // none yet
+        return problem(*error);
     }
-    std::unique_lock lock(m_world);
-    if (state.contains("users"))
-        m_users.fromJson(state["users"]);
-    if (state.contains("sessions"))
-        m_sessions.fromJson(state["sessions"]);
-    if (state.contains("modules") && state["modules"].is_object()) {
-        for (auto& module : m_modules) {
-            auto it = state["modules"].find(module->name());
-            if (it != state["modules"].end())
-                module->fromJson(*it);
+    nlohmann::json state;
+    try {
+        state = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        return problem("it is not JSON (byte " + std::to_string(error.byte) + ")");
+    }
+    try {
+        StateReader top(state);
+        top.requireObject();
+        std::unique_lock lock(m_world);
+        if (auto users = top.find("users"))
+            m_users.fromJson(*users);
+        if (auto sessions = top.find("sessions"))
+            m_sessions.fromJson(*sessions);
+        if (auto modules = top.find("modules")) {
+            for (auto& module : m_modules) {
+                auto part = modules->find(module->name());
+                if (!part)
+                    continue;
+                try {
+                    module->fromJson(part->json());
+                } catch (const StateError& error) {
+                    throw error.within(part->path());
+                } catch (const std::exception& error) {
+                    throw StateError(part->path(), std::string("cannot be read: ") + error.what());
+                }
+            }
         }
+    } catch (const StateError& error) {
+        return problem(error.what());
     }
+    return std::nullopt;
 }
 
 bool Server::save()
 {
-    std::unique_lock lock(m_world);
-    return saveLocked();
+    if (!prepare() || m_options.dataDir.empty())
+        return false;
+    nlohmann::json state;
+    std::uint64_t sequence = 0;
+    {
+        std::shared_lock lock(m_world);
+        state = snapshot();
+        sequence = ++m_snapshots;
+    }
+    return writeState(state, sequence);
 }
 
-bool Server::saveLocked()
+nlohmann::json Server::snapshot() const
 {
-    if (m_options.dataDir.empty())
-        return false;
     nlohmann::json state = { { "seed", m_options.seed }, { "users", m_users.toJson() },
         { "sessions", m_sessions.toJson() }, { "modules", nlohmann::json::object() } };
-    for (auto& module : m_modules)
+    for (const auto& module : m_modules)
         state["modules"][module->name()] = module->toJson();
+    return state;
+}
+
+bool Server::writeState(const nlohmann::json& state, std::uint64_t sequence)
+{
+    if (m_options.dataDir.empty() || !m_stateProblem.empty())
+        return false;
+    std::string text = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::lock_guard guard(m_saveMutex);
+    // Two changes may finish their writes out of order: a newer state on disk stays.
+    if (sequence <= m_written)
+        return true;
     std::error_code error;
     std::filesystem::create_directories(m_options.dataDir, error);
     auto target = m_options.dataDir / kStateFile;
     auto temporary = m_options.dataDir / (std::string(kStateFile) + ".tmp");
+    if (m_options.beforeStateWrite)
+        m_options.beforeStateWrite();
     {
-        std::ofstream out(temporary, std::ios::trunc);
+        std::ofstream out(temporary, std::ios::trunc | std::ios::binary);
         if (!out)
             return false;
-        out << state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        out << text;
         out.flush();
         if (!out)
             return false;
     }
     // The rename replaces the old file in one step, so a reader or a crash sees the old or the new.
     std::filesystem::rename(temporary, target, error);
-    return !error;
+    if (error)
+        return false;
+    m_written = sequence;
+    return true;
 }
 
 } // namespace standin

@@ -10,7 +10,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -34,11 +36,17 @@ struct ServerOptions {
     // Whether connections stay open between calls. Tests turn it off, so that stopping the server
     // does not wait for idle connections of the client to time out.
     bool keepAlive = true;
+    // Seconds a connection has to send a whole request head (from its opening, or from the answer
+    // before); a client that takes longer is cut off, and no slow client holds up other calls.
+    double headDeadline = 5.0;
     // Whether answers of operations that only read are kept and given again to the same call
     // (same operation, parameters but "request_time" and "token", and user) until the world
     // changes or the clock enters another second. The executable turns it on; tests that change
     // the world behind the server's back leave it off.
     bool answerCache = false;
+    // Tests: runs on the writing thread just before each write of the state file, so that a test
+    // can hold a write open and see what waits for it.
+    std::function<void()> beforeStateWrite;
 };
 
 // The stand-in of the service: routes each call to the operation its modules registered, in the
@@ -65,10 +73,16 @@ public:
     }
     Module* module(std::string_view name) const { return m_context.module(name); }
 
-    // Binds and serves on a background thread; returns the port, or 0 when binding failed.
+    // Binds and serves on a background thread; returns the port, or 0 when the state file cannot be
+    // used or binding failed (failure() says which).
     int start();
-    // Binds and serves on the calling thread until stop() (the executable).
+    // Binds and serves on the calling thread until stop() (the executable); false at once when the
+    // state file cannot be used or binding failed.
     bool run();
+    // Why start() or run() failed: a state file that is there but cannot be used (named, with the
+    // field at fault) or the address that could not be bound. Empty while all is well. A server whose
+    // state file cannot be used answers every call with 503 and never writes the file.
+    const std::string& failure() const { return m_failure; }
     void stop();
     int port() const { return m_port; }
     // "http://127.0.0.1:PORT"; the API root the app uses is root() + "/".
@@ -104,11 +118,20 @@ public:
 private:
     class Http;
     void addModuleImpl(std::unique_ptr<Module> module);
-    void prepare();
-    void load();
-    bool saveLocked();
+    // Registers the operations and restores the state; false when the state file cannot be used.
+    bool prepare();
+    // Restores the state from the data folder; the problem when a state file is there but cannot
+    // be used (not a regular file, unreadable, not JSON, a value not of its type).
+    std::optional<std::string> load();
+    // The state as the file keeps it; with the world lock held (shared is enough).
+    nlohmann::json snapshot() const;
+    // Writes a snapshot to the state file unless a newer one is there already; outside the world
+    // lock. False on failure.
+    bool writeState(const nlohmann::json& state, std::uint64_t sequence);
     void advanceIfDue();
     Answer checkedCall(const Operation& operation, Call& call);
+    // The handler's answer; a handler that throws answers 500 (operations and resources alike).
+    Answer runHandler(const Operation& operation, const Call& call) const;
     // The key of a reading call in the answer cache.
     static std::string cacheKey(const Call& call);
     std::optional<Answer> cachedAnswer(const std::string& key, double now);
@@ -126,6 +149,13 @@ private:
     std::mutex m_advanceMutex;
     double m_lastAdvance = 0;
     bool m_prepared = false;
+    std::string m_stateProblem; // set once by prepare(), read-only after
+    // Snapshots of the state are numbered as they are taken (under the world lock) and written in
+    // turn; an older one is never written over a newer.
+    std::atomic<std::uint64_t> m_snapshots = 0;
+    std::mutex m_saveMutex;
+    std::uint64_t m_written = 0; // the last snapshot written; guarded by m_saveMutex
+    std::string m_failure;
     // Bumped whenever the world may have changed (changing calls, advance, withWorld): cached
     // answers of an older generation are stale.
     std::atomic<std::uint64_t> m_generation = 0;

@@ -1,5 +1,7 @@
 #include "standin/Sessions.h"
 
+#include "standin/StateReader.h"
+
 #include <openssl/rand.h>
 
 #include <cmath>
@@ -103,22 +105,28 @@ nlohmann::json Sessions::toJson() const
     return list;
 }
 
-void Sessions::fromJson(const nlohmann::json& json)
+void Sessions::fromJson(const StateReader& state)
 {
-    if (!json.is_array())
-        return;
-    m_tokens.clear();
-    m_secrets.clear();
-    for (const auto& item : json) {
-        if (!item.is_object())
-            continue;
-        std::string token = item.value("token", std::string());
-        std::string secret = item.value("secret", std::string());
-        if (token.empty() || secret.empty())
-            continue;
-        m_tokens[token] = Entry { item.value("user_id", std::int64_t { 0 }), secret, item.value("expires", 0.0) };
-        m_secrets[secret] = token;
+    std::map<std::string, Entry, std::less<>> tokens;
+    std::map<std::string, std::string, std::less<>> secrets;
+    for (const auto& item : state.elements()) {
+        auto token = item["token"];
+        auto secret = item["secret"];
+        std::string tokenText = token.text();
+        std::string secretText = secret.text();
+        if (tokenText.empty())
+            token.fail("must not be empty");
+        if (secretText.empty())
+            secret.fail("must not be empty");
+        if (tokens.contains(tokenText))
+            token.fail("is given twice");
+        if (secrets.contains(secretText))
+            secret.fail("is given twice");
+        tokens[tokenText] = Entry { item["user_id"].integer(), secretText, item.number("expires", 0.0) };
+        secrets[secretText] = tokenText;
     }
+    m_tokens = std::move(tokens);
+    m_secrets = std::move(secrets);
 }
 
 } // namespace standin

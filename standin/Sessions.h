@@ -10,6 +10,8 @@
 
 namespace standin {
 
+class StateReader;
+
 // The access tokens handed out at sign-in. A token is valid until its expiry; its renewal secret
 // gets a fresh token ("user/revoke_token") for as long as the user stays signed in. Guarded by the
 // server's world lock.
@@ -48,7 +50,8 @@ public:
     static nlohmann::json accessJson(const Access& access);
 
     nlohmann::json toJson() const;
-    void fromJson(const nlohmann::json&);
+    // Replaces every token with what toJson() wrote; throws StateError for a value not of its type.
+    void fromJson(const StateReader&);
 
 private:
     struct Entry {

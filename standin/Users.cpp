@@ -1,6 +1,7 @@
 #include "standin/Users.h"
 
 #include "standin/Random.h"
+#include "standin/StateReader.h"
 
 #include <algorithm>
 
@@ -162,36 +163,35 @@ nlohmann::json Users::toJson() const
     return { { "next_id", m_nextId }, { "users", list } };
 }
 
-void Users::fromJson(const nlohmann::json& json)
+void Users::fromJson(const StateReader& state)
 {
-    if (!json.is_object() || !json.contains("users") || !json["users"].is_array())
-        return;
-    m_users.clear();
-    for (const auto& item : json["users"]) {
-        if (!item.is_object())
-            continue;
+    std::map<std::int64_t, User> users;
+    for (const auto& item : state["users"].elements()) {
         User user;
-        user.id = item.value("id", std::int64_t { 0 });
+        auto id = item["id"];
+        user.id = id.integer();
         if (user.id <= 0)
-            continue;
-        user.userName = item.value("username", std::string());
-        user.photoPath = item.value("photo", std::string());
-        user.mobile = item.value("mobile", std::string());
-        user.email = item.value("email", std::string());
-        user.password = item.value("password", std::string());
-        user.guest = item.value("guest", false);
-        user.uuid = item.value("uuid", std::string());
-        user.coins = item.value("coins", std::int64_t { 0 });
-        user.nameGenerated = item.value("name_generated", false);
-        user.checkInDay = item.value("check_in_day", std::int64_t { 0 });
-        user.pushOnFollowed = item.value("push_on_followed", false);
-        user.createdAt = item.value("created_at", 0.0);
-        m_users[user.id] = std::move(user);
+            id.fail("must be above 0");
+        if (users.contains(user.id))
+            id.fail("is given to two users");
+        user.userName = item.text("username", {});
+        user.photoPath = item.text("photo", {});
+        user.mobile = item.text("mobile", {});
+        user.email = item.text("email", {});
+        user.password = item.text("password", {});
+        user.guest = item.boolean("guest", false);
+        user.uuid = item.text("uuid", {});
+        user.coins = item.integer("coins", 0);
+        user.nameGenerated = item.boolean("name_generated", false);
+        user.checkInDay = item.integer("check_in_day", 0);
+        user.pushOnFollowed = item.boolean("push_on_followed", false);
+        user.createdAt = item.number("created_at", 0.0);
+        users[user.id] = std::move(user);
     }
-    m_nextId = 1;
-    if (!m_users.empty())
-        m_nextId = m_users.rbegin()->first + 1;
-    m_nextId = std::max(m_nextId, json.value("next_id", std::int64_t { 1 }));
+    std::int64_t nextId = users.empty() ? 1 : users.rbegin()->first + 1;
+    nextId = std::max(nextId, state.integer("next_id", 1));
+    m_users = std::move(users);
+    m_nextId = nextId;
 }
 
 } // namespace standin

@@ -11,6 +11,8 @@
 
 namespace standin {
 
+class StateReader;
+
 // One account of the stand-in.
 struct User {
     std::int64_t id = 0;
@@ -63,7 +65,8 @@ public:
     nlohmann::json publicJson(std::int64_t id, std::string_view root) const;
 
     nlohmann::json toJson() const;
-    void fromJson(const nlohmann::json&);
+    // Replaces the table with what toJson() wrote; throws StateError for a value not of its type.
+    void fromJson(const StateReader&);
 
 private:
     std::map<std::int64_t, User> m_users;

@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         server.faults().parseRule(rule);
     standin::Services::addAll(server);
     if (!server.run()) {
-        std::cerr << "kaxolin-standin: cannot listen on " << parsed.server.host << ":" << parsed.server.port << "\n";
+        std::cerr << "kaxolin-standin: " << server.failure() << "\n";
         return 1;
     }
     return 0;

@@ -23,8 +23,10 @@ public:
     void clickedButtonAtIndex(kit::AlertView&, long buttonIndex) override
     {
         auto navigation = std::dynamic_pointer_cast<kit::NavigationController>(m_navigation.lock());
+        if (buttonIndex != BandButtonIndex || !navigation)
+            return;
         auto* opener = ScreenOpener<SignInOpener>::current();
-        if (buttonIndex != BandButtonIndex || !navigation || !opener)
+        if (!opener)
             return;
         auto& session = NetworkManager::manager().session();
         if (session && session->isGuest())
@@ -69,12 +71,11 @@ namespace {
 bool act(AccountGates::Gate gate, kit::NavigationController* navigation)
 {
     auto decision = AccountGates::decide(gate, NetworkManager::manager().session().get());
-    auto* opener = ScreenOpener<SignInOpener>::current();
     switch (decision) {
     case AccountGates::Decision::Proceed:
         return true;
     case AccountGates::Decision::Login:
-        if (opener)
+        if (auto* opener = ScreenOpener<SignInOpener>::current())
             opener->presentLogin();
         return false;
     case AccountGates::Decision::BindMobileAlert:
@@ -82,7 +83,9 @@ bool act(AccountGates::Gate gate, kit::NavigationController* navigation)
             AccountGates::showBindMobileAlert(*navigation);
         return false;
     case AccountGates::Decision::GuestBinding:
-        if (opener && navigation)
+        if (!navigation)
+            return false;
+        if (auto* opener = ScreenOpener<SignInOpener>::current())
             opener->openGuestBinding(*navigation);
         return false;
     }

@@ -41,12 +41,33 @@ BaseHudViewController::~BaseHudViewController()
         m_hud->removeFromSuperview();
     }
     kit::RunLoop::main().cancelPreviousPerformRequests(this);
-    kit::NotificationCenter::defaultCenter().removeObserver(this);
+    // Before the members go: no handler of this screen runs from here on.
+    m_observations.removeAll();
+    m_observationsUntilWillDisappear.removeAll();
+    m_observationsUntilDidDisappear.removeAll();
 }
 
 void BaseHudViewController::observeNotification(std::string name, kit::NotificationCenter::Handler handler)
 {
-    kit::NotificationCenter::defaultCenter().addObserverForOwner(this, std::move(name), nullptr, std::move(handler));
+    m_observations.observe(std::move(name), std::move(handler));
+}
+
+void BaseHudViewController::observeWhileVisible(std::string name, kit::NotificationCenter::Handler handler)
+{
+    auto& bag = appearanceState() == AppearanceState::Appeared ? m_observationsUntilDidDisappear : m_observationsUntilWillDisappear;
+    bag.observe(std::move(name), std::move(handler));
+}
+
+void BaseHudViewController::viewWillDisappear(bool animated)
+{
+    kit::ViewController::viewWillDisappear(animated);
+    m_observationsUntilWillDisappear.removeAll();
+}
+
+void BaseHudViewController::viewDidDisappear(bool animated)
+{
+    kit::ViewController::viewDidDisappear(animated);
+    m_observationsUntilDidDisappear.removeAll();
 }
 
 void BaseHudViewController::viewDidLoad()
@@ -182,16 +203,16 @@ std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithErrorText(
     return hud;
 }
 
-std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithError(const std::optional<kit::Error>& error)
+std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithError(const RequestOutcome& outcome)
 {
-    if (!error || !isViewLoaded() || !viewIfLoaded()->window())
+    if (!outcome.isFailure() || !isViewLoaded() || !viewIfLoaded()->window())
         return nullptr;
-    return sharedHudWithErrorText(error->message);
+    return sharedHudWithErrorText(outcome.message());
 }
 
-std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithError(const std::optional<kit::Error>& error, Completion completion)
+std::shared_ptr<kit::ProgressHud> BaseHudViewController::sharedHudWithError(const RequestOutcome& outcome, Completion completion)
 {
-    auto hud = sharedHudWithError(error);
+    auto hud = sharedHudWithError(outcome);
     hideHudDelayWithCompletion(std::move(completion));
     return hud;
 }
@@ -214,8 +235,11 @@ void BaseHudViewController::hideHudDelayWithCompletion(Completion completion)
     m_hideDelayCompletion = std::move(completion);
     auto& loop = kit::RunLoop::main();
     loop.cancelPreviousPerformRequests(this, HideHudName);
-    // Holds the screen until it has run; the destructor cancels it for a screen no one shares.
-    loop.performAfterDelay(this, HideHudName, m_hudHideDelay, [self = sharedAs<BaseHudViewController>(), this] { hideHud(); });
+    // Holds the screen weakly (the destructor also cancels it).
+    loop.performAfterDelay(this, HideHudName, m_hudHideDelay, [weak = weak_from_this(), this] {
+        if (auto self = weak.lock())
+            hideHud();
+    });
 }
 
 void BaseHudViewController::setIsHUDTapToHide(bool tapToHide)

@@ -2,8 +2,10 @@
 
 #include "kit/base/Error.h"
 #include "kit/base/NotificationCenter.h"
+#include "kit/base/Observations.h"
 #include "kit/ui/ProgressHud.h"
 #include "kit/ui/ViewController.h"
+#include "service/RequestOutcome.h"
 
 #include <functional>
 #include <memory>
@@ -25,15 +27,19 @@ class CircleProgressView;
 // - a back button and a right swipe that go back, on every screen that is not the first of its
 //   navigation stack when its view loads;
 // - the slot of the screen's running request operation;
-// - observations made through observeNotification end with the screen.
+// - the screen's observations of notifications: observeNotification for the screen's life,
+//   observeWhileVisible for an appear/disappear pair.
 //
 // The HUD goes: none → shown → hidden → none; each hide ends in hudWasHidden, which enables the
 // screen again, drops the HUD (the next one is made anew) and runs the stored hide completion
 // once. A completion is never dropped unseen: when nothing is shown, the delayed hide still comes
 // and runs it.
 //
-// Lifetime: a delayed hide holds the screen until it has run. Make screens with std::make_shared.
-// Main thread.
+// Lifetime, the rule every screen follows: list loads hold the screen through the refresh base
+// (BaseRefreshViewController) until they end; user actions (their requests), delays and timers
+// hold it weakly, and a handler that finds its screen gone does nothing, so a screen that is left is
+// released at once. The delayed hide holds it weakly too: a screen that is gone runs no hide
+// completion. Make screens with std::make_shared. Main thread.
 class BaseHudViewController : public kit::ViewController, public kit::ProgressHudDelegate {
 public:
     using Completion = std::function<void()>;
@@ -42,6 +48,9 @@ public:
     ~BaseHudViewController() override;
 
     void viewDidLoad() override;
+    // End the observations made while visible (see observeWhileVisible).
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
     // The HUD operations return the HUD they show, or null where they show nothing.
     // Indeterminate: the ring spinner; any other mode is set on the HUD unchanged.
@@ -53,11 +62,12 @@ public:
     std::shared_ptr<kit::ProgressHud> sharedHudWithErrorText(const std::optional<std::string>& text);
     // The same, hidden after hudHideDelay; then the completion runs (also when nothing was shown).
     std::shared_ptr<kit::ProgressHud> sharedHudWithErrorText(const std::optional<std::string>& text, Completion);
-    // The error's message as a text; nothing for no error.
-    std::shared_ptr<kit::ProgressHud> sharedHudWithError(const std::optional<kit::Error>&);
-    // The error's message, then in every case the HUD hides after hudHideDelay and the completion
-    // runs: the usual end of a failed request (a failure without an error only hides the spinner).
-    std::shared_ptr<kit::ProgressHud> sharedHudWithError(const std::optional<kit::Error>&, Completion);
+    // A failed request's message as a text; nothing for the other outcomes (an app-wide alert told
+    // the user already, or the call was cancelled).
+    std::shared_ptr<kit::ProgressHud> sharedHudWithError(const RequestOutcome&);
+    // The same, then in every case the HUD hides after hudHideDelay and the completion runs: the
+    // usual end of a failed request (an outcome without a message only hides the spinner).
+    std::shared_ptr<kit::ProgressHud> sharedHudWithError(const RequestOutcome&, Completion);
 
     // Hides the HUD, animated, and stops the spinner; with no HUD, runs the stored completion.
     void hideHud();
@@ -88,8 +98,13 @@ public:
     virtual void hadleSwipe(kit::SwipeGestureRecognizer*);
 
 protected:
-    // Observes a notification until the screen goes away.
+    // Observes a notification until the screen goes away; the handler may use the screen freely.
     void observeNotification(std::string name, kit::NotificationCenter::Handler);
+    // Observes a notification while the screen is visible, for the observations of an
+    // appear/disappear pair: one made as the screen appears (viewWillAppear) ends as it begins to
+    // disappear (viewWillDisappear); one made once it has appeared (viewDidAppear) ends once it has
+    // disappeared (viewDidDisappear). The next appearance makes them again.
+    void observeWhileVisible(std::string name, kit::NotificationCenter::Handler);
     // The screen as a shared object of its own class.
     template<typename T>
     std::shared_ptr<T> sharedAs()
@@ -109,4 +124,8 @@ private:
     double m_hudHideDelay = 2.0;
     Completion m_hideDelayCompletion;
     std::shared_ptr<CircleProgressView> m_circleProgressView;
+    kit::Observations m_observations;
+    // Made while appearing or before (end at will-disappear), and once appeared (end at did-disappear).
+    kit::Observations m_observationsUntilWillDisappear;
+    kit::Observations m_observationsUntilDidDisappear;
 };

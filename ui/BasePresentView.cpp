@@ -31,10 +31,7 @@ BasePresentView::BasePresentView(const kit::Rect& frame)
     initializator();
 }
 
-BasePresentView::~BasePresentView()
-{
-    kit::NotificationCenter::defaultCenter().removeObserver(this);
-}
+BasePresentView::~BasePresentView() = default;
 
 void BasePresentView::initializator()
 {
@@ -51,9 +48,8 @@ void BasePresentView::initializator()
     m_tapToDismissGestures->addTarget(this, KIT_ACTION(&BasePresentView::handleGestures));
     addGestureRecognizer(m_tapToDismissGestures);
 
-    // Removed in the destructor, so the handler never sees a dead popup.
-    kit::NotificationCenter::defaultCenter().addObserverForOwner(this, kNotificationLogout, nullptr,
-        [this](const kit::Notification& notification) { handeNotification(notification); });
+    // Ends with the popup, so the handler never sees a dead one.
+    m_observations.observe(kNotificationLogout, [this](const kit::Notification& notification) { handeNotification(notification); });
 }
 
 void BasePresentView::layoutSubviews()

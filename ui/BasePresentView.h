@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/base/Observations.h"
 #include "kit/ui/View.h"
 
 #include <functional>
@@ -83,4 +84,6 @@ private:
     std::shared_ptr<kit::View> m_glassColorView;
     std::shared_ptr<kit::View> m_contentView;
     std::shared_ptr<kit::TapGestureRecognizer> m_tapToDismissGestures;
+    // Last, so that they end first: no handler sees a popup being destroyed.
+    kit::Observations m_observations;
 };

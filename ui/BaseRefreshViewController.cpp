@@ -97,7 +97,7 @@ std::shared_ptr<kit::HttpOperation> BaseRefreshViewController::dataSourceRefresh
 {
     kit::RunLoop::main().afterDelay(PlaceholderLoadDuration, [completion = std::move(completion)] {
         if (completion)
-            completion(nullptr, std::nullopt);
+            completion(nullptr, RequestOutcome::succeeded());
     });
     return nullptr;
 }
@@ -161,14 +161,14 @@ void BaseRefreshViewController::beginRefresh()
     if (data)
         data->refreshView().setStatus(RefreshStatusView::Busy);
     auto self = sharedAs<BaseRefreshViewController>();
-    setOperation(dataSourceRefreshWithCompletion([self, emptyDelay](const std::shared_ptr<kit::HttpOperation>& operation, const std::optional<kit::Error>& error) {
+    setOperation(dataSourceRefreshWithCompletion([self, emptyDelay](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
         if (!self || !self->isCurrentLoad(operation))
             return;
-        self->refreshCompleteWith(error, emptyDelay);
+        self->refreshCompleteWith(outcome, emptyDelay);
     }));
 }
 
-void BaseRefreshViewController::refreshCompleteWith(const std::optional<kit::Error>& error, double showEmptyDelay)
+void BaseRefreshViewController::refreshCompleteWith(const RequestOutcome& outcome, double showEmptyDelay)
 {
     auto* data = refreshDataView();
     if (data)
@@ -179,7 +179,8 @@ void BaseRefreshViewController::refreshCompleteWith(const std::optional<kit::Err
             dataView->refreshView().setStatus(RefreshStatusView::Idle);
     });
     contentOffsetResetAfterRefresh();
-    auto decideEmptyView = [failed = error.has_value()](BaseRefreshViewController& screen) {
+    // An alert of the network manager has told the user already: the data stay as a success leaves them.
+    auto decideEmptyView = [failed = outcome.isFailure() || outcome.isCancelled()](BaseRefreshViewController& screen) {
         screen.m_dataEmptyView->setHidden(screen.hasData());
         if (failed) {
             screen.refreshFailed();
@@ -243,15 +244,15 @@ void BaseRefreshViewController::startLoadMore(std::function<void()> afterEnd)
     if (auto* data = refreshDataView())
         data->loadingView().setStatus(RefreshStatusView::Busy);
     auto self = sharedAs<BaseRefreshViewController>();
-    setOperation(dataSourceLoadMoreWithCompletion([self, afterEnd = std::move(afterEnd)](const std::shared_ptr<kit::HttpOperation>& operation, const std::optional<kit::Error>& error) {
+    setOperation(dataSourceLoadMoreWithCompletion([self, afterEnd = std::move(afterEnd)](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
         if (!self || !self->isCurrentLoad(operation))
             return;
         self->afterDelay(StatusResetDelay, [](BaseRefreshViewController& screen) {
             if (auto* data = screen.refreshDataView())
                 data->loadingView().setStatus(RefreshStatusView::Idle);
         });
-        if (error && !error->isCancelled())
-            self->sharedHudWithError(error, nullptr);
+        if (outcome.isFailure())
+            self->sharedHudWithError(outcome, nullptr);
         if (afterEnd)
             afterEnd();
     }));

@@ -28,9 +28,11 @@ class RefreshViewInterface;
 // screen that is left lives until its load and those steps have ended. Main thread.
 class BaseRefreshViewController : public BaseHudViewController, public virtual kit::ScrollViewDelegate, public RefreshDataEmptyViewDelegate {
 public:
-    // Called once, on the main thread, with the operation the screen started (or none) and the
-    // error (none on success). The screen stores its new data before calling it.
-    using LoadCompletion = std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&)>;
+    // Called once, on the main thread, with the operation the screen started (or none) and how the
+    // load ended: succeeded, failed (the empty view says "request_failed", a load-more's error shows
+    // in the HUD), or an app-wide alert told the user (as a success: the data stay as they are). The
+    // screen stores its new data before calling it.
+    using LoadCompletion = std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)>;
 
     // The delay after a refresh with data before the empty view is decided; the time the header
     // and footer keep spinning after their load; the base's stand-in load.
@@ -70,7 +72,7 @@ public:
 
     // Reloads from the first page; without network only shows "no_internet" (without data).
     void beginRefresh();
-    void refreshCompleteWith(const std::optional<kit::Error>&, double showEmptyDelay);
+    void refreshCompleteWith(const RequestOutcome&, double showEmptyDelay);
     // The empty view's label shows "request_failed" / "no_internet" (its title stays); it shows
     // only without data.
     void refreshFailed();

@@ -1,8 +1,8 @@
 #include "ui/DataEmptyView.h"
 
-#include "kit/ui/Screen.h"
 #include "ui/FontAdditional.h"
 #include "ui/LargeClickZoneButton.h"
+#include "ui/ScreenSize.h"
 
 DataEmptyView::DataEmptyView(const kit::Rect& frame)
     : kit::View(frame)
@@ -56,8 +56,7 @@ void DataEmptyView::layoutSubviews()
     const auto& shown = m_titleLabel->text();
     kit::Size text = shown && !shown->empty() ? m_titleLabel->sizeThatFits({}) : kit::Size {};
 
-    double screenHeight = kit::Screen::mainScreen().bounds().height();
-    double adjustment = screenHeight == 736 ? -10 : (screenHeight == 480 ? 17 : 0);
+    double adjustment = ScreenSize::isLarge() ? -10 : (ScreenSize::isShortest() ? 17 : 0);
     bool hasPicture = m_imageView->image() != nullptr;
     double textTop;
     if (hasPicture && m_refreshButton->isHidden())

@@ -1,6 +1,6 @@
 #include "ui/RefreshStatusView.h"
 
-#include "kit/ui/Screen.h"
+#include "ui/ScreenSize.h"
 
 RefreshStatusView::RefreshStatusView(const kit::Rect& frame)
     : kit::View(frame)
@@ -13,8 +13,7 @@ RefreshStatusView::RefreshStatusView(const kit::Rect& frame)
 
 double RefreshStatusView::moveDistance()
 {
-    double height = kit::Screen::mainScreen().bounds().height();
-    return height == 480 || height == 568 ? 5 : 7.5;
+    return ScreenSize::isShort() ? 5 : 7.5;
 }
 
 double RefreshStatusView::heightFor(bool isMoveRefreshViewToBelow)

@@ -1,7 +1,7 @@
 #include "ui/SelectToolBar.h"
 
 #include "kit/ui/Button.h"
-#include "kit/ui/Screen.h"
+#include "ui/ScreenSize.h"
 
 #include <algorithm>
 
@@ -10,7 +10,6 @@ namespace {
 constexpr const char* SelectColor = "10AF80";
 constexpr double BorderWidth = 0.75;
 constexpr double CornerRadius = 3;
-constexpr double NarrowScreenWidth = 320;
 constexpr double NarrowMargin = 5;
 constexpr double WideMargin = 7.5;
 constexpr double DefaultButtonHeight = 28;
@@ -28,7 +27,7 @@ SelectToolBar::SelectToolBar(const kit::Rect& frame)
     m_contentView->layer().setCornerRadius(CornerRadius);
     m_contentView->setClipsToBounds(true);
     addSubview(m_contentView);
-    m_leftMargin = kit::Screen::mainScreen().bounds().width() == NarrowScreenWidth ? NarrowMargin : WideMargin;
+    m_leftMargin = ScreenSize::isNarrow() ? NarrowMargin : WideMargin;
     m_buttonHeight = DefaultButtonHeight;
 }
 

@@ -23,16 +23,12 @@ TextViewInputView::TextViewInputView(const kit::Rect& frame)
     m_textView->setPlaceholderColor(ColorAdditional::textFieldPlaceholderColor());
     m_textView->setPlaceholderFont(FontAdditional::defaultFontWithSize(FontSize));
     addSubview(m_textView);
-    // Removed in the destructor, so the handlers never see a dead panel.
-    auto& center = kit::NotificationCenter::defaultCenter();
-    center.addObserverForOwner(this, kit::KeyboardWillShowNotification, nullptr, [this](const kit::Notification& n) { keyboardWillShow(n); });
-    center.addObserverForOwner(this, kit::KeyboardWillHideNotification, nullptr, [this](const kit::Notification& n) { keyboardWillHide(n); });
+    // They end with the panel, so the handlers never see a dead one.
+    m_observations.observe(kit::KeyboardWillShowNotification, [this](const kit::Notification& n) { keyboardWillShow(n); });
+    m_observations.observe(kit::KeyboardWillHideNotification, [this](const kit::Notification& n) { keyboardWillHide(n); });
 }
 
-TextViewInputView::~TextViewInputView()
-{
-    kit::NotificationCenter::defaultCenter().removeObserver(this);
-}
+TextViewInputView::~TextViewInputView() = default;
 
 void TextViewInputView::keyboardWillShow(const kit::Notification& notification)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/base/Observations.h"
 #include "kit/ui/View.h"
 
 #include <memory>
@@ -32,4 +33,5 @@ public:
 private:
     std::shared_ptr<UIPlaceHolderTextView> m_textView;
     bool m_keyboardHidden = true;
+    kit::Observations m_observations;
 };

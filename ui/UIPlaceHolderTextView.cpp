@@ -17,15 +17,11 @@ UIPlaceHolderTextView::UIPlaceHolderTextView(const kit::Rect& frame)
     , m_placeholderColor(kit::Color::lightGrayColor())
     , m_placeholderFont(font())
 {
-    // Removed in the destructor, so the handler never sees a dead view.
-    kit::NotificationCenter::defaultCenter().addObserverForOwner(this, kit::TextViewTextDidChangeNotification, nullptr,
-        [this](const kit::Notification& notification) { textChanged(&notification); });
+    // Ends with the view, so the handler never sees a dead one.
+    m_observations.observe(kit::TextViewTextDidChangeNotification, [this](const kit::Notification& notification) { textChanged(&notification); });
 }
 
-UIPlaceHolderTextView::~UIPlaceHolderTextView()
-{
-    kit::NotificationCenter::defaultCenter().removeObserver(this);
-}
+UIPlaceHolderTextView::~UIPlaceHolderTextView() = default;
 
 void UIPlaceHolderTextView::setText(std::string_view text)
 {

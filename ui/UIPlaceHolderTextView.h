@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/base/Observations.h"
 #include "kit/ui/TextView.h"
 
 #include <memory>
@@ -48,4 +49,5 @@ private:
     kit::Color m_placeholderColor;
     kit::Font m_placeholderFont;
     std::shared_ptr<kit::Label> m_placeHolderLabel;
+    kit::Observations m_observations;
 };

@@ -154,17 +154,19 @@ void WQBProgressWebView::startDownload(const kit::HttpRequest& request)
     m_progressBar->setProgress(StartProgress);
     auto weak = std::weak_ptr<WQBProgressWebView>(std::static_pointer_cast<WQBProgressWebView>(shared_from_this()));
     kit::HttpRequest download = request;
-    auto operation = m_client->operationWithRequest(
+    auto operation = m_client->dataOperationWithRequest(
         download,
-        [weak](const std::shared_ptr<kit::HttpOperation>& op, const std::any& object) {
+        [weak](const std::shared_ptr<kit::HttpOperation>& op, const kit::Bytes& body) {
             auto self = weak.lock();
             if (!self || self->m_operation != op)
                 return;
-            const auto* body = std::any_cast<kit::Bytes>(&object);
             auto response = op->response();
-            std::string html = textOfBody(body ? *body : kit::Bytes {}, response ? response->textEncodingName() : std::string());
+            std::string html = textOfBody(body, response ? response->textEncodingName() : std::string());
+            // The page is shown under the address it came from (after redirects), so that its links
+            // resolve there and its messages are judged by its real origin, not by the one asked.
+            std::string address = response && !response->url.empty() ? response->url : op->request().url;
             // The operation stays set so that the inner view's load of this HTML passes.
-            self->m_webView->loadHTMLString(html, op->request().url);
+            self->m_webView->loadHTMLString(html, address);
             self->m_progressBar->slideToProgress(HandedOverProgress, HandOverSlide);
         },
         [weak](const std::shared_ptr<kit::HttpOperation>& op, const kit::Error& error) {

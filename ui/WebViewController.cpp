@@ -81,11 +81,13 @@ bool WebViewController::isServicePage(const std::string& pageURL)
 {
     auto page = kit::URL::parse(pageURL);
     auto service = servicePageRoot();
-    if (!page || !service || page->host() != service->host())
+    if (!page || !service)
         return false;
-    if (page->scheme() == "https")
-        return service->scheme() == "https" || service->isLoopback();
-    return page->scheme() == "http" && page->isLoopback() && service->isLoopback() && page->absoluteString().starts_with(service->absoluteString());
+    // The service's own origin: scheme, host and port alike.
+    if (page->scheme() != service->scheme() || page->host() != service->host() || page->port() != service->port())
+        return false;
+    // Plain http only where the service itself runs on this machine's loopback.
+    return page->scheme() == "https" || (page->scheme() == "http" && page->isLoopback());
 }
 
 void WebViewController::viewDidLoad()
@@ -200,7 +202,7 @@ void WebViewController::didFailLoadWithError(WQBProgressWebView&, const kit::Err
     updateTabBarStatus();
     if (error.domain == kit::URLErrorDomain && error.code == static_cast<long>(kit::URLError::Cancelled))
         return;
-    sharedHudWithError(error, [] {});
+    sharedHudWithErrorText(error.message, [] {});
 }
 
 void WebViewController::showErrorMessage(const kit::Json& data)
@@ -255,15 +257,19 @@ void WebViewController::startExchange(const std::string& productId)
     uint64_t exchange = ++m_exchangeSerial;
     auto request = std::make_shared<ReqExchangeProduct>();
     request->setProductId(productId);
-    // The exchange holds the screen until it has ended.
-    auto self = sharedAs<WebViewController>();
+    // A user action: the exchange holds the screen weakly (a screen that is left hears nothing).
+    std::weak_ptr<WebViewController> weak = sharedAs<WebViewController>();
     m_exchangeOperation = request->request(
-        [self, exchange](const std::shared_ptr<kit::HttpOperation>&, const std::any&) { self->exchangeDidSucceed(exchange); },
-        [self, exchange](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
-            if (exchange != self->m_exchangeSerial || self->m_exchange != ExchangeState::Running)
+        [weak, exchange](const std::shared_ptr<kit::HttpOperation>&) {
+            if (auto self = weak.lock())
+                self->exchangeDidSucceed(exchange);
+        },
+        [weak, exchange](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            auto self = weak.lock();
+            if (!self || exchange != self->m_exchangeSerial || self->m_exchange != ExchangeState::Running)
                 return;
             self->endExchange();
-            self->sharedHudWithError(error, [] {});
+            self->sharedHudWithError(outcome, [] {});
         });
     sharedHudWithMode(kit::ProgressHudMode::Indeterminate);
 }
@@ -286,7 +292,7 @@ void WebViewController::exchangeDidSucceed(uint64_t exchange)
         });
     };
     NetworkManager::manager().refreshSession([done] { done("exchange_success"); },
-        [done](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) { done("exchange_success_refresh_failed"); });
+        [done](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) { done("exchange_success_refresh_failed"); });
 }
 
 void WebViewController::endExchange()

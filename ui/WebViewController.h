@@ -25,7 +25,7 @@ class WebViewToolBar;
 // down and leaves the page as it is.
 //
 // Lifetime: made with initWithURL and std::make_shared semantics; the request handlers hold the
-// screen until they have run. Main thread.
+// screen weakly, so a screen that is left hears nothing of its exchange. Main thread.
 class WebViewController : public BaseHudViewController, public WQBProgressWebViewDelegate, public kit::AlertViewDelegate {
 public:
     // The reply every page message gets.

@@ -43,6 +43,11 @@ std::shared_ptr<DispatchQueue> HttpClient::processingQueue()
     return *queue;
 }
 
+std::shared_ptr<DispatchQueue> HttpClient::decodingQueue() const
+{
+    return m_decodingQueue ? m_decodingQueue : processingQueue();
+}
+
 std::string HttpClient::absoluteURL(const std::string& url) const
 {
     if (auto absolute = URL::parse(url))
@@ -95,9 +100,22 @@ HttpRequest HttpClient::multipartFormRequestWithMethod(const std::string& method
 std::shared_ptr<HttpOperation> HttpClient::operationWithRequest(HttpRequest request, HttpOperation::SuccessHandler success,
     HttpOperation::FailureHandler failure) const
 {
-    auto operation = HttpOperation::create(std::move(request), m_transport, m_decoder, processingQueue());
+    auto operation = HttpOperation::create(std::move(request), m_transport, m_decoder, decodingQueue());
     operation->setCompletion(std::move(success), std::move(failure));
     return operation;
+}
+
+std::shared_ptr<HttpOperation> HttpClient::dataOperationWithRequest(HttpRequest request, DataHandler success,
+    HttpOperation::FailureHandler failure) const
+{
+    HttpOperation::SuccessHandler onSuccess;
+    if (success) {
+        onSuccess = [success = std::move(success)](const std::shared_ptr<HttpOperation>& operation, const std::any& object) {
+            const auto* body = std::any_cast<Bytes>(&object);
+            success(operation, body ? *body : Bytes {});
+        };
+    }
+    return operationWithRequest(std::move(request), std::move(onSuccess), std::move(failure));
 }
 
 std::shared_ptr<HttpOperation> HttpClient::started(std::shared_ptr<HttpOperation> operation) const

@@ -62,8 +62,13 @@ public:
     const std::shared_ptr<ReachabilityMonitor>& network() const { return m_network; }
     void setNetwork(std::shared_ptr<ReachabilityMonitor> monitor) { m_network = std::move(monitor); }
 
-    // The concurrent queue on which every client decodes its answers.
+    // The concurrent queue on which clients decode their answers unless one sets its own.
     static std::shared_ptr<DispatchQueue> processingQueue();
+    // The queue this client's answers are decoded on: processingQueue() unless set (a copy keeps
+    // it). A client whose decoding is heavy (pictures) sets its own, so API answers never wait
+    // behind it.
+    std::shared_ptr<DispatchQueue> decodingQueue() const;
+    void setDecodingQueue(std::shared_ptr<DispatchQueue> queue) { m_decodingQueue = std::move(queue); }
 
     // The absolute URL text for `url` (absolute, or relative to the API root); empty when it
     // cannot be resolved.
@@ -79,6 +84,11 @@ public:
 
     // An operation for the request with this client's transport and decoder, not yet started.
     std::shared_ptr<HttpOperation> operationWithRequest(HttpRequest request, HttpOperation::SuccessHandler success,
+        HttpOperation::FailureHandler failure) const;
+    // The same for a plain download, whose success handler gets the body: the object of the base
+    // decoder (HttpResponseDecoder), or empty bytes where this client's decoder makes another.
+    using DataHandler = std::function<void(const std::shared_ptr<HttpOperation>&, const Bytes& body)>;
+    std::shared_ptr<HttpOperation> dataOperationWithRequest(HttpRequest request, DataHandler success,
         HttpOperation::FailureHandler failure) const;
 
     // Started calls.
@@ -99,6 +109,7 @@ private:
     std::shared_ptr<HttpResponseDecoder> m_decoder;
     std::shared_ptr<HttpTransport> m_transport;
     std::shared_ptr<ReachabilityMonitor> m_network;
+    std::shared_ptr<DispatchQueue> m_decodingQueue; // none: processingQueue()
     int64_t m_maximumBodyLength = HttpRequest::DefaultMaximumBodyLength;
 };
 

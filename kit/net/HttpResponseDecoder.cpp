@@ -13,18 +13,24 @@ Result<std::any> HttpResponseDecoder::responseObjectForResponse(const HttpRespon
     return std::any(data);
 }
 
+bool HttpResponseDecoder::acceptsContentType(const HttpResponse& response) const
+{
+    return !m_acceptableContentTypes || m_acceptableContentTypes->contains(response.mimeType());
+}
+
 std::optional<Error> HttpResponseDecoder::validateResponse(const HttpResponse& response) const
 {
-    if (m_acceptableContentTypes) {
-        auto type = response.mimeType();
-        if (!m_acceptableContentTypes->contains(type)) {
-            auto message = format(localizedString("http_error_content_type"), { type.empty() ? std::string("-") : type });
-            return Error { HttpResponseErrorDomain, static_cast<long>(URLError::CannotDecodeContentData), message };
-        }
-    }
+    // The status comes first: an answer the server refused is reported as refused, whatever page
+    // it came with ("503 Service Unavailable" is usually an HTML page).
     if (response.statusCode < m_firstAcceptableStatus || response.statusCode > m_lastAcceptableStatus) {
-        auto message = format(localizedString("http_error_status"), { static_cast<long>(response.statusCode) });
+        const char* key = response.statusCode == 503 ? "http_error_unavailable" : "http_error_status";
+        auto message = format(localizedString(key), { static_cast<long>(response.statusCode) });
         return Error { HttpResponseErrorDomain, static_cast<long>(URLError::BadServerResponse), message };
+    }
+    if (!acceptsContentType(response)) {
+        auto type = response.mimeType();
+        auto message = format(localizedString("http_error_content_type"), { type.empty() ? std::string("-") : type });
+        return Error { HttpResponseErrorDomain, static_cast<long>(URLError::CannotDecodeContentData), message };
     }
     return std::nullopt;
 }

@@ -23,8 +23,12 @@ public:
 
     virtual Result<std::any> responseObjectForResponse(const HttpResponse& response, const Bytes& data);
 
-    // The error for an answer whose status or content type is not accepted, or none.
+    // The error for an answer whose status or content type is not accepted, or none. A status
+    // outside the accepted ones is the error (-1011) whatever the content type; an accepted status
+    // with a content type not accepted is -1016.
     std::optional<Error> validateResponse(const HttpResponse& response) const;
+    // Whether the answer's content type is one this decoder reads.
+    bool acceptsContentType(const HttpResponse& response) const;
 
     void setAcceptableStatusCodes(int first, int last);
     // Media types in lower case ("application/json"); none accepts every type.

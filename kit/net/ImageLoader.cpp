@@ -33,6 +33,22 @@ Error loaderError(ImageLoaderError code, const char* message)
     return Error { ImageLoaderErrorDomain, static_cast<long>(code), std::string(message) };
 }
 
+// Whether the address's bytes came and were refused (damaged, too many pixels or scans, too long):
+// the same bytes would come again, so the address is not tried again, even when a load asks to
+// retry failed ones.
+bool isRefusal(const Error& error)
+{
+    return error.domain == ImageLoaderErrorDomain || error.isURL(URLError::DataLengthExceedsMaximum);
+}
+
+// Pictures are decoded here, never on the queue that decodes the API's answers. Never destroyed:
+// a decoding may still run when the process ends.
+std::shared_ptr<DispatchQueue> pictureQueue()
+{
+    static auto* queue = new std::shared_ptr<DispatchQueue>(DispatchQueue::create("kit.imageloader.decoding", DispatchQueue::Kind::Concurrent, 2));
+    return *queue;
+}
+
 struct DecompressorRelease {
     void operator()(void* handle) const { tjDestroy(handle); }
 };
@@ -137,6 +153,7 @@ ImageLoader::ImageLoader(Configuration configuration)
     m_disk = std::make_shared<ImageCacheDisk>(folder, m_configuration.diskLimit);
     m_client = HttpClient::create("", m_configuration.transport);
     m_client->setMaximumBodyLength(m_configuration.maximumDownloadLength);
+    m_client->setDecodingQueue(pictureQueue());
     m_ioQueue = DispatchQueue::create("kit.imageloader.files", DispatchQueue::Kind::Serial);
 }
 
@@ -170,6 +187,8 @@ void ImageLoader::setImageWithURL(const std::shared_ptr<ImageView>& imageView, c
         refusal = Error::url(URLError::UnsupportedURL);
     else if (parsed->scheme() == "http" && !parsed->isLoopback())
         refusal = Error::url(URLError::SecureConnectionRequired);
+    else if (auto refused = m_refused.find(url); refused != m_refused.end())
+        refusal = refused->second;
     else if (m_failed.contains(url) && !hasOption(options, ImageLoaderOptions::RetryFailed))
         refusal = loaderError(ImageLoaderError::FailedBefore, "the address failed before");
     if (refusal) {
@@ -317,6 +336,8 @@ void ImageLoader::downloadDidEnd(const std::string& url, uint64_t operationIdent
         m_memory->setImage(url, image);
     } else if (!(error && error->domain == URLErrorDomain && error->code == static_cast<long>(URLError::Cancelled))) {
         m_failed.insert(url);
+        if (error && isRefusal(*error))
+            m_refused.insert_or_assign(url, *error);
     }
     finishTask(url, image, error);
     pumpQueue();

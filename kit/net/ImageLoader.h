@@ -36,6 +36,7 @@ enum class ImageLoaderError : long {
 enum class ImageLoaderOptions : unsigned {
     None = 0,
     // Tries an address again that failed before; without it such an address fails at once.
+    // A picture that came and was refused is never tried again.
     RetryFailed = 1u << 0,
 };
 
@@ -47,7 +48,9 @@ enum class ImageLoaderOptions : unsigned {
 //
 // Untrusted bytes: a download is cut at maximumDownloadLength, and a picture whose header declares
 // more than maximumPixels pixels or a side longer than maximumDimension is refused before its
-// pixels are decoded; a damaged or refused picture leaves the placeholder and fails the address.
+// pixels are decoded, as is a progressive JPEG of too many scans; a damaged or refused picture
+// leaves the placeholder and fails the address for good: its bytes would be refused again, so it
+// is not downloaded again for this loader, even by a load that asks to retry failed addresses.
 //
 // An image view shows only the picture of the address it was last asked for: a newer request for
 // the same view (a reused table row) drops the earlier one, whose picture then never reaches it.
@@ -56,7 +59,7 @@ enum class ImageLoaderOptions : unsigned {
 //
 // Threads: every call and every completion on the main thread. Files are read on the loader's own
 // serial queue; downloads run on the HTTP client's transport, and pictures are decoded (and stored
-// on disk) on the client's decoding queue.
+// on disk) on a queue of their own, never on the one that decodes the API's answers.
 class ImageLoader : public std::enable_shared_from_this<ImageLoader> {
 public:
     struct Configuration {
@@ -142,6 +145,7 @@ private:
     std::unordered_map<const ImageView*, ViewRequest> m_viewRequests;
     std::deque<std::string> m_queue;
     std::unordered_set<std::string> m_failed;
+    std::unordered_map<std::string, Error> m_refused; // addresses whose bytes were refused, and why
     unsigned m_running = 0;
     uint64_t m_nextTicket = 0;
 };

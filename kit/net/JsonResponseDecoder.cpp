@@ -16,7 +16,8 @@ JsonDecoding JsonResponseDecoder::decodeJson(const HttpResponse& response, const
 {
     JsonDecoding out;
     out.error = validateResponse(response);
-    if (out.error && out.error->code == static_cast<long>(URLError::CannotDecodeContentData))
+    // A body of a type not accepted is not read, whatever the status.
+    if (!acceptsContentType(response))
         return out;
     if (data.empty() || (data.size() == 1 && data[0] == ' '))
         return out;
@@ -35,7 +36,8 @@ JsonDocumentDecoding JsonResponseDecoder::decodeJsonDocument(const HttpResponse&
 {
     JsonDocumentDecoding out;
     out.error = validateResponse(response);
-    if (out.error && out.error->code == static_cast<long>(URLError::CannotDecodeContentData))
+    // A body of a type not accepted is not read, whatever the status.
+    if (!acceptsContentType(response))
         return out;
     if (data.empty() || (data.size() == 1 && data[0] == ' '))
         return out;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <cstring>
 
 namespace kit {
@@ -47,6 +48,8 @@ std::optional<URL> URL::fromHandle(void* raw)
     url.m_host = lower(std::move(*host));
     if (url.m_host.size() >= 2 && url.m_host.front() == '[' && url.m_host.back() == ']')
         url.m_host = url.m_host.substr(1, url.m_host.size() - 2);
+    if (auto port = part(h, CURLUPART_PORT, CURLU_DEFAULT_PORT))
+        url.m_port = std::atoi(port->c_str());
     return url;
 }
 

@@ -19,6 +19,8 @@ public:
     const std::string& absoluteString() const { return m_text; }
     const std::string& scheme() const { return m_scheme; } // lower case
     const std::string& host() const { return m_host; } // lower case, IPv6 without brackets
+    // The port, given or the scheme's default (443 for https, 80 for http); 0 when neither.
+    int port() const { return m_port; }
     std::string path() const;
     std::optional<std::string> query() const;
 
@@ -37,6 +39,7 @@ private:
     std::string m_text;
     std::string m_scheme;
     std::string m_host;
+    int m_port = 0;
 };
 
 }

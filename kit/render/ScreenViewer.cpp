@@ -1,7 +1,9 @@
 #include "kit/render/ScreenViewer.h"
 
 #include "kit/base/Clock.h"
+#include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
+#include "kit/net/HttpClient.h"
 #include "kit/render/SdlHost.h"
 #include "kit/render/Snapshot.h"
 #include "kit/ui/Screen.h"
@@ -10,6 +12,15 @@
 #include <ostream>
 
 namespace kit {
+
+namespace {
+
+// Enough for a chain of calls each started by the answer of the one before.
+constexpr int MaxSettleRounds = 20;
+// A bound on the steps of a virtual-time run, against work that keeps itself due at once.
+constexpr int MaxSteps = 1000000;
+
+}
 
 void ScreenViewer::addScreen(std::string name, ScreenMaker maker)
 {
@@ -83,8 +94,19 @@ int ScreenViewer::runHeadless(const ViewerOptions& options, const std::shared_pt
     if (options.virtualTime) {
         auto previous = Clock::currentShared();
         Clock::setCurrent(std::make_shared<ManualClock>(previous->now()));
-        loop.runPending();
-        loop.advance(seconds);
+        // From timer to timer, letting the answers of the calls each step made come back before
+        // the next (they are decoded on other threads), so that what a screen does with an answer
+        // happens at the virtual time it came.
+        settle();
+        double left = seconds;
+        int steps = 0;
+        for (auto next = loop.secondsUntilNextWork(); next && *next <= left && steps < MaxSteps; next = loop.secondsUntilNextWork(), ++steps) {
+            loop.advance(*next);
+            left -= *next;
+            settle();
+        }
+        loop.advance(left);
+        settle();
         Clock::setCurrent(previous);
     } else {
         loop.runUntil([] { return false; }, seconds);
@@ -94,6 +116,16 @@ int ScreenViewer::runHeadless(const ViewerOptions& options, const std::shared_pt
     if (!options.snapshot)
         return 0;
     return reportSnapshot(Snapshot::writePNG(*window, *options.snapshot, options.snapshotScale), *options.snapshot, out, err);
+}
+
+void ScreenViewer::settle()
+{
+    // Answers come back through the decoding queue, and handlers may start further calls.
+    for (int round = 0; round < MaxSettleRounds; ++round) {
+        HttpClient::processingQueue()->waitUntilIdle();
+        if (RunLoop::main().runPending() == 0 && RunLoop::main().queuedTaskCount() == 0)
+            return;
+    }
 }
 
 int ScreenViewer::runWindow(const ViewerOptions& options, const std::shared_ptr<Window>& window, std::ostream& out, std::ostream& err)

@@ -33,6 +33,8 @@ public:
 private:
     int runHeadless(const ViewerOptions&, const std::shared_ptr<Window>&, std::ostream& out, std::ostream& err);
     int runWindow(const ViewerOptions&, const std::shared_ptr<Window>&, std::ostream& out, std::ostream& err);
+    // Runs the main loop's tasks and waits for the answers being decoded, until neither is left.
+    static void settle();
     static int reportSnapshot(const Result<void>&, const std::filesystem::path&, std::ostream& out, std::ostream& err);
 
     std::vector<std::pair<std::string, ScreenMaker>> m_screens;

@@ -95,7 +95,10 @@ Result<std::shared_ptr<const Image>> decodeJPEG(const Bytes& data)
         bitmap.width = width;
         bitmap.height = height;
         bitmap.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-        ok = tjDecompress2(handle, bytes, size, bitmap.rgba.data(), width, 0, height, TJPF_RGBA, 0) == 0;
+        // Untrusted pictures: a progressive file may repeat its scans thousands of times, each a
+        // pass over every pixel, so more than the library's limit of scans is refused, and the
+        // first warning (damaged data) ends the decoding instead of running on.
+        ok = tjDecompress2(handle, bytes, size, bitmap.rgba.data(), width, 0, height, TJPF_RGBA, TJFLAG_LIMITSCANS | TJFLAG_STOPONWARNING) == 0;
     }
     if (!ok)
         return unreadable("the JPEG data is damaged");

@@ -14,7 +14,8 @@ inline constexpr const char* ImageDecoderErrorDomain = "ImageDecoderErrorDomain"
 
 // Turns JPEG (libjpeg-turbo) and PNG (libpng) files into pictures of pixels at scale 1, keeping a
 // JPEG's orientation tag as the picture's orientation (as a camera photo arrives). Anything else,
-// or damaged data, is an error of ImageDecoderErrorDomain. Any thread.
+// damaged data (a JPEG the library warns about) or a progressive JPEG of more scans than the
+// library's limit (500) is an error of ImageDecoderErrorDomain. Any thread.
 class ImageDecoder {
 public:
     static Result<std::shared_ptr<const Image>> decode(const Bytes&);

@@ -2,10 +2,8 @@
 
 #include "service/BaseRequestion.h"
 
-#include <concepts>
 #include <functional>
 #include <memory>
-#include <type_traits>
 
 namespace kit {
 class HttpOperation;
@@ -14,24 +12,20 @@ class HttpOperation;
 // An operation whose result is a model:
 //     class ReqHotNews : public ModelRequestion<ReqPageData, ResNewsList> { ... };
 // The answer object is read as a Model on the decoding queue, straight from the JSON the envelope
-// check gives (null when the model cannot be read from it), and request() also takes a success
-// handler typed to that model, which gets it as it was built. Callers that pass a handler of the
-// decoded result (std::any) get the same model in it. Classes derived from such an operation keep
-// its model and its typed request(); one whose answer changes shared state extends modelForAnswer().
+// check gives (null when the model cannot be read from it), and request() takes a success handler
+// typed to that model, which gets it as it was built; it replaces the executor's acknowledging
+// request(). Classes derived from such an operation keep its model and its request(); one whose
+// answer changes shared state extends modelForAnswer().
 template<typename Executor, typename Model>
 class ModelRequestion : public Executor {
 public:
     using ModelHandler = std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<Model>&)>;
 
-    using Executor::request;
-    // Chosen only for handlers that take the model; a handler of the decoded result (std::any) and a
-    // missing handler go to the executor's request() as they are.
-    template<typename Handler>
-    requires(std::is_invocable_v<Handler, const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<Model>&> && !std::is_invocable_v<Handler, const std::shared_ptr<kit::HttpOperation>&, const std::any&>)
-        std::shared_ptr<kit::HttpOperation> request(Handler&& success, typename Executor::FailureHandler failure)
+    // Sends the call; the outcomes are handled as by the executor's request().
+    std::shared_ptr<kit::HttpOperation> request(ModelHandler success, typename Executor::FailureHandler failure)
     {
-        // Through the virtual request(), so that an operation's own checks run for typed handlers too.
-        return this->request(deliveringModel(ModelHandler(std::forward<Handler>(success))), std::move(failure));
+        // Through the virtual requestResult(), so that an operation's own checks run.
+        return this->requestResult(deliveringModel(std::move(success)), std::move(failure));
     }
 
     // Decoding queue: the model of an answer, or the error of its envelope.
@@ -60,9 +54,9 @@ private:
         return std::any(std::move(model).value());
     }
 
-    // The success handler of the client for a typed one: the model comes back out of the client's
+    // The handler of the untyped route for a typed one: the model comes back out of the client's
     // std::any here, the only place it does.
-    static typename Executor::SuccessHandler deliveringModel(ModelHandler success)
+    static typename Executor::ResultHandler deliveringModel(ModelHandler success)
     {
         if (!success)
             return nullptr;

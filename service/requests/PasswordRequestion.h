@@ -13,16 +13,14 @@
 //     class ReqChangePassword : public PasswordRequestion<BaseGetRequestion> { ... };
 template<typename Executor>
 class PasswordRequestion : public Executor {
-public:
-    using Executor::request;
-    std::shared_ptr<kit::HttpOperation> request(typename Executor::SuccessHandler success, typename Executor::FailureHandler failure) override
+protected:
+    std::shared_ptr<kit::HttpOperation> requestResult(typename Executor::ResultHandler success, typename Executor::FailureHandler failure) override
     {
         if (auto error = PasswordField::check(passwordFields()))
             return this->failLocally(*error, std::move(failure), BaseRequestion::CancellationReport::None);
-        return Executor::request(std::move(success), std::move(failure));
+        return Executor::requestResult(std::move(success), std::move(failure));
     }
 
-protected:
     // The clear-text password fields of the operation.
     virtual std::vector<const std::optional<std::string>*> passwordFields() const = 0;
 };

@@ -3,7 +3,7 @@
 #include "kit/base/Base64.h"
 #include "service/requests/PhotoField.h"
 
-std::shared_ptr<kit::HttpOperation> ReqSubmitNews::request(SuccessHandler success, FailureHandler failure)
+std::shared_ptr<kit::HttpOperation> ReqSubmitNews::requestResult(ResultHandler success, FailureHandler failure)
 {
     std::vector<std::string> photos;
     photos.reserve(m_images.size());
@@ -14,7 +14,7 @@ std::shared_ptr<kit::HttpOperation> ReqSubmitNews::request(SuccessHandler succes
         photos.push_back(kit::base64Encode(*data));
     }
     m_photos = std::move(photos);
-    return BasePostRequestion::request(std::move(success), std::move(failure));
+    return BasePostRequestion::requestResult(std::move(success), std::move(failure));
 }
 
 ParamDictionary ReqSubmitNews::parameters() const

@@ -14,9 +14,6 @@ class Image;
 // encoding. The result is the answer dictionary.
 class ReqSubmitNews : public BasePostRequestion {
 public:
-    // Encodes the photos (on the main thread, once per call); fails with PhotoEncoding, sending
-    // nothing, when one cannot be encoded.
-    std::shared_ptr<kit::HttpOperation> request(SuccessHandler, FailureHandler) override;
     std::optional<std::string> method() const override { return "dongtai/post"; }
     ParamDictionary parameters() const override;
 
@@ -29,10 +26,15 @@ public:
     const std::vector<std::shared_ptr<const kit::Image>>& images() const { return m_images; }
     void setImages(std::vector<std::shared_ptr<const kit::Image>> images) { m_images = std::move(images); }
 
+protected:
+    // Encodes the photos (on the main thread, once per call); fails with PhotoEncoding, sending
+    // nothing, when one cannot be encoded.
+    std::shared_ptr<kit::HttpOperation> requestResult(ResultHandler, FailureHandler) override;
+
 private:
     std::optional<std::string> m_title;
     std::optional<std::string> m_detail;
     std::vector<std::shared_ptr<const kit::Image>> m_images;
-    // The Base64 texts of the images, made by request() for the parameters of its call.
+    // The Base64 texts of the images, made by requestResult() for the parameters of its call.
     std::vector<std::string> m_photos;
 };

@@ -2,7 +2,7 @@
 
 #include "kit/net/HttpClient.h"
 
-std::shared_ptr<kit::HttpOperation> ReqUploadFile::upload(SuccessHandler success, FailureHandler failure)
+std::shared_ptr<kit::HttpOperation> ReqUploadFile::requestResult(ResultHandler success, FailureHandler failure)
 {
     auto client = this->client();
     kit::MultipartFile file { m_paramName, m_fileName, m_mimeType, m_fileData };
@@ -12,7 +12,7 @@ std::shared_ptr<kit::HttpOperation> ReqUploadFile::upload(SuccessHandler success
     kit::HttpOperation::FailureHandler onFailure;
     if (failure) {
         onFailure = [failure = std::move(failure)](const std::shared_ptr<kit::HttpOperation>& operation, const kit::Error& error) {
-            failure(operation, error);
+            failure(operation, RequestOutcome::failed(error));
         };
     }
     auto operation = client->operationWithRequest(std::move(request), std::move(success), std::move(onFailure));

@@ -15,9 +15,9 @@ void ReqUploadImage::setImage(const std::shared_ptr<const kit::Image>& image)
     setFileData(data ? std::move(*data) : kit::Bytes {});
 }
 
-std::shared_ptr<kit::HttpOperation> ReqUploadImage::upload(SuccessHandler success, FailureHandler failure)
+std::shared_ptr<kit::HttpOperation> ReqUploadImage::requestResult(ResultHandler success, FailureHandler failure)
 {
     if (fileData().empty())
         return failLocally(PhotoField::encodingError(), std::move(failure), CancellationReport::ToFailureHandler);
-    return ReqUploadFile::upload(std::move(success), std::move(failure));
+    return ReqUploadFile::requestResult(std::move(success), std::move(failure));
 }

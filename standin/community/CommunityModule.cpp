@@ -34,7 +34,7 @@ nlohmann::json CommunityModule::toJson() const
 
 void CommunityModule::fromJson(const nlohmann::json& document)
 {
-    // A damaged document leaves the generated sample data in place.
+    // A damaged document throws and leaves the generated sample data in place.
     m_store.fromJson(document);
     m_store.products = CommunityGenerator::products();
 }

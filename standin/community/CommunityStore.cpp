@@ -1,5 +1,6 @@
 #include "standin/community/CommunityStore.h"
 
+#include "standin/StateReader.h"
 #include "standin/community/Base64Text.h"
 
 #include <algorithm>
@@ -18,11 +19,11 @@ json pairs(const std::set<std::pair<std::int64_t, std::int64_t>>& set)
     return list;
 }
 
-std::set<std::pair<std::int64_t, std::int64_t>> pairsFrom(const json& list)
+std::set<std::pair<std::int64_t, std::int64_t>> pairsFrom(const StateReader& list)
 {
     std::set<std::pair<std::int64_t, std::int64_t>> set;
-    for (const auto& item : list)
-        set.insert({ item.at(0).get<std::int64_t>(), item.at(1).get<std::int64_t>() });
+    for (const auto& item : list.elements())
+        set.insert({ item.at(0).integer(), item.at(1).integer() });
     return set;
 }
 
@@ -34,23 +35,23 @@ json recordJson(const CommunityStore::Tip& t)
         { "result_coin", t.resultCoin } };
 }
 
-CommunityStore::Tip tipFrom(const json& j)
+CommunityStore::Tip tipFrom(const StateReader& j)
 {
     CommunityStore::Tip t;
-    t.id = j.at("id");
-    t.userId = j.at("user");
-    t.raceId = j.at("race");
-    t.type = j.at("type");
-    t.yazhu = j.at("yazhu");
-    t.pankou = j.at("pankou");
-    t.peilv = j.at("peilv");
-    t.allPeilv = j.at("all_peilv");
-    t.stake = j.at("stake");
-    t.price = j.at("price");
-    t.reason = j.at("reason");
-    t.addTime = j.at("time");
-    t.result = j.at("result");
-    t.resultCoin = j.at("result_coin");
+    t.id = j["id"].integer();
+    t.userId = j["user"].integer();
+    t.raceId = j["race"].integer();
+    t.type = j["type"].text();
+    t.yazhu = j["yazhu"].text();
+    t.pankou = j["pankou"].text();
+    t.peilv = j["peilv"].text();
+    t.allPeilv = j["all_peilv"].text();
+    t.stake = j["stake"].integer();
+    t.price = j["price"].integer();
+    t.reason = j["reason"].text();
+    t.addTime = j["time"].number();
+    t.result = j["result"].smallInteger();
+    t.resultCoin = j["result_coin"].integer();
     return t;
 }
 
@@ -63,17 +64,17 @@ json recordJson(const CommunityStore::NewsPost& p)
         { "pictures", pictures }, { "time", p.addTime }, { "deleted", p.deleted } };
 }
 
-CommunityStore::NewsPost postFrom(const json& j)
+CommunityStore::NewsPost postFrom(const StateReader& j)
 {
     CommunityStore::NewsPost p;
-    p.id = j.at("id");
-    p.userId = j.at("user");
-    p.title = j.at("title");
-    p.text = j.at("text");
-    for (const auto& picture : j.at("pictures"))
-        p.pictures.push_back({ picture.at("id"), picture.at("w"), picture.at("h") });
-    p.addTime = j.at("time");
-    p.deleted = j.at("deleted");
+    p.id = j["id"].integer();
+    p.userId = j["user"].integer();
+    p.title = j["title"].text();
+    p.text = j["text"].text();
+    for (const auto& picture : j["pictures"].elements())
+        p.pictures.push_back({ picture["id"].text(), picture["w"].smallInteger(), picture["h"].smallInteger() });
+    p.addTime = j["time"].number();
+    p.deleted = j["deleted"].boolean();
     return p;
 }
 
@@ -83,17 +84,17 @@ json recordJson(const CommunityStore::Comment& c)
         { "reply_to", c.replyTo }, { "text", c.text }, { "time", c.addTime }, { "deleted", c.deleted } };
 }
 
-CommunityStore::Comment commentFrom(const json& j)
+CommunityStore::Comment commentFrom(const StateReader& j)
 {
     CommunityStore::Comment c;
-    c.id = j.at("id");
-    c.userId = j.at("user");
-    c.onRace = j.at("on_race");
-    c.ownerId = j.at("owner");
-    c.replyTo = j.at("reply_to");
-    c.text = j.at("text");
-    c.addTime = j.at("time");
-    c.deleted = j.at("deleted");
+    c.id = j["id"].integer();
+    c.userId = j["user"].integer();
+    c.onRace = j["on_race"].boolean();
+    c.ownerId = j["owner"].integer();
+    c.replyTo = j["reply_to"].integer();
+    c.text = j["text"].text();
+    c.addTime = j["time"].number();
+    c.deleted = j["deleted"].boolean();
     return c;
 }
 
@@ -104,21 +105,21 @@ json recordJson(const CommunityStore::Message& m)
         { "tip", m.tipId }, { "team", m.teamId }, { "text", m.text } };
 }
 
-CommunityStore::Message messageFrom(const json& j)
+CommunityStore::Message messageFrom(const StateReader& j)
 {
     CommunityStore::Message m;
-    m.id = j.at("id");
-    m.userId = j.at("user");
-    m.type = j.at("type");
-    m.addTime = j.at("time");
-    m.read = j.at("read");
-    m.commentId = j.at("comment");
-    m.newsId = j.at("news");
-    m.raceId = j.at("race");
-    m.followerId = j.at("follower");
-    m.tipId = j.at("tip");
-    m.teamId = j.at("team");
-    m.text = j.at("text");
+    m.id = j["id"].integer();
+    m.userId = j["user"].integer();
+    m.type = j["type"].text();
+    m.addTime = j["time"].number();
+    m.read = j["read"].boolean();
+    m.commentId = j["comment"].integer();
+    m.newsId = j["news"].integer();
+    m.raceId = j["race"].integer();
+    m.followerId = j["follower"].integer();
+    m.tipId = j["tip"].integer();
+    m.teamId = j["team"].text();
+    m.text = j["text"].text();
     return m;
 }
 
@@ -129,20 +130,20 @@ json recordJson(const CommunityStore::Transaction& t)
         { "product", t.productId }, { "company", t.company }, { "number", t.number } };
 }
 
-CommunityStore::Transaction transactionFrom(const json& j)
+CommunityStore::Transaction transactionFrom(const StateReader& j)
 {
     CommunityStore::Transaction t;
-    t.id = j.at("id");
-    t.userId = j.at("user");
-    t.tranType = j.at("type");
-    t.amount = j.at("amount");
-    t.status = j.at("status");
-    t.balance = j.at("balance");
-    t.addTime = j.at("time");
-    t.raceId = j.at("race");
-    t.productId = j.at("product");
-    t.company = j.at("company");
-    t.number = j.at("number");
+    t.id = j["id"].integer();
+    t.userId = j["user"].integer();
+    t.tranType = j["type"].text();
+    t.amount = j["amount"].integer();
+    t.status = j["status"].text();
+    t.balance = j["balance"].integer();
+    t.addTime = j["time"].number();
+    t.raceId = j["race"].integer();
+    t.productId = j["product"].text();
+    t.company = j["company"].text();
+    t.number = j["number"].text();
     return t;
 }
 
@@ -257,49 +258,44 @@ nlohmann::json CommunityStore::toJson() const
     return document;
 }
 
-bool CommunityStore::fromJson(const nlohmann::json& document)
+void CommunityStore::fromJson(const nlohmann::json& json)
 {
     // Read into a copy first, so that a damaged document changes nothing.
+    StateReader document(json);
     CommunityStore read;
     read.products = products;
-    try {
-        for (const auto& item : document.at("tips"))
-            read.tips.push_back(tipFrom(item));
-        for (const auto& item : document.at("news"))
-            read.news.push_back(postFrom(item));
-        for (const auto& item : document.at("comments"))
-            read.comments.push_back(commentFrom(item));
-        for (const auto& item : document.at("messages"))
-            read.messages.push_back(messageFrom(item));
-        for (const auto& item : document.at("transactions"))
-            read.transactions.push_back(transactionFrom(item));
-        read.follows = pairsFrom(document.at("follows"));
-        read.purchases = pairsFrom(document.at("purchases"));
-        read.blocks = pairsFrom(document.at("blocks"));
-        read.reports = pairsFrom(document.at("reports"));
-        for (const auto& [id, upload] : document.at("uploads").items()) {
-            auto bytes = Base64Text::decode(upload.at("bytes").get<std::string>());
-            if (!bytes)
-                return false;
-            read.uploads[id] = { upload.at("type").get<std::string>(), std::move(*bytes) };
+    // Records keep the order of their ids, which the look-ups rely on.
+    auto readRecords = [&document](const char* key, auto& records, auto from) {
+        for (const auto& item : document[key].elements()) {
+            auto record = from(item);
+            if (!records.empty() && record.id <= records.back().id)
+                item["id"].fail("must be above the id before it");
+            records.push_back(std::move(record));
         }
-        const auto& next = document.at("next");
-        read.nextTipId = next.at(0);
-        read.nextNewsId = next.at(1);
-        read.nextCommentId = next.at(2);
-        read.nextMessageId = next.at(3);
-        read.nextTransactionId = next.at(4);
-        read.nextUploadId = next.at(5);
-    } catch (const nlohmann::json::exception&) {
-        return false;
-    }
-    auto sorted = [](const auto& records) {
-        return std::is_sorted(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
     };
-    if (!sorted(read.tips) || !sorted(read.news) || !sorted(read.comments) || !sorted(read.messages) || !sorted(read.transactions))
-        return false;
+    readRecords("tips", read.tips, tipFrom);
+    readRecords("news", read.news, postFrom);
+    readRecords("comments", read.comments, commentFrom);
+    readRecords("messages", read.messages, messageFrom);
+    readRecords("transactions", read.transactions, transactionFrom);
+    read.follows = pairsFrom(document["follows"]);
+    read.purchases = pairsFrom(document["purchases"]);
+    read.blocks = pairsFrom(document["blocks"]);
+    read.reports = pairsFrom(document["reports"]);
+    for (const auto& [id, upload] : document["uploads"].entries()) {
+        auto bytes = Base64Text::decode(upload["bytes"].text());
+        if (!bytes)
+            upload["bytes"].fail("must be Base64 text");
+        read.uploads[id] = { upload["type"].text(), std::move(*bytes) };
+    }
+    auto next = document["next"];
+    read.nextTipId = next.at(0).integer();
+    read.nextNewsId = next.at(1).integer();
+    read.nextCommentId = next.at(2).integer();
+    read.nextMessageId = next.at(3).integer();
+    read.nextTransactionId = next.at(4).integer();
+    read.nextUploadId = next.at(5).integer();
     *this = std::move(read);
-    return true;
 }
 
 }

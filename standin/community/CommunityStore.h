@@ -151,9 +151,9 @@ public:
     Transaction& addTransaction(Transaction transaction);
 
     nlohmann::json toJson() const;
-    // Replaces the whole store with what toJson() wrote; a malformed document leaves it unchanged
-    // and answers false.
-    bool fromJson(const nlohmann::json&);
+    // Replaces the whole store with what toJson() wrote. A value not of its type throws StateError
+    // naming it, and leaves the store unchanged.
+    void fromJson(const nlohmann::json&);
 };
 
 }

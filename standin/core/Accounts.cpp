@@ -1,11 +1,13 @@
 #include "standin/core/Accounts.h"
 
 #include "standin/Server.h"
+#include "standin/StateReader.h"
 #include "standin/core/AvatarPainter.h"
 #include "standin/core/PasswordCipher.h"
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 namespace standin::core {
@@ -502,9 +504,11 @@ Answer Accounts::avatar(const Call& call) const
         return Answer::raw(imageType(photo->second), photo->second);
     if (name == "default.jpg")
         return Answer::raw("image/png", AvatarPainter::png(0, ""));
-    // "<id>.png": the drawn avatar of a sample user.
-    if (name.size() > 4 && name.substr(name.size() - 4) == ".png" && allDigits(name.substr(0, name.size() - 4))) {
-        std::int64_t id = std::stoll(name.substr(0, name.size() - 4));
+    // "<id>.png": the drawn avatar of a sample user. An id too long for a user id is no user's.
+    std::int64_t id = 0;
+    auto digits = name.size() > 4 && name.ends_with(".png") ? std::string_view(name).substr(0, name.size() - 4) : std::string_view();
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (!digits.empty() && allDigits(digits) && error == std::errc() && end == digits.data() + digits.size()) {
         const User* user = m_server.users().find(id);
         if (user) {
             std::lock_guard lock(m_avatarMutex);
@@ -527,17 +531,20 @@ nlohmann::json Accounts::toJson() const
 
 void Accounts::fromJson(const nlohmann::json& json)
 {
-    if (!json.is_object())
-        return;
-    if (auto it = json.find("photos"); it != json.end() && it->is_object()) {
-        for (const auto& [name, text] : it->items()) {
-            if (!text.is_string())
-                continue;
-            if (auto bytes = PasswordCipher::base64Decode(text.get<std::string>()))
-                m_photos[name] = *bytes;
+    StateReader state(json);
+    std::map<std::string, std::string> photos;
+    if (auto list = state.find("photos")) {
+        for (const auto& [name, text] : list->entries()) {
+            auto bytes = PasswordCipher::base64Decode(text.text());
+            if (!bytes)
+                text.fail("must be Base64 text");
+            photos[name] = std::move(*bytes);
         }
     }
-    m_nextPhoto = std::max<std::int64_t>(m_nextPhoto, json.value("next_photo", std::int64_t { 1 }));
+    std::int64_t nextPhoto = std::max<std::int64_t>(m_nextPhoto, state.integer("next_photo", 1));
+    for (auto& [name, bytes] : photos)
+        m_photos[name] = std::move(bytes);
+    m_nextPhoto = nextPhoto;
 }
 
 } // namespace standin::core

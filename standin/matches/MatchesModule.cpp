@@ -1,9 +1,11 @@
 #include "standin/matches/MatchesModule.h"
 
+#include "standin/StateReader.h"
 #include "standin/matches/MatchJson.h"
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 namespace standin {
@@ -111,30 +113,29 @@ json MatchesModule::toJson() const
     return { { "favourites", byUser(m_favourites) }, { "analyses", byUser(m_analyses) } };
 }
 
-void MatchesModule::fromJson(const json& state)
+void MatchesModule::fromJson(const json& document)
 {
-    auto read = [&](const char* key, std::map<std::int64_t, std::set<std::int64_t>>& table) {
-        table.clear();
+    StateReader state(document);
+    using Table = std::map<std::int64_t, std::set<std::int64_t>>;
+    auto read = [&](const char* key) {
+        Table table;
         auto found = state.find(key);
-        if (found == state.end() || !found->is_object())
-            return;
-        for (auto& [user, ids] : found->items()) {
-            if (!ids.is_array())
-                continue;
+        if (!found)
+            return table;
+        for (auto& [user, ids] : found->entries()) {
             std::int64_t userId = 0;
-            try {
-                userId = std::stoll(user);
-            } catch (const std::exception&) {
-                continue;
-            }
-            for (auto& id : ids) {
-                if (id.is_number_integer())
-                    table[userId].insert(id.get<std::int64_t>());
-            }
+            auto [end, error] = std::from_chars(user.data(), user.data() + user.size(), userId);
+            if (error != std::errc() || end != user.data() + user.size() || userId <= 0)
+                ids.fail("must be under a user id");
+            for (auto& id : ids.elements())
+                table[userId].insert(id.integer());
         }
+        return table;
     };
-    read("favourites", m_favourites);
-    read("analyses", m_analyses);
+    auto favourites = read("favourites");
+    auto analyses = read("analyses");
+    m_favourites = std::move(favourites);
+    m_analyses = std::move(analyses);
 }
 
 bool MatchesModule::isFaved(std::int64_t userId, std::int64_t matchId) const
@@ -448,11 +449,12 @@ Answer MatchesModule::logo(const Call& call)
 {
     std::string name = call.path;
     constexpr std::string_view suffix = ".png";
+    // Not found is the HTTP status too, as for every picture: the body is no picture.
     if (name.size() <= suffix.size() || !name.ends_with(suffix))
-        return Answer::notFound("team badges are PNG files named by the team's betradar_id");
+        return Answer::failure(404, "team badges are PNG files named by the team's betradar_id", 404);
     auto* team = m_world.teamByBetradarId(name.substr(0, name.size() - suffix.size()));
     if (!team)
-        return Answer::notFound("no team badge " + name);
+        return Answer::failure(404, "no team badge " + name, 404);
     return Answer::raw("image/png", m_logos.png(team->betradarId, team->enName, team->colours));
 }
 

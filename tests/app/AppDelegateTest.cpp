@@ -105,9 +105,9 @@ protected:
     // A session in the keychain, as an earlier run (or installation) left it.
     void storeSession()
     {
-        NetworkManager::manager().setSession(ResUserSession::initWithDictionary(kit::Json {
-            { "result", "ok" }, { "user_id", "2001" }, { "username", "zhangwei" }, { "email", "zhangwei@mail.example" },
-            { "access", { { "token", "T0" }, { "secret", "S0" }, { "expires", 1800000000 } } } }));
+        NetworkManager::manager().setSession(makeSession("2001",
+            { { "username", "zhangwei" }, { "email", "zhangwei@mail.example" }, { "mobile", nullptr }, { "coin", nullptr },
+                { "access", { { "token", "T0" }, { "secret", "S0" }, { "expires", 1800000000 } } } }));
         kit::TestHooks::resetNetworkManager();
         NetworkManager::manager().unauth()->setNetwork(monitor);
         ASSERT_TRUE(KeyChainHelper::load(KeyChainHelper::SessionKey).has_value());
@@ -117,15 +117,6 @@ protected:
         kit::Application::sharedApplication().launch(kit::Json::object());
         runPending();
     }
-    size_t callsTo(const std::string& part)
-    {
-        settle();
-        size_t n = 0;
-        for (auto& call : transport->calls())
-            n += call.url().find(part) != std::string::npos ? 1 : 0;
-        return n;
-    }
-
     std::shared_ptr<RecordingAppDelegate> delegate;
 };
 
@@ -173,9 +164,11 @@ TEST_F(AppDelegateTest, TheStartUpSequence)
         EXPECT_EQ(stored.integerForKey(KXConfigManager::RaceSortByKey), c.storedConfig ? 2 : 1);
         auto& config = KXConfigManager::sharedInstance();
         EXPECT_EQ(config.playSoundForGoal(), !c.storedConfig) << "the settings object reads the first-run values";
-        EXPECT_EQ(config.raceSortBy(), c.storedConfig ? 2 : 1);
+        EXPECT_EQ(config.raceSortBy(), c.storedConfig ? RaceSortOrder::ByLeague : RaceSortOrder::ByTime);
+        settle();
         EXPECT_EQ(callsTo("/user?"), c.renewalsAtOnce) << "becoming active renews";
         advance(0.5);
+        settle();
         EXPECT_EQ(callsTo("/user?"), c.renewalsAfterHalfASecond) << "and so does the load, 0.5 s later";
         EXPECT_EQ(callsTo("clear_badge"), 0u) << "no device token yet";
     }
@@ -251,6 +244,7 @@ TEST_F(AppDelegateTest, TheDeviceTokenIsHexOfItsBytesAndClearsTheBadge)
     app.resignActive();
     app.becomeActive();
     EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
+    settle();
     EXPECT_EQ(callsTo("clear_badge"), 0u) << "no token, no request";
 
     // Bytes whose printed description would carry brackets and blanks ("<0a00ff20 3c3e>").
@@ -260,6 +254,7 @@ TEST_F(AppDelegateTest, TheDeviceTokenIsHexOfItsBytesAndClearsTheBadge)
     EXPECT_EQ(NetworkManager::manager().deviceToken(), "0a00ff203c3e7f80");
     EXPECT_EQ(kit::PushClient::shared().deviceToken(), token);
     EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
+    settle();
     ASSERT_EQ(callsTo("clear_badge"), 1u);
     EXPECT_EQ(transport->lastCall().header("X-DEVICE-ID"), "0a00ff203c3e7f80");
 
@@ -267,9 +262,11 @@ TEST_F(AppDelegateTest, TheDeviceTokenIsHexOfItsBytesAndClearsTheBadge)
     transport->on("clear_badge", ScriptedTransport::Answer::failure(kit::URLError::NotConnectedToInternet));
     app.enterBackground();
     app.enterForeground();
+    settle();
     EXPECT_EQ(callsTo("clear_badge"), 2u);
     app.resignActive();
     app.becomeActive();
+    settle();
     EXPECT_EQ(callsTo("clear_badge"), 3u);
     EXPECT_TRUE(kit::AlertView::visibleAlertViews().empty());
 }

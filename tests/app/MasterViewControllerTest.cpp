@@ -218,9 +218,9 @@ TEST_F(MasterViewControllerTest, TheDotFollowsTheUnreadCountsAndALogout)
         int64_t comments, notifications;
         bool shown;
     } cases[] = { { 0, 0, false }, { 1, 0, true }, { 0, 1, true }, { 3, 4, true } };
-    auto session = ResUserSession::initWithDictionary(kit::Json {
-        { "result", "ok" }, { "user_id", "7" }, { "username", "fan" }, { "email", "fan@mail.example" },
-        { "access", { { "token", "T" }, { "secret", "S" }, { "expires", 1800000000 } } } });
+    auto session = makeSession("7",
+        { { "username", "fan" }, { "email", "fan@mail.example" }, { "mobile", nullptr }, { "coin", nullptr },
+            { "access", { { "token", "T" }, { "secret", "S" }, { "expires", 1800000000 } } } });
     NetworkManager::manager().setSession(session);
     for (auto& c : cases) {
         session->setUnreadCommentCount(c.comments);

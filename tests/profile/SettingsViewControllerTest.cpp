@@ -1,5 +1,6 @@
 #include "profile/SettingsViewController.h"
 #include "kit/base/Localization.h"
+#include "kit/store/UserDefaults.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Switch.h"
 #include "kit/ui/TableView.h"
@@ -28,7 +29,7 @@ TEST_F(SettingsViewControllerTest, OpensTitledAndWritesTheSettingsTheListsAndNot
     auto& config = KXConfigManager::sharedInstance();
     config.setPlaySoundForGoal(true);
     config.setPlayOnlyForFaved(false);
-    config.setRaceSortBy(1);
+    config.setRaceSortBy(RaceSortOrder::ByTime);
     settings->tableView().reloadData();
     window->layoutIfNeeded();
 
@@ -41,7 +42,8 @@ TEST_F(SettingsViewControllerTest, OpensTitledAndWritesTheSettingsTheListsAndNot
     EXPECT_TRUE(config.playOnlyForFaved()) << "favourites only on";
 
     settings->didSelectRowAtIndexPath(settings->tableView(), kit::IndexPath::forRow(1, SettingsViewController::OrderSection));
-    EXPECT_EQ(config.raceSortBy(), 2);
+    EXPECT_EQ(config.raceSortBy(), RaceSortOrder::ByLeague);
+    EXPECT_EQ(kit::UserDefaults::standard().integerForKey(KXConfigManager::RaceSortByKey), 2) << "stored as its number";
 }
 
 }

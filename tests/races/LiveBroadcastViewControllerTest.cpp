@@ -14,11 +14,9 @@
 #include "tests/support/TestHooks.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/ColorAdditional.h"
-#include "ui/ScreenOpener.h"
 #include "ui/TableViewAdditional.h"
 #include "ui/alerts/PushNotificationManager.h"
 #include "ui/alerts/TopNoticeView.h"
-#include "ui/openers/RaceDetailOpener.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,10 +25,13 @@ namespace {
 
 using Answer = kit::ScriptedTransport::Answer;
 
-// The answers of "score" are under tests/data/answers: score.json (the full load: 1001 恒大-上港
-// 0:0 and 1002 国安-申花 1:1 of 中超, 1003 曼联-切尔西 0:2 of 英超; marker m1) answers every call a test
+// The answers of "score" are under tests/data/answers: score.json (the full load: 1001 枫港-白川
+// 0:0 and 1002 金林-蓝海 1:1 of 北岚超, 1003 鹿川-华丹城 0:2 of 维索超; marker m1) answers every call a test
 // says nothing about; @goal (1001 becomes 1:0; m2), @changes (1002 becomes 2:2, 1003 0:1, 1004
-// 拜仁-多特 of 中超 is new, 1001 and the unknown 9999 have finished; m3), @nothing (no rows; m4).
+// 景禾-高嘉 of 北岚超 is new, 1001 and the unknown 9999 have finished; m3), @nothing (no rows; m4).
+// The list is seen through its face: the rows it shows (by host name), the calls it sends (the
+// marker of each tick, and whether a timer runs: a call every 15 seconds), its views and the goal
+// records it hands over.
 Answer score(std::string_view variant)
 {
     return Answer::file("score@" + std::string(variant));
@@ -43,27 +44,18 @@ Answer manyMatches(int first, int count, std::string mt)
     for (int i = first; i < first + count; ++i) {
         std::string id = std::to_string(i);
         rows.push_back({ { "id", id }, { "status", 50 }, { "host", { { "i", id + "h" }, { "n", "H" + id } } }, { "guest", { { "i", id + "g" }, { "n", "G" + id } } },
-            { "league", { { "i", "36" }, { "fn", "中超" } } }, { "rd", { { "hg", 0 }, { "gg", 0 } } } });
+            { "league", { { "i", "36" }, { "fn", "北岚超" } } }, { "rd", { { "hg", 0 }, { "gg", 0 } } } });
     }
     return Answer::json(nlohmann::json { { "result", "ok" }, { "mt", mt }, { "rs", rows } }.dump());
 }
-
-class RecordingDetailOpener : public RaceDetailOpener {
-public:
-    void openRaceDetail(kit::NavigationController&, const std::string& leagueName, const std::string& raceId) override { opened.push_back(leagueName + "/" + raceId); }
-    std::vector<std::string> opened;
-};
 
 class LiveBroadcastViewControllerTest : public testsupport::ScreenTest {
 protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        signIn = racestest::installSignInOpener();
-        detail = std::make_shared<RecordingDetailOpener>();
-        ScreenOpener<RaceDetailOpener>::install(detail);
         auto& settings = KXConfigManager::sharedInstance();
-        settings.setRaceSortBy(2);
+        settings.setRaceSortBy(RaceSortOrder::ByLeague);
         settings.setPlaySoundForGoal(true);
         settings.setPlayVibrateForGoal(true);
         settings.setPlayNoticeViewForGoal(true);
@@ -81,8 +73,6 @@ protected:
         settle();
         PushNotificationManager::setSharedInstance(nullptr);
         manager.reset();
-        ScreenOpener<RaceDetailOpener>::install(nullptr);
-        racestest::removeSignInOpener();
         ScreenTest::TearDown();
     }
 
@@ -105,17 +95,15 @@ protected:
         return calls;
     }
     static bool asksWith(const kit::ScriptedTransport::Call& call, const std::string& mt) { return call.url().find("mt=" + mt) != std::string::npos; }
-    // The ids shown, by section: "1001 1002 | 1003".
-    std::string shown()
+    // The rows shown, by section: "枫港 金林 | 鹿川".
+    std::string shown() { return racestest::shownRows(list->tableView()); }
+    // Whether the list's timer runs: one more call of the feed 15 seconds on, asking with `marker`.
+    bool ticksWith(const std::string& marker)
     {
-        std::string out;
-        for (const auto& section : list->tableDataSourceArray()) {
-            if (!out.empty())
-                out += " | ";
-            for (size_t i = 0; i < section.size(); ++i)
-                out += (i ? " " : "") + section[i]->id().value_or("?");
-        }
-        return out;
+        size_t before = feedCalls().size();
+        advance(LiveBroadcastViewController::UpdateInterval);
+        settle();
+        return feedCalls().size() == before + 1 && asksWith(feedCalls().back(), marker);
     }
     std::shared_ptr<RaceTableViewCell> cellAt(long section, long row)
     {
@@ -130,8 +118,6 @@ protected:
         settle();
     }
 
-    std::shared_ptr<racestest::RecordingSignInOpener> signIn;
-    std::shared_ptr<RecordingDetailOpener> detail;
     std::shared_ptr<PushNotificationManager> manager;
     std::shared_ptr<LiveBroadcastViewController> list;
 };
@@ -148,16 +134,13 @@ TEST_F(LiveBroadcastViewControllerTest, TheFirstLoadComesAfterAQuarterSecondAndT
     settle();
     ASSERT_EQ(feedCalls().size(), 1u);
     EXPECT_TRUE(asksWith(feedCalls()[0], "0")) << feedCalls()[0].url();
-    EXPECT_EQ(shown(), "1001 1002 | 1003");
-    EXPECT_EQ(list->mt(), "m1");
-    ASSERT_TRUE(list->updateTimer());
-    EXPECT_TRUE(list->updateTimer()->isValid());
+    EXPECT_EQ(shown(), "枫港 金林 | 鹿川");
     EXPECT_TRUE(list->dataEmptyView()->isHidden());
 
     // The rows: live lines, scores, badges, headers.
     auto first = cellAt(0, 0);
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->hostNameLabel()->text(), "恒大");
+    EXPECT_EQ(first->hostNameLabel()->text(), "枫港");
     EXPECT_EQ(first->hostScoreLabel()->text(), "0");
     EXPECT_EQ(first->hostCornerLabel()->text(), "3");
     EXPECT_EQ(first->hostYellowCardLabel()->text(), "1");
@@ -173,13 +156,13 @@ TEST_F(LiveBroadcastViewControllerTest, TheFirstLoadComesAfterAQuarterSecondAndT
     EXPECT_FALSE(first->eventGraphView()->isHidden());
     auto header = std::dynamic_pointer_cast<RaceTableSectionHeaderView>(list->tableView().headerViewForSection(1));
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->leagueNameLabel()->text(), "英超");
+    EXPECT_EQ(header->leagueNameLabel()->text(), "维索超");
 
+    // The timer: the tick sends the full load's marker, the next one the tick's.
     tick(score("nothing"));
     ASSERT_EQ(feedCalls().size(), 2u);
     EXPECT_TRUE(asksWith(feedCalls()[1], "m1")) << feedCalls()[1].url();
-    EXPECT_EQ(list->mt(), "m4");
-    EXPECT_EQ(shown(), "1001 1002 | 1003");
+    EXPECT_EQ(shown(), "枫港 金林 | 鹿川");
     tick(score("nothing"));
     EXPECT_TRUE(asksWith(feedCalls()[2], "m4"));
 }
@@ -195,7 +178,7 @@ TEST_F(LiveBroadcastViewControllerTest, AHostGoalMakesOneRecordWithSoundBannerAn
     EXPECT_EQ(record.goal(), 1u);
     EXPECT_FALSE(record.isPushGoal());
     EXPECT_FALSE(record.isFaved());
-    EXPECT_EQ(record.infoString(), "中超 恒大（" + kit::localizedString("shoting") + "）1:0 上港");
+    EXPECT_EQ(record.infoString(), "北岚超 枫港（" + kit::localizedString("shoting") + "）1:0 白川");
 
     // The notice plays at once: sound and vibration, then the banner for 7 seconds.
     ASSERT_TRUE(manager->currentNotification());
@@ -246,7 +229,7 @@ TEST_F(LiveBroadcastViewControllerTest, TheConfirmedFilterDecidesTheNoticeAndThe
         transport->on("score", Answer::file("score"));
         open();
         auto filter = std::make_shared<RaceFilterByObject>();
-        filter->setFilterType(RaceFilterByObject::FilterByLeague);
+        filter->setFilterType(RaceFilterByObject::FilterType::ByLeague);
         filter->setFilterArray(c.hiddenLeagues);
         list->setRaceFilterByObject(filter);
         list->setFilterBy(c.quickFilter);
@@ -266,25 +249,25 @@ TEST_F(LiveBroadcastViewControllerTest, AnUpdateReplacesAppendsAndRemovesAndFind
     open();
     tick(score("changes"));
     // 1001 finished, 1002 and 1003 replaced in place, 1004 appended last in its league; 9999 ignored.
-    EXPECT_EQ(shown(), "1002 1004 | 1003");
-    EXPECT_EQ(list->mt(), "m3");
+    EXPECT_EQ(shown(), "金林 景禾 | 鹿川");
     ASSERT_EQ(manager->goalFlashArray().size(), 2u);
     EXPECT_EQ(manager->goalFlashArray()[0]->teamId(), "2060");
     EXPECT_EQ(manager->goalFlashArray()[0]->goal(), 2u);
-    EXPECT_EQ(manager->goalFlashArray()[0]->infoString(), "中超 国安（" + kit::localizedString("shoting") + "）2:2 申花");
+    EXPECT_EQ(manager->goalFlashArray()[0]->infoString(), "北岚超 金林（" + kit::localizedString("shoting") + "）2:2 蓝海");
     EXPECT_EQ(manager->goalFlashArray()[1]->teamId(), "2061");
-    EXPECT_EQ(manager->goalFlashArray()[1]->infoString(), "中超 国安 2:2 申花（" + kit::localizedString("shoting") + "）");
+    EXPECT_EQ(manager->goalFlashArray()[1]->infoString(), "北岚超 金林 2:2 蓝海（" + kit::localizedString("shoting") + "）");
     // A goal taken back (0:2 to 0:1) makes no record; the row shows the new count.
     EXPECT_EQ(cellAt(1, 0)->guestScoreLabel()->text(), "1");
 
     // The last match finishing shows the empty view; the timer goes on.
     tick(Answer::json(R"({"result":"ok","mt":"m5","rs":[{"id":"1002","status":"-1"},{"id":"1003","status":"-1"},{"id":"1004","status":"-1"}]})"));
+    EXPECT_TRUE(asksWith(feedCalls().back(), "m3")) << "the update's marker";
     EXPECT_EQ(shown(), "");
     EXPECT_FALSE(list->dataEmptyView()->isHidden());
-    EXPECT_TRUE(list->updateTimer()->isValid());
     // An update into an empty list appends.
     tick(score("goal"));
-    EXPECT_EQ(shown(), "1001");
+    EXPECT_TRUE(asksWith(feedCalls().back(), "m5"));
+    EXPECT_EQ(shown(), "枫港");
 }
 
 TEST_F(LiveBroadcastViewControllerTest, AnAppendedMatchKeepsATableAtItsBottomThere)
@@ -309,7 +292,6 @@ TEST_F(LiveBroadcastViewControllerTest, AnAppendedMatchKeepsATableAtItsBottomThe
 TEST_F(LiveBroadcastViewControllerTest, AReloadAndAFullLoadAnsweringOutOfOrderLeaveOneTimer)
 {
     open();
-    ASSERT_TRUE(list->updateTimer());
     // A full load (the pull) stays open; the list leaves and comes back, and its reload stays open too.
     transport->on("score", Answer::silence());
     list->beginRefresh();
@@ -346,9 +328,8 @@ TEST_F(LiveBroadcastViewControllerTest, LeavingStopsTheTimerAndComingBackReloads
     auto other = std::make_shared<kit::ViewController>();
     list->navigationController()->pushViewController(other, false);
     settle();
-    EXPECT_FALSE(list->updateTimer()->isValid());
-    EXPECT_FALSE(list->isInForeground());
     EXPECT_FALSE(kit::Application::sharedApplication().isIdleTimerDisabled());
+    // No timer runs while the list is away.
     size_t calls = transport->callCount();
     advance(30);
     EXPECT_EQ(transport->callCount(), calls);
@@ -359,19 +340,17 @@ TEST_F(LiveBroadcastViewControllerTest, LeavingStopsTheTimerAndComingBackReloads
     ASSERT_EQ(transport->callCount(), calls + 1);
     EXPECT_TRUE(asksWith(transport->lastCall(), "0"));
     EXPECT_FALSE(transport->call(runningTick).cancelled);
-    EXPECT_TRUE(list->updateTimer()->isValid());
     EXPECT_TRUE(kit::Application::sharedApplication().isIdleTimerDisabled());
+    EXPECT_TRUE(ticksWith("m1")) << "the timer runs again";
 }
 
 TEST_F(LiveBroadcastViewControllerTest, TheBackgroundStopsTheTimerAndTheForegroundLoadsEverything)
 {
-    NetworkManager::manager().setSession(racestest::makeSession());
+    NetworkManager::manager().setSession(makeSession());
     open();
     auto& app = kit::Application::sharedApplication();
     app.enterBackground();
     settle();
-    EXPECT_FALSE(list->updateTimer()->isValid());
-    EXPECT_FALSE(list->isInForeground());
     // Logged in with matches: the last visit is cleared.
     bool cleared = false;
     for (const auto& call : transport->calls())
@@ -385,17 +364,20 @@ TEST_F(LiveBroadcastViewControllerTest, TheBackgroundStopsTheTimerAndTheForegrou
     settle();
     ASSERT_EQ(feedCalls().size(), calls + 1);
     EXPECT_TRUE(asksWith(feedCalls().back(), "0"));
-    EXPECT_TRUE(list->updateTimer()->isValid());
+    EXPECT_TRUE(ticksWith("m1")) << "the timer runs again";
 }
 
 TEST_F(LiveBroadcastViewControllerTest, AFailedFullLoadShowsTheErrorAndMakesNoTimer)
 {
     transport->on("score", Answer::failure(kit::URLError::TimedOut));
     open();
-    EXPECT_FALSE(list->updateTimer());
-    EXPECT_FALSE(list->isFirstLoad());
     EXPECT_FALSE(list->originalRaces());
+    EXPECT_EQ(shown(), "");
     ASSERT_TRUE(list->hud());
+    // The first load is over: the empty view says so.
+    EXPECT_FALSE(list->dataEmptyView()->isHidden());
+    EXPECT_EQ(list->dataEmptyView()->titleLabel().text(), kit::localizedString("request_failed"));
+    // No timer.
     size_t calls = feedCalls().size();
     advance(30);
     EXPECT_EQ(feedCalls().size(), calls);
@@ -404,19 +386,19 @@ TEST_F(LiveBroadcastViewControllerTest, AFailedFullLoadShowsTheErrorAndMakesNoTi
 TEST_F(LiveBroadcastViewControllerTest, TheMatchOrderSettingRegroupsAndFlatRowsAreAllLastRows)
 {
     open();
-    KXConfigManager::sharedInstance().setRaceSortBy(1);
-    EXPECT_EQ(shown(), "1001 | 1002 | 1003");
+    KXConfigManager::sharedInstance().setRaceSortBy(RaceSortOrder::ByTime);
+    EXPECT_EQ(shown(), "枫港 | 金林 | 鹿川");
     EXPECT_TRUE(cellAt(0, 0)->isLastRow());
     auto header = std::dynamic_pointer_cast<RaceTableSectionHeaderView>(list->tableView().headerViewForSection(1));
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->leagueNameLabel()->text(), "中超");
-    KXConfigManager::sharedInstance().setRaceSortBy(2);
-    EXPECT_EQ(shown(), "1001 1002 | 1003");
+    EXPECT_EQ(header->leagueNameLabel()->text(), "北岚超");
+    KXConfigManager::sharedInstance().setRaceSortBy(RaceSortOrder::ByLeague);
+    EXPECT_EQ(shown(), "枫港 金林 | 鹿川");
 }
 
 TEST_F(LiveBroadcastViewControllerTest, AFavouriteAnswerUpdatesItsMatchNotTheRowThatNowShowsAnother)
 {
-    NetworkManager::manager().setSession(racestest::makeSession());
+    NetworkManager::manager().setSession(makeSession());
     transport->on("score", manyMatches(1001, 1, "m1"));
     open();
     auto first = list->originalRaces()->at(0);
@@ -431,8 +413,8 @@ TEST_F(LiveBroadcastViewControllerTest, AFavouriteAnswerUpdatesItsMatchNotTheRow
 
     // Before the answer 1001 finishes and 1005, a favourite, comes: the one row now shows 1005.
     tick(Answer::json(R"({"result":"ok","mt":"m2","rs":[{"id":"1001","status":"-1"},
-        {"id":"1005","status":10,"is_faved":true,"host":{"i":"5h","n":"H1005"},"guest":{"i":"5g","n":"G1005"},"league":{"i":"36","fn":"中超"}}]})"));
-    EXPECT_EQ(shown(), "1005");
+        {"id":"1005","status":10,"is_faved":true,"host":{"i":"5h","n":"H1005"},"guest":{"i":"5g","n":"G1005"},"league":{"i":"36","fn":"北岚超"}}]})"));
+    EXPECT_EQ(shown(), "H1005");
     ASSERT_EQ(cellAt(0, 0).get(), cell.get());
     ASSERT_EQ(cell->hostNameLabel()->text(), "H1005");
     EXPECT_TRUE(cell->addFavButton()->isSelected());
@@ -446,7 +428,7 @@ TEST_F(LiveBroadcastViewControllerTest, AFavouriteAnswerUpdatesItsMatchNotTheRow
 
 TEST_F(LiveBroadcastViewControllerTest, AFavouriteTurnsOnAtOnceAndBackOnFailure)
 {
-    NetworkManager::manager().setSession(racestest::makeSession());
+    NetworkManager::manager().setSession(makeSession());
     open();
     auto held = *list->originalRaces();
     transport->on("race/fav", Answer::failure(kit::URLError::NotConnectedToInternet).after(1));
@@ -503,8 +485,7 @@ TEST_F(LiveBroadcastViewControllerTest, ARowTapOpensTheMatchDetail)
     open();
     auto cell = cellAt(1, 0);
     ASSERT_TRUE(kit::ViewQuery::tap(*cell->statusContentView()));
-    ASSERT_EQ(detail->opened.size(), 1u);
-    EXPECT_EQ(detail->opened[0], "英超/1003");
+    EXPECT_EQ(openers->opened, std::vector<std::string> { "race detail 维索超/1003" });
 }
 
 TEST_F(LiveBroadcastViewControllerTest, TheFirstHalfLinesReplaceTheFullTimeOnesWhenTheSettingAsks)

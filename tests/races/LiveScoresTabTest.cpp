@@ -12,32 +12,21 @@
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/LargeClickZoneButton.h"
-#include "ui/ScreenOpener.h"
 #include "ui/alerts/PushNotificationManager.h"
-#include "ui/openers/SettingsOpener.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 
-class RecordingSettingsOpener : public SettingsOpener {
-public:
-    void openSettings(kit::NavigationController&) override { ++opened; }
-    int opened = 0;
-};
-
 // The live list container and the tab around it; the live feed answers from score.json (1001 and
-// 1002 of 中超, focus 2 and 0; 1003 of 英超, focus 1; only 1001 and 1002 have an opening corner line).
+// 1002 of 北岚超, focus 2 and 0; 1003 of 维索超, focus 1; only 1001 and 1002 have an opening corner line).
 class LiveScoresTabTest : public testsupport::ScreenTest {
 protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        signIn = racestest::installSignInOpener();
-        settings = std::make_shared<RecordingSettingsOpener>();
-        ScreenOpener<SettingsOpener>::install(settings);
-        KXConfigManager::sharedInstance().setRaceSortBy(2);
+        KXConfigManager::sharedInstance().setRaceSortBy(RaceSortOrder::ByLeague);
         PushNotificationManager::setSharedInstance(std::make_shared<PushNotificationManager>());
     }
     void TearDown() override
@@ -47,8 +36,6 @@ protected:
         settle();
         RaceBroadcastMainViewController::setFilterScreenFactory({});
         PushNotificationManager::setSharedInstance(nullptr);
-        ScreenOpener<SettingsOpener>::install(nullptr);
-        racestest::removeSignInOpener();
         ScreenTest::TearDown();
     }
 
@@ -66,17 +53,8 @@ protected:
         advance(0.3);
         settle();
     }
-    std::string shown(LiveBroadcastViewController& list)
-    {
-        std::string out;
-        for (const auto& section : list.tableDataSourceArray()) {
-            if (!out.empty())
-                out += " | ";
-            for (size_t i = 0; i < section.size(); ++i)
-                out += (i ? " " : "") + section[i]->id().value_or("?");
-        }
-        return out;
-    }
+    // The rows the list shows, by section: "枫港 金林 | 鹿川".
+    static std::string shown(LiveBroadcastViewController& list) { return racestest::shownRows(list.tableView()); }
     std::string selection()
     {
         return std::string(container->headeLeftButton()->isSelected() ? "L" : "-") + (container->headeMiddleButton()->isSelected() ? "M" : "-") + (container->headeRightButton()->isSelected() ? "R" : "-");
@@ -89,35 +67,32 @@ protected:
         tab->hadleSwipe(&recognizer);
     }
 
-    std::shared_ptr<racestest::RecordingSignInOpener> signIn;
-    std::shared_ptr<RecordingSettingsOpener> settings;
     std::shared_ptr<LiveBroadcastHeaderContentViewController> container;
     std::shared_ptr<RaceBroadcastMainViewController> tab;
 };
 
 TEST_F(LiveScoresTabTest, LoggedInTheQuickFiltersActAsOneChoice)
 {
-    NetworkManager::manager().setSession(racestest::makeSession());
+    NetworkManager::manager().setSession(makeSession());
     openContainer();
     auto& list = *container->liveBroadcastViewController();
     EXPECT_EQ(container->filterBy(), 4);
     EXPECT_EQ(selection(), "---");
-    EXPECT_EQ(shown(list), "1001 1002 | 1003");
+    EXPECT_EQ(shown(list), "枫港 金林 | 鹿川");
 
     list.originalRaces()->at(2)->setIsFaved(true);
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeLeftButton()));
     EXPECT_EQ(selection(), "L--");
-    EXPECT_EQ(list.filterBy(), 1);
-    EXPECT_EQ(shown(list), "1001 | 1003");
+    EXPECT_EQ(shown(list), "枫港 | 鹿川");
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeLeftButton()));
     EXPECT_EQ(selection(), "---");
-    EXPECT_EQ(shown(list), "1001 1002 | 1003");
+    EXPECT_EQ(shown(list), "枫港 金林 | 鹿川");
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeMiddleButton()));
     EXPECT_EQ(selection(), "-M-");
-    EXPECT_EQ(shown(list), "1001 1002");
+    EXPECT_EQ(shown(list), "枫港 金林");
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeRightButton()));
     EXPECT_EQ(selection(), "--R");
-    EXPECT_EQ(shown(list), "1003");
+    EXPECT_EQ(shown(list), "鹿川");
 
     auto log = kit::AnalyticsReporter::shared().log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "event race_sort_by_focus"), 2);
@@ -128,7 +103,7 @@ TEST_F(LiveScoresTabTest, LoggedInTheQuickFiltersActAsOneChoice)
     NetworkManager::manager().setSession(nullptr);
     EXPECT_EQ(container->filterBy(), 4);
     EXPECT_EQ(selection(), "---");
-    EXPECT_EQ(shown(list), "1001 1002 | 1003");
+    EXPECT_EQ(shown(list), "枫港 金林 | 鹿川");
 }
 
 TEST_F(LiveScoresTabTest, LoggedOutTheButtonsOpenTheLoginScreenOrTheCard)
@@ -136,7 +111,7 @@ TEST_F(LiveScoresTabTest, LoggedOutTheButtonsOpenTheLoginScreenOrTheCard)
     openContainer();
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeMiddleButton()));
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeRightButton()));
-    EXPECT_EQ(signIn->logins, 2);
+    EXPECT_EQ(openers->count("login"), 2);
     EXPECT_EQ(selection(), "---");
     EXPECT_EQ(container->filterBy(), 4);
 
@@ -149,7 +124,7 @@ TEST_F(LiveScoresTabTest, LoggedOutTheButtonsOpenTheLoginScreenOrTheCard)
     EXPECT_EQ(card->titleString(), kit::localizedString("race_recommend"));
     advance(0.3);
     ASSERT_TRUE(kit::ViewQuery::tap(card->bottomButton()));
-    EXPECT_EQ(signIn->logins, 3);
+    EXPECT_EQ(openers->count("login"), 3);
     EXPECT_TRUE(card->isPresented());
     ASSERT_TRUE(kit::ViewQuery::tap(card->closeButton()));
     EXPECT_FALSE(card->isPresented());
@@ -212,7 +187,7 @@ TEST_F(LiveScoresTabTest, TheTabStartsOnTheLiveListWithItsBarButtonsAndToolbar)
 
     // Settings.
     ASSERT_TRUE(kit::ViewQuery::tap(*tab->settingsButton()));
-    EXPECT_EQ(settings->opened, 1);
+    EXPECT_EQ(openers->opened, std::vector<std::string> { "settings" });
 
     // Another screen on top takes the toolbar away; back, it fades in again.
     nav->pushViewController(std::make_shared<kit::ViewController>(), false);
@@ -284,29 +259,33 @@ TEST_F(LiveScoresTabTest, TheFilterScreenGetsACopyAndItsChoiceReachesTheLiveList
     ASSERT_TRUE(kit::ViewQuery::tap(*tab->filterButton()));
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(matches, 3u);
-    EXPECT_EQ(handed[0]->filterType(), 0);
+    EXPECT_EQ(handed[0]->filterType(), RaceFilterByObject::FilterType::None);
     EXPECT_TRUE(handed[0]->filterArray().empty());
     tab->navigationController()->popViewControllerAnimated(false);
     settle();
 
     // The screen confirms: the tab keeps the record and the list applies it at once.
     auto confirmed = std::make_shared<RaceFilterByObject>();
-    confirmed->setFilterType(RaceFilterByObject::FilterByLeague);
+    confirmed->setFilterType(RaceFilterByObject::FilterType::ByLeague);
     confirmed->setFilterArray({ "8" });
     tab->setRaceFilterByObject(confirmed);
-    EXPECT_EQ(list.raceFilterByObject(), confirmed);
-    EXPECT_EQ(shown(list), "1001 1002");
+    EXPECT_EQ(shown(list), "枫港 金林");
 
     ASSERT_TRUE(kit::ViewQuery::tap(*tab->filterButton()));
     ASSERT_EQ(handed.size(), 2u);
     EXPECT_NE(handed[1], confirmed);
-    EXPECT_EQ(handed[1]->filterType(), RaceFilterByObject::FilterByLeague);
+    EXPECT_EQ(handed[1]->filterType(), RaceFilterByObject::FilterType::ByLeague);
     EXPECT_EQ(handed[1]->filterArray(), std::vector<std::string> { "8" });
     handed[1]->filterArray().push_back("36");
     EXPECT_EQ(confirmed->filterArray().size(), 1u);
     advance(0.5);
     tab->navigationController()->popViewControllerAnimated(false);
     settle();
+
+    // The list holds the tab's record itself, not a copy: a change to it shows at the next rebuild.
+    confirmed->filterArray().push_back("36");
+    list.dealTableDatasource();
+    EXPECT_EQ(shown(list), "");
 }
 
 }

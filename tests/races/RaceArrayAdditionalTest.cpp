@@ -301,14 +301,14 @@ TEST_F(RaceArrayAdditionalTest, TipsGroupByTheirMatch)
 TEST_F(RaceArrayAdditionalTest, AFilterRecordStartsEmptyAndCopiesAsANewArray)
 {
     RaceFilterByObject filter;
-    EXPECT_EQ(filter.filterType(), RaceFilterByObject::FilterNone);
+    EXPECT_EQ(filter.filterType(), RaceFilterByObject::FilterType::None);
     EXPECT_TRUE(filter.filterArray().empty());
-    filter.setFilterType(RaceFilterByObject::FilterByLeague);
+    filter.setFilterType(RaceFilterByObject::FilterType::ByLeague);
     filter.filterArray().push_back("A");
     RaceFilterByObject copy = filter;
     copy.filterArray().push_back("B");
     EXPECT_EQ(filter.filterArray().size(), 1u);
-    EXPECT_EQ(copy.filterType(), RaceFilterByObject::FilterByLeague);
+    EXPECT_EQ(copy.filterType(), RaceFilterByObject::FilterType::ByLeague);
 }
 
 }

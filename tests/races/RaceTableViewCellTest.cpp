@@ -3,12 +3,14 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/Screen.h"
 #include "races/BeginSoonRaceTableViewCell.h"
+#include "races/RaceRowContent.h"
 #include "races/RaceTableSectionHeaderView.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResPanKou.h"
 #include "tests/races/RaceTestSupport.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "ui/ColorAdditional.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -23,17 +25,6 @@ public:
 
 class RaceTableViewCellTest : public testsupport::ScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        opener = racestest::installSignInOpener();
-    }
-    void TearDown() override
-    {
-        racestest::removeSignInOpener();
-        ScreenTest::TearDown();
-    }
-
     // A row as wide as the screen, 55 high, laid out, in the window so that taps reach it.
     template<typename Cell = RaceTableViewCell>
     std::shared_ptr<Cell> makeCell()
@@ -50,8 +41,6 @@ protected:
         view.layoutIfNeeded();
     }
     static std::string imageName(const std::shared_ptr<const kit::Image>& image) { return image ? image->name() : "(none)"; }
-
-    std::shared_ptr<racestest::RecordingSignInOpener> opener;
 };
 
 TEST_F(RaceTableViewCellTest, ColumnsFollowTheScreenSize)
@@ -179,26 +168,71 @@ TEST_F(RaceTableViewCellTest, StatusBadgesAndNamesAreLaidOutByTheirTexts)
     EXPECT_EQ(cell->guestNameLabel()->frame().maxY(), 55 - (55 - 15 - 15) / 3.0);
 }
 
-TEST_F(RaceTableViewCellTest, TheOddsLineHasBlanksAroundTheSlashesExceptOnNarrowScreens)
+TEST_F(RaceTableViewCellTest, ContentIsShownWholeAndAReusedRowKeepsNothingOfTheMatchBefore)
 {
-    auto odds = std::make_shared<ResPanKou>();
-    odds->setRangFenHandicap("0.5");
-    odds->setDaxiaoHandicap("2.5");
-    odds->setCornerHandicap("9.5");
-    struct Case {
-        kit::Size screen;
-        bool withRecord;
-        std::string expected;
-    } cases[] = {
-        { { 320, 568 }, true, "初盘：0.5/2.5/9.5" },
-        { { 375, 667 }, true, "初盘：0.5 / 2.5 / 9.5" },
-        { { 414, 736 }, false, "初盘：- / - / -" },
-        { { 320, 480 }, false, "初盘：-/-/-" },
+    RaceRowContent live;
+    live.isLiveRace = true;
+    live.focusRate = 2;
+    live.isFaved = true;
+    live.eventsGraph = std::make_shared<ResEventsGraph>();
+    live.status = "67'";
+    live.statusColor = ColorAdditional::textRedColor();
+    live.hostName = "Host";
+    live.guestName = "Guest";
+    live.hostNameBackground = kit::Color::colorWithHexRGB(RaceRowContent::HighlightColor);
+    live.hostScore = "2";
+    live.guestScore = "1";
+    live.hostCorner = "6";
+    live.guestCorner = "3";
+    live.hostYellowCard = "1";
+    live.guestRedCard = "2";
+    live.startTime = "2026/12/16 02:30";
+    live.startPanKou = "start line";
+    live.startPanKouColor = ColorAdditional::tableCellTextGrayColor();
+    live.livePanKou = "live line";
+    live.livePanKouColor = ColorAdditional::textGreenColor();
+    RaceRowContent finished;
+    finished.isLastRow = true;
+    finished.isFinished = true;
+    finished.status = "全";
+    finished.statusColor = ColorAdditional::tableCellTextGrayColor();
+    finished.hostName = "Other host";
+    finished.guestName = "Other guest";
+    finished.hostScore = "0";
+    finished.guestScore = "0";
+    finished.startTime = "2026/12/15 20:00";
+    finished.startTimeColor = ColorAdditional::tableCellTextGrayColor();
+
+    auto cell = makeCell();
+    auto shows = [&](const char* what) {
+        relayout(*cell);
+        std::string out = what;
+        for (const auto* label : { cell->statusLabel().get(), cell->hostNameLabel().get(), cell->guestNameLabel().get(), cell->hostScoreLabel().get(),
+                 cell->guestScoreLabel().get(), cell->hostCornerLabel().get(), cell->guestCornerLabel().get(), cell->hostYellowCardLabel().get(),
+                 cell->guestYellowCardLabel().get(), cell->hostRedCardLabel().get(), cell->guestRedCardLabel().get() })
+            out += "|" + label->text().value_or("");
+        const auto& top = cell->isLiveRace() ? cell->livePanKouLabel() : cell->startTimeLabel();
+        out += "|" + top->text().value_or("") + "|" + cell->startPanKouLabel()->text().value_or("");
+        out += cell->hostNameLabel()->backgroundColor() == kit::Color::clearColor() ? "" : " highlighted";
+        out += cell->addFavButton()->isHidden() ? " arrow" : (cell->addFavButton()->isSelected() ? " star on" : " star off");
+        out += cell->eventGraphView()->isHidden() ? "" : " graph";
+        out += cell->roundCornerBackgroundView()->isHidden() ? "" : " last";
+        out += " " + imageName(cell->addFavButton()->imageForState(kit::ControlStateNormal));
+        return out;
     };
-    for (const auto& c : cases) {
-        useScreen(c.screen);
-        EXPECT_EQ(RaceTableViewCell::panKouLine("start_pankou", c.withRecord ? odds.get() : nullptr), c.expected);
-    }
+
+    cell->setContent(live);
+    EXPECT_EQ(shows("live"), "live|67'|Host|Guest|2|1|6|3|1|||2|live line|start line highlighted star on graph race_star_normal2");
+    EXPECT_EQ(cell->statusLabel()->textColor(), ColorAdditional::textRedColor());
+    EXPECT_EQ(cell->livePanKouLabel()->textColor(), ColorAdditional::textGreenColor());
+    EXPECT_TRUE(cell->startTimeLabel()->isHidden());
+    EXPECT_FALSE(cell->livePanKouLabel()->isHidden());
+
+    cell->setContent(finished);
+    EXPECT_EQ(shows("finished"), "finished|全|Other host|Other guest|0|0|||||||2026/12/15 20:00| arrow last race_star_gray_normal");
+    EXPECT_EQ(cell->statusLabel()->textColor(), ColorAdditional::tableCellTextGrayColor());
+    EXPECT_TRUE(cell->livePanKouLabel()->isHidden());
+    EXPECT_FALSE(cell->startTimeLabel()->isHidden());
 }
 
 TEST_F(RaceTableViewCellTest, TheStarGoesThroughTheLoginGateToTheDelegate)
@@ -208,13 +242,13 @@ TEST_F(RaceTableViewCellTest, TheStarGoesThroughTheLoginGateToTheDelegate)
     cell->setDelegate(delegate);
 
     ASSERT_TRUE(kit::ViewQuery::tap(*cell->addFavButton()));
-    EXPECT_EQ(opener->logins, 1);
+    EXPECT_EQ(openers->count("login"), 1);
     EXPECT_EQ(delegate->taps, 0);
     EXPECT_FALSE(cell->addFavButton()->isSelected());
 
-    NetworkManager::manager().setSession(racestest::makeSession());
+    NetworkManager::manager().setSession(makeSession());
     ASSERT_TRUE(kit::ViewQuery::tap(*cell->addFavButton()));
-    EXPECT_EQ(opener->logins, 1);
+    EXPECT_EQ(openers->count("login"), 1);
     EXPECT_EQ(delegate->taps, 1);
     // The row never changes the star itself.
     EXPECT_FALSE(cell->addFavButton()->isSelected());

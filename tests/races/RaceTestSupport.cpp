@@ -1,23 +1,13 @@
 #include "tests/races/RaceTestSupport.h"
 
 #include "kit/base/Json.h"
-#include "ui/ScreenOpener.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
+#include "races/RaceTableViewCell.h"
 
 #include <nlohmann/json.hpp>
 
 namespace racestest {
-
-std::shared_ptr<RecordingSignInOpener> installSignInOpener()
-{
-    auto opener = std::make_shared<RecordingSignInOpener>();
-    ScreenOpener<SignInOpener>::install(opener);
-    return opener;
-}
-
-void removeSignInOpener()
-{
-    ScreenOpener<SignInOpener>::install(nullptr);
-}
 
 void endOpenCalls(kit::ScriptedTransport& transport)
 {
@@ -28,16 +18,19 @@ void endOpenCalls(kit::ScriptedTransport& transport)
     }
 }
 
-std::shared_ptr<ResUserSession> makeSession(const std::string& userId)
+std::string shownRows(kit::TableView& table)
 {
-    return ResUserSession::initWithDictionary(kit::Json {
-        { "result", "ok" },
-        { "user_id", userId },
-        { "username", "fan" + userId },
-        { "mobile", "13800000000" },
-        { "coin", 100 },
-        { "access", { { "token", "token-" + userId }, { "secret", "secret-" + userId }, { "expires", 1800000000 } } },
-    });
+    table.layoutIfNeeded();
+    std::string out;
+    for (long section = 0; section < table.numberOfSections(); ++section) {
+        if (section > 0)
+            out += " | ";
+        for (long row = 0; row < table.numberOfRowsInSection(section); ++row) {
+            auto cell = std::dynamic_pointer_cast<RaceTableViewCell>(table.cellForRowAtIndexPath({ section, row }));
+            out += (row ? " " : "") + (cell ? cell->hostNameLabel()->text().value_or("") : std::string("?"));
+        }
+    }
+    return out;
 }
 
 std::shared_ptr<ResRaceLive> makeLiveRace(const std::string& id, const std::string& league, const std::string& host, const std::string& guest,

@@ -227,7 +227,7 @@ TEST_P(EndToEndTest, A401IsRenewedAndRepeatedOnceWithTheReturnedOperation)
     service->on("/v1/user/revoke_token", { { 200, Renewed } });
     Outcome out;
     auto request = std::make_shared<servicetest::ReqTestGet>();
-    auto returned = request->request(out.success(), out.failure());
+    auto returned = out.send(*request);
     ASSERT_TRUE(runUntil([&] { return out.calls() > 0; }));
     EXPECT_EQ(out.successes, 1);
     EXPECT_EQ(out.failures, 0);
@@ -260,7 +260,7 @@ TEST_P(EndToEndTest, ASecond401EndsTheSession)
     service->on("/v1/test/op", { { 401, Expired } });
     service->on("/v1/user/revoke_token", { { 200, Renewed } });
     Outcome out;
-    auto returned = std::make_shared<servicetest::ReqTestGet>()->request(out.success(), out.failure());
+    auto returned = out.send(*std::make_shared<servicetest::ReqTestGet>());
     ASSERT_TRUE(runUntil([&] { return out.calls() > 0; }));
     EXPECT_EQ(out.failures, 1);
     EXPECT_FALSE(out.error);
@@ -281,7 +281,7 @@ TEST_P(EndToEndTest, UpdateRequiredAndMaintenance)
     service->on("/v1/test/op", { { 200, R"({"result":"failure","status":888,"error":"down"})" }, { 200, R"({"result":"failure","status":"777","error":"old"})" } });
 
     Outcome maintenance;
-    std::make_shared<servicetest::ReqTestGet>()->request(maintenance.success(), maintenance.failure());
+    maintenance.send(*std::make_shared<servicetest::ReqTestGet>());
     ASSERT_TRUE(runUntil([&] { return maintenance.calls() > 0 && !noticeAlert()->shownMessages().empty(); }));
     EXPECT_EQ(maintenance.failures, 1);
     EXPECT_FALSE(maintenance.error);
@@ -289,7 +289,7 @@ TEST_P(EndToEndTest, UpdateRequiredAndMaintenance)
     EXPECT_EQ(noticeAlert()->shownMessages(), (std::vector<std::optional<std::string>> { kit::localizedString("under_mantance_notice") }));
 
     Outcome update;
-    std::make_shared<servicetest::ReqTestGet>()->request(update.success(), update.failure());
+    update.send(*std::make_shared<servicetest::ReqTestGet>());
     ASSERT_TRUE(runUntil([&] { return update.calls() > 0; }));
     EXPECT_EQ(update.failures, 1);
     EXPECT_FALSE(update.error);
@@ -304,7 +304,7 @@ TEST_P(EndToEndTest, ACancelledCallCallsNoHandler)
 {
     service->onHeld("/v1/test/op", { 200, R"({"result":"ok"})" });
     Outcome out;
-    auto operation = std::make_shared<servicetest::ReqTestGet>()->request(out.success(), out.failure());
+    auto operation = out.send(*std::make_shared<servicetest::ReqTestGet>());
     ASSERT_TRUE(runUntil([&] { return service->seen().size() == 1; }));
     operation->cancel();
     service->release();

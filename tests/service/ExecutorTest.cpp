@@ -57,11 +57,13 @@ TEST_F(ExecutorTest, ARenewalAnswered401IsNotRenewedAgain)
     transport->on("/v1/test/op", A::json(Expired));
     transport->on("/v1/user/revoke_token", A::json(R"({"result":"failure","status":401,"error":"SECRET_EXPIRED"})"));
     Outcome out;
-    auto returned = std::make_shared<servicetest::ReqTestGet>()->request(out.success(), out.failure());
+    auto returned = out.send(*std::make_shared<servicetest::ReqTestGet>());
     ASSERT_TRUE(finish(out));
     settle();
     EXPECT_EQ(out.failures, 1);
     EXPECT_FALSE(out.error);
+    ASSERT_TRUE(out.outcome);
+    EXPECT_TRUE(out.outcome->isAlertShown());
     EXPECT_EQ(out.operation, returned);
     EXPECT_FALSE(NetworkManager::manager().session());
     EXPECT_EQ(noticeAlert()->shownMessages(), (std::vector<std::optional<std::string>> { "SECRET_EXPIRED" }));
@@ -88,7 +90,7 @@ TEST_F(ExecutorTest, AFailedRenewalReachesTheCallerMapped)
         transport->on("/v1/test/op", A::json(Expired));
         transport->on("/v1/user/revoke_token", c.renewal);
         Outcome out;
-        auto returned = std::make_shared<servicetest::ReqTestGet>()->request(out.success(), out.failure());
+        auto returned = out.send(*std::make_shared<servicetest::ReqTestGet>());
         ASSERT_TRUE(finish(out));
         settle();
         EXPECT_EQ(out.calls(), 1);
@@ -111,7 +113,7 @@ TEST_F(ExecutorTest, ARenewedTokenWithoutANewSecretOrExpiryKeepsTheSessions)
     transport->on("/v1/test/op", A::json(R"({"result":"ok"})"));
     transport->on("/v1/user/revoke_token", A::json(R"({"result":"ok","access":{"token":"T9"}})"));
     Outcome out;
-    std::make_shared<servicetest::ReqTestGet>()->request(out.success(), out.failure());
+    out.send(*std::make_shared<servicetest::ReqTestGet>());
     ASSERT_TRUE(finish(out));
     EXPECT_EQ(out.successes, 1);
     auto& session = NetworkManager::manager().session();
@@ -127,7 +129,7 @@ TEST_F(ExecutorTest, ARenewalAnswered888GivesNoError)
     transport->on("/v1/test/op", A::json(Expired));
     transport->on("/v1/user/revoke_token", A::json(R"({"result":"failure","status":888,"error":"m"})"));
     Outcome out;
-    std::make_shared<servicetest::ReqTestGet>()->request(out.success(), out.failure());
+    out.send(*std::make_shared<servicetest::ReqTestGet>());
     ASSERT_TRUE(finish(out));
     settle();
     EXPECT_EQ(out.failures, 1);
@@ -145,11 +147,11 @@ TEST_F(ExecutorTest, TheSameObjectSentAgainGetsNoSecondRenewal)
     transport->on("/v1/user/revoke_token", A::json(Renewed));
     auto request = std::make_shared<servicetest::ReqTestGet>();
     Outcome first;
-    request->request(first.success(), first.failure());
+    first.send(*request);
     ASSERT_TRUE(finish(first));
     EXPECT_EQ(first.successes, 1);
     Outcome second;
-    request->request(second.success(), second.failure());
+    second.send(*request);
     ASSERT_TRUE(finish(second));
     settle();
     EXPECT_EQ(second.failures, 1);
@@ -165,7 +167,7 @@ TEST_F(ExecutorTest, ACallCancelledDuringItsRenewalHearsNothingMore)
     transport->on("/v1/test/op", A::json(R"({"result":"ok"})"));
     transport->on("/v1/user/revoke_token", A::silence());
     Outcome out;
-    auto returned = std::make_shared<servicetest::ReqTestGet>()->request(out.success(), out.failure());
+    auto returned = out.send(*std::make_shared<servicetest::ReqTestGet>());
     settle();
     ASSERT_EQ(callsTo("revoke_token"), 1u);
     returned->cancel();
@@ -191,7 +193,7 @@ TEST_F(ExecutorTest, ATypedHandlerGetsTheRepeatsModelWithTheReturnedOperation)
             operation = op;
             list = model;
         },
-        [](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>&) { ADD_FAILURE() << "no failure"; });
+        [](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) { ADD_FAILURE() << "no failure"; });
     ASSERT_TRUE(runUntil([&] { return calls > 0; }));
     settle();
     EXPECT_EQ(calls, 1);
@@ -209,7 +211,7 @@ TEST_F(ExecutorTest, TheCallHoldsItsRequestUntilItHasEndedAndNothingLonger)
     Send get = [](Outcome& out, std::weak_ptr<BaseRequestion>& weak) {
         auto request = std::make_shared<servicetest::ReqTestGet>();
         weak = request;
-        return request->request(out.success(), out.failure());
+        return out.send(*request);
     };
     auto uploadOf = [](bool withPhoto) {
         return Send([withPhoto](Outcome& out, std::weak_ptr<BaseRequestion>& weak) {
@@ -217,7 +219,7 @@ TEST_F(ExecutorTest, TheCallHoldsItsRequestUntilItHasEndedAndNothingLonger)
             if (withPhoto)
                 request->setImage(kit::Image::imageWithBitmap({ 4, 4, std::vector<uint8_t>(64, 255) }));
             weak = request;
-            return request->upload(out.success(), out.failure());
+            return out.send(*request);
         });
     };
     struct Case {

@@ -1,5 +1,6 @@
 // The request base: address, parameters and their wire form, headers, the answer envelope, null
 // removal and the error mapping.
+#include "kit/base/Format.h"
 #include "kit/base/Localization.h"
 #include "kit/net/URLErrors.h"
 #include "service/NetworkManager.h"
@@ -49,7 +50,7 @@ TEST_F(RequestBaseTest, TheWireFormOfAGetCall)
     Outcome out;
     auto request = std::make_shared<servicetest::ReqTestGet>();
     request->name = "a b&c=d/é";
-    request->request(out.success(), out.failure());
+    out.send(*request);
     ASSERT_TRUE(finish(out));
     auto call = transport->lastCall();
     EXPECT_EQ(call.method(), "GET");
@@ -66,7 +67,7 @@ TEST_F(RequestBaseTest, TheWireFormOfAGetCall)
     Outcome again;
     request = std::make_shared<servicetest::ReqTestGet>();
     request->setPretty(true);
-    request->request(again.success(), again.failure());
+    again.send(*request);
     ASSERT_TRUE(finish(again));
     call = transport->lastCall();
     EXPECT_EQ(call.url(), "http://127.0.0.1:9/v1/test/op?pretty=1&request_time=1700000000.5&token=T0");
@@ -81,7 +82,7 @@ TEST_F(RequestBaseTest, TheWireFormOfAPostCall)
     Outcome out;
     auto request = std::make_shared<servicetest::ReqTestPost>();
     request->name = ":/?&=;+!@#$()',*[].";
-    request->request(out.success(), out.failure());
+    out.send(*request);
     ASSERT_TRUE(finish(out));
     auto call = transport->lastCall();
     EXPECT_EQ(call.method(), "POST");
@@ -106,7 +107,7 @@ TEST_F(RequestBaseTest, KeysKeepBracketsAndDots)
     transport->setDefaultAnswer(ScriptedTransport::Answer::json(R"({"result":"ok"})"));
     clock->set(5);
     Outcome out;
-    std::make_shared<ReqKeys>()->request(out.success(), out.failure());
+    out.send(*std::make_shared<ReqKeys>());
     ASSERT_TRUE(finish(out));
     EXPECT_EQ(transport->lastCall().bodyText(), "a%20b=2&pic[0].name=1&request_time=5");
 }
@@ -124,6 +125,7 @@ TEST_F(RequestBaseTest, TheAnswerEnvelopeAndItsErrors)
 {
     kit::Localization::shared().addEntries("zh-Hans", { { "RACE_DELETED", "比赛已被删除" } });
     auto failed = kit::localizedString("request_failed");
+    auto unavailable = kit::format(kit::localizedString("http_error_unavailable"), { 503L });
     using A = ScriptedTransport::Answer;
     const EnvelopeCase cases[] = {
         { "success, nulls removed", A::json(R"({"result":"ok","list":[1,null,2],"team":null})"), R"({"result":"ok","list":[1,2]})", nullptr, 0, {} },
@@ -145,7 +147,12 @@ TEST_F(RequestBaseTest, TheAnswerEnvelopeAndItsErrors)
         { "text/html", A::text(R"({"result":"ok"})", "text/html"), nullptr, RequestionErrorDomain, 11, failed },
         { "500 with a failure envelope", A::json(R"({"result":"failure","status":345,"error":"z"})", 500), nullptr, RequestionErrorDomain, 345, "z" },
         { "500 with a success envelope", A::json(R"({"result":"ok"})", 500), nullptr, kit::HttpResponseErrorDomain, -1011, std::nullopt },
-        { "404 html", A::text("<html/>", "text/html", 404), nullptr, RequestionErrorDomain, 11, failed },
+        // A refused call without an envelope is told by its status, not as unreadable.
+        { "404 html", A::text("<html/>", "text/html", 404), nullptr, kit::HttpResponseErrorDomain, -1011, std::nullopt },
+        { "a plain 503 page", A::text("<html><body><h1>503 Service Unavailable</h1></body></html>", "text/html; charset=utf-8", 503), nullptr,
+            kit::HttpResponseErrorDomain, -1011, unavailable },
+        { "502 with no body", A::text("", "text/plain", 502), nullptr, kit::HttpResponseErrorDomain, -1011, std::nullopt },
+        { "503 with a failure envelope", A::json(R"({"result":"failure","status":503,"error":"busy"})", 503), nullptr, RequestionErrorDomain, 503, "busy" },
         { "not connected", A::failure(kit::URLError::NotConnectedToInternet), nullptr, kit::URLErrorDomain, -1009, kit::localizedString("no_internet") },
         { "connection lost", A::failure(kit::URLError::NetworkConnectionLost), nullptr, kit::URLErrorDomain, -1005, kit::localizedString("no_internet") },
         { "timed out", A::failure(kit::URLError::TimedOut), nullptr, kit::URLErrorDomain, -1001, failed },
@@ -155,7 +162,7 @@ TEST_F(RequestBaseTest, TheAnswerEnvelopeAndItsErrors)
         SCOPED_TRACE(c.name);
         transport->setDefaultAnswer(c.answer);
         Outcome out;
-        auto operation = std::make_shared<servicetest::ReqTestGet>()->request(out.success(), out.failure());
+        auto operation = out.send(*std::make_shared<servicetest::ReqTestGet>());
         ASSERT_TRUE(finish(out));
         settle();
         EXPECT_EQ(out.calls(), 1);
@@ -169,7 +176,7 @@ TEST_F(RequestBaseTest, TheAnswerEnvelopeAndItsErrors)
             ASSERT_TRUE(out.error);
             EXPECT_EQ(out.error->domain, c.domain);
             EXPECT_EQ(out.error->code, c.code);
-            if (std::string(c.domain) != kit::HttpResponseErrorDomain)
+            if (std::string(c.domain) != kit::HttpResponseErrorDomain || c.message)
                 EXPECT_EQ(out.error->message, c.message);
             else
                 EXPECT_TRUE(out.error->message) << "the client's own status message";
@@ -185,7 +192,7 @@ TEST_F(RequestBaseTest, InvalidTokenEndsTheSessionBeforeTheFailureHandlerRuns)
     logIn();
     transport->setDefaultAnswer(ScriptedTransport::Answer::json(R"({"result":"failure","status":403,"error":"INVALID_TOKEN"})"));
     Outcome out;
-    std::make_shared<servicetest::ReqTestGet>()->request(out.success(), out.failure());
+    out.send(*std::make_shared<servicetest::ReqTestGet>());
     ASSERT_TRUE(finish(out));
     EXPECT_FALSE(out.sessionAtFailure);
     ASSERT_TRUE(out.error);
@@ -230,6 +237,29 @@ TEST(ErrorHelpers, RecogniseTheServiceCodes)
     EXPECT_TRUE(serverUnderMantance(errorWithDomain(RequestionErrorDomain, 888, std::nullopt)));
     EXPECT_FALSE(sessionExpired(errorWithDomain("other", 401, std::nullopt)));
     EXPECT_FALSE(errorWithDomain(RequestionErrorDomain, 1, std::nullopt).message);
+}
+
+// What a screen is told: only a failure carries a message to show; -999 is always a cancellation.
+TEST(RequestOutcomeKinds, OnlyAFailureHasAMessageAndMinus999IsACancellation)
+{
+    struct Case {
+        const char* what;
+        RequestOutcome outcome;
+        RequestOutcome::Kind kind;
+        std::optional<std::string> message;
+        std::optional<long> code;
+    } cases[] = {
+        { "success", RequestOutcome::succeeded(), RequestOutcome::Kind::Succeeded, std::nullopt, std::nullopt },
+        { "failure", RequestOutcome::failed(errorWithDomain(RequestionErrorDomain, 500, "boom")), RequestOutcome::Kind::Failed, "boom", 500 },
+        { "alert", RequestOutcome::alertShown(), RequestOutcome::Kind::AlertShown, std::nullopt, std::nullopt },
+        { "cancelled", RequestOutcome::cancelled(), RequestOutcome::Kind::Cancelled, std::nullopt, -999 },
+        { "a failure of -999", RequestOutcome::failed(kit::Error::url(kit::URLError::Cancelled, "cancelled")), RequestOutcome::Kind::Cancelled, std::nullopt, -999 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.outcome.kind(), c.kind) << c.what;
+        EXPECT_EQ(c.outcome.message(), c.message) << c.what;
+        EXPECT_EQ(c.outcome.error() ? std::optional<long>(c.outcome.error()->code) : std::nullopt, c.code) << c.what;
+    }
 }
 
 }

@@ -46,7 +46,7 @@ TEST_F(SessionRenewalTest, PagedParameters)
         auto keys = request->parameters().keyEnumerator();
         EXPECT_EQ(keys[keys.size() - (c.page ? 2 : 1)], "per_page") << "per_page, then page";
         Outcome out;
-        request->request(out.success(), out.failure());
+        out.send(*request);
         ASSERT_TRUE(finish(out));
         EXPECT_EQ(transport->lastCall().url(), std::string("http://127.0.0.1:9/v1/list?") + c.query);
     }
@@ -93,7 +93,7 @@ TEST_F(SessionRenewalTest, RefreshResultIsTheNewSession)
     logIn();
     transport->on("/v1/user?", A::json(R"({"result":"ok","user_id":"1001"})"));
     Outcome out;
-    std::make_shared<ReqRefreshUser>()->request(out.success(), out.failure());
+    out.send(*std::make_shared<ReqRefreshUser>());
     ASSERT_TRUE(finish(out));
     auto* session = std::any_cast<std::shared_ptr<ResUserSession>>(&out.result);
     ASSERT_TRUE(session);
@@ -178,10 +178,11 @@ TEST_F(SessionRenewalTest, AnUnknownGuestUUIDEndsTheSessionAfterTheFailureHandle
         transport->on("login_by_uuid", A::json(R"({"result":"failure","status":)" + std::to_string(c.status) + R"(,"error":"NOT_FOUND_THIS_UUID"})"));
         bool failed = false;
         bool sessionAtFailure = false;
-        NetworkManager::manager().refreshSession(nullptr, [&](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) {
+        NetworkManager::manager().refreshSession(nullptr, [&](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
             failed = true;
             sessionAtFailure = NetworkManager::manager().session() != nullptr;
-            EXPECT_EQ(error->message, c.handedMessage);
+            ASSERT_TRUE(outcome.isFailure());
+            EXPECT_EQ(outcome.error()->message, c.handedMessage);
         });
         ASSERT_TRUE(runUntil([&] { return failed; }));
         EXPECT_TRUE(sessionAtFailure);
@@ -209,7 +210,7 @@ TEST_F(SessionRenewalTest, AnotherRefreshFailureKeepsTheSession)
     logIn();
     transport->on("/v1/user?", A::failure(kit::URLError::TimedOut));
     std::optional<kit::Error> seen;
-    NetworkManager::manager().refreshSession(nullptr, [&](auto&, const std::optional<kit::Error>& error) { seen = error; });
+    NetworkManager::manager().refreshSession(nullptr, [&](auto&, const RequestOutcome& outcome) { seen = outcome.error(); });
     ASSERT_TRUE(runUntil([&] { return seen.has_value(); }));
     EXPECT_EQ(seen->code, -1001);
     EXPECT_TRUE(NetworkManager::manager().session());

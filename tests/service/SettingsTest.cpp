@@ -21,7 +21,8 @@ TEST_F(SettingsTest, AFreshInstallationStoresSearchType1)
     auto& config = KXConfigManager::sharedInstance();
     EXPECT_EQ(config.searchByType(), 1);
     EXPECT_EQ(defaults->integerForKey(KXConfigManager::SearchByTypeKey), 1);
-    EXPECT_EQ(config.raceSortBy(), 0);
+    EXPECT_EQ(config.raceSortBy(), RaceSortOrder::ByLeague) << "nothing stored reads as by league";
+    EXPECT_EQ(defaults->integerForKey(KXConfigManager::RaceSortByKey), 0);
     EXPECT_FALSE(config.playSoundForGoal());
 }
 
@@ -33,24 +34,42 @@ TEST_F(SettingsTest, LoadsStoredValuesOnce)
     defaults->setBool(KXConfigManager::ShowHalfPankouKey, true);
     defaults->setInteger(KXConfigManager::RaceFilterByLevel2Key, 3);
     auto& config = KXConfigManager::sharedInstance();
-    EXPECT_EQ(config.raceSortBy(), 2);
+    EXPECT_EQ(config.raceSortBy(), RaceSortOrder::ByLeague);
     EXPECT_EQ(config.searchByType(), 2);
     EXPECT_TRUE(config.playSoundForGoal());
     EXPECT_TRUE(config.showHalfPankou());
     EXPECT_EQ(config.raceFilterByLevel2(), 3);
     defaults->setInteger(KXConfigManager::RaceSortByKey, 1);
-    EXPECT_EQ(KXConfigManager::sharedInstance().raceSortBy(), 2) << "read once, at creation";
+    EXPECT_EQ(KXConfigManager::sharedInstance().raceSortBy(), RaceSortOrder::ByLeague) << "read once, at creation";
+}
+
+TEST_F(SettingsTest, OnlyAStoredOneIsByTimeAndTheOrderIsStoredAsItsNumber)
+{
+    struct Case {
+        int64_t stored;
+        RaceSortOrder order;
+    } cases[] = { { 0, RaceSortOrder::ByLeague }, { 1, RaceSortOrder::ByTime }, { 2, RaceSortOrder::ByLeague }, { 7, RaceSortOrder::ByLeague } };
+    for (const auto& c : cases) {
+        defaults->setInteger(KXConfigManager::RaceSortByKey, c.stored);
+        kit::TestHooks::resetConfigManager();
+        EXPECT_EQ(KXConfigManager::sharedInstance().raceSortBy(), c.order) << c.stored;
+    }
+    auto& config = KXConfigManager::sharedInstance();
+    config.setRaceSortBy(RaceSortOrder::ByTime);
+    EXPECT_EQ(defaults->integerForKey(KXConfigManager::RaceSortByKey), 1);
+    config.setRaceSortBy(RaceSortOrder::ByLeague);
+    EXPECT_EQ(defaults->integerForKey(KXConfigManager::RaceSortByKey), 2);
 }
 
 TEST_F(SettingsTest, TheMatchOrderPostsOnlyWhenItChanges)
 {
     auto& config = KXConfigManager::sharedInstance();
-    config.setRaceSortBy(1);
+    config.setRaceSortBy(RaceSortOrder::ByTime);
     size_t writes = defaults->writeCount();
-    config.setRaceSortBy(1);
+    config.setRaceSortBy(RaceSortOrder::ByTime);
     EXPECT_EQ(posted(NotificationRaceSortByChanged), 1u);
     EXPECT_EQ(defaults->writeCount(), writes);
-    config.setRaceSortBy(2);
+    config.setRaceSortBy(RaceSortOrder::ByLeague);
     EXPECT_EQ(posted(NotificationRaceSortByChanged), 2u);
     EXPECT_EQ(defaults->integerForKey(KXConfigManager::RaceSortByKey), 2);
 }

@@ -1,12 +1,9 @@
 #include "ui/AccountGates.h"
-#include "kit/base/Json.h"
 #include "kit/base/Localization.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/NavigationController.h"
 #include "service/models/ResUserSession.h"
 #include "tests/signin/SignInTest.h"
-#include "ui/ScreenOpener.h"
-#include "ui/openers/SignInOpener.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,16 +12,6 @@
 namespace signintest {
 namespace {
 
-class RecordingSignInOpener : public SignInOpener {
-public:
-    void presentLogin() override { opened.push_back("login"); }
-    void openBindMobile(kit::NavigationController&) override { opened.push_back("bind mobile"); }
-    void openBindEmail(kit::NavigationController&) override { opened.push_back("bind e-mail"); }
-    void openGuestBinding(kit::NavigationController&) override { opened.push_back("guest binding"); }
-    void openChangePassword(kit::NavigationController&) override { opened.push_back("change password"); }
-    std::vector<std::string> opened;
-};
-
 enum class Who { Nobody,
     Guest,
     NoMobile,
@@ -32,38 +19,20 @@ enum class Who { Nobody,
 
 std::shared_ptr<ResUserSession> sessionOf(Who who)
 {
-    const char* json = nullptr;
     switch (who) {
     case Who::Nobody:
         return nullptr;
     case Who::Guest:
-        json = R"({"result":"ok","user_id":"9","username":"guest_9"})";
-        break;
+        return testsupport::ScreenTest::makeSession("9", { { "username", "guest_9" }, { "mobile", nullptr } });
     case Who::NoMobile:
-        json = R"({"result":"ok","user_id":"2","username":"zhangwei","email":"zhangwei@mail.example","mobile":""})";
-        break;
+        return testsupport::ScreenTest::makeSession("2", { { "username", "zhangwei" }, { "email", "zhangwei@mail.example" }, { "mobile", "" } });
     case Who::Ready:
-        json = R"({"result":"ok","user_id":"3","username":"lihua","mobile":"13900139000"})";
-        break;
+        return testsupport::ScreenTest::makeSession("3", { { "username", "lihua" }, { "mobile", "13900139000" } });
     }
-    return ResUserSession::initWithDictionary(kit::Json::parse(json));
+    return nullptr;
 }
 
-class AccountGatesTest : public SignInTest {
-protected:
-    void SetUp() override
-    {
-        SignInTest::SetUp();
-        opener_ = std::make_shared<RecordingSignInOpener>();
-        ScreenOpener<SignInOpener>::install(opener_);
-    }
-    void TearDown() override
-    {
-        ScreenOpener<SignInOpener>::install(nullptr);
-        SignInTest::TearDown();
-    }
-    std::shared_ptr<RecordingSignInOpener> opener_;
-};
+class AccountGatesTest : public SignInTest { };
 
 TEST_F(AccountGatesTest, DecisionsOfTheThreeGates)
 {
@@ -88,7 +57,7 @@ TEST_F(AccountGatesTest, DecisionsOfTheThreeGates)
 
         // The same on the current session, with what each gate opens.
         NetworkManager::manager().setSession(session);
-        opener_->opened.clear();
+        openers->opened.clear();
         EXPECT_EQ(AccountGates::loginGate(), c.login == D::Proceed);
         EXPECT_EQ(AccountGates::boundMobileGate(navigation()), c.boundMobile == D::Proceed);
         EXPECT_EQ(AccountGates::guestGate(navigation()), c.guest == D::Proceed);
@@ -99,7 +68,7 @@ TEST_F(AccountGatesTest, DecisionsOfTheThreeGates)
             if (decision == D::GuestBinding)
                 expected.push_back("guest binding");
         }
-        EXPECT_EQ(opener_->opened, expected);
+        EXPECT_EQ(openers->opened, expected);
         auto alerts = kit::AlertView::visibleAlertViews();
         EXPECT_EQ(alerts.size(), c.boundMobile == D::BindMobileAlert ? 1u : 0u);
         for (auto& alert : alerts)
@@ -122,16 +91,16 @@ TEST_F(AccountGatesTest, TheBindButtonOfTheAlertOpensTheFormTheSessionNeeds)
     };
     for (auto& c : cases) {
         NetworkManager::manager().setSession(sessionOf(c.who));
-        opener_->opened.clear();
+        openers->opened.clear();
         EXPECT_FALSE(AccountGates::boundMobileGate(navigation()));
         auto alerts = kit::AlertView::visibleAlertViews();
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0]->title(), kit::localizedString("band_phone"));
         EXPECT_EQ(alerts[0]->message(), kit::localizedString("MOBILE_NOT_BINDED"));
-        EXPECT_TRUE(opener_->opened.empty()) << "nothing until the user answers";
+        EXPECT_TRUE(openers->opened.empty()) << "nothing until the user answers";
         alerts[0]->tapButtonAtIndex(c.button);
         finish();
-        EXPECT_EQ(opener_->opened, c.opened);
+        EXPECT_EQ(openers->opened, c.opened);
         EXPECT_TRUE(kit::AlertView::visibleAlertViews().empty());
         NetworkManager::manager().setSession(nullptr);
     }

@@ -21,11 +21,9 @@ namespace {
 
 std::shared_ptr<ResUserSession> sessionNamed(const std::string& name, bool flagged)
 {
-    auto json = kit::Json::parse(R"({"result":"ok","user_id":"5001","mobile":"13700137000",
-        "access":{"token":"T5","secret":"S5","expires":1900000000}})");
-    json["username"] = name;
-    json["username_not_verified"] = flagged;
-    return ResUserSession::initWithDictionary(json);
+    return testsupport::ScreenTest::makeSession("5001",
+        { { "username", name }, { "username_not_verified", flagged }, { "mobile", "13700137000" }, { "coin", nullptr },
+            { "access", { { "token", "T5" }, { "secret", "S5" }, { "expires", 1900000000 } } } });
 }
 
 class ChangeNameCardTest : public SignInTest {

@@ -31,8 +31,9 @@ TEST_F(SignInScreensTest, InstallMakesTheRenameCardAppearInTheRunningApp)
 {
     SignInScreens::install();
     ASSERT_TRUE(ScreenOpener<SignInOpener>::current());
-    auto session = ResUserSession::initWithDictionary(kit::Json::parse(R"({"result":"ok","user_id":"7","username":"user_1c9e",
-        "mobile":"13600136000","username_not_verified":1,"access":{"token":"T7","secret":"S7","expires":1900000000}})"));
+    auto session = makeSession("7",
+        { { "username", "user_1c9e" }, { "mobile", "13600136000" }, { "username_not_verified", 1 }, { "coin", nullptr },
+            { "access", { { "token", "T7" }, { "secret", "S7" }, { "expires", 1900000000 } } } });
     NetworkManager::manager().setSession(session);
     advance(0.5);
     runPending();

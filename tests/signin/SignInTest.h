@@ -30,15 +30,6 @@ protected:
         field.becomeFirstResponder();
         field.insertText(text);
     }
-    bool shows(const std::string& text) { return kit::ViewQuery::findViewWithText(*window, text) != nullptr; }
-    // The calls whose address holds `part`.
-    size_t callsTo(const std::string& part)
-    {
-        size_t count = 0;
-        for (auto& call : transport->calls())
-            count += call.url().find(part) != std::string::npos;
-        return count;
-    }
     // Lets the transitions and answers run.
     void finish(double seconds = 0.4)
     {

@@ -33,9 +33,9 @@ protected:
     }
     void logInWithoutMobile()
     {
-        auto session = ResUserSession::initWithDictionary(kit::Json::parse(R"({"result":"ok","user_id":"2001","username":"zhangwei",
-            "email":"zhangwei@mail.example","access":{"token":"T","secret":"S","expires":1900000000}})"));
-        NetworkManager::manager().setSession(session);
+        NetworkManager::manager().setSession(makeSession("2001",
+            { { "username", "zhangwei" }, { "email", "zhangwei@mail.example" }, { "mobile", nullptr }, { "coin", nullptr },
+                { "access", { { "token", "T" }, { "secret", "S" }, { "expires", 1900000000 } } } }));
     }
     kit::TextField& account() { return form->accountCell()->textField(); }
     kit::TextField& code() { return form->verifyCodeCell()->textField(); }
@@ -224,22 +224,55 @@ TEST_F(VerifyCodeFormTest, ABindingWhoseRenewalFailsSaysSoThenLeaves)
     EXPECT_FALSE(form->formView().indicatorView().isAnimating());
 }
 
-TEST_F(VerifyCodeFormTest, ALeftFormKeepsCountingWithoutItsPassword)
+// A form that is left goes at once, without its password: neither its countdown nor a call still
+// open holds it, and the late answer of that call does nothing (a binding's renewal of the session
+// still goes out).
+TEST_F(VerifyCodeFormTest, ALeftFormIsReleasedAtOnceAndItsLateAnswersDoNothing)
 {
-    open();
-    fill();
-    kit::ViewQuery::tap(getCode());
-    finish();
-    std::weak_ptr<ResetPasswordViewController> left = form;
-    auto* passwordField = &password();
-    form->formView().closeButton().sendActionsForControlEvents(kit::ControlEventTouchUpInside);
-    finish();
-    form = nullptr;
-    ASSERT_FALSE(left.expired()) << "the countdown holds the form";
-    EXPECT_EQ(passwordField->text(), "");
-    advance(60);
-    settle();
-    EXPECT_TRUE(left.expired()) << "and lets it go when it ends";
+    enum class Open { Countdown,
+        CodeRequest,
+        Binding };
+    struct Case {
+        const char* what;
+        Open open;
+        const char* answer;
+        size_t renewals;
+    } cases[] = {
+        { "counting down", Open::Countdown, nullptr, 0 },
+        { "a failed code request", Open::CodeRequest, R"({"result":"failure","status":400,"error":"手机号未注册"})", 0 },
+        { "a successful code request", Open::CodeRequest, R"({"result":"ok"})", 0 },
+        { "a failed binding", Open::Binding, R"({"result":"failure","status":400,"error":"验证码错误"})", 0 },
+        { "a successful binding", Open::Binding, R"({"result":"ok"})", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        logInWithoutMobile();
+        if (c.open != Open::Countdown) {
+            transport->on("reset_password", Answer::silence());
+            transport->on("bind_mobile", Answer::silence());
+        }
+        open(c.open == Open::Binding ? Mode::BindMobile : Mode::Reset);
+        fill();
+        kit::ViewQuery::tap(c.open == Open::Binding ? mainButton() : getCode());
+        finish();
+        size_t call = transport->callCount() - 1;
+        size_t renewalsBefore = callsTo("/v1/user?");
+        std::weak_ptr<ResetPasswordViewController> left = form;
+        form->formView().closeButton().sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+        finish();
+        EXPECT_EQ(password().text(), "") << "the password goes when the form is left";
+        form = nullptr;
+        EXPECT_TRUE(left.expired()) << "nothing holds a form that is left";
+
+        if (c.answer)
+            transport->respond(call, Answer::json(c.answer));
+        finish();
+        advance(60);
+        finish();
+        EXPECT_EQ(navigation().viewControllers().size(), 1u) << "the opener stays where it was";
+        EXPECT_FALSE(opener->hud());
+        EXPECT_EQ(callsTo("/v1/user?") - renewalsBefore, c.renewals);
+    }
 
     open();
     EXPECT_EQ(getCodeTitle(), kit::localizedString("get_verify_code")) << "a new form starts ready";

@@ -4,6 +4,7 @@
 #include "service/models/ResUser.h"
 #include "service/models/ResUserCircleList.h"
 #include "service/models/ResUserTransactionList.h"
+#include "standin/StateReader.h"
 #include "tests/standin/CommunityFixture.h"
 
 #include <set>
@@ -254,11 +255,16 @@ TEST_F(CommunityAccountTest, WhatUsersMadeSurvivesARestart)
     EXPECT_EQ(store.uploads.at(kept->pictures[0].id).bytes, community->store().uploads.at(kept->pictures[0].id).bytes);
     EXPECT_EQ(store.nextNewsId, community->store().nextNewsId);
 
-    // A damaged document leaves the module as it was made.
+    // A damaged document names the value at fault and leaves the module as it was made.
     auto fresh = std::make_unique<standin::CommunityModule>(*context, *matches);
     auto tipsBefore = fresh->store().tips.size();
     saved["tips"][0].erase("stake");
-    fresh->fromJson(saved);
+    try {
+        fresh->fromJson(saved);
+        ADD_FAILURE() << "a tip without its stake was read";
+    } catch (const standin::StateError& error) {
+        EXPECT_EQ(error.field(), "tips[0].stake");
+    }
     EXPECT_EQ(fresh->store().tips.size(), tipsBefore);
     EXPECT_FALSE(fresh->store().post(std::stoll(postId)));
 }

@@ -33,13 +33,13 @@ void EndToEndTest::TearDown()
 
 bool EndToEndTest::send(BaseGetRequestion& request, testsupport::Outcome& out)
 {
-    request.request(out.success(), out.failure());
+    out.send(request);
     return runUntil([&] { return out.calls() > 0; });
 }
 
 bool EndToEndTest::send(BasePostRequestion& request, testsupport::Outcome& out)
 {
-    request.request(out.success(), out.failure());
+    out.send(request);
     return runUntil([&] { return out.calls() > 0; });
 }
 

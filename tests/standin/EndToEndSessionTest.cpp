@@ -1,5 +1,8 @@
 #include "tests/standin/EndToEndFixture.h"
 
+#include "kit/base/Format.h"
+#include "kit/base/Localization.h"
+#include "kit/net/URLErrors.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResLiveBroadcastData.h"
 #include "service/models/ResRaceLive.h"
@@ -129,6 +132,8 @@ TEST_F(EndToEndTest, FaultsReachTheAppAsTheServiceWouldSendThem)
         { "user/qiandao=INVALID_TOKEN:1", false, false },
         { "user/qiandao=503:1", true, true },
     };
+    // The plain 503 page is told by its status: the service is unavailable.
+    auto unavailable = kit::format(kit::localizedString("http_error_unavailable"), { 503L });
     for (const auto& c : cases) {
         if (!NetworkManager::manager().session())
             signIn(8);
@@ -138,6 +143,11 @@ TEST_F(EndToEndTest, FaultsReachTheAppAsTheServiceWouldSendThem)
         ASSERT_TRUE(send(*checkIn, out)) << c.rule;
         EXPECT_EQ(out.failures, 1) << c.rule;
         EXPECT_EQ(out.error.has_value(), c.errorGiven) << c.rule;
+        if (out.error) {
+            EXPECT_EQ(out.error->domain, kit::HttpResponseErrorDomain) << c.rule;
+            EXPECT_EQ(out.error->code, static_cast<long>(kit::URLError::BadServerResponse)) << c.rule;
+            EXPECT_EQ(out.error->message, unavailable) << c.rule;
+        }
         // The alerts and the end of a session are queued after the handler.
         runUntil([&] { return (NetworkManager::manager().session() != nullptr) == c.sessionKept; }, 2.0);
         EXPECT_EQ(NetworkManager::manager().session() != nullptr, c.sessionKept) << c.rule;

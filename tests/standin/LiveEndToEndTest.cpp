@@ -3,6 +3,7 @@
 // hands it to the notice queue and the banner slides in over the screen.
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
+#include "kit/net/CurlTransport.h"
 #include "kit/net/HttpClient.h"
 #include "kit/net/ReachabilityMonitor.h"
 #include "kit/render/Snapshot.h"
@@ -22,12 +23,54 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 namespace {
+
+// The libcurl transport, with a record of the live feed's calls: the marker each one asked with,
+// and how many have been answered. The list is seen through what it sends.
+class FeedRecordingTransport : public kit::HttpTransport {
+public:
+    std::shared_ptr<kit::TransportTask> start(kit::HttpRequest request, Callbacks callbacks) override
+    {
+        if (request.url.find("/v3/score?") != std::string::npos) {
+            std::lock_guard lock(m_mutex);
+            m_markers.push_back(markerOf(request.url));
+            callbacks.completion = [this, completion = std::move(callbacks.completion)](kit::Result<kit::HttpAnswer> answer) {
+                completion(std::move(answer));
+                ++m_answered;
+            };
+        }
+        return kit::CurlTransport::shared()->start(std::move(request), std::move(callbacks));
+    }
+    std::vector<std::string> markers() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_markers;
+    }
+    size_t answered() const { return m_answered; }
+
+private:
+    static std::string markerOf(const std::string& url)
+    {
+        auto at = url.find("mt=");
+        if (at == std::string::npos)
+            return {};
+        auto end = url.find('&', at);
+        return url.substr(at + 3, end == std::string::npos ? std::string::npos : end - at - 3);
+    }
+
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_markers;
+    std::atomic<size_t> m_answered = 0;
+};
 
 class LiveEndToEndTest : public testsupport::UITest {
 protected:
@@ -38,6 +81,8 @@ protected:
         UITest::SetUp();
         m_server = standintest::startLoopbackStandIn(Start, "135790");
         ASSERT_TRUE(m_server);
+        m_transport = std::make_shared<FeedRecordingTransport>();
+        kit::TestHooks::setNetworkTransport(m_transport);
         kit::TestHooks::setNetworkAlertViewFactory(&RecordingAlertView::make);
         kit::TestHooks::resetNetworkManager();
         kit::TestHooks::resetConfigManager();
@@ -71,6 +116,7 @@ protected:
         m_manager.reset();
         m_monitor.reset();
         kit::TestHooks::resetNetworkManager();
+        kit::TestHooks::setNetworkTransport(nullptr);
         kit::TestHooks::setNetworkAlertViewFactory(nullptr);
         kit::TestHooks::resetConfigManager();
         kit::TestHooks::resetServiceSettings();
@@ -105,6 +151,7 @@ protected:
     static bool isStripBlue(const std::array<int, 4>& p) { return std::abs(p[0] - 0x31) <= 16 && std::abs(p[1] - 0x96) <= 16 && std::abs(p[2] - 0xD2) <= 16 && p[3] == 255; }
 
     std::unique_ptr<standin::Server> m_server;
+    std::shared_ptr<FeedRecordingTransport> m_transport;
     std::shared_ptr<kit::ReachabilityMonitor> m_monitor;
     std::shared_ptr<PushNotificationManager> m_manager;
     std::shared_ptr<LiveBroadcastViewController> m_list;
@@ -126,11 +173,8 @@ TEST_F(LiveEndToEndTest, TheUpdateFindsAGoalOfTheStandinAndTheBannerShowsIt)
         ASSERT_TRUE(race->id() && race->host() && race->guest() && race->liveScore());
         EXPECT_TRUE(race->host()->name() && race->guest()->name());
     }
-    ASSERT_TRUE(m_list->mt());
-    EXPECT_NE(m_list->mt(), "0");
+    EXPECT_EQ(m_transport->markers(), std::vector<std::string> { "0" });
     EXPECT_EQ(rowsShown(), static_cast<long>(races.size()));
-    ASSERT_TRUE(m_list->updateTimer());
-    EXPECT_TRUE(m_list->updateTimer()->isValid());
     EXPECT_TRUE(m_manager->goalFlashArray().empty());
     EXPECT_FALSE(m_manager->currentNotification());
 
@@ -139,17 +183,23 @@ TEST_F(LiveEndToEndTest, TheUpdateFindsAGoalOfTheStandinAndTheBannerShowsIt)
     const auto before = dir / "live-before.png";
     ASSERT_TRUE(kit::Snapshot::writePNG(*window, before, 1.0).ok());
 
-    // Both clocks move 15 seconds per tick until an update brings a goal; every tick answers with a
-    // marker of its own, which the next tick sends.
+    // Both clocks move 15 seconds per tick until an update brings a goal: the timer sends a call
+    // every 15 seconds, and every answer has a marker of its own, which the next tick sends.
     int ticks = 0;
     for (; ticks < 4 * 240 && m_manager->goalFlashArray().empty(); ++ticks) {
-        std::string marker = *m_list->mt();
+        size_t answered = m_transport->answered();
         m_server->clock().step(LiveBroadcastViewController::UpdateInterval);
         advance(LiveBroadcastViewController::UpdateInterval);
-        ASSERT_TRUE(runUntil([&] { return m_list->mt() != marker; })) << "tick " << ticks;
+        ASSERT_TRUE(runUntil([&] { return m_transport->answered() > answered; })) << "tick " << ticks;
+        kit::HttpClient::processingQueue()->waitUntilIdle();
         runPending();
     }
     ASSERT_FALSE(m_manager->goalFlashArray().empty()) << "no goal in " << ticks << " ticks";
+    auto markers = m_transport->markers();
+    EXPECT_EQ(markers.size(), static_cast<size_t>(ticks) + 1) << "one call per tick";
+    std::set<std::string> distinct(markers.begin(), markers.end());
+    EXPECT_EQ(distinct.size(), markers.size()) << "every tick asks with the marker of the answer before";
+    EXPECT_EQ(std::count(markers.begin(), markers.end(), "0"), 1) << "only the full load asks for everything";
 
     // The goal: a match of the list, which shows the new count, recorded once by the update.
     const auto& goal = *m_manager->goalFlashArray().front();

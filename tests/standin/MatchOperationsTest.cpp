@@ -289,8 +289,10 @@ TEST_F(MatchOperationsTest, TeamBadgesArePngsByBetradarId)
     EXPECT_EQ(badge.body->substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_GT(badge.body->size(), 500u);
     EXPECT_NE(*answer("v1", "team/b/" + module->world().teams()[4].betradarId + ".png").body, *badge.body);
-    EXPECT_EQ(answer("v1", "team/b/999.png").httpStatus, 200);
+    // A missing badge is not found in the HTTP status too, as a missing avatar is.
+    EXPECT_EQ(answer("v1", "team/b/999.png").httpStatus, 404);
     EXPECT_EQ(answer("v1", "team/b/999.png").status, 404);
+    EXPECT_EQ(answer("v1", "team/b/999.gif").httpStatus, 404);
 }
 
 TEST_F(MatchOperationsTest, BadInputGetsTheErrorEnvelope)

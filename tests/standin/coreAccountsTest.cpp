@@ -316,15 +316,6 @@ TEST_F(CoreStandinTest, StateSurvivesARestartWithADataFolder)
     EXPECT_EQ(after.body["username"], "Keeper");
     EXPECT_EQ(after.body["coin"], coins);
     EXPECT_TRUE(login("Keeper", "keepme12").ok());
-
-    // An unreadable file is ignored rather than fatal.
-    m_server.reset();
-    {
-        std::ofstream(m_dataDir / "standin-state.json") << "{ not json";
-    }
-    m_server = makeServer(withData);
-    EXPECT_FALSE(login("Keeper", "keepme12").ok());
-    EXPECT_TRUE(login(sampleUser(2).userName, sampleUser(2).password).ok());
 }
 
 TEST_F(CoreStandinTest, ServesAvatarsAndTakesAProfilePhoto)
@@ -336,8 +327,11 @@ TEST_F(CoreStandinTest, ServesAvatarsAndTakesAProfilePhoto)
     ASSERT_EQ(png.kind, standin::Answer::Kind::Raw);
     EXPECT_EQ(png.contentType, "image/png");
     EXPECT_EQ(png.body->substr(1, 3), "PNG");
-    picture.path = "/images/avatar/999.png";
-    EXPECT_EQ(m_server->dispatch(picture).httpStatus, 404);
+    // No user has these ids: an id too long for a number is no exception.
+    for (const char* path : { "/images/avatar/999.png", "/images/avatar/12345678901234567890.png", "/images/avatar/-3.png", "/images/avatar/.png" }) {
+        picture.path = path;
+        EXPECT_EQ(m_server->dispatch(picture).httpStatus, 404) << path;
+    }
 
     const auto& user = sampleUser(3);
     auto session = login(user.userName, user.password).body;

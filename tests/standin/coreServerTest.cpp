@@ -42,6 +42,24 @@ TEST(StandinServer, RoutesRegisteredOperationsByVersionAndPath)
     EXPECT_EQ(unknown["error"], "Unknown operation: v1/echo");
 }
 
+TEST(StandinServer, AHandlerThatThrowsAnswers500)
+{
+    standin::Server server(quietOptions(), standin::Clock::stepped(1.8e9));
+    auto failing = [](const standin::Call&) -> standin::Answer { throw std::out_of_range("stoll"); };
+    server.operations().add("v1", "boom", failing);
+    server.operations().addResource("/boom/", failing);
+    auto operation = server.dispatch(call("v1", "boom"));
+    EXPECT_EQ(operation.httpStatus, 500);
+    EXPECT_EQ(operation.status, 500);
+    // Pictures and pages outside the API are handled the same way.
+    standin::Call resource;
+    resource.httpMethod = "GET";
+    resource.path = "/boom/1.png";
+    auto picture = server.dispatch(resource);
+    EXPECT_EQ(picture.httpStatus, 500);
+    EXPECT_EQ(picture.status, 500);
+}
+
 TEST(StandinServer, AnswersOverLoopbackInTheEnvelope)
 {
     standin::Server server(quietOptions());

@@ -10,16 +10,10 @@
 
 namespace testsupport {
 
-// The service's answers as JSON files, one per operation, for screen tests and for the local
-// stand-in of the service. The rule, the one place it is written in code:
-//   tests/data/answers/<operation path>.json            the operation's answer
-//   tests/data/answers/<operation path>@<variant>.json  a named variant of it, beside it
-// The operation path is the request's path below the API root and its version folder, without the
-// query: ".../v2/example/news?page=1" is "example/news", answered by "example/news.json";
-// "example/news@page2" names "example/news@page2.json". An answer name is made of path segments of
-// letters, digits, "_", "-" and "." (no "." or ".." segment), then optionally "@" and a variant of
-// letters, digits, "_" and "-". The plain file is what an operation answers unless a test or a run
-// picks a variant by name. Files are read once per process; everything here is thread-safe.
+// The service's answers as JSON files, one per operation, as the screen tests read them: the files
+// of tests/data/answers, named by the rule of kit::AnswerFileNames (<operation path>.json, variants
+// as <operation path>@<variant>.json beside it). The plain file is what an operation answers unless
+// a test picks a variant by name. Files are read once per process; everything here is thread-safe.
 class AnswerFiles {
 public:
     // tests/data/answers of the source tree.

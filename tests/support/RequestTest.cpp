@@ -9,9 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
+std::shared_ptr<kit::HttpOperation> RequestTestRoute::request(StandardRequestion& request, StandardRequestion::ResultHandler success,
+    StandardRequestion::FailureHandler failure)
+{
+    return request.requestResult(std::move(success), std::move(failure));
+}
+
 namespace testsupport {
 
-StandardRequestion::SuccessHandler Outcome::success()
+StandardRequestion::ResultHandler Outcome::success()
 {
     return [this](const std::shared_ptr<kit::HttpOperation>& op, const std::any& r) {
         ++successes;
@@ -20,14 +26,28 @@ StandardRequestion::SuccessHandler Outcome::success()
     };
 }
 
+StandardRequestion::Acknowledgement Outcome::acknowledged()
+{
+    return [this](const std::shared_ptr<kit::HttpOperation>& op) {
+        ++successes;
+        operation = op;
+    };
+}
+
 StandardRequestion::FailureHandler Outcome::failure()
 {
-    return [this](const std::shared_ptr<kit::HttpOperation>& op, const std::optional<kit::Error>& e) {
+    return [this](const std::shared_ptr<kit::HttpOperation>& op, const RequestOutcome& told) {
         ++failures;
         operation = op;
-        error = e;
+        outcome = told;
+        error = told.error();
         sessionAtFailure = NetworkManager::manager().session() != nullptr;
     };
+}
+
+std::shared_ptr<kit::HttpOperation> Outcome::send(StandardRequestion& request)
+{
+    return RequestTestRoute::request(request, success(), failure());
 }
 
 const kit::Json* Outcome::object() const

@@ -6,6 +6,13 @@
 #include "tests/support/ScriptedTransport.h"
 #include "tests/support/ServiceTest.h"
 
+// The untyped route of the service's own tests: the call's decoded result as the client holds it
+// (std::any), which screens never see. StandardRequestion names this class its friend.
+class RequestTestRoute {
+public:
+    static std::shared_ptr<kit::HttpOperation> request(StandardRequestion&, StandardRequestion::ResultHandler, StandardRequestion::FailureHandler);
+};
+
 namespace testsupport {
 
 // What reached the handlers of one call.
@@ -13,13 +20,21 @@ struct Outcome {
     int successes = 0;
     int failures = 0;
     std::any result;
+    // What the failure handler was told, and its error: a failure's, or the -999 of a reported
+    // cancellation; none after an alert of the network manager.
+    std::optional<RequestOutcome> outcome;
     std::optional<kit::Error> error;
     std::shared_ptr<kit::HttpOperation> operation;
     // Whether a session was current when the failure handler ran.
     bool sessionAtFailure = false;
 
-    StandardRequestion::SuccessHandler success();
+    // The untyped success handler (the result is kept) and the acknowledging one.
+    StandardRequestion::ResultHandler success();
+    StandardRequestion::Acknowledgement acknowledged();
     StandardRequestion::FailureHandler failure();
+    // Sends the call of `request` (upload() for an upload) through the untyped route with this
+    // outcome's handlers.
+    std::shared_ptr<kit::HttpOperation> send(StandardRequestion& request);
     int calls() const { return successes + failures; }
     // The answer object of a success.
     const kit::Json* object() const;

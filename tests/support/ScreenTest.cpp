@@ -5,11 +5,15 @@
 #include "kit/net/HttpClient.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceSettings.h"
+#include "service/models/ResUserSession.h"
 #include "tests/support/RecordingAlertView.h"
 #include "tests/support/TestHooks.h"
 #include "tests/support/TestSettings.h"
+#include "tests/support/ViewQuery.h"
 #include "tests/support/ViewTreeDump.h"
 #include "ui/BaseNavigationController.h"
+
+#include <nlohmann/json.hpp>
 
 namespace testsupport {
 
@@ -28,6 +32,8 @@ void ScreenTest::SetUp()
     });
     monitor->startMonitoring();
     NetworkManager::manager().unauth()->setNetwork(monitor);
+    openers = std::make_shared<RecordingOpeners>();
+    RecordingOpeners::install(openers);
 }
 
 void ScreenTest::TearDown()
@@ -40,6 +46,7 @@ void ScreenTest::TearDown()
     kit::TestHooks::resetNetworkManager();
     kit::TestHooks::resetConfigManager();
     kit::TestHooks::resetServiceSettings();
+    RecordingOpeners::uninstall();
     UITest::TearDown();
 }
 
@@ -67,6 +74,43 @@ void ScreenTest::pull(kit::ScrollView& scroll, double distance)
 std::string ScreenTest::dump(kit::View& view)
 {
     return kit::ViewTreeDump::dump(view);
+}
+
+bool ScreenTest::shows(const std::string& text) const
+{
+    return kit::ViewQuery::findViewWithText(*window, text) != nullptr;
+}
+
+size_t ScreenTest::callsTo(const std::string& part) const
+{
+    size_t count = 0;
+    for (const auto& call : transport->calls())
+        count += call.url().find(part) != std::string::npos;
+    return count;
+}
+
+std::shared_ptr<ResUserSession> ScreenTest::makeSession(const std::string& userId)
+{
+    return makeSession(userId, kit::Json::object());
+}
+
+std::shared_ptr<ResUserSession> ScreenTest::makeSession(const std::string& userId, const kit::Json& changes)
+{
+    kit::Json json {
+        { "result", "ok" },
+        { "user_id", userId },
+        { "username", "fan" + userId },
+        { "mobile", "13800000000" },
+        { "coin", 100 },
+        { "access", { { "token", "token-" + userId }, { "secret", "secret-" + userId }, { "expires", 1800000000 } } },
+    };
+    for (const auto& [key, value] : changes.items()) {
+        if (value.is_null())
+            json.erase(key);
+        else
+            json[key] = value;
+    }
+    return ResUserSession::initWithDictionary(json);
 }
 
 }

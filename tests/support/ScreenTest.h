@@ -1,8 +1,10 @@
 #pragma once
 
+#include "kit/base/Json.h"
 #include "kit/net/ReachabilityMonitor.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/ViewController.h"
+#include "tests/support/RecordingOpeners.h"
 #include "tests/support/ScriptedTransport.h"
 #include "tests/support/UITest.h"
 
@@ -10,14 +12,28 @@
 #include <memory>
 #include <string>
 
+class ResUserSession;
+
 namespace testsupport {
 
 // The UI fixture plus the service client on a scripted transport and a network monitor the test
 // switches (reachable until told otherwise), for screens that load through request classes. A call
 // is answered by the test's rules (transport->on) first, else from the answer file of its operation
 // path (tests/data/answers/<operation path>.json, see testsupport::AnswerFiles) when there is one,
-// else it stays open. The network manager's alerts are RecordingAlertViews.
+// else it stays open. The network manager's alerts are RecordingAlertViews. Every opener interface
+// of ui/openers/ has a RecordingOpeners installed (`openers`), so a screen that opens another
+// area's screen records a line instead.
+//
+// Tests assert through the screen's face: texts and views found with kit::ViewQuery (shows), the
+// tree dump, the calls sent (callsTo), the openers' lines; never through a screen's internals.
 class ScreenTest : public UITest {
+public:
+    // A logged-in user: user id `userId`, user name "fan<id>", mobile "13800000000", 100 coins and
+    // token "token-<id>" (secret "secret-<id>", expiring 2027), with `changes` applied key by key (a
+    // null removes the key). Not made current: NetworkManager::manager().setSession(...) does that.
+    static std::shared_ptr<ResUserSession> makeSession(const std::string& userId = "1001");
+    static std::shared_ptr<ResUserSession> makeSession(const std::string& userId, const kit::Json& changes);
+
 protected:
     using Answer = kit::ScriptedTransport::Answer;
 
@@ -31,10 +47,15 @@ protected:
     // A finger that pulls the content down (positive) or up (negative) by the distance and lifts.
     static void pull(kit::ScrollView&, double distance);
     std::string dump(kit::View&);
+    // Whether a view in the window (popups, alerts and HUDs included) shows exactly this text.
+    bool shows(const std::string& text) const;
+    // The calls sent so far whose address holds `part` ("user/login", "v3/score?").
+    size_t callsTo(const std::string& part) const;
 
     std::shared_ptr<kit::ScriptedTransport> transport;
     std::atomic<bool> reachable = true;
     std::shared_ptr<kit::ReachabilityMonitor> monitor;
+    std::shared_ptr<RecordingOpeners> openers;
 };
 
 }

@@ -10,4 +10,9 @@ namespace testsupport {
 // simplified writer).
 kit::Bytes pngOfColor(int width, int height, uint8_t red);
 
+// An 8 × 8 grey progressive JPEG, written by hand: its DC scan, then its one AC scan `acScans` times
+// over. Every scan is a first pass at full precision, so repeating one draws no warning from the
+// decoder: a picture of many scans that only a limit on scans refuses.
+kit::Bytes progressiveJpegWithScans(int acScans);
+
 }

@@ -11,6 +11,37 @@
 namespace uitest {
 namespace {
 
+// A screen that observes "Ping" for its life, and while visible from both halves of its appearance.
+class ObservingScreen : public BaseHudViewController {
+public:
+    void viewDidLoad() override
+    {
+        BaseHudViewController::viewDidLoad();
+        observeNotification("Ping", [this](const kit::Notification&) { heard.push_back("life"); });
+    }
+    void viewWillAppear(bool animated) override
+    {
+        BaseHudViewController::viewWillAppear(animated);
+        observeWhileVisible("Ping", [this](const kit::Notification&) { heard.push_back("will"); });
+    }
+    void viewDidAppear(bool animated) override
+    {
+        BaseHudViewController::viewDidAppear(animated);
+        observeWhileVisible("Ping", [this](const kit::Notification&) { heard.push_back("did"); });
+    }
+    // What the last ping reached, then forgotten.
+    std::string ping()
+    {
+        heard.clear();
+        kit::NotificationCenter::defaultCenter().post("Ping");
+        std::string out;
+        for (const auto& h : heard)
+            out += (out.empty() ? "" : " ") + h;
+        return out;
+    }
+    std::vector<std::string> heard;
+};
+
 class BaseHudViewControllerTest : public testsupport::UITest {
 protected:
     void SetUp() override
@@ -53,7 +84,7 @@ protected:
 
 TEST_F(BaseHudViewControllerTest, AnErrorShowsItsMessageHidesAfterTwoSecondsThenRunsTheCompletion)
 {
-    auto hud = screen->sharedHudWithError(kit::Error { "RequestionErrorDomain", 999, "比赛已删除" }, counting());
+    auto hud = screen->sharedHudWithError(RequestOutcome::failed(kit::Error { "RequestionErrorDomain", 999, "比赛已删除" }), counting());
     ASSERT_TRUE(hud);
     EXPECT_TRUE(showsText("比赛已删除"));
     EXPECT_EQ(hud->label().font(), kit::Font::systemFontOfSize(16));
@@ -98,7 +129,7 @@ TEST_F(BaseHudViewControllerTest, NoErrorWhileTheSpinnerShowsHidesTheSpinnerAfte
     ASSERT_TRUE(spinner);
     EXPECT_EQ(spinner->customView(), screen->circleProgressView());
     EXPECT_TRUE(screen->circleProgressView()->isAnimating());
-    EXPECT_EQ(screen->sharedHudWithError(std::nullopt, counting()), nullptr);
+    EXPECT_EQ(screen->sharedHudWithError(RequestOutcome::alertShown(), counting()), nullptr);
     EXPECT_FALSE(spinner->labelText());
     advance(2 + kit::ProgressHud::AnimationDuration);
     EXPECT_FALSE(screen->hud());
@@ -194,10 +225,13 @@ TEST_F(BaseHudViewControllerTest, ACompletionRunsAfterTheDelayAlsoWhenNothingSho
     EXPECT_EQ(screen->sharedHudWithErrorText(std::nullopt, counting()), nullptr);
     advance(2);
     EXPECT_EQ(completions, 1);
-    // No error and no HUD at all.
-    EXPECT_EQ(screen->sharedHudWithError(std::nullopt, counting()), nullptr);
+    // No error and no HUD at all: after an alert of the network manager, or a reported cancellation.
+    EXPECT_EQ(screen->sharedHudWithError(RequestOutcome::alertShown(), counting()), nullptr);
     advance(2);
     EXPECT_EQ(completions, 2);
+    EXPECT_EQ(screen->sharedHudWithError(RequestOutcome::cancelled(), counting()), nullptr);
+    advance(2);
+    EXPECT_EQ(completions, 3);
     // A screen that has been left.
     navigation->popViewControllerAnimated(false);
     runPending();
@@ -205,7 +239,7 @@ TEST_F(BaseHudViewControllerTest, ACompletionRunsAfterTheDelayAlsoWhenNothingSho
     EXPECT_EQ(screen->sharedHudWithErrorText("太迟了", counting()), nullptr);
     EXPECT_EQ(screen->sharedHudWithErrorText("太迟了"), nullptr);
     advance(2);
-    EXPECT_EQ(completions, 3);
+    EXPECT_EQ(completions, 4);
 }
 
 TEST_F(BaseHudViewControllerTest, TheOperationOfASpinnerIsKept)
@@ -242,6 +276,31 @@ TEST_F(BaseHudViewControllerTest, APushedScreenHasTheBackButtonAndTheRightSwipeT
     kit::ViewQuery::tap(*again->navigationItem().leftBarButtonItem()->customView());
     advance(0.35);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+// The pairs: made in viewWillAppear, ended in viewWillDisappear; made in viewDidAppear, ended in
+// viewDidDisappear; made again by the next appearance; observeNotification lasts as the screen does.
+TEST_F(BaseHudViewControllerTest, ObservationsWhileVisibleEndWithTheMatchingHalfOfTheDisappearance)
+{
+    auto observing = std::make_shared<ObservingScreen>();
+    navigation->pushViewController(observing, true);
+    EXPECT_EQ(observing->ping(), "life will") << "appearing";
+    advance(0.35);
+    EXPECT_EQ(observing->ping(), "life will did") << "appeared";
+    navigation->pushViewController(std::make_shared<BaseHudViewController>(), true);
+    EXPECT_EQ(observing->ping(), "life did") << "disappearing";
+    advance(0.35);
+    EXPECT_EQ(observing->ping(), "life") << "covered";
+    navigation->popViewControllerAnimated(false);
+    runPending();
+    EXPECT_EQ(observing->ping(), "life will did") << "back on top";
+
+    std::weak_ptr<ObservingScreen> left = observing;
+    navigation->popViewControllerAnimated(false);
+    runPending();
+    observing.reset();
+    ASSERT_TRUE(left.expired());
+    EXPECT_EQ(kit::NotificationCenter::defaultCenter().observerCount("Ping"), 0u) << "nothing outlives the screen";
 }
 
 TEST_F(BaseHudViewControllerTest, TheNavigationBarHasTheAppsLookAndItsTopView)

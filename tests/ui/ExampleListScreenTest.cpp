@@ -38,7 +38,6 @@ protected:
         // The header rests 0.25 s after the load.
         advance(0.5);
     }
-    bool shows(const std::string& text) { return kit::ViewQuery::findViewWithText(*window, text) != nullptr; }
     RefreshTableView& table() { return screen->tableView(); }
 
     std::shared_ptr<ExampleNewsListViewController> screen;

@@ -38,7 +38,7 @@ std::shared_ptr<kit::HttpOperation> ExampleNewsListViewController::loadPage(unsi
     return request->request(
         [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResNewsList>& list) {
             self->didLoadPage(page, list);
-            completion(operation, std::nullopt);
+            completion(operation, RequestOutcome::succeeded());
         },
         completion);
 }

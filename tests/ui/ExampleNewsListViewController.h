@@ -18,11 +18,12 @@ class ResNewsList;
 // - call the request through one private load function (loadPage): make the request, set its
 //   parameters and call request() with a success handler typed to the model,
 //   (const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResNewsList>&), and the
-//   load's completion as the failure handler; return the operation. The success handler holds the
-//   screen (a load keeps its screen until it ends), stores the rows, reloads the table, then calls
-//   the completion with the operation and no error. A cancelled call calls neither handler; a
-//   failure the service layer answered with an alert (update, maintenance, a second 401) comes
-//   without an error;
+//   load's completion as the failure handler (both take the operation and a RequestOutcome); return
+//   the operation. The success handler holds the screen (a load keeps its screen until it ends),
+//   stores the rows, reloads the table, then calls the completion with the operation and
+//   RequestOutcome::succeeded(). A cancelled call calls neither handler; a failure the service
+//   layer answered with an alert (update, maintenance, a second 401) comes as
+//   RequestOutcome::alertShown();
 // - dataSourceRefreshWithCompletion / dataSourceLoadMoreWithCompletion call the load function
 //   for the first / the next page;
 // - canLoading says whether another page exists; the rows come from the stored models.

@@ -5,6 +5,7 @@
 #include "ui/ColorAdditional.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
+#include "ui/ScreenSize.h"
 #include "ui/TableViewAdditional.h"
 #include "ui/ViewPosition.h"
 
@@ -43,6 +44,27 @@ TEST_F(PaletteAndHelpersTest, NamedColoursHaveTheirValues)
          }) {
         EXPECT_EQ(c.color(), kit::Color::colorWithHexRGB(c.hex)) << c.hex;
         EXPECT_EQ(c.color().hexText(), c.hex);
+    }
+}
+
+TEST_F(PaletteAndHelpersTest, EachPhoneHasItsScreenClasses)
+{
+    struct Case {
+        kit::Size screen;
+        bool narrow, isShort, shortest, large;
+    } cases[] = {
+        { { 320, 480 }, true, true, true, false },
+        { { 320, 568 }, true, true, false, false },
+        { { 375, 667 }, false, false, false, false },
+        { { 414, 736 }, false, false, false, true },
+    };
+    for (const auto& c : cases) {
+        useScreen(c.screen);
+        const std::string size = std::to_string(int(c.screen.width)) + "x" + std::to_string(int(c.screen.height));
+        EXPECT_EQ(ScreenSize::isNarrow(), c.narrow) << size;
+        EXPECT_EQ(ScreenSize::isShort(), c.isShort) << size;
+        EXPECT_EQ(ScreenSize::isShortest(), c.shortest) << size;
+        EXPECT_EQ(ScreenSize::isLarge(), c.large) << size;
     }
 }
 

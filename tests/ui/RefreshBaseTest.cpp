@@ -19,7 +19,7 @@ public:
     struct Load {
         std::shared_ptr<kit::HttpOperation> operation;
         LoadCompletion completion;
-        void finish(std::optional<kit::Error> error = std::nullopt) const { completion(operation, error); }
+        void finish(const RequestOutcome& outcome = RequestOutcome::succeeded()) const { completion(operation, outcome); }
     };
 
     std::shared_ptr<kit::HttpOperation> dataSourceRefreshWithCompletion(LoadCompletion completion) override
@@ -184,14 +184,14 @@ TEST_F(RefreshBaseTest, OnlyTheCurrentLoadsCompletionCountsOneWithoutOperationAl
 
     // The replaced load answers after all: ignored.
     screen->setRows({ 0 });
-    screen->refreshes[1].finish(kit::Error { "RequestionErrorDomain", 11, "请求失败" });
+    screen->refreshes[1].finish(RequestOutcome::failed(kit::Error { "RequestionErrorDomain", 11, "请求失败" }));
     EXPECT_EQ(table().contentOffset(), (kit::Point { 0, -45 }));
     advance(1);
     EXPECT_EQ(header().status(), RefreshStatusView::Busy);
     EXPECT_TRUE(screen->dataEmptyView()->isHidden());
 
     // A completion naming no operation is accepted.
-    screen->refreshes[1].completion(nullptr, std::nullopt);
+    screen->refreshes[1].completion(nullptr, RequestOutcome::succeeded());
     advance(1);
     EXPECT_EQ(header().status(), RefreshStatusView::Idle);
     EXPECT_FALSE(screen->dataEmptyView()->isHidden());

@@ -43,6 +43,11 @@ protected:
             res.set_content("<html><head><title>" + std::string(req.matches[1]) + "</title></head><body></body></html>", "text/html; charset=utf-8");
         });
         s.Get("/missing.html", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+        // The service's host sending the browser on to another origin (the same server under
+        // another host name).
+        s.Get("/away.html", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://localhost:" + std::to_string(server.port()) + "/page/elsewhere.html");
+        });
         s.Get("/gbk.html", [](const httplib::Request&, httplib::Response& res) {
             // "<title>金币</title>" in GBK.
             res.set_content(std::string("<title>\xBD\xF0\xB1\xD2</title>"), "text/html; charset=GBK");
@@ -98,7 +103,6 @@ protected:
         return std::string(bar.backwardButton()->isEnabled() ? "back " : "") + (bar.forwardButton()->isEnabled() ? "forward " : "")
             + (bar.refreshButton()->isHidden() ? "" : "reload") + (bar.stopButton()->isHidden() ? "" : "stop");
     }
-    bool showsText(const std::string& text) { return kit::ViewQuery::findViewWithText(*window, text) != nullptr; }
     void load(WebViewController& screen, const std::string& path)
     {
         kit::HttpRequest request;
@@ -235,7 +239,7 @@ TEST_F(WebBrowserTest, BridgeMessagesFromTheServicePageReachTheirHandlers)
     ASSERT_TRUE(waitForPage(*screen, "mall"));
     auto& web = *screen->webView()->webView();
     ASSERT_TRUE(kit::WebViewBridge::sendFromPage(web, "ShowErrorMessage", { { "message", "余额不足" } }));
-    EXPECT_TRUE(showsText("余额不足"));
+    EXPECT_TRUE(shows("余额不足"));
     advance(3);
     ASSERT_TRUE(kit::WebViewBridge::sendFromPage(web, "Unknown", { { "a", 1 } }));
     ASSERT_EQ(1u, web.messagesToPage().size());
@@ -259,7 +263,7 @@ TEST_F(WebBrowserTest, BridgeMessagesFromTheServicePageReachTheirHandlers)
     ASSERT_EQ(1u, std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.request.url.find("exchange_product") != std::string::npos; }));
     EXPECT_NE(std::string::npos, std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.request.url.find("exchange_product") != std::string::npos; })->request.url.find("product_id=12"));
     EXPECT_FALSE(screen->isExchanging());
-    EXPECT_TRUE(showsText("金币不足"));
+    EXPECT_TRUE(shows("金币不足"));
     EXPECT_TRUE(screen->navigationController());
 }
 
@@ -298,8 +302,8 @@ TEST_F(WebBrowserTest, AConfirmedExchangeReloadsTheAccountTellsTheUserAndCloses)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        NetworkManager::manager().setSession(ResUserSession::initWithDictionary(kit::Json::parse(
-            R"({"result":"ok","user_id":"7","username":"someone","coin":100,"access":{"token":"t","secret":"s","expires":1800000000}})")));
+        NetworkManager::manager().setSession(makeSession("7",
+            { { "username", "someone" }, { "mobile", nullptr }, { "access", { { "token", "t" }, { "secret", "s" }, { "expires", 1800000000 } } } }));
         transport->on("app/exchange_product", Answer::json(R"({"result":"ok"})"));
         transport->on("user", c.refresh);
         auto root = std::make_shared<BaseHudViewController>();
@@ -312,7 +316,7 @@ TEST_F(WebBrowserTest, AConfirmedExchangeReloadsTheAccountTellsTheUserAndCloses)
         auto alert = kit::AlertView::visibleAlertViews().at(0);
         alert->tapButtonAtIndex(alert->firstOtherButtonIndex());
         settle();
-        EXPECT_TRUE(showsText(c.notice));
+        EXPECT_TRUE(shows(c.notice));
         EXPECT_EQ(static_cast<kit::ViewController*>(screen.get()), root->navigationController()->topViewController());
         advance(10);
         EXPECT_EQ(static_cast<kit::ViewController*>(root.get()), root->navigationController()->topViewController());
@@ -328,7 +332,22 @@ TEST_F(WebBrowserTest, MessagesFromOtherPagesAreIgnored)
     auto& web = *screen->webView()->webView();
     ASSERT_TRUE(kit::WebViewBridge::sendFromPage(web, "ShowErrorMessage", { { "message", "伪造" } }));
     ASSERT_TRUE(kit::WebViewBridge::sendFromPage(web, "ExchangeProduct", { { "product_id", 1 } }));
-    EXPECT_FALSE(showsText("伪造"));
+    EXPECT_FALSE(shows("伪造"));
+    EXPECT_TRUE(kit::AlertView::visibleAlertViews().empty());
+    EXPECT_TRUE(web.messagesToPage().empty());
+}
+
+TEST_F(WebBrowserTest, APageRedirectedToAnotherOriginSpeaksForThatOrigin)
+{
+    auto screen = open(server.url("/away.html"));
+    ASSERT_TRUE(waitForPage(*screen, "elsewhere"));
+    auto& web = *screen->webView()->webView();
+    // Shown under the address it came from, not the service's one it was asked at.
+    ASSERT_TRUE(web.request());
+    EXPECT_EQ("http://localhost:" + std::to_string(server.port()) + "/page/elsewhere.html", web.request()->url);
+    ASSERT_TRUE(kit::WebViewBridge::sendFromPage(web, "ShowErrorMessage", { { "message", "伪造" } }));
+    ASSERT_TRUE(kit::WebViewBridge::sendFromPage(web, "ExchangeProduct", { { "product_id", 1 } }));
+    EXPECT_FALSE(shows("伪造"));
     EXPECT_TRUE(kit::AlertView::visibleAlertViews().empty());
     EXPECT_TRUE(web.messagesToPage().empty());
 }
@@ -356,7 +375,10 @@ TEST_F(WebBrowserTest, PageAddressesAndWhichPagesMaySpeak)
     https.apiRoot = "https://api.example.com/v1/";
     ServiceSettings::setCurrent(https);
     EXPECT_TRUE(WebViewController::isServicePage("https://api.example.com/app/mall?x=1"));
+    EXPECT_TRUE(WebViewController::isServicePage("https://API.example.com:443/app/mall"));
+    EXPECT_FALSE(WebViewController::isServicePage("https://api.example.com:8443/app/mall"));
     EXPECT_FALSE(WebViewController::isServicePage("http://api.example.com/app/mall"));
+    EXPECT_FALSE(WebViewController::isServicePage("http://api.example.com:443/app/mall"));
     EXPECT_FALSE(WebViewController::isServicePage("https://api.example.com.evil.test/app/mall"));
     EXPECT_FALSE(WebViewController::initWithURL("javascript:alert(1)"));
     EXPECT_FALSE(WebViewController::initWithURL("file:///etc/passwd"));

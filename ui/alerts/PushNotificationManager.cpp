@@ -150,8 +150,7 @@ void PushNotificationManager::handlePushNotification(const kit::Json& payload)
 
 bool PushNotificationManager::isGoalExist(const LiveRaceGoalFlash& goal) const
 {
-    return std::any_of(m_goalFlashArray.begin(), m_goalFlashArray.end(),
-        [&](const auto& held) { return held->isSameGoal(goal); });
+    return std::ranges::any_of(m_goalFlashArray, [&](const auto& held) { return held->isSameGoal(goal); });
 }
 
 void PushNotificationManager::addGoalData(const std::shared_ptr<LiveRaceGoalFlash>& goal)

@@ -6,6 +6,7 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 #include "ui/FontAdditional.h"
+#include "ui/ScreenSize.h"
 #include "ui/ViewPosition.h"
 
 #include <algorithm>
@@ -58,8 +59,7 @@ void TopNoticeView::setInfoString(std::string infoString)
 
 double TopNoticeView::margin()
 {
-    double height = kit::Screen::mainScreen().bounds().height();
-    return (height == 480 || height == 568) ? NarrowMargin : WideMargin;
+    return ScreenSize::isShort() ? NarrowMargin : WideMargin;
 }
 
 double TopNoticeView::iconWidth() const

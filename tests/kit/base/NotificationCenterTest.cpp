@@ -1,4 +1,5 @@
 #include "kit/base/NotificationCenter.h"
+#include "kit/base/Observations.h"
 #include "tests/support/PlatformTest.h"
 
 #include <vector>
@@ -40,6 +41,43 @@ TEST_F(NotificationCenterTest, RemoveObserverEndsAllOfAnOwnersObservationsEvenDu
     center.addObserverForOwner(&owner, "B", nullptr, [&](auto&) { ++calls; });
     center.post("A");
     center.post("B");
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(NotificationCenterTest, ABagsObservationsEndTogetherWhenEmptiedOrGoneAlsoDuringDelivery)
+{
+    int sender = 0;
+    std::vector<std::string> got;
+    {
+        kit::Observations bag;
+        bag.observe("A", [&](auto&) { got.push_back("A"); });
+        bag.observe(
+            "A", [&](auto&) { got.push_back("A from sender"); }, &sender);
+        bag.observe("B", [&](auto&) { got.push_back("B"); });
+        EXPECT_EQ(bag.count(), 3u);
+        center.post("A");
+        center.post("A", &sender);
+        bag.removeAll();
+        EXPECT_TRUE(bag.empty());
+        center.post("B");
+        bag.observe("B", [&](auto&) { got.push_back("B again"); });
+        center.post("B");
+    }
+    center.post("B");
+    EXPECT_EQ(got, std::vector<std::string>({ "A", "A", "A from sender", "B again" }));
+    EXPECT_EQ(center.observerCount("A"), 0u);
+    EXPECT_EQ(center.observerCount("B"), 0u);
+
+    // A handler that ends its own bag: the later observations of the same post are not called.
+    int calls = 0;
+    kit::Observations bag;
+    bag.observe("C", [&](auto&) {
+        ++calls;
+        bag.removeAll();
+    });
+    bag.observe("C", [&](auto&) { ++calls; });
+    center.post("C");
+    center.post("C");
     EXPECT_EQ(calls, 1);
 }
 

@@ -1,5 +1,7 @@
 #include "kit/net/ImageLoader.h"
 #include "kit/base/Crypto.h"
+#include "kit/base/DispatchQueue.h"
+#include "kit/net/HttpClient.h"
 #include "kit/net/ImageCache.h"
 #include "kit/net/ImageCacheDisk.h"
 #include "kit/store/Files.h"
@@ -75,6 +77,10 @@ protected:
             bytes.replace(16, 4, reinterpret_cast<const char*>(side), 4);
             bytes.replace(20, 4, reinterpret_cast<const char*>(side), 4);
             res.set_content(bytes, "image/png");
+        });
+        s.Get("/many-scans.jpg", [this](const httplib::Request& req, httplib::Response& res) {
+            count(req.path);
+            res.set_content(kit::toString(testsupport::progressiveJpegWithScans(600)), "image/jpeg");
         });
         s.Get("/huge-bytes.png", [this](const httplib::Request& req, httplib::Response& res) {
             count(req.path);
@@ -249,6 +255,32 @@ TEST_F(ImageLoaderTest, AnEarlierRequestOfASharedDownloadDoesNotLandOnAReusedVie
     EXPECT_EQ(replacement, reused->image());
 }
 
+TEST_F(ImageLoaderTest, PicturesAreNotDecodedOnTheQueueOfTheApiAnswers)
+{
+    // Every thread of the answers' decoding queue is taken and held.
+    std::mutex hold;
+    std::condition_variable freed;
+    bool free = false;
+    auto answers = HttpClient::processingQueue();
+    for (int i = 0; i < 256; ++i) {
+        answers->async([&] {
+            std::unique_lock lock(hold);
+            freed.wait_for(lock, std::chrono::seconds(20), [&] { return free; });
+        });
+    }
+    auto view = std::make_shared<ImageView>();
+    auto outcome = load(*loader, view, server.url("/red/30.png"));
+    {
+        std::lock_guard lock(hold);
+        free = true;
+    }
+    freed.notify_all();
+    answers->waitUntilIdle();
+    ASSERT_TRUE(outcome.done);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_EQ(30, redOf(outcome.image));
+}
+
 TEST_F(ImageLoaderTest, AFailedAddressIsTriedAgainOnlyWithTheRetryOption)
 {
     auto view = std::make_shared<ImageView>();
@@ -315,6 +347,7 @@ TEST_F(ImageLoaderTest, DamagedAndOversizedPicturesLeaveThePlaceholder)
         { "/text.png", ImageLoaderErrorDomain, static_cast<long>(ImageLoaderError::Unreadable) },
         { "/huge-dimensions.png", ImageLoaderErrorDomain, static_cast<long>(ImageLoaderError::TooLarge) },
         { "/huge-bytes.png", URLErrorDomain, static_cast<long>(URLError::DataLengthExceedsMaximum) },
+        { "/many-scans.jpg", ImageLoaderErrorDomain, static_cast<long>(ImageLoaderError::Unreadable) },
     };
     for (const auto& c : cases) {
         auto view = std::make_shared<ImageView>();
@@ -325,6 +358,20 @@ TEST_F(ImageLoaderTest, DamagedAndOversizedPicturesLeaveThePlaceholder)
         EXPECT_EQ(c.code, outcome.error->code) << c.path;
         EXPECT_EQ(placeholder, view->image()) << c.path;
         EXPECT_FALSE(std::filesystem::exists(tempRoot / "image-cache" / ImageCacheDisk::fileNameForKey(server.url(c.path)))) << c.path;
+
+        // Refused bytes would be refused again: even a load that retries failed addresses fails at
+        // once, with the same error, and nothing is downloaded.
+        bool done = false;
+        std::optional<Error> again;
+        loader->setImageWithURL(view, server.url(c.path), placeholder, ImageLoaderOptions::RetryFailed,
+            [&](const auto&, const auto& error, const std::string&) {
+                done = true;
+                again = error;
+            });
+        EXPECT_TRUE(done) << c.path;
+        ASSERT_TRUE(again) << c.path;
+        EXPECT_EQ(c.code, again->code) << c.path;
+        EXPECT_EQ(1, hitsOf(c.path)) << c.path;
     }
 }
 

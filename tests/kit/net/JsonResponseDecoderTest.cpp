@@ -22,6 +22,9 @@ TEST(JsonResponseDecoder, ReadsBodiesAsTheClientsJsonDecodingDoes)
         { 200, "text/html", R"({"result":"ok"})", false, -1016 },
         { 500, "application/json", R"({"result":"failure","status":500})", true, -1011 },
         { 404, "application/json", "not json", false, -1011 },
+        // The status wins over the content type; a body of a type not accepted is not read.
+        { 503, "text/html; charset=utf-8", "<html><h1>503 Service Unavailable</h1></html>", false, -1011 },
+        { 503, "text/html", R"({"result":"failure","status":503})", false, -1011 },
         { 200, "application/json", "", false, 0 },
         { 200, "application/json", " ", false, 0 },
         { 200, "application/json", "{\"a\":", false, -1017 },

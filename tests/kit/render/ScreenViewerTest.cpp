@@ -1,8 +1,10 @@
 #include "kit/render/ScreenViewer.h"
 #include "kit/base/RunLoop.h"
+#include "kit/net/HttpClient.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Screen.h"
 #include "tests/kit/render/RenderTest.h"
+#include "tests/support/ScriptedTransport.h"
 
 #include <cairo.h>
 
@@ -110,6 +112,26 @@ TEST_F(ScreenViewerTest, HeadlessRunsInVirtualTimeWriteTheScreenAsItIsThen)
     EXPECT_EQ(after.width, 828);
     EXPECT_EQ(after.height, 1472);
     EXPECT_TRUE(hasColor(after, 400, 700, Color::redColor()));
+}
+
+TEST_F(ScreenViewerTest, InVirtualTimeAnAnswerIsHandledWhenItComes)
+{
+    // A screen whose call is answered after a second; two seconds after its answer (decoded on
+    // another thread) the page turns red.
+    auto transport = kit::ScriptedTransport::create();
+    transport->setDefaultAnswer(kit::ScriptedTransport::Answer::json(R"({"result":"ok"})").after(1));
+    viewer.addScreen("loads", [transport] {
+        auto screen = std::make_shared<kit::ViewController>();
+        auto page = screen->view();
+        page->setBackgroundColor(Color::whiteColor());
+        kit::HttpClient::create("http://127.0.0.1:9/", transport)->GET(
+            "feed", {}, [page](const auto&, const auto&) { kit::RunLoop::main().afterDelay(2, [page] { page->setBackgroundColor(Color::redColor()); }); }, [](const auto&, const auto&) {});
+        return screen;
+    });
+    auto path = tempRoot / "loads.png";
+    ASSERT_EQ(run({ "--screen", "loads", "--headless", "--virtual-time", "--seconds", "3", "--snapshot", path.string(), "--snapshot-scale", "1" }), 0) << err.str();
+    EXPECT_EQ(transport->callCount(), 1u);
+    EXPECT_TRUE(hasColor(readPNG(path), 100, 100, Color::redColor()));
 }
 
 TEST_F(ScreenViewerTest, ScreensAreListedAndChosenByName)

@@ -56,6 +56,19 @@ TEST_F(PhotoPickerTest, PicturesDecodeWithTheirSizeAndOrientation)
     EXPECT_EQ((*turned)->imageOrientation(), kit::Image::Orientation::Right);
     EXPECT_EQ((*turned)->size(), (kit::Size { 4, 8 }));
 
+    // A progressive picture decodes, unless it has more scans than any camera writes: each scan is a
+    // pass over every pixel, so a small file of thousands of scans would hold the decoder for long.
+    auto fewScans = kit::ImageDecoder::decode(testsupport::progressiveJpegWithScans(400));
+    ASSERT_TRUE(fewScans);
+    EXPECT_EQ((*fewScans)->size(), (kit::Size { 8, 8 }));
+    auto manyScans = kit::ImageDecoder::decode(testsupport::progressiveJpegWithScans(600));
+    ASSERT_FALSE(manyScans);
+    EXPECT_EQ(manyScans.error().domain, kit::ImageDecoderErrorDomain);
+    // A warning (here: data that ends early) stops the decoding too.
+    auto endsEarly = testsupport::progressiveJpegWithScans(3);
+    endsEarly.resize(endsEarly.size() - 13);
+    EXPECT_FALSE(kit::ImageDecoder::decode(endsEarly));
+
     auto cutPng = testsupport::pngOfColor(2, 2, 0);
     cutPng.resize(20);
     for (const auto& bad : std::vector<kit::Bytes> { {}, kit::toBytes("GIF89a"), { 0xFF, 0xD8, 0xFF, 0xE0, 0, 2 }, cutPng }) {

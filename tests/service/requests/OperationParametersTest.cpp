@@ -251,7 +251,7 @@ protected:
     Wire send(const std::shared_ptr<StandardRequestion>& request)
     {
         size_t before = transport->callCount();
-        request->request(nullptr, nullptr);
+        RequestTestRoute::request(*request, nullptr, nullptr);
         settle();
         if (transport->callCount() != before + 1)
             return { "no call", "", "" };

@@ -76,7 +76,7 @@ protected:
     Outcome send(const std::shared_ptr<StandardRequestion>& request)
     {
         Outcome out;
-        request->request(out.success(), out.failure());
+        out.send(*request);
         EXPECT_TRUE(finish(out));
         return out;
     }
@@ -188,7 +188,7 @@ TEST_F(LocalFailureTest, APasswordThatCannotBeEncryptedIsNeverSent)
     registration->setPassword("new");
     std::optional<kit::Error> registrationError;
     registration->request([](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResUserSession>&) { ADD_FAILURE(); },
-        [&](const std::shared_ptr<kit::HttpOperation>&, const std::optional<kit::Error>& error) { registrationError = error; });
+        [&](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { registrationError = outcome.error(); });
     ASSERT_TRUE(runUntil([&] { return registrationError.has_value(); }));
     EXPECT_EQ(registrationError->code, static_cast<long>(RequestionError::PasswordCipher));
     auto askForCode = std::make_shared<ReqBandMobile>();
@@ -203,7 +203,7 @@ TEST_F(LocalFailureTest, ALocalFailureCancelledFirstCallsNoHandler)
     auto changePassword = std::make_shared<ReqChangePassword>();
     changePassword->setNPassword("new");
     Outcome out;
-    changePassword->request(out.success(), out.failure())->cancel();
+    out.send(*changePassword)->cancel();
     settle();
     EXPECT_EQ(out.calls(), 0);
 }

@@ -3,6 +3,7 @@
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
+#include "kit/net/URLErrors.h"
 #include "kit/services/ImageDecoder.h"
 #include "kit/ui/Image.h"
 #include "service/NetworkManager.h"
@@ -177,7 +178,7 @@ TEST_F(OperationsEndToEndTest, AFailedLoginChangesNothing)
     login->setAccount("fan");
     login->setPassword("wrong");
     Outcome out;
-    login->request(out.success(), out.failure());
+    out.send(*login);
     ASSERT_TRUE(runUntil([&] { return out.calls() > 0; }));
     ASSERT_TRUE(out.error);
     EXPECT_EQ(*out.error, errorWithDomain(RequestionErrorDomain, 1001, "WRONG_PASSWORD"));
@@ -193,11 +194,12 @@ TEST_F(OperationsEndToEndTest, ALogoutTheServerAnswersEndsTheSessionBeforeItsHan
     NetworkManager::manager().setDeviceToken("0a1b2c");
     Outcome out;
     bool loggedInAtHandler = true;
-    auto success = out.success();
-    std::make_shared<ReqLogout>()->request([&](const std::shared_ptr<kit::HttpOperation>& op, const std::any& result) {
-        loggedInAtHandler = NetworkManager::manager().session() != nullptr;
-        success(op, result);
-    },
+    auto success = out.acknowledged();
+    std::make_shared<ReqLogout>()->request(
+        [&](const std::shared_ptr<kit::HttpOperation>& op) {
+            loggedInAtHandler = NetworkManager::manager().session() != nullptr;
+            success(op);
+        },
         out.failure());
     ASSERT_TRUE(runUntil([&] { return out.calls() > 0; }));
     EXPECT_EQ(out.successes, 1);
@@ -218,13 +220,13 @@ TEST_F(OperationsEndToEndTest, ALogoutThatFailsKeepsTheUserLoggedIn)
     };
     for (auto& c : std::vector<Case> {
              { "failure answer", { 200, R"({"result":"failure","status":503,"error":"BUSY"})" }, 503 },
-             { "server error page", { 500, "<html>oops</html>", "text/html" }, static_cast<long>(RequestionError::Unreadable) },
+             { "server error page", { 500, "<html>oops</html>", "text/html" }, static_cast<long>(kit::URLError::BadServerResponse) },
          }) {
         SCOPED_TRACE(c.name);
         service.on("/v1/user/logout", always(c.reply));
         logIn();
         Outcome out;
-        std::make_shared<ReqLogout>()->request(out.success(), out.failure());
+        out.send(*std::make_shared<ReqLogout>());
         ASSERT_TRUE(runUntil([&] { return out.calls() > 0; }));
         ASSERT_TRUE(out.error);
         EXPECT_EQ(out.error->code, c.code);
@@ -241,7 +243,7 @@ TEST_F(OperationsEndToEndTest, ALogoutThatFailsKeepsTheUserLoggedIn)
     useApiRoot("http://127.0.0.1:" + std::to_string(testsupport::unusedLoopbackPort()) + "/");
     logIn();
     Outcome out;
-    std::make_shared<ReqLogout>()->request(out.success(), out.failure());
+    out.send(*std::make_shared<ReqLogout>());
     ASSERT_TRUE(runUntil([&] { return out.calls() > 0; }));
     ASSERT_TRUE(out.error);
     EXPECT_EQ(out.error->domain, kit::URLErrorDomain);
@@ -264,7 +266,7 @@ TEST_F(OperationsEndToEndTest, ARegistrationThatBindsTheGuestAccountForgetsTheGu
     fresh->setMobile("138");
     fresh->setPassword("secret");
     Outcome first;
-    fresh->request(first.success(), first.failure());
+    first.send(*fresh);
     ASSERT_TRUE(runUntil([&] { return first.calls() > 0; }));
     EXPECT_EQ(first.successes, 1);
     EXPECT_FALSE(lastSeen().has_param("uuid"));
@@ -339,7 +341,7 @@ TEST_F(OperationsEndToEndTest, TheProfilePhotoArrivesAsTextPartsThenTheJPEGPart)
     auto upload = std::make_shared<ReqUploadImage>();
     upload->setImage(kit::Image::imageWithBitmap(std::move(bitmap), 0.5)); // 2048 x 1536 points
     Outcome out;
-    upload->upload(out.success(), out.failure());
+    out.send(*upload);
     auto request = capture.request();
     ASSERT_TRUE(runUntil([&] { return out.calls() > 0; }));
 

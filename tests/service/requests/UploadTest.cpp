@@ -29,7 +29,7 @@ protected:
         auto request = std::make_shared<ReqUploadImage>();
         request->setImage(image);
         Outcome out;
-        operation = request->upload(out.success(), out.failure());
+        operation = out.send(*request);
         return out;
     }
     std::shared_ptr<kit::HttpOperation> operation;
@@ -50,6 +50,15 @@ TEST_F(UploadTest, AnUploadIsAMultipartPostOfTheProfilePhoto)
     EXPECT_EQ(call.header("X-APP-TYPE"), "1");
     EXPECT_EQ(call.header("X-APP-VERSION"), KAXOLIN_VERSION);
     EXPECT_EQ(call.header("X-DEVICE-ID"), "");
+
+    // A caller's own handler acknowledges the upload with the operation it returned.
+    auto request = std::make_shared<ReqUploadImage>();
+    request->setImage(photo(40, 30));
+    Outcome typed;
+    auto returned = request->upload(typed.acknowledged(), typed.failure());
+    ASSERT_TRUE(finish(typed));
+    EXPECT_EQ(typed.successes, 1);
+    EXPECT_EQ(typed.operation, returned);
 }
 
 TEST_F(UploadTest, ACancelledUploadReportsTheCancellation)
@@ -61,6 +70,8 @@ TEST_F(UploadTest, ACancelledUploadReportsTheCancellation)
     EXPECT_EQ(out.successes, 0);
     ASSERT_TRUE(out.error);
     EXPECT_TRUE(out.error->isCancelled());
+    ASSERT_TRUE(out.outcome);
+    EXPECT_TRUE(out.outcome->isCancelled());
     EXPECT_EQ(out.operation, operation);
 }
 

@@ -1,9 +1,9 @@
-#include "detail/RaceDetailScreens.h"
+#include "detail/DetailScreens.h"
 
 #include "detail/RaceDetailViewController.h"
 #include "kit/ui/NavigationController.h"
 
-void RaceDetailScreens::openRaceDetail(kit::NavigationController& navigation, const std::string& leagueName, const std::string& raceId)
+void DetailScreens::openRaceDetail(kit::NavigationController& navigation, const std::string& leagueName, const std::string& raceId)
 {
     auto detail = std::make_shared<RaceDetailViewController>();
     detail->setTitle(leagueName);

@@ -1,0 +1,162 @@
+#include "standin/ConnectionStream.h"
+
+#include <arpa/inet.h>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+namespace standin {
+
+namespace {
+
+void addressOf(const sockaddr_storage& address, std::string& ip, int& port)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+        ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+        port = ntohs(v6.sin6_port);
+    } else {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+        port = ntohs(v4.sin_port);
+    }
+    ip = text;
+}
+
+std::string lowered(std::string text)
+{
+    for (auto& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+ConnectionStream::ConnectionStream(HttpConnections::Connection& connection, double readTimeout, double writeTimeout)
+    : m_connection(connection)
+    , m_readTimeout(readTimeout)
+    , m_writeTimeout(writeTimeout)
+{
+}
+
+bool ConnectionStream::waitFor(short events, double timeout) const
+{
+    pollfd watched { m_connection.fd, events, 0 };
+    int milliseconds = static_cast<int>(std::ceil(timeout * 1000.0));
+    for (;;) {
+        int ready = ::poll(&watched, 1, milliseconds);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready > 0;
+    }
+}
+
+ConnectionStream::~ConnectionStream()
+{
+    // What this request did not take stays for the next one on the connection.
+    m_connection.received.erase(0, m_taken);
+}
+
+bool ConnectionStream::is_readable() const
+{
+    return m_taken < m_connection.received.size() || waitFor(POLLIN, m_readTimeout);
+}
+
+bool ConnectionStream::is_writable() const
+{
+    return waitFor(POLLOUT, m_writeTimeout);
+}
+
+ssize_t ConnectionStream::read(char* ptr, size_t size)
+{
+    const auto& received = m_connection.received;
+    if (m_taken < received.size()) {
+        size_t count = std::min(size, received.size() - m_taken);
+        std::memcpy(ptr, received.data() + m_taken, count);
+        m_taken += count;
+        return static_cast<ssize_t>(count);
+    }
+    for (;;) {
+        ssize_t count = ::recv(m_connection.fd, ptr, size, MSG_DONTWAIT);
+        if (count >= 0)
+            return count;
+        if (errno == EINTR)
+            continue;
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitFor(POLLIN, m_readTimeout))
+            return -1;
+    }
+}
+
+ssize_t ConnectionStream::write(const char* ptr, size_t size)
+{
+    noteAnswerHead(ptr, size);
+    size_t sent = 0;
+    while (sent < size) {
+        ssize_t count = ::send(m_connection.fd, ptr + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count > 0) {
+            sent += static_cast<size_t>(count);
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(POLLOUT, m_writeTimeout))
+            continue;
+        return -1;
+    }
+    return static_cast<ssize_t>(size);
+}
+
+void ConnectionStream::noteAnswerHead(const char* ptr, size_t size)
+{
+    if (m_answerHeadDone)
+        return;
+    m_answerHead.append(ptr, std::min<size_t>(size, 16 * 1024));
+    auto end = m_answerHead.find("\r\n\r\n");
+    if (end == std::string::npos && m_answerHead.size() < 16 * 1024)
+        return;
+    m_answerHeadDone = true;
+    // "HTTP/1.1 200 OK"
+    if (m_answerHead.size() > 12 && m_answerHead.compare(0, 5, "HTTP/") == 0)
+        m_status = std::atoi(m_answerHead.c_str() + m_answerHead.find(' ') + 1);
+    std::string head = lowered(m_answerHead.substr(0, end));
+    m_closes = head.find("\r\nconnection: close\r\n") != std::string::npos || head.ends_with("\r\nconnection: close");
+    m_answerHead.clear();
+}
+
+bool ConnectionStream::answerClosesConnection() const
+{
+    // A refused request may have left its body (or the rest of its head) unread on the connection.
+    switch (m_status) {
+    case 400:
+    case 408:
+    case 413:
+    case 414:
+    case 431:
+        return true;
+    default:
+        return m_closes || m_status == 0;
+    }
+}
+
+void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const
+{
+    sockaddr_storage address {};
+    socklen_t length = sizeof address;
+    if (::getpeername(m_connection.fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        addressOf(address, ip, port);
+}
+
+void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const
+{
+    sockaddr_storage address {};
+    socklen_t length = sizeof address;
+    if (::getsockname(m_connection.fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        addressOf(address, ip, port);
+}
+
+} // namespace standin

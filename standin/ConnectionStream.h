@@ -1,0 +1,49 @@
+#pragma once
+
+#include "standin/HttpConnections.h"
+
+#include <httplib.h>
+
+#include <string>
+
+namespace standin {
+
+// One request's reading and writing on a connection, for cpp-httplib's request processing: what the
+// waiting room read first (the head), then the socket, each wait bounded by its time-out. Writes go
+// out whole or fail. It notes the answer's status and whether the answer closes the connection, so
+// the connection is kept only when it may be.
+class ConnectionStream final : public httplib::Stream {
+public:
+    ConnectionStream(HttpConnections::Connection& connection, double readTimeout, double writeTimeout);
+    ~ConnectionStream() override;
+    ConnectionStream(const ConnectionStream&) = delete;
+    ConnectionStream& operator=(const ConnectionStream&) = delete;
+
+    bool is_readable() const override;
+    bool is_writable() const override;
+    ssize_t read(char* ptr, size_t size) override;
+    ssize_t write(const char* ptr, size_t size) override;
+    void get_remote_ip_and_port(std::string& ip, int& port) const override;
+    void get_local_ip_and_port(std::string& ip, int& port) const override;
+    socket_t socket() const override { return m_connection.fd; }
+
+    // The status of the answer written (0 before one), and whether the connection must close after
+    // it: the answer says "Connection: close", or refuses a request whose rest may still be unread.
+    int answerStatus() const { return m_status; }
+    bool answerClosesConnection() const;
+
+private:
+    bool waitFor(short events, double timeout) const;
+    void noteAnswerHead(const char* ptr, size_t size);
+
+    HttpConnections::Connection& m_connection;
+    double m_readTimeout;
+    double m_writeTimeout;
+    size_t m_taken = 0; // bytes of the connection's `received` read so far
+    std::string m_answerHead; // the start of what was written, until the end of the head
+    bool m_answerHeadDone = false;
+    int m_status = 0;
+    bool m_closes = false;
+};
+
+} // namespace standin

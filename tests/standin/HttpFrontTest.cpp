@@ -1,0 +1,212 @@
+// The stand-in's HTTP front end against clients that misbehave: slow heads, bodies that are cut
+// short or longer than the stand-in takes. Real sockets on loopback; every wait is bounded.
+#include "standin/HttpConnections.h"
+#include "standin/Server.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// A raw client connection to the stand-in.
+class RawClient {
+public:
+    explicit RawClient(int port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~RawClient()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool connected() const { return m_fd >= 0; }
+    bool send(std::string_view bytes) { return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()); }
+    void endWriting() { ::shutdown(m_fd, SHUT_WR); }
+
+    // Waits up to `seconds` for the server to write or close. True when it did either; what it wrote
+    // is added to `received`, and `closed` tells whether it closed.
+    bool waitForServer(double seconds)
+    {
+        pollfd watched { m_fd, POLLIN, 0 };
+        if (::poll(&watched, 1, static_cast<int>(seconds * 1000)) <= 0)
+            return false;
+        char buffer[4096];
+        ssize_t count = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (count > 0)
+            received.append(buffer, static_cast<size_t>(count));
+        else
+            closed = true;
+        return true;
+    }
+    // Reads until the server closes the connection or `seconds` pass.
+    std::string answer(double seconds)
+    {
+        auto until = Steady::now() + std::chrono::duration<double>(seconds);
+        while (!closed && Steady::now() < until)
+            waitForServer(std::chrono::duration<double>(until - Steady::now()).count());
+        return received;
+    }
+
+    std::string received;
+    bool closed = false;
+
+private:
+    int m_fd = -1;
+};
+
+class HttpFrontTest : public ::testing::Test {
+protected:
+    void start(double headDeadline = 5.0)
+    {
+        standin::ServerOptions options;
+        options.quiet = true;
+        options.userCount = 3;
+        options.keepAlive = false;
+        options.headDeadline = headDeadline;
+        m_server = std::make_unique<standin::Server>(options, standin::Clock::stepped(1.8e9));
+        m_server->operations().add(
+            "v1", "echo", [](const standin::Call& c) {
+                return standin::Answer::ok({ { "content", c.param("content").value_or("") }, { "count", c.params.size() } });
+            },
+            standin::Access::Reads);
+        ASSERT_GT(m_server->start(), 0);
+    }
+    void TearDown() override
+    {
+        if (m_server)
+            m_server->stop();
+    }
+    int port() const { return m_server->port(); }
+
+    std::unique_ptr<standin::Server> m_server;
+};
+
+TEST_F(HttpFrontTest, SlowClientsHoldUpNoOtherCall)
+{
+    start();
+    // More clients than the stand-in has workers, each stuck in the middle of its head.
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 64; ++i) {
+        auto client = std::make_unique<RawClient>(port());
+        ASSERT_TRUE(client->connected());
+        ASSERT_TRUE(client->send("GET /v1/echo?content=slow HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
+        slow.push_back(std::move(client));
+    }
+    httplib::Client client("127.0.0.1", port());
+    client.set_read_timeout(15, 0);
+    for (int call = 0; call < 3; ++call) {
+        auto began = Steady::now();
+        auto answer = client.Get("/v1/echo?content=quick");
+        double seconds = std::chrono::duration<double>(Steady::now() - began).count();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(nlohmann::json::parse(answer->body)["content"], "quick");
+        EXPECT_LT(seconds, 2.0) << "call " << call;
+    }
+}
+
+TEST_F(HttpFrontTest, AHeadThatTakesTooLongIsCutOff)
+{
+    start(0.5);
+    // One byte of a never-ending header line at a time, faster than any one read would time out.
+    RawClient trickle(port());
+    ASSERT_TRUE(trickle.connected());
+    ASSERT_TRUE(trickle.send("GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
+    auto until = Steady::now() + std::chrono::seconds(10);
+    while (!trickle.closed && Steady::now() < until) {
+        if (!trickle.waitForServer(0.05) && !trickle.send("a"))
+            break;
+    }
+    EXPECT_TRUE(trickle.closed);
+    EXPECT_TRUE(trickle.received.starts_with("HTTP/1.1 408 ")) << trickle.received;
+
+    // A client that says nothing at all is let go too.
+    RawClient silent(port());
+    ASSERT_TRUE(silent.connected());
+    EXPECT_EQ(silent.answer(10), "");
+    EXPECT_TRUE(silent.closed);
+}
+
+TEST_F(HttpFrontTest, ABodyNotReadInFullIsRefused)
+{
+    start();
+    struct Case {
+        const char* name;
+        std::string head; // after the request line
+        std::string body;
+        bool endWriting; // the client stops sending after the body
+        int status;
+    };
+    const Case cases[] = {
+        { "a length that is no number", "Content-Length: 12abc\r\n", "content=a", false, 400 },
+        { "two lengths", "Content-Length: 9\r\nContent-Length: 9\r\n", "content=a", false, 400 },
+        { "a body cut short", "Content-Length: 100\r\n", "content=a", true, 400 },
+        { "a form larger than the stand-in takes", "Content-Length: 73400320\r\n", "content=a", false, 413 },
+        { "a multipart form larger than the stand-in takes", "Content-Length: 73400320\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n",
+            "--XyZ\r\nContent-Disposition: form-data; name=\"content\"\r\n\r\na\r\n", false, 413 },
+        { "a whole form", "Content-Length: 9\r\n", "content=a", false, 200 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(port());
+        ASSERT_TRUE(client.connected());
+        std::string head = "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.head;
+        if (c.head.find("Content-Type") == std::string::npos)
+            head += "Content-Type: application/x-www-form-urlencoded\r\n";
+        ASSERT_TRUE(client.send(head + "\r\n" + c.body));
+        if (c.endWriting)
+            client.endWriting();
+        std::string answer = client.answer(20);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer;
+        if (c.status == 200)
+            EXPECT_NE(answer.find("\"content\":\"a\""), std::string::npos) << answer;
+        else
+            EXPECT_NE(answer.find("\"result\":\"failure\""), std::string::npos) << answer;
+    }
+}
+
+TEST(HttpConnections, FindsTheEndOfARequest)
+{
+    struct Case {
+        std::string bytes;
+        long length;
+    };
+    const Case cases[] = {
+        { "GET / HTTP/1.1\r\nHost: a\r\n", 0 },
+        { "GET / HTTP/1.1\r\nHost: a\r\n\r\n", 27 },
+        { "GET / HTTP/1.1\nHost: a\n\nNEXT", 24 },
+        { "POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\nab", 0 },
+        { "POST / HTTP/1.1\r\ncontent-length:  5 \r\n\r\nabcdeNEXT", 45 },
+        { "POST / HTTP/1.1\r\nContent-Length: 5000000\r\n\r\nab", 44 },
+        { "POST / HTTP/1.1\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n", 60 },
+        { "POST / HTTP/1.1\r\nContent-Length: 5x\r\n\r\n", 39 },
+        { "GET / HTTP/1.1\r\nX: " + std::string(200, 'a'), -1 },
+        { "GET / HTTP/1.1\r\nX: " + std::string(200, 'a') + "\r\n\r\n", -1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(standin::HttpConnections::completeRequestLength(c.bytes, 128, 64), c.length) << c.bytes;
+    // Without waiting for a body: the head alone.
+    EXPECT_EQ(standin::HttpConnections::completeRequestLength("POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\nab", 128, 64, false), 38);
+}
+
+}
