@@ -34,11 +34,12 @@ protected:
         s.Get(R"(/page/(\w+)\.html)", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("<html><head><title>" + std::string(req.matches[1]) + "</title></head><body></body></html>", "text/html; charset=utf-8");
         });
-        // Held until the test releases it, so the test sees the download running whatever the load.
+        // Held until the test releases it (TearDown does at the latest), so the test sees the
+        // download running however long the machine takes.
         s.Get(R"(/held/(\w+)\.html)", [this](const httplib::Request& req, httplib::Response& res) {
             {
                 std::unique_lock lock(mutex);
-                released.wait_for(lock, std::chrono::seconds(10), [this] { return release; });
+                released.wait(lock, [this] { return release; });
             }
             res.set_content("<html><head><title>" + std::string(req.matches[1]) + "</title></head><body></body></html>", "text/html; charset=utf-8");
         });
@@ -52,7 +53,8 @@ protected:
             // "<title>金币</title>" in GBK.
             res.set_content(std::string("<title>\xBD\xF0\xB1\xD2</title>"), "text/html; charset=GBK");
         });
-        // Announces 1,000 bytes, sends 500, waits for the test, then sends the rest.
+        // Announces 1,000 bytes, sends 500, waits for the test (TearDown releases it at the latest), then
+        // sends the rest.
         s.Get("/slow.html", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(1000, "text/html", [this](size_t offset, size_t, httplib::DataSink& sink) {
                 if (offset == 0) {
@@ -60,7 +62,7 @@ protected:
                     return true;
                 }
                 std::unique_lock lock(mutex);
-                released.wait_for(lock, std::chrono::seconds(10), [this] { return release; });
+                released.wait(lock, [this] { return release; });
                 std::string rest = "<title>slow</title>" + std::string(1000 - 500 - 19, ' ');
                 sink.write(rest.data(), rest.size());
                 return true;
