@@ -33,8 +33,6 @@ function(kaxolin_layer target folder)
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${libraries})
     kaxolin_warnings(${target})
-    # The libraries with code of their own, for options that apply to all (the fuzz build).
-    set_property(GLOBAL APPEND PROPERTY KAXOLIN_LAYER_LIBRARIES ${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${root})
