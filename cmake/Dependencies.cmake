@@ -23,8 +23,8 @@ target_link_libraries(kaxolin_deps INTERFACE
   PkgConfig::ICU PkgConfig::SECRET PkgConfig::CAIRO PkgConfig::PANGO
   PkgConfig::TURBOJPEG PkgConfig::PNG PkgConfig::SDL2 PkgConfig::RSVG Threads::Threads)
 
-# The test support library (linked by the tests, benchmarks and fuzz targets) is built on GoogleTest.
-if(KAXOLIN_TESTS OR KAXOLIN_BENCH OR KAXOLIN_FUZZ)
+# The test support library (linked by the tests and benchmarks) is built on GoogleTest.
+if(KAXOLIN_TESTS OR KAXOLIN_BENCH)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()

@@ -5,7 +5,7 @@
 # to the LOWER_FOLDERs only, so an #include "x/..." of a folder not listed fails to compile. It links
 # the libraries of the lower layers it names (their targets: kit for kit, kaxolin_<folder> for the
 # rest). A layer without sources yet is an interface library, so later layers can name it already.
-set(KAXOLIN_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
+set(KAXOLIN_LAYER_ROOTS ${PROJECT_BINARY_DIR}/layers)
 
 function(kaxolin_layer target folder)
   set(lower ${ARGN})
@@ -13,11 +13,11 @@ function(kaxolin_layer target folder)
   file(MAKE_DIRECTORY ${root})
   foreach(visible ${folder} ${lower})
     if(NOT EXISTS ${root}/${visible})
-      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${visible} ${root}/${visible} SYMBOLIC)
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${visible} ${root}/${visible} SYMBOLIC)
     endif()
   endforeach()
 
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/app/main\\.cpp$")
   set(libraries)
   foreach(below ${lower})
@@ -33,8 +33,6 @@ function(kaxolin_layer target folder)
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${libraries})
     kaxolin_warnings(${target})
-    # The libraries with code of their own, for options that apply to all (the fuzz build).
-    set_property(GLOBAL APPEND PROPERTY KAXOLIN_LAYER_LIBRARIES ${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${root})
@@ -45,17 +43,19 @@ endfunction()
 # kaxolin_layer_check(NAME LAYER_TARGET SOURCE EXPECTATION)
 #
 # A test that compiles SOURCE with the include root of LAYER_TARGET, on its own (the probe is not
-# part of any build): EXPECTATION "fails" passes when the compiler cannot find an included header,
-# "builds" when it compiles.
+# part of any build): EXPECTATION "fails" passes when the compiler cannot find an included header (in
+# gcc's words or clang's), "builds" when it compiles.
 function(kaxolin_layer_check name layer source expectation)
   set(probe layer_probe_${name})
   add_library(${probe} OBJECT EXCLUDE_FROM_ALL ${source})
   target_link_libraries(${probe} PRIVATE ${layer})
+  # The build tree's root (the outer project's when this tree is taken in as a subproject), where
+  # every target can be built by name.
   add_test(NAME layers.${name}
     COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${probe})
   if(expectation STREQUAL "fails")
     set_tests_properties(layers.${name} PROPERTIES
-      PASS_REGULAR_EXPRESSION "No such file or directory" TIMEOUT 120)
+      PASS_REGULAR_EXPRESSION "No such file or directory|file not found" TIMEOUT 120)
   else()
     set_tests_properties(layers.${name} PROPERTIES TIMEOUT 120)
   endif()

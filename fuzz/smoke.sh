@@ -1,7 +1,11 @@
 #!/bin/sh
 # Builds the fuzz targets with clang and runs each for a while (60 seconds unless given):
 #     fuzz/smoke.sh [seconds] [target...]
-# The build goes to build/fuzz (or $FUZZ_BUILD). Each target's corpus starts from its seeds in
+# The build goes to build/fuzz (or $FUZZ_BUILD), optimised with debug information, or as
+# $FUZZ_BUILD_TYPE says; only the fuzz targets and the two layers they reach (kit, the service client)
+# are built. A folder named by $FUZZ_BUILD that is already configured with the fuzz targets
+# (-DKAXOLIN_FUZZ=ON, clang) is taken as it is: CI configures its asan build so, and builds the fuzz
+# targets there with the tests, from the same objects. Each target's corpus starts from its seeds in
 # tests/data/fuzz/<name>/ (fuzz_models and fuzz_json: the model fixtures of the tests) and grows in
 # <build>/corpus/<target>; fuzz/<name>.dict is its dictionary when there is one. A crash leaves its
 # input in <build>/artifacts; once fixed, keep it beside the seeds (tests/data/models/fuzz/ for the
@@ -12,9 +16,13 @@ seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-"$root/build/fuzz"}
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKAXOLIN_FUZZ=ON -DKAXOLIN_TESTS=OFF -DKAXOLIN_BENCH=OFF >/dev/null
-cmake --build "$build" -j4
+if [ -z "${FUZZ_BUILD:-}" ] || ! grep -q '^KAXOLIN_FUZZ:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${FUZZ_BUILD_TYPE:-RelWithDebInfo}" \
+    -DKAXOLIN_FUZZ=ON -DKAXOLIN_TESTS=OFF -DKAXOLIN_BENCH=OFF >/dev/null
+fi
+all=$(cd "$root/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//')
+# shellcheck disable=SC2086 # one word per target
+cmake --build "$build" --target $all
 
 mkdir -p "$build/artifacts"
 targets=$*

@@ -10,7 +10,8 @@
 kit::View* BaseNavigationController::topView(kit::NavigationBar& bar)
 {
     for (const auto& subview : bar.subviews()) {
-        if (subview->tag() == TopViewTag && typeid(*subview) == typeid(kit::View))
+        const kit::View& view = *subview;
+        if (view.tag() == TopViewTag && typeid(view) == typeid(kit::View))
             return subview.get();
     }
     return nullptr;

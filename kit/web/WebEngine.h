@@ -18,8 +18,8 @@ class Image;
 // scrolls are forwarded into the page. Nothing of GTK shows in this header.
 //
 // The engine runs only where there is a display (X11 or Wayland), and not in the test process
-// unless a test turns it on (tests that need it run under xvfb-run); elsewhere create() gives null
-// and the WebView keeps its page without drawing it.
+// unless a test turns it on (tests that need it run under tests/on-display); elsewhere create()
+// gives null and the WebView keeps its page without drawing it.
 //
 // Threads: every call and every callback on the main thread. The engine thread owns all GTK and
 // WebKit objects; calls are queued to it in order and its events are posted back to the main run

@@ -1,10 +1,11 @@
-// The real `kaxolin` on a virtual X display (xvfb-run) against a loopback server that answers the
-// start-up calls: the app launches, draws its root screen, reports its first frame and writes a
-// screenshot. Skipped where xvfb-run or the kaxolin executable (beside this test's folder) is
+// The real `kaxolin` on a virtual X display (tests/on-display) against a loopback server that
+// answers the start-up calls: the app launches, draws its root screen, reports its first frame and
+// writes a screenshot. Skipped where Xvfb or the kaxolin executable (beside this test's folder) is
 // missing.
 #include "kit/base/Json.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/SourceTree.h"
 
 #include <nlohmann/json.hpp>
 
@@ -111,10 +112,10 @@ protected:
 
 TEST_F(AppEndToEndTest, TheAppStartsDrawsItsRootScreenAndTalksToTheService)
 {
-    auto xvfb = findProgram("xvfb-run");
+    fs::path onDisplay = testsupport::SourceTree::directory() / "tests" / "on-display";
     fs::path app = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "kaxolin";
-    if (!xvfb || !fs::exists(app))
-        GTEST_SKIP() << "needs xvfb-run and the kaxolin executable";
+    if (!findProgram("Xvfb") || !findProgram("xauth") || !fs::exists(app))
+        GTEST_SKIP() << "needs Xvfb, xauth and the kaxolin executable";
 
     testsupport::LoopbackServer server;
     server.server().Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
@@ -129,11 +130,11 @@ TEST_F(AppEndToEndTest, TheAppStartsDrawsItsRootScreenAndTalksToTheService)
     fs::path snapshot = tempRoot / "first-frame.png";
     fs::path out = tempRoot / "out.txt";
     fs::path err = tempRoot / "err.txt";
-    // A fresh installation in folders of its own, the file secure store (no session bus).
+    // A fresh installation in folders of its own, the file secure store: on-display gives it a
+    // session bus address that starts no bus (see tests/CMakeLists.txt).
     std::vector<std::string> arguments {
-        // Its own range of X server numbers (see tests/CMakeLists.txt).
-        xvfb->string(), "-a", "-n", "131", "-s", "-screen 0 800x1200x24",
-        "/usr/bin/env", "-u", "DBUS_SESSION_BUS_ADDRESS",
+        onDisplay.string(), "-s", "-screen 0 800x1200x24",
+        "/usr/bin/env",
         "KAXOLIN_API_ROOT=" + server.url("/"),
         "XDG_CONFIG_HOME=" + (tempRoot / "config").string(),
         "XDG_DATA_HOME=" + (tempRoot / "data").string(),

@@ -2,6 +2,7 @@
 
 #include "kit/base/Json.h"
 #include "kit/net/AnswerFileNames.h"
+#include "tests/support/SourceTree.h"
 
 #include <fstream>
 #include <map>
@@ -49,7 +50,7 @@ kit::Result<kit::Bytes> load(const std::filesystem::path& file)
 
 std::filesystem::path AnswerFiles::directory()
 {
-    return std::filesystem::path(KAXOLIN_TEST_DATA_DIR) / "answers";
+    return SourceTree::testData() / "answers";
 }
 
 kit::Result<std::filesystem::path> AnswerFiles::pathFor(std::string_view name)

@@ -1,5 +1,5 @@
 // The in-app browser with the page engine on a real display: the ctest entry ui.WebBrowserOnDisplay
-// runs these under xvfb-run; without a display they skip.
+// runs these under tests/on-display; without a display they skip.
 #include "kit/render/Snapshot.h"
 #include "kit/ui/AlertView.h"
 #include "kit/web/WebEngine.h"
@@ -29,7 +29,7 @@ protected:
     {
         ScreenTest::SetUp();
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "no display: the page engine needs one (run under xvfb-run)";
+            GTEST_SKIP() << "no display: the page engine needs one (run under tests/on-display)";
         kit::WebEngine::setEnabled(true);
         server.server().Get("/app/mall", [](const httplib::Request&, httplib::Response& res) { res.set_content(MallPage, "text/html"); });
         server.start();

@@ -169,7 +169,7 @@ TEST_F(ImageLoaderTest, ShowsThePlaceholderAtOnceThenThePictureThenHitsTheMemory
     EXPECT_EQ(placeholder, view->image());
     ASSERT_TRUE(runUntil([&] { return done; }));
     EXPECT_EQ(10, redOf(view->image()));
-    EXPECT_EQ(Size(8, 8), view->image()->size());
+    EXPECT_EQ((Size { 8, 8 }), view->image()->size());
 
     // A second view gets the same picture before the call returns, without a download.
     auto other = std::make_shared<ImageView>();

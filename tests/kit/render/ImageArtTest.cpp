@@ -4,6 +4,7 @@
 #include "kit/ui/ImageCatalog.h"
 #include "kit/ui/ImageView.h"
 #include "tests/kit/render/RenderTest.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TemporaryResources.h"
 #include "tests/support/TestHooks.h"
 
@@ -61,7 +62,7 @@ protected:
 // Every picture the code names is in the manifests, and every entry has real art.
 TEST_F(ImageArtTest, EveryNamedPictureOfTheCodeHasArt)
 {
-    std::filesystem::path root = std::filesystem::path(KAXOLIN_RESOURCE_DIR).parent_path();
+    std::filesystem::path root = testsupport::SourceTree::directory();
     // A string literal on a line that names an image: imageNamed("back_normal"),
     // imageNamed(kit::format("race_star_normal%ld", {n})), imageViewWithImageNamed("..."), ...
     const std::regex imageCall(R"([Ii]mage[A-Za-z]*Named\()");

@@ -23,7 +23,7 @@ using kit::SdlHost;
 namespace {
 
 // The host on SDL's offscreen driver: no display needed. (SdlHostOnDisplay below runs the same
-// host on a real X server under xvfb-run.)
+// host on a real X server under tests/on-display.)
 class SdlHostTest : public testsupport::RenderTest {
 protected:
     void SetUp() override
@@ -331,12 +331,12 @@ TEST_F(SdlHostTest, SnapshotsOfTheHostedWindow)
     EXPECT_FALSE(host->writeSnapshot(tempRoot / "missing" / "screen.png", 2).ok());
 }
 
-// Run by ctest under xvfb-run (KAXOLIN_XVFB_TEST=1): a real X window, a click on a button whose
-// action ends the run.
+// Run by ctest under tests/on-display (KAXOLIN_XVFB_TEST=1): a real X window, a click on a button
+// whose action ends the run.
 TEST_F(SdlHostTest, OnADisplayAClickRunsTheButtonsActionAndTheHostEnds)
 {
     if (!std::getenv("KAXOLIN_XVFB_TEST"))
-        GTEST_SKIP() << "runs under xvfb-run only";
+        GTEST_SKIP() << "runs under tests/on-display only";
     unsetenv("SDL_VIDEODRIVER");
     int presses = 0;
     auto button = addButton(&presses);

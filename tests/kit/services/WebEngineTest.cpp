@@ -1,5 +1,5 @@
 // The page engine behind WebView, on a real display (the ctest entry kit.WebEngineOnDisplay runs
-// these under xvfb-run; without a display they skip).
+// these under tests/on-display; without a display they skip).
 #include "kit/web/WebEngine.h"
 #include "kit/services/WebView.h"
 #include "kit/services/WebViewBridge.h"
@@ -40,7 +40,7 @@ protected:
     {
         PlatformTest::SetUp();
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "no display: the page engine needs one (run under xvfb-run)";
+            GTEST_SKIP() << "no display: the page engine needs one (run under tests/on-display)";
         WebEngine::setEnabled(true);
         server.server().Get("/red.html", [](const httplib::Request&, httplib::Response& res) { res.set_content(RedPage, "text/html"); });
         server.server().Get("/second.html", [](const httplib::Request&, httplib::Response& res) {

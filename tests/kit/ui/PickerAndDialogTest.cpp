@@ -104,6 +104,9 @@ public:
     void willDismissWithButtonIndex(kit::AlertView&, long i) override { log.push_back("alert willDismiss " + std::to_string(i)); }
     void didDismissWithButtonIndex(kit::AlertView&, long i) override { log.push_back("alert didDismiss " + std::to_string(i)); }
     void clickedButtonAtIndex(kit::ActionSheet&, long i) override { log.push_back("sheet clicked " + std::to_string(i)); }
+    // The sheet's dismissal calls are not logged; they stay visible beside the alert's.
+    using kit::ActionSheetDelegate::didDismissWithButtonIndex;
+    using kit::ActionSheetDelegate::willDismissWithButtonIndex;
 };
 
 TEST_F(PickerAndDialogTest, AlertButtonsAreDelegatedByIndex)

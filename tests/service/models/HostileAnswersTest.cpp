@@ -3,6 +3,7 @@
 // app decodes them.
 #include "fuzz/AllModels.h"
 #include "tests/service/models/ModelFixture.h"
+#include "tests/support/SourceTree.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +23,7 @@ void decodeAndBuild(const std::string& bytes)
 TEST_F(HostileAnswersTest, FixturesAndKeptFuzzInputs)
 {
     size_t count = 0;
-    for (auto& entry : std::filesystem::recursive_directory_iterator(std::string(KAXOLIN_TEST_DATA_DIR) + "/models")) {
+    for (auto& entry : std::filesystem::recursive_directory_iterator(testsupport::SourceTree::testData() / "models")) {
         if (!entry.is_regular_file())
             continue;
         std::ifstream file(entry.path(), std::ios::binary);

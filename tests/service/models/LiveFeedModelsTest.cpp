@@ -89,7 +89,8 @@ TEST_F(LiveFeedModelsTest, RowReadsTheShortKeysOverTheLongOnes)
     EXPECT_EQ(row.liveHalfPankou()->rangFenHandicap(), "0.25");
     EXPECT_EQ(row.raceStart()->rangFenHandicap(), "-0.5");
     EXPECT_EQ(row.startHalfPankou()->rangFenHandicap(), "0");
-    EXPECT_EQ(typeid(*row.raceStart()), typeid(ResPanKouLive));
+    const auto& raceStart = *row.raceStart();
+    EXPECT_EQ(typeid(raceStart), typeid(ResPanKouLive));
 }
 
 TEST_F(LiveFeedModelsTest, OddsObjectsOfARow)

@@ -25,7 +25,8 @@ TEST_F(MessageModelsTest, MessagesOfEveryKind)
         "type=1, comment=ResRaceComment{id=\"c1\", ownerId=\"5120733\", comment=\"进了 & 赢了\", "
         "replyToComment=ResRaceComment{id=\"c0\", ownerId=\"5120733\", comment=\"能赢吗\"}}}");
     EXPECT_EQ(messages[1]->type(), ResNotificationMessage::NewsComment);
-    EXPECT_EQ(typeid(*messages[1]->comment()), typeid(ResNewsComment));
+    const auto& comment = *messages[1]->comment();
+    EXPECT_EQ(typeid(comment), typeid(ResNewsComment));
     EXPECT_EQ(messages[1]->news()->title(), "枫港");
     // A goal message carries the scoring team in its data, and no comment.
     EXPECT_EQ(messages[2]->description(),

@@ -1,4 +1,5 @@
 #include "tests/service/models/ModelFixture.h"
+#include "tests/support/SourceTree.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,7 +10,7 @@ namespace modeltest {
 
 kit::Json ModelTest::fixture(const std::string& name)
 {
-    std::ifstream file(std::string(KAXOLIN_TEST_DATA_DIR) + "/models/" + name, std::ios::binary);
+    std::ifstream file(testsupport::SourceTree::testData() / "models" / name, std::ios::binary);
     EXPECT_TRUE(file) << name;
     std::stringstream bytes;
     bytes << file.rdbuf();

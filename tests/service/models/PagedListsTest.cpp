@@ -131,10 +131,14 @@ TEST_F(PagedListsTest, RankingsAndTheWealthList)
     auto ranking = ResRankList::initWithDictionary(answer);
     auto wealth = ResWealthList::initWithDictionary(answer);
     ASSERT_TRUE(ranking->users() && wealth->users());
-    for (auto& user : *ranking->users())
-        EXPECT_EQ(typeid(*user), typeid(ResRankRateUser));
-    for (auto& user : *wealth->users())
-        EXPECT_EQ(typeid(*user), typeid(ResUser));
+    for (auto& user : *ranking->users()) {
+        const auto& row = *user;
+        EXPECT_EQ(typeid(row), typeid(ResRankRateUser));
+    }
+    for (auto& user : *wealth->users()) {
+        const auto& row = *user;
+        EXPECT_EQ(typeid(row), typeid(ResUser));
+    }
     // A wealth row is read as a plain user: "coin" and "user_id" of the row itself.
     EXPECT_EQ((*wealth->users())[0]->description(), "ResUser{coinCount=\"9000\"}");
     EXPECT_EQ((*wealth->users())[1]->userName(), "top-level");
