@@ -7,7 +7,7 @@
 #include <string>
 
 namespace kit {
-class Date;
+struct Date;
 class ImageView;
 class Label;
 }

@@ -127,7 +127,7 @@ long MyProfileDetailInfoViewController::numberOfRowsInSection(kit::TableView&, l
 {
     switch (section) {
     case AccountSection:
-        return 3;
+        return EmailRow + 1;
     case SecuritySection:
         return 2;
     case SignOutSection:

@@ -20,8 +20,8 @@ namespace {
 constexpr double GlassDuration = 0.25;
 constexpr const char* PageNameKey = "master_datas";
 constexpr const char* SearchEvent = "search";
+// The search type that looks for leagues; any other (2) looks for teams.
 constexpr int64_t LeagueSearch = 1;
-constexpr int64_t TeamSearch = 2;
 
 // The mode each tile gives the browser: the important leagues, a country's leagues or a
 // continent's countries.

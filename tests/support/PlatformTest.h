@@ -22,7 +22,9 @@ protected:
     // Moves virtual time forward, firing due timers in order.
     void advance(double seconds);
     // Runs queued main-thread work (and work from other threads as it arrives) until `done` holds.
-    bool runUntil(const std::function<bool()>& done, double realTimeoutSeconds = 10.0);
+    // The real-time limit only ends a wait that failed: a loaded machine running the tests under a
+    // sanitizer slows other threads many times, so it is a minute.
+    bool runUntil(const std::function<bool()>& done, double realTimeoutSeconds = 60.0);
     double now() const { return clock->now(); }
 
     std::shared_ptr<kit::ManualClock> clock;
