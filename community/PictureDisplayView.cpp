@@ -196,6 +196,9 @@ std::shared_ptr<kit::CollectionViewCell> PictureDisplayView::cellForItemAtIndexP
         return cell;
     auto picture = m_pictures[static_cast<size_t>(indexPath.row)];
     const std::string url = picture ? picture->original().value_or("") : std::string();
+    // A page asked for again (the pager reloads as it appears) keeps the picture it shows or loads.
+    if (!url.empty() && cell->pictureURL() == url)
+        return cell;
     cell->setPictureURL(url);
     cell->indicatorView()->setHidden(false);
     cell->indicatorView()->startAnimating();
