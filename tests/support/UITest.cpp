@@ -1,6 +1,7 @@
 #include "tests/support/UITest.h"
 
 #include "kit/base/RunLoop.h"
+#include "kit/net/ImageLoader.h"
 #include "kit/ui/Screen.h"
 #include "tests/support/DeterministicTextMeasurer.h"
 #include "tests/support/TestHooks.h"
@@ -50,6 +51,9 @@ void UITest::TearDown()
     kit::TestHooks::resetAnimator();
     kit::TextMeasurer::setCurrent(nullptr);
     kit::TestHooks::resetImageCatalog();
+    // No picture a test's loader fetched is still being decoded when the next test (or the
+    // program's end) comes: a decode running past exit meets torn-down libraries.
+    kit::ImageLoader::waitUntilDecodingIdle();
     PlatformTest::TearDown();
 }
 
