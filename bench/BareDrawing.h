@@ -4,9 +4,9 @@
 // the tree: the baseline the renderer's frames are measured against. It does the drawing work a
 // frame needs and nothing else: every background, border, text, picture, gradient and shape the
 // renderer would draw, with the same clips and translucent groups, but no tree to walk, no layout,
-// no look-up of what changed. Texts are laid out once; pictures are rasterised once at their pixel
-// size and place (their art drawn by kit's painter) and then only copied, as a bare program that
-// caches its pictures would do.
+// no look-up of what changed. Texts are laid out once (or, for a first frame, each time they are
+// drawn); pictures are rasterised once at their pixel size and place (their art drawn by kit's
+// painter) and then only copied, as a bare program that caches its pictures would do.
 
 #include "kit/render/CairoDrawing.h"
 #include "kit/render/CairoHandles.h"
@@ -32,10 +32,16 @@ namespace benchsupport {
 
 class BareDrawing {
 public:
+    enum class Texts {
+        LaidOutOnce, // as a frame of texts shown before (a scrolling list keeps its layouts)
+        LaidOutEachTime, // as a first frame, whose texts nobody has shaped yet
+    };
+
     // Collects the tree of `root` as drawn at `scale` pixels a point, its bounds' top-left corner at
     // the origin.
-    BareDrawing(const kit::View& root, double scale)
+    BareDrawing(const kit::View& root, double scale, Texts texts = Texts::LaidOutOnce)
         : m_scale(scale)
+        , m_texts(texts)
     {
         kit::GObjectHandle<PangoFontMap> map(pango_cairo_font_map_new());
         m_context.reset(pango_font_map_create_context(map.get()));
@@ -283,25 +289,36 @@ private:
             break;
         }
         bool runsOn = lines == 1 && label.lineBreakMode() == kit::LineBreakMode::Clipping;
-        auto handle = kit::PangoTextMeasurer::createLayout(m_context.get(), text, runsOn ? kit::TextMeasurer::Unbounded : bounds.width(), lines, label.textAlignment());
-        std::shared_ptr<PangoLayout> layout(static_cast<PangoLayout*>(g_object_ref(handle.get())), g_object_unref);
-        pango_layout_set_ellipsize(layout.get(), ellipsize);
-        if (ellipsize != PANGO_ELLIPSIZE_NONE) {
-            PangoRectangle logical;
-            pango_layout_get_extents(layout.get(), nullptr, &logical);
-            if (lines == 0 || logical.height > bounds.height() * PANGO_SCALE)
-                pango_layout_set_height(layout.get(), static_cast<int>(bounds.height() * PANGO_SCALE));
-        }
+        PangoContext* context = m_context.get();
+        const double width = runsOn ? kit::TextMeasurer::Unbounded : bounds.width();
+        const kit::TextAlignment alignment = label.textAlignment();
+        auto layOut = [context, text, width, lines, alignment, ellipsize, bounds] {
+            auto handle = kit::PangoTextMeasurer::createLayout(context, text, width, lines, alignment);
+            std::shared_ptr<PangoLayout> layout(static_cast<PangoLayout*>(g_object_ref(handle.get())), g_object_unref);
+            pango_layout_set_ellipsize(layout.get(), ellipsize);
+            if (ellipsize != PANGO_ELLIPSIZE_NONE) {
+                PangoRectangle logical;
+                pango_layout_get_extents(layout.get(), nullptr, &logical);
+                if (lines == 0 || logical.height > bounds.height() * PANGO_SCALE)
+                    pango_layout_set_height(layout.get(), static_cast<int>(bounds.height() * PANGO_SCALE));
+            }
+            return layout;
+        };
         kit::Point origin { runsOn ? textRect.x() : bounds.x(), textRect.y() };
-        paint(content, bounds, [layout, bounds, origin](cairo_t* cr, int) {
+        auto show = [bounds, origin](cairo_t* cr, PangoLayout* layout) {
             cairo_save(cr);
             cairo_rectangle(cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());
             cairo_clip(cr);
             cairo_set_source_rgba(cr, 0, 0, 0, 1);
             cairo_move_to(cr, origin.x, origin.y);
-            pango_cairo_show_layout(cr, layout.get());
+            pango_cairo_show_layout(cr, layout);
             cairo_restore(cr);
-        });
+        };
+        if (m_texts == Texts::LaidOutEachTime) {
+            paint(content, bounds, [layOut, show](cairo_t* cr, int) { show(cr, layOut().get()); });
+        } else {
+            paint(content, bounds, [layout = layOut(), show](cairo_t* cr, int) { show(cr, layout.get()); });
+        }
     }
 
     // The picture rasterised once at its pixel size and place, then copied.
@@ -332,6 +349,7 @@ private:
     }
 
     double m_scale;
+    Texts m_texts;
     kit::GObjectHandle<PangoContext> m_context;
     kit::ImagePainter m_painter;
     std::vector<Order> m_orders;

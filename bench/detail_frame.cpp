@@ -3,13 +3,17 @@
 // (head, tab bar, the events tab), lays out and is drawn by the renderer, which lives on as the
 // window host's does. Against it, side by side in interleaved rounds: a bare simdjson parse of the
 // same bytes plus the same screen drawn directly with cairo and pango from drawing orders collected
-// once (bench/BareDrawing.h: the same fills, borders, texts, gradients and pictures). Prints both
-// and the ratio (the goal is at most 2x). Time is the thread's CPU time.
+// once (bench/BareDrawing.h: the same fills, borders, texts, gradients and pictures), its texts laid
+// out by pango as they are drawn, since nobody has shaped a new screen's texts yet. Prints both and
+// the ratio (the goal is at most 2x); for information, also the bare drawing with its texts laid
+// out beforehand. Time is the thread's CPU time.
 #include "app/SampleService.h"
 #include "bench/BareDrawing.h"
 #include "bench/SideBySide.h"
 #include "detail/RaceDetailViewController.h"
+#include "kit/base/Clock.h"
 #include "kit/base/JsonDocument.h"
+#include "kit/base/RunLoop.h"
 #include "kit/render/Renderer.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
@@ -68,8 +72,12 @@ cairo_surface_t* makeSurface()
 
 // A bare parse of the bytes, then the screen drawn from its drawing orders collected once.
 struct Bare {
+    explicit Bare(benchsupport::BareDrawing::Texts texts = benchsupport::BareDrawing::Texts::LaidOutEachTime)
+        : drawing(*screen.window, Scale, texts)
+    {
+    }
     Screen screen = firstFrame(answerBytes());
-    benchsupport::BareDrawing drawing { *screen.window, Scale };
+    benchsupport::BareDrawing drawing;
     cairo_surface_t* surface = makeSurface();
     simdjson::dom::parser parser;
 
@@ -91,7 +99,8 @@ struct Bare {
 };
 
 // A new screen from the bytes, laid out and drawn by the renderer, which lives on from frame to
-// frame as the window host's does.
+// frame as the window host's does. The screen is then closed and its first load's delay passes, as
+// when a user opens a match and goes back at once: nothing of it is left for the next round.
 struct FirstFrame {
     kit::Renderer renderer;
     cairo_surface_t* surface = makeSurface();
@@ -106,6 +115,8 @@ struct FirstFrame {
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         screen.window->setRootViewController(nullptr);
+        screen = {};
+        kit::RunLoop::main().advance(RaceDetailViewController::FirstLoadDelay);
     }
 };
 
@@ -139,6 +150,9 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         single = single || std::strncmp(argv[i], "--benchmark_filter", 18) == 0;
     benchmark::Initialize(&argc, argv);
+    // Time as the run loop sees it moves only when a round says so.
+    kit::Clock::setCurrent(std::make_shared<kit::ManualClock>());
+    kit::RunLoop::main().becomeMainThread();
     if (answerBytes().empty()) {
         std::fprintf(stderr, "the sample answer race/view was not found\n");
         return 1;
@@ -151,6 +165,7 @@ int main(int argc, char** argv)
         return 0;
     }
     Bare bare;
+    Bare shaped(benchsupport::BareDrawing::Texts::LaidOutOnce);
     FirstFrame frame;
     {
         // The same screen through both, pixel by pixel.
@@ -161,6 +176,7 @@ int main(int argc, char** argv)
     }
     benchsupport::SideBySide frames("the match detail from its answer's bytes to its first frame", benchsupport::Timing::ThreadCpu);
     frames.add("bare simdjson parse + cairo and pango drawing", [&] { bare.run(); });
+    frames.add("the same, texts laid out beforehand", [&] { shaped.run(); });
     frames.add("answer to first frame (decode, layout, draw)", [&] { frame.run(); });
     frames.run();
     frames.printGoal("answer to first frame / bare parse and drawing", "answer to first frame (decode, layout, draw)", 2);

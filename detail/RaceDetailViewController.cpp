@@ -75,8 +75,12 @@ void RaceDetailViewController::viewDidLoad()
     observeNotification(NotificationPhotoDidUpdated, [this](const kit::Notification&) { beginRefresh(); });
     observeNotification(NotificationRefreshRaceDetail, [this](const kit::Notification&) { beginRefresh(); });
     observeNotification(kNotificationLogout, [this](const kit::Notification&) { didLogout(); });
-    // The first load holds the screen until it has started.
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [self] { self->beginRefresh(); });
+    // A screen closed before its first load has started loads nothing.
+    std::weak_ptr<RaceDetailViewController> weakSelf = self;
+    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
+        if (auto screen = weakSelf.lock())
+            screen->beginRefresh();
+    });
 }
 
 void RaceDetailViewController::viewWillAppear(bool animated)

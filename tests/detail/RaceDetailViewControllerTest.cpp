@@ -121,6 +121,19 @@ TEST_F(RaceDetailViewControllerTest, LoadsHalfASecondAfterItsViewAndShowsTheCont
     EXPECT_NE(std::find(log.begin(), log.end(), "begin " + kit::localizedString("race_detail")), log.end());
 }
 
+TEST_F(RaceDetailViewControllerTest, AScreenClosedBeforeItsFirstLoadLoadsNothingAndIsGone)
+{
+    open(std::nullopt, false);
+    std::weak_ptr<RaceDetailViewController> closed = detail;
+    detail.reset();
+    window->setRootViewController(nullptr);
+    runPending();
+    EXPECT_TRUE(closed.expired()) << "the waiting first load does not hold the screen";
+    advance(RaceDetailViewController::FirstLoadDelay);
+    settle();
+    EXPECT_EQ(callsTo("v3/race/view?"), 0u);
+}
+
 TEST_F(RaceDetailViewControllerTest, MakesEachTabOnceAndFeedsItAgainOnEverySelectionAndRefresh)
 {
     open();
