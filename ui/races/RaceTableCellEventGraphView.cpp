@@ -70,31 +70,46 @@ const char* RaceTableCellEventGraphView::imageNameForEventType(const std::option
 
 void RaceTableCellEventGraphView::setEventsGraph(std::shared_ptr<ResEventsGraph> eventsGraph)
 {
+    // A live row gets a new graph on every update, mostly with the same icons and ticks: the image
+    // views it has are kept and given their new pictures; only a changed count adds or removes.
     m_eventsGraph = std::move(eventsGraph);
-    for (const auto& view : m_imageViews)
-        view->removeFromSuperview();
-    for (const auto& view : m_lineImageViews)
-        view->removeFromSuperview();
-    m_imageViews.clear();
-    m_lineImageViews.clear();
-    if (!m_eventsGraph)
-        return;
-
-    if (const auto& events = m_eventsGraph->events()) {
-        for (const auto& event : *events) {
-            const char* name = event ? imageNameForEventType(event->type()) : nullptr;
-            auto icon = std::make_shared<kit::ImageView>(name ? kit::Image::imageNamed(name) : nullptr);
-            m_imageViews.push_back(icon);
-            addSubview(icon);
+    std::vector<const char*> icons;
+    size_t tickCount = 0;
+    if (m_eventsGraph) {
+        if (const auto& events = m_eventsGraph->events()) {
+            for (const auto& event : *events)
+                icons.push_back(event ? imageNameForEventType(event->type()) : nullptr);
         }
+        tickCount = EventsTimelineGeometry::tickCentres(0, m_eventsGraph->fullTime()).size();
     }
 
-    auto ticks = EventsTimelineGeometry::tickCentres(0, m_eventsGraph->fullTime());
-    for (size_t k = 0; k < ticks.size(); ++k) {
+    while (m_imageViews.size() > icons.size()) {
+        m_imageViews.back()->removeFromSuperview();
+        m_imageViews.pop_back();
+    }
+    for (size_t k = 0; k < icons.size(); ++k) {
+        auto image = icons[k] ? kit::Image::imageNamed(icons[k]) : nullptr;
+        if (k < m_imageViews.size()) {
+            if (m_imageViews[k]->image() != image)
+                m_imageViews[k]->setImage(std::move(image));
+            continue;
+        }
+        auto icon = std::make_shared<kit::ImageView>(std::move(image));
+        m_imageViews.push_back(icon);
+        addSubview(icon);
+    }
+
+    // A tick's picture depends only on its place in the row of ticks.
+    while (m_lineImageViews.size() > tickCount) {
+        m_lineImageViews.back()->removeFromSuperview();
+        m_lineImageViews.pop_back();
+    }
+    for (size_t k = m_lineImageViews.size(); k < tickCount; ++k) {
         auto tick = std::make_shared<kit::ImageView>(kit::Image::imageNamed(EventsTimelineGeometry::isLongTick(k) ? LongTickImage : ShortTickImage));
         m_lineImageViews.push_back(tick);
         m_backgroundBarView->addSubview(tick);
     }
+    setNeedsLayout();
 }
 
 void RaceTableCellEventGraphView::layoutSubviews()
@@ -107,13 +122,12 @@ void RaceTableCellEventGraphView::layoutSubviews()
     const long fullTime = m_eventsGraph ? m_eventsGraph->fullTime() : 0;
     const long status = m_eventsGraph ? m_eventsGraph->status() : 0;
 
-    if (m_gradientLayer)
-        m_gradientLayer->removeFromSuperlayer();
-    m_gradientLayer = std::make_shared<kit::GradientLayer>();
-    if (fullTime >= 1)
-        m_gradientLayer->setFrame({ 0, 0, EventsTimelineGeometry::fillWidth(w, status, fullTime), h });
-    m_gradientLayer->setColors({ kit::Color::colorWithHexRGB(FillTopColor), kit::Color::colorWithHexRGB(FillBottomColor) });
-    m_backgroundBarView->layer().insertSublayer(m_gradientLayer, 0);
+    if (!m_gradientLayer) {
+        m_gradientLayer = std::make_shared<kit::GradientLayer>();
+        m_gradientLayer->setColors({ kit::Color::colorWithHexRGB(FillTopColor), kit::Color::colorWithHexRGB(FillBottomColor) });
+        m_backgroundBarView->layer().insertSublayer(m_gradientLayer, 0);
+    }
+    m_gradientLayer->setFrame(fullTime >= 1 ? kit::Rect { 0, 0, EventsTimelineGeometry::fillWidth(w, status, fullTime), h } : kit::Rect {});
 
     kit::Size half = ImageViewAdditional::imageSize(*m_halfImageView);
     m_halfImageView->setFrame({ (w - half.width) / 2, 0, half.width, h });

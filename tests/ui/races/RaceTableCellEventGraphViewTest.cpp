@@ -126,16 +126,37 @@ TEST_F(RaceTableCellEventGraphViewTest, AMatchLengthBelowOnePutsTheIconsAtTheSta
     }
 }
 
-TEST_F(RaceTableCellEventGraphViewTest, ANewTimeLineReplacesEveryIconAndTick)
+TEST_F(RaceTableCellEventGraphViewTest, ANewTimeLineShowsItsOwnIconsAndTicksAndKeepsTheViewsItCan)
 {
     auto view = show(graph(10, 90, { { 5, "goal" }, { 8, "red_card" } }));
-    auto oldIcon = view->imageViews()[0];
-    auto oldTick = view->lineImageViews()[0];
-    view->setEventsGraph(graph(10, 12, { { 3, "goal" } }));
-    EXPECT_EQ(oldIcon->superview(), nullptr);
-    EXPECT_EQ(oldTick->superview(), nullptr);
-    EXPECT_EQ(view->imageViews().size(), 1u);
-    EXPECT_EQ(view->lineImageViews().size(), 2u);
+    auto firstIcon = view->imageViews()[0];
+    auto secondIcon = view->imageViews()[1];
+    auto firstTick = view->lineImageViews()[0];
+    auto lastTick = view->lineImageViews().back();
+    // An update of a live row: one event now, a shorter match.
+    view->setEventsGraph(graph(10, 12, { { 3, "red_card" } }));
+    view->layoutIfNeeded();
+    ASSERT_EQ(view->imageViews().size(), 1u);
+    EXPECT_EQ(view->imageViews()[0], firstIcon) << "the icon view is kept";
+    EXPECT_EQ(imageName(*firstIcon), "tabel_event_graph_red");
+    EXPECT_EQ(firstIcon->frame().midX(), 45) << "laid out at its new minute";
+    EXPECT_EQ(secondIcon->superview(), nullptr);
+    ASSERT_EQ(view->lineImageViews().size(), 2u);
+    EXPECT_EQ(view->lineImageViews()[0], firstTick);
+    EXPECT_EQ(lastTick->superview(), nullptr);
+    EXPECT_EQ(imageName(*view->lineImageViews()[1]), "tabel_event_graph_line_long");
+    EXPECT_EQ(view->backgroundBarView()->subviews().back().get(), view->halfImageView().get());
+    // More events and a longer match again: new views join in their places.
+    view->setEventsGraph(graph(10, 90, { { 3, "goal" }, { 60, "host_goal" } }));
+    view->layoutIfNeeded();
+    ASSERT_EQ(view->imageViews().size(), 2u);
+    EXPECT_EQ(imageName(*view->imageViews()[0]), "tabel_event_graph_goal");
+    EXPECT_EQ(imageName(*view->imageViews()[1]), "tabel_event_graph_host_goal");
+    EXPECT_EQ(view->imageViews()[1]->superview(), view.get());
+    EXPECT_EQ(view->imageViews()[1]->frame().midX(), 120);
+    EXPECT_EQ(view->lineImageViews().size(), 17u);
+    EXPECT_EQ(imageName(*view->lineImageViews()[16]), "tabel_event_graph_line_short");
+    EXPECT_EQ(view->backgroundBarView()->subviews().back().get(), view->halfImageView().get());
     view->setEventsGraph(nullptr);
     EXPECT_TRUE(view->imageViews().empty());
     EXPECT_TRUE(view->lineImageViews().empty());
