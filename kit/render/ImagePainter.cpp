@@ -145,20 +145,16 @@ cairo_surface_t* ImagePainter::surfaceFor(const Image& image)
     const auto& bitmap = image.bitmap();
     if (!bitmap)
         return nullptr;
-    auto it = m_bitmaps.find(bitmap.get());
-    if (it != m_bitmaps.end() && (it->second.bitmap.expired() || it->second.orientation != image.imageOrientation())) {
-        m_bitmaps.erase(it);
-        it = m_bitmaps.end();
-    }
-    if (it == m_bitmaps.end()) {
-        // Forget the surfaces of bitmaps that are gone before keeping a new one.
-        std::erase_if(m_bitmaps, [](const auto& entry) { return entry.second.bitmap.expired(); });
-        CairoSurfaceHandle surface = surfaceFromBitmap(*bitmap, image.imageOrientation());
-        if (!surface)
-            return nullptr;
-        it = m_bitmaps.emplace(bitmap.get(), BitmapSurface { bitmap, image.imageOrientation(), std::move(surface) }).first;
-    }
-    return it->second.surface.get();
+    if (auto* kept = keptSurfaceFor(image))
+        return kept;
+    // A surface kept under this address is of a bitmap that is gone or of another orientation; the
+    // surfaces of bitmaps that are gone are forgotten before a new one is kept.
+    m_bitmaps.erase(bitmap.get());
+    std::erase_if(m_bitmaps, [](const auto& entry) { return entry.second.bitmap.expired(); });
+    CairoSurfaceHandle surface = surfaceFromBitmap(*bitmap, image.imageOrientation());
+    if (!surface)
+        return nullptr;
+    return m_bitmaps.emplace(bitmap.get(), BitmapSurface { bitmap, image.imageOrientation(), std::move(surface) }).first->second.surface.get();
 }
 
 Rect ImagePainter::placeImage(Size image, const Rect& bounds, ContentMode mode)
