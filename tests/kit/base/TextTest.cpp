@@ -3,9 +3,15 @@
 #include "kit/base/Format.h"
 #include "kit/base/HtmlEntities.h"
 #include "kit/base/Localization.h"
+#include "kit/base/Resources.h"
 #include "tests/support/PlatformTest.h"
 
+#include <nlohmann/json.hpp>
+
 #include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <thread>
 
 namespace {
@@ -116,6 +122,27 @@ TEST_F(LocalizationTest, ReadsTheShippedChineseTable)
 {
     EXPECT_EQ(kit::localizedString("done"), "确定");
     EXPECT_EQ(kit::Localization::shared().language(), "zh-Hans");
+}
+
+TEST_F(LocalizationTest, EveryShippedKeyIsInOneAreaFile)
+{
+    // The area files of a language are merged: a key in two of them gives one of its texts to the
+    // screens of both areas, whichever file comes last.
+    for (const auto& language : std::filesystem::directory_iterator(kit::Resources::path("strings"))) {
+        std::map<std::string, std::string> fileOfKey;
+        for (const auto& file : std::filesystem::directory_iterator(language.path())) {
+            if (file.path().extension() != ".json")
+                continue;
+            std::ifstream in(file.path());
+            auto table = nlohmann::json::parse(in, nullptr, false);
+            ASSERT_TRUE(table.is_object()) << file.path();
+            for (const auto& [key, value] : table.items()) {
+                auto [it, added] = fileOfKey.emplace(key, file.path().filename().string());
+                EXPECT_TRUE(added) << language.path().filename() << ": \"" << key << "\" is in " << it->second << " and " << file.path().filename();
+            }
+        }
+        EXPECT_FALSE(fileOfKey.empty()) << language.path();
+    }
 }
 
 TEST(HtmlEntities, DecodesNamedDecimalAndHexReferences)
