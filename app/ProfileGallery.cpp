@@ -149,6 +149,20 @@ std::shared_ptr<kit::ViewController> settings(Who who)
     return std::make_shared<BaseNavigationController>(screen);
 }
 
+// A new user's settings, as start-up writes them on the first run.
+std::shared_ptr<kit::ViewController> firstRunSettings()
+{
+    signIn(Who::Nobody);
+    auto& config = KXConfigManager::sharedInstance();
+    config.setRaceSortBy(RaceSortOrder::ByTime);
+    config.setPlaySoundForGoal(true);
+    config.setPlayVibrateForGoal(true);
+    config.setPlayNoticeViewForGoal(true);
+    auto screen = std::make_shared<SettingsViewController>(kit::TableViewStyle::Grouped);
+    screen->setTitle(kit::localizedString("settings"));
+    return std::make_shared<BaseNavigationController>(screen);
+}
+
 // The settings scrolled down to their last section (about, review, privacy, feedback, share).
 std::shared_ptr<kit::ViewController> settingsBelow()
 {
@@ -201,6 +215,7 @@ void ProfileGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("profile.crop_editor", [] { return cropEditor(); });
     viewer.addScreen("profile.settings", [] { return settings(Who::User); });
     viewer.addScreen("profile.settings.logged_out", [] { return settings(Who::Nobody); });
+    viewer.addScreen("profile.settings.first_run", [] { return firstRunSettings(); });
     viewer.addScreen("profile.settings.other", [] { return settingsBelow(); });
     viewer.addScreen("profile.feedback", [] { return feedback(true); });
     viewer.addScreen("profile.feedback.empty", [] { return feedback(false); });

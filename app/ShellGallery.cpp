@@ -3,11 +3,8 @@
 #include "app/MasterView.h"
 #include "app/MasterViewController.h"
 #include "app/RacesGallery.h"
-#include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/ScreenViewer.h"
-#include "profile/SettingsViewController.h"
-#include "service/KXConfigManager.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/alerts/TopNoticeView.h"
 
@@ -56,15 +53,4 @@ void ShellGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("shell.root.myprofile", [] { return rootScreen(&MasterViewController::myProfileAction, true); });
     viewer.addScreen("shell.banner", [] { return bannerOverRoot(SampleGoal); });
     viewer.addScreen("shell.banner.long", [] { return bannerOverRoot(SampleLongGoal); });
-    viewer.addScreen("shell.settings", [] {
-        // A new user's settings, as start-up writes them on the first run.
-        auto& config = KXConfigManager::sharedInstance();
-        config.setRaceSortBy(RaceSortOrder::ByTime);
-        config.setPlaySoundForGoal(true);
-        config.setPlayVibrateForGoal(true);
-        config.setPlayNoticeViewForGoal(true);
-        auto settings = std::make_shared<SettingsViewController>(kit::TableViewStyle::Grouped);
-        settings->setTitle(kit::localizedString("settings"));
-        return std::make_shared<BaseNavigationController>(settings);
-    });
 }
