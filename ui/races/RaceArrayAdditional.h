@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The operations on match lists: grouping by league, by opening odds line or by match, the orders
@@ -51,26 +52,22 @@ std::string raceDaXiaoQiuKey(const ResRace*);
 
 namespace raceArrayDetail {
 
-// Keys are equal only when both are present and the same text.
-inline bool sameKey(const std::optional<std::string>& a, const std::optional<std::string>& b)
-{
-    return a && b && *a == *b;
-}
-
 template<typename T, typename KeyOf>
 std::vector<std::vector<std::shared_ptr<T>>> groupInOrderOfFirstAppearance(const std::vector<std::shared_ptr<T>>& items, KeyOf keyOf)
 {
     std::vector<std::vector<std::shared_ptr<T>>> groups;
-    std::vector<std::optional<std::string>> keys; // the key of each group's first element
+    std::unordered_map<std::string, size_t> groupOfKey; // a present key's group
     for (const auto& item : items) {
         auto key = keyOf(item.get());
-        auto found = std::find_if(keys.begin(), keys.end(), [&](const auto& groupKey) { return sameKey(groupKey, key); });
-        if (found != keys.end()) {
-            groups[static_cast<size_t>(found - keys.begin())].push_back(item);
-        } else {
+        if (!key) {
             groups.push_back({ item });
-            keys.push_back(std::move(key));
+            continue;
         }
+        auto [found, added] = groupOfKey.try_emplace(std::move(*key), groups.size());
+        if (added)
+            groups.push_back({ item });
+        else
+            groups[found->second].push_back(item);
     }
     return groups;
 }
