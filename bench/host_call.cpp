@@ -6,7 +6,10 @@
 // on a display (`xvfb-run -a build/release/bench/bench_host_call`), where SDL's x11 driver sleeps
 // until an event; without one it falls back to the offscreen driver and says so. Each call starts
 // the next from its handler; the time the answer waits for the host to notice it is part of what
-// this measures. Wall time.
+// this measures. Wall time. For information it also prints the bare call made on a second thread
+// that the calling thread hands it to and waits for (two hand-overs, as a call that must not block
+// the main thread makes, with no host): what is left between the host and the bare call beyond it
+// is the host's own.
 #include "bench/LoopbackServer.h"
 #include "bench/SideBySide.h"
 #include "kit/base/JsonDocument.h"
@@ -19,10 +22,15 @@
 
 #include <SDL2/SDL.h>
 #include <curl/curl.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -80,6 +88,56 @@ private:
     std::string m_body;
 };
 
+// The plain call on a thread of its own: the caller wakes it and sleeps until it is woken back,
+// each through an eventfd, as the host's wait is.
+class HandedOverCurl {
+public:
+    explicit HandedOverCurl(const std::string& url)
+        : m_curl(url)
+    {
+        m_thread = std::thread([this] {
+            while (wait(m_toWorker)) {
+                m_ok = m_curl.call();
+                wake(m_toCaller);
+            }
+        });
+    }
+    ~HandedOverCurl()
+    {
+        m_stop = true;
+        wake(m_toWorker);
+        m_thread.join();
+        close(m_toWorker);
+        close(m_toCaller);
+    }
+    bool call()
+    {
+        wake(m_toWorker);
+        wait(m_toCaller);
+        return m_ok;
+    }
+
+private:
+    static void wake(int fd)
+    {
+        uint64_t one = 1;
+        [[maybe_unused]] auto written = write(fd, &one, sizeof one);
+    }
+    bool wait(int fd)
+    {
+        uint64_t count = 0;
+        [[maybe_unused]] auto got = read(fd, &count, sizeof count);
+        return !m_stop;
+    }
+
+    PlainCurl m_curl;
+    int m_toWorker = eventfd(0, 0);
+    int m_toCaller = eventfd(0, 0);
+    std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_ok { false };
+    std::thread m_thread;
+};
+
 }
 
 int main()
@@ -104,6 +162,7 @@ int main()
         host.isHeadless() ? " (no display: it never waits for desktop events; run under xvfb-run -a)" : "");
 
     PlainCurl plain(url);
+    HandedOverCurl handedOver(url);
     bool ok = true;
     auto throughHost = [&] {
         bool done = false;
@@ -113,6 +172,7 @@ int main()
     };
     benchsupport::SideBySide calls("one 20 KB call", benchsupport::Timing::Wall, 21, 0.25);
     calls.add("libcurl easy + kit::JsonDocument::parse", [&] { ok = plain.call() && ok; });
+    calls.add("the same on a second thread, handed over and back", [&] { ok = handedOver.call() && ok; });
     calls.add("through the window host to its handler", throughHost);
     calls.run();
     if (!ok) {
