@@ -85,10 +85,9 @@ void RaceDetailRecommendViewController::setupEmptyView()
 void RaceDetailRecommendViewController::didLogout()
 {
     // What the previous user bought is theirs: the list and its readable flags go.
-    for (const auto& tip : m_tableDataSource)
+    for (const auto& tip : m_pages.rows())
         tip->setCanView(false);
-    m_tableDataSource.clear();
-    m_hasMoreData = false;
+    m_pages.clear();
     if (isViewLoaded()) {
         tableView().reloadData();
         setupEmptyView();
@@ -119,23 +118,7 @@ std::shared_ptr<kit::HttpOperation> RaceDetailRecommendViewController::loadPage(
 void RaceDetailRecommendViewController::didLoadPage(uint64_t page, const ResRaceRecommendListData& data)
 {
     const auto& tips = data.recommends();
-    const size_t count = tips ? tips->size() : 0;
-    if (page == 1) {
-        m_tableDataSource.clear();
-        m_pageNumber = 2;
-        m_hasMoreData = count < data.totalCount();
-    } else if (count > 0) {
-        ++m_pageNumber;
-        m_hasMoreData = true;
-    } else {
-        m_hasMoreData = false;
-    }
-    if (tips) {
-        for (const auto& tip : *tips) {
-            if (tip)
-                m_tableDataSource.push_back(tip);
-        }
-    }
+    m_pages.addPage(page, tips, data.totalCount());
     tableView().reloadData();
     if (page != 1 && hasData())
         dataEmptyView()->setHidden(true);
@@ -148,12 +131,12 @@ std::shared_ptr<kit::HttpOperation> RaceDetailRecommendViewController::dataSourc
 
 std::shared_ptr<kit::HttpOperation> RaceDetailRecommendViewController::dataSourceLoadMoreWithCompletion(LoadCompletion completion)
 {
-    return loadPage(m_pageNumber, std::move(completion));
+    return loadPage(m_pages.nextPage(), std::move(completion));
 }
 
 bool RaceDetailRecommendViewController::canLoading()
 {
-    return BaseTableViewRefreshController::canLoading() && m_hasMoreData;
+    return BaseTableViewRefreshController::canLoading() && m_pages.hasMore();
 }
 
 bool RaceDetailRecommendViewController::canRefresh()
@@ -163,27 +146,27 @@ bool RaceDetailRecommendViewController::canRefresh()
 
 bool RaceDetailRecommendViewController::hasData()
 {
-    return !m_tableDataSource.empty();
+    return !m_pages.rows().empty();
 }
 
 long RaceDetailRecommendViewController::numberOfSectionsInTableView(kit::TableView&)
 {
-    return m_tableDataSource.empty() ? 0 : 1;
+    return m_pages.rows().empty() ? 0 : 1;
 }
 
 long RaceDetailRecommendViewController::numberOfRowsInSection(kit::TableView&, long)
 {
-    return static_cast<long>(m_tableDataSource.size());
+    return static_cast<long>(m_pages.rows().size());
 }
 
 std::shared_ptr<kit::TableViewCell> RaceDetailRecommendViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
     auto cell = table.dequeueReusableCellWithIdentifier<RecommendTableViewCell>(CellIdentifier, indexPath);
     const auto row = static_cast<size_t>(indexPath.row);
-    if (!cell || row >= m_tableDataSource.size())
+    if (!cell || row >= m_pages.rows().size())
         return cell;
     cell->recommendView()->setRaceStatus(raceStatus());
-    cell->recommendView()->setRecommendDetail(m_tableDataSource[row]);
+    cell->recommendView()->setRecommendDetail(m_pages.rows()[row]);
     cell->setDelegate(std::dynamic_pointer_cast<RecommendTableViewCellDelegate>(sharedAs<RaceDetailRecommendViewController>()));
     cell->setNeedsLayout();
     return cell;
@@ -202,7 +185,7 @@ RecommendBuyFlow& RaceDetailRecommendViewController::buyFlow()
     RecommendBuyFlow::Hooks hooks;
     hooks.listedTip = [weakSelf](const std::string& id) -> std::shared_ptr<ResRecommendDetail> {
         if (auto self = weakSelf.lock()) {
-            for (const auto& tip : self->m_tableDataSource) {
+            for (const auto& tip : self->m_pages.rows()) {
                 if (tip->id() == id)
                     return tip;
             }
@@ -232,9 +215,9 @@ void RaceDetailRecommendViewController::didSelectRowAtIndexPath(kit::TableView& 
 {
     table.deselectRowAtIndexPath(indexPath, false);
     const auto row = static_cast<size_t>(indexPath.row);
-    if (row >= m_tableDataSource.size())
+    if (row >= m_pages.rows().size())
         return;
-    const auto& tip = m_tableDataSource[row];
+    const auto& tip = m_pages.rows()[row];
     // The tip is shown with this tab's match, whatever follows.
     tip->setRace(m_raceDetailData);
     buyFlow().offer(tip, raceStatus(), navigationController());
@@ -269,9 +252,9 @@ void RaceDetailRecommendViewController::refreshDataEmptyViewViewDidTappedToLogin
 void RaceDetailRecommendViewController::recommendTableViewCellDidUserInfoButtonClick(RecommendTableViewCell& cell)
 {
     auto indexPath = tableView().indexPathForCell(&cell);
-    if (!indexPath || static_cast<size_t>(indexPath->row) >= m_tableDataSource.size())
+    if (!indexPath || static_cast<size_t>(indexPath->row) >= m_pages.rows().size())
         return;
-    const auto& owner = m_tableDataSource[static_cast<size_t>(indexPath->row)]->owner();
+    const auto& owner = m_pages.rows()[static_cast<size_t>(indexPath->row)]->owner();
     if (auto* navigation = navigationController(); navigation && owner)
         TipsNavigation::openUser(*navigation, owner->userId());
 }

@@ -2,6 +2,7 @@
 
 #include "tips/RecommendTableViewCellDelegate.h"
 #include "ui/BaseTableViewRefreshController.h"
+#include "ui/PagedRows.h"
 #include "ui/openers/RaceDetailTabs.h"
 
 #include <memory>
@@ -62,8 +63,6 @@ private:
 
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
     RaceDetailTabHost* m_raceDetailViewController = nullptr;
-    std::vector<std::shared_ptr<ResRecommendDetail>> m_tableDataSource;
-    uint64_t m_pageNumber = 1;
-    bool m_hasMoreData = false;
+    PagedRows<ResRecommendDetail> m_pages;
     std::shared_ptr<RecommendBuyFlow> m_buyFlow;
 };

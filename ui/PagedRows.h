@@ -40,6 +40,14 @@ public:
         }
     }
 
+    // Forgets the rows and offers no more until a first page comes again.
+    void clear()
+    {
+        m_rows.clear();
+        m_nextPage = 1;
+        m_hasMore = false;
+    }
+
 private:
     Rows m_rows;
     uint64_t m_nextPage = 1;
