@@ -3,10 +3,9 @@
 #include "kit/render/Snapshot.h"
 #include "kit/ui/ImageCatalog.h"
 #include "kit/ui/ImageView.h"
-#include "tests/kit/render/RenderTest.h"
+#include "tests/kit/render/ShippedArtTest.h"
 #include "tests/support/SourceTree.h"
 #include "tests/support/TemporaryResources.h"
-#include "tests/support/TestHooks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,20 +24,8 @@ using testsupport::PixelBox;
 namespace {
 
 // The named pictures the app ships, drawn as a person sees them.
-class ImageArtTest : public testsupport::RenderTest {
+class ImageArtTest : public testsupport::ShippedArtTest {
 protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        kit::Resources::setDirectory({});
-        kit::TestHooks::resetImageCatalog();
-    }
-    void TearDown() override
-    {
-        kit::Resources::setDirectory({});
-        kit::TestHooks::resetImageCatalog();
-        RenderTest::TearDown();
-    }
     std::shared_ptr<ImageView> show(const std::string& name, const Rect& frame)
     {
         auto image = Image::imageNamed(name);

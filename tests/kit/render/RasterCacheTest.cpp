@@ -2,13 +2,11 @@
 // stands within a pixel and however it is scaled; a decoded picture is scaled once and its kept
 // pixels go with it; and the cache stays within its bound.
 #include "kit/render/RasterCache.h"
-#include "kit/base/Resources.h"
 #include "kit/render/CairoHandles.h"
 #include "kit/render/ImagePainter.h"
 #include "kit/render/VectorArtPainter.h"
 #include "kit/ui/Image.h"
-#include "tests/kit/render/RenderTest.h"
-#include "tests/support/TestHooks.h"
+#include "tests/kit/render/ShippedArtTest.h"
 
 #include <cairo.h>
 
@@ -20,20 +18,8 @@ using kit::Rect;
 
 namespace {
 
-class RasterCacheTest : public testsupport::RenderTest {
+class RasterCacheTest : public testsupport::ShippedArtTest {
 protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        kit::Resources::setDirectory({});
-        kit::TestHooks::resetImageCatalog();
-    }
-    void TearDown() override
-    {
-        kit::TestHooks::resetImageCatalog();
-        RenderTest::TearDown();
-    }
-
     // A 120 x 60 pixel picture on green, drawn by `paint` under the transformation.
     static kit::CairoSurfaceHandle picture(const cairo_matrix_t& m, const std::function<void(cairo_t*)>& paint)
     {
