@@ -165,7 +165,13 @@ void TableView::recycleSupplementary(const std::shared_ptr<View>& view)
 
 void TableView::dropVisibleViews()
 {
-    m_visible.recycleAll(m_cellQueue);
+    // Most cells come back for rows in the same places: kept in the table (hidden, so that nothing
+    // draws or touches them meanwhile) they spare their whole trees the window's leave and return.
+    for (const auto& [path, cell] : m_visible.items) {
+        cell->setHidden(true);
+        m_parkedCells.push_back(cell);
+    }
+    m_visible.recycleAll(m_cellQueue, false);
     for (auto* map : { &m_visibleHeaders, &m_visibleFooters }) {
         auto views = std::move(*map);
         map->clear();
@@ -558,6 +564,10 @@ void TableView::layoutRows(const Rect& visible)
         auto cell = source ? source->cellForRowAtIndexPath(*this, path) : nullptr;
         if (!cell)
             cell = std::make_shared<TableViewCell>();
+        if (auto parked = std::find(m_parkedCells.begin(), m_parkedCells.end(), cell); parked != m_parkedCells.end()) {
+            m_parkedCells.erase(parked);
+            cell->setHidden(false);
+        }
         configure(*cell, path);
         cell->setSelected(m_selected == path);
         addSubview(cell);
@@ -566,6 +576,12 @@ void TableView::layoutRows(const Rect& visible)
             cell->setAlpha(0);
             View::animate(RowAnimationDuration, [&] { cell->setAlpha(1); });
         }
+    }
+    // Cells parked by a reload that no row took leave the table, as any recycled cell does.
+    for (const auto& cell : std::exchange(m_parkedCells, {})) {
+        if (cell->superview() == this)
+            cell->removeFromSuperview();
+        cell->setHidden(false);
     }
 }
 

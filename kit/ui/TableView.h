@@ -241,6 +241,9 @@ private:
     std::vector<Section> m_sections;
     double m_sectionsTop = 0; // below the table header view
     VisibleCells<TableViewCell> m_visible;
+    // The cells shown before a reload, waiting in the queue but still in the table, hidden, until the
+    // next layout shows them again or takes them out.
+    std::vector<std::shared_ptr<TableViewCell>> m_parkedCells;
     std::map<long, std::shared_ptr<View>> m_visibleHeaders;
     std::map<long, std::shared_ptr<View>> m_visibleFooters;
     std::set<IndexPath> m_fadeIn;

@@ -73,20 +73,22 @@ public:
         return cell;
     }
     // A cell that leaves the list: off screen, no longer under the finger, waiting in its queue.
-    // The caller has taken it out of `items`.
-    void recycle(const std::shared_ptr<Cell>& cell, ReuseQueue<Cell>& queue)
+    // The caller has taken it out of `items`. A cell kept in the list view (`detach` false) is the
+    // caller's to hide and, unless it is taken again, to take out.
+    void recycle(const std::shared_ptr<Cell>& cell, ReuseQueue<Cell>& queue, bool detach = true)
     {
         forgetTouch(cell);
-        cell->removeFromSuperview();
+        if (detach)
+            cell->removeFromSuperview();
         queue.enqueue(cell->reuseIdentifier(), cell);
     }
     // Every cell shown leaves the list.
-    void recycleAll(ReuseQueue<Cell>& queue)
+    void recycleAll(ReuseQueue<Cell>& queue, bool detach = true)
     {
         auto cells = std::move(items);
         items.clear();
         for (auto& [path, cell] : cells)
-            recycle(cell, queue);
+            recycle(cell, queue, detach);
     }
     // The cells shown at paths that are not in `wanted` (sorted) leave the list.
     void recycleAllBut(const std::vector<IndexPath>& wanted, ReuseQueue<Cell>& queue)

@@ -60,7 +60,13 @@ public:
     {
     }
     int reuses = 0;
+    int windowMoves = 0;
     void prepareForReuse() override { ++reuses; }
+    void didMoveToWindow() override
+    {
+        TableViewCell::didMoveToWindow();
+        ++windowMoves;
+    }
 };
 
 class TableViewTest : public testsupport::UITest {
@@ -237,6 +243,42 @@ TEST_F(TableViewTest, ReloadedRowsAreAskedForAgain)
     EXPECT_EQ(takeAsked(), (std::vector<std::string> { "0-1" }));
     EXPECT_EQ(fresh, old); // the same row, back from its queue
     EXPECT_NE(fresh->layer().animationForKey("opacity"), nullptr);
+}
+
+TEST_F(TableViewTest, AReloadKeepsTheCellsThatComeBackInTheTableAndTakesOutTheRest)
+{
+    source->sections = { 5 };
+    table->reloadData();
+    table->layoutIfNeeded();
+    std::vector<std::shared_ptr<CountingCell>> shown;
+    for (const auto& cell : table->visibleCells())
+        shown.push_back(std::dynamic_pointer_cast<CountingCell>(cell));
+    ASSERT_EQ(shown.size(), 5u);
+    const int moves = shown[0]->windowMoves;
+
+    source->sections = { 2 };
+    table->reloadData();
+    // Until the layout the old cells wait in the table, hidden.
+    for (const auto& cell : shown) {
+        EXPECT_EQ(cell->superview(), table.get());
+        EXPECT_TRUE(cell->isHidden());
+    }
+
+    table->layoutIfNeeded();
+    EXPECT_EQ(visibleRows(), (std::vector<std::string> { "0-0", "0-1" }));
+    EXPECT_EQ(source->cellsMade, 5) << "the rows came back in cells of the queue";
+    size_t inTable = 0;
+    for (const auto& cell : shown) {
+        EXPECT_FALSE(cell->isHidden());
+        if (cell->superview() == table.get()) {
+            ++inTable;
+            EXPECT_EQ(cell->windowMoves, moves) << "a cell that stays never left the window";
+        } else {
+            EXPECT_EQ(cell->superview(), nullptr);
+        }
+    }
+    EXPECT_EQ(inTable, 2u);
+    EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 1 })->textLabel()->text(), "0-1");
 }
 
 TEST_F(TableViewTest, ScrollToRowPlacesItBelowItsHeaderWithinTheLimits)
