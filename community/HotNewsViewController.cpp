@@ -39,7 +39,6 @@ void HotNewsViewController::viewDidLoad()
     BaseTableViewRefreshController::viewDidLoad();
     setIsGrayBackground(true);
     dataEmptyView()->setTitle(kit::localizedString(EmptyTitleKey));
-    m_pageNumber = 1;
     setIsMoveRefreshViewToBelow(false);
     tableView().registerClass<NewsCell>(CellIdentifier);
     m_newsActions = std::make_shared<NewsActions>(sharedAs<BaseHudViewController>(), [](BaseHudViewController& screen, const std::shared_ptr<ResNews>& news) {
@@ -103,25 +102,8 @@ std::shared_ptr<kit::HttpOperation> HotNewsViewController::loadPage(uint64_t pag
 
 void HotNewsViewController::didLoadPage(uint64_t page, const ResNewsList& data)
 {
-    const auto& posts = data.news();
-    const size_t count = posts ? posts->size() : 0;
-    if (page == 1) {
-        // An empty first page keeps an (empty) list, so the pages after it still have one to join.
-        m_news.clear();
-        m_pageNumber = 2;
-        m_hasMoreData = count < data.totalCount();
-    } else if (count > 0) {
-        ++m_pageNumber;
-        m_hasMoreData = true;
-    } else {
-        m_hasMoreData = false;
-    }
-    if (posts) {
-        for (const auto& post : *posts) {
-            if (post)
-                m_news.push_back(post);
-        }
-    }
+    // An empty first page keeps an (empty) list, so the pages after it still have one to join.
+    m_pages.addPage(page, data.news(), data.totalCount());
     tableView().reloadData();
     if (page != 1 && hasData())
         dataEmptyView()->setHidden(true);
@@ -129,8 +111,7 @@ void HotNewsViewController::didLoadPage(uint64_t page, const ResNewsList& data)
 
 void HotNewsViewController::clearNews()
 {
-    m_news.clear();
-    m_hasMoreData = false;
+    m_pages.clear();
     if (isViewLoaded())
         tableView().reloadData();
 }
@@ -142,34 +123,34 @@ std::shared_ptr<kit::HttpOperation> HotNewsViewController::dataSourceRefreshWith
 
 std::shared_ptr<kit::HttpOperation> HotNewsViewController::dataSourceLoadMoreWithCompletion(LoadCompletion completion)
 {
-    return loadPage(m_pageNumber, std::move(completion));
+    return loadPage(m_pages.nextPage(), std::move(completion));
 }
 
 bool HotNewsViewController::canLoading()
 {
-    return BaseTableViewRefreshController::canLoading() && m_hasMoreData;
+    return BaseTableViewRefreshController::canLoading() && m_pages.hasMore();
 }
 
 bool HotNewsViewController::hasData()
 {
-    return !m_news.empty();
+    return !m_pages.rows().empty();
 }
 
 long HotNewsViewController::numberOfSectionsInTableView(kit::TableView&)
 {
-    return m_news.empty() ? 0 : 1;
+    return m_pages.rows().empty() ? 0 : 1;
 }
 
 long HotNewsViewController::numberOfRowsInSection(kit::TableView&, long)
 {
-    return static_cast<long>(m_news.size());
+    return static_cast<long>(m_pages.rows().size());
 }
 
 std::shared_ptr<ResNews> HotNewsViewController::newsAt(const kit::IndexPath& indexPath) const
 {
-    if (indexPath.section != 0 || indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= m_news.size())
+    if (indexPath.section != 0 || indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= m_pages.rows().size())
         return nullptr;
-    return m_news[static_cast<size_t>(indexPath.row)];
+    return m_pages.rows()[static_cast<size_t>(indexPath.row)];
 }
 
 std::shared_ptr<kit::TableViewCell> HotNewsViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
@@ -232,10 +213,11 @@ void HotNewsViewController::removeNews(const std::optional<std::string>& newsId)
         return;
     // The list may have been reloaded meanwhile: the post is looked up by its id, wherever it now
     // is, and nothing goes when it is no longer there.
-    auto found = std::find_if(m_news.begin(), m_news.end(), [&](const auto& post) { return post->id() == newsId; });
-    if (found == m_news.end())
+    const auto& news = m_pages.rows();
+    auto found = std::find_if(news.begin(), news.end(), [&](const auto& post) { return post->id() == newsId; });
+    if (found == news.end())
         return;
-    const long row = static_cast<long>(found - m_news.begin());
-    m_news.erase(found);
+    const long row = static_cast<long>(found - news.begin());
+    m_pages.erase(static_cast<size_t>(row));
     tableView().deleteRowsAtIndexPaths({ { 0, row } }, kit::TableViewRowAnimation::Fade);
 }

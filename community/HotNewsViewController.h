@@ -2,6 +2,7 @@
 
 #include "community/NewsCellDelegate.h"
 #include "ui/BaseTableViewRefreshController.h"
+#include "ui/PagedRows.h"
 
 #include <memory>
 #include <string>
@@ -56,7 +57,7 @@ protected:
     std::shared_ptr<kit::HttpOperation> issue(const std::shared_ptr<Request>&, uint64_t page, LoadCompletion);
     // From a load's success handler: page 1 replaces the posts, later pages append.
     virtual void didLoadPage(uint64_t page, const ResNewsList&);
-    const std::vector<std::shared_ptr<ResNews>>& newsList() const { return m_news; }
+    const std::vector<std::shared_ptr<ResNews>>& newsList() const { return m_pages.rows(); }
     // Empties the list and the table.
     void clearNews();
 
@@ -65,8 +66,6 @@ private:
     void removeNews(const std::optional<std::string>& newsId);
     std::shared_ptr<ResNews> newsAt(const kit::IndexPath&) const;
 
-    std::vector<std::shared_ptr<ResNews>> m_news;
-    uint64_t m_pageNumber = 1;
-    bool m_hasMoreData = false;
+    PagedRows<ResNews> m_pages;
     std::shared_ptr<NewsActions> m_newsActions;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,6 +41,12 @@ public:
         }
     }
 
+    // Takes out one row (a post deleted from the list); where the paging stands does not change.
+    void erase(size_t index)
+    {
+        if (index < m_rows.size())
+            m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(index));
+    }
     // Forgets the rows and offers no more until a first page comes again.
     void clear()
     {
