@@ -45,7 +45,6 @@ RecommendGroupsViewController::RecommendGroupsViewController()
 void RecommendGroupsViewController::viewDidLoad()
 {
     BaseTableViewRefreshController::viewDidLoad();
-    m_pageNumber = 1;
     view()->setBackgroundColor(kit::Color::clearColor());
     dataEmptyView()->setTitle(kit::localizedString(emptyTitleKey()));
     registerCell();
@@ -63,14 +62,14 @@ void RecommendGroupsViewController::didLogout()
 {
     // What the previous user bought is theirs: the flags go at once, the list reloads as the
     // service now answers.
-    for (const auto& tip : m_originalSource)
+    for (const auto& tip : m_pages.rows())
         tip->setCanView(false);
     if (!isViewLoaded())
         return;
     // One's own tips are nobody's once nobody is logged in: the list empties and asks for nothing.
     if (!reloadsAfterLogout()) {
-        setOriginalSource({});
-        m_hasMoreData = false;
+        m_pages.clear();
+        regroup();
         return;
     }
     reloadTable();
@@ -94,36 +93,15 @@ std::shared_ptr<kit::HttpOperation> RecommendGroupsViewController::loadPage(uint
 
 void RecommendGroupsViewController::didLoadPage(uint64_t page, const ResRaceRecommendListData& data)
 {
-    const auto& tips = data.recommends();
-    const size_t count = tips ? tips->size() : 0;
-    std::vector<std::shared_ptr<ResRecommendDetail>> all;
-    if (page == 1) {
-        m_pageNumber = 2;
-        m_hasMoreData = count < data.totalCount();
-    } else {
-        all = m_originalSource;
-        if (count > 0) {
-            ++m_pageNumber;
-            m_hasMoreData = true;
-        } else {
-            m_hasMoreData = false;
-        }
-    }
-    if (tips) {
-        for (const auto& tip : *tips) {
-            if (tip)
-                all.push_back(tip);
-        }
-    }
-    setOriginalSource(std::move(all));
+    m_pages.addPage(page, data.recommends(), data.totalCount());
+    regroup();
     if (page != 1 && hasData())
         dataEmptyView()->setHidden(true);
 }
 
-void RecommendGroupsViewController::setOriginalSource(std::vector<std::shared_ptr<ResRecommendDetail>> tips)
+void RecommendGroupsViewController::regroup()
 {
-    m_originalSource = std::move(tips);
-    m_tableDataSource = sortRecommendByRace(m_originalSource);
+    m_tableDataSource = sortRecommendByRace(m_pages.rows());
     reloadTable();
 }
 
@@ -140,17 +118,17 @@ std::shared_ptr<kit::HttpOperation> RecommendGroupsViewController::dataSourceRef
 
 std::shared_ptr<kit::HttpOperation> RecommendGroupsViewController::dataSourceLoadMoreWithCompletion(LoadCompletion completion)
 {
-    return loadPage(m_pageNumber, std::move(completion));
+    return loadPage(m_pages.nextPage(), std::move(completion));
 }
 
 bool RecommendGroupsViewController::canLoading()
 {
-    return BaseTableViewRefreshController::canLoading() && m_hasMoreData;
+    return BaseTableViewRefreshController::canLoading() && m_pages.hasMore();
 }
 
 bool RecommendGroupsViewController::hasData()
 {
-    return !m_originalSource.empty();
+    return !m_pages.rows().empty();
 }
 
 long RecommendGroupsViewController::rowRaceStatus(const ResRecommendDetail&) const
@@ -170,7 +148,7 @@ std::shared_ptr<ResRecommendDetail> RecommendGroupsViewController::tipAt(const k
 
 std::shared_ptr<ResRecommendDetail> RecommendGroupsViewController::tipWithId(const std::string& id) const
 {
-    for (const auto& tip : m_originalSource) {
+    for (const auto& tip : m_pages.rows()) {
         if (tip->id() == id)
             return tip;
     }

@@ -2,6 +2,7 @@
 
 #include "tips/MyRecommendTableViewCellDelegate.h"
 #include "ui/BaseTableViewRefreshController.h"
+#include "ui/PagedRows.h"
 
 #include <memory>
 #include <vector>
@@ -65,11 +66,9 @@ private:
     std::shared_ptr<kit::HttpOperation> loadPage(uint64_t page, LoadCompletion);
     void didLoadPage(uint64_t page, const ResRaceRecommendListData&);
     // Regroups every tip loaded so far and reloads the table.
-    void setOriginalSource(std::vector<std::shared_ptr<ResRecommendDetail>>);
+    void regroup();
     void didLogout();
 
-    std::vector<std::shared_ptr<ResRecommendDetail>> m_originalSource;
+    PagedRows<ResRecommendDetail> m_pages;
     std::vector<std::vector<std::shared_ptr<ResRecommendDetail>>> m_tableDataSource;
-    uint64_t m_pageNumber = 1;
-    bool m_hasMoreData = false;
 };
