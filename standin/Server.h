@@ -25,6 +25,8 @@ struct ServerOptions {
     int port = 0; // 0: a free port, chosen when the server binds
     std::uint64_t seed = 1;
     int userCount = 50;
+    // How many matches a day, against the normal ~55 (a crowded world always has several live).
+    double matchDensity = 1.0;
     // Where the state is kept across restarts; empty for memory only.
     std::filesystem::path dataDir;
     double tokenLifetime = 7200; // seconds of the stand-in clock

@@ -12,7 +12,9 @@ namespace standin {
 void Services::addAll(Server& server)
 {
     server.addModule(std::make_unique<core::Accounts>(server));
-    auto& matches = server.addModule(std::make_unique<MatchesModule>(server.context()));
+    MatchesModule::Options matchOptions;
+    matchOptions.density = server.options().matchDensity;
+    auto& matches = server.addModule(std::make_unique<MatchesModule>(server.context(), matchOptions));
     server.addModule(std::make_unique<CommunityModule>(server.context(), matches));
 }
 

@@ -27,6 +27,8 @@ std::string StandinOptions::usage()
            "  --config FILE        the shared service values (default: resources/service.json)\n"
            "  --token-lifetime S   seconds an access token lives (default 7200)\n"
            "  --clock-factor F     run the stand-in's clock F times faster than real time\n"
+           "  --density F          F times the normal ~55 matches a day (at a quiet hour the\n"
+           "                       normal world may have only a match or two being played)\n"
            "  --verify-code CODE   hand out this verification code instead of random ones\n"
            "  --fault OP=KIND[:N]  answer OP (\"v1/user/login\", \"user/login\" or \"*\") with KIND\n"
            "                       (777, 888, INVALID_TOKEN, 401 or 503), N times or always\n"
@@ -80,6 +82,9 @@ StandinOptions StandinOptions::parse(int argc, char** argv)
                 options.error = "bad clock factor: " + text;
             else
                 options.clock = Clock::real(factor);
+        } else if (arg == "--density") {
+            if (value(text) && (!number(text, options.server.matchDensity) || !(options.server.matchDensity > 0) || options.server.matchDensity > 100))
+                options.error = "bad density: " + text;
         } else if (arg == "--verify-code") {
             value(options.server.fixedVerifyCode);
         } else if (arg == "--fault") {
