@@ -10,8 +10,6 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/TableView.h"
 #include "ui/ColorAdditional.h"
-#include "ui/ColorfulButton.h"
-#include "ui/FontAdditional.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/ScreenSize.h"
 #include "ui/races/RaceRowContent.h"
@@ -80,18 +78,10 @@ void RaceHistoryViewController::viewDidLoad()
 
     const double width = kit::Screen::mainScreen().bounds().width();
     m_toolBar = std::make_shared<SelectToolBar>(kit::Rect { 0, 0, width, BarHeight });
-    std::vector<std::shared_ptr<kit::Button>> buttons;
-    for (const char* key : ListKeys) {
-        auto button = std::make_shared<ColorfulButton>();
-        button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(BarFontSize));
-        button->setTitle(kit::localizedString(key), kit::ControlStateNormal);
-        button->setTitleColor(m_toolBar->selectColor(), kit::ControlStateNormal);
-        button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateSelected);
-        button->setBackgroundColor(kit::Color::clearColor(), kit::ControlStateNormal);
-        button->setBackgroundColor(m_toolBar->selectColor(), kit::ControlStateSelected);
-        buttons.push_back(button);
-    }
-    m_toolBar->setButtons(buttons);
+    std::vector<std::string> titles;
+    for (const char* key : ListKeys)
+        titles.push_back(kit::localizedString(key));
+    m_toolBar->setButtonTitles(titles, BarFontSize);
     m_toolBar->setDelegate(std::weak_ptr<SelectToolBarDelegate>(self));
     table.setTableHeaderView(m_toolBar);
     m_toolBar->setSelectedIndex(0);

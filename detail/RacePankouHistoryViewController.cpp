@@ -9,7 +9,6 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/TableView.h"
 #include "service/KXConfigManager.h"
-#include "ui/ColorfulButton.h"
 #include "ui/FontAdditional.h"
 #include "ui/ViewPosition.h"
 
@@ -115,18 +114,10 @@ void RacePankouHistoryViewController::viewDidLoad()
 
     const double width = kit::Screen::mainScreen().bounds().width();
     m_toolBar = std::make_shared<SelectToolBar>(kit::Rect { 0, 0, width, BarHeight });
-    std::vector<std::shared_ptr<kit::Button>> buttons;
-    for (const auto& market : Markets) {
-        auto button = std::make_shared<ColorfulButton>();
-        button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(BarFontSize));
-        button->setTitle(kit::localizedString(market.titleKey), kit::ControlStateNormal);
-        button->setTitleColor(m_toolBar->selectColor(), kit::ControlStateNormal);
-        button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateSelected);
-        button->setBackgroundColor(kit::Color::clearColor(), kit::ControlStateNormal);
-        button->setBackgroundColor(m_toolBar->selectColor(), kit::ControlStateSelected);
-        buttons.push_back(button);
-    }
-    m_toolBar->setButtons(buttons);
+    std::vector<std::string> titles;
+    for (const auto& market : Markets)
+        titles.push_back(kit::localizedString(market.titleKey));
+    m_toolBar->setButtonTitles(titles, BarFontSize);
     m_toolBar->setDelegate(std::weak_ptr<SelectToolBarDelegate>(self));
     table.setTableHeaderView(m_toolBar);
     m_toolBar->setSelectedIndex(0);

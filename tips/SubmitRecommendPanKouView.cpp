@@ -15,7 +15,6 @@
 #include "service/models/ResUserSession.h"
 #include "tips/InputPriceView.h"
 #include "ui/ColorAdditional.h"
-#include "ui/ColorfulButton.h"
 #include "ui/FontAdditional.h"
 #include "ui/SelectToolBar.h"
 
@@ -135,18 +134,7 @@ SubmitRecommendPanKouView::SubmitRecommendPanKouView(const kit::Rect& frame)
 {
     headerTitleLabel().setText(kit::localizedString(CaptionKey));
     m_toolBar->setLeftMargin(Inset);
-    std::vector<std::shared_ptr<kit::Button>> periods;
-    for (const char* key : { HalfTimeKey, FullTimeKey }) {
-        auto button = std::make_shared<ColorfulButton>();
-        button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(BarFontSize));
-        button->setTitle(kit::localizedString(key), kit::ControlStateNormal);
-        button->setTitleColor(m_toolBar->selectColor(), kit::ControlStateNormal);
-        button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateSelected);
-        button->setBackgroundColor(kit::Color::clearColor(), kit::ControlStateNormal);
-        button->setBackgroundColor(m_toolBar->selectColor(), kit::ControlStateSelected);
-        periods.push_back(button);
-    }
-    m_toolBar->setButtons(periods);
+    m_toolBar->setButtonTitles({ kit::localizedString(HalfTimeKey), kit::localizedString(FullTimeKey) }, BarFontSize);
     m_barDelegate = std::make_shared<BarDelegate>(*this);
     m_toolBar->setDelegate(m_barDelegate);
     contentView().addSubview(m_toolBar);

@@ -1,6 +1,9 @@
 #include "ui/SelectToolBar.h"
 
 #include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "ui/ColorfulButton.h"
+#include "ui/FontAdditional.h"
 #include "ui/ScreenSize.h"
 
 #include <algorithm>
@@ -54,6 +57,22 @@ void SelectToolBar::setButtons(std::vector<std::shared_ptr<kit::Button>> buttons
         }
     }
     setNeedsLayout();
+}
+
+void SelectToolBar::setButtonTitles(const std::vector<std::string>& titles, double fontSize)
+{
+    std::vector<std::shared_ptr<kit::Button>> buttons;
+    for (const auto& title : titles) {
+        auto button = std::make_shared<ColorfulButton>();
+        button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(fontSize));
+        button->setTitle(title, kit::ControlStateNormal);
+        button->setTitleColor(m_selectColor, kit::ControlStateNormal);
+        button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateSelected);
+        button->setBackgroundColor(kit::Color::clearColor(), kit::ControlStateNormal);
+        button->setBackgroundColor(m_selectColor, kit::ControlStateSelected);
+        buttons.push_back(button);
+    }
+    setButtons(std::move(buttons));
 }
 
 void SelectToolBar::setSelectColor(const kit::Color& color)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kit {
@@ -32,6 +33,10 @@ public:
     const std::vector<std::shared_ptr<kit::Button>>& buttons() const { return m_buttons; }
     // Replaces the buttons and rebuilds the separators in the current selectColor.
     void setButtons(std::vector<std::shared_ptr<kit::Button>>);
+    // Makes the bar's buttons in its usual look, one a title, and sets them: the title in the select
+    // colour on clear, and white on the select colour while selected, in the app's font of
+    // `fontSize`.
+    void setButtonTitles(const std::vector<std::string>& titles, double fontSize);
     kit::View& contentView() const { return *m_contentView; }
     const std::vector<std::shared_ptr<kit::View>>& vLineViews() const { return m_vLineViews; }
 

@@ -103,6 +103,28 @@ TEST_F(ToolbarsTest, TheSegmentedBarSharesItsBoxByScreenWidth)
     }
 }
 
+TEST_F(ToolbarsTest, TitledButtonsShowTheirTitleInTheBarColourAndTurnWhiteOnItWhenSelected)
+{
+    auto bar = place<SelectToolBar>({ 0, 0, 320, 44 });
+    bar->setButtonTitles({ "AB", "CD" }, 13);
+    ASSERT_EQ(bar->buttons().size(), 2u);
+    EXPECT_EQ(bar->vLineViews().size(), 1u);
+    const auto green = bar->selectColor();
+    bar->setSelectedIndex(1);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto button = std::dynamic_pointer_cast<ColorfulButton>(bar->buttons()[i]);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->titleForState(kit::ControlStateNormal), i == 0 ? "AB" : "CD");
+        EXPECT_EQ(button->titleLabel()->font().pointSize(), 13);
+        EXPECT_EQ(button->titleColorForState(kit::ControlStateNormal), green);
+        EXPECT_EQ(button->titleColorForState(kit::ControlStateSelected), kit::Color::whiteColor());
+        // What shows now: the selected one white on green, the other green on clear.
+        EXPECT_EQ(button->titleLabel()->textColor(), i == 1 ? kit::Color::whiteColor() : green);
+        EXPECT_EQ(button->backgroundColor(), i == 1 ? std::optional(green) : std::optional(kit::Color::clearColor()));
+    }
+}
+
 TEST_F(ToolbarsTest, TheSegmentedBarTellsOnlyIndexesOfItsButtons)
 {
     auto bar = place<SelectToolBar>({ 0, 0, 320, 44 });
