@@ -1,9 +1,9 @@
 #include "detail/RaceAnalysisViewController.h"
 
+#include "detail/RaceDetailTabEmptyView.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
 #include "kit/services/AnalyticsReporter.h"
-#include "kit/ui/Image.h"
 #include "kit/ui/MemberAction.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TableView.h"
@@ -13,7 +13,6 @@
 #include "service/requests/ReqRaceBuyAnalysis.h"
 #include "ui/AccountGates.h"
 #include "ui/ColorAdditional.h"
-#include "ui/LargeClickZoneButton.h"
 
 #include <algorithm>
 
@@ -22,7 +21,6 @@ namespace {
 constexpr const char* CellIdentifier = "RaceAnalysisTableViewCellReuseIdentifier";
 constexpr const char* PageName = "race_detail_analysis";
 constexpr const char* EmptyImage = "race_analysis_empty";
-constexpr const char* EmptyTitleColor = "B1B4B7";
 constexpr size_t LatestCount = 5;
 
 std::optional<std::string> hostIdOf(const ResRace& race)
@@ -80,11 +78,7 @@ void RaceAnalysisViewController::viewDidLoad()
     table.registerClass<kit::TableViewCell>(CellIdentifier);
     table.setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
 
-    m_emptyView = std::make_shared<DataEmptyView>();
-    m_emptyView->imageView().setImage(kit::Image::imageNamed(EmptyImage));
-    m_emptyView->setTitleLabelColor(kit::Color::colorWithHexRGB(EmptyTitleColor));
-    m_emptyView->setTitle(kit::localizedString("race_no_analysis"));
-    m_emptyView->refreshButton().setHidden(true);
+    m_emptyView = std::make_shared<RaceDetailTabEmptyView>(EmptyImage, "race_no_analysis");
     m_emptyView->setHidden(true);
     table.addSubview(m_emptyView);
 

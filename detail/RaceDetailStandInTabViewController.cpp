@@ -1,15 +1,7 @@
 #include "detail/RaceDetailStandInTabViewController.h"
 
-#include "kit/base/Localization.h"
-#include "kit/ui/Image.h"
+#include "detail/RaceDetailTabEmptyView.h"
 #include "kit/ui/TableView.h"
-#include "ui/LargeClickZoneButton.h"
-
-namespace {
-
-constexpr const char* EmptyTitleColor = "B1B4B7";
-
-}
 
 RaceDetailStandInTabViewController::RaceDetailStandInTabViewController(std::string imageName, std::string titleKey)
     : BaseTableViewController(kit::TableViewStyle::Plain)
@@ -30,12 +22,7 @@ void RaceDetailStandInTabViewController::viewDidLoad()
     BaseTableViewController::viewDidLoad();
     auto& table = tableView();
     table.setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
-    m_emptyView = std::make_shared<DataEmptyView>();
-    if (!m_imageName.empty())
-        m_emptyView->imageView().setImage(kit::Image::imageNamed(m_imageName));
-    m_emptyView->setTitleLabelColor(kit::Color::colorWithHexRGB(EmptyTitleColor));
-    m_emptyView->setTitle(kit::localizedString(m_titleKey));
-    m_emptyView->refreshButton().setHidden(true);
+    m_emptyView = std::make_shared<RaceDetailTabEmptyView>(m_imageName, m_titleKey);
     table.addSubview(m_emptyView);
 }
 

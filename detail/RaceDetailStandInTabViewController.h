@@ -7,10 +7,11 @@
 #include <memory>
 #include <string>
 
-// A tab of the match detail whose screen is not in the app yet (a match's tips, its comments): an
-// empty list with a picture and a note, keeping the tab contract (it takes the record and the
-// screen on every selection and forwards its list's scroll callbacks), so the real tab takes its
-// place without a change to the screen. Main thread.
+// A tab of the match detail that no area made: a match's tips and comments come from the tips and
+// community areas through the installed RaceDetailTabMaker, and where none is installed (the
+// detail run alone, in its tests) or it makes nothing, this empty list with a note takes the tab's
+// place. It keeps the tab contract (it takes the record and the screen on every selection and
+// forwards its list's scroll callbacks). Main thread.
 class RaceDetailStandInTabViewController : public BaseTableViewController, public RaceDetailTab {
 public:
     // The empty view's picture (none for no picture) and the key of its note.

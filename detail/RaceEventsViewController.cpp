@@ -1,5 +1,6 @@
 #include "detail/RaceEventsViewController.h"
 
+#include "detail/RaceDetailTabEmptyView.h"
 #include "detail/RaceEventTableViewCell.h"
 #include "kit/base/Localization.h"
 #include "kit/services/AnalyticsReporter.h"
@@ -7,13 +8,11 @@
 #include "kit/ui/TableView.h"
 #include "ui/ColorAdditional.h"
 #include "ui/FontAdditional.h"
-#include "ui/LargeClickZoneButton.h"
 
 namespace {
 
 constexpr const char* CellIdentifier = "RaceEventsTableViewCellReuseIdentifier";
 constexpr const char* EmptyImage = "race_events_empty";
-constexpr const char* EmptyTitleColor = "B1B4B7";
 constexpr const char* OddRowColor = "F1F3F4";
 constexpr double TextFontSize = 12;
 
@@ -53,11 +52,7 @@ void RaceEventsViewController::viewDidLoad()
     auto& table = tableView();
     table.setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
     table.registerClass(kit::TableView::CellFactory([](const std::string& id) { return std::make_shared<RaceEventTableViewCell>(kit::TableViewCellStyle::Subtitle, id); }), CellIdentifier);
-    m_emptyView = std::make_shared<DataEmptyView>();
-    m_emptyView->imageView().setImage(kit::Image::imageNamed(EmptyImage));
-    m_emptyView->setTitleLabelColor(kit::Color::colorWithHexRGB(EmptyTitleColor));
-    m_emptyView->setTitle(kit::localizedString("race_no_events"));
-    m_emptyView->refreshButton().setHidden(true);
+    m_emptyView = std::make_shared<RaceDetailTabEmptyView>(EmptyImage, "race_no_events");
     m_emptyView->setHidden(true);
     table.addSubview(m_emptyView);
 }

@@ -1,16 +1,15 @@
 #include "detail/RaceHistoryViewController.h"
 
+#include "detail/RaceDetailTabEmptyView.h"
 #include "detail/RaceDetailViewController.h"
 #include "detail/RaceHistoryTableViewCell.h"
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
 #include "kit/services/AnalyticsReporter.h"
-#include "kit/ui/Image.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TableView.h"
 #include "ui/ColorAdditional.h"
-#include "ui/LargeClickZoneButton.h"
 #include "ui/ScreenSize.h"
 #include "ui/races/RaceRowContent.h"
 
@@ -19,7 +18,6 @@ namespace {
 constexpr const char* CellIdentifier = "RaceHistoryTableViewCellReuseIdentifier";
 constexpr const char* PageName = "race_detail_history";
 constexpr const char* EmptyImage = "race_history_empty";
-constexpr const char* EmptyTitleColor = "B1B4B7";
 constexpr const char* OddsLineFormat = "%@：%@ / %@ / %@";
 constexpr const char* OddsLineFormatNarrow = "%@：%@/%@/%@";
 constexpr double BarFontSize = 12;
@@ -65,11 +63,7 @@ void RaceHistoryViewController::viewDidLoad()
     auto& table = tableView();
     auto self = sharedAs<RaceHistoryViewController>();
 
-    m_emptyView = std::make_shared<DataEmptyView>();
-    m_emptyView->imageView().setImage(kit::Image::imageNamed(EmptyImage));
-    m_emptyView->setTitleLabelColor(kit::Color::colorWithHexRGB(EmptyTitleColor));
-    m_emptyView->setTitle(kit::localizedString("race_no_history"));
-    m_emptyView->refreshButton().setHidden(true);
+    m_emptyView = std::make_shared<RaceDetailTabEmptyView>(EmptyImage, "race_no_history");
     m_emptyView->setHidden(true);
     table.addSubview(m_emptyView);
 

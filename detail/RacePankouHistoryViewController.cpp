@@ -2,6 +2,7 @@
 
 #include "detail/PanKouHistoryTableViewCell.h"
 #include "detail/PanKouHistoryTableViewHeaderView.h"
+#include "detail/RaceDetailTabEmptyView.h"
 #include "kit/base/Localization.h"
 #include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Image.h"
@@ -19,7 +20,6 @@ constexpr const char* HeaderIdentifier = "RacePankouHistoryTableSectionHeaderVie
 constexpr const char* PageName = "race_detail_pankou";
 constexpr const char* HalfClickEvent = "race_detail_pankou_half";
 constexpr const char* EmptyImage = "race_pankou_empty";
-constexpr const char* EmptyTitleColor = "B1B4B7";
 constexpr const char* HalfButtonImage = "pankou_half_choose_button";
 constexpr const char* OddRowColor = "F1F3F4";
 constexpr const char* FirstHalfState = "F";
@@ -93,11 +93,7 @@ void RacePankouHistoryViewController::viewDidLoad()
     auto& table = tableView();
     auto self = sharedAs<RacePankouHistoryViewController>();
 
-    m_emptyView = std::make_shared<DataEmptyView>();
-    m_emptyView->imageView().setImage(kit::Image::imageNamed(EmptyImage));
-    m_emptyView->setTitleLabelColor(kit::Color::colorWithHexRGB(EmptyTitleColor));
-    m_emptyView->setTitle(kit::localizedString("race_no_pankou"));
-    m_emptyView->refreshButton().setHidden(true);
+    m_emptyView = std::make_shared<RaceDetailTabEmptyView>(EmptyImage, "race_no_pankou");
     m_emptyView->setHidden(true);
     table.addSubview(m_emptyView);
 
