@@ -9,8 +9,6 @@
 #include "races/RaceFilterMainViewController.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/ColorAdditional.h"
-#include "ui/ColorfulButton.h"
-#include "ui/FontAdditional.h"
 #include "ui/ScreenOpener.h"
 #include "ui/openers/ProfileOpener.h"
 
@@ -39,18 +37,6 @@ RaceBroadcastMainViewController::FilterScreenFactory& filterScreenFactory()
 {
     static auto* factory = new RaceBroadcastMainViewController::FilterScreenFactory(makeFilterScreen);
     return *factory;
-}
-
-std::shared_ptr<kit::Button> makeSegmentButton(const char* key)
-{
-    auto button = std::make_shared<ColorfulButton>();
-    button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(SegmentFontSize));
-    button->setTitle(kit::localizedString(key), kit::ControlStateNormal);
-    button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-    button->setTitleColor(kit::Color::colorWithHexRGB(SegmentSelectedTitleColor), kit::ControlStateSelected);
-    button->setBackgroundColor(kit::Color::clearColor(), kit::ControlStateNormal);
-    button->setBackgroundColor(kit::Color::whiteColor(), kit::ControlStateSelected);
-    return button;
 }
 
 }
@@ -112,7 +98,7 @@ void RaceBroadcastMainViewController::viewDidLoad()
     m_toolBar->setSelectColor(kit::Color::whiteColor());
     m_toolBar->setLeftMargin(0);
     m_toolBar->setButtonHeight(ToolbarButtonHeight);
-    m_toolBar->setButtons({ makeSegmentButton("race_broadcasting"), makeSegmentButton("race_begin_soon"), makeSegmentButton("race_ended") });
+    m_toolBar->setButtonTitles({ kit::localizedString("race_broadcasting"), kit::localizedString("race_begin_soon"), kit::localizedString("race_ended") }, SegmentFontSize, kit::Color::colorWithHexRGB(SegmentSelectedTitleColor));
     m_toolBar->setDelegate(self);
     m_toolBar->setAlpha(0);
     m_toolBar->setSelectedIndex(LiveSegment);

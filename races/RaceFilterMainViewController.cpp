@@ -10,8 +10,6 @@
 #include "races/RaceFilterPageView.h"
 #include "service/KXConfigManager.h"
 #include "ui/BaseNavigationController.h"
-#include "ui/ColorfulButton.h"
-#include "ui/FontAdditional.h"
 #include "ui/NavigationBarButton.h"
 
 namespace {
@@ -20,18 +18,6 @@ constexpr kit::Rect DoneButtonFrame { 0, 0, 40, 30 };
 constexpr double ToolbarButtonHeight = 24;
 constexpr double SegmentFontSize = 11;
 constexpr const char* SegmentSelectedTitleColor = "098E67";
-
-std::shared_ptr<kit::Button> makeSegmentButton(const char* key)
-{
-    auto button = std::make_shared<ColorfulButton>();
-    button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(SegmentFontSize));
-    button->setTitle(kit::localizedString(key), kit::ControlStateNormal);
-    button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-    button->setTitleColor(kit::Color::colorWithHexRGB(SegmentSelectedTitleColor), kit::ControlStateSelected);
-    button->setBackgroundColor(kit::Color::clearColor(), kit::ControlStateNormal);
-    button->setBackgroundColor(kit::Color::whiteColor(), kit::ControlStateSelected);
-    return button;
-}
 
 }
 
@@ -63,7 +49,7 @@ void RaceFilterMainViewController::viewDidLoad()
     m_toolBar->setSelectColor(kit::Color::whiteColor());
     m_toolBar->setLeftMargin(0);
     m_toolBar->setButtonHeight(ToolbarButtonHeight);
-    m_toolBar->setButtons({ makeSegmentButton("filter_league"), makeSegmentButton("filter_pankou") });
+    m_toolBar->setButtonTitles({ kit::localizedString("filter_league"), kit::localizedString("filter_pankou") }, SegmentFontSize, kit::Color::colorWithHexRGB(SegmentSelectedTitleColor));
     m_toolBar->setDelegate(std::static_pointer_cast<SelectToolBarDelegate>(self));
     m_toolBar->setAlpha(0);
     m_toolBar->setSelectedIndex(static_cast<uint64_t>(KXConfigManager::sharedInstance().raceFilterByLevel1()));

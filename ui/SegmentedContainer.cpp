@@ -5,8 +5,6 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ViewController.h"
 #include "ui/BaseNavigationController.h"
-#include "ui/ColorfulButton.h"
-#include "ui/FontAdditional.h"
 #include "ui/SelectToolBar.h"
 
 namespace {
@@ -21,18 +19,7 @@ std::shared_ptr<SelectToolBar> SegmentedContainer::makeNavigationBar(const std::
     bar->setSelectColor(kit::Color::whiteColor());
     bar->setLeftMargin(0);
     bar->setButtonHeight(ButtonHeight);
-    std::vector<std::shared_ptr<kit::Button>> buttons;
-    for (const auto& title : titles) {
-        auto button = std::make_shared<ColorfulButton>();
-        button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(fontSize));
-        button->setTitle(title, kit::ControlStateNormal);
-        button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-        button->setTitleColor(kit::Color::colorWithHexRGB(SelectedTitleColor), kit::ControlStateSelected);
-        button->setBackgroundColor(kit::Color::clearColor(), kit::ControlStateNormal);
-        button->setBackgroundColor(kit::Color::whiteColor(), kit::ControlStateSelected);
-        buttons.push_back(button);
-    }
-    bar->setButtons(std::move(buttons));
+    bar->setButtonTitles(titles, fontSize, kit::Color::colorWithHexRGB(SelectedTitleColor));
     bar->setAlpha(0);
     return bar;
 }

@@ -59,7 +59,7 @@ void SelectToolBar::setButtons(std::vector<std::shared_ptr<kit::Button>> buttons
     setNeedsLayout();
 }
 
-void SelectToolBar::setButtonTitles(const std::vector<std::string>& titles, double fontSize)
+void SelectToolBar::setButtonTitles(const std::vector<std::string>& titles, double fontSize, const kit::Color& selectedTitleColor)
 {
     std::vector<std::shared_ptr<kit::Button>> buttons;
     for (const auto& title : titles) {
@@ -67,7 +67,7 @@ void SelectToolBar::setButtonTitles(const std::vector<std::string>& titles, doub
         button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(fontSize));
         button->setTitle(title, kit::ControlStateNormal);
         button->setTitleColor(m_selectColor, kit::ControlStateNormal);
-        button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateSelected);
+        button->setTitleColor(selectedTitleColor, kit::ControlStateSelected);
         button->setBackgroundColor(kit::Color::clearColor(), kit::ControlStateNormal);
         button->setBackgroundColor(m_selectColor, kit::ControlStateSelected);
         buttons.push_back(button);

@@ -34,9 +34,9 @@ public:
     // Replaces the buttons and rebuilds the separators in the current selectColor.
     void setButtons(std::vector<std::shared_ptr<kit::Button>>);
     // Makes the bar's buttons in its usual look, one a title, and sets them: the title in the select
-    // colour on clear, and white on the select colour while selected, in the app's font of
-    // `fontSize`.
-    void setButtonTitles(const std::vector<std::string>& titles, double fontSize);
+    // colour on clear, and in `selectedTitleColor` on the select colour while selected, in the app's
+    // font of `fontSize`. Set the select colour first.
+    void setButtonTitles(const std::vector<std::string>& titles, double fontSize, const kit::Color& selectedTitleColor = kit::Color::whiteColor());
     kit::View& contentView() const { return *m_contentView; }
     const std::vector<std::shared_ptr<kit::View>>& vLineViews() const { return m_vLineViews; }
 

@@ -17,6 +17,7 @@
 #include "ui/Toobar.h"
 #include "ui/ToolBarIndicator.h"
 
+#include <optional>
 #include <vector>
 
 namespace uitest {
@@ -103,25 +104,44 @@ TEST_F(ToolbarsTest, TheSegmentedBarSharesItsBoxByScreenWidth)
     }
 }
 
-TEST_F(ToolbarsTest, TitledButtonsShowTheirTitleInTheBarColourAndTurnWhiteOnItWhenSelected)
+TEST_F(ToolbarsTest, TitledButtonsShowTheirTitleInTheBarColourAndTurnToTheSelectedColourOnIt)
 {
-    auto bar = place<SelectToolBar>({ 0, 0, 320, 44 });
-    bar->setButtonTitles({ "AB", "CD" }, 13);
-    ASSERT_EQ(bar->buttons().size(), 2u);
-    EXPECT_EQ(bar->vLineViews().size(), 1u);
-    const auto green = bar->selectColor();
-    bar->setSelectedIndex(1);
-    for (size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        auto button = std::dynamic_pointer_cast<ColorfulButton>(bar->buttons()[i]);
-        ASSERT_TRUE(button);
-        EXPECT_EQ(button->titleForState(kit::ControlStateNormal), i == 0 ? "AB" : "CD");
-        EXPECT_EQ(button->titleLabel()->font().pointSize(), 13);
-        EXPECT_EQ(button->titleColorForState(kit::ControlStateNormal), green);
-        EXPECT_EQ(button->titleColorForState(kit::ControlStateSelected), kit::Color::whiteColor());
-        // What shows now: the selected one white on green, the other green on clear.
-        EXPECT_EQ(button->titleLabel()->textColor(), i == 1 ? kit::Color::whiteColor() : green);
-        EXPECT_EQ(button->backgroundColor(), i == 1 ? std::optional(green) : std::optional(kit::Color::clearColor()));
+    struct Case {
+        const char* what;
+        std::optional<kit::Color> selectColor; // none: the bar's own green
+        std::optional<kit::Color> selectedTitle; // none: the default, white
+    };
+    const auto darkGreen = kit::Color::colorWithHexRGB("098E67");
+    for (const auto& c : std::vector<Case> {
+             { "on a page", std::nullopt, std::nullopt },
+             { "in the navigation bar", kit::Color::whiteColor(), darkGreen },
+         }) {
+        SCOPED_TRACE(c.what);
+        auto bar = place<SelectToolBar>({ 0, 0, 320, 44 });
+        if (c.selectColor)
+            bar->setSelectColor(*c.selectColor);
+        if (c.selectedTitle)
+            bar->setButtonTitles({ "AB", "CD" }, 13, *c.selectedTitle);
+        else
+            bar->setButtonTitles({ "AB", "CD" }, 13);
+        ASSERT_EQ(bar->buttons().size(), 2u);
+        EXPECT_EQ(bar->vLineViews().size(), 1u);
+        const auto frame = bar->selectColor();
+        const auto selectedTitle = c.selectedTitle.value_or(kit::Color::whiteColor());
+        bar->setSelectedIndex(1);
+        for (size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            auto button = std::dynamic_pointer_cast<ColorfulButton>(bar->buttons()[i]);
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->titleForState(kit::ControlStateNormal), i == 0 ? "AB" : "CD");
+            EXPECT_EQ(button->titleLabel()->font().pointSize(), 13);
+            EXPECT_EQ(button->titleColorForState(kit::ControlStateNormal), frame);
+            EXPECT_EQ(button->titleColorForState(kit::ControlStateSelected), selectedTitle);
+            // What shows now: the selected one on the bar's colour, the other in it on clear.
+            EXPECT_EQ(button->titleLabel()->textColor(), i == 1 ? selectedTitle : frame);
+            EXPECT_EQ(button->backgroundColor(), i == 1 ? std::optional(frame) : std::optional(kit::Color::clearColor()));
+        }
+        bar->removeFromSuperview();
     }
 }
 
