@@ -2,15 +2,30 @@
 
 #include "kit/base/Clock.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace kit {
 
 namespace {
 constexpr double MinimumInterval = 0.0001;
+
+// The real-time instant `seconds` from now; none for a wait without limit (or one so long that it
+// is as good as none).
+std::optional<std::chrono::steady_clock::time_point> instantAfter(double seconds)
+{
+    if (!(seconds < 1e7))
+        return std::nullopt;
+    return std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(std::max(seconds, 0.0)));
+}
 }
 
 void Timer::invalidate()
@@ -55,6 +70,11 @@ void Timer::fire()
         invalidate();
 }
 
+RunLoop::RunLoop()
+    : m_wakeDescriptor(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+{
+}
+
 RunLoop& RunLoop::main()
 {
     static RunLoop* loop = [] {
@@ -84,7 +104,6 @@ void RunLoop::post(std::function<void()> task)
         std::lock_guard lock(m_mutex);
         m_tasks.push_back(std::move(task));
     }
-    m_wake.notify_all();
     wakeHost();
 }
 
@@ -138,16 +157,24 @@ void RunLoop::schedule(const std::shared_ptr<Timer>& timer, double fireDate)
         m_timers.emplace(std::make_pair(fireDate, timer->m_sequence), timer);
         ++m_scheduled;
     }
-    m_wake.notify_all();
     wakeHost();
 }
 
 void RunLoop::wakeHost()
 {
     std::shared_ptr<const std::function<void()>> handler;
+    bool write = false;
     {
         std::lock_guard lock(m_mutex);
         handler = m_wakeHandler;
+        // One write ends a wait; none is needed while nobody waits (the work is seen before the
+        // next wait sleeps).
+        write = m_waiting && !m_wakeWritten;
+        m_wakeWritten = m_wakeWritten || write;
+    }
+    if (write) {
+        uint64_t one = 1;
+        [[maybe_unused]] ssize_t written = ::write(m_wakeDescriptor, &one, sizeof one);
     }
     if (handler)
         (*handler)();
@@ -159,18 +186,131 @@ void RunLoop::setWakeHandler(std::function<void()> handler)
     m_wakeHandler = handler ? std::make_shared<const std::function<void()>>(std::move(handler)) : nullptr;
 }
 
-void RunLoop::waitForWork(double seconds)
+void RunLoop::addSource(std::shared_ptr<RunLoopSource> source)
 {
-    if (!(seconds > 0))
+    if (!source)
         return;
-    std::unique_lock lock(m_mutex);
+    {
+        std::lock_guard lock(m_mutex);
+        m_sources.push_back(std::move(source));
+    }
+    wakeHost();
+}
+
+void RunLoop::removeSource(const RunLoopSource* source)
+{
+    std::shared_ptr<RunLoopSource> removed;
+    std::lock_guard lock(m_mutex);
+    auto it = std::find_if(m_sources.begin(), m_sources.end(), [&](const auto& s) { return s.get() == source; });
+    if (it == m_sources.end())
+        return;
+    removed = std::move(*it);
+    m_sources.erase(it);
+    // `removed` goes after the lock (declared first): a source's end may post.
+}
+
+bool RunLoop::waitFor(std::optional<SteadyInstant> deadline, std::span<const int> descriptors, const std::function<bool()>& arrived)
+{
+    std::vector<std::shared_ptr<RunLoopSource>> sources;
+    bool sleep = true;
+    {
+        std::lock_guard lock(m_mutex);
+        sleep = !arrived();
+        m_waiting = sleep;
+        sources = m_sources;
+    }
+    if (!sleep && sources.empty())
+        return false;
+    // The wake descriptor first, then the caller's, then each source's, in order.
+    std::vector<RunLoopSource::Descriptor> watched;
+    std::vector<size_t> ends;
+    ends.reserve(sources.size());
+    for (const auto& source : sources) {
+        if (auto due = source->prepare(watched))
+            deadline = deadline ? std::min(*deadline, *due) : *due;
+        ends.push_back(watched.size());
+    }
+    std::vector<pollfd> fds;
+    fds.reserve(1 + descriptors.size() + watched.size());
+    if (sleep) {
+        fds.push_back({ m_wakeDescriptor, POLLIN, 0 });
+        for (int fd : descriptors)
+            fds.push_back({ fd, POLLIN, 0 });
+    }
+    const size_t first = fds.size();
+    for (const auto& d : watched)
+        fds.push_back({ d.fd, d.events, 0 });
+    // Without a wake descriptor (the system refused one) posts cannot end the wait: it ends often.
+    if (sleep && m_wakeDescriptor < 0) {
+        auto often = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
+        deadline = deadline ? std::min(*deadline, often) : often;
+    }
+    timespec timeout {};
+    timespec* limit = &timeout;
+    if (sleep) {
+        if (deadline) {
+            auto left = std::max(std::chrono::nanoseconds(0), std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - std::chrono::steady_clock::now()));
+            timeout.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
+            timeout.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
+        } else {
+            limit = nullptr;
+        }
+    }
+    if (!fds.empty()) {
+        while (ppoll(fds.data(), fds.size(), limit, nullptr) < 0 && errno == EINTR) { }
+    }
+    if (sleep) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_waiting = false;
+            m_wakeWritten = false;
+        }
+        // Read whenever it is readable, also a write that came after the wait ended for another
+        // reason (that one ends the next wait at once, which then finds its work).
+        if (fds[0].revents & POLLIN) {
+            uint64_t count = 0;
+            [[maybe_unused]] ssize_t read = ::read(m_wakeDescriptor, &count, sizeof count);
+        }
+    }
+    bool callerReady = false;
+    for (size_t i = 1; i < first; ++i)
+        callerReady = callerReady || fds[i].revents != 0;
+    for (size_t i = 0; i < watched.size(); ++i)
+        watched[i].ready = fds[first + i].revents;
+    size_t begin = 0;
+    for (size_t k = 0; k < sources.size(); ++k) {
+        sources[k]->dispatch(std::span<const RunLoopSource::Descriptor>(watched).subspan(begin, ends[k] - begin));
+        begin = ends[k];
+    }
+    return callerReady;
+}
+
+bool RunLoop::waitForWork(double seconds, std::span<const int> descriptors)
+{
+    if (std::isnan(seconds))
+        seconds = 0;
+    const std::optional<SteadyInstant> deadline = instantAfter(seconds);
     // A timer scheduled meanwhile (it may be due before the time given) ends the wait too.
-    const uint64_t scheduled = m_scheduled;
-    auto arrived = [this, scheduled] { return !m_tasks.empty() || m_scheduled != scheduled; };
-    if (std::isinf(seconds))
-        m_wake.wait(lock, arrived);
-    else
-        m_wake.wait_for(lock, std::chrono::duration<double>(seconds), arrived);
+    const uint64_t scheduled = [&] {
+        std::lock_guard lock(m_mutex);
+        return m_scheduled;
+    }();
+    const bool wait = seconds > 0;
+    return waitFor(deadline, descriptors, [&] { return !wait || !m_tasks.empty() || m_scheduled != scheduled; });
+}
+
+bool RunLoop::sourcesAreWatching()
+{
+    std::vector<std::shared_ptr<RunLoopSource>> sources;
+    {
+        std::lock_guard lock(m_mutex);
+        sources = m_sources;
+    }
+    std::vector<RunLoopSource::Descriptor> watched;
+    bool due = false;
+    for (const auto& source : sources)
+        due = source->prepare(watched).has_value() || due;
+    return due || !watched.empty();
 }
 
 std::optional<double> RunLoop::secondsUntilNextWork() const
@@ -301,11 +441,10 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double realTimeou
         runPending();
         if (predicate())
             return true;
-        std::unique_lock lock(m_mutex);
         if (steady_clock::now() >= deadline)
             return false;
-        m_wake.wait_until(lock, std::min(deadline, steady_clock::now() + milliseconds(20)),
-            [this] { return !m_tasks.empty(); });
+        // At most 20 ms at a time, so that timers due on the current clock fire.
+        waitFor(std::min(deadline, steady_clock::now() + milliseconds(20)), {}, [this] { return !m_tasks.empty(); });
     }
 }
 
@@ -318,20 +457,18 @@ void RunLoop::run()
     }
     for (;;) {
         runPending();
-        std::unique_lock lock(m_mutex);
-        if (m_stopRequested)
-            return;
-        if (!m_tasks.empty())
-            continue;
-        // Until the next timer, new work, a newly scheduled timer or stop().
-        const uint64_t scheduled = m_scheduled;
-        auto arrived = [this, scheduled] { return !m_tasks.empty() || m_scheduled != scheduled || m_stopRequested; };
-        if (m_timers.empty())
-            m_wake.wait(lock, arrived);
-        else
-            m_wake.wait_for(lock, duration<double>(std::max(0.0, m_timers.begin()->first.first - Clock::current().now())), arrived);
-        if (m_stopRequested)
-            return;
+        std::optional<SteadyInstant> deadline;
+        uint64_t scheduled = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopRequested)
+                return;
+            scheduled = m_scheduled;
+            if (!m_timers.empty())
+                deadline = instantAfter(m_timers.begin()->first.first - Clock::current().now());
+        }
+        // Until the next timer, new work, a newly scheduled timer, a source or stop().
+        waitFor(deadline, {}, [this, scheduled] { return !m_tasks.empty() || m_scheduled != scheduled || m_stopRequested; });
     }
 }
 
@@ -341,7 +478,7 @@ void RunLoop::stop()
         std::lock_guard lock(m_mutex);
         m_stopRequested = true;
     }
-    m_wake.notify_all();
+    wakeHost();
 }
 
 void RunLoop::reset()

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <condition_variable>
+#include "kit/base/RunLoopSource.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -79,12 +81,19 @@ public:
     size_t runPending();
     // Moves a ManualClock forward, firing due timers in order and running the work they queue.
     void advance(double seconds);
-    // Runs work as it arrives (from other threads too) until the predicate holds or the real-time
-    // timeout passes. Timers fire when due on the current clock. Returns the predicate's last value.
+    // Runs work as it arrives (from other threads too, and from the sources) until the predicate
+    // holds or the real-time timeout passes. Timers fire when due on the current clock. Returns the
+    // predicate's last value.
     bool runUntil(const std::function<bool()>& predicate, double realTimeoutSeconds = 10.0);
-    // Runs until stop(), sleeping until the next task or timer (real clock).
+    // Runs until stop(), sleeping until the next task, timer or source (real clock).
     void run();
     void stop();
+
+    // Sources the main thread's waits watch besides tasks and timers (see RunLoopSource); each wait
+    // lets them do their work after it. Any thread; a source is held until it is removed (a wait
+    // under way may still dispatch it once).
+    void addSource(std::shared_ptr<RunLoopSource>);
+    void removeSource(const RunLoopSource*);
 
     // A host that waits in its own event wait (the window host) is told here whenever a task is
     // queued or a timer scheduled, so it wakes at once instead of polling. The handler runs on the
@@ -93,9 +102,16 @@ public:
     // Seconds until work is due on the current clock: 0 when tasks are queued, the time to the
     // earliest timer otherwise, none when nothing waits.
     std::optional<double> secondsUntilNextWork() const;
-    // Blocks the calling (main) thread until a task is queued, a timer is scheduled or `seconds` of
-    // real time pass (infinity: no limit): the wait of a host that has no event wait of its own.
-    void waitForWork(double seconds);
+    // Blocks the calling (main) thread until a task is queued, a timer is scheduled, a source's
+    // descriptor is ready or its instant comes, one of `descriptors` is readable (the window host's
+    // X connection), or `seconds` of real time pass (infinity: no limit); then lets the sources work.
+    // With no time to wait (0, or work queued already) it only looks at the sources' descriptors
+    // without sleeping. The wait of every host: work posted from any thread ends it. True when one
+    // of `descriptors` was found readable.
+    bool waitForWork(double seconds, std::span<const int> descriptors = {});
+    // Whether a source watches anything now (descriptors or an instant): a host whose wait cannot
+    // watch them itself wakes often enough to let them work while they do.
+    bool sourcesAreWatching();
 
     size_t scheduledTimerCount() const;
     size_t queuedTaskCount() const;
@@ -106,7 +122,7 @@ private:
     void reset();
 
     friend class Timer;
-    RunLoop() = default;
+    RunLoop();
 
     void schedule(const std::shared_ptr<Timer>&, double fireDate);
     void unschedule(Timer&);
@@ -114,10 +130,21 @@ private:
     std::shared_ptr<Timer> takeDueTimer(double limit, double* fireDate);
     void fireTimer(const std::shared_ptr<Timer>&, double fireDate);
     std::optional<double> nextFireDate() const;
+    // Ends a wait under way (called after queueing work, with the lock not held) and tells the host.
     void wakeHost();
+    // The waits: sleeps until `arrived` holds (checked under the lock, and made true only by work
+    // that wakes the wait), the real-time `deadline`, a source's descriptor or instant, or one of
+    // `descriptors`; then dispatches the sources. When `arrived` holds already it does not sleep,
+    // only looks at the sources' descriptors. True when one of `descriptors` was readable.
+    using SteadyInstant = std::chrono::steady_clock::time_point;
+    bool waitFor(std::optional<SteadyInstant> deadline, std::span<const int> descriptors, const std::function<bool()>& arrived);
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
+    // The wait's wake-up: an eventfd the waits poll, written once while a wait is under way.
+    const int m_wakeDescriptor;
+    bool m_waiting = false; // guarded
+    bool m_wakeWritten = false; // guarded
+    std::vector<std::shared_ptr<RunLoopSource>> m_sources; // guarded
     std::vector<std::function<void()>> m_tasks;
     std::map<std::pair<double, uint64_t>, std::shared_ptr<Timer>> m_timers;
     uint64_t m_nextSequence = 1;

@@ -8,9 +8,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <cairo.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,27 +27,6 @@ struct SurfaceRelease {
 };
 
 }
-
-// The eventfd that posters bump to end the host's wait; closed when the last holder (the host or a
-// poster still inside the wake handler) lets go.
-struct SdlHost::WakeCounter {
-    int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    ~WakeCounter()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-    void bump() const
-    {
-        uint64_t one = 1;
-        [[maybe_unused]] ssize_t written = write(fd, &one, sizeof one);
-    }
-    void drain() const
-    {
-        uint64_t count = 0;
-        [[maybe_unused]] ssize_t read = ::read(fd, &count, sizeof count);
-    }
-};
 
 void SdlHost::WindowRelease::operator()(SDL_Window* window) const
 {
@@ -136,24 +112,18 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
 
 void SdlHost::installWakeHandler()
 {
-    // Work posted from any thread, or a timer scheduled, ends the wait in turn() at once; the flag
-    // keeps a burst of posts to one wake until the host has taken it. (Without a display the host
-    // waits on the run loop itself, which posts end; the SDL event is then only a record.)
+    // On x11 the host's wait is the run loop's own, on the X connection besides: work posted from
+    // any thread, a timer scheduled or a source's descriptor ends it, with no message through the X
+    // server. (Without a display the wait is the run loop's own too.)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!m_headless && SDL_GetWindowWMInfo(m_sdlWindow.get(), &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
-        auto counter = std::make_shared<WakeCounter>();
-        if (counter->fd >= 0) {
-            m_x11Connection = ConnectionNumber(info.info.x11.display);
-            m_wakeCounter = counter;
-            auto pending = m_wakePending;
-            RunLoop::main().setWakeHandler([pending, counter] {
-                if (!pending->exchange(true))
-                    counter->bump();
-            });
-            return;
-        }
+        m_x11Connection = ConnectionNumber(info.info.x11.display);
+        return;
     }
+    // Elsewhere SDL's own wait, which an event of a registered type ends; the flag keeps a burst
+    // of posts to one event until the host has taken it. (Without a display the SDL event is only
+    // a record.)
     m_wakeEventType = SDL_RegisterEvents(1);
     if (m_wakeEventType == static_cast<uint32_t>(-1))
         return;
@@ -171,7 +141,7 @@ void SdlHost::installWakeHandler()
 
 SdlHost::~SdlHost()
 {
-    if (m_wakeEventType != static_cast<uint32_t>(-1) || m_wakeCounter)
+    if (m_wakeEventType != static_cast<uint32_t>(-1))
         RunLoop::main().setWakeHandler(nullptr);
     // open() started the video subsystem before making the host: the window goes before it stops.
     if (m_sdlWindow) {
@@ -275,45 +245,71 @@ void SdlHost::scrollAt(Point point, Point delta)
     }
 }
 
-void SdlHost::waitOnX11(double seconds)
+bool SdlHost::waitOnX11(double seconds)
 {
     // Events SDL or Xlib read already (drawing syncs with the server) are not on the connection any
-    // more: take them in first and do not sleep when there are any.
+    // more: take them in first and do not sleep when there are any (the run loop's sources are
+    // still looked at).
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
-        return;
-    pollfd fds[2] = { { m_x11Connection, POLLIN, 0 }, { m_wakeCounter->fd, POLLIN, 0 } };
-    int timeout = std::isinf(seconds) ? -1 : static_cast<int>(std::min(std::ceil(seconds * 1000), double(std::numeric_limits<int>::max())));
-    poll(fds, 2, timeout);
+        seconds = 0;
+    const int connection[] = { m_x11Connection };
+    // Whether the X connection has more to read in.
+    return RunLoop::main().waitForWork(seconds, connection);
+}
+
+void SdlHost::waitOnSdl(double seconds)
+{
+    // SDL's wait cannot watch the run loop's sources: while they watch something it sleeps at most
+    // SourceSlice at a time and lets them work in between.
+    RunLoop& loop = RunLoop::main();
+    const bool watching = loop.sourcesAreWatching();
+    if (seconds > 0) {
+        if (watching)
+            seconds = std::min(seconds, SourceSlice);
+        SDL_WaitEventTimeout(nullptr, std::isinf(seconds) ? -1 : static_cast<int>(std::min(std::ceil(seconds * 1000), double(std::numeric_limits<int>::max()))));
+    }
+    if (watching)
+        loop.waitForWork(0);
 }
 
 bool SdlHost::turn(double waitSeconds)
 {
-    // Never sleep past due run-loop work: a post or a new timer also wakes the wait (the wake
-    // handler), so the wait ends at the earlier of an SDL event, new work and the next timer.
+    // Never sleep past due run-loop work: a post or a new timer also ends the wait, so it ends at
+    // the earlier of an SDL event, new work, a source's descriptor or instant, and the next timer.
     if (auto due = RunLoop::main().secondsUntilNextWork())
         waitSeconds = std::min(waitSeconds, *due);
     // Without a display (SDL's offscreen or dummy driver) SDL cannot wait for events, only poll
     // them a millisecond apart, and there are no desktop events to wait for: the wait is the run
     // loop's own.
-    if (waitSeconds > 0 && m_headless) {
+    if (m_headless) {
         RunLoop::main().waitForWork(waitSeconds);
-    } else if (waitSeconds > 0 && m_wakeCounter) {
-        waitOnX11(waitSeconds);
-    } else if (waitSeconds > 0) {
-        SDL_WaitEventTimeout(nullptr, std::isinf(waitSeconds) ? -1 : static_cast<int>(std::min(std::ceil(waitSeconds * 1000), double(std::numeric_limits<int>::max()))));
+        takeEvents(Pump::Each);
+    } else if (m_x11Connection >= 0) {
+        // The wait pumped SDL's events before it slept; they need pumping again only when the X
+        // connection woke it (anything Xlib reads meanwhile is taken in before the next wait).
+        takeEvents(waitOnX11(waitSeconds) ? Pump::Once : Pump::Skip);
+    } else {
+        waitOnSdl(waitSeconds);
+        takeEvents(Pump::Each);
     }
-    if (m_wakeCounter) {
-        // Taken before the run loop's work runs, so a post from now on wakes the next wait.
-        m_wakeCounter->drain();
-        m_wakePending->store(false);
-    }
-    SDL_Event event;
-    while (!m_stopped && SDL_PollEvent(&event))
-        handle(event);
     RunLoop::main().runPending();
     redrawIfChanged();
     return !m_stopped;
+}
+
+void SdlHost::takeEvents(Pump pump)
+{
+    SDL_Event event;
+    if (pump == Pump::Each) {
+        while (!m_stopped && SDL_PollEvent(&event))
+            handle(event);
+        return;
+    }
+    if (pump == Pump::Once)
+        SDL_PumpEvents();
+    while (!m_stopped && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+        handle(event);
 }
 
 void SdlHost::run(std::optional<double> seconds)

@@ -69,11 +69,13 @@ public:
     const std::string& placementNote() const { return m_placementNote; }
 
     // Turns until the desktop window is closed, stop() is called, or the real-time limit passes.
-    // Between turns the host sleeps until an event, posted work or the next timer, however far
-    // off (no wake-ups of its own while the app is idle).
+    // Between turns the host sleeps until an event, posted work, the next timer or a run-loop
+    // source (the HTTP transport's sockets), however far off (no wake-ups of its own while the app
+    // is idle).
     void run(std::optional<double> seconds = std::nullopt);
     // One turn, first waiting up to `waitSeconds` (infinity: no limit) for an SDL event, posted
-    // work or the next timer. False once the host is to stop.
+    // work, the next timer or a run-loop source, whose work runs in the wait. False once the host
+    // is to stop.
     bool turn(double waitSeconds = 0);
     void stop() { m_stopped = true; }
     bool isStopped() const { return m_stopped; }
@@ -85,8 +87,21 @@ private:
     SdlHost(std::shared_ptr<Window>, Options);
     void handle(const SDL_Event&);
     void installWakeHandler();
-    // Sleeps until the X connection or the wake counter has something, or the time passes.
-    void waitOnX11(double seconds);
+    // Sleeps until the X connection has something, or the run loop's wait ends; true in the first
+    // case.
+    bool waitOnX11(double seconds);
+    // Handles SDL's queued events, pumping SDL's event sources before each (SDL_PollEvent), once
+    // before them all, or not at all.
+    enum class Pump {
+        Each,
+        Once,
+        Skip,
+    };
+    void takeEvents(Pump);
+    // Sleeps in SDL's own wait (displays other than x11).
+    void waitOnSdl(double seconds);
+    // The longest sleep of SDL's own wait while the run loop's sources watch something.
+    static constexpr double SourceSlice = 0.005;
     Point pointOf(int x, int y) const;
     void scrollAt(Point, Point delta);
     void redrawIfChanged();
@@ -106,12 +121,10 @@ private:
     bool m_stopped = false;
     bool m_exposed = true;
     bool m_pressed = false;
-    // How run-loop work wakes the host's wait. On x11 the host polls the X connection and a wake
-    // counter (an eventfd) itself: waking SDL's own wait would take a message through the X
-    // server. Elsewhere an SDL event of a registered type ends SDL's wait (-1: none registered).
-    // Without a display the wait is the run loop's own and needs no wake.
-    struct WakeCounter;
-    std::shared_ptr<WakeCounter> m_wakeCounter;
+    // How run-loop work wakes the host's wait. On x11 the host waits in the run loop's own wait,
+    // which watches the X connection too (-1: not on x11): waking SDL's own wait would take a
+    // message through the X server. Elsewhere an SDL event of a registered type ends SDL's wait
+    // (-1: none registered). Without a display the wait is the run loop's own and needs no wake.
     int m_x11Connection = -1;
     uint32_t m_wakeEventType = static_cast<uint32_t>(-1);
     std::shared_ptr<std::atomic<bool>> m_wakePending = std::make_shared<std::atomic<bool>>(false);

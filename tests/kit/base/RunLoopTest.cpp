@@ -1,10 +1,16 @@
 #include "kit/base/RunLoop.h"
 #include "tests/support/PlatformTest.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,6 +153,83 @@ TEST_F(RunLoopTest, AWaitWithoutLimitEndsWhenWorkArrives)
     worker.join();
     EXPECT_EQ(loop.queuedTaskCount(), 1u);
     loop.runPending();
+}
+
+// A source with a pipe: it watches the reading end and reads what comes, on the thread that
+// dispatches it; it may also name an instant.
+class PipeSource : public kit::RunLoopSource {
+public:
+    PipeSource() { EXPECT_EQ(pipe2(fds, O_NONBLOCK | O_CLOEXEC), 0); }
+    ~PipeSource() override
+    {
+        close(fds[0]);
+        close(fds[1]);
+    }
+    void write() const { EXPECT_EQ(::write(fds[1], "x", 1), 1); }
+
+    std::optional<Instant> prepare(std::vector<Descriptor>& descriptors) override
+    {
+        descriptors.push_back({ fds[0], POLLIN, 0 });
+        return due;
+    }
+    void dispatch(std::span<const Descriptor> descriptors) override
+    {
+        ++dispatches;
+        onMain = onMain && RunLoop::isMainThread();
+        if (due && std::chrono::steady_clock::now() >= *due) {
+            due.reset();
+            ++instants;
+        }
+        char byte;
+        if (descriptors.size() == 1 && (descriptors[0].ready & POLLIN) && read(fds[0], &byte, 1) == 1)
+            ++reads;
+    }
+
+    int fds[2] = { -1, -1 };
+    std::optional<Instant> due;
+    int dispatches = 0;
+    int reads = 0;
+    int instants = 0;
+    bool onMain = true;
+};
+
+// The main thread's waits watch a source's descriptors and its instant with everything else and let
+// it work after them, on the main thread: a descriptor made ready by another thread ends a wait
+// without limit, so does the instant, and a wait with work queued already does not sleep but still
+// lets the source see what is ready. A removed source is no longer asked.
+TEST_F(RunLoopTest, SourcesAreWatchedByTheWaitsAndWorkOnTheMainThread)
+{
+    auto source = std::make_shared<PipeSource>();
+    loop.addSource(source);
+
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        source->write();
+    });
+    loop.waitForWork(std::numeric_limits<double>::infinity());
+    writer.join();
+    EXPECT_EQ(source->reads, 1);
+
+    source->due = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    loop.waitForWork(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(source->instants, 1);
+    EXPECT_EQ(source->reads, 1);
+
+    source->write();
+    loop.post([] {});
+    loop.waitForWork(60);
+    EXPECT_EQ(source->reads, 2);
+    EXPECT_EQ(loop.queuedTaskCount(), 1u);
+    loop.runPending();
+    source->write();
+    EXPECT_TRUE(runUntil([&] { return source->reads == 3; }));
+    EXPECT_TRUE(source->onMain);
+
+    loop.removeSource(source.get());
+    int dispatches = source->dispatches;
+    source->write();
+    loop.waitForWork(0.001);
+    EXPECT_EQ(source->dispatches, dispatches);
 }
 
 }
