@@ -1,5 +1,6 @@
 // 1,000 GET calls of a 20 KB JSON answer over loopback, 8 at a time: through kit::HttpClient (the
-// libcurl multi transport, decoding on the processing queue, handlers on the main run loop) and,
+// libcurl multi transport driven from the main run loop's waits, the answers decoded there as they
+// complete, handlers on the main run loop: one thread does all of it) and,
 // as the baseline, through plain libcurl easy handles on 8 threads. Prints calls per second of both
 // and their ratio. Both ask for the answer uncompressed ("Accept-Encoding: identity"): the loopback
 // server's compression would otherwise cost more than either client.

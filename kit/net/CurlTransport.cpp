@@ -1,9 +1,11 @@
 #include "kit/net/CurlTransport.h"
 
+#include "kit/base/RunLoop.h"
 #include "kit/net/URL.h"
 #include "kit/net/URLErrors.h"
 
 #include <curl/curl.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -137,7 +140,7 @@ std::string trimmed(std::string_view s)
 
 }
 
-// One call. Everything but `cancelled` belongs to the network thread once the call was handed over.
+// One call. Everything but `cancelled` belongs to the main thread once the call was handed over.
 struct CurlTransfer final : TransportTask {
     std::weak_ptr<CurlTransport::Engine> engine;
     HttpRequest request;
@@ -157,8 +160,8 @@ struct CurlTransfer final : TransportTask {
     size_t headerBytes = 0;
     int currentStatus = 0;
     bool headComplete = false;
-    // Why the network thread stopped the call from a callback, when it did: the error it reports
-    // instead of libcurl's.
+    // Why the transport stopped the call from a callback, when it did: the error it reports instead
+    // of libcurl's.
     std::optional<URLError> abortedWith;
 
     ~CurlTransfer() override
@@ -196,13 +199,23 @@ struct CurlTransfer final : TransportTask {
     }
 };
 
-class CurlTransport::Engine {
+// The multi handle and its calls, driven from the main run loop's waits as one of its sources:
+// libcurl names the sockets to watch and when it wants to run (its socket and timer callbacks),
+// the run loop's wait watches them with everything else, and dispatch() lets libcurl work on what
+// is ready. Everything but `m_incoming` and `m_stopping` belongs to the main thread.
+class CurlTransport::Engine final : public RunLoopSource, public std::enable_shared_from_this<CurlTransport::Engine> {
 public:
     Engine()
         : m_multi(curl_multi_init())
     {
+        if (!m_multi)
+            return;
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &Engine::onTimer);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
     }
-    ~Engine()
+    ~Engine() override
     {
         for (CURL* easy : m_keptEasy)
             curl_easy_cleanup(easy);
@@ -210,44 +223,87 @@ public:
             curl_multi_cleanup(m_multi);
     }
 
-    void add(std::shared_ptr<CurlTransfer> transfer)
+    // Any thread. On the main thread the call goes onto the multi handle at once; from elsewhere
+    // the main run loop's next wait takes it.
+    void add(const std::shared_ptr<CurlTransfer>& transfer)
     {
+        if (RunLoop::isMainThread()) {
+            adopt(transfer);
+            kick();
+            return;
+        }
         {
             std::lock_guard lock(m_mutex);
-            m_incoming.push_back(std::move(transfer));
+            m_incoming.push_back(transfer);
         }
-        wake();
+        wakeMain();
     }
+    // Any thread: every call still running ends with -999, on the main thread, and the run loop
+    // lets the engine go.
     void stop()
     {
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
         }
-        wake();
+        if (RunLoop::isMainThread())
+            end();
+        else
+            RunLoop::main().post([self = shared_from_this()] { self->end(); });
     }
-    void wake() { curl_multi_wakeup(m_multi); }
-    void run();
+    // Any thread: the next wait of the main run loop ends at once, and dispatch() runs.
+    void wakeMain()
+    {
+        RunLoop::main().post([] {});
+    }
+
+    std::optional<Instant> prepare(std::vector<Descriptor>& descriptors) override;
+    void dispatch(std::span<const Descriptor> descriptors) override;
 
 private:
-    // Easy handles are kept for the next calls (reset to libcurl's defaults, which keeps their
+    // Easy handles are kept for the next calls (with the options every call sets alike, and their
     // caches); at most this many wait.
     static constexpr size_t KeptEasyHandles = 8;
     CURL* takeEasy();
     // Ends a transfer's hold of its easy handle (off the multi handle) and keeps it.
     void release(CurlTransfer&);
 
+    void adopt(const std::shared_ptr<CurlTransfer>&);
+    void adoptIncoming();
     bool setUp(CurlTransfer&);
     void finish(const std::shared_ptr<CurlTransfer>&, CURLcode);
     void drop(const std::shared_ptr<CurlTransfer>&, URLError);
+    // Takes libcurl's finished calls in; finishes those taken, which run their completions.
+    void collectMessages();
+    void finishCollected();
+    void readMessages()
+    {
+        collectMessages();
+        finishCollected();
+    }
+    // Lets libcurl start what is due (a call just added) at once rather than in the next wait; what
+    // finishes meanwhile waits for the next dispatch (never a completion inside start()).
+    void kick();
+    void end();
 
     static size_t onHeader(char* data, size_t size, size_t count, void* user);
     static size_t onBody(char* data, size_t size, size_t count, void* user);
     static int onTransferInfo(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow);
+    static int onSocket(CURL* easy, curl_socket_t socket, int what, void* user, void* socketData);
+    static int onTimer(CURLM* multi, long timeoutMs, void* user);
 
     CURLM* m_multi;
-    std::vector<std::shared_ptr<CurlTransfer>> m_running; // network thread
-    std::vector<CURL*> m_keptEasy; // network thread
+    bool m_ended = false;
+    std::vector<std::shared_ptr<CurlTransfer>> m_running;
+    std::vector<CURL*> m_keptEasy;
+    // What libcurl asked to watch: each socket and its poll() events.
+    std::vector<std::pair<curl_socket_t, short>> m_sockets;
+    // When libcurl wants to run again, whatever its sockets do.
+    std::optional<SteadyClock::time_point> m_curlDue;
+    // Calls that never got onto the multi handle, and why; they end in the next dispatch.
+    std::vector<std::pair<std::shared_ptr<CurlTransfer>, URLError>> m_unstarted;
+    // Calls libcurl finished, with its result, not finished here yet.
+    std::vector<std::pair<std::shared_ptr<CurlTransfer>, CURLcode>> m_collected;
 
     std::mutex m_mutex;
     std::vector<std::shared_ptr<CurlTransfer>> m_incoming; // guarded
@@ -258,8 +314,9 @@ void CurlTransfer::cancel()
 {
     if (cancelled.exchange(true))
         return;
+    // The main run loop's next wait drops it (one under way ends now).
     if (auto e = engine.lock())
-        e->wake();
+        e->wakeMain();
 }
 
 size_t CurlTransport::Engine::onHeader(char* data, size_t size, size_t count, void* user)
@@ -339,25 +396,79 @@ int CurlTransport::Engine::onTransferInfo(void* user, curl_off_t, curl_off_t dln
     return 0;
 }
 
+int CurlTransport::Engine::onSocket(CURL*, curl_socket_t socket, int what, void* user, void*)
+{
+    auto& sockets = static_cast<Engine*>(user)->m_sockets;
+    auto it = std::find_if(sockets.begin(), sockets.end(), [&](const auto& s) { return s.first == socket; });
+    if (what == CURL_POLL_REMOVE) {
+        if (it != sockets.end())
+            sockets.erase(it);
+        return 0;
+    }
+    short events = 0;
+    if (what == CURL_POLL_IN || what == CURL_POLL_INOUT)
+        events |= POLLIN;
+    if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT)
+        events |= POLLOUT;
+    if (it != sockets.end())
+        it->second = events;
+    else
+        sockets.emplace_back(socket, events);
+    return 0;
+}
+
+int CurlTransport::Engine::onTimer(CURLM*, long timeoutMs, void* user)
+{
+    auto& engine = *static_cast<Engine*>(user);
+    if (timeoutMs < 0)
+        engine.m_curlDue.reset();
+    else
+        engine.m_curlDue = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+    return 0;
+}
+
 CURL* CurlTransport::Engine::takeEasy()
 {
-    if (m_keptEasy.empty())
-        return curl_easy_init();
-    CURL* easy = m_keptEasy.back();
-    m_keptEasy.pop_back();
-    return easy;
+    if (!m_keptEasy.empty()) {
+        CURL* easy = m_keptEasy.back();
+        m_keptEasy.pop_back();
+        return easy;
+    }
+    CURL* e = curl_easy_init();
+    if (!e)
+        return nullptr;
+    // What every call sets alike, once for the handle's life; setUp() sets the rest for each call.
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
+    // Only what the client decodes.
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Engine::onHeader);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Engine::onBody);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Engine::onTransferInfo);
+    return e;
 }
 
 void CurlTransport::Engine::release(CurlTransfer& t)
 {
-    CURL* easy = t.takeEasy();
+    CURL* easy = t.easy;
     if (!easy)
         return;
+    // Nothing of the call stays on the handle that could point at it once it is gone.
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, nullptr);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, nullptr);
+    t.takeEasy();
     if (m_keptEasy.size() >= KeptEasyHandles) {
         curl_easy_cleanup(easy);
         return;
     }
-    curl_easy_reset(easy);
     m_keptEasy.push_back(easy);
 }
 
@@ -370,30 +481,30 @@ bool CurlTransport::Engine::setUp(CurlTransfer& t)
     auto& r = t.request;
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     // Every hop is checked against the client's rule in onHeader; libcurl's own list is the second
     // fence: plain http only after a plain-http loopback start.
-    auto start = URL::parse(r.url);
-    bool loopbackStart = start && start->scheme() == "http" && start->isLoopback();
+    bool loopbackStart = false;
+    if (r.url.starts_with("http:")) {
+        auto start = URL::parse(r.url);
+        loopbackStart = start && start->scheme() == "http" && start->isLoopback();
+    }
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, loopbackStart ? "http,https" : "https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
-    // Only what the client decodes; libcurl refuses announced lengths past the cap at once.
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    // libcurl refuses announced lengths past the cap at once.
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(r.maximumBodyLength, 0)));
-    curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
     long timeoutMs = std::max(1L, static_cast<long>(std::ceil(r.timeoutInterval * 1000.0)));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
 
+    // The method, whatever the handle's last call used.
+    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, nullptr);
     if (r.method == "GET") {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (r.method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else {
-        if (r.method == "POST")
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-        else
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        if (r.method != "POST")
             curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.empty() ? "" : reinterpret_cast<const char*>(r.body.data()));
@@ -408,15 +519,38 @@ bool CurlTransport::Engine::setUp(CurlTransfer& t)
         t.headerList = curl_slist_append(t.headerList, "Expect:");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
 
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Engine::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Engine::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Engine::onTransferInfo);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
     t.lastActivity = SteadyClock::now();
     return curl_multi_add_handle(m_multi, e) == CURLM_OK;
+}
+
+void CurlTransport::Engine::adopt(const std::shared_ptr<CurlTransfer>& t)
+{
+    bool stopping = false;
+    {
+        std::lock_guard lock(m_mutex);
+        stopping = m_stopping;
+    }
+    m_running.push_back(t);
+    // A call that cannot start (or one cancelled or stopped already) ends in the next dispatch,
+    // never inside start().
+    if (stopping || m_ended || t->cancelled)
+        m_unstarted.emplace_back(t, URLError::Cancelled);
+    else if (!m_multi || !setUp(*t))
+        m_unstarted.emplace_back(t, URLError::Unknown);
+}
+
+void CurlTransport::Engine::adoptIncoming()
+{
+    std::vector<std::shared_ptr<CurlTransfer>> incoming;
+    {
+        std::lock_guard lock(m_mutex);
+        incoming.swap(m_incoming);
+    }
+    for (auto& t : incoming)
+        adopt(t);
 }
 
 void CurlTransport::Engine::drop(const std::shared_ptr<CurlTransfer>& t, URLError code)
@@ -467,73 +601,106 @@ void CurlTransport::Engine::finish(const std::shared_ptr<CurlTransfer>& t, CURLc
     t->complete(std::move(answer));
 }
 
-void CurlTransport::Engine::run()
+void CurlTransport::Engine::collectMessages()
 {
-    for (;;) {
-        std::vector<std::shared_ptr<CurlTransfer>> incoming;
-        bool stopping = false;
-        {
-            std::lock_guard lock(m_mutex);
-            incoming.swap(m_incoming);
-            stopping = m_stopping;
-        }
-        for (auto& t : incoming) {
-            if (stopping || t->cancelled) {
-                t->complete(urlError(URLError::Cancelled));
-                continue;
-            }
-            m_running.push_back(t);
-            if (!setUp(*t))
-                drop(t, URLError::Unknown);
-        }
-        if (stopping) {
-            auto running = m_running;
-            for (auto& t : running)
-                drop(t, URLError::Cancelled);
-            return;
-        }
-
-        auto now = SteadyClock::now();
-        std::optional<SteadyClock::time_point> nextDeadline;
-        for (auto& t : std::vector(m_running)) {
-            if (t->cancelled)
-                drop(t, URLError::Cancelled);
-            else if (t->deadline() <= now)
-                drop(t, URLError::TimedOut);
-            else
-                nextDeadline = std::min(nextDeadline.value_or(SteadyClock::time_point::max()), t->deadline());
-        }
-
-        int stillRunning = 0;
-        curl_multi_perform(m_multi, &stillRunning);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
-            if (message->msg != CURLMSG_DONE)
-                continue;
-            CurlTransfer* raw = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
-            CURLcode code = message->data.result;
-            auto it = std::find_if(m_running.begin(), m_running.end(), [&](auto& p) { return p.get() == raw; });
-            if (it != m_running.end()) {
-                auto t = *it;
-                finish(t, code);
-            }
-        }
-
-        // Until a socket is ready, libcurl's own timer, the nearest silence deadline or a wake (a new
-        // call, a cancel, stop); with nothing running, as long as it takes: an idle transport
-        // never wakes by itself. (The silence of a connection is checked at least every second
-        // while calls run, as progress moves each deadline.)
-        long waitMs = std::numeric_limits<int>::max();
-        long curlMs = -1;
-        if (curl_multi_timeout(m_multi, &curlMs) == CURLM_OK && curlMs >= 0)
-            waitMs = std::min(waitMs, curlMs);
-        if (nextDeadline) {
-            auto untilDeadline = std::chrono::duration_cast<std::chrono::milliseconds>(*nextDeadline - SteadyClock::now()).count() + 1;
-            waitMs = std::min<long>(waitMs, std::clamp<long long>(untilDeadline, 0, 1000));
-        }
-        curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        CurlTransfer* raw = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
+        auto it = std::find_if(m_running.begin(), m_running.end(), [&](auto& p) { return p.get() == raw; });
+        if (it != m_running.end())
+            m_collected.emplace_back(*it, message->data.result);
     }
+}
+
+void CurlTransport::Engine::finishCollected()
+{
+    for (auto& [t, code] : std::exchange(m_collected, {})) {
+        if (std::find(m_running.begin(), m_running.end(), t) != m_running.end())
+            finish(t, code);
+    }
+}
+
+void CurlTransport::Engine::kick()
+{
+    if (m_ended || !m_multi || !m_curlDue || *m_curlDue > SteadyClock::now())
+        return;
+    m_curlDue.reset();
+    int running = 0;
+    curl_multi_socket_action(m_multi, CURL_SOCKET_TIMEOUT, 0, &running);
+    collectMessages();
+}
+
+std::optional<RunLoopSource::Instant> CurlTransport::Engine::prepare(std::vector<Descriptor>& descriptors)
+{
+    if (m_ended)
+        return std::nullopt;
+    adoptIncoming();
+    for (const auto& [socket, events] : m_sockets)
+        descriptors.push_back({ static_cast<int>(socket), events, 0 });
+    // libcurl's own timer, and the nearest silence deadline of a call (a cancelled call is due now).
+    std::optional<Instant> due = m_curlDue;
+    if (!m_unstarted.empty() || !m_collected.empty())
+        due = SteadyClock::now();
+    for (const auto& t : m_running) {
+        Instant d = t->cancelled ? SteadyClock::now() : t->deadline();
+        due = due ? std::min(*due, d) : d;
+    }
+    return due;
+}
+
+void CurlTransport::Engine::dispatch(std::span<const Descriptor> descriptors)
+{
+    if (m_ended)
+        return;
+    for (auto& [t, error] : std::exchange(m_unstarted, {}))
+        drop(t, error);
+    if (!m_multi)
+        return;
+    finishCollected();
+    int running = 0;
+    for (const auto& d : descriptors) {
+        if (!d.ready)
+            continue;
+        int events = 0;
+        if (d.ready & (POLLIN | POLLHUP))
+            events |= CURL_CSELECT_IN;
+        if (d.ready & POLLOUT)
+            events |= CURL_CSELECT_OUT;
+        if (d.ready & (POLLERR | POLLNVAL))
+            events |= CURL_CSELECT_ERR;
+        curl_multi_socket_action(m_multi, static_cast<curl_socket_t>(d.fd), events, &running);
+        readMessages();
+    }
+    auto now = SteadyClock::now();
+    if (m_curlDue && *m_curlDue <= now) {
+        // libcurl may set its next timer while it runs.
+        m_curlDue.reset();
+        curl_multi_socket_action(m_multi, CURL_SOCKET_TIMEOUT, 0, &running);
+        readMessages();
+    }
+    now = SteadyClock::now();
+    for (auto& t : std::vector(m_running)) {
+        if (t->cancelled)
+            drop(t, URLError::Cancelled);
+        else if (t->deadline() <= now)
+            drop(t, URLError::TimedOut);
+    }
+}
+
+void CurlTransport::Engine::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    adoptIncoming();
+    m_unstarted.clear();
+    m_collected.clear();
+    for (auto& t : std::vector(m_running))
+        drop(t, URLError::Cancelled);
+    RunLoop::main().removeSource(this);
 }
 
 std::shared_ptr<CurlTransport> CurlTransport::shared()
@@ -552,16 +719,12 @@ std::shared_ptr<CurlTransport> CurlTransport::create()
 CurlTransport::CurlTransport()
     : m_engine(std::make_shared<Engine>())
 {
-    m_thread = std::thread([engine = m_engine] { engine->run(); });
+    RunLoop::main().addSource(m_engine);
 }
 
 CurlTransport::~CurlTransport()
 {
     m_engine->stop();
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach();
-    else
-        m_thread.join();
 }
 
 std::shared_ptr<TransportTask> CurlTransport::start(HttpRequest request, Callbacks callbacks)

@@ -3,12 +3,15 @@
 #include "kit/net/HttpTransport.h"
 
 #include <memory>
-#include <thread>
 
 namespace kit {
 
-// The transport over libcurl: one multi handle driven by one network thread, so every call of the
-// transport shares its connections, DNS cache and TLS sessions. Callbacks run on that thread.
+// The transport over libcurl: one multi handle, so every call of the transport shares its
+// connections, DNS cache and TLS sessions. It has no thread of its own: the multi handle is a source
+// of the main run loop (RunLoopSource), so the main thread's waits (the window host's among them)
+// watch its sockets and timers with everything else, and the callbacks run on the main thread as
+// the answer arrives. A call started on the main thread goes out from the next wait; one started
+// on another thread is handed to the main thread first.
 //
 // Certificates are verified (libcurl's defaults, never turned off). Redirects are followed to https,
 // and to plain http only from one loopback address to another (-1022 for other plain http, -1002
@@ -22,7 +25,7 @@ public:
     // The process's transport, made on first use and never destroyed.
     static std::shared_ptr<CurlTransport> shared();
     static std::shared_ptr<CurlTransport> create();
-    // Stops the network thread; calls still running complete with -999.
+    // Calls still running complete with -999 (on the main thread).
     ~CurlTransport() override;
 
     std::shared_ptr<TransportTask> start(HttpRequest request, Callbacks callbacks) override;
@@ -32,9 +35,8 @@ public:
 private:
     CurlTransport();
 
-    // Shared with the network thread, which may outlive this object by the time it takes to stop.
+    // Shared with the main run loop, which holds it as a source until it has stopped.
     std::shared_ptr<Engine> m_engine;
-    std::thread m_thread;
 };
 
 }

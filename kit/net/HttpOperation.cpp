@@ -161,10 +161,10 @@ void HttpOperation::transportDidComplete(Result<HttpAnswer> result)
         postFinish(std::nullopt, urlError(URLError::Cancelled));
         return;
     }
-    // A small answer is read here, on the transport's thread: the hand-overs to the decoding queue
-    // and back would cost more than the reading. (A transport that answers on the main thread, as
-    // test transports do, still leaves decoding to the queue: the main thread never decodes.)
-    const bool small = body->size() <= decoder->inlineDecodingLimit() && !RunLoop::isMainThread();
+    // A small answer is read here, where it arrived (the main thread, for the libcurl transport and
+    // the test transports): its reading takes far less than a frame, and less than the hand-overs
+    // to the decoding queue and back would. A larger one goes to the decoding queue.
+    const bool small = body->size() <= decoder->inlineDecodingLimit();
     // The decoder is handed back to the main thread with the outcome, so that it (often the request
     // object of the call) is never released away from it.
     auto decode = [self = shared_from_this(), decoder = std::move(decoder), response = std::move(response), body]() mutable {

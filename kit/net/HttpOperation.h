@@ -18,9 +18,10 @@ class HttpResponseDecoder;
 // One call of the HTTP client: made for one request, started once, finished once.
 //
 // Threads: start() and the handlers belong to the main thread; cancel() may come from any thread.
-// The transport reports on its own thread, the decoder runs on the client's concurrent decoding
-// queue (or, for an answer within its inlineDecodingLimit(), on the transport's thread), and the
-// handlers are posted to the main run loop after whatever the decoder posted there.
+// The transport reports on its own thread (the main thread, for the libcurl transport), the
+// decoder runs right there for an answer within its inlineDecodingLimit(), or on the client's
+// concurrent decoding queue for a larger one, and the handlers are posted to the main run loop
+// after whatever the decoder posted there.
 // Exactly one of the success and failure handlers runs, once; they are released right after, so
 // what they capture lives no longer than the call.
 class HttpOperation : public std::enable_shared_from_this<HttpOperation> {

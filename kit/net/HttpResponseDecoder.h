@@ -12,11 +12,11 @@
 namespace kit {
 
 // Turns the answer of a call into the object its success handler gets, or into an error. The HTTP
-// client runs it on its concurrent decoding queue, or, for an answer no longer than the decoder's
-// inlineDecodingLimit() that arrives on the transport's own thread, right there, which spares two
-// thread hand-overs (never on the main thread); so several answers may be decoded at once: a decoder changes no shared
-// state there, and sends whatever must change on the main thread with RunLoop::main().post();
-// that work runs before the call's handlers.
+// client runs it where the answer arrives (the main thread, for the libcurl transport) when the
+// answer is no longer than the decoder's inlineDecodingLimit(), which spares two thread
+// hand-overs, and on its concurrent decoding queue otherwise; so several answers may be decoded at
+// once: a decoder changes no shared state there, and sends whatever must change on the main
+// thread with RunLoop::main().post(); that work runs before the call's handlers.
 //
 // The base decoder accepts statuses 200 to 299 and any content type; its object is the body (Bytes).
 class HttpResponseDecoder {
@@ -25,8 +25,8 @@ public:
 
     virtual Result<std::any> responseObjectForResponse(const HttpResponse& response, const Bytes& data);
     // The longest body (bytes) decoded where it arrives; 0 (the base decoder's): every answer goes
-    // to the decoding queue. A decoder sets it for answers it reads in far less time than the
-    // hand-overs to and from the queue take.
+    // to the decoding queue. A decoder sets it for answers it reads in far less time than a frame
+    // and than the hand-overs to and from the queue take.
     virtual size_t inlineDecodingLimit() const { return 0; }
 
     // The error for an answer whose status or content type is not accepted, or none. A status

@@ -32,10 +32,12 @@ class HttpTransport {
 public:
     struct Callbacks {
         // Bytes of the body received so far and the length the server announced (-1 when unknown).
-        // Called on the transport's own thread, any number of times, before the completion.
+        // Called on the transport's own thread (the main thread for the libcurl transport), any
+        // number of times, before the completion.
         std::function<void(int64_t received, int64_t expected)> progress;
         // The answer, or a URL-loading error (domain URLErrorDomain). Called exactly once, on the
-        // transport's own thread, never from inside start().
+        // transport's own thread (the main thread for the libcurl transport), never from inside
+        // start().
         std::function<void(Result<HttpAnswer>)> completion;
     };
 

@@ -35,10 +35,10 @@ public:
     JsonDocumentDecoding decodeJsonDocument(const HttpResponse& response, const Bytes& data) const;
 
     Result<std::any> responseObjectForResponse(const HttpResponse& response, const Bytes& data) override;
-    // Answers up to 32 KB are read where they arrive: their reading takes well under the two thread
-    // hand-overs of the decoding queue. Larger ones (the live feed) keep the queue, so the
-    // transport never stalls on them.
-    static constexpr size_t InlineDecodingLimit = 32 * 1024;
+    // Answers up to 64 KB are read where they arrive (on the main thread): their reading takes tens
+    // of microseconds, far under a frame and under the two thread hand-overs of the decoding
+    // queue. Larger ones (the live feed) keep the queue, so the main thread never stalls on them.
+    static constexpr size_t InlineDecodingLimit = 64 * 1024;
     size_t inlineDecodingLimit() const override { return InlineDecodingLimit; }
 };
 

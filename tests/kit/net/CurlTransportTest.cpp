@@ -13,8 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 using namespace kit;
 
@@ -366,11 +369,11 @@ TEST_F(CurlTransportTest, StatusOutsideTheAcceptedRangeFailsWithTheBodyKept)
     EXPECT_EQ(toString(op->responseData()), R"({"result":"failure","status":404})");
 }
 
-// A small JSON answer is read where it arrives, on the network thread (neither the main thread nor
-// the decoding queue), and a large one on the decoding queue; either way the handler runs on the
-// main thread after what the decoder posted there. Calls one after another reuse the transport's
-// easy handles and connection and each gets its own answer.
-TEST_F(CurlTransportTest, SmallAnswersAreReadOnTheNetworkThreadLargeOnesOnTheDecodingQueue)
+// The transport has no thread of its own: a small JSON answer is read where it arrives, on the main
+// thread, in the wait that saw it come, and a large one on the decoding queue; either way the
+// handler runs on the main thread after what the decoder posted there. Calls one after another
+// reuse the transport's easy handles and connection and each gets its own answer.
+TEST_F(CurlTransportTest, SmallAnswersAreReadOnTheMainThreadLargeOnesOnTheDecodingQueue)
 {
     struct Where {
         bool main = false;
@@ -407,12 +410,50 @@ TEST_F(CurlTransportTest, SmallAnswersAreReadOnTheNetworkThreadLargeOnesOnTheDec
                 },
                 nullptr);
             ASSERT_TRUE(finish(op)) << c.size;
-            EXPECT_FALSE(decoder->where->main) << c.size;
+            EXPECT_EQ(decoder->where->main, !c.onQueue) << c.size;
             EXPECT_EQ(decoder->where->queue, c.onQueue) << c.size;
             EXPECT_EQ(length, c.size);
             EXPECT_EQ(*log, (std::vector<std::string> { "decoder's main-thread step", "success handler" })) << c.size;
         }
     }
+}
+
+// The transport works on the main thread whichever thread a call comes from: a call started on
+// another thread is answered there, and one cancelled from another thread ends with -999 only.
+TEST_F(CurlTransportTest, CallsStartedOrCancelledOnOtherThreadsAreAnsweredOnTheMainThread)
+{
+    struct Completion {
+        std::atomic<int> completions = 0;
+        std::atomic<bool> onMain = true;
+        std::optional<Result<HttpAnswer>> result; // main thread
+    };
+    auto call = [&](const std::string& path, const std::shared_ptr<Completion>& completion) {
+        auto request = plain->requestWithMethod("GET", path, {});
+        HttpTransport::Callbacks callbacks;
+        callbacks.completion = [completion](Result<HttpAnswer> result) {
+            completion->onMain = completion->onMain && RunLoop::isMainThread();
+            completion->result = std::move(result);
+            ++completion->completions;
+        };
+        return transport->start(std::move(request), std::move(callbacks));
+    };
+
+    auto answered = std::make_shared<Completion>();
+    std::thread([&] { call("echo?i=5", answered); }).join();
+    ASSERT_TRUE(runUntil([&] { return answered->completions > 0; }, 20));
+    EXPECT_TRUE(answered->onMain);
+    ASSERT_TRUE(answered->result->ok());
+    EXPECT_EQ(toString(answered->result->value().body), "echo 5");
+
+    auto cancelled = std::make_shared<Completion>();
+    auto task = call("held", cancelled);
+    std::thread([&] { task->cancel(); }).join();
+    ASSERT_TRUE(runUntil([&] { return cancelled->completions > 0; }, 20));
+    release();
+    EXPECT_EQ(cancelled->completions, 1);
+    EXPECT_TRUE(cancelled->onMain);
+    ASSERT_FALSE(cancelled->result->ok());
+    EXPECT_TRUE(cancelled->result->error().isCancelled());
 }
 
 }

@@ -92,21 +92,31 @@ TEST_F(HttpClientTest, PostSendsFormBodyAndMultipartSendsTextPartsThenTheFile)
     EXPECT_EQ(call.bodyText(), expected);
 }
 
-TEST_F(HttpClientTest, DecoderRunsOffTheMainThreadAndItsMainThreadWorkRunsBeforeTheHandler)
+// An answer within the decoder's inline limit is decoded where it arrived (the scripted transport
+// answers on the main thread, as the libcurl transport does), a larger one on the decoding queue;
+// either way the decoder's main-thread work runs before the handler.
+TEST_F(HttpClientTest, SmallAnswersAreDecodedWhereTheyArriveLargeOnesOffTheMainThread)
 {
-    auto decoder = std::make_shared<RecordingDecoder>();
-    auto copy = client->copy();
-    copy->setResponseDecoder(decoder);
-    transport->on("score", ScriptedTransport::Answer::json(R"({"result":"ok"})"));
-    auto log = decoder->log;
-    auto op = copy->GET(
-        "v1/score", {}, [log](auto&, auto&) { log->push_back("success handler"); }, nullptr);
-    ASSERT_TRUE(finish(op));
-    EXPECT_FALSE(decoder->onMainThread);
-    EXPECT_EQ(*log, (std::vector<std::string> { "decoder's main-thread step", "success handler" }));
-    // The copy has its own decoder; the base client keeps the JSON decoder and shares the transport.
-    EXPECT_NE(client->responseDecoder(), copy->responseDecoder());
-    EXPECT_EQ(client->transport(), copy->transport());
+    const struct {
+        size_t filler;
+        bool onMain;
+    } cases[] = { { 10, true }, { JsonResponseDecoder::InlineDecodingLimit, false } };
+    for (const auto& c : cases) {
+        auto decoder = std::make_shared<RecordingDecoder>();
+        auto copy = client->copy();
+        copy->setResponseDecoder(decoder);
+        transport->on("score", ScriptedTransport::Answer::json(R"({"result":"ok","filler":")" + std::string(c.filler, 'x') + R"("})"));
+        auto log = decoder->log;
+        auto op = copy->GET(
+            "v1/score", {}, [log](auto&, auto&) { log->push_back("success handler"); }, nullptr);
+        ASSERT_TRUE(finish(op)) << c.filler;
+        EXPECT_EQ(decoder->onMainThread, c.onMain) << c.filler;
+        EXPECT_EQ(*log, (std::vector<std::string> { "decoder's main-thread step", "success handler" })) << c.filler;
+        // The copy has its own decoder; the base client keeps the JSON decoder and shares the
+        // transport.
+        EXPECT_NE(client->responseDecoder(), copy->responseDecoder());
+        EXPECT_EQ(client->transport(), copy->transport());
+    }
 }
 
 TEST_F(HttpClientTest, FailuresReachTheFailureHandler)
@@ -154,7 +164,8 @@ TEST_F(HttpClientTest, CancelReportsMinus999OnceWhetherTheAnswerCameOrNot)
         EXPECT_TRUE(transport->lastCall().cancelled);
     }
 
-    // Cancelled while the answer is being decoded: still only -999.
+    // Cancelled while the answer is being decoded (off the main thread: it is longer than what is
+    // decoded where it arrives): still only -999.
     struct HeldDecoder : JsonResponseDecoder {
         Result<std::any> responseObjectForResponse(const HttpResponse& response, const Bytes& data) override
         {
@@ -167,7 +178,7 @@ TEST_F(HttpClientTest, CancelReportsMinus999OnceWhetherTheAnswerCameOrNot)
     auto decoder = std::make_shared<HeldDecoder>();
     auto copy = client->copy();
     copy->setResponseDecoder(decoder);
-    transport->on("fast", ScriptedTransport::Answer::json("{}"));
+    transport->on("fast", ScriptedTransport::Answer::json(R"({"filler":")" + std::string(JsonResponseDecoder::InlineDecodingLimit, 'x') + R"("})"));
     Outcome out;
     auto op = copy->GET("fast", {}, out.success(), out.failure());
     kit::RunLoop::main().runPending();

@@ -342,8 +342,9 @@ TEST_F(OperationsEndToEndTest, TheProfilePhotoArrivesAsTextPartsThenTheJPEGPart)
     upload->setImage(kit::Image::imageWithBitmap(std::move(bitmap), 0.5)); // 2048 x 1536 points
     Outcome out;
     out.send(*upload);
-    auto request = capture.request();
+    // The call goes out from the main thread's waits.
     ASSERT_TRUE(runUntil([&] { return out.calls() > 0; }));
+    auto request = capture.request();
 
     EXPECT_EQ(request.rfind("POST /v1/user/profile_photo HTTP/1.1\r\n", 0), 0u);
     EXPECT_NE(request.find("\r\nX-APP-TYPE: 1\r\n"), std::string::npos);
