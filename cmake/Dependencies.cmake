@@ -36,6 +36,6 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(KAXOLIN_BENCH)
   find_package(benchmark REQUIRED)
 endif()
-# The page engine of the in-app browser (WebKitGTK on GTK 3). Only kit/web/ includes it; kit links
-# it privately, so nothing above the platform layer sees GTK.
+# The page engine of the in-app browser (WebKitGTK on GTK 3). Only kit/web/module/ includes it, built
+# into a module of its own that kit opens on first use, so nothing else links or sees GTK.
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0)

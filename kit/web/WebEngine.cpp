@@ -2,21 +2,20 @@
 
 #include "kit/base/RunLoop.h"
 #include "kit/ui/Image.h"
+#include "kit/web/PageEngine.h"
 
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
-#include <atomic>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
-#include <future>
+#include <filesystem>
 #include <optional>
-#include <thread>
 
 namespace kit {
 
 namespace {
-
-const std::string ChannelName = "kxbridge";
 
 std::optional<bool>& enabledOverride()
 {
@@ -24,325 +23,50 @@ std::optional<bool>& enabledOverride()
     return value;
 }
 
-// The one thread on which GTK and WebKit live: it runs GLib's default main context for the rest of
-// the process. Started on first use; never stopped (it ends with the process). Null when GTK could
-// not open the display.
-class EngineThread {
-public:
-    static EngineThread* get()
-    {
-        static EngineThread* thread = start();
-        return thread;
-    }
-
-    // Queues work on the engine thread, in order.
-    void post(std::function<void()> work)
-    {
-        GSource* source = g_idle_source_new();
-        g_source_set_priority(source, G_PRIORITY_DEFAULT);
-        g_source_set_callback(
-            source,
-            [](gpointer data) -> gboolean {
-                (*static_cast<std::function<void()>*>(data))();
-                return G_SOURCE_REMOVE;
-            },
-            new std::function<void()>(std::move(work)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-        g_source_attach(source, g_main_context_default());
-        g_source_unref(source);
-    }
-
-private:
-    static EngineThread* start()
-    {
-        std::promise<bool> started;
-        auto result = started.get_future();
-        static GMainLoop* loop = nullptr;
-        static std::thread thread([&started] {
-            if (!gtk_init_check(nullptr, nullptr)) {
-                started.set_value(false);
-                return;
-            }
-            loop = g_main_loop_new(g_main_context_default(), FALSE);
-            started.set_value(true);
-            g_main_loop_run(loop);
-        });
-        bool ok = result.get();
-        // The engine thread ends before the process's static objects go: WebKit aborts when they
-        // are torn down under a running loop.
-        std::atexit([] {
-            if (loop) {
-                GMainLoop* running = loop;
-                EngineThread().post([running] { g_main_loop_quit(running); });
-            }
-            if (thread.joinable())
-                thread.join();
-        });
-        return ok ? new EngineThread : nullptr;
-    }
-};
-
-Error engineError(const GError* error)
+bool hasDisplay()
 {
-    if (error && error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED)
-        return Error::url(URLError::Cancelled);
-    return Error { URLErrorDomain, static_cast<long>(URLError::CannotConnectToHost), std::string(error ? error->message : "the page could not be loaded") };
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-// Straight RGBA from cairo's premultiplied native-endian ARGB.
-std::shared_ptr<const Image> imageFromSurface(cairo_surface_t* surface)
+// The folder of the running executable; empty when the system does not say.
+std::filesystem::path executableFolder()
 {
-    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
-        return nullptr;
-    cairo_surface_flush(surface);
-    int width = cairo_image_surface_get_width(surface);
-    int height = cairo_image_surface_get_height(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    if (!data || width <= 0 || height <= 0)
-        return nullptr;
-    Image::Bitmap bitmap { width, height, std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4) };
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-        uint8_t* out = &bitmap.rgba[static_cast<size_t>(y) * static_cast<size_t>(width) * 4];
-        for (int x = 0; x < width; ++x) {
-            uint32_t pixel = row[x];
-            unsigned a = pixel >> 24;
-            auto unmultiply = [a](unsigned c) { return static_cast<uint8_t>(a == 0 ? 0 : std::min(255u, (c * 255 + a / 2) / a)); };
-            out[x * 4] = unmultiply((pixel >> 16) & 0xFF);
-            out[x * 4 + 1] = unmultiply((pixel >> 8) & 0xFF);
-            out[x * 4 + 2] = unmultiply(pixel & 0xFF);
-            out[x * 4 + 3] = static_cast<uint8_t>(a);
-        }
-    }
-    return Image::imageWithBitmap(std::move(bitmap));
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return {};
+    path[length] = '\0';
+    return std::filesystem::path(path).parent_path();
 }
 
-}
-
-// Engine-thread state of one engine. Only the engine thread touches it, except `owner`, which is
-// set before the first event and only copied there (locked on the main thread).
-struct WebEngine::Impl : std::enable_shared_from_this<WebEngine::Impl> {
-    std::weak_ptr<WebEngine> owner;
-    GtkWidget* window = nullptr;
-    WebKitWebView* view = nullptr;
-    WebKitUserContentManager* content = nullptr;
-    uint64_t currentLoad = 0;
-    // The address of a load we started, whose navigation needs no question.
-    std::string expectedURI;
-    bool alive = true;
-
-    // Runs `work` on the main thread with the engine, unless it is gone by then.
-    template<typename Work>
-    void toMain(Work work)
-    {
-        RunLoop::main().post([weak = owner, work = std::move(work)]() mutable {
-            if (auto engine = weak.lock())
-                work(*engine);
-        });
-    }
-
-    void snapshotAfter(unsigned milliseconds)
-    {
-        auto* keep = new std::shared_ptr<Impl>(shared_from_this());
-        g_timeout_add_full(
-            G_PRIORITY_DEFAULT, milliseconds,
-            [](gpointer data) -> gboolean {
-                auto& self = *static_cast<std::shared_ptr<Impl>*>(data);
-                if (self->alive)
-                    self->snapshot();
-                return G_SOURCE_REMOVE;
-            },
-            keep, [](gpointer data) { delete static_cast<std::shared_ptr<Impl>*>(data); });
-    }
-
-    void snapshot()
-    {
-        auto* keep = new std::shared_ptr<Impl>(shared_from_this());
-        webkit_web_view_get_snapshot(
-            view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-            [](GObject* object, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<std::shared_ptr<Impl>> self(static_cast<std::shared_ptr<Impl>*>(data));
-                cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(object), result, nullptr);
-                if (!surface)
-                    return;
-                auto image = imageFromSurface(surface);
-                cairo_surface_destroy(surface);
-                if (image && (*self)->alive)
-                    (*self)->toMain([image](WebEngine& engine) {
-                        if (engine.m_client.didDrawPage)
-                            engine.m_client.didDrawPage(image);
-                    });
-            },
-            keep);
-    }
-
-    void loadURI(uint64_t load, const std::string& uri)
-    {
-        currentLoad = load;
-        expectedURI = uri;
-        webkit_web_view_load_uri(view, uri.c_str());
-    }
-
-    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
-    {
-        auto* self = static_cast<Impl*>(data);
-        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
-            return FALSE;
-        auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-        auto navigation = static_cast<Navigation>(std::clamp(static_cast<int>(webkit_navigation_action_get_navigation_type(action)), 0, 5));
-        bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
-        if (!newWindow && (webkit_navigation_action_is_redirect(action) || uri == self->expectedURI || uri == "about:blank")) {
-            if (uri == self->expectedURI)
-                self->expectedURI.clear();
-            webkit_policy_decision_use(decision);
-            return TRUE;
-        }
-        // Asked on the main thread. A page that wants a new window gets the address in this view
-        // instead, as a link.
-        if (newWindow) {
-            webkit_policy_decision_ignore(decision);
-            decision = nullptr;
-            navigation = Navigation::LinkClicked;
-        } else {
-            g_object_ref(decision);
-        }
-        // Answered exactly once: by the main thread's decision, or refused when that is dropped.
-        struct Pending {
-            std::shared_ptr<Impl> impl;
-            WebKitPolicyDecision* decision;
-            std::string uri;
-            std::atomic<bool> answered = false;
-            void answer(bool allow, uint64_t load)
-            {
-                if (answered.exchange(true))
-                    return;
-                EngineThread::get()->post([engine = impl, held = decision, address = uri, allow, load] {
-                    if (held) {
-                        if (allow && engine->alive) {
-                            engine->currentLoad = load;
-                            webkit_policy_decision_use(held);
-                        } else {
-                            webkit_policy_decision_ignore(held);
-                        }
-                        g_object_unref(held);
-                    } else if (allow && engine->alive) {
-                        engine->loadURI(load, address);
-                    }
-                });
+// The page engine's module, opened on first use and never closed (its engine thread runs until the
+// process ends). Null when it is not there or does not load; said once on the error output.
+PageEngine* pageEngine()
+{
+    static PageEngine* engine = []() -> PageEngine* {
+        std::filesystem::path folder = executableFolder();
+        std::string tried;
+        for (const auto& candidate : { folder / PageEngine::ModuleFileName, folder.parent_path() / PageEngine::ModuleFileName }) {
+            if (folder.empty())
+                break;
+            void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!module) {
+                const char* why = dlerror();
+                tried += std::string("\n  ") + (why ? why : candidate.string());
+                continue;
             }
-            ~Pending() { answer(false, 0); }
-        };
-        auto pending = std::make_shared<Pending>();
-        pending->impl = self->shared_from_this();
-        pending->decision = decision;
-        pending->uri = uri;
-        self->toMain([pending, uri, navigation](WebEngine& engine) {
-            if (!engine.m_client.decidePolicy)
-                return;
-            engine.m_client.decidePolicy(uri, navigation, [pending](bool allow, uint64_t load) { pending->answer(allow, load); });
-        });
-        return TRUE;
-    }
+            using EntryPoint = PageEngine* (*)();
+            if (auto entry = reinterpret_cast<EntryPoint>(dlsym(module, PageEngine::EntryPoint)))
+                return entry();
+            tried += "\n  " + candidate.string() + ": no entry point";
+        }
+        std::fprintf(stderr, "the page engine could not be loaded; web pages are not drawn:%s\n", tried.c_str());
+        return nullptr;
+    }();
+    return engine;
+}
 
-    static void loadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
-    {
-        auto* self = static_cast<Impl*>(data);
-        if (event != WEBKIT_LOAD_FINISHED)
-            return;
-        const char* title = webkit_web_view_get_title(view);
-        self->toMain([load = self->currentLoad, title = std::string(title ? title : "")](WebEngine& engine) {
-            if (engine.m_client.didFinish)
-                engine.m_client.didFinish(load, title);
-        });
-        self->snapshotAfter(30);
-        self->snapshotAfter(300);
-    }
-
-    static void titleChanged(WebKitWebView* view, GParamSpec*, gpointer data)
-    {
-        auto* self = static_cast<Impl*>(data);
-        const char* title = webkit_web_view_get_title(view);
-        self->toMain([load = self->currentLoad, title = std::string(title ? title : "")](WebEngine& engine) {
-            if (engine.m_client.didChangeTitle)
-                engine.m_client.didChangeTitle(load, title);
-        });
-    }
-
-    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data)
-    {
-        auto* self = static_cast<Impl*>(data);
-        // A load cut short by a newer one, or by stop, is the newer one's business.
-        bool cancelled = error && error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED;
-        bool interrupted = error && error->domain == WEBKIT_POLICY_ERROR && error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE;
-        if (!cancelled && !interrupted)
-            self->toMain([load = self->currentLoad, failure = engineError(error)](WebEngine& engine) {
-                if (engine.m_client.didFail)
-                    engine.m_client.didFail(load, failure);
-            });
-        return TRUE; // no engine error page
-    }
-
-    static void messageReceived(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
-    {
-        auto* self = static_cast<Impl*>(data);
-        JSCValue* value = webkit_javascript_result_get_js_value(result);
-        if (!jsc_value_is_string(value))
-            return;
-        char* text = jsc_value_to_string(value);
-        const char* uri = webkit_web_view_get_uri(self->view);
-        self->toMain([message = std::string(text), page = std::string(uri ? uri : "")](WebEngine& engine) {
-            if (engine.m_client.didReceiveMessage)
-                engine.m_client.didReceiveMessage(message, page);
-        });
-        g_free(text);
-    }
-
-    void build(Size size)
-    {
-        content = webkit_user_content_manager_new();
-        g_signal_connect(content, ("script-message-received::" + ChannelName).c_str(), G_CALLBACK(messageReceived), this);
-        webkit_user_content_manager_register_script_message_handler(content, ChannelName.c_str());
-        // A context of our own: the engine's default one is released by an exit handler on the
-        // process's main thread, which WebKit refuses (it belongs to the engine thread).
-        static WebKitWebContext* context = webkit_web_context_new_ephemeral();
-        view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
-        WebKitSettings* settings = webkit_web_view_get_settings(view);
-        webkit_settings_set_enable_developer_extras(settings, FALSE);
-        webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-        webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
-        webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-        g_signal_connect(view, "decide-policy", G_CALLBACK(decidePolicy), this);
-        g_signal_connect(view, "load-changed", G_CALLBACK(loadChanged), this);
-        g_signal_connect(view, "load-failed", G_CALLBACK(loadFailed), this);
-        g_signal_connect(view, "notify::title", G_CALLBACK(titleChanged), this);
-        window = gtk_offscreen_window_new();
-        gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-        resize(size);
-        gtk_widget_show_all(window);
-    }
-
-    void resize(Size size)
-    {
-        int width = std::max(1, static_cast<int>(size.width));
-        int height = std::max(1, static_cast<int>(size.height));
-        gtk_widget_set_size_request(GTK_WIDGET(view), width, height);
-        gtk_window_resize(GTK_WINDOW(window), width, height);
-    }
-
-    void destroy()
-    {
-        alive = false;
-        g_signal_handlers_disconnect_by_data(view, this);
-        g_signal_handlers_disconnect_by_data(content, this);
-        webkit_web_view_stop_loading(view);
-        gtk_widget_destroy(window);
-        g_object_unref(content);
-        view = nullptr;
-        window = nullptr;
-        content = nullptr;
-    }
-};
+}
 
 bool WebEngine::isEnabled()
 {
@@ -352,7 +76,7 @@ bool WebEngine::isEnabled()
         return false;
     if (const char* setting = std::getenv("KAXOLIN_WEB_ENGINE"); setting && std::string(setting) == "0")
         return false;
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    return hasDisplay();
 }
 
 void WebEngine::setEnabled(bool enabled)
@@ -362,68 +86,99 @@ void WebEngine::setEnabled(bool enabled)
 
 std::shared_ptr<WebEngine> WebEngine::create(Size size, Client client)
 {
-    if (!isEnabled() || !(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")))
+    if (!isEnabled() || !hasDisplay())
         return nullptr;
-    auto* thread = EngineThread::get();
-    if (!thread)
+    PageEngine* engine = pageEngine();
+    if (!engine)
         return nullptr;
-    auto engine = std::shared_ptr<WebEngine>(new WebEngine);
-    engine->m_client = std::move(client);
-    engine->m_impl = std::make_shared<Impl>();
-    engine->m_impl->owner = engine;
-    thread->post([impl = engine->m_impl, size] { impl->build(size); });
-    return engine;
+    auto made = std::shared_ptr<WebEngine>(new WebEngine);
+    made->m_client = std::move(client);
+    // The page's events come on the engine thread: each goes to the main run loop, where it is
+    // dropped once this object is gone.
+    std::weak_ptr<WebEngine> weak = made;
+    auto toMain = [weak](auto work) {
+        RunLoop::main().post([weak, work = std::move(work)]() mutable {
+            if (auto self = weak.lock())
+                work(*self);
+        });
+    };
+    PageEngine::Events events;
+    events.decidePolicy = [toMain](const std::string& url, int navigation, PageEngine::Decision decide) {
+        toMain([url, navigation, decide = std::move(decide)](WebEngine& self) {
+            if (self.m_client.decidePolicy)
+                self.m_client.decidePolicy(url, static_cast<Navigation>(navigation), decide);
+        });
+    };
+    events.didFinish = [toMain](uint64_t load, const std::string& title) {
+        toMain([load, title](WebEngine& self) {
+            if (self.m_client.didFinish)
+                self.m_client.didFinish(load, title);
+        });
+    };
+    events.didFail = [toMain](uint64_t load, bool cancelled, const std::string& message) {
+        Error failure = cancelled ? Error::url(URLError::Cancelled) : Error { URLErrorDomain, static_cast<long>(URLError::CannotConnectToHost), message };
+        toMain([load, failure](WebEngine& self) {
+            if (self.m_client.didFail)
+                self.m_client.didFail(load, failure);
+        });
+    };
+    events.didChangeTitle = [toMain](uint64_t load, const std::string& title) {
+        toMain([load, title](WebEngine& self) {
+            if (self.m_client.didChangeTitle)
+                self.m_client.didChangeTitle(load, title);
+        });
+    };
+    events.didReceiveMessage = [toMain](const std::string& message, const std::string& pageURL) {
+        toMain([message, pageURL](WebEngine& self) {
+            if (self.m_client.didReceiveMessage)
+                self.m_client.didReceiveMessage(message, pageURL);
+        });
+    };
+    events.didDrawPage = [toMain](int width, int height, std::vector<uint8_t> rgba) {
+        std::shared_ptr<const Image> image = Image::imageWithBitmap(Image::Bitmap { width, height, std::move(rgba) });
+        if (!image)
+            return;
+        toMain([image](WebEngine& self) {
+            if (self.m_client.didDrawPage)
+                self.m_client.didDrawPage(image);
+        });
+    };
+    made->m_page = engine->openPage(static_cast<int>(size.width), static_cast<int>(size.height), std::move(events));
+    if (!made->m_page)
+        return nullptr;
+    return made;
 }
 
-WebEngine::~WebEngine()
-{
-    if (auto* thread = EngineThread::get())
-        thread->post([impl = m_impl] { impl->destroy(); });
-}
+WebEngine::~WebEngine() = default;
 
 void WebEngine::loadHTML(uint64_t load, const std::string& html, const std::string& baseURL)
 {
-    EngineThread::get()->post([impl = m_impl, load, html, baseURL] {
-        impl->currentLoad = load;
-        impl->expectedURI = baseURL;
-        webkit_web_view_load_html(impl->view, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
-    });
+    m_page->loadHTML(load, html, baseURL);
 }
 
 void WebEngine::loadURL(uint64_t load, const std::string& url)
 {
-    EngineThread::get()->post([impl = m_impl, load, url] { impl->loadURI(load, url); });
+    m_page->loadURL(load, url);
 }
 
 void WebEngine::stopLoading()
 {
-    EngineThread::get()->post([impl = m_impl] { webkit_web_view_stop_loading(impl->view); });
+    m_page->stopLoading();
 }
 
 void WebEngine::evaluateJavaScript(const std::string& script)
 {
-    EngineThread::get()->post([impl = m_impl, script] {
-        webkit_web_view_evaluate_javascript(impl->view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
-        impl->snapshotAfter(120);
-    });
+    m_page->evaluateJavaScript(script);
 }
 
 void WebEngine::addUserScript(const std::string& source)
 {
-    EngineThread::get()->post([impl = m_impl, source] {
-        WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-        webkit_user_content_manager_add_script(impl->content, script);
-        webkit_user_script_unref(script);
-    });
+    m_page->addUserScript(source);
 }
 
 void WebEngine::setSize(Size size)
 {
-    EngineThread::get()->post([impl = m_impl, size] {
-        impl->resize(size);
-        impl->snapshotAfter(120);
-    });
+    m_page->setSize(static_cast<int>(size.width), static_cast<int>(size.height));
 }
 
 void WebEngine::tap(Point point)
@@ -447,7 +202,8 @@ void WebEngine::scrollBy(double dy)
 
 const std::string& WebEngine::channelName() const
 {
-    return ChannelName;
+    static const std::string name = PageEngine::ChannelName;
+    return name;
 }
 
 }

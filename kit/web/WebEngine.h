@@ -2,6 +2,7 @@
 
 #include "kit/base/Error.h"
 #include "kit/ui/Geometry.h"
+#include "kit/web/PageEngine.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,11 +16,14 @@ class Image;
 // The page engine behind a WebView: WebKitGTK, run off screen (a GtkOffscreenWindow) on an engine
 // thread of its own, so that our window host and the headless snapshots stay as they are. The page
 // is drawn by the engine into pixels, which come back as a picture for our renderer; taps and
-// scrolls are forwarded into the page. Nothing of GTK shows in this header.
+// scrolls are forwarded into the page. Nothing of GTK shows in this header: WebKitGTK and GTK live
+// in the page engine's module (PageEngine.h), a shared library of its own that the first create()
+// loads, so a run that opens no page loads none of them.
 //
 // The engine runs only where there is a display (X11 or Wayland), and not in the test process
 // unless a test turns it on (tests that need it run under tests/on-display); elsewhere create()
-// gives null and the WebView keeps its page without drawing it.
+// gives null and the WebView keeps its page without drawing it. So does a missing module (said once
+// on the error output).
 //
 // Threads: every call and every callback on the main thread. The engine thread owns all GTK and
 // WebKit objects; calls are queued to it in order and its events are posted back to the main run
@@ -71,12 +75,11 @@ public:
     const std::string& channelName() const;
 
 private:
-    struct Impl;
     WebEngine() = default;
 
     Client m_client;
     uint64_t m_lastLoad = 0;
-    std::shared_ptr<Impl> m_impl; // lives on the engine thread; only handed to queued work
+    std::shared_ptr<PageEngine::Page> m_page; // the module's page; its work runs on the engine thread
 };
 
 }
