@@ -106,7 +106,7 @@ std::optional<std::string> AppHost::takePushToken(std::vector<std::string>& argu
     return std::nullopt;
 }
 
-int AppHost::run(const Options& options, std::ostream& out, std::ostream& err)
+std::shared_ptr<kit::Window> AppHost::launch(const Options& options)
 {
     kit::RunLoop::main().becomeMainThread();
     kit::Screen::mainScreen().setSize(options.viewer.size);
@@ -129,12 +129,17 @@ int AppHost::run(const Options& options, std::ostream& out, std::ostream& err)
         kit::RunLoop::main().post([token = *options.pushToken] { kit::Application::sharedApplication().deliverDeviceToken(token); });
     }
 
-    auto window = delegate->window();
+    return delegate->window();
+}
+
+int AppHost::run(const Options& options, std::ostream& out, std::ostream& err)
+{
+    auto window = launch(options);
     if (!window) {
         err << "the app built no window\n";
         return 1;
     }
     int status = options.viewer.headless ? runHeadless(options.viewer, *window, out, err) : runWindow(options.viewer, window, out, err);
-    application.terminate();
+    kit::Application::sharedApplication().terminate();
     return status;
 }

@@ -3,7 +3,12 @@
 #include "kit/base/Bytes.h"
 #include "kit/render/ViewerOptions.h"
 
+namespace kit {
+class Window;
+}
+
 #include <iosfwd>
+#include <memory>
 #include <optional>
 
 // Runs the whole app, as `kaxolin` without a --screen does: the main screen at the chosen phone
@@ -23,6 +28,10 @@ public:
 
     // Process exit status: 0 done, 1 failed.
     static int run(const Options&, std::ostream& out, std::ostream& err);
+    // The first part of run(): the main screen sized, the start-up wiring installed and the
+    // application launched; its window (null when it built none), not yet shown. For a host of
+    // one's own (the start-up benchmark).
+    static std::shared_ptr<kit::Window> launch(const Options&);
     // Reads "--push-token HEX" out of the arguments; an error text for a bad value.
     static std::optional<std::string> takePushToken(std::vector<std::string>& arguments, std::optional<kit::Bytes>& token);
 };
