@@ -12,6 +12,7 @@
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
+#include "service/models/LiveRaceRecords.h"
 #include "service/models/ResLiveBroadcastData.h"
 #include "service/requests/ReqClearLastVisitTime.h"
 #include "service/requests/ReqFavRace.h"
@@ -89,6 +90,7 @@ RaceRowOptions liveRowOptions(bool isLastRow)
 
 LiveBroadcastViewController::LiveBroadcastViewController()
     : BaseTableViewRefreshController(kit::TableViewStyle::Plain)
+    , m_keptRecords(std::make_shared<LiveRaceRecords>())
 {
 }
 
@@ -204,6 +206,7 @@ std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::loadLiveBroadca
 {
     auto request = std::make_shared<ReqLiveBroadcast>();
     request->setMt(std::move(mt));
+    request->setKeptRecords(m_keptRecords);
     return request->request(std::move(success), std::move(failure));
 }
 
@@ -304,24 +307,33 @@ void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
         }
     };
     index();
-    for (const auto& race : changed) {
+    // The ids of the changed matches not held yet (none for a match without an id), and which are.
+    std::vector<std::optional<std::string>> newIds(changed.size());
+    std::vector<char> isHeld(changed.size(), 0);
+    for (size_t k = 0; k < changed.size(); ++k) {
+        const auto& race = changed[k];
         auto id = race ? race->id() : std::nullopt;
         auto old = id ? firstById.find(*id) : firstById.end();
-        if (old == firstById.end())
+        if (old == firstById.end()) {
+            newIds[k] = std::move(id);
             continue;
-        const auto& heldRace = held[old->second];
+        }
+        isHeld[k] = 1;
+        auto& heldRace = held[old->second];
+        ++replaced;
+        // A row the update sent unchanged gave the record held already: nothing to compare.
+        if (heldRace == race)
+            continue;
         if (hostGoals(*race) > hostGoals(*heldRace))
             handOverGoal(*heldRace, *race, Side::Host);
         if (guestGoals(*race) > guestGoals(*heldRace))
             handOverGoal(*heldRace, *race, Side::Guest);
-        held[old->second] = race;
-        ++replaced;
+        heldRace = race;
     }
-    for (const auto& race : changed) {
-        if (!race)
-            continue;
-        auto id = race->id();
-        if (id && !firstById.emplace(*id, held.size()).second)
+    for (size_t k = 0; k < changed.size(); ++k) {
+        const auto& race = changed[k];
+        // A held match's id is taken, and so is the id of one appended before.
+        if (!race || isHeld[k] || (newIds[k] && !firstById.emplace(*newIds[k], held.size()).second))
             continue;
         held.push_back(race);
         ++appended;
@@ -538,6 +550,8 @@ void LiveBroadcastViewController::raceTableViewCellAddFavButtonClicked(RaceTable
     std::shared_ptr<ResRaceLive> race = *found;
     const bool previous = race->isFaved();
     race->setIsFaved(!previous);
+    // Changed here: the next answer reads its row anew, whatever the row says.
+    m_keptRecords->forget(race.get());
     cell.addFavButton()->setSelected(race->isFaved());
 
     std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class LiveRaceRecords;
 class ResLiveBroadcastData;
 class RaceTableViewCell;
 
@@ -123,6 +124,9 @@ private:
     void favouriteDidFail(const std::shared_ptr<ResRaceLive>&, bool previous, const RequestOutcome&);
     void showFavouriteOf(const ResRaceLive&);
 
+    // The rows last read, so that an update reads only the rows that changed (see
+    // LiveRaceRecords); a record the list changes (the star) is forgotten there.
+    std::shared_ptr<LiveRaceRecords> m_keptRecords;
     std::optional<Races> m_originalRaces;
     std::shared_ptr<RaceFilterByObject> m_raceFilterByObject;
     // The matches after the confirmed filter (before the quick filter).

@@ -133,13 +133,15 @@ void JsonValue::appendContent(std::string& out) const
     // hold a place in their tape), every other word as it is (a container's word holds its span
     // and count, a number's value is in the word after its type).
     const JsonValue* last = this + span();
+    out.reserve(out.size() + static_cast<size_t>(last - this) * sizeof(uint64_t) + 64);
     for (const JsonValue* at = this; at < last; ++at) {
         const char t = at->type();
         if (t == '"') {
             const std::string_view text = at->text();
             const uint32_t length = static_cast<uint32_t>(text.size());
-            out += t;
-            out.append(reinterpret_cast<const char*>(&length), sizeof length);
+            char head[5] = { t };
+            std::memcpy(head + 1, &length, sizeof length);
+            out.append(head, sizeof head);
             out += text;
         } else if (t == '}' || t == ']') {
             out += t;
@@ -155,6 +157,75 @@ void JsonValue::appendContent(std::string& out) const
             }
         }
     }
+}
+
+namespace {
+
+// Whether the `length` bytes at `a` and `b` are the same, eight at a time (the texts compared are
+// mostly short).
+inline bool sameBytes(const char* a, const char* b, size_t length)
+{
+    for (; length >= 8; a += 8, b += 8, length -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; length > 0; ++a, ++b, --length) {
+        if (*a != *b)
+            return false;
+    }
+    return true;
+}
+
+}
+
+bool JsonValue::hasContent(std::string_view content) const
+{
+    // appendContent's walk, each piece compared with the bytes at hand instead of appended.
+    const char* at = content.data();
+    const char* const end = at + content.size();
+    auto nextWord = [&](uint64_t word) {
+        if (end - at < 8)
+            return false;
+        uint64_t there;
+        std::memcpy(&there, at, sizeof there);
+        at += 8;
+        return there == word;
+    };
+    const JsonValue* last = this + span();
+    for (const JsonValue* word = this; word < last; ++word) {
+        const char t = word->type();
+        if (t == '"') {
+            const std::string_view text = word->text();
+            const uint32_t length = static_cast<uint32_t>(text.size());
+            uint32_t thereLength;
+            if (static_cast<size_t>(end - at) < 5 + text.size() || at[0] != t)
+                return false;
+            std::memcpy(&thereLength, at + 1, sizeof thereLength);
+            if (thereLength != length || !sameBytes(at + 5, text.data(), text.size()))
+                return false;
+            at += 5 + text.size();
+        } else if (t == '}' || t == ']') {
+            if (at == end || *at != t)
+                return false;
+            ++at;
+        } else if (t == 'x') {
+            if (!nextWord(word->m_word))
+                return false;
+            word += word->span() - 1;
+        } else {
+            if (!nextWord(word->m_word))
+                return false;
+            if (t == 'l' || t == 'u' || t == 'd') {
+                ++word;
+                if (!nextWord(word->m_word))
+                    return false;
+            }
+        }
+    }
+    return at == end;
 }
 
 namespace {

@@ -120,6 +120,9 @@ public:
     // texts and keys in order, children left out included as left out), from any document, and
     // different bytes for different values. For keeping what was read from a value by what it holds.
     void appendContent(std::string& out) const;
+    // Whether `content` is what appendContent() would append for this value, found without making
+    // it (a walk that stops at the first difference).
+    bool hasContent(std::string_view content) const;
 
     // For the readings that make documents:
     // The word layout. The top byte is the type: 'n' null, 't' true, 'f' false, 'l' a signed

@@ -3,12 +3,19 @@
 #include "service/models/BaseResponse.h"
 #include "service/models/ResRaceLive.h"
 
+class LiveRaceRecords;
+
 // An answer of the live score feed: the marker to send with the next poll, and its rows split into
 // running and finished matches. A row is finished when its "status" is the text "-1" or "全"; a
 // numeric status counts as running. Both lists exist when the answer has rows, and neither when it
 // has none.
 class ResLiveBroadcastData : public ResponseModel<ResLiveBroadcastData> {
 public:
+    using ResponseModel::initWithDictionary;
+    // The same, each row that did not change since the rows last read with `records` given the
+    // record read then (see LiveRaceRecords).
+    static std::shared_ptr<ResLiveBroadcastData> initWithDictionary(const kit::JsonValue& dictionary, LiveRaceRecords& records);
+
     const std::optional<std::string>& mt() const { return m_mt; }
     void setMt(std::optional<std::string> mt) { m_mt = std::move(mt); }
     const ModelList<ResRaceLive>& races() const { return m_races; }
@@ -25,4 +32,8 @@ protected:
     std::optional<std::string> m_mt;
     ModelList<ResRaceLive> m_races;
     ModelList<ResRaceLive> m_finishedRaces;
+
+private:
+    // While the rows are read with kept records.
+    LiveRaceRecords* m_records = nullptr;
 };

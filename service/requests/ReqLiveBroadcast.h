@@ -4,6 +4,8 @@
 #include "service/models/ResLiveBroadcastData.h"
 #include "service/requests/ModelRequestion.h"
 
+class LiveRaceRecords;
+
 // The live-score feed: every live match for the marker "0", or only what changed since the marker
 // of the previous answer.
 class ReqLiveBroadcast : public ModelRequestion<BaseGetRequestion, ResLiveBroadcastData> {
@@ -15,7 +17,14 @@ public:
     // The change marker of the previous answer; none for a full load.
     const std::optional<std::string>& mt() const { return m_mt; }
     void setMt(std::optional<std::string> mt) { m_mt = std::move(mt); }
+    // The rows the list read last: rows of the answer that did not change since keep their records.
+    // None: every row is read anew.
+    void setKeptRecords(std::shared_ptr<LiveRaceRecords> records) { m_records = std::move(records); }
+
+protected:
+    kit::Result<std::shared_ptr<ResLiveBroadcastData>> modelForAnswer(const kit::JsonValue& answer) override;
 
 private:
     std::optional<std::string> m_mt;
+    std::shared_ptr<LiveRaceRecords> m_records;
 };

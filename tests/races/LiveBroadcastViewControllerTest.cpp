@@ -270,6 +270,51 @@ TEST_F(LiveBroadcastViewControllerTest, AnUpdateReplacesAppendsAndRemovesAndFind
     EXPECT_EQ(shown(), "枫港");
 }
 
+// Most matches do not change from one update to the next: a match sent byte for byte as before
+// keeps its record and row as they are, one that changed is read anew (and its goal found), and one
+// whose star the user changed is read anew from what the service says, as if nothing were kept.
+TEST_F(LiveBroadcastViewControllerTest, AMatchSentUnchangedKeepsItsRecordAndTheOthersAreReadAnew)
+{
+    NetworkManager::manager().setSession(makeSession());
+    auto feed = [](std::string mt, int secondHostGoals) {
+        nlohmann::json rows = nlohmann::json::array();
+        for (int i = 1001; i <= 1003; ++i) {
+            std::string id = std::to_string(i);
+            rows.push_back({ { "id", id }, { "status", 50 }, { "host", { { "i", id + "h" }, { "n", "H" + id } } }, { "guest", { { "i", id + "g" }, { "n", "G" + id } } },
+                { "league", { { "i", "36" }, { "fn", "北岚超" } } }, { "rd", { { "hg", i == 1002 ? secondHostGoals : 0 }, { "gg", 0 } } } });
+        }
+        return Answer::json(nlohmann::json { { "result", "ok" }, { "mt", mt }, { "rs", rows } }.dump());
+    };
+    transport->on("score", feed("m1", 0));
+    open();
+    auto before = *list->originalRaces();
+    ASSERT_EQ(before.size(), 3u);
+
+    tick(feed("m2", 1));
+    auto after = *list->originalRaces();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0].get(), before[0].get());
+    EXPECT_NE(after[1].get(), before[1].get());
+    EXPECT_EQ(after[2].get(), before[2].get());
+    EXPECT_EQ(shown(), "H1001 H1002 H1003");
+    EXPECT_EQ(cellAt(0, 1)->hostScoreLabel()->text(), "1");
+    ASSERT_EQ(manager->goalFlashArray().size(), 1u);
+    EXPECT_EQ(manager->goalFlashArray()[0]->raceId(), "1002");
+
+    // The star of 1003, its call unanswered: the next update reads 1003 anew, as the service sends it.
+    transport->on("race/fav", Answer::silence());
+    ASSERT_TRUE(kit::ViewQuery::tap(*cellAt(0, 2)->addFavButton()));
+    EXPECT_TRUE(after[2]->isFaved());
+    tick(feed("m3", 1));
+    auto later = *list->originalRaces();
+    EXPECT_EQ(later[0].get(), before[0].get());
+    EXPECT_EQ(later[1].get(), after[1].get());
+    EXPECT_NE(later[2].get(), after[2].get());
+    EXPECT_FALSE(later[2]->isFaved());
+    EXPECT_FALSE(cellAt(0, 2)->addFavButton()->isSelected());
+    EXPECT_EQ(manager->goalFlashArray().size(), 1u);
+}
+
 TEST_F(LiveBroadcastViewControllerTest, AnAppendedMatchKeepsATableAtItsBottomThere)
 {
     useScreen({ 320, 480 });

@@ -1,11 +1,14 @@
 // The live score feed with its running and finished rows, and the hot matches.
 #include "kit/base/Localization.h"
+#include "service/models/LiveRaceRecords.h"
 #include "service/models/ResHotRacesList.h"
 #include "service/models/ResLiveBroadcastData.h"
 #include "service/models/ResPanKouLive.h"
 #include "tests/service/models/ModelFixture.h"
 
 #include <nlohmann/json.hpp>
+
+#include <map>
 
 namespace {
 
@@ -64,6 +67,71 @@ TEST_F(LiveFeedModelsTest, UnchangedOddsRecordsAreKept)
     EXPECT_NE(a.livePankou()->halfCornerHandicap(), "--");
     // Read as any record is.
     EXPECT_EQ(*d.livePankou(), *ResPanKouLive::initWithDictionary(fixture("live_score.json")["rs"][0]["ld"]["f"]));
+}
+
+// With a list's records, a row sent byte for byte as in the previous answer gets the record read
+// then (wherever it stands in the answer); a changed row, a row the previous answer did not send, a
+// record the list forgot, and every row read with another list's records are read anew, as without
+// records.
+TEST_F(LiveFeedModelsTest, RowsSentUnchangedKeepTheRecordsOfTheListsPreviousAnswer)
+{
+    LiveRaceRecords records;
+    // The records of an answer (running and finished) by match id.
+    auto read = [](const Json& answer, LiveRaceRecords& with) {
+        auto document = kit::JsonDocument::fromJson(answer);
+        auto feed = ResLiveBroadcastData::initWithDictionary(document.root(), with);
+        EXPECT_TRUE(feed);
+        std::map<std::string, std::shared_ptr<ResRaceLive>> byId;
+        for (const auto* list : { &feed->races(), &feed->finishedRaces() }) {
+            if (*list) {
+                for (const auto& race : **list)
+                    byId[race->id().value_or("?")] = race;
+            }
+        }
+        return byId;
+    };
+    // The fixture's rows, in order: A running, B and C finished, D and E running.
+    const std::string A = "5120733", B = "5120800", C = "5120801", D = "5120802", E = "5120803";
+    const Json answer = fixture("live_score.json");
+    auto first = read(answer, records);
+    auto plain = ResLiveBroadcastData::initWithDictionary(answer);
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_EQ(*first[A], *(*plain->races())[0]);
+
+    auto second = read(answer, records);
+    for (const auto& [id, race] : first)
+        EXPECT_EQ(second[id].get(), race.get()) << id;
+
+    Json changed = answer;
+    changed["rs"][0]["status"] = 77;
+    std::swap(changed["rs"][1], changed["rs"][2]);
+    auto third = read(changed, records);
+    EXPECT_NE(third[A].get(), second[A].get());
+    EXPECT_EQ(third[A]->status(), "77'");
+    for (const auto& id : { B, C, D, E })
+        EXPECT_EQ(third[id].get(), second[id].get()) << id;
+
+    records.forget(third[C].get());
+    Json some = changed;
+    some["rs"].erase(some["rs"].begin() + 3);
+    auto fourth = read(some, records);
+    EXPECT_EQ(fourth.count(D), 0u);
+    EXPECT_NE(fourth[C].get(), third[C].get());
+    EXPECT_EQ(*fourth[C], *third[C]);
+    for (const auto& id : { A, B, E })
+        EXPECT_EQ(fourth[id].get(), third[id].get()) << id;
+
+    // The row the last answer left out is read anew when it comes back.
+    auto fifth = read(changed, records);
+    EXPECT_NE(fifth[D].get(), third[D].get());
+    EXPECT_EQ(fifth[B].get(), fourth[B].get());
+
+    LiveRaceRecords another;
+    auto elsewhere = read(changed, another);
+    for (const auto& [id, race] : elsewhere) {
+        EXPECT_NE(race.get(), fifth[id].get()) << id;
+        EXPECT_EQ(*race, *fifth[id]) << id;
+    }
 }
 
 TEST_F(LiveFeedModelsTest, RowReadsTheShortKeysOverTheLongOnes)

@@ -1,0 +1,151 @@
+#include "service/models/LiveRaceRecords.h"
+
+#include "kit/base/JsonValue.h"
+#include "service/models/ResRaceLive.h"
+
+#include <cstring>
+#include <mutex>
+#include <string_view>
+
+namespace {
+
+// A row's content hashed eight bytes at a time (a row is several hundred bytes).
+uint64_t hashOf(std::string_view content)
+{
+    uint64_t h = content.size() * 0x9E3779B97F4A7C15ULL;
+    size_t at = 0;
+    for (; at + 8 <= content.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, content.data() + at, sizeof word);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 31;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, content.data() + at, content.size() - at);
+    h = (h ^ tail) * 0x94D049BB133111EBULL;
+    return h ^ (h >> 29);
+}
+
+}
+
+// The rows of one answer in the order read, each with its content (shared with the next answer's
+// rows where that sends the row unchanged) and its record. An index of them by content is made
+// only when a reading asks for it: an answer that sends its rows in the order of the one before
+// finds each where it stood.
+struct LiveRaceRecords::Rows {
+    struct Row {
+        std::shared_ptr<const std::string> content;
+        std::shared_ptr<ResRaceLive> record;
+    };
+    std::vector<Row> rows;
+
+    const Row* find(std::string_view content) const
+    {
+        std::call_once(m_indexed, [this] { index(); });
+        const size_t mask = m_slots.size() - 1;
+        const uint64_t hash = hashOf(content);
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            uint32_t slot = m_slots[at];
+            if (slot == 0)
+                return nullptr;
+            const Row& row = rows[slot - 1];
+            if (m_hashes[slot - 1] == hash && *row.content == content)
+                return &row;
+        }
+    }
+
+private:
+    void index() const
+    {
+        size_t size = 16;
+        while (size < rows.size() * 2)
+            size *= 2;
+        m_slots.assign(size, 0);
+        m_hashes.resize(rows.size());
+        const size_t mask = size - 1;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            m_hashes[i] = hashOf(*rows[i].content);
+            size_t at = m_hashes[i] & mask;
+            while (m_slots[at] != 0)
+                at = (at + 1) & mask;
+            m_slots[at] = static_cast<uint32_t>(i + 1);
+        }
+    }
+
+    mutable std::once_flag m_indexed;
+    // The hash of each row's content, and positions in `rows` plus one (0: free), a power of two at
+    // least twice as many as the rows.
+    mutable std::vector<uint64_t> m_hashes;
+    mutable std::vector<uint32_t> m_slots;
+};
+
+LiveRaceRecords::LiveRaceRecords() = default;
+LiveRaceRecords::~LiveRaceRecords() = default;
+
+LiveRaceRecords::Reading::Reading(LiveRaceRecords& records)
+    : m_records(records)
+    , m_read(std::make_shared<Rows>())
+{
+    std::lock_guard lock(records.m_mutex);
+    m_previous = records.m_rows;
+    if (m_previous)
+        m_read->rows.reserve(m_previous->rows.size());
+}
+
+LiveRaceRecords::Reading::~Reading()
+{
+    // Records forgotten meanwhile are not kept.
+    std::lock_guard lock(m_records.m_mutex);
+    if (!m_records.m_forgotten.empty()) {
+        std::erase_if(m_read->rows, [&](const Rows::Row& row) { return m_records.m_forgotten.count(row.record.get()) > 0; });
+        m_records.m_forgotten.clear();
+    }
+    m_records.m_rows = std::move(m_read);
+}
+
+std::shared_ptr<ResRaceLive> LiveRaceRecords::Reading::record(const kit::JsonValue& row)
+{
+    if (!row.isObject())
+        return nullptr;
+    // An answer mostly sends its rows in the order of the one before: the row that stood here then
+    // is compared first, without making this row's content. When it is the same match, changed,
+    // no other row of that answer can be this one.
+    const size_t position = m_read->rows.size();
+    bool sameMatchChanged = false;
+    if (m_previous && position < m_previous->rows.size()) {
+        const Rows::Row& there = m_previous->rows[position];
+        if (row.hasContent(*there.content)) {
+            m_read->rows.push_back(there);
+            return there.record;
+        }
+        const auto* id = row.find("id");
+        sameMatchChanged = id && id->isString() && there.record->id() == id->text();
+    }
+    auto content = std::make_shared<std::string>();
+    row.appendContent(*content);
+    if (!sameMatchChanged && m_previous && !m_previous->rows.empty()) {
+        if (const auto* before = m_previous->find(*content)) {
+            m_read->rows.push_back(*before);
+            return before->record;
+        }
+    }
+    auto record = ResRaceLive::initWithDictionary(row);
+    if (record)
+        m_read->rows.push_back({ std::move(content), record });
+    return record;
+}
+
+void LiveRaceRecords::forget(const ResRaceLive* record)
+{
+    if (!record)
+        return;
+    std::lock_guard lock(m_mutex);
+    m_forgotten.insert(record);
+    if (!m_rows)
+        return;
+    auto kept = std::make_shared<Rows>();
+    kept->rows = m_rows->rows;
+    std::erase_if(kept->rows, [&](const Rows::Row& row) { return row.record.get() == record; });
+    if (kept->rows.size() != m_rows->rows.size())
+        m_rows = std::move(kept);
+}
