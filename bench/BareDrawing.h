@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,15 @@ public:
 
     size_t orders() const { return m_orders.size(); }
 
+    // Lays a label of the tree out anew with `text`, as a program that shows a new text must: its
+    // later draws show it. (Labels laid out as they are drawn take their text from the tree then.)
+    void setText(const kit::Label& label, const kit::AttributedString& text)
+    {
+        auto found = m_labels.find(&label);
+        if (found != m_labels.end())
+            found->second->layout = found->second->layOut(text);
+    }
+
     // Draws the list moved down by `dy` pixels; with `only`, just the orders whose pixels meet that
     // box of pixels (clips and groups are always kept).
     void draw(cairo_t* cr, int dy = 0, const kit::Rect* only = nullptr) const
@@ -75,6 +85,11 @@ private:
         Paint,
         PushClip,
         PopClip,
+    };
+    // A label's layout, and how to lay out another text in its place.
+    struct LabelLayout {
+        std::function<std::shared_ptr<PangoLayout>(const kit::AttributedString&)> layOut;
+        std::shared_ptr<PangoLayout> layout;
     };
     struct Order {
         Kind kind = Kind::Paint;
@@ -292,8 +307,8 @@ private:
         PangoContext* context = m_context.get();
         const double width = runsOn ? kit::TextMeasurer::Unbounded : bounds.width();
         const kit::TextAlignment alignment = label.textAlignment();
-        auto layOut = [context, text, width, lines, alignment, ellipsize, bounds] {
-            auto handle = kit::PangoTextMeasurer::createLayout(context, text, width, lines, alignment);
+        auto layOutText = [context, width, lines, alignment, ellipsize, bounds](const kit::AttributedString& shown) {
+            auto handle = kit::PangoTextMeasurer::createLayout(context, shown, width, lines, alignment);
             std::shared_ptr<PangoLayout> layout(static_cast<PangoLayout*>(g_object_ref(handle.get())), g_object_unref);
             pango_layout_set_ellipsize(layout.get(), ellipsize);
             if (ellipsize != PANGO_ELLIPSIZE_NONE) {
@@ -304,6 +319,7 @@ private:
             }
             return layout;
         };
+        auto layOut = [layOutText, text] { return layOutText(text); };
         kit::Point origin { runsOn ? textRect.x() : bounds.x(), textRect.y() };
         auto show = [bounds, origin](cairo_t* cr, PangoLayout* layout) {
             cairo_save(cr);
@@ -317,7 +333,9 @@ private:
         if (m_texts == Texts::LaidOutEachTime) {
             paint(content, bounds, [layOut, show](cairo_t* cr, int) { show(cr, layOut().get()); });
         } else {
-            paint(content, bounds, [layout = layOut(), show](cairo_t* cr, int) { show(cr, layout.get()); });
+            auto laidOut = std::make_shared<LabelLayout>(LabelLayout { layOutText, layOut() });
+            m_labels[&label] = laidOut;
+            paint(content, bounds, [laidOut, show](cairo_t* cr, int) { show(cr, laidOut->layout.get()); });
         }
     }
 
@@ -353,6 +371,7 @@ private:
     kit::GObjectHandle<PangoContext> m_context;
     kit::ImagePainter m_painter;
     std::vector<Order> m_orders;
+    std::map<const kit::Label*, std::shared_ptr<LabelLayout>> m_labels;
 };
 
 // The share of pixels of two equally large pictures that differ by more than `tolerance` in any

@@ -5,9 +5,10 @@
 // once, texts laid out once). Two comparisons: the full frame against the bare full drawing (goal:
 // at most 1.3x), and the frame a window host draws when one score label changed (the label set,
 // the tree laid out, what changed found, only its box drawn and presented to the canvas, as
-// kit::FrameDrawer does for SdlHost) against the bare redraw of that box alone (the orders that
-// touch it, under its clip; goal: at most 2x). Thread CPU time. `--benchmark_filter=...` runs the
-// single Google Benchmark pieces instead.
+// kit::FrameDrawer does for SdlHost) against the bare redraw of that box alone with the new score
+// laid out, as any program showing a new text must (the orders that touch the box, under its clip;
+// goal: at most 2x). Thread CPU time. `--benchmark_filter=...` runs the single Google Benchmark
+// pieces instead.
 #include "bench/BareDrawing.h"
 #include "bench/SampleNames.h"
 #include "bench/SideBySide.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -198,8 +200,20 @@ int main(int argc, char** argv)
     auto area = changed.change();
     const kit::Rect box { double(area.x), double(area.y), double(area.width), double(area.height) };
     std::printf("\none changed score label: a damaged box of %dx%d pixels at (%d, %d)\n", area.width, area.height, area.x, area.y);
+    // The bare side shows the same new scores, each laid out as it comes (their attributed texts,
+    // as the label would give them, made once beforehand).
+    auto* bareScore = dynamic_cast<kit::Label*>(bare.window->subviews()[12]->subviews()[3].get());
+    std::vector<kit::AttributedString> scores;
+    for (int goals = 0; goals < 10; ++goals) {
+        bareScore->setText(std::to_string(goals) + " - 1");
+        scores.push_back(bareScore->attributedText());
+    }
+    int bareGoals = 0;
     benchsupport::SideBySide one("one changed label", benchsupport::Timing::ThreadCpu);
-    one.add("bare redraw of the damaged box", [&] { bare.draw(&box); });
+    one.add("bare: new score laid out, damaged box drawn", [&] {
+        bare.drawing.setText(*bareScore, scores[static_cast<size_t>(++bareGoals % 10)]);
+        bare.draw(&box);
+    });
     one.add("host frame: set, lay out, find damage, draw box", [&] { changed.change(); });
     one.run();
     std::printf("\n");
