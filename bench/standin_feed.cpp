@@ -2,9 +2,12 @@
 // matches being played, the full list) and the day list as fast as they can over loopback, once
 // asking for the bytes as they are and once, as the app's client does, accepting gzip. The
 // baseline is a plain cpp-httplib server answering a fixed body of the same size (the same
-// compressed bytes in the gzip runs) on the same thread pool. Prints calls per second of both and
-// their ratio.
-// Usage: bench_standin_feed [seconds per run, default 3]
+// compressed bytes in the gzip runs) on the same thread pool. Both servers run side by side and are
+// called in interleaved rounds (the order turning from round to round), so that a machine whose
+// load changes weighs on both alike. Prints calls per second of both and their ratio, as the median
+// and the spread (lowest and highest round) of the rounds.
+// Usage: bench_standin_feed [seconds per run and side, default 3]
+#include "bench/SideBySide.h"
 #include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
 #include "standin/core/Accounts.h"
@@ -71,26 +74,39 @@ Figures hammer(int port, const std::string& target, double seconds, const std::s
 
 // A plain cpp-httplib server answering `body` to every GET, set up as the stand-in's server is;
 // with `encoding` "gzip" the body is already compressed and goes out as it is.
-Figures baseline(const std::string& body, double seconds, const std::string& encoding)
-{
-    httplib::Server server;
-    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-    server.set_keep_alive_max_count(100000);
-    server.set_tcp_nodelay(true);
-    server.Get(".*", [&](const httplib::Request&, httplib::Response& response) {
-        if (encoding == "gzip")
-            response.set_header("Content-Encoding", "gzip");
-        response.set_content(body, "application/json; charset=utf-8");
-    });
-    int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    while (!server.is_running())
-        std::this_thread::yield();
-    auto figures = hammer(port, "/fixed", seconds, encoding);
-    server.stop();
-    thread.join();
-    return figures;
-}
+class PlainServer {
+public:
+    PlainServer(std::string body, std::string encoding)
+        : m_body(std::move(body))
+        , m_encoding(std::move(encoding))
+    {
+        m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+        m_server.set_keep_alive_max_count(100000);
+        m_server.set_tcp_nodelay(true);
+        m_server.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
+            if (m_encoding == "gzip")
+                response.set_header("Content-Encoding", "gzip");
+            response.set_content(m_body, "application/json; charset=utf-8");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::yield();
+    }
+    ~PlainServer()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+
+private:
+    std::string m_body;
+    std::string m_encoding;
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
 
 // The bytes of one answer as they travel.
 std::string fetch(int port, const std::string& target, const std::string& encoding)
@@ -101,12 +117,23 @@ std::string fetch(int port, const std::string& target, const std::string& encodi
     return reply ? reply->body : std::string();
 }
 
-void report(const char* name, const Figures& standin, const Figures& plain)
+// The rounds of one run: calls per second of both sides in each round.
+struct Rounds {
+    std::vector<double> standin;
+    std::vector<double> plain;
+    std::vector<double> ratios;
+    std::size_t bodyBytes = 0;
+    int failures = 0;
+};
+
+void report(const std::string& name, const Rounds& rounds)
 {
-    double ratio = plain.callsPerSecond > 0 ? standin.callsPerSecond / plain.callsPerSecond : 0;
-    std::printf("%-18s stand-in %8.0f calls/s   plain cpp-httplib %8.0f calls/s   ratio %.2f   body %zu bytes%s\n",
-        name, standin.callsPerSecond, plain.callsPerSecond, ratio, standin.bodyBytes,
-        standin.failures + plain.failures ? "   (with failed calls)" : "");
+    auto s = benchsupport::spreadOf(rounds.standin);
+    auto p = benchsupport::spreadOf(rounds.plain);
+    auto r = benchsupport::spreadOf(rounds.ratios);
+    std::printf("%-18s stand-in %8.0f calls/s [%.0f-%.0f]   plain cpp-httplib %8.0f calls/s [%.0f-%.0f]   ratio %.2f [%.2f-%.2f]   body %zu bytes%s\n",
+        name.c_str(), s.median, s.low, s.high, p.median, p.low, p.high, r.median, r.low, r.high, rounds.bodyBytes,
+        rounds.failures ? "   (with failed calls)" : "");
 }
 
 }
@@ -116,6 +143,8 @@ int main(int argc, char** argv)
     double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
     if (seconds <= 0)
         seconds = 3.0;
+    constexpr int RoundCount = 5;
+    const double perRound = seconds / RoundCount;
 
     standin::ServerOptions options;
     options.quiet = true;
@@ -137,29 +166,40 @@ int main(int argc, char** argv)
     std::string feedBody = fetch(port, feed, "identity");
     auto parsed = nlohmann::json::parse(feedBody, nullptr, false);
     std::size_t live = parsed.is_object() && parsed.contains("rs") ? parsed["rs"].size() : 0;
-    std::printf("live feed: %zu matches, %zu bytes; %d clients, %.1f s a run\n", live, feedBody.size(), Clients, seconds);
+    std::printf("live feed: %zu matches, %zu bytes; %d clients, %d interleaved rounds of %.2f s a side\n", live, feedBody.size(), Clients, RoundCount, perRound);
+    std::printf("load before: %s\n", benchsupport::loadAverage().c_str());
 
     struct Run {
         const char* name;
         std::string target;
         std::string encoding;
-        Figures standin;
-        std::string body;
     };
-    std::vector<Run> runs = { { "live feed", feed, "identity", {}, {} }, { "live feed", feed, "gzip", {}, {} },
-        { "day list", day, "identity", {}, {} }, { "day list", day, "gzip", {}, {} } };
-    for (auto& run : runs) {
-        run.body = fetch(port, run.target, run.encoding);
-        run.standin = hammer(port, run.target, seconds, run.encoding);
+    const Run runs[] = { { "live feed", feed, "identity" }, { "live feed", feed, "gzip" }, { "day list", day, "identity" }, { "day list", day, "gzip" } };
+    bool met = true;
+    for (const auto& run : runs) {
+        PlainServer plain(fetch(port, run.target, run.encoding), run.encoding);
+        Rounds rounds;
+        for (int round = 0; round < RoundCount; ++round) {
+            Figures standinFigures, plainFigures;
+            // The side that goes first turns from round to round.
+            if (round % 2 == 0) {
+                standinFigures = hammer(port, run.target, perRound, run.encoding);
+                plainFigures = hammer(plain.port(), "/fixed", perRound, run.encoding);
+            } else {
+                plainFigures = hammer(plain.port(), "/fixed", perRound, run.encoding);
+                standinFigures = hammer(port, run.target, perRound, run.encoding);
+            }
+            rounds.standin.push_back(standinFigures.callsPerSecond);
+            rounds.plain.push_back(plainFigures.callsPerSecond);
+            rounds.ratios.push_back(plainFigures.callsPerSecond > 0 ? standinFigures.callsPerSecond / plainFigures.callsPerSecond : 0);
+            rounds.bodyBytes = standinFigures.bodyBytes;
+            rounds.failures += standinFigures.failures + plainFigures.failures;
+        }
+        report(std::string(run.name) + (run.encoding == "gzip" ? " (gzip)" : ""), rounds);
+        met = met && benchsupport::spreadOf(rounds.standin).median >= 5000;
     }
     server.stop();
-
-    bool met = true;
-    for (auto& run : runs) {
-        std::string name = std::string(run.name) + (run.encoding == "gzip" ? " (gzip)" : "");
-        report(name.c_str(), run.standin, baseline(run.body, seconds, run.encoding));
-        met = met && run.standin.callsPerSecond >= 5000;
-    }
+    std::printf("load after: %s\n", benchsupport::loadAverage().c_str());
     std::printf("%s\n", met ? "every run at or above 5,000 calls/s" : "some run BELOW 5,000 calls/s");
     return 0;
 }
