@@ -28,7 +28,7 @@ constexpr double TitleGap = 15;
 constexpr double TextGap = 8;
 constexpr double GridGap = 12;
 constexpr double BottomMargin = 15;
-constexpr double NameFontSize = 13;
+constexpr double NewsBaseNameFontSize = 13;
 constexpr double TimeFontSize = 10;
 constexpr double TitleFontSize = 16;
 constexpr double DetailFontSize = 15;
@@ -63,7 +63,7 @@ kit::Size fittedSize(const kit::Label& label, double width)
 NewsBaseView::NewsBaseView(const kit::Rect& frame)
     : kit::View(frame)
     , m_photoImageView(std::make_shared<kit::ImageView>())
-    , m_nameLabel(makeLabel(FontAdditional::defaultBoldFontWithSize(NameFontSize), kit::Color::colorWithHexRGB(NameColor)))
+    , m_nameLabel(makeLabel(FontAdditional::defaultBoldFontWithSize(NewsBaseNameFontSize), kit::Color::colorWithHexRGB(NameColor)))
     , m_timeLabel(makeLabel(FontAdditional::defaultFontWithSize(TimeFontSize), ColorAdditional::textGrayColor()))
     , m_titleLabel(makeLabel(FontAdditional::defaultBoldFontWithSize(TitleFontSize), ColorAdditional::textBlackColor()))
     , m_detailLabel(makeLabel(FontAdditional::defaultFontWithSize(DetailFontSize), ColorAdditional::textBlackColor()))

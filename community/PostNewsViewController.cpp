@@ -24,10 +24,10 @@ namespace {
 
 constexpr kit::Rect DoneButtonFrame { 0, 0, 50, 44 };
 constexpr int32_t RightSide = 1;
-constexpr const char* TitleKey = "post_news";
-constexpr const char* DoneKey = "fabu";
+constexpr const char* PostNewsTitleKey = "post_news";
+constexpr const char* PostNewsDoneKey = "fabu";
 constexpr const char* NoContentKey = "submit_news_no_content";
-constexpr const char* SuccessKey = "submit_success1";
+constexpr const char* PostNewsSuccessKey = "submit_success1";
 
 // The text without the spaces, tabs and line breaks at its ends.
 std::string trimmed(const std::string& text)
@@ -60,11 +60,11 @@ void PostNewsViewController::loadView()
 void PostNewsViewController::viewDidLoad()
 {
     BaseHudViewController::viewDidLoad();
-    setTitle(kit::localizedString(TitleKey));
+    setTitle(kit::localizedString(PostNewsTitleKey));
     auto self = sharedAs<PostNewsViewController>();
     auto done = std::make_shared<NavigationBarButton>(DoneButtonFrame);
     done->setPostion(RightSide);
-    done->setTitle(kit::localizedString(DoneKey), kit::ControlStateNormal);
+    done->setTitle(kit::localizedString(PostNewsDoneKey), kit::ControlStateNormal);
     done->setEnabled(true);
     done->addTarget(self, KIT_ACTION(&PostNewsViewController::doneButtonClick), kit::ControlEventTouchUpInside);
     navigationItem().setRightBarButtonItem(std::make_shared<kit::BarButtonItem>(done));
@@ -107,7 +107,7 @@ void PostNewsViewController::didSend()
     kit::NotificationCenter::defaultCenter().post(NotificationRefreshNewsAdd, this);
     setHudHideDelay(SuccessNoticeDelay);
     std::weak_ptr<PostNewsViewController> weakSelf = sharedAs<PostNewsViewController>();
-    sharedHudWithErrorText(kit::localizedString(SuccessKey), [weakSelf] {
+    sharedHudWithErrorText(kit::localizedString(PostNewsSuccessKey), [weakSelf] {
         if (auto self = weakSelf.lock())
             self->navigationBackAction(nullptr);
     });

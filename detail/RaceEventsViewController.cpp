@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr const char* CellIdentifier = "RaceEventsTableViewCellReuseIdentifier";
-constexpr const char* EmptyImage = "race_events_empty";
+constexpr const char* RaceEventsCellIdentifier = "RaceEventsTableViewCellReuseIdentifier";
+constexpr const char* RaceEventsEmptyImage = "race_events_empty";
 constexpr const char* OddRowColor = "F1F3F4";
 constexpr double TextFontSize = 12;
 
@@ -51,8 +51,8 @@ void RaceEventsViewController::viewDidLoad()
     BaseTableViewController::viewDidLoad();
     auto& table = tableView();
     table.setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
-    table.registerClass(kit::TableView::CellFactory([](const std::string& id) { return std::make_shared<RaceEventTableViewCell>(kit::TableViewCellStyle::Subtitle, id); }), CellIdentifier);
-    m_emptyView = std::make_shared<RaceDetailTabEmptyView>(EmptyImage, "race_no_events");
+    table.registerClass(kit::TableView::CellFactory([](const std::string& id) { return std::make_shared<RaceEventTableViewCell>(kit::TableViewCellStyle::Subtitle, id); }), RaceEventsCellIdentifier);
+    m_emptyView = std::make_shared<RaceDetailTabEmptyView>(RaceEventsEmptyImage, "race_no_events");
     m_emptyView->setHidden(true);
     table.addSubview(m_emptyView);
 }
@@ -98,7 +98,7 @@ double RaceEventsViewController::heightForRowAtIndexPath(kit::TableView&, const 
 
 std::shared_ptr<kit::TableViewCell> RaceEventsViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier(CellIdentifier);
+    auto cell = table.dequeueReusableCellWithIdentifier(RaceEventsCellIdentifier);
     const auto& event = (*m_events)[static_cast<size_t>(indexPath.row)];
     auto* text = cell->textLabel();
     text->setText(event ? event->content() : std::nullopt);

@@ -15,11 +15,6 @@ namespace {
 
 constexpr const char* EmptyTitleKey = "temp_no_data";
 
-std::string leagueName(const ResRace& race)
-{
-    return race.league() ? race.league()->name().value_or("") : "";
-}
-
 }
 
 HotRacesViewController::HotRacesViewController()
@@ -161,7 +156,7 @@ void HotRacesViewController::didSelectRowAtIndexPath(kit::TableView& table, cons
     if (!race || !navigation)
         return;
     if (auto* opener = ScreenOpener<DetailOpener>::current())
-        opener->openRaceDetail(*navigation, leagueName(*race), race->id().value_or(""));
+        opener->openRaceDetail(*navigation, race->leagueName(), race->id().value_or(""));
 }
 
 void HotRacesViewController::hotRaceCellAddFavButtonClicked(HotRaceCell& cell)

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* TitleFormat = "%@（%lu%@）";
+constexpr const char* MultiButtonPanKouSelectTitleFormat = "%@（%lu%@）";
 
 }
 
@@ -22,7 +22,7 @@ void MultiButtonPanKouSelectView::setTextForButton(kit::Button& button, const En
         return;
     }
     const std::string shown = group.key == kit::localizedString("empty") ? kit::localizedString("filter_no_pankou") : group.key;
-    button.setTitle(kit::format(TitleFormat, { shown, static_cast<unsigned long>(group.races.size()), kit::localizedString("chang") }), kit::ControlStateNormal);
+    button.setTitle(kit::format(MultiButtonPanKouSelectTitleFormat, { shown, static_cast<unsigned long>(group.races.size()), kit::localizedString("chang") }), kit::ControlStateNormal);
     const auto& hidden = selectedArray();
     button.setSelected(std::find(hidden.begin(), hidden.end(), group.key) == hidden.end());
 }

@@ -25,7 +25,7 @@
 namespace {
 
 // Layout.
-constexpr double RowFontSize = 13;
+constexpr double PageDataTableRowFontSize = 13;
 constexpr double InitialFontSize = 11;
 constexpr double InitialCornerRadius = 7;
 constexpr const char* InitialTitleColor = "777778";
@@ -340,7 +340,7 @@ std::shared_ptr<kit::TableViewCell> PageDataTableViewController::cellForRowAtInd
         return cell;
     const auto& item = m_tableViewDataSource.at(static_cast<size_t>(indexPath.section)).at(static_cast<size_t>(indexPath.row));
     cell->textLabel()->setText(item->name().value_or(""));
-    cell->textLabel()->setFont(FontAdditional::defaultFontWithSize(RowFontSize));
+    cell->textLabel()->setFont(FontAdditional::defaultFontWithSize(PageDataTableRowFontSize));
     cell->textLabel()->setTextColor(ColorAdditional::textBlackColor());
     return cell;
 }

@@ -16,10 +16,10 @@
 namespace {
 
 constexpr double LineFontSize = 12;
-constexpr double NameFontSize = 11;
+constexpr double RecommendDetailCellNameFontSize = 11;
 constexpr double ResultFontSize = 14;
 constexpr double TimeFontSize = 9;
-constexpr double PhotoSize = 25;
+constexpr double RecommendDetailCellPhotoSize = 25;
 constexpr double PhotoCornerRadius = 12;
 constexpr double RightMargin = 10;
 constexpr double PhotoTop = 7;
@@ -55,7 +55,7 @@ RecommendDetailCellView::RecommendDetailCellView()
     , m_pankouTypeLabel(makeLabel(LineFontSize, ColorAdditional::textBlackColor()))
     , m_yazhuContentLabel(makeLabel(LineFontSize, ColorAdditional::textBlackColor()))
     , m_chargeTypeLabel(makeLabel(LineFontSize, ColorAdditional::textBlackColor()))
-    , m_nameLabel(makeLabel(NameFontSize, ColorAdditional::textBlackColor()))
+    , m_nameLabel(makeLabel(RecommendDetailCellNameFontSize, ColorAdditional::textBlackColor()))
     , m_photoImageView(std::make_shared<kit::ImageView>())
     , m_resultLabel(makeLabel(ResultFontSize, ColorAdditional::textRedColor()))
     , m_timeLabel(makeLabel(TimeFontSize, ColorAdditional::textGrayColor()))
@@ -148,7 +148,7 @@ void RecommendDetailCellView::layoutSubviews()
         m_timeLabel->setFrame({ rightWidth - RightMargin - time.width, m_pankouTypeLabel->frame().midY() - time.height / 2, time.width, time.height });
         return;
     }
-    m_photoImageView->setFrame({ rightWidth - RightMargin - PhotoSize, PhotoTop, PhotoSize, PhotoSize });
+    m_photoImageView->setFrame({ rightWidth - RightMargin - RecommendDetailCellPhotoSize, PhotoTop, RecommendDetailCellPhotoSize, RecommendDetailCellPhotoSize });
     const double photoLeft = m_photoImageView->frame().x();
     const double nameRoom = std::max(0.0, (photoLeft - NameToPhoto) - (m_pankouTypeLabel->frame().maxX() + MarketToName));
     auto name = m_nameLabel->sizeThatFits({ nameRoom, std::numeric_limits<double>::max() });
@@ -156,5 +156,5 @@ void RecommendDetailCellView::layoutSubviews()
     m_nameLabel->setFrame({ photoLeft - NameToPhoto - name.width, NameTop, name.width, name.height });
     m_timeLabel->setFrame({ photoLeft - NameToPhoto - time.width, m_nameLabel->frame().maxY() + NameToTime, time.width, time.height });
     const double buttonLeft = m_nameLabel->frame().x();
-    m_userInfoClickButton->setFrame({ buttonLeft, PhotoTop, m_photoImageView->frame().maxX() - buttonLeft, PhotoSize });
+    m_userInfoClickButton->setFrame({ buttonLeft, PhotoTop, m_photoImageView->frame().maxX() - buttonLeft, RecommendDetailCellPhotoSize });
 }

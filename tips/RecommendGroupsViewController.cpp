@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr double FirstLoadDelay = 0.5;
+constexpr double RecommendGroupsFirstLoadDelay = 0.5;
 constexpr double TableHeaderHeight = 10;
 constexpr double FooterHeightShort = 5;
 constexpr double FooterHeight = 7.5;
@@ -52,7 +52,7 @@ void RecommendGroupsViewController::viewDidLoad()
     tableView().setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), TableHeaderHeight }));
     observeNotification(kNotificationLogout, [this](const kit::Notification&) { didLogout(); });
     std::weak_ptr<RecommendGroupsViewController> weakSelf = sharedAs<RecommendGroupsViewController>();
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
+    kit::RunLoop::main().afterDelay(RecommendGroupsFirstLoadDelay, [weakSelf] {
         if (auto self = weakSelf.lock())
             self->beginRefresh();
     });

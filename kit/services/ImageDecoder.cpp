@@ -13,7 +13,7 @@ namespace kit {
 
 namespace {
 
-struct DecompressorRelease {
+struct ImageDecoderDecompressorRelease {
     void operator()(void* handle) const { tjDestroy(handle); }
 };
 
@@ -82,7 +82,7 @@ Image::Orientation exifOrientation(const Bytes& data)
 
 Result<std::shared_ptr<const Image>> decodeJPEG(const Bytes& data)
 {
-    std::unique_ptr<void, DecompressorRelease> decompressor(tjInitDecompress());
+    std::unique_ptr<void, ImageDecoderDecompressorRelease> decompressor(tjInitDecompress());
     if (!decompressor)
         return unreadable("the JPEG decoder could not start");
     tjhandle handle = decompressor.get();

@@ -18,7 +18,7 @@
 namespace {
 
 // A picture of plain pixels; the pixel at (x, y) holds x % 256 in red and y % 256 in green.
-std::shared_ptr<const kit::Image> photo(int width, int height)
+std::shared_ptr<const kit::Image> pickerPhoto(int width, int height)
 {
     kit::Image::Bitmap bitmap;
     bitmap.width = width;
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(TLImagePickerTest, ALandscapePhotoStartsJustCoveringTheHoleAndCropsItsFullHeight)
 {
-    auto editor = editorOn(photo(1280, 960));
+    auto editor = editorOn(pickerPhoto(1280, 960));
     auto& edit = editor->editView();
     auto& scroll = *edit.scrollView();
     EXPECT_DOUBLE_EQ(edit.frameSide(), 280);
@@ -107,20 +107,20 @@ TEST_F(TLImagePickerTest, ALandscapePhotoStartsJustCoveringTheHoleAndCropsItsFul
 TEST_F(TLImagePickerTest, APhotoCoveringTheHoleKeepsZoomOneAndACutPastItsEdgeKeepsWhatLiesInside)
 {
     // 640 x 1200 fits 302.9 x 568: the fitted photo covers the 280-point hole already.
-    auto editor = editorOn(photo(640, 1200));
+    auto editor = editorOn(pickerPhoto(640, 1200));
     auto& scroll = *editor->editView().scrollView();
     EXPECT_LT(scroll.minimumZoomScale(), 1);
     EXPECT_DOUBLE_EQ(scroll.zoomScale(), 1);
 
-    auto cut = TLImageEditViewController::croppedImage(*photo(100, 80), { -10.5, 50, 40, 40 });
+    auto cut = TLImageEditViewController::croppedImage(*pickerPhoto(100, 80), { -10.5, 50, 40, 40 });
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->size(), (kit::Size { 30, 30 })) << "columns 0..29 of -11..29, rows 50..79";
-    EXPECT_FALSE(TLImageEditViewController::croppedImage(*photo(100, 80), { 200, 0, 10, 10 }));
+    EXPECT_FALSE(TLImageEditViewController::croppedImage(*pickerPhoto(100, 80), { 200, 0, 10, 10 }));
 }
 
 TEST_F(TLImagePickerTest, PickingReportsAfterClosingCancellingBeforeAndRechooseNothing)
 {
-    kit::PhotoLibrary::shared().setImages({ photo(1280, 960), photo(64, 48) });
+    kit::PhotoLibrary::shared().setImages({ pickerPhoto(1280, 960), pickerPhoto(64, 48) });
     auto presenter = std::make_shared<kit::ViewController>();
     window->setRootViewController(presenter);
     auto log = std::make_shared<PickLog>();
