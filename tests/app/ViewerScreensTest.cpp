@@ -19,11 +19,16 @@
 // shows as a box).
 namespace {
 
-std::vector<std::string> screenNames()
+// The screens whose names start with `area` and a dot.
+std::vector<std::string> screenNames(const std::string& area)
 {
     kit::ScreenViewer viewer;
     ViewerScreens::addTo(viewer);
-    return viewer.screenNames();
+    std::vector<std::string> names;
+    for (auto& name : viewer.screenNames())
+        if (name.starts_with(area + "."))
+            names.push_back(std::move(name));
+    return names;
 }
 
 class ViewerScreensTest : public testsupport::ScreenTest, public ::testing::WithParamInterface<std::string> {
@@ -74,6 +79,27 @@ std::string caseName(const ::testing::TestParamInfo<std::string>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ViewerScreensTest, ::testing::ValuesIn(screenNames()), caseName);
+// A suite an area, so that the areas run side by side. The last case checks that every screen the
+// viewer offers is in one of them.
+INSTANTIATE_TEST_SUITE_P(Races, ViewerScreensTest, ::testing::ValuesIn(screenNames("races")), caseName);
+INSTANTIATE_TEST_SUITE_P(Detail, ViewerScreensTest, ::testing::ValuesIn(screenNames("detail")), caseName);
+INSTANTIATE_TEST_SUITE_P(Tips, ViewerScreensTest, ::testing::ValuesIn(screenNames("tips")), caseName);
+INSTANTIATE_TEST_SUITE_P(Community, ViewerScreensTest, ::testing::ValuesIn(screenNames("community")), caseName);
+INSTANTIATE_TEST_SUITE_P(Profile, ViewerScreensTest, ::testing::ValuesIn(screenNames("profile")), caseName);
+INSTANTIATE_TEST_SUITE_P(Shell, ViewerScreensTest, ::testing::ValuesIn(screenNames("shell")), caseName);
+INSTANTIATE_TEST_SUITE_P(SignIn, ViewerScreensTest, ::testing::ValuesIn(screenNames("signin")), caseName);
+INSTANTIATE_TEST_SUITE_P(Widgets, ViewerScreensTest, ::testing::ValuesIn(screenNames("widgets")), caseName);
+INSTANTIATE_TEST_SUITE_P(Browser, ViewerScreensTest, ::testing::ValuesIn(screenNames("browser")), caseName);
+
+TEST(ViewerScreensListTest, EveryScreenIsInAnAreaThatIsDrawn)
+{
+    kit::ScreenViewer viewer;
+    ViewerScreens::addTo(viewer);
+    size_t drawn = 0;
+    for (const char* area : { "races", "detail", "tips", "community", "profile", "shell", "signin", "widgets", "browser" })
+        drawn += screenNames(area).size();
+    EXPECT_EQ(drawn, viewer.screenNames().size());
+    EXPECT_GT(drawn, 100u);
+}
 
 }
