@@ -26,7 +26,7 @@ enum class ImagePickerCameraCaptureMode {
 };
 
 // What a picker hands back: the picture as taken or chosen, and, where an editor was used, the cut
-// picture and the cut rectangle.
+// picture and the rectangle cut (in the pixels of the picture's bitmap).
 struct ImagePickerInfo {
     static constexpr const char* ImageMediaType = "public.image";
 
