@@ -24,6 +24,7 @@ class Image;
 class ImageCache;
 class ImageCacheDisk;
 class ImageView;
+struct ImageDecoderLimits;
 
 inline constexpr const char* ImageLoaderErrorDomain = "ImageLoaderErrorDomain";
 
@@ -48,7 +49,8 @@ enum class ImageLoaderOptions : unsigned {
 //
 // Untrusted bytes: a download is cut at maximumDownloadLength, and a picture whose header declares
 // more than maximumPixels pixels or a side longer than maximumDimension is refused before its
-// pixels are decoded, as is a progressive JPEG of too many scans; a damaged or refused picture
+// pixels are decoded (the decoder's own limits, ImageDecoder, set from these), as is a progressive
+// JPEG of too many scans; a damaged or refused picture
 // leaves the placeholder and fails the address for good: its bytes would be refused again, so it
 // is not downloaded again for this loader, even by a load that asks to retry failed addresses.
 //
@@ -106,8 +108,10 @@ public:
     unsigned runningDownloads() const { return m_running; }
     size_t queuedDownloads() const { return m_queue.size(); }
 
-    // Decodes a JPEG or PNG picture after checking the dimensions its header declares. Any thread.
-    static Result<std::shared_ptr<const Image>> decodeImageData(const Bytes&, int64_t maximumPixels, int maximumDimension);
+    // Decodes a JPEG or PNG picture within the limits (ImageDecoder: the length, then the
+    // dimensions its header declares, before any pixel); a refusal is an error of the loader's
+    // domain. Any thread.
+    static Result<std::shared_ptr<const Image>> decodeImageData(const Bytes&, const ImageDecoderLimits&);
 
 private:
     struct Waiter {
@@ -131,6 +135,8 @@ private:
     };
 
     explicit ImageLoader(Configuration);
+    // The configuration's limits, as the decoder takes them.
+    ImageDecoderLimits decodingLimits() const;
     void removeWaiter(const ImageView&);
     void lookOnDisk(const std::shared_ptr<Task>&);
     void diskDidAnswer(const std::string& url, std::shared_ptr<const Image>);

@@ -219,7 +219,7 @@ TEST_F(TLImagePickerTest, PickingReportsAfterClosingCancellingBeforeAndRechooseN
     plain->setDelegate(log);
     presenter->presentViewController(plain, true);
     advance(0.5);
-    ASSERT_EQ(plain->picker()->offeredPhotos().size(), 2u);
+    ASSERT_EQ(plain->picker()->offeredAssets().size(), 2u);
     ASSERT_TRUE(plain->picker()->choosePhotoAtIndex(1));
     EXPECT_TRUE(log->events.empty()) << "nothing before the picker has closed";
     advance(0.5);
