@@ -153,6 +153,14 @@ void ImageLoader::setImageWithURL(const std::shared_ptr<ImageView>& imageView, c
     // hash look-up and an assignment.
     if (!m_viewRequests.empty())
         removeWaiter(*imageView);
+    // An address longer than any server takes is refused before it is looked at: one the service
+    // built from a field of a megabyte would otherwise be parsed, hashed and copied on this thread.
+    if (url.size() > MaximumAddressLength) {
+        imageView->setImage(placeholder);
+        if (completion)
+            completion(nullptr, Error::url(URLError::BadURL), url);
+        return;
+    }
     if (auto* hit = m_memory->imageForKey(url)) {
         imageView->setImage(*hit);
         if (completion)

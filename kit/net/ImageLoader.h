@@ -45,7 +45,8 @@ enum class ImageLoaderOptions : unsigned {
 // options, it shows the placeholder at once and the picture when it arrives, from the memory cache
 // (decoded pictures, bounded in bytes), the disk cache (the downloaded bytes, in the user's cache
 // folder) or a download. Only https addresses load (plain http only from this machine's loopback,
-// as the HTTP client has it); any other is refused and the placeholder stays.
+// as the HTTP client has it), of at most MaximumAddressLength bytes; any other is refused and the
+// placeholder stays.
 //
 // Untrusted bytes: a download is cut at maximumDownloadLength, and a picture whose header declares
 // more than maximumPixels pixels or a side longer than maximumDimension is refused before its
@@ -64,6 +65,9 @@ enum class ImageLoaderOptions : unsigned {
 // on disk) on a queue of their own, never on the one that decodes the API's answers.
 class ImageLoader : public std::enable_shared_from_this<ImageLoader> {
 public:
+    // Longer addresses are refused at once (URLError::BadURL), as servers refuse them.
+    static constexpr size_t MaximumAddressLength = 8192;
+
     struct Configuration {
         // Empty: "images" in the app's cache folder (no disk cache when there is none).
         std::filesystem::path diskFolder;
