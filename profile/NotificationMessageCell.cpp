@@ -7,6 +7,7 @@
 #include "kit/ui/Screen.h"
 #include "profile/NotificationMessageContent.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 
@@ -22,6 +23,8 @@ constexpr double HairlineHeight = 0.5;
 constexpr double TitleFontSize = 12;
 constexpr double TimeFontSize = 10;
 constexpr double TextFontSize = 12;
+// The text ends in "…" past this many lines; the service's texts take one or two.
+constexpr int MaximumTextLines = 4;
 constexpr const char* TitleColor = "4B9DEB";
 constexpr const char* ServiceIcon = "default_kx_icon";
 
@@ -43,7 +46,7 @@ NotificationMessageCell::NotificationMessageCell(kit::TableViewCellStyle style, 
     , m_photoImageView(std::make_shared<kit::ImageView>())
     , m_titleLabel(makeLabel(TitleFontSize, kit::Color::colorWithHexRGB(TitleColor), 1))
     , m_timeLabel(makeLabel(TimeFontSize, ColorAdditional::textGrayColor(), 1))
-    , m_detailLabel(makeLabel(TextFontSize, ColorAdditional::textBlackColor(), 0))
+    , m_detailLabel(makeLabel(TextFontSize, ColorAdditional::textBlackColor(), MaximumTextLines))
     , m_lineView(std::make_shared<kit::View>())
 {
     m_photoImageView->layer().setCornerRadius(IconCornerRadius);

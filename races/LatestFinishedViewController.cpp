@@ -7,6 +7,7 @@
 #include "service/ServiceNotifications.h"
 #include "service/models/ResDiaryData.h"
 #include "service/requests/ReqDiary.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/openers/DetailOpener.h"
@@ -25,7 +26,7 @@ constexpr const char* PageNameKey = "race_ended";
 
 std::string leagueName(const ResRace& race)
 {
-    return race.league() ? race.league()->name().value_or("") : "";
+    return race.league() ? DisplayText::name(race.league()->name()) : "";
 }
 
 // How this list shows a match: finished, with its final record and time-line.

@@ -17,6 +17,7 @@
 #include "service/requests/ReqFavRace.h"
 #include "service/requests/ReqLiveBroadcast.h"
 #include "service/requests/ReqUnfavRace.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/TableViewAdditional.h"
@@ -40,18 +41,18 @@ constexpr const char* EmptyImage = "live_broatcast_enpty";
 // The marker of a full load.
 constexpr const char* FullLoadMarker = "0";
 
-// The texts of the match that name its league and teams.
+// The texts of the match that name its league and teams, as they are shown.
 std::string leagueName(const ResRace& race)
 {
-    return race.league() ? race.league()->name().value_or("") : "";
+    return race.league() ? DisplayText::name(race.league()->name()) : "";
 }
 std::string hostName(const ResRace& race)
 {
-    return race.host() ? race.host()->name().value_or("") : "";
+    return race.host() ? DisplayText::name(race.host()->name()) : "";
 }
 std::string guestName(const ResRace& race)
 {
-    return race.guest() ? race.guest()->name().value_or("") : "";
+    return race.guest() ? DisplayText::name(race.guest()->name()) : "";
 }
 unsigned long hostGoals(const ResRace& race)
 {

@@ -6,6 +6,7 @@
 #include "races/RaceFavouriteToggle.h"
 #include "service/models/ResRacesData.h"
 #include "service/requests/ReqRaces.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/openers/DetailOpener.h"
@@ -21,7 +22,7 @@ constexpr double FooterHeight = 10;
 
 std::string leagueName(const ResRace& race)
 {
-    return race.league() ? race.league()->name().value_or("") : "";
+    return race.league() ? DisplayText::name(race.league()->name()) : "";
 }
 
 // How this list shows a match: in the phase of its status, live rows with the green opening line.
