@@ -9,6 +9,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -181,8 +182,10 @@ std::shared_ptr<CollectionViewCell> PhotoGridViewController::cellForItemAtIndexP
 
 double PhotoGridViewController::cellSide() const
 {
-    const double width = m_collection ? m_collection->bounds().width() : Screen::mainScreen().bounds().width();
-    return std::floor((width - Spacing * (Columns - 1)) / Columns);
+    // Before its first layout the grid has no width yet: the screen's.
+    const double shown = m_collection ? m_collection->bounds().width() : 0;
+    const double width = shown > 0 ? shown : Screen::mainScreen().bounds().width();
+    return std::max(1.0, std::floor((width - Spacing * (Columns - 1)) / Columns));
 }
 
 Size PhotoGridViewController::sizeForItemAtIndexPath(CollectionView&, CollectionViewFlowLayout&, const IndexPath&)
