@@ -1,6 +1,7 @@
 #include "community/NewsBaseView.h"
 
 #include "community/NewsImageView.h"
+#include "kit/base/Utf8.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -9,6 +10,7 @@
 #include "service/models/ResNews.h"
 #include "service/models/ResUser.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 #include "ui/LargeClickZoneButton.h"
@@ -97,10 +99,10 @@ void NewsBaseView::setNews(const std::shared_ptr<ResNews>& news)
     m_news = news;
     const auto* author = news ? news->user().get() : nullptr;
     ImageViewAdditional::setAvatarWithURL(m_photoImageView, author ? author->photo() : std::nullopt);
-    m_nameLabel->setText(author ? author->userName().value_or("") : std::string());
+    m_nameLabel->setText(author ? DisplayText::name(author->userName()) : std::string());
     m_timeLabel->setText(timeText(news ? news->addTime() : std::nullopt));
-    m_titleLabel->setText(news ? news->title().value_or("") : std::string());
-    m_detailLabel->setText(news ? news->detail().value_or("") : std::string());
+    m_titleLabel->setText(news ? DisplayText::name(news->title()) : std::string());
+    m_detailLabel->setText(news && news->detail() ? kit::displayPrefix(*news->detail(), m_detailLength) : std::string());
     m_newsImageView->setPictures(news ? news->pictures() : std::nullopt);
     m_titleLabel->setHidden(isEmpty(m_titleLabel->text()));
     m_detailLabel->setHidden(isEmpty(m_detailLabel->text()));

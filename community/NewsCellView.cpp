@@ -24,6 +24,7 @@ NewsCellView::NewsCellView(const kit::Rect& frame)
     , m_commentCountLabel(std::make_shared<kit::Label>())
 {
     detailLabel()->setNumberOfLines(MaximumDetailLines);
+    setDetailLength(DisplayText::TextLength);
     m_commentCountLabel->setFont(FontAdditional::defaultFontWithSize(NewsCellCountFontSize));
     m_commentCountLabel->setTextColor(ColorAdditional::textGrayColor());
     addSubview(m_commentImageView);

@@ -4,6 +4,7 @@
 #include "community/PostNewsView.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
+#include "kit/base/Utf8.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
@@ -28,16 +29,6 @@ constexpr const char* PostNewsTitleKey = "post_news";
 constexpr const char* PostNewsDoneKey = "fabu";
 constexpr const char* NoContentKey = "submit_news_no_content";
 constexpr const char* PostNewsSuccessKey = "submit_success1";
-
-// The text without the spaces, tabs and line breaks at its ends.
-std::string trimmed(const std::string& text)
-{
-    constexpr const char* Blanks = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(Blanks);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
-}
 
 }
 
@@ -78,12 +69,12 @@ void PostNewsViewController::doneButtonClick(kit::Control*)
     page.endEditing(true);
     const std::string& text = page.detailTextView()->text();
     const std::string& title = page.titleTextField()->text();
-    if (trimmed(text).empty() && m_images.empty()) {
+    if (kit::isBlank(text) && m_images.empty()) {
         sharedHudWithErrorText(kit::localizedString(NoContentKey), [] {});
         return;
     }
     auto request = std::make_shared<ReqSubmitNews>();
-    if (!trimmed(title).empty())
+    if (!kit::isBlank(title))
         request->setTitle(title);
     request->setDetail(text);
     request->setImages(m_images);

@@ -12,6 +12,7 @@
 #include "service/models/ResComment.h"
 #include "ui/AccountGates.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 #include "ui/LargeClickZoneButton.h"
@@ -36,6 +37,9 @@ constexpr double RaceCommentHairlineHeight = 0.5;
 constexpr double RaceCommentNameFontSize = 11;
 constexpr double RaceCommentTimeFontSize = 8;
 constexpr double TextFontSize = 13;
+// The comment and the quoted one end in "…" past this many lines (a comment of 500 characters
+// takes about 25 on the narrowest screen).
+constexpr int RaceCommentMaximumTextLines = 40;
 constexpr const char* RaceCommentNameColor = "5C5E61";
 constexpr const char* QuoteBackgroundColor = "FDFBF0";
 constexpr const char* QuoteBorderColor = "F1E5CD";
@@ -79,9 +83,9 @@ RaceCommentTableViewCell::RaceCommentTableViewCell(kit::TableViewCellStyle style
     , m_photoImageView(std::make_shared<kit::ImageView>())
     , m_timeLabel(makeCommentLabel(RaceCommentTimeFontSize, ColorAdditional::textGrayColor(), 1))
     , m_replyButton(std::make_shared<LargeClickZoneButton>())
-    , m_commentLabel(makeCommentLabel(TextFontSize, ColorAdditional::textBlackColor(), 0))
+    , m_commentLabel(makeCommentLabel(TextFontSize, ColorAdditional::textBlackColor(), RaceCommentMaximumTextLines))
     , m_replyToContentView(std::make_shared<kit::View>())
-    , m_replyToCommentLabel(makeCommentLabel(TextFontSize, ColorAdditional::textBlackColor(), 0))
+    , m_replyToCommentLabel(makeCommentLabel(TextFontSize, ColorAdditional::textBlackColor(), RaceCommentMaximumTextLines))
     , m_lineView(std::make_shared<kit::View>())
     , m_userInfoClickButton(std::make_shared<kit::Button>())
 {
@@ -124,7 +128,7 @@ void RaceCommentTableViewCell::setComment(std::shared_ptr<ResComment> comment)
     m_comment = std::move(comment);
     const auto* user = m_comment ? m_comment->user().get() : nullptr;
     ImageViewAdditional::setAvatarWithURL(m_photoImageView, user ? user->photo() : std::nullopt);
-    m_nameLabel->setText(user ? user->userName().value_or("") : "");
+    m_nameLabel->setText(user ? DisplayText::name(user->userName()) : "");
 
     std::string time;
     if (m_comment && m_comment->addTime()) {
@@ -132,7 +136,7 @@ void RaceCommentTableViewCell::setComment(std::shared_ptr<ResComment> comment)
         time = DateHelpers::stringWithFormat(date, DateHelpers::isToday(date) ? RaceCommentTodayFormat : RaceCommentOtherDayFormat).value_or("");
     }
     m_timeLabel->setText(time);
-    m_commentLabel->setText(m_comment ? m_comment->comment().value_or("") : "");
+    m_commentLabel->setText(m_comment ? DisplayText::text(m_comment->comment()) : "");
 
     const auto* answered = m_comment ? m_comment->replyToComment().get() : nullptr;
     if (answered)
@@ -150,9 +154,9 @@ void RaceCommentTableViewCell::fillQuote(const ResComment& answered)
     }
     const auto font = FontAdditional::defaultFontWithSize(TextFontSize);
     const auto* user = answered.user().get();
-    kit::AttributedString quote(kit::format(QuotePrefixFormat, { user ? user->userName().value_or("") : std::string() }),
+    kit::AttributedString quote(kit::format(QuotePrefixFormat, { user ? DisplayText::name(user->userName()) : std::string() }),
         { font, ColorAdditional::textBlueColor() });
-    quote.append(answered.comment().value_or(""), { font, ColorAdditional::textBlackColor() });
+    quote.append(DisplayText::text(answered.comment()), { font, ColorAdditional::textBlackColor() });
     m_replyToCommentLabel->setAttributedText(std::move(quote));
 }
 

@@ -7,6 +7,7 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/TableView.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 
 namespace {
@@ -101,7 +102,7 @@ std::shared_ptr<kit::TableViewCell> RaceEventsViewController::cellForRowAtIndexP
     auto cell = table.dequeueReusableCellWithIdentifier(RaceEventsCellIdentifier);
     const auto& event = (*m_events)[static_cast<size_t>(indexPath.row)];
     auto* text = cell->textLabel();
-    text->setText(event ? event->content() : std::nullopt);
+    text->setText(event ? std::optional(DisplayText::name(event->content())) : std::nullopt);
     text->setTextColor(ColorAdditional::textBlackColor());
     text->setFont(FontAdditional::defaultFontWithSize(TextFontSize));
     cell->imageView()->setImage(kit::Image::imageNamed(imageNameForEventType(event ? event->type() : std::nullopt)));

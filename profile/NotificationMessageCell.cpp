@@ -7,6 +7,7 @@
 #include "kit/ui/Screen.h"
 #include "profile/NotificationMessageContent.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 
@@ -22,6 +23,8 @@ constexpr double NotificationMessageHairlineHeight = 0.5;
 constexpr double NotificationMessageTitleFontSize = 12;
 constexpr double TimeFontSize = 10;
 constexpr double NotificationMessageTextFontSize = 12;
+// The text ends in "…" past this many lines; the service's texts take one or two.
+constexpr int NotificationMessageMaximumTextLines = 4;
 constexpr const char* TitleColor = "4B9DEB";
 constexpr const char* ServiceIcon = "default_kx_icon";
 
@@ -43,7 +46,7 @@ NotificationMessageCell::NotificationMessageCell(kit::TableViewCellStyle style, 
     , m_photoImageView(std::make_shared<kit::ImageView>())
     , m_titleLabel(makeMessageLabel(NotificationMessageTitleFontSize, kit::Color::colorWithHexRGB(TitleColor), 1))
     , m_timeLabel(makeMessageLabel(TimeFontSize, ColorAdditional::textGrayColor(), 1))
-    , m_detailLabel(makeMessageLabel(NotificationMessageTextFontSize, ColorAdditional::textBlackColor(), 0))
+    , m_detailLabel(makeMessageLabel(NotificationMessageTextFontSize, ColorAdditional::textBlackColor(), NotificationMessageMaximumTextLines))
     , m_lineView(std::make_shared<kit::View>())
 {
     m_photoImageView->layer().setCornerRadius(IconCornerRadius);

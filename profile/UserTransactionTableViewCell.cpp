@@ -6,6 +6,7 @@
 #include "kit/ui/Label.h"
 #include "service/models/ResTransaction.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ namespace {
 constexpr double LargeFontSize = 15;
 constexpr double SmallFontSize = 12;
 constexpr double UserTransactionSideMargin = 10;
+// The detail line ends in "…" past three lines, what a shipped exchange takes.
+constexpr int UserTransactionMaximumDetailLines = 3;
 constexpr const char* TimePattern = "yyyy/MM/dd HH:mm";
 constexpr const char* DayPattern = "yyyy/MM/dd";
 constexpr const char* JoinFormat = "%@%@";
@@ -78,7 +81,7 @@ std::string matchLine(const ResTransaction& transaction)
     const auto& race = transaction.race();
     if (!race)
         return kit::localizedString("empty");
-    auto nameOf = [](const auto& team) { return team ? team->name().value_or("") : std::string(); };
+    auto nameOf = [](const auto& team) { return team ? DisplayText::name(team->name()) : std::string(); };
     return kit::format(UserTransactionMatchFormat, { nameOf(race->league()), nameOf(race->host()), nameOf(race->guest()) });
 }
 
@@ -87,7 +90,7 @@ std::string matchLine(const ResTransaction& transaction)
 UserTransactionTableViewCell::UserTransactionTableViewCell(kit::TableViewCellStyle style, std::string reuseIdentifier)
     : kit::TableViewCell(style, std::move(reuseIdentifier))
     , m_titleLabel(makeTransactionLabel(LargeFontSize, ColorAdditional::textBlackColor(), 1))
-    , m_orderNumberLabel(makeTransactionLabel(SmallFontSize, ColorAdditional::textBlackColor(), 0))
+    , m_orderNumberLabel(makeTransactionLabel(SmallFontSize, ColorAdditional::textBlackColor(), UserTransactionMaximumDetailLines))
     , m_timeLabel(makeTransactionLabel(SmallFontSize, ColorAdditional::textGrayColor(), 1))
     , m_balanceLabel(makeTransactionLabel(SmallFontSize, ColorAdditional::textBlackColor(), 1))
     , m_statusLabel(makeTransactionLabel(LargeFontSize, ColorAdditional::textBlackColor(), 1))
@@ -106,7 +109,7 @@ void UserTransactionTableViewCell::setTransaction(const ResTransaction& transact
 
     const auto status = std::ranges::find_if(Statuses, [&](const StatusEntry& e) { return transaction.status() && *transaction.status() == e.status; });
     const bool settled = status != Statuses.end();
-    m_balanceLabel->setText(settled ? kit::format(JoinFormat, { kit::localizedString("balance"), transaction.balance().value_or("") }) : kit::localizedString("empty"));
+    m_balanceLabel->setText(settled ? kit::format(JoinFormat, { kit::localizedString("balance"), DisplayText::name(transaction.balance()) }) : kit::localizedString("empty"));
     m_statusLabel->setText(kit::format(JoinFormat, { kit::localizedString("status"), kit::localizedString(settled ? status->key : PendingKey) }));
 
     const auto type = std::ranges::find_if(Types, [&](const TypeEntry& e) { return transaction.tranType() && *transaction.tranType() == e.type; });
@@ -130,10 +133,10 @@ void UserTransactionTableViewCell::setTransaction(const ResTransaction& transact
             break;
         case Detail::Product: {
             const auto& product = transaction.exProduct();
-            std::string name = product ? product->name().value_or("") : std::string();
+            std::string name = product ? DisplayText::name(product->name()) : std::string();
             if (transaction.status() && *transaction.status() == ProductSent) {
                 const auto& parcel = transaction.kuaiDi();
-                std::string parcelText = kit::format(ParcelFormat, { kit::localizedString("kuaidi_company"), parcel ? parcel->company().value_or("") : std::string(), kit::localizedString("kuaidi_number"), parcel ? parcel->number().value_or("") : std::string() });
+                std::string parcelText = kit::format(ParcelFormat, { kit::localizedString("kuaidi_company"), parcel ? DisplayText::name(parcel->company()) : std::string(), kit::localizedString("kuaidi_number"), parcel ? DisplayText::name(parcel->number()) : std::string() });
                 detail = kit::format(ProductAndParcelFormat, { name, parcelText });
             } else {
                 detail = name;
@@ -143,7 +146,7 @@ void UserTransactionTableViewCell::setTransaction(const ResTransaction& transact
         }
         m_orderNumberLabel->setText(detail);
     }
-    m_amountLabel->setText(kit::format(AmountFormat, { kit::localizedString("amount"), sign, transaction.amount().value_or("") }));
+    m_amountLabel->setText(kit::format(AmountFormat, { kit::localizedString("amount"), sign, DisplayText::name(transaction.amount()) }));
     setNeedsLayout();
 }
 

@@ -8,6 +8,7 @@
 #include "service/ServiceNotifications.h"
 #include "service/models/ResDiaryData.h"
 #include "service/requests/ReqDiary.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/openers/DetailOpener.h"
@@ -168,7 +169,7 @@ std::shared_ptr<kit::View> BeginSoonViewController::viewForHeaderInSection(kit::
     auto first = m_sections.raceAt({ section, 0 });
     if (!header)
         return nullptr;
-    header->leagueNameLabel()->setText(first ? first->leagueName() : std::string());
+    header->leagueNameLabel()->setText(first ? DisplayText::name(first->leagueName()) : std::string());
     header->setNeedsLayout();
     return header;
 }
@@ -186,7 +187,7 @@ void BeginSoonViewController::didSelectRowAtIndexPath(kit::TableView& table, con
     if (!race || !navigation)
         return;
     if (auto* opener = ScreenOpener<DetailOpener>::current())
-        opener->openRaceDetail(*navigation, race->leagueName(), race->id().value_or(""));
+        opener->openRaceDetail(*navigation, DisplayText::name(race->leagueName()), race->id().value_or(""));
 }
 
 void BeginSoonViewController::raceTableViewCellAddFavButtonClicked(RaceTableViewCell& cell)

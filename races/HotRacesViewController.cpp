@@ -8,6 +8,7 @@
 #include "races/RaceFavouriteToggle.h"
 #include "service/ServiceNotifications.h"
 #include "service/requests/ReqHotRaces.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/openers/DetailOpener.h"
 
@@ -156,7 +157,7 @@ void HotRacesViewController::didSelectRowAtIndexPath(kit::TableView& table, cons
     if (!race || !navigation)
         return;
     if (auto* opener = ScreenOpener<DetailOpener>::current())
-        opener->openRaceDetail(*navigation, race->leagueName(), race->id().value_or(""));
+        opener->openRaceDetail(*navigation, DisplayText::name(race->leagueName()), race->id().value_or(""));
 }
 
 void HotRacesViewController::hotRaceCellAddFavButtonClicked(HotRaceCell& cell)

@@ -7,6 +7,7 @@
 #include "service/ServiceNotifications.h"
 #include "service/models/ResDiaryData.h"
 #include "service/requests/ReqDiary.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/openers/DetailOpener.h"
@@ -164,7 +165,7 @@ std::shared_ptr<kit::View> LatestFinishedViewController::viewForHeaderInSection(
     auto first = m_sections.raceAt({ section, 0 });
     if (!header)
         return nullptr;
-    header->leagueNameLabel()->setText(first ? first->leagueName() : std::string());
+    header->leagueNameLabel()->setText(first ? DisplayText::name(first->leagueName()) : std::string());
     header->setNeedsLayout();
     return header;
 }
@@ -182,5 +183,5 @@ void LatestFinishedViewController::didSelectRowAtIndexPath(kit::TableView& table
     if (!race || !navigation)
         return;
     if (auto* opener = ScreenOpener<DetailOpener>::current())
-        opener->openRaceDetail(*navigation, race->leagueName(), race->id().value_or(""));
+        opener->openRaceDetail(*navigation, DisplayText::name(race->leagueName()), race->id().value_or(""));
 }

@@ -17,6 +17,7 @@
 #include "service/requests/ReqFavRace.h"
 #include "service/requests/ReqLiveBroadcast.h"
 #include "service/requests/ReqUnfavRace.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/TableViewAdditional.h"
@@ -43,11 +44,11 @@ constexpr const char* FullLoadMarker = "0";
 // The texts of the match that name its league and teams.
 std::string hostName(const ResRace& race)
 {
-    return race.host() ? race.host()->name().value_or("") : "";
+    return race.host() ? DisplayText::name(race.host()->name()) : "";
 }
 std::string guestName(const ResRace& race)
 {
-    return race.guest() ? race.guest()->name().value_or("") : "";
+    return race.guest() ? DisplayText::name(race.guest()->name()) : "";
 }
 unsigned long hostGoals(const ResRace& race)
 {
@@ -345,12 +346,12 @@ void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
 
 std::string LiveBroadcastViewController::hostGoalText(const ResRaceLive& held, const ResRaceLive& changed)
 {
-    return kit::format("%@ %@（%@）%lu:%lu %@", { held.leagueName(), hostName(held), kit::localizedString("shoting"), hostGoals(changed), guestGoals(changed), guestName(held) });
+    return kit::format("%@ %@（%@）%lu:%lu %@", { DisplayText::name(held.leagueName()), hostName(held), kit::localizedString("shoting"), hostGoals(changed), guestGoals(changed), guestName(held) });
 }
 
 std::string LiveBroadcastViewController::guestGoalText(const ResRaceLive& held, const ResRaceLive& changed)
 {
-    return kit::format("%@ %@ %lu:%lu %@（%@）", { held.leagueName(), hostName(held), hostGoals(changed), guestGoals(changed), guestName(held), kit::localizedString("shoting") });
+    return kit::format("%@ %@ %lu:%lu %@（%@）", { DisplayText::name(held.leagueName()), hostName(held), hostGoals(changed), guestGoals(changed), guestName(held), kit::localizedString("shoting") });
 }
 
 void LiveBroadcastViewController::handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, Side scorer)
@@ -504,7 +505,7 @@ std::shared_ptr<kit::View> LiveBroadcastViewController::viewForHeaderInSection(k
     if (!header)
         return nullptr;
     const auto& group = m_tableDataSourceArray.at(static_cast<size_t>(section));
-    header->leagueNameLabel()->setText(group.empty() || !group.front() ? std::string() : group.front()->leagueName());
+    header->leagueNameLabel()->setText(group.empty() || !group.front() ? std::string() : DisplayText::name(group.front()->leagueName()));
     header->setNeedsLayout();
     return header;
 }
@@ -522,7 +523,7 @@ void LiveBroadcastViewController::didSelectRowAtIndexPath(kit::TableView& table,
     if (!race || !*race || !navigation)
         return;
     if (auto* opener = ScreenOpener<DetailOpener>::current())
-        opener->openRaceDetail(*navigation, (*race)->leagueName(), (*race)->id().value_or(""));
+        opener->openRaceDetail(*navigation, DisplayText::name((*race)->leagueName()), (*race)->id().value_or(""));
 }
 
 void LiveBroadcastViewController::raceTableViewCellAddFavButtonClicked(RaceTableViewCell& cell)

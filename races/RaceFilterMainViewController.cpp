@@ -147,7 +147,8 @@ void RaceFilterMainViewController::doneButtonClick(kit::Control*)
         return;
     }
     if (page->hidesEveryGroup()) {
-        sharedHudWithErrorText(kit::localizedString(index == LeaguePage ? "filter_no_league_tips" : "filter_no_pankou_tips"));
+        // The notice hides itself after the HUD's delay; the screen takes touches again then.
+        sharedHudWithErrorText(kit::localizedString(index == LeaguePage ? "filter_no_league_tips" : "filter_no_pankou_tips"), {});
         return;
     }
     auto& settings = KXConfigManager::sharedInstance();

@@ -6,6 +6,7 @@
 #include "races/RaceFavouriteToggle.h"
 #include "service/models/ResRacesData.h"
 #include "service/requests/ReqRaces.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/openers/DetailOpener.h"
@@ -156,7 +157,7 @@ std::shared_ptr<kit::View> RacesViewController::viewForHeaderInSection(kit::Tabl
     auto first = m_sections.raceAt({ section, 0 });
     if (!header)
         return nullptr;
-    header->leagueNameLabel()->setText(first ? first->leagueName() : std::string());
+    header->leagueNameLabel()->setText(first ? DisplayText::name(first->leagueName()) : std::string());
     header->setNeedsLayout();
     return header;
 }
@@ -173,7 +174,7 @@ void RacesViewController::didSelectRowAtIndexPath(kit::TableView&, const kit::In
     if (!race || !navigation)
         return;
     if (auto* opener = ScreenOpener<DetailOpener>::current())
-        opener->openRaceDetail(*navigation, race->leagueName(), race->id().value_or(""));
+        opener->openRaceDetail(*navigation, DisplayText::name(race->leagueName()), race->id().value_or(""));
 }
 
 void RacesViewController::raceTableViewCellAddFavButtonClicked(RaceTableViewCell& cell)

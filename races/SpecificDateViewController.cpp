@@ -8,6 +8,7 @@
 #include "service/ServiceNotifications.h"
 #include "service/models/ResDiaryData.h"
 #include "service/requests/ReqDiary.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/openers/DetailOpener.h"
@@ -188,7 +189,7 @@ std::shared_ptr<kit::View> SpecificDateViewController::viewForHeaderInSection(ki
     if (!header)
         return nullptr;
     auto race = raceAt(section);
-    header->leagueNameLabel()->setText(race ? race->leagueName() : std::string());
+    header->leagueNameLabel()->setText(race ? DisplayText::name(race->leagueName()) : std::string());
     header->setNeedsLayout();
     return header;
 }
@@ -206,7 +207,7 @@ void SpecificDateViewController::didSelectRowAtIndexPath(kit::TableView& table, 
     if (!race || !navigation)
         return;
     if (auto* opener = ScreenOpener<DetailOpener>::current())
-        opener->openRaceDetail(*navigation, race->leagueName(), race->id().value_or(""));
+        opener->openRaceDetail(*navigation, DisplayText::name(race->leagueName()), race->id().value_or(""));
 }
 
 void SpecificDateViewController::raceTableViewCellAddFavButtonClicked(RaceTableViewCell& cell)

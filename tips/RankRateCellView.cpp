@@ -3,6 +3,7 @@
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 
 #include <algorithm>
@@ -41,19 +42,19 @@ RankRateCellView::RankRateCellView()
 
 void RankRateCellView::setRaceCount(const std::string& count)
 {
-    m_raceCountLabel->setText(kit::format(kit::localizedString(RaceCountKey), { count }));
+    m_raceCountLabel->setText(kit::format(kit::localizedString(RaceCountKey), { DisplayText::name(count) }));
     setNeedsLayout();
 }
 
 void RankRateCellView::setWinRate(const std::string& rate)
 {
-    m_winRateLabel->setText(kit::format(PercentFormat, { rate }));
+    m_winRateLabel->setText(kit::format(PercentFormat, { DisplayText::name(rate) }));
     setNeedsLayout();
 }
 
 void RankRateCellView::setReturnRate(const std::string& rate)
 {
-    m_returnRateLabel->setText(kit::format(PercentFormat, { rate }));
+    m_returnRateLabel->setText(kit::format(PercentFormat, { DisplayText::name(rate) }));
     setNeedsLayout();
 }
 

@@ -1,6 +1,7 @@
 #include "tips/RankWealthCellView.h"
 
 #include "kit/ui/Image.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ RankWealthCellView::RankWealthCellView()
 
 void RankWealthCellView::setCoinCount(const std::string& count)
 {
-    m_coinCountLabel->setText(count);
+    m_coinCountLabel->setText(DisplayText::name(count));
     setNeedsLayout();
 }
 

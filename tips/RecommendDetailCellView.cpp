@@ -7,6 +7,7 @@
 #include "service/models/ResUser.h"
 #include "tips/RecommendDisplayRules.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 
@@ -88,23 +89,23 @@ void RecommendDetailCellView::setRecommendDetail(std::shared_ptr<ResRecommendDet
     auto picture = RecommendDisplayRules::marketImageName(tip_.type());
     m_typeImageView->setImage(picture ? kit::Image::imageNamed(*picture) : nullptr);
 
-    m_pankouTypeLabel->setText(kit::localizedString("recommend_type") + tip_.type().value_or(""));
+    m_pankouTypeLabel->setText(kit::localizedString("recommend_type") + DisplayText::name(tip_.type()));
 
     const auto chargeTitle = kit::localizedString("recommend_charge");
     const auto font = FontAdditional::defaultFontWithSize(LineFontSize);
     kit::AttributedString price(chargeTitle, { font, ColorAdditional::textBlackColor() });
     if (RecommendDisplayRules::isCharged(tip_))
-        price.append(tip_.chargeCoin().value_or("") + kit::localizedString("gold"), { font, ColorAdditional::textRedColor() });
+        price.append(DisplayText::name(tip_.chargeCoin()) + kit::localizedString("gold"), { font, ColorAdditional::textRedColor() });
     else
         price.append(kit::localizedString("free"), { font, ColorAdditional::textGreenColor() });
     m_chargeTypeLabel->setAttributedText(price);
 
-    m_yazhuContentLabel->setText(kit::localizedString("recommend_content") + RecommendDisplayRules::pickText(tip_, m_raceStatus));
+    m_yazhuContentLabel->setText(kit::localizedString("recommend_content") + DisplayText::name(RecommendDisplayRules::pickText(tip_, m_raceStatus)));
 
     // A tip without an author shows no author.
     const auto& owner = tip_.owner();
     ImageViewAdditional::setAvatarWithURL(m_photoImageView, owner ? owner->photo() : std::nullopt);
-    m_nameLabel->setText(owner ? owner->userName().value_or("") : std::string());
+    m_nameLabel->setText(owner ? DisplayText::name(owner->userName()) : std::string());
 
     std::string time;
     if (tip_.addTime())

@@ -17,6 +17,7 @@
 #include "tips/MyRecommendTableViewCell.h"
 #include "tips/RecommendDisplayRules.h"
 #include "tips/TipsNavigation.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenSize.h"
 #include "ui/races/RaceArrayAdditional.h"
 #include "ui/races/RaceTableSectionHeaderView.h"
@@ -32,7 +33,7 @@ constexpr const char* HeaderTimeFormat = "MM/dd HH:mm";
 
 std::string nameOf(const std::shared_ptr<ResTeam>& team)
 {
-    return team ? team->name().value_or("") : "";
+    return team ? DisplayText::name(team->name()) : "";
 }
 
 }
@@ -209,7 +210,7 @@ std::shared_ptr<kit::View> RecommendGroupsViewController::viewForHeaderInSection
         std::string start;
         if (race.raceTime())
             start = DateHelpers::stringWithFormat(*race.raceTime(), HeaderTimeFormat).value_or("");
-        caption = kit::format(HeaderFormat, { race.league() ? race.league()->name().value_or("") : "", nameOf(race.host()), nameOf(race.guest()), start });
+        caption = kit::format(HeaderFormat, { race.league() ? DisplayText::name(race.league()->name()) : "", nameOf(race.host()), nameOf(race.guest()), start });
     }
     header->leagueNameLabel()->setText(caption);
     header->setNeedsLayout();
