@@ -91,7 +91,8 @@ std::string Answer::serialise() const
         return body ? *body : std::string();
     case Kind::Failure: {
         nlohmann::json envelope = { { "result", "failure" }, { "status", status }, { "error", error } };
-        return envelope.dump();
+        // A message that repeats a parameter may carry what is not UTF-8: replaced, not thrown on.
+        return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     case Kind::Success:
         break;

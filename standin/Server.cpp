@@ -385,6 +385,8 @@ Answer Server::dispatch(Call call)
 {
     if (!prepare())
         return Answer::failure(503, m_stateProblem, 503);
+    if (auto bad = core::WireDecoding::invalidText(call))
+        return *bad;
     if (call.version.empty()) {
         auto [resource, rest] = m_operations.findResource(call.path);
         if (!resource || call.httpMethod == "POST")
