@@ -23,7 +23,10 @@ namespace standin {
 
 namespace {
 
+// The state file an earlier stand-in kept in the data folder, imported into a new database.
 const char* kStateFile = "standin-state.json";
+const char* kDatabaseFile = "standin.db";
+const char* kPictureFolder = "pictures";
 
 const char* kUnavailablePage = "<!DOCTYPE html>\n<html><head><title>503 Service Unavailable</title></head>"
                                "<body><h1>503 Service Unavailable</h1><p>The service is busy. Please try again "
@@ -271,15 +274,22 @@ private:
 Server::Server(ServerOptions options, Clock clock)
     : m_options(std::move(options))
     , m_clock(std::move(clock))
+    , m_uploads(m_options.dataDir.empty() ? std::filesystem::path() : m_options.dataDir / kPictureFolder, m_options.uploadBytesPerUser)
     , m_sessions(m_options.tokenLifetime)
-    , m_context(m_clock, m_users, m_options.seed)
+    , m_context(m_clock, m_users, m_options.seed, &m_storage, &m_uploads)
 {
     m_users.generate(m_options.seed, m_options.userCount);
+    m_users.setStorage(&m_storage);
+    m_sessions.setStorage(&m_storage);
+    m_uploads.setStorage(&m_storage);
+    m_storage.setBeforeCommit(m_options.beforeCommit);
 }
 
 Server::~Server()
 {
     stop();
+    // What was changed is committed before the server goes.
+    m_storage.close();
 }
 
 void Server::addModuleImpl(std::unique_ptr<Module> module)
@@ -295,17 +305,155 @@ bool Server::prepare()
     m_prepared = true;
     for (auto& module : m_modules)
         module->registerOperations(m_operations);
-    if (auto problem = load()) {
-        // Nothing is served and nothing saved, so the file stays as it is for its owner to mend.
+    if (auto problem = openStorage()) {
+        // Nothing is served and nothing written, so the files stay as they are for their owner to
+        // mend.
         m_stateProblem = *problem;
         m_failure = *problem;
         return false;
     }
     m_lastAdvance = m_clock.now();
     std::unique_lock lock(m_world);
-    for (auto& module : m_modules)
-        module->advance(m_clock);
+    advanceModules();
     return true;
+}
+
+std::optional<std::string> Server::openStorage()
+{
+    std::filesystem::path file;
+    std::filesystem::path stateFile;
+    std::error_code error;
+    if (!m_options.dataDir.empty()) {
+        std::filesystem::create_directories(m_options.dataDir, error);
+        file = m_options.dataDir / kDatabaseFile;
+        stateFile = m_options.dataDir / kStateFile;
+    }
+    // A state file of an earlier stand-in is read before a database is made for it, so that one
+    // that cannot be used leaves no database behind.
+    bool imported = false;
+    bool databaseThere = !file.empty() && std::filesystem::exists(std::filesystem::symlink_status(file, error));
+    if (!file.empty() && !databaseThere) {
+        if (auto problem = importStateFile(stateFile, imported))
+            return problem;
+    }
+    bool empty = false;
+    try {
+        empty = m_storage.open(file);
+    } catch (const Storage::InUse& failure) {
+        return "cannot use the database " + file.string() + ": " + failure.what();
+    } catch (const std::exception& failure) {
+        return "cannot use the database " + file.string() + ": " + failure.what() + " (mend it, or move it away to start afresh)";
+    }
+    if (empty) {
+        // A database left empty by a start that ended before its first commit.
+        if (databaseThere && !file.empty()) {
+            if (auto problem = importStateFile(stateFile, imported))
+                return problem;
+        }
+        std::uint64_t ticket = 0;
+        {
+            std::unique_lock lock(m_world);
+            Storage& storage = m_storage;
+            storage.beginChange();
+            storage.write("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+            storage.write("PRAGMA application_id = 1264079694");
+            storage.write("PRAGMA user_version = 1");
+            m_users.createTable();
+            m_sessions.createTable();
+            m_uploads.createTable();
+            for (const auto& module : m_modules)
+                module->createTables();
+            storage.write("INSERT INTO meta (key, value) VALUES ('seed', ?)", { std::to_string(m_options.seed) });
+            if (imported)
+                storage.write("INSERT INTO meta (key, value) VALUES ('imported', ?)", { std::string(kStateFile) });
+            m_users.writeAll();
+            m_sessions.writeAll();
+            m_uploads.writeAll();
+            for (const auto& module : m_modules)
+                module->writeAll();
+            ticket = storage.endChange();
+        }
+        if (ticket && !m_storage.waitFor(ticket))
+            return "cannot write the database " + (file.empty() ? std::string("in memory") : file.string()) + ": " + m_storage.lastError();
+    } else {
+        std::unique_lock lock(m_world);
+        std::string importedFrom;
+        std::string seed;
+        try {
+            m_storage.read([&](SqlConnection& connection) {
+                importedFrom = connection.text("SELECT value FROM meta WHERE key = 'imported'");
+                seed = connection.text("SELECT value FROM meta WHERE key = 'seed'");
+            });
+        } catch (const std::exception& failure) {
+            m_storage.close();
+            return "cannot use the database " + file.string() + ": " + failure.what() + " (mend it, or move it away to start afresh)";
+        }
+        if (!loadWorld()) {
+            m_storage.close();
+            return m_brokenProblem;
+        }
+        if (seed != std::to_string(m_options.seed))
+            say("note: the database " + file.string() + " was made with the seed " + seed + ", not " + std::to_string(m_options.seed)
+                + ": its posts and tips may name matches of another world");
+        // The state file was imported by a start that ended before it could move it aside.
+        imported = importedFrom == kStateFile && std::filesystem::exists(std::filesystem::symlink_status(stateFile, error));
+        if (!imported && !stateFile.empty() && std::filesystem::exists(std::filesystem::symlink_status(stateFile, error)))
+            say("note: " + stateFile.string() + " is not read: the database " + file.string() + " holds the state");
+    }
+    if (imported) {
+        // Kept beside the database under another name: it is not read again, and not lost.
+        auto kept = m_options.dataDir / (std::string(kStateFile) + ".imported");
+        std::filesystem::rename(stateFile, kept, error);
+        if (error)
+            say("note: could not rename " + stateFile.string() + " to " + kept.string() + ": " + error.message());
+        else
+            say("imported " + stateFile.string() + " into " + file.string() + "; the file is kept as " + kept.string());
+    }
+    return std::nullopt;
+}
+
+bool Server::loadWorld()
+{
+    try {
+        m_storage.read([&](SqlConnection& connection) {
+            m_users.load(connection);
+            m_sessions.load(connection);
+            m_uploads.load(connection);
+            for (auto& module : m_modules)
+                module->load(connection);
+        });
+        return true;
+    } catch (const std::exception& failure) {
+        m_brokenProblem = "cannot read the database " + m_storage.file().string() + ": " + failure.what();
+        m_broken = true;
+        say(m_brokenProblem);
+        return false;
+    }
+}
+
+void Server::restoreWorld()
+{
+    // What was ended before is committed (or failed) first, so the database holds all there is.
+    m_storage.flush();
+    if (loadWorld())
+        m_storage.recovered();
+}
+
+void Server::advanceModules()
+{
+    ++m_generation;
+    m_storage.beginChange();
+    try {
+        for (auto& module : m_modules)
+            module->advance(m_clock);
+    } catch (const std::exception& failure) {
+        m_storage.abandonChange();
+        say(std::string("a step of the simulation failed: ") + failure.what());
+        restoreWorld();
+        return;
+    }
+    // Nobody waits for the step's writes: the next change is committed after them.
+    m_storage.endChange();
 }
 
 int Server::start()
@@ -364,9 +512,7 @@ void Server::advanceIfDue()
         m_lastAdvance = now;
     }
     std::unique_lock lock(m_world);
-    ++m_generation;
-    for (auto& module : m_modules)
-        module->advance(m_clock);
+    advanceModules();
 }
 
 void Server::advance()
@@ -376,15 +522,17 @@ void Server::advance()
         m_lastAdvance = m_clock.now();
     }
     std::unique_lock lock(m_world);
-    ++m_generation;
-    for (auto& module : m_modules)
-        module->advance(m_clock);
+    advanceModules();
 }
 
 Answer Server::dispatch(Call call)
 {
     if (!prepare())
         return Answer::failure(503, m_stateProblem, 503);
+    if (m_broken) {
+        std::shared_lock lock(m_world);
+        return Answer::failure(503, m_brokenProblem, 503);
+    }
     if (auto bad = core::WireDecoding::invalidText(call))
         return *bad;
     if (call.version.empty()) {
@@ -439,7 +587,8 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         return Answer::failure(401, "INVALID_TOKEN", 401);
     };
 
-    if (operation.access == Access::Reads) {
+    bool changes = operation.access == Access::Changes || (operation.access == Access::PostChanges && call.httpMethod == "POST");
+    if (!changes) {
         std::shared_lock lock(m_world);
         if (auto refused = checkToken())
             return *refused;
@@ -453,23 +602,39 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         return answer;
     }
     Answer answer;
-    std::optional<nlohmann::json> state;
-    std::uint64_t sequence = 0;
+    std::uint64_t ticket = 0;
     {
         std::unique_lock lock(m_world);
         ++m_generation;
         if (auto refused = checkToken())
             return *refused;
-        answer = runHandler(operation, call);
-        if (answer.kind != Answer::Kind::Failure && !m_options.dataDir.empty()) {
-            state = snapshot();
-            sequence = ++m_snapshots;
+        m_storage.beginChange();
+        try {
+            answer = operation.handler(call);
+        } catch (const std::exception& error) {
+            // Neither the world nor the database keeps half a change.
+            m_storage.abandonChange();
+            say("handler of " + call.version + "/" + call.path + " failed: " + error.what());
+            restoreWorld();
+            return Answer::failure(500, "服务器内部错误", 500);
         }
+        ticket = m_storage.endChange();
     }
-    // Written after the lock is released, so that other calls do not wait for the disk.
-    if (state)
-        writeState(*state, sequence);
+    // Acknowledged only once committed.
+    if (ticket && !m_storage.waitFor(ticket))
+        return notSaved();
     return answer;
+}
+
+Answer Server::notSaved()
+{
+    std::unique_lock lock(m_world);
+    ++m_generation;
+    if (m_storage.isFailing()) {
+        say("a change could not be committed: " + m_storage.lastError());
+        restoreWorld();
+    }
+    return Answer::failure(500, "未能保存，请重试", 500);
 }
 
 std::string Server::cacheKey(const Call& call)
@@ -522,19 +687,16 @@ void Server::keepAnswer(const std::string& key, double now, const Answer& answer
     m_cache.emplace(key, std::move(kept));
 }
 
-std::optional<std::string> Server::load()
+std::optional<std::string> Server::importStateFile(const std::filesystem::path& file, bool& found)
 {
-    if (m_options.dataDir.empty())
-        return std::nullopt;
-    auto file = m_options.dataDir / kStateFile;
+    found = false;
     auto problem = [&](const std::string& what) {
-        return "cannot use the state file " + file.string() + ": " + what
-            + " (mend it, or move it away to start afresh)";
+        return "cannot use the state file " + file.string() + ": " + what + " (mend it, or move it away to start afresh)";
     };
     std::string text;
     if (auto error = readStateFile(file, text)) {
         if (error->empty())
-            return std::nullopt; // none yet
+            return std::nullopt; // none
         return problem(*error);
     }
     nlohmann::json state;
@@ -568,62 +730,8 @@ std::optional<std::string> Server::load()
     } catch (const StateError& error) {
         return problem(error.what());
     }
+    found = true;
     return std::nullopt;
-}
-
-bool Server::save()
-{
-    if (!prepare() || m_options.dataDir.empty())
-        return false;
-    nlohmann::json state;
-    std::uint64_t sequence = 0;
-    {
-        std::shared_lock lock(m_world);
-        state = snapshot();
-        sequence = ++m_snapshots;
-    }
-    return writeState(state, sequence);
-}
-
-nlohmann::json Server::snapshot() const
-{
-    nlohmann::json state = { { "seed", m_options.seed }, { "users", m_users.toJson() },
-        { "sessions", m_sessions.toJson() }, { "modules", nlohmann::json::object() } };
-    for (const auto& module : m_modules)
-        state["modules"][module->name()] = module->toJson();
-    return state;
-}
-
-bool Server::writeState(const nlohmann::json& state, std::uint64_t sequence)
-{
-    if (m_options.dataDir.empty() || !m_stateProblem.empty())
-        return false;
-    std::string text = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::lock_guard guard(m_saveMutex);
-    // Two changes may finish their writes out of order: a newer state on disk stays.
-    if (sequence <= m_written)
-        return true;
-    std::error_code error;
-    std::filesystem::create_directories(m_options.dataDir, error);
-    auto target = m_options.dataDir / kStateFile;
-    auto temporary = m_options.dataDir / (std::string(kStateFile) + ".tmp");
-    if (m_options.beforeStateWrite)
-        m_options.beforeStateWrite();
-    {
-        std::ofstream out(temporary, std::ios::trunc | std::ios::binary);
-        if (!out)
-            return false;
-        out << text;
-        out.flush();
-        if (!out)
-            return false;
-    }
-    // The rename replaces the old file in one step, so a reader or a crash sees the old or the new.
-    std::filesystem::rename(temporary, target, error);
-    if (error)
-        return false;
-    m_written = sequence;
-    return true;
 }
 
 } // namespace standin

@@ -486,16 +486,36 @@ void CommunityGenerator::makeTransactions(CommunityStore& store) const
             }
         }
     }
-    // Balances run back from each user's coins now, so the newest entry shows the current balance.
+    // The history adds up to the user's coins: the welcome gift comes first and is as large as
+    // keeps every balance at or above zero, and the coins are where the history ends (at least as
+    // many as were drawn for the user).
     std::vector<CommunityStore::Transaction> all;
     for (auto& [user, list] : perUser) {
         std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.addTime < b.addTime; });
-        std::int64_t balance = m_users.coins(user);
-        for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            it->balance = std::max<std::int64_t>(0, balance);
-            bool credit = it->tranType == "qiandao" || it->tranType == "get_free_coin" || it->tranType == "sell_jingcai" || it->tranType == "jingcai_return";
-            balance -= credit ? it->amount : -it->amount;
+        auto gift = std::find_if(list.begin(), list.end(), [](const auto& t) { return t.tranType == "get_free_coin"; });
+        if (gift != list.end() && gift != list.begin()) {
+            gift->addTime = list.front().addTime;
+            std::rotate(list.begin(), gift, gift + 1);
         }
+        auto signedAmount = [](const CommunityStore::Transaction& t) { return CommunityStore::isCredit(t.tranType) ? t.amount : -t.amount; };
+        std::int64_t balance = 0;
+        std::int64_t lowest = 0;
+        for (const auto& t : list) {
+            balance += signedAmount(t);
+            lowest = std::min(lowest, balance);
+        }
+        User* owner = m_users.find(user);
+        std::int64_t drawn = owner ? owner->coins : 0;
+        std::int64_t extra = std::max({ std::int64_t(0), -lowest, drawn - balance });
+        if (!list.empty() && list.front().tranType == "get_free_coin")
+            list.front().amount += extra;
+        balance = 0;
+        for (auto& t : list) {
+            balance += signedAmount(t);
+            t.balance = balance;
+        }
+        if (owner)
+            owner->coins = balance;
         all.insert(all.end(), list.begin(), list.end());
     }
     std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.addTime < b.addTime; });

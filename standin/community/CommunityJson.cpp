@@ -28,37 +28,14 @@ json CommunityJson::race(std::int64_t id) const
     return m_matches.raceJson(id, m_now, m_viewer);
 }
 
-const CommunityJson::Counts& CommunityJson::counts() const
-{
-    if (!m_counts) {
-        Counts made;
-        for (const auto& post : m_store.news) {
-            if (!post.deleted)
-                ++made.postsByUser[post.userId];
-        }
-        for (const auto& tip : m_store.tips)
-            ++made.tipsByUser[tip.userId];
-        for (const auto& comment : m_store.comments) {
-            if (!comment.onRace && !comment.deleted)
-                ++made.commentsByPost[comment.ownerId];
-        }
-        m_counts = std::move(made);
-    }
-    return *m_counts;
-}
-
 json CommunityJson::user(std::int64_t id) const
 {
     json object = m_context.users().publicJson(id, m_context.root());
     if (object.empty())
         return object;
     object["is_followed"] = m_viewer && m_store.isFollowing(*m_viewer, id) ? 1 : 0;
-    auto count = [id](const std::map<std::int64_t, std::int64_t>& by) {
-        auto it = by.find(id);
-        return it == by.end() ? 0 : it->second;
-    };
-    object["dongtai_cnt"] = text(count(counts().postsByUser));
-    object["jingcai_cnt"] = text(count(counts().tipsByUser));
+    object["dongtai_cnt"] = text(m_store.postCount(id));
+    object["jingcai_cnt"] = text(m_store.tipCount(id));
     object["follower_cnt"] = text(m_store.followerCount(id));
     object["following_cnt"] = text(m_store.followingCount(id));
     json all = rates(id);
@@ -76,8 +53,9 @@ json CommunityJson::rates(std::int64_t id) const
     for (const auto& [name, days] : periods) {
         double since = m_now - days * 86400.0;
         std::int64_t count = 0, won = 0, staked = 0, result = 0;
-        for (const auto& tip : m_store.tips) {
-            if (tip.userId != id || tip.result == -100 || tip.addTime < since)
+        for (auto index : m_store.tipsOf(id)) {
+            const auto& tip = m_store.tips[index];
+            if (tip.result == -100 || tip.addTime < since)
                 continue;
             ++count;
             if (tip.result > 0)
@@ -97,8 +75,9 @@ double CommunityJson::returnRate(std::int64_t id, int days) const
 {
     double since = m_now - days * 86400.0;
     std::int64_t staked = 0, result = 0;
-    for (const auto& tip : m_store.tips) {
-        if (tip.userId != id || tip.result == -100 || tip.addTime < since)
+    for (auto index : m_store.tipsOf(id)) {
+        const auto& tip = m_store.tips[index];
+        if (tip.result == -100 || tip.addTime < since)
             continue;
         staked += tip.stake;
         result += tip.resultCoin;
@@ -134,8 +113,7 @@ json CommunityJson::post(const CommunityStore::NewsPost& post) const
     for (const auto& item : post.pictures)
         photos.push_back(picture(item));
     object["photos"] = photos;
-    auto comments = counts().commentsByPost.find(post.id);
-    object["comment_cnt"] = comments == counts().commentsByPost.end() ? 0 : comments->second;
+    object["comment_cnt"] = m_store.commentCount(post.id);
     return object;
 }
 

@@ -62,20 +62,12 @@ public:
 
 private:
     nlohmann::json race(std::int64_t id) const;
-    // Counts by user and by post, made once per writer on first use: a page writes many users.
-    struct Counts {
-        std::map<std::int64_t, std::int64_t> postsByUser;
-        std::map<std::int64_t, std::int64_t> tipsByUser;
-        std::map<std::int64_t, std::int64_t> commentsByPost;
-    };
-    const Counts& counts() const;
 
     const Context& m_context;
     const CommunityStore& m_store;
     const MatchesModule& m_matches;
     double m_now = 0;
     std::optional<std::int64_t> m_viewer;
-    mutable std::optional<Counts> m_counts;
     mutable std::map<std::int64_t, nlohmann::json> m_rates;
 };
 

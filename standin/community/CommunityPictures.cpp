@@ -93,8 +93,13 @@ std::shared_ptr<const std::string> CommunityPictures::cached(const std::string& 
 Answer CommunityPictures::news(const Call& call, bool thumbnail)
 {
     const std::string& name = call.path;
-    if (auto it = m_store.uploads.find(name); it != m_store.uploads.end())
-        return Answer::raw(it->second.contentType, it->second.bytes);
+    // A picture a user posted ("u/" and its file's name): the bytes as they came, for the picture
+    // and its thumbnail alike.
+    if (name.starts_with(CommunityPaths::uploadedPrefix)) {
+        if (auto bytes = m_context.uploads().get(std::string_view(name).substr(std::string_view(CommunityPaths::uploadedPrefix).size())))
+            return Answer::raw(name.ends_with(".png") ? "image/png" : "image/jpeg", std::move(bytes));
+        return Answer::failure(404, "图片不存在", 404);
+    }
     int width = 0, height = 0;
     if (!generatedSize(name, width, height))
         return Answer::failure(404, "图片不存在", 404);

@@ -2,6 +2,8 @@
 
 #include "standin/StateReader.h"
 #include "standin/matches/MatchJson.h"
+#include "standin/storage/SqlConnection.h"
+#include "standin/storage/Storage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -100,17 +102,43 @@ void MatchesModule::registerOperations(OperationTable& table)
     table.addResource("/team/b/", [this](const Call& call) { return logo(call); });
 }
 
-json MatchesModule::toJson() const
+void MatchesModule::createTables() const
 {
-    auto byUser = [](const std::map<std::int64_t, std::set<std::int64_t>>& table) {
-        json object = json::object();
-        for (auto& [user, ids] : table) {
-            if (!ids.empty())
-                object[std::to_string(user)] = ids;
-        }
-        return object;
+    if (auto* storage = m_context.storage()) {
+        storage->write("CREATE TABLE favourites (user_id INTEGER NOT NULL, race_id INTEGER NOT NULL, PRIMARY KEY (user_id, race_id)) WITHOUT ROWID");
+        storage->write("CREATE TABLE analyses (user_id INTEGER NOT NULL, race_id INTEGER NOT NULL, PRIMARY KEY (user_id, race_id)) WITHOUT ROWID");
+    }
+}
+
+void MatchesModule::writeAll() const
+{
+    auto* storage = m_context.storage();
+    if (!storage)
+        return;
+    for (const auto& [user, ids] : m_favourites) {
+        for (auto id : ids)
+            storage->write("INSERT INTO favourites (user_id, race_id) VALUES (?, ?)", { user, id });
+    }
+    for (const auto& [user, ids] : m_analyses) {
+        for (auto id : ids)
+            storage->write("INSERT INTO analyses (user_id, race_id) VALUES (?, ?)", { user, id });
+    }
+}
+
+void MatchesModule::load(SqlConnection& connection)
+{
+    using Table = std::map<std::int64_t, std::set<std::int64_t>>;
+    auto read = [&connection](SqlText sql) {
+        Table table;
+        auto rows = connection.prepare(sql);
+        while (rows.step())
+            table[rows.integer(0)].insert(rows.integer(1));
+        return table;
     };
-    return { { "favourites", byUser(m_favourites) }, { "analyses", byUser(m_analyses) } };
+    auto favourites = read("SELECT user_id, race_id FROM favourites");
+    auto analyses = read("SELECT user_id, race_id FROM analyses");
+    m_favourites = std::move(favourites);
+    m_analyses = std::move(analyses);
 }
 
 void MatchesModule::fromJson(const json& document)
@@ -319,10 +347,13 @@ Answer MatchesModule::favourite(const Call& call, bool add)
     if (!call.userId)
         return Answer::failure(401, "请先登录", 401);
     auto& ids = m_favourites[*call.userId];
-    if (add)
-        ids.insert(match->id());
-    else
-        ids.erase(match->id());
+    auto* storage = m_context.storage();
+    if (add) {
+        if (ids.insert(match->id()).second && storage)
+            storage->write("INSERT INTO favourites (user_id, race_id) VALUES (?, ?)", { *call.userId, match->id() });
+    } else if (ids.erase(match->id()) && storage) {
+        storage->write("DELETE FROM favourites WHERE user_id = ? AND race_id = ?", { *call.userId, match->id() });
+    }
     return Answer::ok();
 }
 
@@ -341,6 +372,11 @@ Answer MatchesModule::buyAnalysis(const Call& call)
         if (!users.changeCoins(*call.userId, -m_options.analysisPrice))
             return Answer::business("JINGCAI_NOT_ENOUGH_COIN");
         m_analyses[*call.userId].insert(match->id());
+        if (auto* storage = m_context.storage())
+            storage->write("INSERT INTO analyses (user_id, race_id) VALUES (?, ?)", { *call.userId, match->id() });
+        // The charge in the coin ledger, in the same change as the coins.
+        if (Module* ledger = m_context.module("community"))
+            ledger->recordCoinChange(*call.userId, "buy_race", m_options.analysisPrice, call.now, match->id());
     }
     return Answer::ok({ { "can_view", 1 }, { "coin", users.coins(*call.userId) } });
 }

@@ -20,7 +20,8 @@ namespace standin {
 
 // The matches of the stand-in: the generated world of leagues, teams and fixtures, every match and
 // data-centre operation, the live feed, the team badges, and what users do with matches (their
-// favourites and the match analyses they bought), which is what survives a restart.
+// favourites and the match analyses they bought), which is what survives a restart (the tables
+// "favourites" and "analyses"). A bought analysis is charged in the coin ledger.
 //
 // Matches move on with the clock alone (see Match), so advance() only keeps the days around the
 // clock's now made. Handlers that only read run concurrently; the caches of the feed and of the
@@ -38,7 +39,9 @@ public:
 
     std::string name() const override { return "matches"; }
     void registerOperations(OperationTable& table) override;
-    nlohmann::json toJson() const override;
+    void createTables() const override;
+    void writeAll() const override;
+    void load(SqlConnection&) override;
     void fromJson(const nlohmann::json&) override;
     void advance(const Clock& clock) override;
 
