@@ -84,6 +84,13 @@ Answer Answer::raw(std::string contentType, std::shared_ptr<const std::string> b
     return answer;
 }
 
+Answer Answer::finishedLater(std::function<Answer()> make)
+{
+    Answer answer;
+    answer.later = std::move(make);
+    return answer;
+}
+
 std::string Answer::serialise() const
 {
     switch (kind) {

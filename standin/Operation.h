@@ -71,6 +71,11 @@ struct Answer {
     // Raw: the same bytes compressed with gzip, when the server has made them (kept answers);
     // sent with "Content-Encoding: gzip" to clients that accept it.
     std::shared_ptr<const std::string> gzipBody;
+    // Work that finishes the answer once the world lock is let go (and, for a change, once the
+    // change is committed): what the handler took of the world it carries along, and the costly
+    // writing (a bought tip's match, the live feed) is then not done while every other call waits.
+    // Null for an answer made at once.
+    std::function<Answer()> later;
 
     // A success: `data` must be a JSON object; its keys become the answer's top-level keys.
     static Answer ok(nlohmann::json data = nlohmann::json::object());
@@ -85,6 +90,10 @@ struct Answer {
     // Raw bytes, such as a PNG or an HTML page.
     static Answer raw(std::string contentType, std::string body, int httpStatus = 200);
     static Answer raw(std::string contentType, std::shared_ptr<const std::string> body, int httpStatus = 200);
+    // An answer that `make` writes outside the world lock (see later).
+    static Answer finishedLater(std::function<Answer()> make);
+    // The answer itself, or the one `later` makes (a handler called directly, in tests).
+    Answer made() const { return later ? later() : *this; }
 
     // The bytes the server writes for this answer (the envelope for Success and Failure).
     std::string serialise() const;

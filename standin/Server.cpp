@@ -565,65 +565,136 @@ Answer Server::runHandler(const Operation& operation, const Call& call) const
     }
 }
 
+std::optional<Answer> Server::checkSignIn(const Operation& operation, Call& call) const
+{
+    auto token = call.params.find("token");
+    if (token == call.params.end()) {
+        if (operation.signIn == SignIn::Required)
+            return Answer::failure(401, "LOGIN_REQUIRED", 401);
+        return std::nullopt;
+    }
+    std::int64_t userId = 0;
+    auto check = m_sessions.check(token->second, call.now, &userId);
+    if (check == Sessions::Check::Valid && m_users.find(userId)) {
+        call.userId = userId;
+        return std::nullopt;
+    }
+    if (operation.signIn == SignIn::Unchecked)
+        return std::nullopt;
+    if (check == Sessions::Check::Expired)
+        return Answer::failure(401, "TOKEN_EXPIRED", 401);
+    return Answer::failure(401, "INVALID_TOKEN", 401);
+}
+
 Answer Server::checkedCall(const Operation& operation, Call& call)
 {
-    auto checkToken = [&]() -> std::optional<Answer> {
-        auto token = call.params.find("token");
-        if (token == call.params.end()) {
-            if (operation.signIn == SignIn::Required)
-                return Answer::failure(401, "LOGIN_REQUIRED", 401);
-            return std::nullopt;
-        }
-        std::int64_t userId = 0;
-        auto check = m_sessions.check(token->second, call.now, &userId);
-        if (check == Sessions::Check::Valid && m_users.find(userId)) {
-            call.userId = userId;
-            return std::nullopt;
-        }
-        if (operation.signIn == SignIn::Unchecked)
-            return std::nullopt;
-        if (check == Sessions::Check::Expired)
-            return Answer::failure(401, "TOKEN_EXPIRED", 401);
-        return Answer::failure(401, "INVALID_TOKEN", 401);
-    };
-
     bool changes = operation.access == Access::Changes || (operation.access == Access::PostChanges && call.httpMethod == "POST");
     if (!changes) {
-        std::shared_lock lock(m_world);
-        if (auto refused = checkToken())
-            return *refused;
+        std::string key;
+        Answer answer;
+        std::uint64_t generation = 0;
+        {
+            std::shared_lock lock(m_world);
+            generation = m_generation;
+            if (auto refused = checkSignIn(operation, call))
+                return *refused;
+            if (m_options.answerCache) {
+                key = cacheKey(call);
+                if (auto kept = cachedAnswer(key, call.now))
+                    return *kept;
+            }
+            answer = runHandler(operation, call);
+        }
+        if (answer.later)
+            answer = finish(answer, call);
         if (!m_options.answerCache)
-            return runHandler(operation, call);
-        std::string key = cacheKey(call);
-        if (auto kept = cachedAnswer(key, call.now))
-            return *kept;
-        Answer answer = runHandler(operation, call);
-        keepAnswer(key, call.now, answer);
-        return answer;
+            return answer;
+        // The answer as kept goes out (compressed for clients that accept it).
+        return keepAnswer(key, call.now, answer, generation);
     }
-    Answer answer;
-    std::uint64_t ticket = 0;
-    {
-        std::unique_lock lock(m_world);
-        ++m_generation;
-        if (auto refused = checkToken())
-            return *refused;
+    // The change joins the queue; the first caller to find no batch under way makes every change
+    // queued, the others wait for theirs (a combined batch: the world lock is taken once for all,
+    // and their writes are one commit). As soon as a batch's handlers have run, the next batch may
+    // be made while this one is committed. Each waiter is woken once: when its change is committed,
+    // or to make the next batch.
+    PendingChange mine { &operation, &call };
+    std::unique_lock lock(m_changesMutex);
+    m_changes.push_back(&mine);
+    if (m_changing) {
+        lock.unlock();
+        mine.woken.acquire();
+        lock.lock();
+    } else {
+        m_changing = true;
+    }
+    if (!mine.done) {
+        std::vector<PendingChange*> batch = std::move(m_changes);
+        m_changes.clear();
+        lock.unlock();
+        runChanges(batch);
+        lock.lock();
+        if (m_changes.empty())
+            m_changing = false;
+        else
+            m_changes.front()->woken.release(); // the first caller waiting makes the next batch
+        lock.unlock();
+        commitChanges(batch);
+        lock.lock();
+        for (auto* made : batch) {
+            made->done = true;
+            if (made != &mine)
+                made->woken.release();
+        }
+    }
+    lock.unlock();
+    // Finished by this call's own thread, outside the world lock.
+    if (mine.answer.later)
+        return finish(mine.answer, call);
+    return std::move(mine.answer);
+}
+
+void Server::runChanges(std::vector<PendingChange*>& batch)
+{
+    std::unique_lock lock(m_world);
+    ++m_generation;
+    for (auto* change : batch) {
+        Call& call = *change->call;
+        if (auto refused = checkSignIn(*change->operation, call)) {
+            change->answer = *refused;
+            continue;
+        }
         m_storage.beginChange();
         try {
-            answer = operation.handler(call);
+            change->answer = change->operation->handler(call);
         } catch (const std::exception& error) {
             // Neither the world nor the database keeps half a change.
             m_storage.abandonChange();
             say("handler of " + call.version + "/" + call.path + " failed: " + error.what());
             restoreWorld();
-            return Answer::failure(500, "服务器内部错误", 500);
+            change->answer = Answer::failure(500, "服务器内部错误", 500);
+            continue;
         }
-        ticket = m_storage.endChange();
+        change->ticket = m_storage.endChange();
     }
-    // Acknowledged only once committed.
-    if (ticket && !m_storage.waitFor(ticket))
-        return notSaved();
-    return answer;
+}
+
+void Server::commitChanges(std::vector<PendingChange*>& batch)
+{
+    // Each change is acknowledged only once committed.
+    std::optional<Answer> failed;
+    for (auto* change : batch) {
+        if (!change->ticket || m_storage.waitFor(change->ticket))
+            continue;
+        if (!failed)
+            failed = notSaved();
+        change->answer = *failed;
+    }
+}
+
+Answer Server::finish(const Answer& answer, const Call& call) const
+{
+    Operation written { [&answer](const Call&) { return answer.later(); }, Access::Reads, SignIn::Optional };
+    return runHandler(written, call);
 }
 
 Answer Server::notSaved()
@@ -666,10 +737,10 @@ std::optional<Answer> Server::cachedAnswer(const std::string& key, double now)
     return it->second;
 }
 
-void Server::keepAnswer(const std::string& key, double now, const Answer& answer)
+Answer Server::keepAnswer(const std::string& key, double now, const Answer& answer, std::uint64_t generation)
 {
     if (answer.kind == Answer::Kind::Failure)
-        return;
+        return answer;
     // Kept serialised, so a later call copies a pointer instead of writing the JSON again.
     Answer kept = answer.kind == Answer::Kind::Raw
         ? answer
@@ -677,14 +748,34 @@ void Server::keepAnswer(const std::string& key, double now, const Answer& answer
     if (kept.contentType == "application/json")
         kept.contentType = "application/json; charset=utf-8";
     if (kept.body && kept.body->size() > 1024 && kept.contentType.rfind("application/json", 0) == 0)
-        kept.gzipBody = gzip(*kept.body);
+        kept.gzipBody = gzipOf(kept.body);
     std::lock_guard lock(m_cacheMutex);
-    if (m_cacheGeneration != m_generation || m_cacheSecond != static_cast<std::int64_t>(std::floor(now)))
-        return;
+    // Not an answer of a world that has changed since it was made.
+    if (m_cacheGeneration != generation || m_generation != generation || m_cacheSecond != static_cast<std::int64_t>(std::floor(now)))
+        return kept;
     // A bound on memory: a burst of distinct calls starts the cache afresh.
     if (m_cache.size() >= 4096)
         m_cache.clear();
-    m_cache.emplace(key, std::move(kept));
+    m_cache.emplace(key, kept);
+    return kept;
+}
+
+std::shared_ptr<const std::string> Server::gzipOf(const std::shared_ptr<const std::string>& body)
+{
+    {
+        std::lock_guard lock(m_gzipMutex);
+        for (const auto& [bytes, compressed] : m_gzipped) {
+            if (bytes == body)
+                return compressed;
+        }
+    }
+    auto compressed = gzip(*body);
+    std::lock_guard lock(m_gzipMutex);
+    // The last few kept: the bodies an answer shares for a while (the live feed's, a second long).
+    if (m_gzipped.size() >= 8)
+        m_gzipped.erase(m_gzipped.begin());
+    m_gzipped.emplace_back(body, compressed);
+    return compressed;
 }
 
 std::optional<std::string> Server::importStateFile(const std::filesystem::path& file, bool& found)

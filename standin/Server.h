@@ -8,13 +8,16 @@
 #include "standin/Sessions.h"
 #include "standin/Uploads.h"
 #include "standin/Users.h"
+#include "standin/WorldLock.h"
 #include "standin/storage/Storage.h"
 
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <semaphore>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -150,6 +153,17 @@ private:
         Storage& m_storage;
     };
 
+    // A changing call waiting for its batch.
+    struct PendingChange {
+        const Operation* operation = nullptr;
+        Call* call = nullptr;
+        Answer answer;
+        std::uint64_t ticket = 0;
+        bool done = false; // guarded by m_changesMutex
+        // Released once: when the change is made, or when its caller is to make the next batch.
+        std::binary_semaphore woken { 0 };
+    };
+
     void addModuleImpl(std::unique_ptr<Module> module);
     // Registers the operations and opens the database; false when it cannot be used.
     bool prepare();
@@ -171,14 +185,26 @@ private:
     void advanceModules();
     void advanceIfDue();
     Answer checkedCall(const Operation& operation, Call& call);
+    // The sign-in check of a call (its user set); the answer when it is refused. Under the world lock.
+    std::optional<Answer> checkSignIn(const Operation& operation, Call& call) const;
+    // Runs a batch of changing calls, the world lock held alone once for all.
+    void runChanges(std::vector<PendingChange*>& batch);
+    // Waits until the batch is committed; a change whose commit failed gets the answer that says so.
+    void commitChanges(std::vector<PendingChange*>& batch);
     // The answer to a change whose commit failed, once the world is as the database holds it.
     Answer notSaved();
+    // The answer its `later` part makes, outside the world lock (one that throws answers 500).
+    Answer finish(const Answer& answer, const Call& call) const;
     // The handler's answer; a handler that throws answers 500 (operations and resources alike).
     Answer runHandler(const Operation& operation, const Call& call) const;
     // The key of a reading call in the answer cache.
     static std::string cacheKey(const Call& call);
     std::optional<Answer> cachedAnswer(const std::string& key, double now);
-    void keepAnswer(const std::string& key, double now, const Answer& answer);
+    // Keeps a reading call's answer, serialised and compressed, unless the world has changed since
+    // the answer was made (at `generation`); the answer as kept.
+    Answer keepAnswer(const std::string& key, double now, const Answer& answer, std::uint64_t generation);
+    // The gzip form of a body, made once for a body shared by many answers.
+    std::shared_ptr<const std::string> gzipOf(const std::shared_ptr<const std::string>& body);
 
     ServerOptions m_options;
     Clock m_clock;
@@ -190,7 +216,7 @@ private:
     Context m_context;
     OperationTable m_operations;
     std::vector<std::unique_ptr<Module>> m_modules;
-    std::shared_mutex m_world;
+    WorldLock m_world;
     std::mutex m_advanceMutex;
     double m_lastAdvance = 0;
     bool m_prepared = false;
@@ -198,6 +224,10 @@ private:
     // Set (under the world lock, held alone) when the world could not be read back from the
     // database after a failed change: every call then answers 503.
     std::atomic<bool> m_broken = false;
+    // The changing calls waiting for a batch, and whether one is being made.
+    std::mutex m_changesMutex;
+    std::vector<PendingChange*> m_changes;
+    bool m_changing = false;
     std::string m_brokenProblem; // guarded by m_world
     std::string m_failure;
     // Bumped whenever the world may have changed (changing calls, advance, withWorld): cached
@@ -207,6 +237,8 @@ private:
     std::uint64_t m_cacheGeneration = 0; // guarded by m_cacheMutex, as are the two below
     std::int64_t m_cacheSecond = 0;
     std::unordered_map<std::string, Answer> m_cache;
+    std::mutex m_gzipMutex;
+    std::deque<std::pair<std::shared_ptr<const std::string>, std::shared_ptr<const std::string>>> m_gzipped; // guarded by m_gzipMutex
     int m_port = 0;
     std::unique_ptr<Http> m_http;
 };

@@ -28,47 +28,89 @@ json CommunityJson::race(std::int64_t id) const
     return m_matches.raceJson(id, m_now, m_viewer);
 }
 
-json CommunityJson::user(std::int64_t id) const
+std::optional<CommunityJson::UserFacts> CommunityJson::userFacts(std::int64_t id) const
 {
-    json object = m_context.users().publicJson(id, m_context.root());
-    if (object.empty())
-        return object;
-    object["is_followed"] = m_viewer && m_store.isFollowing(*m_viewer, id) ? 1 : 0;
-    object["dongtai_cnt"] = text(m_store.postCount(id));
-    object["jingcai_cnt"] = text(m_store.tipCount(id));
-    object["follower_cnt"] = text(m_store.followerCount(id));
-    object["following_cnt"] = text(m_store.followingCount(id));
-    json all = rates(id);
+    if (auto kept = m_users.find(id); kept != m_users.end())
+        return kept->second;
+    std::optional<UserFacts> facts;
+    if (const User* user = m_context.users().find(id)) {
+        facts.emplace();
+        facts->id = id;
+        facts->userName = user->userName;
+        facts->photo = m_context.root() + user->photoPath;
+        facts->coins = user->coins;
+        facts->followed = m_viewer && m_store.isFollowing(*m_viewer, id);
+        facts->posts = m_store.postCount(id);
+        facts->tips = m_store.tipCount(id);
+        facts->followers = m_store.followerCount(id);
+        facts->following = m_store.followingCount(id);
+        rateTotals(id, facts->rates);
+    }
+    m_users.emplace(id, facts);
+    return facts;
+}
+
+json CommunityJson::userJson(const UserFacts& facts)
+{
+    // The keys the app reads of any user (as Users::publicJson writes them), then the community's.
+    json object = { { "user_id", text(facts.id) }, { "username", facts.userName }, { "photo", facts.photo }, { "photo_url", facts.photo },
+        { "coin", text(facts.coins) } };
+    object["is_followed"] = facts.followed ? 1 : 0;
+    object["dongtai_cnt"] = text(facts.posts);
+    object["jingcai_cnt"] = text(facts.tips);
+    object["follower_cnt"] = text(facts.followers);
+    object["following_cnt"] = text(facts.following);
+    json all = ratesJson(facts.rates);
     object["paihang"] = { { "week_yinglilv", all["week_yinglilv"] }, { "month_yinglilv", all["month_yinglilv"] },
         { "quarter_yinglilv", all["quarter_yinglilv"] } };
     return object;
 }
 
-json CommunityJson::rates(std::int64_t id) const
+json CommunityJson::user(std::int64_t id) const
 {
-    if (auto kept = m_rates.find(id); kept != m_rates.end())
-        return kept->second;
-    json out = json::object();
-    const std::pair<const char*, int> periods[] = { { "week", 7 }, { "month", 30 }, { "quarter", 91 } };
-    for (const auto& [name, days] : periods) {
-        double since = m_now - days * 86400.0;
-        std::int64_t count = 0, won = 0, staked = 0, result = 0;
+    auto facts = userFacts(id);
+    return facts ? userJson(*facts) : json::object();
+}
+
+void CommunityJson::rateTotals(std::int64_t id, RateTotals (&rates)[3]) const
+{
+    const int days[] = { 7, 30, 91 };
+    for (int k = 0; k < 3; ++k) {
+        double since = m_now - days[k] * 86400.0;
+        RateTotals& totals = rates[k];
+        totals = {};
         for (auto index : m_store.tipsOf(id)) {
             const auto& tip = m_store.tips[index];
             if (tip.result == -100 || tip.addTime < since)
                 continue;
-            ++count;
+            ++totals.count;
             if (tip.result > 0)
-                ++won;
-            staked += tip.stake;
-            result += tip.resultCoin;
+                ++totals.won;
+            totals.staked += tip.stake;
+            totals.result += tip.resultCoin;
         }
-        out[std::string(name) + "_cnt"] = text(count);
-        out[std::string(name) + "_shenglv"] = percent(count ? 100.0 * static_cast<double>(won) / static_cast<double>(count) : 0);
-        out[std::string(name) + "_yinglilv"] = percent(staked ? 100.0 * static_cast<double>(result) / static_cast<double>(staked) : 0);
     }
-    m_rates.emplace(id, out);
+}
+
+json CommunityJson::ratesJson(const RateTotals (&rates)[3])
+{
+    json out = json::object();
+    const char* names[] = { "week", "month", "quarter" };
+    for (int k = 0; k < 3; ++k) {
+        const auto& totals = rates[k];
+        std::string name = names[k];
+        out[name + "_cnt"] = text(totals.count);
+        out[name + "_shenglv"] = percent(totals.count ? 100.0 * static_cast<double>(totals.won) / static_cast<double>(totals.count) : 0);
+        out[name + "_yinglilv"] = percent(totals.staked ? 100.0 * static_cast<double>(totals.result) / static_cast<double>(totals.staked) : 0);
+    }
     return out;
+}
+
+json CommunityJson::rates(std::int64_t id) const
+{
+    RateTotals totals[3];
+    rateTotals(id, totals);
+    return ratesJson(totals);
 }
 
 double CommunityJson::returnRate(std::int64_t id, int days) const
@@ -146,16 +188,26 @@ bool CommunityJson::matchIsOver(std::int64_t raceId) const
     return match && match->phase(m_now) == Match::Phase::Finished;
 }
 
-json CommunityJson::tip(const CommunityStore::Tip& tip) const
+CommunityJson::TipFacts CommunityJson::tipFacts(const CommunityStore::Tip& tip) const
 {
+    TipFacts facts;
+    facts.tip = tip;
+    facts.canView = canView(tip);
     // A charged tip's pick (side, line and odds) goes out only to those who may read it: its
     // author, its buyers, and everybody once its match is over. Until then the others get the tip
     // without it ("can_view_jingcai" 0).
-    const bool readable = canView(tip) || matchIsOver(tip.raceId);
+    facts.readable = facts.canView || matchIsOver(tip.raceId);
+    facts.user = userFacts(tip.userId);
+    return facts;
+}
+
+json CommunityJson::tipJson(const TipFacts& facts)
+{
+    const auto& tip = facts.tip;
     json object = { { "id", text(tip.id) }, { "race_id", text(tip.raceId) }, { "shoufei_coin", text(tip.price) },
-        { "type", tip.type }, { "can_view_jingcai", canView(tip) ? 1 : 0 }, { "yazhu_coin", text(tip.stake) },
+        { "type", tip.type }, { "can_view_jingcai", facts.canView ? 1 : 0 }, { "yazhu_coin", text(tip.stake) },
         { "jieguo", tip.result }, { "add_time", serviceTime(tip.addTime) } };
-    if (readable) {
+    if (facts.readable) {
         object["yazhu"] = tip.yazhu;
         object["all_peilv"] = tip.allPeilv;
         object["peilv"] = tip.peilv;
@@ -166,9 +218,14 @@ json CommunityJson::tip(const CommunityStore::Tip& tip) const
         object["reason"] = tip.reason;
     if (tip.result != -100)
         object["jieguo_coin"] = text(tip.resultCoin);
-    json author = user(tip.userId);
-    if (!author.empty())
-        object["user"] = std::move(author);
+    if (facts.user)
+        object["user"] = userJson(*facts.user);
+    return object;
+}
+
+json CommunityJson::tip(const CommunityStore::Tip& tip) const
+{
+    json object = tipJson(tipFacts(tip));
     json match = race(tip.raceId);
     if (match.is_object())
         object["race"] = std::move(match);

@@ -105,7 +105,7 @@ CommunityStore::Transaction transactionFrom(const StateReader& j)
 }
 
 template<typename Record>
-auto findById(std::vector<Record>& records, std::int64_t id) -> Record*
+auto findById(std::deque<Record>& records, std::int64_t id) -> Record*
 {
     // Records are appended with rising ids, so the list stays sorted by id.
     auto it = std::lower_bound(records.begin(), records.end(), id, [](const Record& r, std::int64_t v) { return r.id < v; });
@@ -136,7 +136,7 @@ CommunityStore::Tip* CommunityStore::tip(std::int64_t id)
 }
 const CommunityStore::Tip* CommunityStore::tip(std::int64_t id) const
 {
-    return findById(const_cast<std::vector<Tip>&>(tips), id);
+    return findById(const_cast<std::deque<Tip>&>(tips), id);
 }
 CommunityStore::NewsPost* CommunityStore::post(std::int64_t id)
 {
@@ -144,11 +144,11 @@ CommunityStore::NewsPost* CommunityStore::post(std::int64_t id)
 }
 const CommunityStore::NewsPost* CommunityStore::post(std::int64_t id) const
 {
-    return findById(const_cast<std::vector<NewsPost>&>(news), id);
+    return findById(const_cast<std::deque<NewsPost>&>(news), id);
 }
 const CommunityStore::Comment* CommunityStore::comment(std::int64_t id) const
 {
-    return findById(const_cast<std::vector<Comment>&>(comments), id);
+    return findById(const_cast<std::deque<Comment>&>(comments), id);
 }
 
 const CommunityStore::Product* CommunityStore::product(std::string_view id) const

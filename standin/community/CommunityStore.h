@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -128,11 +129,12 @@ public:
         std::string bytes;
     };
 
-    std::vector<Tip> tips;
-    std::vector<NewsPost> news;
-    std::vector<Comment> comments;
-    std::vector<Message> messages;
-    std::vector<Transaction> transactions;
+    // The records, oldest first (rising ids). Deques: a record added moves none of the others.
+    std::deque<Tip> tips;
+    std::deque<NewsPost> news;
+    std::deque<Comment> comments;
+    std::deque<Message> messages;
+    std::deque<Transaction> transactions;
     std::vector<Product> products;
     std::set<std::pair<std::int64_t, std::int64_t>> follows; // (follower, followed)
     std::set<std::pair<std::int64_t, std::int64_t>> purchases; // (buyer, tip)

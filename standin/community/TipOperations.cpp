@@ -211,8 +211,7 @@ Answer TipOperations::submit(const Call& call)
     auto& added = m_store.addTip(std::move(tip));
     std::int64_t tipId = added.id;
     record(*call.userId, "post_jingcai", *stake, call.now, *raceId);
-    const auto* stored = m_store.tip(tipId);
-    return Answer::ok({ { "jingcai", writer(call).tip(*stored) }, { "coin", m_context.users().coins(*call.userId) } });
+    return tipAnswer(call, tipId);
 }
 
 Answer TipOperations::buy(const Call& call)
@@ -237,9 +236,29 @@ Answer TipOperations::buy(const Call& call)
         m_store.addPurchase(buyer, tip->id);
         record(buyer, "buy_jingcai", tip->price, call.now, tip->raceId);
         record(tip->userId, "sell_jingcai", tip->price, call.now, tip->raceId);
-        tip = m_store.tip(*tipId);
     }
-    return Answer::ok({ { "jingcai", writer(call).tip(*tip) }, { "coin", m_context.users().coins(buyer) } });
+    return tipAnswer(call, *tipId);
+}
+
+Answer TipOperations::tipAnswer(const Call& call, std::int64_t tipId) const
+{
+    // What the answer shows of the world is taken now, with the world lock held; it is written
+    // after the commit, outside the lock, its match (the larger part) from the text the matches
+    // share for the second.
+    const auto* tip = m_store.tip(tipId);
+    auto facts = writer(call).tipFacts(*tip);
+    auto match = m_matches.world().match(tip->raceId);
+    bool faved = m_matches.isFaved(*call.userId, tip->raceId);
+    std::int64_t coins = m_context.users().coins(*call.userId);
+    double now = call.now;
+    return Answer::finishedLater([this, facts = std::move(facts), match, faved, coins, now] {
+        std::string tipText = CommunityJson::tipJson(facts).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (match) {
+            tipText.pop_back();
+            tipText += ",\"race\":" + *m_matches.raceText(match, now, faved) + "}";
+        }
+        return Answer::raw("application/json; charset=utf-8", "{\"coin\":" + std::to_string(coins) + ",\"jingcai\":" + tipText + ",\"result\":\"ok\"}");
+    });
 }
 
 Answer TipOperations::rankList(const Call& call, bool losers) const

@@ -197,6 +197,23 @@ json MatchesModule::raceJson(std::int64_t matchId, double now, std::optional<std
     return MatchJson(m_world, now).race(*match, userId && isFaved(*userId, matchId));
 }
 
+std::shared_ptr<const std::string> MatchesModule::raceText(const std::shared_ptr<const Match>& match, double now, bool faved) const
+{
+    auto second = static_cast<std::int64_t>(std::floor(now));
+    std::lock_guard lock(m_raceMutex);
+    if (second != m_raceSecond) {
+        m_raceTexts.clear();
+        m_raceSecond = second;
+    }
+    auto key = std::make_pair(match->id(), faved);
+    if (auto found = m_raceTexts.find(key); found != m_raceTexts.end())
+        return found->second;
+    auto text = std::make_shared<const std::string>(
+        MatchJson(m_world, now).race(*match, faved).dump(-1, ' ', false, json::error_handler_t::replace));
+    m_raceTexts.emplace(key, text);
+    return text;
+}
+
 std::shared_ptr<const Match> MatchesModule::requestedMatch(const Call& call, Answer& error) const
 {
     auto text = call.param("race_id");
@@ -231,14 +248,24 @@ Answer MatchesModule::liveFeed(const Call& call) const
     bool hasFavourites = call.userId && m_favourites.count(*call.userId) && !m_favourites.at(*call.userId).empty();
     if (!LiveFeed::since(marker, call.now) && !hasFavourites) {
         auto second = static_cast<std::int64_t>(std::floor(call.now));
-        std::lock_guard lock(m_feedMutex);
-        if (second != m_feedSecond || !m_feedBody) {
-            json answer = m_feed.answer("0", call.now, favedBy(std::nullopt));
-            answer["result"] = "ok";
-            m_feedBody = std::make_shared<const std::string>(answer.dump());
-            m_feedSecond = second;
+        {
+            std::lock_guard lock(m_feedMutex);
+            if (second == m_feedSecond && m_feedBody)
+                return Answer::raw("application/json", m_feedBody);
         }
-        return Answer::raw("application/json", m_feedBody);
+        // Written outside the world lock (it is the largest answer, and while it is written every
+        // change would wait); one call writes it, others of the same second wait for it.
+        double now = call.now;
+        return Answer::finishedLater([this, days = m_feed.days(now), second, now] {
+            std::lock_guard lock(m_feedMutex);
+            if (second != m_feedSecond || !m_feedBody) {
+                json answer = m_feed.answer(days, "0", now, [](std::int64_t) { return false; });
+                answer["result"] = "ok";
+                m_feedBody = std::make_shared<const std::string>(answer.dump());
+                m_feedSecond = second;
+            }
+            return Answer::raw("application/json", m_feedBody);
+        });
     }
     return Answer::ok(m_feed.answer(marker, call.now, favedBy(call.userId)));
 }

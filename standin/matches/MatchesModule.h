@@ -49,6 +49,11 @@ public:
     // A match in the long form the app reads wherever a match is nested (tips, messages,
     // transactions), as it stands at `now`, with the user's favourite flag; null for an unknown id.
     nlohmann::json raceJson(std::int64_t matchId, double now, std::optional<std::int64_t> userId) const;
+    // The long form of `match` as JSON text, as it stands at `now`, with the favourite flag: made at
+    // most once a second for each match and flag and shared by the answers that carry it (every
+    // bought tip carries its match). Needs no world lock: teams and leagues never change, and the
+    // caller holds the match.
+    std::shared_ptr<const std::string> raceText(const std::shared_ptr<const Match>& match, double now, bool faved) const;
     bool isFaved(std::int64_t userId, std::int64_t matchId) const;
     bool canViewAnalysis(std::int64_t userId, std::int64_t matchId) const;
 
@@ -86,6 +91,10 @@ private:
     mutable std::mutex m_feedMutex;
     mutable std::int64_t m_feedSecond = -1;
     mutable std::shared_ptr<const std::string> m_feedBody;
+    // The matches written as text this second, by id and favourite flag.
+    mutable std::mutex m_raceMutex;
+    mutable std::int64_t m_raceSecond = -1;
+    mutable std::map<std::pair<std::int64_t, bool>, std::shared_ptr<const std::string>> m_raceTexts;
 };
 
 }

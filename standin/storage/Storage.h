@@ -4,6 +4,7 @@
 #include "standin/storage/SqlText.h"
 #include "standin/storage/SqlValue.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -14,10 +15,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+struct sqlite3;
 
 namespace standin {
 
@@ -28,10 +30,11 @@ namespace standin {
 //
 // A change is made by one thread with the server's world lock held alone: beginChange(), the
 // writes of the change (recorded, with their values bound as parameters), endChange(), which gives
-// its ticket. A writer thread commits what has been ended in turn, several changes in one
-// transaction when they come together (a group commit); each change lies whole in one
-// transaction, so it is committed entirely or not at all. waitFor(ticket) returns once it is. The
-// writer holds no world lock, so calls that only read go on while it writes.
+// its ticket. waitFor(ticket), outside the world lock, returns once the change is committed: the
+// first thread to wait while no commit is under way commits every change ended so far, in one
+// transaction (a group commit), and the others wait for it or for the next. Each change lies whole
+// in one transaction, so it is committed entirely or not at all; calls that only read go on while
+// a commit is written.
 //
 // The file is opened in WAL mode with synchronous=NORMAL (a committed change survives the process
 // being killed; the last moments before a power cut may be lost) and held exclusively: a second
@@ -61,9 +64,9 @@ public:
     // of a newer one, damaged) when the file is there but cannot be used, InUse when another process
     // holds it; such a file is left exactly as it was.
     bool open(const std::filesystem::path& file);
-    bool isOpen() const { return m_connection != nullptr; }
+    bool isOpen() const { return m_open; }
     const std::filesystem::path& file() const { return m_file; }
-    // Commits what is queued and ends the writer; the database is closed.
+    // Commits what has been ended and closes the database.
     void close();
 
     // Runs `work` on the connection between commits (reading the state at start or after a failed
@@ -78,7 +81,8 @@ public:
     std::uint64_t endChange();
     // Drops the writes of the change (it failed half-way; the caller restores the world).
     void abandonChange();
-    // Blocks until the change of `ticket` is committed (true) or its commit failed (false).
+    // Blocks until the change of `ticket` is committed (true) or its commit failed (false),
+    // committing it (with every other change ended) when no commit is under way.
     bool waitFor(std::uint64_t ticket);
     // Blocks until every change ended so far is committed or failed.
     void flush();
@@ -90,8 +94,8 @@ public:
     std::string lastError();
     void recovered();
 
-    // Tests: runs on the writer thread before each commit (to hold one open), and the number of
-    // transactions committed so far.
+    // Tests: runs before each commit (to hold one open), and the number of transactions committed
+    // so far.
     void setBeforeCommit(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
     std::uint64_t commits();
 
@@ -105,36 +109,43 @@ private:
         std::vector<Write> writes;
     };
 
-    void run();
+    // Commits what has been ended unless a commit is under way; with m_queueMutex held, released
+    // while the commit is written.
+    void commitQueued(std::unique_lock<std::mutex>& lock);
     bool commit(std::vector<Unit>& units, std::string& error);
+    // Copies the write-ahead log into the file once it holds enough frames.
+    void checkpointIfDue();
+    // The library's note of a commit to the log (sqlite3_wal_hook): the frames it now holds.
+    static int logGrew(void* storage, sqlite3*, const char*, int frames);
+    // A connection to the file with the stand-in's settings.
+    std::unique_ptr<SqlConnection> connect(SqlConnection::Opening opening) const;
     SqlStatement& statement(SqlText sql);
     void execute(SqlText sql);
     bool failed(std::uint64_t ticket) const;
 
     std::filesystem::path m_file;
-    std::unique_ptr<SqlConnection> m_connection;
-    // The connection is used by the writer thread and by read(); this keeps them apart.
+    std::unique_ptr<SqlConnection> m_connection; // guarded by m_connectionMutex once open
+    std::atomic<bool> m_open = false;
+    // The connection is used by the committing thread and by read(); this keeps them apart.
     std::mutex m_connectionMutex;
     std::unordered_map<std::string_view, SqlStatement> m_statements;
+    int m_logFrames = 0; // guarded by m_connectionMutex
 
     // The change being made (by the thread that holds the world lock alone).
     Unit m_change;
     std::uint64_t m_nextTicket = 1;
 
     std::mutex m_queueMutex;
-    std::condition_variable m_queued;
     std::condition_variable m_done;
-    std::vector<Unit> m_queue; // ended, not yet taken by the writer
+    std::vector<Unit> m_queue; // ended, not yet being committed
     std::uint64_t m_ended = 0; // the last ticket ended
     std::uint64_t m_finished = 0; // the last ticket committed or failed
+    bool m_committing = false; // a thread is writing a commit
     std::uint64_t m_commits = 0;
     bool m_failing = false;
     std::string m_error;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> m_failedTickets; // ranges, both ends included
-    bool m_closing = false;
-    bool m_running = false; // the writer thread runs
     std::function<void()> m_beforeCommit;
-    std::thread m_writer;
 };
 
 } // namespace standin

@@ -35,7 +35,7 @@ standin::Answer MatchFixture::answer(const std::string& version, const std::stri
     call.now = clock.now();
     if (auto* operation = table.find(version, path)) {
         storage.beginChange();
-        auto answer = operation->handler(call);
+        auto answer = operation->handler(call).made();
         if (auto ticket = storage.endChange()) {
             EXPECT_TRUE(storage.waitFor(ticket)) << storage.lastError();
         }

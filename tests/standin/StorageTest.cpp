@@ -1,5 +1,5 @@
 // The stand-in's database layer: statements with bound values, changes committed whole and in
-// turn by the writer thread (several at once when they come together), a commit that fails taking
+// turn by the first to wait for them (several at once when they come together), a commit that fails taking
 // the changes after it along until the world is read back, and pictures kept under their content's
 // name.
 #include "standin/storage/Storage.h"
@@ -122,6 +122,9 @@ TEST_F(StorageTest, ChangesAreCommittedWholeAndInTurn)
         changed.wait_for(lock, std::chrono::seconds(20), [&] { return release; });
     });
     auto first = change(storage, [&] { storage.write("INSERT INTO things (id, name) VALUES (?, ?)", { 1, "one" }); });
+    // The first to wait commits.
+    bool firstCommitted = false;
+    std::thread committer([&] { firstCommitted = storage.waitFor(first); });
     {
         std::unique_lock lock(mutex);
         ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return holding; }));
@@ -139,9 +142,10 @@ TEST_F(StorageTest, ChangesAreCommittedWholeAndInTurn)
         release = true;
     }
     changed.notify_all();
-    EXPECT_TRUE(storage.waitFor(first));
     for (auto ticket : tickets)
         EXPECT_TRUE(storage.waitFor(ticket));
+    committer.join();
+    EXPECT_TRUE(firstCommitted);
     EXPECT_EQ(storage.commits() - before, 2u) << "the four changes made meanwhile are one commit";
     auto kept = rows(storage);
     ASSERT_EQ(kept.size(), 5u);
