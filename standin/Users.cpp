@@ -11,12 +11,10 @@ namespace standin {
 
 namespace {
 
-// Syllables of made-up names: no real people.
-const std::vector<std::string> kFirst = { "Ka", "Lo", "Mi", "Ren", "Su", "Ta", "Vo", "Ze", "Bri", "Dal",
-    "Fen", "Gor", "Hul", "Jas", "Quo", "Wen" };
-const std::vector<std::string> kSecond = { "mor", "lin", "vek", "dra", "sol", "nix", "tor", "wen", "bal", "ric",
-    "zan", "pel" };
-const std::vector<std::string> kThird = { "", "o", "a", "us", "el", "i", "an" };
+// Parts of made-up names in the service's language, as its users pick them: no real people.
+const std::vector<std::string> kFirst = { "阿", "小", "老", "大", "青", "云", "风", "星", "雨", "石", "林", "山", "江", "月", "海", "木" };
+const std::vector<std::string> kSecond = { "球", "哨", "门", "锋", "卫", "帅", "鹰", "狼", "虎", "豹", "马", "龙" };
+const std::vector<std::string> kThird = { "", "迷", "仔", "哥", "侠", "客", "君" };
 
 std::string text(std::int64_t value)
 {
@@ -42,10 +40,7 @@ void Users::generate(std::uint64_t seed, int count)
         user.photoPath = random.chance(0.15) ? "/images/avatar/default.jpg"
                                              : "/images/avatar/" + std::to_string(m_nextId) + ".png";
         user.mobile = random.chance(0.6) ? "139" + std::to_string(10000000 + random.between(0, 89999999)) : "";
-        user.email = name;
-        std::transform(user.email.begin(), user.email.end(), user.email.begin(),
-            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        user.email += "@example.net";
+        user.email = "fan" + std::to_string(m_nextId) + "@example.net";
         user.password = "secret" + std::to_string(m_nextId);
         user.coins = random.between(0, 40) * 50;
         // Every seventeenth account has a name the service generated: the app offers a rename.

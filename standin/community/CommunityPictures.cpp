@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -40,7 +41,9 @@ std::uint64_t hashOf(std::string_view text)
 
 void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double size)
 {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    // Text in the service's language needs a face that has its characters.
+    bool latin = std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80; });
+    cairo_select_font_face(cr, latin ? "sans-serif" : "Noto Sans CJK SC", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);

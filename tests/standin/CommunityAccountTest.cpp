@@ -170,7 +170,7 @@ TEST_F(CommunityAccountTest, TransactionsAndExchangingAProduct)
     EXPECT_EQ(newest->balance(), "700");
     EXPECT_EQ(newest->status(), "COMPLETED");
     ASSERT_TRUE(newest->exProduct());
-    EXPECT_EQ(newest->exProduct()->name(), "Phone credit 10");
+    EXPECT_EQ(newest->exProduct()->name(), "话费10元");
     std::set<std::string> kinds;
     for (const auto& t : *list->transactions()) {
         kinds.insert(*t->tranType());
