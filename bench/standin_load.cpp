@@ -391,7 +391,18 @@ int inProcess(const Options& options)
 // Against a running stand-in: its sample users with a bound mobile number sign in.
 int against(const Options& options)
 {
-    httplib::Client probe(options.root);
+    // "http://127.0.0.1:PORT/", as the stand-in prints it.
+    auto at = options.root.find("://");
+    auto hostPort = at == std::string::npos ? options.root : options.root.substr(at + 3);
+    hostPort = hostPort.substr(0, hostPort.find('/'));
+    auto colon = hostPort.rfind(':');
+    if (colon == std::string::npos) {
+        std::fprintf(stderr, "no port in %s\n", options.root.c_str());
+        return 2;
+    }
+    const std::string host = hostPort.substr(0, colon);
+    const int port = std::atoi(hostPort.substr(colon + 1).c_str());
+    httplib::Client probe(host, port);
     probe.set_read_timeout(10, 0);
     auto config = standin::ServiceConfig::load(standin::ServiceConfig::defaultFile()).value_or(standin::ServiceConfig {});
     std::vector<Client> writers;
@@ -440,15 +451,11 @@ int against(const Options& options)
         std::fprintf(stderr, "the stand-in at %s offered no matches or no priced tips\n", options.root.c_str());
         return 1;
     }
-    auto at = options.root.find("://");
-    auto hostPort = options.root.substr(at + 3);
-    hostPort = hostPort.substr(0, hostPort.find('/'));
-    auto colon = hostPort.rfind(':');
     Tally tally;
     Journal journal(options.journal);
     for (const auto& writer : writers)
         journal.add("user " + std::to_string(writer.userId));
-    runClients(hostPort.substr(0, colon), std::stoi(hostPort.substr(colon + 1)), clients, world, options.seconds, tally, journal);
+    runClients(host, port, clients, world, options.seconds, tally, journal);
     report(tally, options.seconds, options.clients);
     return 0;
 }
