@@ -16,7 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string lowered(std::string text)
+std::string asciiLowered(std::string text)
 {
     for (auto& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -25,7 +25,7 @@ std::string lowered(std::string text)
 
 bool contains(const std::string& text, const std::string& words)
 {
-    return lowered(text).find(lowered(words)) != std::string::npos;
+    return asciiLowered(text).find(asciiLowered(words)) != std::string::npos;
 }
 
 // Data-centre lists come grouped by their initial letter, in the app's order of first
