@@ -18,7 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string contentsOf(const std::filesystem::path& file)
+std::string changesContentsOf(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -131,8 +131,8 @@ TEST_F(ChangesTest, ACallThatOnlyReadsLeavesTheDatabaseAsItWas)
 
     const auto rows = everyRow();
     const auto commits = m_server->storage().commits();
-    const auto file = contentsOf(m_dataDir / "standin.db");
-    const auto log = contentsOf(m_dataDir / "standin.db-wal");
+    const auto file = changesContentsOf(m_dataDir / "standin.db");
+    const auto log = changesContentsOf(m_dataDir / "standin.db-wal");
     // The comment lists read on the path a comment is posted to.
     EXPECT_EQ(m_server->operations().find("v1", "dongtai/comment")->access, standin::Access::PostChanges);
     EXPECT_EQ(m_server->operations().find("v1", "race/comment")->access, standin::Access::PostChanges);
@@ -163,8 +163,8 @@ TEST_F(ChangesTest, ACallThatOnlyReadsLeavesTheDatabaseAsItWas)
     EXPECT_GT(answered, 25) << "the reads found what they read";
     EXPECT_EQ(m_server->storage().commits(), commits);
     EXPECT_EQ(everyRow(), rows);
-    EXPECT_EQ(contentsOf(m_dataDir / "standin.db"), file);
-    EXPECT_EQ(contentsOf(m_dataDir / "standin.db-wal"), log);
+    EXPECT_EQ(changesContentsOf(m_dataDir / "standin.db"), file);
+    EXPECT_EQ(changesContentsOf(m_dataDir / "standin.db-wal"), log);
 
     // A handler registered as reading that writes is refused, and writes nothing.
     m_server->operations().add(

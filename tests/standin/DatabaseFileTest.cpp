@@ -33,7 +33,7 @@ constexpr double FixtureTime = 1797040800;
 constexpr const char* FixtureToken = "833e6882315a92ba2c4316bb63ca1e53e3baede5";
 constexpr std::int64_t FixtureRace = 207930057;
 
-std::string contentsOf(const std::filesystem::path& file)
+std::string databaseFileContentsOf(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -93,7 +93,7 @@ protected:
         return answer.kind == standin::Answer::Kind::Raw && answer.body ? *answer.body : std::string();
     }
 
-    static std::string fixture() { return contentsOf(testsupport::SourceTree::testData() / "standin" / "standin-state.json"); }
+    static std::string fixture() { return databaseFileContentsOf(testsupport::SourceTree::testData() / "standin" / "standin-state.json"); }
     std::filesystem::path stateFile() const { return m_dataDir / "standin-state.json"; }
     std::filesystem::path database() const { return m_dataDir / "standin.db"; }
 
@@ -134,7 +134,7 @@ TEST_F(DatabaseFileTest, AStateFileOfTheEarlierStandInIsImportedAndKeptAside)
         auto server = makeServer();
         ASSERT_GT(server->start(), 0) << server->failure();
         EXPECT_FALSE(std::filesystem::exists(stateFile()));
-        EXPECT_EQ(contentsOf(m_dataDir / "standin-state.json.imported"), text) << "kept as it was";
+        EXPECT_EQ(databaseFileContentsOf(m_dataDir / "standin-state.json.imported"), text) << "kept as it was";
         EXPECT_TRUE(std::filesystem::is_regular_file(database()));
 
         // The session, the account and its coins.
@@ -237,7 +237,7 @@ TEST_F(DatabaseFileTest, AStateFileThatCannotBeUsedStopsTheStartAndIsKept)
         EXPECT_EQ(server->dispatch(signUp()).httpStatus, 503);
         server.reset();
         EXPECT_FALSE(std::filesystem::exists(database()));
-        EXPECT_EQ(contentsOf(stateFile()), damaged);
+        EXPECT_EQ(databaseFileContentsOf(stateFile()), damaged);
     }
 
     std::filesystem::remove(stateFile());
@@ -256,7 +256,7 @@ TEST_F(DatabaseFileTest, ADatabaseThatCannotBeUsedStopsTheStartAndIsNeverWritten
         ASSERT_GT(server->start(), 0) << server->failure();
         ASSERT_EQ(json::parse(server->dispatch(guestSignIn()).serialise())["result"], "ok");
     }
-    const std::string sound = contentsOf(database());
+    const std::string sound = databaseFileContentsOf(database());
     ASSERT_GT(sound.size(), 4096u);
     ASSERT_FALSE(std::filesystem::exists(m_dataDir / "standin.db-wal")) << "a stand-in that ends moves its log into the file";
 
@@ -294,7 +294,7 @@ TEST_F(DatabaseFileTest, ADatabaseThatCannotBeUsedStopsTheStartAndIsNeverWritten
         SCOPED_TRACE(c.name);
         c.make();
         const bool folder = std::filesystem::is_directory(database());
-        const std::string before = folder ? std::string() : contentsOf(database());
+        const std::string before = folder ? std::string() : databaseFileContentsOf(database());
         auto server = makeServer();
         EXPECT_EQ(server->start(), 0);
         EXPECT_NE(server->failure().find(database().string()), std::string::npos) << server->failure();
@@ -305,7 +305,7 @@ TEST_F(DatabaseFileTest, ADatabaseThatCannotBeUsedStopsTheStartAndIsNeverWritten
             EXPECT_TRUE(std::filesystem::is_directory(database()));
             std::filesystem::remove(database());
         } else {
-            EXPECT_EQ(contentsOf(database()), before) << "never written";
+            EXPECT_EQ(databaseFileContentsOf(database()), before) << "never written";
         }
         EXPECT_FALSE(std::filesystem::exists(m_dataDir / "standin.db-wal"));
     }
