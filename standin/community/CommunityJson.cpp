@@ -34,17 +34,18 @@ std::optional<CommunityJson::UserFacts> CommunityJson::userFacts(std::int64_t id
         return kept->second;
     std::optional<UserFacts> facts;
     if (const User* user = m_context.users().find(id)) {
-        facts.emplace();
-        facts->id = id;
-        facts->userName = user->userName;
-        facts->photo = m_context.root() + user->photoPath;
-        facts->coins = user->coins;
-        facts->followed = m_viewer && m_store.isFollowing(*m_viewer, id);
-        facts->posts = m_store.postCount(id);
-        facts->tips = m_store.tipCount(id);
-        facts->followers = m_store.followerCount(id);
-        facts->following = m_store.followingCount(id);
-        rateTotals(id, facts->rates);
+        UserFacts made;
+        made.id = id;
+        made.userName = user->userName;
+        made.photo = m_context.root() + user->photoPath;
+        made.coins = user->coins;
+        made.followed = m_viewer && m_store.isFollowing(*m_viewer, id);
+        made.posts = m_store.postCount(id);
+        made.tips = m_store.tipCount(id);
+        made.followers = m_store.followerCount(id);
+        made.following = m_store.followingCount(id);
+        rateTotals(id, made.rates);
+        facts = std::move(made);
     }
     m_users.emplace(id, facts);
     return facts;

@@ -127,7 +127,8 @@ protected:
         for (const auto& [user, ledger] : ledgers()) {
             EXPECT_EQ(ledger.sum, ledger.coins) << "user " << user;
             EXPECT_TRUE(ledger.balancesRun) << "user " << user;
-            EXPECT_EQ(m_server->withWorld([&] { return m_server->users().coins(user); }), ledger.coins) << "user " << user;
+            const std::int64_t id = user;
+            EXPECT_EQ(m_server->withWorld([&] { return m_server->users().coins(id); }), ledger.coins) << "user " << user;
         }
     }
 
