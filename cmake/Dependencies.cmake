@@ -28,6 +28,8 @@ if(KAXOLIN_TESTS OR KAXOLIN_BENCH)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
+# SQLite: the local stand-in's database.
+pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 # cpp-httplib: the loopback test server and the local stand-in of the service. Debian ships it as a
 # compiled library built with TLS and compression; the pkg-config target carries the matching
 # definitions, which users of httplib.h must share.

@@ -379,6 +379,16 @@ void HttpConnections::workerLoop()
             }
             if (!keep || m_stopping)
                 break;
+            // Other connections waiting for a worker go first: this one goes back to the room (its
+            // next request, when there already, joins the queue behind them), so that many busy
+            // clients are served in turn instead of a few of them for ever.
+            bool othersWait = false;
+            {
+                std::lock_guard lock(m_mutex);
+                othersWait = !m_readyQueue.empty();
+            }
+            if (othersWait)
+                break;
             int next = awaitNextRequest(connection);
             if (next == 0)
                 break;

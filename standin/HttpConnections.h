@@ -21,8 +21,8 @@ namespace standin {
 // other call is answered at once.
 //
 // A worker that answered a request waits a moment (keepServingFor) for the next one on the same
-// connection and answers it too when it arrives in full by then; otherwise it gives the connection
-// back to the room.
+// connection and answers it too when it arrives in full by then; otherwise, or at once when other
+// connections wait for a worker, it gives the connection back to the room.
 //
 // A connection must bring its whole head within the head deadline of entering the room (accepted,
 // or given back after an answer); one that does not is closed, with "408 Request Timeout" when it

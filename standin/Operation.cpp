@@ -84,6 +84,13 @@ Answer Answer::raw(std::string contentType, std::shared_ptr<const std::string> b
     return answer;
 }
 
+Answer Answer::finishedLater(std::function<Answer()> make)
+{
+    Answer answer;
+    answer.later = std::move(make);
+    return answer;
+}
+
 std::string Answer::serialise() const
 {
     switch (kind) {
@@ -91,7 +98,8 @@ std::string Answer::serialise() const
         return body ? *body : std::string();
     case Kind::Failure: {
         nlohmann::json envelope = { { "result", "failure" }, { "status", status }, { "error", error } };
-        return envelope.dump();
+        // A message that repeats a parameter may carry what is not UTF-8: replaced, not thrown on.
+        return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     case Kind::Success:
         break;

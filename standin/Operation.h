@@ -15,6 +15,7 @@ namespace standin {
 
 class Clock;
 class OperationTable;
+class SqlConnection;
 
 // One file part of a multipart upload.
 struct UploadedFile {
@@ -70,6 +71,11 @@ struct Answer {
     // Raw: the same bytes compressed with gzip, when the server has made them (kept answers);
     // sent with "Content-Encoding: gzip" to clients that accept it.
     std::shared_ptr<const std::string> gzipBody;
+    // Work that finishes the answer once the world lock is let go (and, for a change, once the
+    // change is committed): what the handler took of the world it carries along, and the costly
+    // writing (a bought tip's match, the live feed) is then not done while every other call waits.
+    // Null for an answer made at once.
+    std::function<Answer()> later;
 
     // A success: `data` must be a JSON object; its keys become the answer's top-level keys.
     static Answer ok(nlohmann::json data = nlohmann::json::object());
@@ -84,6 +90,10 @@ struct Answer {
     // Raw bytes, such as a PNG or an HTML page.
     static Answer raw(std::string contentType, std::string body, int httpStatus = 200);
     static Answer raw(std::string contentType, std::shared_ptr<const std::string> body, int httpStatus = 200);
+    // An answer that `make` writes outside the world lock (see later).
+    static Answer finishedLater(std::function<Answer()> make);
+    // The answer itself, or the one `later` makes (a handler called directly, in tests).
+    Answer made() const { return later ? later() : *this; }
 
     // The bytes the server writes for this answer (the envelope for Success and Failure).
     std::string serialise() const;
@@ -91,10 +101,13 @@ struct Answer {
 
 using Handler = std::function<Answer(const Call&)>;
 
-// Whether a handler changes state. Handlers that only read run concurrently with each other;
-// handlers that change state, and the clock's simulation steps, run alone.
+// Whether a handler changes state. Handlers that only read run concurrently with each other and
+// must not change anything; handlers that change state, and the clock's simulation steps, run
+// alone, and what they write is committed before their answer goes out. PostChanges: a GET reads,
+// a POST changes (one path for a list and for adding to it).
 enum class Access { Reads,
-    Changes };
+    Changes,
+    PostChanges };
 
 // How the server treats the call's "token" before the handler runs:
 // - Optional: no token passes; an unknown token answers "INVALID_TOKEN", an expired one 401;
@@ -145,10 +158,16 @@ public:
     // The key of this module's state in the data file ("matches", "community").
     virtual std::string name() const = 0;
     virtual void registerOperations(OperationTable& table) = 0;
-    // The state that must survive a restart (what users made: posts, follows, purchases...);
-    // generated sample data may be left out when it is regenerated from the seed.
-    virtual nlohmann::json toJson() const { return nlohmann::json::object(); }
-    // Restores what toJson() gave, after the module was made from the same seed.
+    // What the module keeps of what users made (posts, follows, purchases...) lives in the
+    // database: its tables, made in a new database; everything it holds written into them (the
+    // sample world at the first start, or an imported state file); and its state read back from
+    // them (at start, and after a change that could not be committed). Writes go to the context's
+    // storage. Generated sample data that is made again from the seed may be left out.
+    virtual void createTables() const { }
+    virtual void writeAll() const { }
+    virtual void load(SqlConnection&) { }
+    // Reads the module's part of the state file of an earlier stand-in, after the module was made
+    // from the same seed (imported into a new database at the first start).
     virtual void fromJson(const nlohmann::json&) { }
     // Moves the simulation on to the clock's now (live matches, settling tips). Called with the
     // world lock held exclusively before each call when the clock has moved, and by tests.
@@ -157,10 +176,11 @@ public:
     // "has_unread_notification", "has_unread_comment", "paihang" and the like. Called under the
     // world lock.
     virtual void describeSignedInUser(std::int64_t /*userId*/, nlohmann::json& /*session*/) const { }
-    // Coins another module credited to a user (the daily check-in: "qiandao"), for the module that
-    // keeps the coin transactions to record; the user's coins already hold the new balance. Called
-    // under the world lock, held exclusively.
-    virtual void recordCoinCredit(std::int64_t /*userId*/, std::string_view /*tranType*/, std::int64_t /*amount*/, double /*now*/) { }
+    // Coins another module credited or charged (the daily check-in "qiandao", a bought match
+    // analysis "buy_race"), for the module that keeps the coin ledger to record in the same change;
+    // the user's coins already hold the new balance. Called under the world lock, held alone.
+    virtual void recordCoinChange(std::int64_t /*userId*/, std::string_view /*tranType*/, std::int64_t /*amount*/, double /*now*/,
+        std::int64_t /*raceId*/ = 0) { }
 };
 
 } // namespace standin

@@ -23,7 +23,10 @@ namespace standin {
 
 namespace {
 
+// The state file an earlier stand-in kept in the data folder, imported into a new database.
 const char* kStateFile = "standin-state.json";
+const char* kDatabaseFile = "standin.db";
+const char* kPictureFolder = "pictures";
 
 const char* kUnavailablePage = "<!DOCTYPE html>\n<html><head><title>503 Service Unavailable</title></head>"
                                "<body><h1>503 Service Unavailable</h1><p>The service is busy. Please try again "
@@ -271,15 +274,22 @@ private:
 Server::Server(ServerOptions options, Clock clock)
     : m_options(std::move(options))
     , m_clock(std::move(clock))
+    , m_uploads(m_options.dataDir.empty() ? std::filesystem::path() : m_options.dataDir / kPictureFolder, m_options.uploadBytesPerUser)
     , m_sessions(m_options.tokenLifetime)
-    , m_context(m_clock, m_users, m_options.seed)
+    , m_context(m_clock, m_users, m_options.seed, &m_storage, &m_uploads)
 {
     m_users.generate(m_options.seed, m_options.userCount);
+    m_users.setStorage(&m_storage);
+    m_sessions.setStorage(&m_storage);
+    m_uploads.setStorage(&m_storage);
+    m_storage.setBeforeCommit(m_options.beforeCommit);
 }
 
 Server::~Server()
 {
     stop();
+    // What was changed is committed before the server goes.
+    m_storage.close();
 }
 
 void Server::addModuleImpl(std::unique_ptr<Module> module)
@@ -295,17 +305,155 @@ bool Server::prepare()
     m_prepared = true;
     for (auto& module : m_modules)
         module->registerOperations(m_operations);
-    if (auto problem = load()) {
-        // Nothing is served and nothing saved, so the file stays as it is for its owner to mend.
+    if (auto problem = openStorage()) {
+        // Nothing is served and nothing written, so the files stay as they are for their owner to
+        // mend.
         m_stateProblem = *problem;
         m_failure = *problem;
         return false;
     }
     m_lastAdvance = m_clock.now();
     std::unique_lock lock(m_world);
-    for (auto& module : m_modules)
-        module->advance(m_clock);
+    advanceModules();
     return true;
+}
+
+std::optional<std::string> Server::openStorage()
+{
+    std::filesystem::path file;
+    std::filesystem::path stateFile;
+    std::error_code error;
+    if (!m_options.dataDir.empty()) {
+        std::filesystem::create_directories(m_options.dataDir, error);
+        file = m_options.dataDir / kDatabaseFile;
+        stateFile = m_options.dataDir / kStateFile;
+    }
+    // A state file of an earlier stand-in is read before a database is made for it, so that one
+    // that cannot be used leaves no database behind.
+    bool imported = false;
+    bool databaseThere = !file.empty() && std::filesystem::exists(std::filesystem::symlink_status(file, error));
+    if (!file.empty() && !databaseThere) {
+        if (auto problem = importStateFile(stateFile, imported))
+            return problem;
+    }
+    bool empty = false;
+    try {
+        empty = m_storage.open(file);
+    } catch (const Storage::InUse& failure) {
+        return "cannot use the database " + file.string() + ": " + failure.what();
+    } catch (const std::exception& failure) {
+        return "cannot use the database " + file.string() + ": " + failure.what() + " (mend it, or move it away to start afresh)";
+    }
+    if (empty) {
+        // A database left empty by a start that ended before its first commit.
+        if (databaseThere && !file.empty()) {
+            if (auto problem = importStateFile(stateFile, imported))
+                return problem;
+        }
+        std::uint64_t ticket = 0;
+        {
+            std::unique_lock lock(m_world);
+            Storage& storage = m_storage;
+            storage.beginChange();
+            storage.write("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+            storage.write("PRAGMA application_id = 1264079694");
+            storage.write("PRAGMA user_version = 1");
+            m_users.createTable();
+            m_sessions.createTable();
+            m_uploads.createTable();
+            for (const auto& module : m_modules)
+                module->createTables();
+            storage.write("INSERT INTO meta (key, value) VALUES ('seed', ?)", { std::to_string(m_options.seed) });
+            if (imported)
+                storage.write("INSERT INTO meta (key, value) VALUES ('imported', ?)", { std::string(kStateFile) });
+            m_users.writeAll();
+            m_sessions.writeAll();
+            m_uploads.writeAll();
+            for (const auto& module : m_modules)
+                module->writeAll();
+            ticket = storage.endChange();
+        }
+        if (ticket && !m_storage.waitFor(ticket))
+            return "cannot write the database " + (file.empty() ? std::string("in memory") : file.string()) + ": " + m_storage.lastError();
+    } else {
+        std::unique_lock lock(m_world);
+        std::string importedFrom;
+        std::string seed;
+        try {
+            m_storage.read([&](SqlConnection& connection) {
+                importedFrom = connection.text("SELECT value FROM meta WHERE key = 'imported'");
+                seed = connection.text("SELECT value FROM meta WHERE key = 'seed'");
+            });
+        } catch (const std::exception& failure) {
+            m_storage.close();
+            return "cannot use the database " + file.string() + ": " + failure.what() + " (mend it, or move it away to start afresh)";
+        }
+        if (!loadWorld()) {
+            m_storage.close();
+            return m_brokenProblem;
+        }
+        if (seed != std::to_string(m_options.seed))
+            say("note: the database " + file.string() + " was made with the seed " + seed + ", not " + std::to_string(m_options.seed)
+                + ": its posts and tips may name matches of another world");
+        // The state file was imported by a start that ended before it could move it aside.
+        imported = importedFrom == kStateFile && std::filesystem::exists(std::filesystem::symlink_status(stateFile, error));
+        if (!imported && !stateFile.empty() && std::filesystem::exists(std::filesystem::symlink_status(stateFile, error)))
+            say("note: " + stateFile.string() + " is not read: the database " + file.string() + " holds the state");
+    }
+    if (imported) {
+        // Kept beside the database under another name: it is not read again, and not lost.
+        auto kept = m_options.dataDir / (std::string(kStateFile) + ".imported");
+        std::filesystem::rename(stateFile, kept, error);
+        if (error)
+            say("note: could not rename " + stateFile.string() + " to " + kept.string() + ": " + error.message());
+        else
+            say("imported " + stateFile.string() + " into " + file.string() + "; the file is kept as " + kept.string());
+    }
+    return std::nullopt;
+}
+
+bool Server::loadWorld()
+{
+    try {
+        m_storage.read([&](SqlConnection& connection) {
+            m_users.load(connection);
+            m_sessions.load(connection);
+            m_uploads.load(connection);
+            for (auto& module : m_modules)
+                module->load(connection);
+        });
+        return true;
+    } catch (const std::exception& failure) {
+        m_brokenProblem = "cannot read the database " + m_storage.file().string() + ": " + failure.what();
+        m_broken = true;
+        say(m_brokenProblem);
+        return false;
+    }
+}
+
+void Server::restoreWorld()
+{
+    // What was ended before is committed (or failed) first, so the database holds all there is.
+    m_storage.flush();
+    if (loadWorld())
+        m_storage.recovered();
+}
+
+void Server::advanceModules()
+{
+    ++m_generation;
+    m_storage.beginChange();
+    try {
+        for (auto& module : m_modules)
+            module->advance(m_clock);
+    } catch (const std::exception& failure) {
+        m_storage.abandonChange();
+        say(std::string("a step of the simulation failed: ") + failure.what());
+        restoreWorld();
+        return;
+    }
+    // Nobody waits for the step's writes: the next change is committed after them.
+    m_storage.endChange();
 }
 
 int Server::start()
@@ -364,9 +512,7 @@ void Server::advanceIfDue()
         m_lastAdvance = now;
     }
     std::unique_lock lock(m_world);
-    ++m_generation;
-    for (auto& module : m_modules)
-        module->advance(m_clock);
+    advanceModules();
 }
 
 void Server::advance()
@@ -376,15 +522,19 @@ void Server::advance()
         m_lastAdvance = m_clock.now();
     }
     std::unique_lock lock(m_world);
-    ++m_generation;
-    for (auto& module : m_modules)
-        module->advance(m_clock);
+    advanceModules();
 }
 
 Answer Server::dispatch(Call call)
 {
     if (!prepare())
         return Answer::failure(503, m_stateProblem, 503);
+    if (m_broken) {
+        std::shared_lock lock(m_world);
+        return Answer::failure(503, m_brokenProblem, 503);
+    }
+    if (auto bad = core::WireDecoding::invalidText(call))
+        return *bad;
     if (call.version.empty()) {
         auto [resource, rest] = m_operations.findResource(call.path);
         if (!resource || call.httpMethod == "POST")
@@ -415,59 +565,147 @@ Answer Server::runHandler(const Operation& operation, const Call& call) const
     }
 }
 
+std::optional<Answer> Server::checkSignIn(const Operation& operation, Call& call) const
+{
+    auto token = call.params.find("token");
+    if (token == call.params.end()) {
+        if (operation.signIn == SignIn::Required)
+            return Answer::failure(401, "LOGIN_REQUIRED", 401);
+        return std::nullopt;
+    }
+    std::int64_t userId = 0;
+    auto check = m_sessions.check(token->second, call.now, &userId);
+    if (check == Sessions::Check::Valid && m_users.find(userId)) {
+        call.userId = userId;
+        return std::nullopt;
+    }
+    if (operation.signIn == SignIn::Unchecked)
+        return std::nullopt;
+    if (check == Sessions::Check::Expired)
+        return Answer::failure(401, "TOKEN_EXPIRED", 401);
+    return Answer::failure(401, "INVALID_TOKEN", 401);
+}
+
 Answer Server::checkedCall(const Operation& operation, Call& call)
 {
-    auto checkToken = [&]() -> std::optional<Answer> {
-        auto token = call.params.find("token");
-        if (token == call.params.end()) {
-            if (operation.signIn == SignIn::Required)
-                return Answer::failure(401, "LOGIN_REQUIRED", 401);
-            return std::nullopt;
+    bool changes = operation.access == Access::Changes || (operation.access == Access::PostChanges && call.httpMethod == "POST");
+    if (!changes) {
+        std::string key;
+        Answer answer;
+        std::uint64_t generation = 0;
+        {
+            std::shared_lock lock(m_world);
+            generation = m_generation;
+            if (auto refused = checkSignIn(operation, call))
+                return *refused;
+            if (m_options.answerCache) {
+                key = cacheKey(call);
+                if (auto kept = cachedAnswer(key, call.now))
+                    return *kept;
+            }
+            answer = runHandler(operation, call);
         }
-        std::int64_t userId = 0;
-        auto check = m_sessions.check(token->second, call.now, &userId);
-        if (check == Sessions::Check::Valid && m_users.find(userId)) {
-            call.userId = userId;
-            return std::nullopt;
-        }
-        if (operation.signIn == SignIn::Unchecked)
-            return std::nullopt;
-        if (check == Sessions::Check::Expired)
-            return Answer::failure(401, "TOKEN_EXPIRED", 401);
-        return Answer::failure(401, "INVALID_TOKEN", 401);
-    };
-
-    if (operation.access == Access::Reads) {
-        std::shared_lock lock(m_world);
-        if (auto refused = checkToken())
-            return *refused;
+        if (answer.later)
+            answer = finish(answer, call);
         if (!m_options.answerCache)
-            return runHandler(operation, call);
-        std::string key = cacheKey(call);
-        if (auto kept = cachedAnswer(key, call.now))
-            return *kept;
-        Answer answer = runHandler(operation, call);
-        keepAnswer(key, call.now, answer);
-        return answer;
+            return answer;
+        // The answer as kept goes out (compressed for clients that accept it).
+        return keepAnswer(key, call.now, answer, generation);
     }
-    Answer answer;
-    std::optional<nlohmann::json> state;
-    std::uint64_t sequence = 0;
-    {
-        std::unique_lock lock(m_world);
-        ++m_generation;
-        if (auto refused = checkToken())
-            return *refused;
-        answer = runHandler(operation, call);
-        if (answer.kind != Answer::Kind::Failure && !m_options.dataDir.empty()) {
-            state = snapshot();
-            sequence = ++m_snapshots;
+    // The change joins the queue; the first caller to find no batch under way makes every change
+    // queued, the others wait for theirs (a combined batch: the world lock is taken once for all,
+    // and their writes are one commit). As soon as a batch's handlers have run, the next batch may
+    // be made while this one is committed. Each waiter is woken once: when its change is committed,
+    // or to make the next batch.
+    PendingChange mine { &operation, &call };
+    std::unique_lock lock(m_changesMutex);
+    m_changes.push_back(&mine);
+    if (m_changing) {
+        lock.unlock();
+        mine.woken.acquire();
+        lock.lock();
+    } else {
+        m_changing = true;
+    }
+    if (!mine.done) {
+        std::vector<PendingChange*> batch = std::move(m_changes);
+        m_changes.clear();
+        lock.unlock();
+        runChanges(batch);
+        lock.lock();
+        if (m_changes.empty())
+            m_changing = false;
+        else
+            m_changes.front()->woken.release(); // the first caller waiting makes the next batch
+        lock.unlock();
+        commitChanges(batch);
+        lock.lock();
+        for (auto* made : batch) {
+            made->done = true;
+            if (made != &mine)
+                made->woken.release();
         }
     }
-    // Written after the lock is released, so that other calls do not wait for the disk.
-    if (state)
-        writeState(*state, sequence);
-    return answer;
+    lock.unlock();
+    // Finished by this call's own thread, outside the world lock.
+    if (mine.answer.later)
+        return finish(mine.answer, call);
+    return std::move(mine.answer);
+}
+
+void Server::runChanges(std::vector<PendingChange*>& batch)
+{
+    std::unique_lock lock(m_world);
+    ++m_generation;
+    for (auto* change : batch) {
+        Call& call = *change->call;
+        if (auto refused = checkSignIn(*change->operation, call)) {
+            change->answer = *refused;
+            continue;
+        }
+        m_storage.beginChange();
+        try {
+            change->answer = change->operation->handler(call);
+        } catch (const std::exception& error) {
+            // Neither the world nor the database keeps half a change.
+            m_storage.abandonChange();
+            say("handler of " + call.version + "/" + call.path + " failed: " + error.what());
+            restoreWorld();
+            change->answer = Answer::failure(500, "服务器内部错误", 500);
+            continue;
+        }
+        change->ticket = m_storage.endChange();
+    }
+}
+
+void Server::commitChanges(std::vector<PendingChange*>& batch)
+{
+    // Each change is acknowledged only once committed.
+    std::optional<Answer> failed;
+    for (auto* change : batch) {
+        if (!change->ticket || m_storage.waitFor(change->ticket))
+            continue;
+        if (!failed)
+            failed = notSaved();
+        change->answer = *failed;
+    }
+}
+
+Answer Server::finish(const Answer& answer, const Call& call) const
+{
+    Operation written { [&answer](const Call&) { return answer.later(); }, Access::Reads, SignIn::Optional };
+    return runHandler(written, call);
+}
+
+Answer Server::notSaved()
+{
+    std::unique_lock lock(m_world);
+    ++m_generation;
+    if (m_storage.isFailing()) {
+        say("a change could not be committed: " + m_storage.lastError());
+        restoreWorld();
+    }
+    return Answer::failure(500, "未能保存，请重试", 500);
 }
 
 std::string Server::cacheKey(const Call& call)
@@ -499,10 +737,10 @@ std::optional<Answer> Server::cachedAnswer(const std::string& key, double now)
     return it->second;
 }
 
-void Server::keepAnswer(const std::string& key, double now, const Answer& answer)
+Answer Server::keepAnswer(const std::string& key, double now, const Answer& answer, std::uint64_t generation)
 {
     if (answer.kind == Answer::Kind::Failure)
-        return;
+        return answer;
     // Kept serialised, so a later call copies a pointer instead of writing the JSON again.
     Answer kept = answer.kind == Answer::Kind::Raw
         ? answer
@@ -510,29 +748,46 @@ void Server::keepAnswer(const std::string& key, double now, const Answer& answer
     if (kept.contentType == "application/json")
         kept.contentType = "application/json; charset=utf-8";
     if (kept.body && kept.body->size() > 1024 && kept.contentType.rfind("application/json", 0) == 0)
-        kept.gzipBody = gzip(*kept.body);
+        kept.gzipBody = gzipOf(kept.body);
     std::lock_guard lock(m_cacheMutex);
-    if (m_cacheGeneration != m_generation || m_cacheSecond != static_cast<std::int64_t>(std::floor(now)))
-        return;
+    // Not an answer of a world that has changed since it was made.
+    if (m_cacheGeneration != generation || m_generation != generation || m_cacheSecond != static_cast<std::int64_t>(std::floor(now)))
+        return kept;
     // A bound on memory: a burst of distinct calls starts the cache afresh.
     if (m_cache.size() >= 4096)
         m_cache.clear();
-    m_cache.emplace(key, std::move(kept));
+    m_cache.emplace(key, kept);
+    return kept;
 }
 
-std::optional<std::string> Server::load()
+std::shared_ptr<const std::string> Server::gzipOf(const std::shared_ptr<const std::string>& body)
 {
-    if (m_options.dataDir.empty())
-        return std::nullopt;
-    auto file = m_options.dataDir / kStateFile;
+    {
+        std::lock_guard lock(m_gzipMutex);
+        for (const auto& [bytes, compressed] : m_gzipped) {
+            if (bytes == body)
+                return compressed;
+        }
+    }
+    auto compressed = gzip(*body);
+    std::lock_guard lock(m_gzipMutex);
+    // The last few kept: the bodies an answer shares for a while (the live feed's, a second long).
+    if (m_gzipped.size() >= 8)
+        m_gzipped.erase(m_gzipped.begin());
+    m_gzipped.emplace_back(body, compressed);
+    return compressed;
+}
+
+std::optional<std::string> Server::importStateFile(const std::filesystem::path& file, bool& found)
+{
+    found = false;
     auto problem = [&](const std::string& what) {
-        return "cannot use the state file " + file.string() + ": " + what
-            + " (mend it, or move it away to start afresh)";
+        return "cannot use the state file " + file.string() + ": " + what + " (mend it, or move it away to start afresh)";
     };
     std::string text;
     if (auto error = readStateFile(file, text)) {
         if (error->empty())
-            return std::nullopt; // none yet
+            return std::nullopt; // none
         return problem(*error);
     }
     nlohmann::json state;
@@ -566,62 +821,8 @@ std::optional<std::string> Server::load()
     } catch (const StateError& error) {
         return problem(error.what());
     }
+    found = true;
     return std::nullopt;
-}
-
-bool Server::save()
-{
-    if (!prepare() || m_options.dataDir.empty())
-        return false;
-    nlohmann::json state;
-    std::uint64_t sequence = 0;
-    {
-        std::shared_lock lock(m_world);
-        state = snapshot();
-        sequence = ++m_snapshots;
-    }
-    return writeState(state, sequence);
-}
-
-nlohmann::json Server::snapshot() const
-{
-    nlohmann::json state = { { "seed", m_options.seed }, { "users", m_users.toJson() },
-        { "sessions", m_sessions.toJson() }, { "modules", nlohmann::json::object() } };
-    for (const auto& module : m_modules)
-        state["modules"][module->name()] = module->toJson();
-    return state;
-}
-
-bool Server::writeState(const nlohmann::json& state, std::uint64_t sequence)
-{
-    if (m_options.dataDir.empty() || !m_stateProblem.empty())
-        return false;
-    std::string text = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::lock_guard guard(m_saveMutex);
-    // Two changes may finish their writes out of order: a newer state on disk stays.
-    if (sequence <= m_written)
-        return true;
-    std::error_code error;
-    std::filesystem::create_directories(m_options.dataDir, error);
-    auto target = m_options.dataDir / kStateFile;
-    auto temporary = m_options.dataDir / (std::string(kStateFile) + ".tmp");
-    if (m_options.beforeStateWrite)
-        m_options.beforeStateWrite();
-    {
-        std::ofstream out(temporary, std::ios::trunc | std::ios::binary);
-        if (!out)
-            return false;
-        out << text;
-        out.flush();
-        if (!out)
-            return false;
-    }
-    // The rename replaces the old file in one step, so a reader or a crash sees the old or the new.
-    std::filesystem::rename(temporary, target, error);
-    if (error)
-        return false;
-    m_written = sequence;
-    return true;
 }
 
 } // namespace standin

@@ -6,13 +6,18 @@
 #include "standin/Operation.h"
 #include "standin/ServiceConfig.h"
 #include "standin/Sessions.h"
+#include "standin/Uploads.h"
 #include "standin/Users.h"
+#include "standin/WorldLock.h"
+#include "standin/storage/Storage.h"
 
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <semaphore>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -27,8 +32,11 @@ struct ServerOptions {
     int userCount = 50;
     // How many matches a day, against the normal ~55 (a crowded world always has several live).
     double matchDensity = 1.0;
-    // Where the state is kept across restarts; empty for memory only.
+    // Where the state is kept across restarts (the database "standin.db" and the folder of uploaded
+    // pictures "pictures"); empty for memory only.
     std::filesystem::path dataDir;
+    // The most bytes of pictures one user may upload.
+    std::int64_t uploadBytesPerUser = Uploads::DefaultBytesPerUser;
     double tokenLifetime = 7200; // seconds of the stand-in clock
     ServiceConfig config;
     // The verification code every "send code" operation hands out; empty for a random one, which
@@ -46,9 +54,9 @@ struct ServerOptions {
     // changes or the clock enters another second. The executable turns it on; tests that change
     // the world behind the server's back leave it off.
     bool answerCache = false;
-    // Tests: runs on the writing thread just before each write of the state file, so that a test
-    // can hold a write open and see what waits for it.
-    std::function<void()> beforeStateWrite;
+    // Tests: runs on the database's writer thread just before each commit, so that a test can
+    // hold a commit open and see what waits for it.
+    std::function<void()> beforeCommit;
 };
 
 // The stand-in of the service: routes each call to the operation its modules registered, in the
@@ -56,7 +64,10 @@ struct ServerOptions {
 //
 // Threads: the HTTP server answers on a pool of threads. The world (users, sessions, every
 // module's state) is behind one reader-writer lock: handlers registered with Access::Reads share
-// it, those with Access::Changes and the modules' advance() hold it alone.
+// it, those that change it (and the modules' advance()) hold it alone. What users make is kept in
+// the database (Storage): a change writes its rows as it changes the world, and its answer goes
+// out once they are committed; the commit is made by the storage's writer thread, outside the
+// world lock.
 class Server {
 public:
     explicit Server(ServerOptions options, Clock clock = Clock::real());
@@ -75,15 +86,16 @@ public:
     }
     Module* module(std::string_view name) const { return m_context.module(name); }
 
-    // Binds and serves on a background thread; returns the port, or 0 when the state file cannot be
-    // used or binding failed (failure() says which).
+    // Binds and serves on a background thread; returns the port, or 0 when the database (or a
+    // state file to import) cannot be used or binding failed (failure() says which).
     int start();
     // Binds and serves on the calling thread until stop() (the executable); false at once when the
-    // state file cannot be used or binding failed.
+    // database cannot be used or binding failed.
     bool run();
-    // Why start() or run() failed: a state file that is there but cannot be used (named, with the
-    // field at fault) or the address that could not be bound. Empty while all is well. A server whose
-    // state file cannot be used answers every call with 503 and never writes the file.
+    // Why start() or run() failed: a database or a state file to import that is there but cannot be
+    // used (named, with what is wrong) or the address that could not be bound. Empty while all is
+    // well. A server whose database cannot be used answers every call with 503 and never writes the
+    // file.
     const std::string& failure() const { return m_failure; }
     void stop();
     int port() const { return m_port; }
@@ -91,12 +103,10 @@ public:
     std::string root() const { return m_context.root(); }
 
     // One call as the HTTP front end passes it on: faults, the token check, the world lock, the
-    // handler, saving. Usable in-process without HTTP (tests, benchmarks).
+    // handler, the commit of what it changed. Usable in-process without HTTP (tests, benchmarks).
     Answer dispatch(Call call);
     // Runs every module's advance() to the clock's now, alone.
     void advance();
-    // Writes the state file now (after changing calls it is written anyway). False on failure.
-    bool save();
 
     Clock& clock() { return m_clock; }
     Users& users() { return m_users; }
@@ -104,13 +114,17 @@ public:
     Faults& faults() { return m_faults; }
     Context& context() { return m_context; }
     OperationTable& operations() { return m_operations; }
+    Storage& storage() { return m_storage; }
+    Uploads& uploads() { return m_uploads; }
     const ServerOptions& options() const { return m_options; }
-    // Runs `work` with the world lock held alone (tests that look at or change the state).
+    // Runs `work` with the world lock held alone, as one change (tests and benchmarks that look at
+    // or change the state): what it writes through the storage is committed before it returns.
     template<typename F>
     auto withWorld(F&& work)
     {
         std::unique_lock lock(m_world);
         ++m_generation;
+        Change change(m_storage);
         return work();
     }
 
@@ -119,44 +133,102 @@ public:
 
 private:
     class Http;
+    // One change of the world as withWorld makes it: begun when made, committed when it ends.
+    class Change {
+    public:
+        explicit Change(Storage& storage)
+            : m_storage(storage)
+        {
+            m_storage.beginChange();
+        }
+        ~Change()
+        {
+            if (auto ticket = m_storage.endChange())
+                m_storage.waitFor(ticket);
+        }
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+
+    private:
+        Storage& m_storage;
+    };
+
+    // A changing call waiting for its batch.
+    struct PendingChange {
+        const Operation* operation = nullptr;
+        Call* call = nullptr;
+        Answer answer;
+        std::uint64_t ticket = 0;
+        bool done = false; // guarded by m_changesMutex
+        // Released once: when the change is made, or when its caller is to make the next batch.
+        std::binary_semaphore woken { 0 };
+    };
+
     void addModuleImpl(std::unique_ptr<Module> module);
-    // Registers the operations and restores the state; false when the state file cannot be used.
+    // Registers the operations and opens the database; false when it cannot be used.
     bool prepare();
-    // Restores the state from the data folder; the problem when a state file is there but cannot
-    // be used (not a regular file, unreadable, not JSON, a value not of its type).
-    std::optional<std::string> load();
-    // The state as the file keeps it; with the world lock held (shared is enough).
-    nlohmann::json snapshot() const;
-    // Writes a snapshot to the state file unless a newer one is there already; outside the world
-    // lock. False on failure.
-    bool writeState(const nlohmann::json& state, std::uint64_t sequence);
+    // Opens the data folder's database, made (with the sample world, or with what a state file of
+    // an earlier stand-in held) when there is none, else read; the problem when it, or the state
+    // file to import, cannot be used.
+    std::optional<std::string> openStorage();
+    // Reads a state file of an earlier stand-in into the world; the problem when it is there but
+    // cannot be used (not a regular file, unreadable, not JSON, a value not of its type). `found`
+    // tells whether there was one.
+    std::optional<std::string> importStateFile(const std::filesystem::path& file, bool& found);
+    // Reads the whole world back from the database (with the world lock held alone, nothing of it
+    // waiting to be committed). False, the server then broken, when it cannot.
+    bool loadWorld();
+    // After a change that failed half-way or could not be committed: the world as the database
+    // holds it. With the world lock held alone.
+    void restoreWorld();
+    // Every module's advance(), as a change; with the world lock held alone.
+    void advanceModules();
     void advanceIfDue();
     Answer checkedCall(const Operation& operation, Call& call);
+    // The sign-in check of a call (its user set); the answer when it is refused. Under the world lock.
+    std::optional<Answer> checkSignIn(const Operation& operation, Call& call) const;
+    // Runs a batch of changing calls, the world lock held alone once for all.
+    void runChanges(std::vector<PendingChange*>& batch);
+    // Waits until the batch is committed; a change whose commit failed gets the answer that says so.
+    void commitChanges(std::vector<PendingChange*>& batch);
+    // The answer to a change whose commit failed, once the world is as the database holds it.
+    Answer notSaved();
+    // The answer its `later` part makes, outside the world lock (one that throws answers 500).
+    Answer finish(const Answer& answer, const Call& call) const;
     // The handler's answer; a handler that throws answers 500 (operations and resources alike).
     Answer runHandler(const Operation& operation, const Call& call) const;
     // The key of a reading call in the answer cache.
     static std::string cacheKey(const Call& call);
     std::optional<Answer> cachedAnswer(const std::string& key, double now);
-    void keepAnswer(const std::string& key, double now, const Answer& answer);
+    // Keeps a reading call's answer, serialised and compressed, unless the world has changed since
+    // the answer was made (at `generation`); the answer as kept.
+    Answer keepAnswer(const std::string& key, double now, const Answer& answer, std::uint64_t generation);
+    // The gzip form of a body, made once for a body shared by many answers.
+    std::shared_ptr<const std::string> gzipOf(const std::shared_ptr<const std::string>& body);
 
     ServerOptions m_options;
     Clock m_clock;
+    Storage m_storage;
+    Uploads m_uploads;
     Users m_users;
     Sessions m_sessions;
     Faults m_faults;
     Context m_context;
     OperationTable m_operations;
     std::vector<std::unique_ptr<Module>> m_modules;
-    std::shared_mutex m_world;
+    WorldLock m_world;
     std::mutex m_advanceMutex;
     double m_lastAdvance = 0;
     bool m_prepared = false;
     std::string m_stateProblem; // set once by prepare(), read-only after
-    // Snapshots of the state are numbered as they are taken (under the world lock) and written in
-    // turn; an older one is never written over a newer.
-    std::atomic<std::uint64_t> m_snapshots = 0;
-    std::mutex m_saveMutex;
-    std::uint64_t m_written = 0; // the last snapshot written; guarded by m_saveMutex
+    // Set (under the world lock, held alone) when the world could not be read back from the
+    // database after a failed change: every call then answers 503.
+    std::atomic<bool> m_broken = false;
+    // The changing calls waiting for a batch, and whether one is being made.
+    std::mutex m_changesMutex;
+    std::vector<PendingChange*> m_changes;
+    bool m_changing = false;
+    std::string m_brokenProblem; // guarded by m_world
     std::string m_failure;
     // Bumped whenever the world may have changed (changing calls, advance, withWorld): cached
     // answers of an older generation are stale.
@@ -165,6 +237,8 @@ private:
     std::uint64_t m_cacheGeneration = 0; // guarded by m_cacheMutex, as are the two below
     std::int64_t m_cacheSecond = 0;
     std::unordered_map<std::string, Answer> m_cache;
+    std::mutex m_gzipMutex;
+    std::deque<std::pair<std::shared_ptr<const std::string>, std::shared_ptr<const std::string>>> m_gzipped; // guarded by m_gzipMutex
     int m_port = 0;
     std::unique_ptr<Http> m_http;
 };

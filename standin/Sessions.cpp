@@ -1,6 +1,8 @@
 #include "standin/Sessions.h"
 
 #include "standin/StateReader.h"
+#include "standin/storage/SqlConnection.h"
+#include "standin/storage/Storage.h"
 
 #include <openssl/rand.h>
 
@@ -33,6 +35,8 @@ Sessions::Access Sessions::issue(std::int64_t userId, double now)
     Access access { randomHex(20), randomHex(20), std::floor(now + m_lifetime) };
     m_tokens[access.token] = Entry { userId, access.secret, access.expires };
     m_secrets[access.secret] = access.token;
+    if (m_storage)
+        m_storage->write("INSERT INTO sessions (token, user_id, secret, expires) VALUES (?, ?, ?, ?)", { access.token, userId, access.secret, access.expires });
     return access;
 }
 
@@ -55,6 +59,8 @@ std::optional<Sessions::Access> Sessions::renew(std::string_view secret, double 
     if (tokenIt == m_tokens.end())
         return std::nullopt;
     std::int64_t owner = tokenIt->second.userId;
+    if (m_storage)
+        m_storage->write("DELETE FROM sessions WHERE token = ?", { tokenIt->first });
     m_tokens.erase(tokenIt);
     m_secrets.erase(it);
     if (userId)
@@ -64,6 +70,8 @@ std::optional<Sessions::Access> Sessions::renew(std::string_view secret, double 
 
 void Sessions::endAll(std::int64_t userId)
 {
+    if (m_storage)
+        m_storage->write("DELETE FROM sessions WHERE user_id = ?", { userId });
     for (auto it = m_tokens.begin(); it != m_tokens.end();) {
         if (it->second.userId == userId) {
             m_secrets.erase(it->second.secret);
@@ -79,6 +87,8 @@ void Sessions::endToken(std::string_view token)
     auto it = m_tokens.find(token);
     if (it == m_tokens.end())
         return;
+    if (m_storage)
+        m_storage->write("DELETE FROM sessions WHERE token = ?", { it->first });
     m_secrets.erase(it->second.secret);
     m_tokens.erase(it);
 }
@@ -96,13 +106,34 @@ nlohmann::json Sessions::accessJson(const Access& access)
     return { { "token", access.token }, { "secret", access.secret }, { "expires", access.expires } };
 }
 
-nlohmann::json Sessions::toJson() const
+void Sessions::createTable() const
 {
-    nlohmann::json list = nlohmann::json::array();
+    if (m_storage)
+        m_storage->write("CREATE TABLE sessions (token TEXT PRIMARY KEY, user_id INTEGER NOT NULL, secret TEXT NOT NULL UNIQUE, "
+                         "expires REAL NOT NULL)");
+}
+
+void Sessions::writeAll() const
+{
+    if (!m_storage)
+        return;
     for (const auto& [token, entry] : m_tokens)
-        list.push_back({ { "token", token }, { "user_id", entry.userId }, { "secret", entry.secret },
-            { "expires", entry.expires } });
-    return list;
+        m_storage->write("INSERT INTO sessions (token, user_id, secret, expires) VALUES (?, ?, ?, ?)", { token, entry.userId, entry.secret, entry.expires });
+}
+
+void Sessions::load(SqlConnection& connection)
+{
+    std::map<std::string, Entry, std::less<>> tokens;
+    std::map<std::string, std::string, std::less<>> secrets;
+    auto rows = connection.prepare("SELECT token, user_id, secret, expires FROM sessions");
+    while (rows.step()) {
+        std::string token = rows.text(0);
+        std::string secret = rows.text(2);
+        secrets[secret] = token;
+        tokens[token] = Entry { rows.integer(1), secret, rows.number(3) };
+    }
+    m_tokens = std::move(tokens);
+    m_secrets = std::move(secrets);
 }
 
 void Sessions::fromJson(const StateReader& state)

@@ -10,11 +10,14 @@
 
 namespace standin {
 
+class SqlConnection;
 class StateReader;
+class Storage;
 
 // The access tokens handed out at sign-in. A token is valid until its expiry; its renewal secret
 // gets a fresh token ("user/revoke_token") for as long as the user stays signed in. Guarded by the
-// server's world lock.
+// server's world lock. With a storage, tokens are written to the table "sessions" as they are
+// issued and ended.
 class Sessions {
 public:
     struct Access {
@@ -49,8 +52,14 @@ public:
 
     static nlohmann::json accessJson(const Access& access);
 
-    nlohmann::json toJson() const;
-    // Replaces every token with what toJson() wrote; throws StateError for a value not of its type.
+    void setStorage(Storage* storage) { m_storage = storage; }
+    // The table of a new database, and every token written into it.
+    void createTable() const;
+    void writeAll() const;
+    // Replaces the tokens with the database's.
+    void load(SqlConnection&);
+    // Replaces every token with those of a state file of an earlier stand-in; throws StateError for
+    // a value not of its type.
     void fromJson(const StateReader&);
 
 private:
@@ -62,6 +71,7 @@ private:
     double m_lifetime = 7200;
     std::map<std::string, Entry, std::less<>> m_tokens; // token -> entry
     std::map<std::string, std::string, std::less<>> m_secrets; // secret -> token
+    Storage* m_storage = nullptr;
 };
 
 } // namespace standin

@@ -2,6 +2,8 @@
 
 #include "standin/Random.h"
 #include "standin/StateReader.h"
+#include "standin/storage/SqlConnection.h"
+#include "standin/storage/Storage.h"
 
 #include <algorithm>
 
@@ -9,12 +11,10 @@ namespace standin {
 
 namespace {
 
-// Syllables of made-up names: no real people.
-const std::vector<std::string> kFirst = { "Ka", "Lo", "Mi", "Ren", "Su", "Ta", "Vo", "Ze", "Bri", "Dal",
-    "Fen", "Gor", "Hul", "Jas", "Quo", "Wen" };
-const std::vector<std::string> kSecond = { "mor", "lin", "vek", "dra", "sol", "nix", "tor", "wen", "bal", "ric",
-    "zan", "pel" };
-const std::vector<std::string> kThird = { "", "o", "a", "us", "el", "i", "an" };
+// Parts of made-up names in the service's language, as its users pick them: no real people.
+const std::vector<std::string> kFirst = { "阿", "小", "老", "大", "青", "云", "风", "星", "雨", "石", "林", "山", "江", "月", "海", "木" };
+const std::vector<std::string> kSecond = { "球", "哨", "门", "锋", "卫", "帅", "鹰", "狼", "虎", "豹", "马", "龙" };
+const std::vector<std::string> kThird = { "", "迷", "仔", "哥", "侠", "客", "君" };
 
 std::string text(std::int64_t value)
 {
@@ -40,10 +40,7 @@ void Users::generate(std::uint64_t seed, int count)
         user.photoPath = random.chance(0.15) ? "/images/avatar/default.jpg"
                                              : "/images/avatar/" + std::to_string(m_nextId) + ".png";
         user.mobile = random.chance(0.6) ? "139" + std::to_string(10000000 + random.between(0, 89999999)) : "";
-        user.email = name;
-        std::transform(user.email.begin(), user.email.end(), user.email.begin(),
-            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        user.email += "@example.net";
+        user.email = "fan" + std::to_string(m_nextId) + "@example.net";
         user.password = "secret" + std::to_string(m_nextId);
         user.coins = random.between(0, 40) * 50;
         // Every seventeenth account has a name the service generated: the app offers a rename.
@@ -125,7 +122,15 @@ User& Users::add(User user)
 {
     user.id = m_nextId++;
     auto id = user.id;
-    return m_users[id] = std::move(user);
+    User& added = m_users[id] = std::move(user);
+    writeRow(added);
+    return added;
+}
+
+void Users::write(std::int64_t id)
+{
+    if (const User* user = find(id))
+        writeRow(*user);
 }
 
 bool Users::changeCoins(std::int64_t id, std::int64_t delta)
@@ -134,7 +139,65 @@ bool Users::changeCoins(std::int64_t id, std::int64_t delta)
     if (!user || user->coins + delta < 0)
         return false;
     user->coins += delta;
+    if (m_storage)
+        m_storage->write("UPDATE users SET coins = ? WHERE id = ?", { user->coins, id });
     return true;
+}
+
+void Users::writeRow(const User& user) const
+{
+    if (!m_storage)
+        return;
+    m_storage->write("INSERT INTO users (id, username, photo, mobile, email, password, guest, uuid, coins, name_generated, check_in_day, "
+                     "push_on_followed, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE SET "
+                     "username = excluded.username, photo = excluded.photo, mobile = excluded.mobile, email = excluded.email, "
+                     "password = excluded.password, guest = excluded.guest, uuid = excluded.uuid, coins = excluded.coins, "
+                     "name_generated = excluded.name_generated, check_in_day = excluded.check_in_day, "
+                     "push_on_followed = excluded.push_on_followed, created_at = excluded.created_at",
+        { user.id, user.userName, user.photoPath, user.mobile, user.email, user.password, user.guest, user.uuid, user.coins,
+            user.nameGenerated, user.checkInDay, user.pushOnFollowed, user.createdAt });
+}
+
+void Users::createTable() const
+{
+    if (!m_storage)
+        return;
+    m_storage->write("CREATE TABLE users (id INTEGER PRIMARY KEY, username TEXT NOT NULL, photo TEXT NOT NULL, mobile TEXT NOT NULL, "
+                     "email TEXT NOT NULL, password TEXT NOT NULL, guest INTEGER NOT NULL, uuid TEXT NOT NULL, "
+                     "coins INTEGER NOT NULL CHECK (coins >= 0), name_generated INTEGER NOT NULL, check_in_day INTEGER NOT NULL, "
+                     "push_on_followed INTEGER NOT NULL, created_at REAL NOT NULL)");
+}
+
+void Users::writeAll() const
+{
+    for (const auto& [id, user] : m_users)
+        writeRow(user);
+}
+
+void Users::load(SqlConnection& connection)
+{
+    std::map<std::int64_t, User> users;
+    auto rows = connection.prepare("SELECT id, username, photo, mobile, email, password, guest, uuid, coins, name_generated, check_in_day, "
+                                   "push_on_followed, created_at FROM users ORDER BY id");
+    while (rows.step()) {
+        User user;
+        user.id = rows.integer(0);
+        user.userName = rows.text(1);
+        user.photoPath = rows.text(2);
+        user.mobile = rows.text(3);
+        user.email = rows.text(4);
+        user.password = rows.text(5);
+        user.guest = rows.integer(6) != 0;
+        user.uuid = rows.text(7);
+        user.coins = rows.integer(8);
+        user.nameGenerated = rows.integer(9) != 0;
+        user.checkInDay = rows.integer(10);
+        user.pushOnFollowed = rows.integer(11) != 0;
+        user.createdAt = rows.number(12);
+        users[user.id] = std::move(user);
+    }
+    m_nextId = users.empty() ? 1 : users.rbegin()->first + 1;
+    m_users = std::move(users);
 }
 
 std::int64_t Users::coins(std::int64_t id) const
@@ -151,19 +214,6 @@ nlohmann::json Users::publicJson(std::int64_t id, std::string_view root) const
     std::string photo = std::string(root) + user->photoPath;
     return { { "user_id", text(user->id) }, { "username", user->userName }, { "photo", photo },
         { "photo_url", photo }, { "coin", text(user->coins) } };
-}
-
-nlohmann::json Users::toJson() const
-{
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& [id, user] : m_users) {
-        list.push_back({ { "id", user.id }, { "username", user.userName }, { "photo", user.photoPath },
-            { "mobile", user.mobile }, { "email", user.email }, { "password", user.password },
-            { "guest", user.guest }, { "uuid", user.uuid }, { "coins", user.coins },
-            { "name_generated", user.nameGenerated }, { "check_in_day", user.checkInDay },
-            { "push_on_followed", user.pushOnFollowed }, { "created_at", user.createdAt } });
-    }
-    return { { "next_id", m_nextId }, { "users", list } };
 }
 
 void Users::fromJson(const StateReader& state)

@@ -11,7 +11,9 @@
 
 namespace standin {
 
+class SqlConnection;
 class StateReader;
+class Storage;
 
 // One account of the stand-in.
 struct User {
@@ -36,6 +38,7 @@ struct User {
 
 // The user table, shared by every module. Guarded by the server's world lock like the modules'
 // state: look-ups from any handler, changes only from handlers registered with Access::Changes.
+// With a storage, every change of a user is written to its row ("users") in the change being made.
 class Users {
 public:
     // The service's own account among the sample users, which the app recognises by its name.
@@ -57,9 +60,11 @@ public:
 
     // Adds a user with the next free id (the given id is ignored) and returns it.
     User& add(User user);
+    // Writes the user's row as it is now, after a change of its fields.
+    void write(std::int64_t id);
 
     // Adds `delta` coins (negative to take). False, with nothing changed, when the user is
-    // unknown or would go below zero.
+    // unknown or would go below zero. The caller records the change in the coin ledger.
     bool changeCoins(std::int64_t id, std::int64_t delta);
     std::int64_t coins(std::int64_t id) const;
 
@@ -68,13 +73,23 @@ public:
     // public address (Context::url of ""); modules add their own keys ("is_followed", counts).
     nlohmann::json publicJson(std::int64_t id, std::string_view root) const;
 
-    nlohmann::json toJson() const;
-    // Replaces the table with what toJson() wrote; throws StateError for a value not of its type.
+    // Where changes are written; none for a table in memory only (tests of single modules).
+    void setStorage(Storage* storage) { m_storage = storage; }
+    // The table of a new database, and every user written into it.
+    void createTable() const;
+    void writeAll() const;
+    // Replaces the users with the database's.
+    void load(SqlConnection&);
+    // Replaces the table with the users of a state file of an earlier stand-in; throws StateError
+    // for a value not of its type.
     void fromJson(const StateReader&);
 
 private:
+    void writeRow(const User&) const;
+
     std::map<std::int64_t, User> m_users;
     std::int64_t m_nextId = 1;
+    Storage* m_storage = nullptr;
 };
 
 } // namespace standin

@@ -32,24 +32,30 @@ CommunityJson AccountOperations::writer(const Call& call) const
 
 std::int64_t AccountOperations::unreadComments(std::int64_t userId) const
 {
-    return std::count_if(m_store.messages.begin(), m_store.messages.end(), [userId](const auto& m) {
-        return m.userId == userId && !m.read && isCommentMessage(m);
+    const auto& mine = m_store.messagesOf(userId);
+    return std::count_if(mine.begin(), mine.end(), [this](std::size_t index) {
+        const auto& m = m_store.messages[index];
+        return !m.read && isCommentMessage(m);
     });
 }
 
 std::int64_t AccountOperations::unreadNotifications(std::int64_t userId) const
 {
-    return std::count_if(m_store.messages.begin(), m_store.messages.end(), [userId](const auto& m) {
-        return m.userId == userId && !m.read && !isCommentMessage(m);
+    const auto& mine = m_store.messagesOf(userId);
+    return std::count_if(mine.begin(), mine.end(), [this](std::size_t index) {
+        const auto& m = m_store.messages[index];
+        return !m.read && !isCommentMessage(m);
     });
 }
 
 Answer AccountOperations::messages(const Call& call, bool comments)
 {
     std::vector<CommunityStore::Message*> list;
-    for (auto it = m_store.messages.rbegin(); it != m_store.messages.rend(); ++it) {
-        if (it->userId == *call.userId && isCommentMessage(*it) == comments && it->addTime <= call.now)
-            list.push_back(&*it);
+    const auto& mine = m_store.messagesOf(*call.userId);
+    for (auto it = mine.rbegin(); it != mine.rend(); ++it) {
+        auto& message = m_store.messages[*it];
+        if (isCommentMessage(message) == comments && message.addTime <= call.now)
+            list.push_back(&message);
     }
     std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->addTime > b->addTime; });
     auto slice = CommunityInput::slice(call, list.size());
@@ -58,7 +64,7 @@ Answer AccountOperations::messages(const Call& call, bool comments)
     for (auto i = slice.first; i < slice.last; ++i) {
         items.push_back(out.message(*list[i]));
         // What a user has been shown is read from now on; the page itself says how it was.
-        list[i]->read = true;
+        m_store.markRead(*list[i]);
     }
     return Answer::ok(CommunityInput::page(slice, list.size(), "notifications", std::move(items)));
 }
@@ -66,9 +72,11 @@ Answer AccountOperations::messages(const Call& call, bool comments)
 Answer AccountOperations::transactions(const Call& call) const
 {
     std::vector<const CommunityStore::Transaction*> list;
-    for (auto it = m_store.transactions.rbegin(); it != m_store.transactions.rend(); ++it) {
-        if (it->userId == *call.userId && it->addTime <= call.now)
-            list.push_back(&*it);
+    const auto& mine = m_store.transactionsOf(*call.userId);
+    for (auto it = mine.rbegin(); it != mine.rend(); ++it) {
+        const auto& transaction = m_store.transactions[*it];
+        if (transaction.addTime <= call.now)
+            list.push_back(&transaction);
     }
     std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->addTime > b->addTime; });
     auto slice = CommunityInput::slice(call, list.size());

@@ -12,36 +12,29 @@ namespace standin {
 
 namespace {
 
-// Words of the sample posts and comments: made up, naming no real club or person.
-const std::vector<std::string> kOpenings = { "Big night ahead", "What a comeback", "Tough away trip", "Derby day",
-    "Early goals again", "Clean sheet streak", "Title race heating up",
-    "Weekend picks", "Cup upset alert", "Form guide" };
+// Words of the sample posts and comments, in the service's language: made up, naming no real club
+// or person.
+const std::vector<std::string> kOpenings = { "今晚有大戏", "惊天逆转", "客场难打", "德比日", "又是早早进球", "连续零封",
+    "争冠白热化", "周末推荐", "杯赛爆冷预警", "近况分析" };
 const std::vector<std::string> kSentences = {
-    "The home side pressed high from the first whistle and never let go.",
-    "Their midfield looked tired after three games in eight days.",
-    "I expect a low-scoring first half and goals after the break.",
-    "Corners were the story: twelve of them before half time.",
-    "The visitors have not won on the road since the autumn.",
-    "Keep an eye on the left wing, that is where the chances come from.",
-    "Odds drifted all morning, the market does not trust the favourite.",
-    "Defence wins titles, and this back four is the best in the league.",
-    "A draw would suit both sides, do not expect fireworks.",
-    "Two red cards in the last meeting, this one will be heated.",
-    "New coach, new shape, same problems at set pieces.",
-    "Young striker scored again, five in his last four games.",
+    "主队从开场哨响就高位逼抢，一直没有松劲。",
+    "八天三赛，他们的中场明显跑不动了。",
+    "我看上半场进球不多，下半场才会打开。",
+    "角球是全场的主题：半场就有十二个。",
+    "客队从秋天到现在一场客场都没赢过。",
+    "盯紧左路，机会都是从那边来的。",
+    "赔率一上午都在走，市场并不看好热门。",
+    "防守赢得冠军，这条后防线是联赛最好的。",
+    "平局对双方都合适，别指望有多精彩。",
+    "上次交手两张红牌，这场肯定火药味十足。",
+    "新教练新阵型，定位球还是老问题。",
+    "小将又进球了，近四场打进五球。",
 };
-const std::vector<std::string> kComments = { "Agreed, the away side looks weak.", "No way, home win for sure.",
-    "Nice call!", "I lost coins on this one last week.",
-    "Over 2.5 is the safe pick here.", "Great analysis, thanks.",
-    "The keeper was outstanding.", "Referee ruined the game.",
-    "Following you for more tips.", "Corners market is the value bet.",
-    "Too early to say, wait for the line-ups.", "Classic smash and grab." };
-const std::vector<std::string> kReasons = { "Home form is strong and the line is generous.",
-    "Both sides score freely; over is the value.",
-    "Visitors missing their first-choice defenders.",
-    "Low-scoring fixture historically.",
-    "Wingers create lots of corners against a deep block.",
-    "Market overreacting to last week's result." };
+const std::vector<std::string> kComments = { "同意，客队看着很弱。", "不可能，主胜稳了。", "好眼光！", "上周这场我输了不少金币。",
+    "大2.5球是稳妥的选择。", "分析得好，谢谢。", "门将太神了。", "裁判毁了这场比赛。", "关注你了，等更多推荐。",
+    "角球盘才是价值所在。", "现在说还太早，等首发吧。", "典型的偷袭得手。" };
+const std::vector<std::string> kReasons = { "主队状态好，盘口给得很大方。", "两队都很能进球，大球有价值。", "客队主力后卫缺阵。",
+    "两队历史交锋进球都不多。", "边锋面对密集防守能制造大量角球。", "市场对上周的结果反应过度。" };
 const std::vector<std::string> kMarkets = { "rangfen", "daxiao", "corner", "win_lose", "half_rangfen", "half_daxiao", "half_corner" };
 
 std::vector<std::int64_t> userIds(const Users& users)
@@ -66,14 +59,14 @@ const OddsSnapshot* oddsAt(const Match& match, double at)
 std::vector<CommunityStore::Product> CommunityGenerator::products()
 {
     return {
-        { "p1", "Team scarf", "A warm knitted scarf in the colours of your choice &amp; a matching badge.", 800, true },
-        { "p2", "Match ball", "Full-size training ball, signed by nobody in particular.", 1500, true },
-        { "p3", "Phone credit 10", "Ten units of phone credit, sent to the bound mobile number.", 300, false },
-        { "p4", "Phone credit 50", "Fifty units of phone credit, sent to the bound mobile number.", 1400, false },
-        { "p5", "Coffee mug", "A mug with the Kaxolin logo; holds 350 ml.", 500, true },
-        { "p6", "Stadium poster", "A 50 x 70 cm poster of a floodlit stadium at night.", 400, true },
-        { "p7", "Video pass 1 month", "One month of highlights without adverts.", 1000, false },
-        { "p8", "Water bottle", "Steel bottle, keeps drinks cold for twelve hours.", 600, true },
+        { "p1", "球队围巾", "温暖的针织围巾，颜色任选 &amp; 附赠一枚配套徽章。", 800, true },
+        { "p2", "比赛用球", "标准尺寸训练用球，没有任何人签名。", 1500, true },
+        { "p3", "话费10元", "10元手机话费，充值到绑定的手机号。", 300, false },
+        { "p4", "话费50元", "50元手机话费，充值到绑定的手机号。", 1400, false },
+        { "p5", "咖啡杯", "印有Kaxolin标志的马克杯，容量350毫升。", 500, true },
+        { "p6", "球场海报", "50 x 70 厘米的夜间灯光球场海报。", 400, true },
+        { "p7", "视频月卡", "一个月无广告观看比赛集锦。", 1000, false },
+        { "p8", "运动水壶", "不锈钢水壶，冷饮保冷十二小时。", 600, true },
     };
 }
 
@@ -244,9 +237,9 @@ void CommunityGenerator::makeOfficialNotice(CommunityStore& store) const
         return;
     CommunityStore::NewsPost post;
     post.userId = Users::OfficialUserId;
-    post.title = "This week in the community";
-    post.text = "What changed this week:\n1. Faster live scores\n2. Six pictures a post\n3. Block a post you do not want\n"
-                "4. Weekly rankings reset on Monday\n5. Report abuse from any post\n6. Pictures open full screen\n7. Thank you for playing fair";
+    post.title = "本周社区动态";
+    post.text = "本周更新：\n1. 即时比分更快了\n2. 每条动态可发六张图片\n3. 可以屏蔽不想看的动态\n"
+                "4. 周排行每周一重置\n5. 任何动态都可以举报\n6. 图片可全屏查看\n7. 感谢大家公平竞技";
     post.addTime = m_now - 3600;
     auto& added = store.addPost(std::move(post));
     added.pictures.push_back({ "g" + std::to_string(added.id) + "_1_640x480.png", 640, 480 });
@@ -420,7 +413,7 @@ void CommunityGenerator::makeMessages(CommunityStore& store) const
         CommunityStore::Message notice;
         notice.userId = user->id;
         notice.type = "system";
-        notice.text = "Welcome to the community: post a tip, follow a tipster, win coins.";
+        notice.text = "欢迎来到社区：发布竞猜、关注高手、赢取金币。";
         notice.addTime = std::max(user->createdAt, m_now - 9 * 86400);
         notice.read = true;
         drafts.push_back(notice);
@@ -481,21 +474,41 @@ void CommunityGenerator::makeTransactions(CommunityStore& store) const
             static const std::vector<std::string> states = { "PENDING", "IN_PROGRESS", "PRODUCT_SENT", "COMPLETED" };
             t->status = random.pick(states);
             if (t->status == "PRODUCT_SENT") {
-                t->company = "Swift Parcel";
+                t->company = "迅达快递";
                 t->number = "SP" + std::to_string(random.between(100000000, 999999999));
             }
         }
     }
-    // Balances run back from each user's coins now, so the newest entry shows the current balance.
+    // The history adds up to the user's coins: the welcome gift comes first and is as large as
+    // keeps every balance at or above zero, and the coins are where the history ends (at least as
+    // many as were drawn for the user).
     std::vector<CommunityStore::Transaction> all;
     for (auto& [user, list] : perUser) {
         std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.addTime < b.addTime; });
-        std::int64_t balance = m_users.coins(user);
-        for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            it->balance = std::max<std::int64_t>(0, balance);
-            bool credit = it->tranType == "qiandao" || it->tranType == "get_free_coin" || it->tranType == "sell_jingcai" || it->tranType == "jingcai_return";
-            balance -= credit ? it->amount : -it->amount;
+        auto gift = std::find_if(list.begin(), list.end(), [](const auto& t) { return t.tranType == "get_free_coin"; });
+        if (gift != list.end() && gift != list.begin()) {
+            gift->addTime = list.front().addTime;
+            std::rotate(list.begin(), gift, gift + 1);
         }
+        auto signedAmount = [](const CommunityStore::Transaction& t) { return CommunityStore::isCredit(t.tranType) ? t.amount : -t.amount; };
+        std::int64_t balance = 0;
+        std::int64_t lowest = 0;
+        for (const auto& t : list) {
+            balance += signedAmount(t);
+            lowest = std::min(lowest, balance);
+        }
+        User* owner = m_users.find(user);
+        std::int64_t drawn = owner ? owner->coins : 0;
+        std::int64_t extra = std::max({ std::int64_t(0), -lowest, drawn - balance });
+        if (!list.empty() && list.front().tranType == "get_free_coin")
+            list.front().amount += extra;
+        balance = 0;
+        for (auto& t : list) {
+            balance += signedAmount(t);
+            t.balance = balance;
+        }
+        if (owner)
+            owner->coins = balance;
         all.insert(all.end(), list.begin(), list.end());
     }
     std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.addTime < b.addTime; });

@@ -28,77 +28,99 @@ json CommunityJson::race(std::int64_t id) const
     return m_matches.raceJson(id, m_now, m_viewer);
 }
 
-const CommunityJson::Counts& CommunityJson::counts() const
+std::optional<CommunityJson::UserFacts> CommunityJson::userFacts(std::int64_t id) const
 {
-    if (!m_counts) {
-        Counts made;
-        for (const auto& post : m_store.news) {
-            if (!post.deleted)
-                ++made.postsByUser[post.userId];
-        }
-        for (const auto& tip : m_store.tips)
-            ++made.tipsByUser[tip.userId];
-        for (const auto& comment : m_store.comments) {
-            if (!comment.onRace && !comment.deleted)
-                ++made.commentsByPost[comment.ownerId];
-        }
-        m_counts = std::move(made);
+    if (auto kept = m_users.find(id); kept != m_users.end())
+        return kept->second;
+    std::optional<UserFacts> facts;
+    if (const User* user = m_context.users().find(id)) {
+        UserFacts made;
+        made.id = id;
+        made.userName = user->userName;
+        made.photo = m_context.root() + user->photoPath;
+        made.coins = user->coins;
+        made.followed = m_viewer && m_store.isFollowing(*m_viewer, id);
+        made.posts = m_store.postCount(id);
+        made.tips = m_store.tipCount(id);
+        made.followers = m_store.followerCount(id);
+        made.following = m_store.followingCount(id);
+        rateTotals(id, made.rates);
+        facts = std::move(made);
     }
-    return *m_counts;
+    m_users.emplace(id, facts);
+    return facts;
 }
 
-json CommunityJson::user(std::int64_t id) const
+json CommunityJson::userJson(const UserFacts& facts)
 {
-    json object = m_context.users().publicJson(id, m_context.root());
-    if (object.empty())
-        return object;
-    object["is_followed"] = m_viewer && m_store.isFollowing(*m_viewer, id) ? 1 : 0;
-    auto count = [id](const std::map<std::int64_t, std::int64_t>& by) {
-        auto it = by.find(id);
-        return it == by.end() ? 0 : it->second;
-    };
-    object["dongtai_cnt"] = text(count(counts().postsByUser));
-    object["jingcai_cnt"] = text(count(counts().tipsByUser));
-    object["follower_cnt"] = text(m_store.followerCount(id));
-    object["following_cnt"] = text(m_store.followingCount(id));
-    json all = rates(id);
+    // The keys the app reads of any user (as Users::publicJson writes them), then the community's.
+    json object = { { "user_id", text(facts.id) }, { "username", facts.userName }, { "photo", facts.photo }, { "photo_url", facts.photo },
+        { "coin", text(facts.coins) } };
+    object["is_followed"] = facts.followed ? 1 : 0;
+    object["dongtai_cnt"] = text(facts.posts);
+    object["jingcai_cnt"] = text(facts.tips);
+    object["follower_cnt"] = text(facts.followers);
+    object["following_cnt"] = text(facts.following);
+    json all = ratesJson(facts.rates);
     object["paihang"] = { { "week_yinglilv", all["week_yinglilv"] }, { "month_yinglilv", all["month_yinglilv"] },
         { "quarter_yinglilv", all["quarter_yinglilv"] } };
     return object;
 }
 
+json CommunityJson::user(std::int64_t id) const
+{
+    auto facts = userFacts(id);
+    return facts ? userJson(*facts) : json::object();
+}
+
+void CommunityJson::rateTotals(std::int64_t id, RateTotals (&rates)[3]) const
+{
+    const int days[] = { 7, 30, 91 };
+    for (int k = 0; k < 3; ++k) {
+        double since = m_now - days[k] * 86400.0;
+        RateTotals& totals = rates[k];
+        totals = {};
+        for (auto index : m_store.tipsOf(id)) {
+            const auto& tip = m_store.tips[index];
+            if (tip.result == -100 || tip.addTime < since)
+                continue;
+            ++totals.count;
+            if (tip.result > 0)
+                ++totals.won;
+            totals.staked += tip.stake;
+            totals.result += tip.resultCoin;
+        }
+    }
+}
+
+json CommunityJson::ratesJson(const RateTotals (&rates)[3])
+{
+    json out = json::object();
+    const char* names[] = { "week", "month", "quarter" };
+    for (int k = 0; k < 3; ++k) {
+        const auto& totals = rates[k];
+        std::string name = names[k];
+        out[name + "_cnt"] = text(totals.count);
+        out[name + "_shenglv"] = percent(totals.count ? 100.0 * static_cast<double>(totals.won) / static_cast<double>(totals.count) : 0);
+        out[name + "_yinglilv"] = percent(totals.staked ? 100.0 * static_cast<double>(totals.result) / static_cast<double>(totals.staked) : 0);
+    }
+    return out;
+}
+
 json CommunityJson::rates(std::int64_t id) const
 {
-    if (auto kept = m_rates.find(id); kept != m_rates.end())
-        return kept->second;
-    json out = json::object();
-    const std::pair<const char*, int> periods[] = { { "week", 7 }, { "month", 30 }, { "quarter", 91 } };
-    for (const auto& [name, days] : periods) {
-        double since = m_now - days * 86400.0;
-        std::int64_t count = 0, won = 0, staked = 0, result = 0;
-        for (const auto& tip : m_store.tips) {
-            if (tip.userId != id || tip.result == -100 || tip.addTime < since)
-                continue;
-            ++count;
-            if (tip.result > 0)
-                ++won;
-            staked += tip.stake;
-            result += tip.resultCoin;
-        }
-        out[std::string(name) + "_cnt"] = text(count);
-        out[std::string(name) + "_shenglv"] = percent(count ? 100.0 * static_cast<double>(won) / static_cast<double>(count) : 0);
-        out[std::string(name) + "_yinglilv"] = percent(staked ? 100.0 * static_cast<double>(result) / static_cast<double>(staked) : 0);
-    }
-    m_rates.emplace(id, out);
-    return out;
+    RateTotals totals[3];
+    rateTotals(id, totals);
+    return ratesJson(totals);
 }
 
 double CommunityJson::returnRate(std::int64_t id, int days) const
 {
     double since = m_now - days * 86400.0;
     std::int64_t staked = 0, result = 0;
-    for (const auto& tip : m_store.tips) {
-        if (tip.userId != id || tip.result == -100 || tip.addTime < since)
+    for (auto index : m_store.tipsOf(id)) {
+        const auto& tip = m_store.tips[index];
+        if (tip.result == -100 || tip.addTime < since)
             continue;
         staked += tip.stake;
         result += tip.resultCoin;
@@ -134,8 +156,7 @@ json CommunityJson::post(const CommunityStore::NewsPost& post) const
     for (const auto& item : post.pictures)
         photos.push_back(picture(item));
     object["photos"] = photos;
-    auto comments = counts().commentsByPost.find(post.id);
-    object["comment_cnt"] = comments == counts().commentsByPost.end() ? 0 : comments->second;
+    object["comment_cnt"] = m_store.commentCount(post.id);
     return object;
 }
 
@@ -168,16 +189,26 @@ bool CommunityJson::matchIsOver(std::int64_t raceId) const
     return match && match->phase(m_now) == Match::Phase::Finished;
 }
 
-json CommunityJson::tip(const CommunityStore::Tip& tip) const
+CommunityJson::TipFacts CommunityJson::tipFacts(const CommunityStore::Tip& tip) const
 {
+    TipFacts facts;
+    facts.tip = tip;
+    facts.canView = canView(tip);
     // A charged tip's pick (side, line and odds) goes out only to those who may read it: its
     // author, its buyers, and everybody once its match is over. Until then the others get the tip
     // without it ("can_view_jingcai" 0).
-    const bool readable = canView(tip) || matchIsOver(tip.raceId);
+    facts.readable = facts.canView || matchIsOver(tip.raceId);
+    facts.user = userFacts(tip.userId);
+    return facts;
+}
+
+json CommunityJson::tipJson(const TipFacts& facts)
+{
+    const auto& tip = facts.tip;
     json object = { { "id", text(tip.id) }, { "race_id", text(tip.raceId) }, { "shoufei_coin", text(tip.price) },
-        { "type", tip.type }, { "can_view_jingcai", canView(tip) ? 1 : 0 }, { "yazhu_coin", text(tip.stake) },
+        { "type", tip.type }, { "can_view_jingcai", facts.canView ? 1 : 0 }, { "yazhu_coin", text(tip.stake) },
         { "jieguo", tip.result }, { "add_time", serviceTime(tip.addTime) } };
-    if (readable) {
+    if (facts.readable) {
         object["yazhu"] = tip.yazhu;
         object["all_peilv"] = tip.allPeilv;
         object["peilv"] = tip.peilv;
@@ -188,9 +219,14 @@ json CommunityJson::tip(const CommunityStore::Tip& tip) const
         object["reason"] = tip.reason;
     if (tip.result != -100)
         object["jieguo_coin"] = text(tip.resultCoin);
-    json author = user(tip.userId);
-    if (!author.empty())
-        object["user"] = std::move(author);
+    if (facts.user)
+        object["user"] = userJson(*facts.user);
+    return object;
+}
+
+json CommunityJson::tip(const CommunityStore::Tip& tip) const
+{
+    json object = tipJson(tipFacts(tip));
     json match = race(tip.raceId);
     if (match.is_object())
         object["race"] = std::move(match);

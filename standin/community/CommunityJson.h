@@ -34,6 +34,41 @@ public:
     // How deep a chain of answered comments is written.
     static constexpr int replyDepth = 4;
 
+    // The sums of a user's settled tips over a period back from now.
+    struct RateTotals {
+        std::int64_t count = 0;
+        std::int64_t won = 0;
+        std::int64_t staked = 0;
+        std::int64_t result = 0;
+    };
+    // What a user's answer shows, taken from the world (under its lock) so that it can be written
+    // without it.
+    struct UserFacts {
+        std::int64_t id = 0;
+        std::string userName;
+        std::string photo; // the address
+        std::int64_t coins = 0;
+        bool followed = false; // by the viewer
+        std::int64_t posts = 0;
+        std::int64_t tips = 0;
+        std::int64_t followers = 0;
+        std::int64_t following = 0;
+        RateTotals rates[3]; // the week, the month, the quarter
+    };
+    // What a tip's answer shows, without its match.
+    struct TipFacts {
+        CommunityStore::Tip tip;
+        bool canView = false; // the viewer may see what is charged for
+        bool readable = false; // its pick goes out
+        std::optional<UserFacts> user; // the tipster
+    };
+    std::optional<UserFacts> userFacts(std::int64_t id) const;
+    TipFacts tipFacts(const CommunityStore::Tip&) const;
+    // Written from the facts alone: no world lock needed.
+    static nlohmann::json userJson(const UserFacts&);
+    static nlohmann::json tipJson(const TipFacts&);
+    static nlohmann::json ratesJson(const RateTotals (&rates)[3]);
+
     // A user as others see them, with "is_followed", counts and return rates; an empty object for
     // an unknown id.
     nlohmann::json user(std::int64_t id) const;
@@ -62,21 +97,14 @@ public:
 
 private:
     nlohmann::json race(std::int64_t id) const;
-    // Counts by user and by post, made once per writer on first use: a page writes many users.
-    struct Counts {
-        std::map<std::int64_t, std::int64_t> postsByUser;
-        std::map<std::int64_t, std::int64_t> tipsByUser;
-        std::map<std::int64_t, std::int64_t> commentsByPost;
-    };
-    const Counts& counts() const;
+    void rateTotals(std::int64_t id, RateTotals (&rates)[3]) const;
 
     const Context& m_context;
     const CommunityStore& m_store;
     const MatchesModule& m_matches;
     double m_now = 0;
     std::optional<std::int64_t> m_viewer;
-    mutable std::optional<Counts> m_counts;
-    mutable std::map<std::int64_t, nlohmann::json> m_rates;
+    mutable std::map<std::int64_t, std::optional<UserFacts>> m_users; // written once per writer
 };
 
 }

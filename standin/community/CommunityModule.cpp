@@ -3,7 +3,9 @@
 #include "standin/Context.h"
 #include "standin/community/CommunityGenerator.h"
 #include "standin/community/CommunityJson.h"
+#include "standin/community/CommunityPaths.h"
 #include "standin/matches/MatchesModule.h"
+#include "standin/storage/Storage.h"
 
 #include <algorithm>
 
@@ -15,6 +17,8 @@ CommunityModule::CommunityModule(Context& context, const MatchesModule& matches)
 {
     m_noticedUntil = context.clock().now();
     CommunityGenerator(context.seed(), context.users(), matches.world(), m_noticedUntil).generate(m_store);
+    m_store.reindex();
+    m_store.setStorage(context.storage());
 }
 
 void CommunityModule::registerOperations(OperationTable& table)
@@ -27,16 +31,42 @@ void CommunityModule::registerOperations(OperationTable& table)
     m_pages.registerOn(table);
 }
 
-nlohmann::json CommunityModule::toJson() const
+void CommunityModule::createTables() const
 {
-    return m_store.toJson();
+    if (auto* storage = m_context.storage())
+        CommunityStore::createTables(*storage);
+}
+
+void CommunityModule::writeAll() const
+{
+    m_store.writeAll();
+}
+
+void CommunityModule::load(SqlConnection& connection)
+{
+    m_store.load(connection);
 }
 
 void CommunityModule::fromJson(const nlohmann::json& document)
 {
     // A damaged document throws and leaves the generated sample data in place.
-    m_store.fromJson(document);
-    m_store.products = CommunityGenerator::products();
+    CommunityStore read;
+    read.fromJson(document);
+    // The pictures the file held become files, and the posts name them by their content.
+    for (auto& post : read.news) {
+        for (auto& picture : post.pictures) {
+            auto upload = read.uploads.find(picture.id);
+            if (upload == read.uploads.end())
+                continue;
+            picture.id = CommunityPaths::uploadedPrefix
+                + m_context.uploads().put(post.userId, upload->second.bytes, upload->second.contentType == "image/png" ? "png" : "jpg");
+        }
+    }
+    read.uploads.clear();
+    read.products = CommunityGenerator::products();
+    read.setStorage(m_context.storage());
+    read.reindex();
+    m_store = std::move(read);
 }
 
 void CommunityModule::advance(const Clock& clock)
@@ -97,7 +127,7 @@ void CommunityModule::describeSignedInUser(std::int64_t userId, nlohmann::json& 
         { "quarter_yinglilv", rates["quarter_yinglilv"] } };
 }
 
-void CommunityModule::recordCoinCredit(std::int64_t userId, std::string_view tranType, std::int64_t amount, double now)
+void CommunityModule::recordCoinChange(std::int64_t userId, std::string_view tranType, std::int64_t amount, double now, std::int64_t raceId)
 {
     CommunityStore::Transaction transaction;
     transaction.userId = userId;
@@ -106,6 +136,7 @@ void CommunityModule::recordCoinCredit(std::int64_t userId, std::string_view tra
     transaction.status = "COMPLETED";
     transaction.balance = m_context.users().coins(userId);
     transaction.addTime = now;
+    transaction.raceId = raceId;
     m_store.addTransaction(std::move(transaction));
 }
 

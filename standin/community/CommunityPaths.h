@@ -7,6 +7,8 @@ namespace standin {
 struct CommunityPaths {
     static constexpr const char* newsPicture = "/images/news/";
     static constexpr const char* newsThumbnail = "/images/news/t/";
+    // What starts the name of a picture a user posted, before its file's name.
+    static constexpr const char* uploadedPrefix = "u/";
     static constexpr const char* productPicture = "/images/product/";
     static constexpr const char* productBanner = "/images/product/banner/";
     // The three web pages the app opens.

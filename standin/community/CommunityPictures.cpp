@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -40,7 +41,9 @@ std::uint64_t hashOf(std::string_view text)
 
 void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double size)
 {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    // Text in the service's language needs a face that has its characters.
+    bool latin = std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80; });
+    cairo_select_font_face(cr, latin ? "sans-serif" : "Noto Sans CJK SC", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);
@@ -93,8 +96,13 @@ std::shared_ptr<const std::string> CommunityPictures::cached(const std::string& 
 Answer CommunityPictures::news(const Call& call, bool thumbnail)
 {
     const std::string& name = call.path;
-    if (auto it = m_store.uploads.find(name); it != m_store.uploads.end())
-        return Answer::raw(it->second.contentType, it->second.bytes);
+    // A picture a user posted ("u/" and its file's name): the bytes as they came, for the picture
+    // and its thumbnail alike.
+    if (name.starts_with(CommunityPaths::uploadedPrefix)) {
+        if (auto bytes = m_context.uploads().get(std::string_view(name).substr(std::string_view(CommunityPaths::uploadedPrefix).size())))
+            return Answer::raw(name.ends_with(".png") ? "image/png" : "image/jpeg", std::move(bytes));
+        return Answer::failure(404, "图片不存在", 404);
+    }
     int width = 0, height = 0;
     if (!generatedSize(name, width, height))
         return Answer::failure(404, "图片不存在", 404);

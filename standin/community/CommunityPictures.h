@@ -13,7 +13,8 @@ namespace standin {
 
 class Context;
 
-// The pictures of the community, served on the stand-in's host: news pictures (generated scenes drawn from the picture's name, or what the user posted) with their
+// The pictures of the community, served on the stand-in's host: news pictures (generated scenes
+// drawn from the picture's name, or what the user posted, from the uploads) with their
 // thumbnails, and the coin mall's product pictures. Generated pictures are PNGs drawn with cairo on
 // first use and kept; the cache has a lock of its own because resource handlers run side by side.
 class CommunityPictures {

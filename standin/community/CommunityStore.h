@@ -3,20 +3,28 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace standin {
 
+class SqlConnection;
+class Storage;
+
 // Everything the community side of the stand-in holds: tips and who bought them, news posts with
 // their pictures, comments on posts and matches, follows, messages, coin transactions and the
-// coin mall's products. Plain records; the operations and the generator fill them. Times are
-// seconds since 1970 (no time-zone shift; the answers add the service's eight hours). Guarded by
-// the server's world lock like every module's state.
+// coin mall's products. Plain records; the operations and the generator fill them, through the
+// methods below, which keep the look-ups by user, post and match and, with a storage, write each
+// change to its table in the change being made. Times are seconds since 1970 (no time-zone shift;
+// the answers add the service's eight hours). Guarded by the server's world lock like every
+// module's state.
 class CommunityStore {
 public:
     // A tip on one market of one match.
@@ -39,7 +47,9 @@ public:
     };
 
     struct Picture {
-        std::string id; // the file name under the pictures' path, such as "n12_3.png"
+        // The file name under the pictures' path: a generated picture's ("g12_3_640x480.png") or
+        // an uploaded one's (its content's SHA-256 and its kind).
+        std::string id;
         int width = 0;
         int height = 0;
     };
@@ -97,6 +107,13 @@ public:
         std::string number; // its tracking number
     };
 
+    // Whether a transaction of this type adds coins (the check-in, the welcome gift, a sold tip,
+    // a settled tip's return) rather than taking them.
+    static bool isCredit(std::string_view tranType)
+    {
+        return tranType == "qiandao" || tranType == "get_free_coin" || tranType == "sell_jingcai" || tranType == "jingcai_return";
+    }
+
     struct Product {
         std::string id;
         std::string name;
@@ -105,23 +122,26 @@ public:
         bool needAddress = false;
     };
 
-    // A picture a user posted: the bytes as they came, served as they came.
+    // A picture a user posted, as a state file of an earlier stand-in kept it (in the file); read
+    // only to be imported.
     struct Upload {
         std::string contentType;
         std::string bytes;
     };
 
-    std::vector<Tip> tips;
-    std::vector<NewsPost> news;
-    std::vector<Comment> comments;
-    std::vector<Message> messages;
-    std::vector<Transaction> transactions;
+    // The records, oldest first (rising ids). Deques: a record added moves none of the others.
+    std::deque<Tip> tips;
+    std::deque<NewsPost> news;
+    std::deque<Comment> comments;
+    std::deque<Message> messages;
+    std::deque<Transaction> transactions;
     std::vector<Product> products;
     std::set<std::pair<std::int64_t, std::int64_t>> follows; // (follower, followed)
     std::set<std::pair<std::int64_t, std::int64_t>> purchases; // (buyer, tip)
     std::set<std::pair<std::int64_t, std::int64_t>> blocks; // (user, post) hidden for that user
     std::set<std::pair<std::int64_t, std::int64_t>> reports; // (user, post)
-    std::map<std::string, Upload> uploads; // by Picture::id
+    // The pictures of an imported state file, by Picture::id, until the module has kept them.
+    std::map<std::string, Upload> uploads;
 
     // The next free id of each kind; ids start at distinct bases so that one kind's id is never
     // mistaken for another's in a test.
@@ -130,7 +150,7 @@ public:
     std::int64_t nextCommentId = 20001;
     std::int64_t nextMessageId = 70001;
     std::int64_t nextTransactionId = 90001;
-    std::int64_t nextUploadId = 1;
+    std::int64_t nextUploadId = 1; // names of the pictures of an earlier stand-in
 
     Tip* tip(std::int64_t id);
     const Tip* tip(std::int64_t id) const;
@@ -141,19 +161,70 @@ public:
 
     bool isFollowing(std::int64_t follower, std::int64_t followed) const { return follows.count({ follower, followed }) > 0; }
     bool bought(std::int64_t user, std::int64_t tip) const { return purchases.count({ user, tip }) > 0; }
+    bool isBlocked(std::int64_t user, std::int64_t post) const { return blocks.count({ user, post }) > 0; }
+
+    // Counts and records by user, post and match (kept as records are added and changed).
     std::int64_t followerCount(std::int64_t user) const;
     std::int64_t followingCount(std::int64_t user) const;
+    // Posts not deleted.
+    std::int64_t postCount(std::int64_t user) const;
+    std::int64_t tipCount(std::int64_t user) const { return static_cast<std::int64_t>(tipsOf(user).size()); }
+    // Comments of a post, not deleted.
+    std::int64_t commentCount(std::int64_t post) const;
+    // Indexes into the lists, oldest first.
+    const std::vector<std::size_t>& tipsOf(std::int64_t user) const;
+    const std::vector<std::size_t>& commentsOn(bool onRace, std::int64_t owner) const;
+    const std::vector<std::size_t>& messagesOf(std::int64_t user) const;
+    const std::vector<std::size_t>& transactionsOf(std::int64_t user) const;
 
+    // Changes, each written to the storage when there is one. The add functions give the record
+    // its id.
     Tip& addTip(Tip tip);
     NewsPost& addPost(NewsPost post);
     Comment& addComment(Comment comment);
     Message& addMessage(Message message);
     Transaction& addTransaction(Transaction transaction);
+    void settle(Tip& tip, int result, std::int64_t resultCoin);
+    void remove(NewsPost& post);
+    void markRead(Message& message);
+    // False when it was so already.
+    bool addPurchase(std::int64_t buyer, std::int64_t tip);
+    bool follow(std::int64_t follower, std::int64_t followed);
+    bool unfollow(std::int64_t follower, std::int64_t followed);
+    void block(std::int64_t user, std::int64_t post);
+    void report(std::int64_t user, std::int64_t post);
 
-    nlohmann::json toJson() const;
-    // Replaces the whole store with what toJson() wrote. A value not of its type throws StateError
-    // naming it, and leaves the store unchanged.
+    // Where changes are written; none for a store in memory only (tests of the module alone).
+    void setStorage(Storage* storage) { m_storage = storage; }
+    // The tables of a new database, and every record written into them.
+    static void createTables(Storage&);
+    void writeAll() const;
+    // Replaces the records with the database's (the products stay).
+    void load(SqlConnection&);
+    // Replaces the records with those of a state file of an earlier stand-in. A value not of its
+    // type throws StateError naming it, and leaves the store unchanged.
     void fromJson(const nlohmann::json&);
+    // Makes the look-ups again from the lists (after they were filled directly).
+    void reindex();
+
+private:
+    void writeTip(const Tip&) const;
+    void writePost(const NewsPost&) const;
+    void writeComment(const Comment&) const;
+    void writeMessage(const Message&) const;
+    void writeTransaction(const Transaction&) const;
+    void indexTip(std::size_t index);
+    void indexComment(std::size_t index);
+
+    Storage* m_storage = nullptr;
+    std::unordered_map<std::int64_t, std::int64_t> m_postCounts;
+    std::unordered_map<std::int64_t, std::int64_t> m_commentCounts;
+    std::unordered_map<std::int64_t, std::int64_t> m_followerCounts;
+    std::unordered_map<std::int64_t, std::int64_t> m_followingCounts;
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> m_tipsByUser;
+    std::map<std::pair<bool, std::int64_t>, std::vector<std::size_t>> m_commentsByOwner;
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> m_messagesByUser;
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> m_transactionsByUser;
 };
 
 }

@@ -3,6 +3,7 @@
 #include "standin/Context.h"
 #include "standin/community/Base64Text.h"
 #include "standin/community/CommunityInput.h"
+#include "standin/community/CommunityPaths.h"
 #include "standin/matches/MatchesModule.h"
 
 #include <algorithm>
@@ -44,10 +45,10 @@ void NewsOperations::registerOn(OperationTable& table)
     // One path for reading (GET) and writing (POST) the comments of a post, and of a match.
     table.add(
         "v1", "dongtai/comment", [this](const Call& c) { return c.httpMethod == "POST" ? postComment(c, false) : comments(c, false); },
-        Access::Changes);
+        Access::PostChanges);
     table.add(
         "v1", "race/comment", [this](const Call& c) { return c.httpMethod == "POST" ? postComment(c, true) : comments(c, true); },
-        Access::Changes);
+        Access::PostChanges);
 }
 
 CommunityJson NewsOperations::writer(const Call& call) const
@@ -59,7 +60,7 @@ bool NewsOperations::visible(const CommunityStore::NewsPost& post, const Call& c
 {
     if (post.deleted || post.addTime > call.now)
         return false;
-    return !call.userId || !m_store.blocks.count({ *call.userId, post.id });
+    return !call.userId || !m_store.isBlocked(*call.userId, post.id);
 }
 
 Answer NewsOperations::feed(const Call& call, std::vector<const CommunityStore::NewsPost*> posts) const
@@ -79,10 +80,7 @@ Answer NewsOperations::hot(const Call& call) const
     for (const auto& post : m_store.news) {
         if (!visible(post, call) || post.addTime < call.now - 10 * 86400)
             continue;
-        std::int64_t comments = std::count_if(m_store.comments.begin(), m_store.comments.end(), [&](const auto& c) {
-            return !c.onRace && c.ownerId == post.id && !c.deleted;
-        });
-        ranked.push_back({ comments, &post });
+        ranked.push_back({ m_store.commentCount(post.id), &post });
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second->addTime > b.second->addTime;
@@ -134,6 +132,7 @@ Answer NewsOperations::submit(const Call& call)
     if (!count || *count < 0 || *count > maxPictures)
         return Answer::badInput("photo_cnt须为0到" + std::to_string(maxPictures) + "之间的数");
     std::vector<CommunityStore::Upload> uploads;
+    std::int64_t uploadBytes = 0;
     for (std::int64_t k = 1; k <= *count; ++k) {
         std::string key = "photo_" + std::to_string(k);
         auto text = call.param(key);
@@ -147,16 +146,17 @@ Answer NewsOperations::submit(const Call& call)
         auto type = pictureType(*bytes);
         if (type.empty())
             return Answer::badInput(key + "须为JPEG或PNG图片");
+        uploadBytes += static_cast<std::int64_t>(bytes->size());
         uploads.push_back({ type, std::move(*bytes) });
     }
+    auto& kept = m_context.uploads();
+    if (!kept.fits(post.userId, uploadBytes))
+        return Answer::badInput(kept.refusal());
     if (post.title.find_first_not_of(" \t\r\n") == std::string::npos && post.text.find_first_not_of(" \t\r\n") == std::string::npos && uploads.empty())
         return Answer::badInput("动态需要文字、标题或图片");
     post.addTime = call.now;
-    for (auto& upload : uploads) {
-        std::string id = "u" + std::to_string(m_store.nextUploadId++) + (upload.contentType == "image/png" ? ".png" : ".jpg");
-        post.pictures.push_back({ id, 0, 0 });
-        m_store.uploads[id] = std::move(upload);
-    }
+    for (const auto& upload : uploads)
+        post.pictures.push_back({ CommunityPaths::uploadedPrefix + kept.put(post.userId, upload.bytes, upload.contentType == "image/png" ? "png" : "jpg"), 0, 0 });
     auto& added = m_store.addPost(std::move(post));
     return Answer::ok({ { "dongtai_id", std::to_string(added.id) }, { "dongtai", writer(call).post(added) } });
 }
@@ -182,7 +182,7 @@ Answer NewsOperations::remove(const Call& call)
         return error;
     if (post->userId != *call.userId)
         return Answer::failure(403, "只有作者可以删除动态");
-    post->deleted = true;
+    m_store.remove(*post);
     return Answer::ok({ { "dongtai_id", std::to_string(post->id) } });
 }
 
@@ -195,9 +195,9 @@ Answer NewsOperations::block(const Call& call, bool report)
     // Anyone may report a post, signed in or not (an anonymous report is kept under user 0); a
     // report also hides the post from a signed-in reporter.
     if (call.userId)
-        m_store.blocks.insert({ *call.userId, post->id });
+        m_store.block(*call.userId, post->id);
     if (report)
-        m_store.reports.insert({ call.userId.value_or(0), post->id });
+        m_store.report(call.userId.value_or(0), post->id);
     return Answer::ok({ { "dongtai_id", std::to_string(post->id) } });
 }
 
@@ -217,9 +217,11 @@ Answer NewsOperations::comments(const Call& call, bool onRace) const
     }
     // Newest first.
     std::vector<const CommunityStore::Comment*> list;
-    for (auto it = m_store.comments.rbegin(); it != m_store.comments.rend(); ++it) {
-        if (it->onRace == onRace && it->ownerId == *owner && it->addTime <= call.now)
-            list.push_back(&*it);
+    const auto& indexes = m_store.commentsOn(onRace, *owner);
+    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+        const auto& comment = m_store.comments[*it];
+        if (comment.addTime <= call.now)
+            list.push_back(&comment);
     }
     std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->addTime > b->addTime; });
     auto slice = CommunityInput::slice(call, list.size());

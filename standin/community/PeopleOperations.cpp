@@ -54,7 +54,7 @@ Answer PeopleOperations::follow(const Call& call, bool add)
         const User* user = m_context.users().find(me);
         if (user && user->guest)
             return Answer::failure(403, "游客不能关注用户，请先绑定账号");
-        if (m_store.follows.insert({ me, *id }).second) {
+        if (m_store.follow(me, *id)) {
             CommunityStore::Message message;
             message.userId = *id;
             message.type = "follow";
@@ -63,7 +63,7 @@ Answer PeopleOperations::follow(const Call& call, bool add)
             m_store.addMessage(std::move(message));
         }
     } else {
-        m_store.follows.erase({ me, *id });
+        m_store.unfollow(me, *id);
     }
     return Answer::ok({ { "follow_id", std::to_string(*id) }, { "is_followed", add ? 1 : 0 } });
 }

@@ -99,8 +99,9 @@ Answer TipOperations::ofUser(const Call& call) const
         return Answer::failure(401, "LOGIN_REQUIRED", 401);
     }
     std::vector<const CommunityStore::Tip*> tips;
-    for (const auto& tip : m_store.tips) {
-        if (tip.userId == userId && tip.addTime <= call.now)
+    for (auto index : m_store.tipsOf(userId)) {
+        const auto& tip = m_store.tips[index];
+        if (tip.addTime <= call.now)
             tips.push_back(&tip);
     }
     return page(call, std::move(tips));
@@ -109,10 +110,9 @@ Answer TipOperations::ofUser(const Call& call) const
 Answer TipOperations::bought(const Call& call) const
 {
     std::vector<const CommunityStore::Tip*> tips;
-    for (const auto& [buyer, tipId] : m_store.purchases) {
-        if (buyer != *call.userId)
-            continue;
-        if (const auto* tip = m_store.tip(tipId))
+    // The purchases are ordered by buyer.
+    for (auto it = m_store.purchases.lower_bound({ *call.userId, 0 }); it != m_store.purchases.end() && it->first == *call.userId; ++it) {
+        if (const auto* tip = m_store.tip(it->second))
             tips.push_back(tip);
     }
     return page(call, std::move(tips));
@@ -120,7 +120,8 @@ Answer TipOperations::bought(const Call& call) const
 
 bool TipOperations::mayCharge(std::int64_t userId) const
 {
-    auto settled = std::count_if(m_store.tips.begin(), m_store.tips.end(), [userId](const auto& t) { return t.userId == userId && t.result != -100; });
+    const auto& mine = m_store.tipsOf(userId);
+    auto settled = std::count_if(mine.begin(), mine.end(), [this](std::size_t index) { return m_store.tips[index].result != -100; });
     return settled >= settledTipsToCharge;
 }
 
@@ -210,8 +211,7 @@ Answer TipOperations::submit(const Call& call)
     auto& added = m_store.addTip(std::move(tip));
     std::int64_t tipId = added.id;
     record(*call.userId, "post_jingcai", *stake, call.now, *raceId);
-    const auto* stored = m_store.tip(tipId);
-    return Answer::ok({ { "jingcai", writer(call).tip(*stored) }, { "coin", m_context.users().coins(*call.userId) } });
+    return tipAnswer(call, tipId);
 }
 
 Answer TipOperations::buy(const Call& call)
@@ -233,12 +233,32 @@ Answer TipOperations::buy(const Call& call)
         if (!m_context.users().changeCoins(buyer, -tip->price))
             return Answer::business("JINGCAI_NOT_ENOUGH_COIN");
         m_context.users().changeCoins(tip->userId, tip->price);
-        m_store.purchases.insert({ buyer, tip->id });
+        m_store.addPurchase(buyer, tip->id);
         record(buyer, "buy_jingcai", tip->price, call.now, tip->raceId);
         record(tip->userId, "sell_jingcai", tip->price, call.now, tip->raceId);
-        tip = m_store.tip(*tipId);
     }
-    return Answer::ok({ { "jingcai", writer(call).tip(*tip) }, { "coin", m_context.users().coins(buyer) } });
+    return tipAnswer(call, *tipId);
+}
+
+Answer TipOperations::tipAnswer(const Call& call, std::int64_t tipId) const
+{
+    // What the answer shows of the world is taken now, with the world lock held; it is written
+    // after the commit, outside the lock, its match (the larger part) from the text the matches
+    // share for the second.
+    const auto* tip = m_store.tip(tipId);
+    auto facts = writer(call).tipFacts(*tip);
+    auto match = m_matches.world().match(tip->raceId);
+    bool faved = m_matches.isFaved(*call.userId, tip->raceId);
+    std::int64_t coins = m_context.users().coins(*call.userId);
+    double now = call.now;
+    return Answer::finishedLater([this, facts = std::move(facts), match, faved, coins, now] {
+        std::string tipText = CommunityJson::tipJson(facts).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (match) {
+            tipText.pop_back();
+            tipText += ",\"race\":" + *m_matches.raceText(match, now, faved) + "}";
+        }
+        return Answer::raw("application/json; charset=utf-8", "{\"coin\":" + std::to_string(coins) + ",\"jingcai\":" + tipText + ",\"result\":\"ok\"}");
+    });
 }
 
 Answer TipOperations::rankList(const Call& call, bool losers) const
@@ -247,8 +267,10 @@ Answer TipOperations::rankList(const Call& call, bool losers) const
     auto out = writer(call);
     std::vector<std::pair<double, std::int64_t>> ranked;
     for (const auto* user : m_context.users().all()) {
-        bool any = std::any_of(m_store.tips.begin(), m_store.tips.end(), [&](const auto& t) {
-            return t.userId == user->id && t.result != -100 && t.addTime >= call.now - days * 86400.0;
+        const auto& theirs = m_store.tipsOf(user->id);
+        bool any = std::any_of(theirs.begin(), theirs.end(), [&](std::size_t index) {
+            const auto& t = m_store.tips[index];
+            return t.result != -100 && t.addTime >= call.now - days * 86400.0;
         });
         if (any)
             ranked.push_back({ out.returnRate(user->id, days), user->id });
@@ -292,8 +314,7 @@ void TipOperations::settle(double now)
         auto outcome = TipMarket::settle(*tip, *match, now);
         if (!outcome)
             continue;
-        tip->result = outcome->result;
-        tip->resultCoin = outcome->resultCoin;
+        m_store.settle(*tip, outcome->result, outcome->resultCoin);
         std::int64_t userId = tip->userId;
         std::int64_t raceId = tip->raceId;
         double at = std::min(now, match->end());

@@ -46,6 +46,8 @@ private:
     Answer wealthList(const Call&) const;
 
     CommunityJson writer(const Call&) const;
+    // A tip and the caller's coins, the answer of posting or buying it.
+    Answer tipAnswer(const Call&, std::int64_t tipId) const;
     Answer page(const Call&, std::vector<const CommunityStore::Tip*> tips) const;
     void record(std::int64_t userId, const char* type, std::int64_t amount, double now, std::int64_t raceId);
 

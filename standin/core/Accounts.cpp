@@ -4,6 +4,8 @@
 #include "standin/StateReader.h"
 #include "standin/core/AvatarPainter.h"
 #include "standin/core/PasswordCipher.h"
+#include "standin/storage/SqlConnection.h"
+#include "standin/storage/Storage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +17,8 @@ namespace standin::core {
 namespace {
 
 const char* kAvatarPath = "/images/avatar/";
+// Uploaded photos are below "u/" of the avatars' path, by the name of their file.
+const char* kUploadedPrefix = "u/";
 // The longest feedback text: the app's 2000 UTF-16 units, at most three bytes each.
 constexpr std::size_t MaximumFeedbackBytes = 6000;
 
@@ -189,6 +193,13 @@ Answer Accounts::codeError(VerifyCodes::Check check) const
     return refused("验证码错误");
 }
 
+void Accounts::recordWelcome(std::int64_t userId, double now)
+{
+    // The new account's coins are a gift in its coin ledger.
+    if (Module* community = m_server.context().module("community"))
+        community->recordCoinChange(userId, "get_free_coin", WelcomeCoins, now);
+}
+
 std::string Accounts::sendCode(std::string_view purpose, std::string_view address, double now)
 {
     std::string code = m_codes.issue(purpose, address, now);
@@ -244,11 +255,13 @@ Answer Accounts::loginByUuid(const Call& call)
         guest.guest = true;
         guest.uuid = *uuid;
         guest.photoPath = std::string(kAvatarPath) + "default.jpg";
-        guest.coins = 100;
+        guest.coins = WelcomeCoins;
         guest.createdAt = call.now;
         User& added = users.add(std::move(guest));
         added.userName = "guest_" + std::to_string(10000 + added.id);
         added.email = added.userName + m_server.options().config.placeholderMailDomain;
+        users.write(added.id);
+        recordWelcome(added.id, call.now);
         user = &added;
     }
     auto access = m_server.sessions().issue(user->id, call.now);
@@ -319,9 +332,10 @@ Answer Accounts::signup(const Call& call)
     } else {
         User fresh;
         fresh.photoPath = std::string(kAvatarPath) + "default.jpg";
-        fresh.coins = 100;
+        fresh.coins = WelcomeCoins;
         fresh.createdAt = call.now;
         account = &users.add(std::move(fresh));
+        recordWelcome(account->id, call.now);
     }
     account->mobile = *mobile;
     account->password = *clear;
@@ -330,6 +344,7 @@ Answer Accounts::signup(const Call& call)
     account->email = account->userName + m_server.options().config.placeholderMailDomain;
     if (account->photoPath.empty())
         account->photoPath = std::string(kAvatarPath) + "default.jpg";
+    users.write(account->id);
     m_server.sessions().endAll(account->id);
     auto access = m_server.sessions().issue(account->id, call.now);
     return Answer::ok(sessionJson(account->id, Sessions::accessJson(access), call.now));
@@ -358,6 +373,7 @@ Answer Accounts::resetPassword(const Call& call)
         return codeError(check);
     std::int64_t id = user->id;
     m_server.users().find(id)->password = *clear;
+    m_server.users().write(id);
     // Whoever held the old password is signed out.
     m_server.sessions().endAll(id);
     return Answer::ok();
@@ -378,6 +394,7 @@ Answer Accounts::changePassword(const Call& call)
     if (auto problem = passwordProblem(*newPassword))
         return badInput(*problem);
     user->password = *newPassword;
+    m_server.users().write(user->id);
     return Answer::ok();
 }
 
@@ -419,6 +436,7 @@ Answer Accounts::bind(const Call& call, bool mobile)
         user->mobile = *address;
     else
         user->email = *address;
+    users.write(user->id);
     return Answer::ok();
 }
 
@@ -437,6 +455,7 @@ Answer Accounts::settings(const Call& call)
         return badInput("缺失或格式错误的参数\"push_on_fav\"");
     User* user = m_server.users().find(*call.userId);
     user->pushOnFollowed = *flag == "1";
+    m_server.users().write(user->id);
     return Answer::ok({ { "settings", { { "push_on_fav", user->pushOnFollowed } } } });
 }
 
@@ -447,10 +466,11 @@ Answer Accounts::checkIn(const Call& call)
     bool now = user->checkInDay != today;
     if (now) {
         user->checkInDay = today;
+        m_server.users().write(user->id);
         m_server.users().changeCoins(user->id, CheckInCoins);
-        // The reward shows in the user's coin transactions.
+        // The reward in the coin ledger, in the same change as the coins.
         if (Module* community = m_server.context().module("community"))
-            community->recordCoinCredit(user->id, "qiandao", CheckInCoins, call.now);
+            community->recordCoinChange(user->id, "qiandao", CheckInCoins, call.now);
     }
     return Answer::ok({ { "qiandao", now ? 1 : 0 }, { "coin", user->coins } });
 }
@@ -464,6 +484,7 @@ Answer Accounts::feedback(const Call& call)
     if (content->size() > MaximumFeedbackBytes)
         return badInput("反馈内容最多2000字");
     m_feedbacks.push_back({ call.userId ? std::optional<std::int64_t>(*call.userId) : std::nullopt, call.now, *content });
+    writeFeedback(m_feedbacks.back());
     m_server.say("feedback" + (call.userId ? " from user " + std::to_string(*call.userId) : std::string()) + ": "
         + *content);
     return Answer::ok();
@@ -483,6 +504,7 @@ Answer Accounts::changeUserName(const Call& call)
     User* user = users.find(*call.userId);
     user->userName = *name;
     user->nameGenerated = false;
+    users.write(user->id);
     return Answer::ok({ { "username", user->userName } });
 }
 
@@ -496,19 +518,23 @@ Answer Accounts::profilePhoto(const Call& call)
     std::string type = imageType(file->content);
     if (type.empty())
         return badInput("照片须为JPEG或PNG格式");
-    std::string name = "u" + std::to_string(*call.userId) + "-" + std::to_string(m_nextPhoto++)
-        + (type == "image/png" ? ".png" : ".jpg");
-    m_photos[name] = file->content;
+    auto& uploads = m_server.context().uploads();
+    if (!uploads.fits(*call.userId, static_cast<std::int64_t>(file->content.size())))
+        return badInput(uploads.refusal());
+    std::string name = uploads.put(*call.userId, file->content, type == "image/png" ? "png" : "jpg");
     User* user = m_server.users().find(*call.userId);
-    user->photoPath = kAvatarPath + name;
+    user->photoPath = std::string(kAvatarPath) + kUploadedPrefix + name;
+    m_server.users().write(user->id);
     return Answer::ok({ { "photo", m_server.context().url(user->photoPath) } });
 }
 
 Answer Accounts::avatar(const Call& call) const
 {
     const std::string& name = call.path;
-    if (auto photo = m_photos.find(name); photo != m_photos.end())
-        return Answer::raw(imageType(photo->second), photo->second);
+    if (auto photo = name.starts_with(kUploadedPrefix) ? m_server.context().uploads().get(std::string_view(name).substr(2)) : nullptr) {
+        std::string type = imageType(*photo);
+        return Answer::raw(type, std::move(photo));
+    }
     if (name == "default.jpg")
         return Answer::raw("image/png", AvatarPainter::png(0, ""));
     // "<id>.png": the drawn avatar of a sample user. An id too long for a user id is no user's.
@@ -528,19 +554,39 @@ Answer Accounts::avatar(const Call& call) const
     return Answer::failure(404, "图片不存在", 404);
 }
 
-nlohmann::json Accounts::toJson() const
+void Accounts::writeFeedback(const Feedback& feedback) const
 {
-    nlohmann::json photos = nlohmann::json::object();
-    for (const auto& [name, bytes] : m_photos)
-        photos[name] = PasswordCipher::base64Encode(bytes);
-    nlohmann::json feedbacks = nlohmann::json::array();
-    for (const auto& feedback : m_feedbacks) {
-        nlohmann::json entry = { { "time", feedback.time }, { "content", feedback.content } };
-        if (feedback.userId)
-            entry["user_id"] = *feedback.userId;
-        feedbacks.push_back(std::move(entry));
+    if (auto* storage = m_server.context().storage()) {
+        storage->write("INSERT INTO feedback (user_id, add_time, content) VALUES (?, ?, ?)",
+            { feedback.userId ? SqlValue(*feedback.userId) : SqlValue(nullptr), feedback.time, feedback.content });
     }
-    return { { "photos", photos }, { "next_photo", m_nextPhoto }, { "feedbacks", feedbacks } };
+}
+
+void Accounts::createTables() const
+{
+    if (auto* storage = m_server.context().storage())
+        storage->write("CREATE TABLE feedback (id INTEGER PRIMARY KEY, user_id INTEGER, add_time REAL NOT NULL, content TEXT NOT NULL)");
+}
+
+void Accounts::writeAll() const
+{
+    for (const auto& feedback : m_feedbacks)
+        writeFeedback(feedback);
+}
+
+void Accounts::load(SqlConnection& connection)
+{
+    std::vector<Feedback> feedbacks;
+    auto rows = connection.prepare("SELECT user_id, add_time, content FROM feedback ORDER BY id");
+    while (rows.step()) {
+        Feedback feedback;
+        if (!rows.isNull(0))
+            feedback.userId = rows.integer(0);
+        feedback.time = rows.number(1);
+        feedback.content = rows.text(2);
+        feedbacks.push_back(std::move(feedback));
+    }
+    m_feedbacks = std::move(feedbacks);
 }
 
 void Accounts::fromJson(const nlohmann::json& json)
@@ -555,7 +601,7 @@ void Accounts::fromJson(const nlohmann::json& json)
             photos[name] = std::move(*bytes);
         }
     }
-    std::int64_t nextPhoto = std::max<std::int64_t>(m_nextPhoto, state.integer("next_photo", 1));
+    state.integer("next_photo", 1);
     // State files written before feedback was kept have none.
     std::vector<Feedback> feedbacks;
     if (auto list = state.find("feedbacks")) {
@@ -568,9 +614,19 @@ void Accounts::fromJson(const nlohmann::json& json)
             feedbacks.push_back(std::move(feedback));
         }
     }
-    for (auto& [name, bytes] : photos)
-        m_photos[name] = std::move(bytes);
-    m_nextPhoto = nextPhoto;
+    // The photos become files named by their content, their owners' rows name them so. A photo
+    // was named "u<user id>-<n>.<kind>".
+    Users& users = m_server.users();
+    for (auto& [name, bytes] : photos) {
+        std::int64_t owner = 0;
+        if (name.size() > 1 && name[0] == 'u')
+            std::from_chars(name.data() + 1, name.data() + name.size(), owner);
+        std::string kept = m_server.context().uploads().put(owner, bytes, imageType(bytes) == "image/png" ? "png" : "jpg");
+        for (const User* user : users.all()) {
+            if (user->photoPath == kAvatarPath + name)
+                users.find(user->id)->photoPath = std::string(kAvatarPath) + kUploadedPrefix + kept;
+        }
+    }
     m_feedbacks = std::move(feedbacks);
 }
 

@@ -23,14 +23,20 @@ namespace standin::core {
 // profile photo, and the avatars of every user.
 class Accounts : public Module {
 public:
-    // Coins a daily check-in gives.
+    // Coins a daily check-in gives, and a new account's.
     static constexpr std::int64_t CheckInCoins = 10;
+    static constexpr std::int64_t WelcomeCoins = 100;
 
     explicit Accounts(Server& server);
 
     std::string name() const override { return "accounts"; }
     void registerOperations(OperationTable& table) override;
-    nlohmann::json toJson() const override;
+    // The feedback received (the table "feedback"); the users themselves are the server's.
+    void createTables() const override;
+    void writeAll() const override;
+    void load(SqlConnection&) override;
+    // Imports an earlier stand-in's feedback and profile photos (which become files named by
+    // their content).
     void fromJson(const nlohmann::json&) override;
 
     // The signed-in user's own answer: the user's keys, "access" when given, and what the other
@@ -44,7 +50,7 @@ public:
         double time = 0;
         std::string content;
     };
-    // Every feedback received, oldest first (kept in the state file). Under the world lock.
+    // Every feedback received, oldest first. Under the world lock.
     const std::vector<Feedback>& feedbacks() const { return m_feedbacks; }
 
 private:
@@ -68,12 +74,11 @@ private:
     std::optional<std::string> password(const Call&, std::string_view key, Answer& error) const;
     Answer codeError(VerifyCodes::Check) const;
     std::string sendCode(std::string_view purpose, std::string_view address, double now);
+    void writeFeedback(const Feedback&) const;
+    void recordWelcome(std::int64_t userId, double now);
 
     Server& m_server;
     VerifyCodes m_codes;
-    // Profile photos users uploaded, by file name under "/images/avatar/".
-    std::map<std::string, std::string, std::less<>> m_photos;
-    std::int64_t m_nextPhoto = 1;
     std::vector<Feedback> m_feedbacks;
     // Drawn avatars, made on first request; reads share the world lock, so this has its own.
     mutable std::mutex m_avatarMutex;

@@ -2,8 +2,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string>
 
 namespace standin::core {
 
@@ -42,16 +44,30 @@ std::string AvatarPainter::png(std::int64_t userId, std::string_view name, int s
     cairo_arc(cr, half, half, half * (0.62 + 0.05 * static_cast<double>(userId % 5)), 0, 2 * M_PI);
     cairo_stroke(cr);
 
-    char letter[2] = { '?', '\0' };
-    if (!name.empty() && std::isalnum(static_cast<unsigned char>(name.front())))
-        letter[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name.front())));
-    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    // The name's first character: a Latin letter or digit upper-cased, a Chinese one (or any other
+    // whole UTF-8 character) as it is, in a face that has it; "?" for none.
+    std::string letter = "?";
+    const char* face = "Sans";
+    if (!name.empty()) {
+        auto first = static_cast<unsigned char>(name.front());
+        std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3
+            : first >= 0xC0                                    ? 2
+                                                               : 1;
+        if (std::isalnum(first)) {
+            letter = std::string(1, static_cast<char>(std::toupper(first)));
+        } else if (length > 1 && name.size() >= length
+            && std::all_of(name.begin() + 1, name.begin() + static_cast<std::ptrdiff_t>(length), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; })) {
+            letter = std::string(name.substr(0, length));
+            face = "Noto Sans CJK SC";
+        }
+    }
+    cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size * 0.5);
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, letter, &extents);
+    cairo_text_extents(cr, letter.c_str(), &extents);
     cairo_move_to(cr, half - extents.width / 2 - extents.x_bearing, half - extents.height / 2 - extents.y_bearing);
     cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_show_text(cr, letter);
+    cairo_show_text(cr, letter.c_str());
 
     cairo_destroy(cr);
     std::string bytes;

@@ -1,5 +1,7 @@
 #include "standin/core/WireDecoding.h"
 
+#include <cstdint>
+
 namespace standin::core {
 
 namespace {
@@ -27,6 +29,56 @@ bool isVersion(std::string_view segment)
 }
 
 } // namespace
+
+bool WireDecoding::isUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint32_t code = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past the last.
+        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::optional<Answer> WireDecoding::invalidText(const Call& call)
+{
+    for (const auto& [name, value] : call.params) {
+        if (!isUtf8(name))
+            return Answer::badInput("参数名须为UTF-8文本");
+        if (!isUtf8(value))
+            return Answer::badInput("参数\"" + name + "\"须为UTF-8文本");
+    }
+    return std::nullopt;
+}
 
 std::string WireDecoding::percentDecode(std::string_view text)
 {

@@ -3,6 +3,7 @@
 #include "standin/Operation.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ public:
     // Adds the pairs of a form body or query string; a key given twice keeps its last value.
     static void decodeForm(std::string_view text, std::map<std::string, std::string>& into);
     static std::string percentDecode(std::string_view text);
+    // Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+    static bool isUtf8(std::string_view text);
+    // The answer to a call with a parameter (its name or its value) that is not UTF-8 text: bad
+    // input (400) naming the parameter, as for any other bad parameter. None when all are text.
+    static std::optional<Answer> invalidText(const Call& call);
 };
 
 } // namespace standin::core

@@ -22,14 +22,26 @@ std::optional<double> LiveFeed::since(const std::string& marker, double now)
     return instant;
 }
 
+std::vector<std::shared_ptr<const MatchWorld::Day>> LiveFeed::days(double now) const
+{
+    // A match lasts under two hours, so yesterday and today hold every match the feed can name.
+    return { m_world.day(MatchWorld::dayOf(now) - 1), m_world.day(MatchWorld::dayOf(now)) };
+}
+
 nlohmann::json LiveFeed::answer(const std::string& mt, double now, const std::function<bool(std::int64_t)>& faved) const
 {
+    return answer(days(now), mt, now, faved);
+}
+
+nlohmann::json LiveFeed::answer(const std::vector<std::shared_ptr<const MatchWorld::Day>>& days, const std::string& mt, double now,
+    const std::function<bool(std::int64_t)>& faved) const
+{
+    // The matches are the days' own and never change; teams and leagues neither: the answer needs
+    // no lock of the world.
     MatchJson writer(m_world, now);
     auto from = since(mt, now);
     nlohmann::json rows = nlohmann::json::array();
-    // A match lasts under two hours, so yesterday and today hold every match the feed can name.
-    for (std::int64_t day = MatchWorld::dayOf(now) - 1; day <= MatchWorld::dayOf(now); ++day) {
-        auto fixtures = m_world.day(day);
+    for (const auto& fixtures : days) {
         for (auto& match : *fixtures) {
             if (match.kickoff() > now)
                 break;

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace standin {
 
@@ -29,9 +31,14 @@ public:
     // one older than a day (all of which get the full list).
     static std::optional<double> since(const std::string& marker, double now);
 
+    // The days whose matches an answer at `now` can name (yesterday and today): taken with the
+    // world lock held, so that the answer can be written from them without it.
+    std::vector<std::shared_ptr<const MatchWorld::Day>> days(double now) const;
     // The answer object ("mt" and "rs") for `marker` at `now`; `faved` tells the signed-in user's
     // favourites.
     nlohmann::json answer(const std::string& marker, double now, const std::function<bool(std::int64_t)>& faved) const;
+    nlohmann::json answer(const std::vector<std::shared_ptr<const MatchWorld::Day>>& days, const std::string& marker, double now,
+        const std::function<bool(std::int64_t)>& faved) const;
 
 private:
     const MatchWorld& m_world;

@@ -2,6 +2,8 @@
 
 #include "standin/StateReader.h"
 #include "standin/matches/MatchJson.h"
+#include "standin/storage/SqlConnection.h"
+#include "standin/storage/Storage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -100,17 +102,43 @@ void MatchesModule::registerOperations(OperationTable& table)
     table.addResource("/team/b/", [this](const Call& call) { return logo(call); });
 }
 
-json MatchesModule::toJson() const
+void MatchesModule::createTables() const
 {
-    auto byUser = [](const std::map<std::int64_t, std::set<std::int64_t>>& table) {
-        json object = json::object();
-        for (auto& [user, ids] : table) {
-            if (!ids.empty())
-                object[std::to_string(user)] = ids;
-        }
-        return object;
+    if (auto* storage = m_context.storage()) {
+        storage->write("CREATE TABLE favourites (user_id INTEGER NOT NULL, race_id INTEGER NOT NULL, PRIMARY KEY (user_id, race_id)) WITHOUT ROWID");
+        storage->write("CREATE TABLE analyses (user_id INTEGER NOT NULL, race_id INTEGER NOT NULL, PRIMARY KEY (user_id, race_id)) WITHOUT ROWID");
+    }
+}
+
+void MatchesModule::writeAll() const
+{
+    auto* storage = m_context.storage();
+    if (!storage)
+        return;
+    for (const auto& [user, ids] : m_favourites) {
+        for (auto id : ids)
+            storage->write("INSERT INTO favourites (user_id, race_id) VALUES (?, ?)", { user, id });
+    }
+    for (const auto& [user, ids] : m_analyses) {
+        for (auto id : ids)
+            storage->write("INSERT INTO analyses (user_id, race_id) VALUES (?, ?)", { user, id });
+    }
+}
+
+void MatchesModule::load(SqlConnection& connection)
+{
+    using Table = std::map<std::int64_t, std::set<std::int64_t>>;
+    auto read = [&connection](SqlText sql) {
+        Table table;
+        auto rows = connection.prepare(sql);
+        while (rows.step())
+            table[rows.integer(0)].insert(rows.integer(1));
+        return table;
     };
-    return { { "favourites", byUser(m_favourites) }, { "analyses", byUser(m_analyses) } };
+    auto favourites = read("SELECT user_id, race_id FROM favourites");
+    auto analyses = read("SELECT user_id, race_id FROM analyses");
+    m_favourites = std::move(favourites);
+    m_analyses = std::move(analyses);
 }
 
 void MatchesModule::fromJson(const json& document)
@@ -169,6 +197,23 @@ json MatchesModule::raceJson(std::int64_t matchId, double now, std::optional<std
     return MatchJson(m_world, now).race(*match, userId && isFaved(*userId, matchId));
 }
 
+std::shared_ptr<const std::string> MatchesModule::raceText(const std::shared_ptr<const Match>& match, double now, bool faved) const
+{
+    auto second = static_cast<std::int64_t>(std::floor(now));
+    std::lock_guard lock(m_raceMutex);
+    if (second != m_raceSecond) {
+        m_raceTexts.clear();
+        m_raceSecond = second;
+    }
+    auto key = std::make_pair(match->id(), faved);
+    if (auto found = m_raceTexts.find(key); found != m_raceTexts.end())
+        return found->second;
+    auto text = std::make_shared<const std::string>(
+        MatchJson(m_world, now).race(*match, faved).dump(-1, ' ', false, json::error_handler_t::replace));
+    m_raceTexts.emplace(key, text);
+    return text;
+}
+
 std::shared_ptr<const Match> MatchesModule::requestedMatch(const Call& call, Answer& error) const
 {
     auto text = call.param("race_id");
@@ -203,14 +248,24 @@ Answer MatchesModule::liveFeed(const Call& call) const
     bool hasFavourites = call.userId && m_favourites.count(*call.userId) && !m_favourites.at(*call.userId).empty();
     if (!LiveFeed::since(marker, call.now) && !hasFavourites) {
         auto second = static_cast<std::int64_t>(std::floor(call.now));
-        std::lock_guard lock(m_feedMutex);
-        if (second != m_feedSecond || !m_feedBody) {
-            json answer = m_feed.answer("0", call.now, favedBy(std::nullopt));
-            answer["result"] = "ok";
-            m_feedBody = std::make_shared<const std::string>(answer.dump());
-            m_feedSecond = second;
+        {
+            std::lock_guard lock(m_feedMutex);
+            if (second == m_feedSecond && m_feedBody)
+                return Answer::raw("application/json", m_feedBody);
         }
-        return Answer::raw("application/json", m_feedBody);
+        // Written outside the world lock (it is the largest answer, and while it is written every
+        // change would wait); one call writes it, others of the same second wait for it.
+        double now = call.now;
+        return Answer::finishedLater([this, days = m_feed.days(now), second, now] {
+            std::lock_guard lock(m_feedMutex);
+            if (second != m_feedSecond || !m_feedBody) {
+                json answer = m_feed.answer(days, "0", now, [](std::int64_t) { return false; });
+                answer["result"] = "ok";
+                m_feedBody = std::make_shared<const std::string>(answer.dump());
+                m_feedSecond = second;
+            }
+            return Answer::raw("application/json", m_feedBody);
+        });
     }
     return Answer::ok(m_feed.answer(marker, call.now, favedBy(call.userId)));
 }
@@ -319,10 +374,13 @@ Answer MatchesModule::favourite(const Call& call, bool add)
     if (!call.userId)
         return Answer::failure(401, "请先登录", 401);
     auto& ids = m_favourites[*call.userId];
-    if (add)
-        ids.insert(match->id());
-    else
-        ids.erase(match->id());
+    auto* storage = m_context.storage();
+    if (add) {
+        if (ids.insert(match->id()).second && storage)
+            storage->write("INSERT INTO favourites (user_id, race_id) VALUES (?, ?)", { *call.userId, match->id() });
+    } else if (ids.erase(match->id()) && storage) {
+        storage->write("DELETE FROM favourites WHERE user_id = ? AND race_id = ?", { *call.userId, match->id() });
+    }
     return Answer::ok();
 }
 
@@ -341,6 +399,11 @@ Answer MatchesModule::buyAnalysis(const Call& call)
         if (!users.changeCoins(*call.userId, -m_options.analysisPrice))
             return Answer::business("JINGCAI_NOT_ENOUGH_COIN");
         m_analyses[*call.userId].insert(match->id());
+        if (auto* storage = m_context.storage())
+            storage->write("INSERT INTO analyses (user_id, race_id) VALUES (?, ?)", { *call.userId, match->id() });
+        // The charge in the coin ledger, in the same change as the coins.
+        if (Module* ledger = m_context.module("community"))
+            ledger->recordCoinChange(*call.userId, "buy_race", m_options.analysisPrice, call.now, match->id());
     }
     return Answer::ok({ { "can_view", 1 }, { "coin", users.coins(*call.userId) } });
 }

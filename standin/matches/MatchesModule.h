@@ -20,7 +20,8 @@ namespace standin {
 
 // The matches of the stand-in: the generated world of leagues, teams and fixtures, every match and
 // data-centre operation, the live feed, the team badges, and what users do with matches (their
-// favourites and the match analyses they bought), which is what survives a restart.
+// favourites and the match analyses they bought), which is what survives a restart (the tables
+// "favourites" and "analyses"). A bought analysis is charged in the coin ledger.
 //
 // Matches move on with the clock alone (see Match), so advance() only keeps the days around the
 // clock's now made. Handlers that only read run concurrently; the caches of the feed and of the
@@ -38,7 +39,9 @@ public:
 
     std::string name() const override { return "matches"; }
     void registerOperations(OperationTable& table) override;
-    nlohmann::json toJson() const override;
+    void createTables() const override;
+    void writeAll() const override;
+    void load(SqlConnection&) override;
     void fromJson(const nlohmann::json&) override;
     void advance(const Clock& clock) override;
 
@@ -46,6 +49,11 @@ public:
     // A match in the long form the app reads wherever a match is nested (tips, messages,
     // transactions), as it stands at `now`, with the user's favourite flag; null for an unknown id.
     nlohmann::json raceJson(std::int64_t matchId, double now, std::optional<std::int64_t> userId) const;
+    // The long form of `match` as JSON text, as it stands at `now`, with the favourite flag: made at
+    // most once a second for each match and flag and shared by the answers that carry it (every
+    // bought tip carries its match). Needs no world lock: teams and leagues never change, and the
+    // caller holds the match.
+    std::shared_ptr<const std::string> raceText(const std::shared_ptr<const Match>& match, double now, bool faved) const;
     bool isFaved(std::int64_t userId, std::int64_t matchId) const;
     bool canViewAnalysis(std::int64_t userId, std::int64_t matchId) const;
 
@@ -83,6 +91,10 @@ private:
     mutable std::mutex m_feedMutex;
     mutable std::int64_t m_feedSecond = -1;
     mutable std::shared_ptr<const std::string> m_feedBody;
+    // The matches written as text this second, by id and favourite flag.
+    mutable std::mutex m_raceMutex;
+    mutable std::int64_t m_raceSecond = -1;
+    mutable std::map<std::pair<std::int64_t, bool>, std::shared_ptr<const std::string>> m_raceTexts;
 };
 
 }

@@ -170,7 +170,7 @@ TEST_F(CommunityAccountTest, TransactionsAndExchangingAProduct)
     EXPECT_EQ(newest->balance(), "700");
     EXPECT_EQ(newest->status(), "COMPLETED");
     ASSERT_TRUE(newest->exProduct());
-    EXPECT_EQ(newest->exProduct()->name(), "Phone credit 10");
+    EXPECT_EQ(newest->exProduct()->name(), "话费10元");
     std::set<std::string> kinds;
     for (const auto& t : *list->transactions()) {
         kinds.insert(*t->tranType());
@@ -220,55 +220,6 @@ TEST_F(CommunityAccountTest, TheThreePagesAndTheMallsBridgeCalls)
     EXPECT_EQ(picture.body->substr(1, 3), "PNG");
     EXPECT_EQ(resource("/images/product/zz.png").httpStatus, 404);
     EXPECT_EQ(resource("/images/news/../../etc/passwd").httpStatus, 404);
-}
-
-TEST_F(CommunityAccountTest, WhatUsersMadeSurvivesARestart)
-{
-    auto me = writer();
-    auto other = writer(1);
-    users.find(me)->coins = 5000;
-    get("user/unfollow", { { "follow_id", std::to_string(other) } }, me);
-    ASSERT_EQ(failureOf(get("user/follow", { { "follow_id", std::to_string(other) } }, me)), "success");
-    auto posted = post("dongtai/post", { { "text", "Keep me" }, { "photo_cnt", "1" }, { "photo_1", "iVBORw0KGgoAAAAA" } }, me);
-    ASSERT_EQ(failureOf(posted), "success");
-    std::string postId = posted["dongtai_id"];
-    const standin::CommunityStore::Tip* priced = nullptr;
-    for (const auto& tip : community->store().tips) {
-        if (tip.price > 0 && tip.userId != me && !community->store().bought(me, tip.id)) {
-            priced = &tip;
-            break;
-        }
-    }
-    ASSERT_TRUE(priced);
-    std::int64_t tipId = priced->id;
-    ASSERT_EQ(failureOf(get("jingcai/buy", { { "jingcai_id", std::to_string(tipId) } }, me)), "success");
-
-    // Written as text (the data file) and read into a module made again from the same seed.
-    auto saved = json::parse(community->toJson().dump());
-    auto again = std::make_unique<standin::CommunityModule>(*context, *matches);
-    again->fromJson(saved);
-    const auto& store = again->store();
-    EXPECT_TRUE(store.isFollowing(me, other));
-    EXPECT_TRUE(store.bought(me, tipId));
-    const auto* kept = store.post(std::stoll(postId));
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->text, "Keep me");
-    ASSERT_EQ(kept->pictures.size(), 1u);
-    EXPECT_EQ(store.uploads.at(kept->pictures[0].id).bytes, community->store().uploads.at(kept->pictures[0].id).bytes);
-    EXPECT_EQ(store.nextNewsId, community->store().nextNewsId);
-
-    // A damaged document names the value at fault and leaves the module as it was made.
-    auto fresh = std::make_unique<standin::CommunityModule>(*context, *matches);
-    auto tipsBefore = fresh->store().tips.size();
-    saved["tips"][0].erase("stake");
-    try {
-        fresh->fromJson(saved);
-        ADD_FAILURE() << "a tip without its stake was read";
-    } catch (const standin::StateError& error) {
-        EXPECT_EQ(error.field(), "tips[0].stake");
-    }
-    EXPECT_EQ(fresh->store().tips.size(), tipsBefore);
-    EXPECT_FALSE(fresh->store().post(std::stoll(postId)));
 }
 
 }

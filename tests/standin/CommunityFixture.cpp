@@ -36,7 +36,7 @@ standin::Answer CommunityFixture::answer(const std::string& path, std::map<std::
     // The server's own check of operations that need a signed-in user.
     if (operation->signIn == standin::SignIn::Required && !user)
         return standin::Answer::failure(401, "LOGIN_REQUIRED", 401);
-    return operation->handler(call);
+    return operation->handler(call).made();
 }
 
 nlohmann::json CommunityFixture::get(const std::string& path, std::map<std::string, std::string> params, std::optional<std::int64_t> user)

@@ -73,7 +73,7 @@ TEST_F(CommunityServerTest, APostWithPicturesOverHttpSurvivesARestart)
             break;
         }
     }
-    std::string token = m_server->sessions().issue(author, m_server->clock().now()).token;
+    std::string token = m_server->withWorld([&] { return m_server->sessions().issue(author, m_server->clock().now()).token; });
     // As many pictures as a post may carry, at the size of a photo.
     const int count = 6;
     std::map<std::string, std::string> params = { { "text", "From the stands" }, { "photo_cnt", std::to_string(count) }, { "token", token }, { "request_time", "1800000000.25" } };

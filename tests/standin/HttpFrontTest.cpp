@@ -7,10 +7,12 @@
 #include <httplib.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -77,12 +79,12 @@ private:
 
 class HttpFrontTest : public ::testing::Test {
 protected:
-    void start(double headDeadline = 5.0)
+    void start(double headDeadline = 5.0, bool keepAlive = false)
     {
         standin::ServerOptions options;
         options.quiet = true;
         options.userCount = 3;
-        options.keepAlive = false;
+        options.keepAlive = keepAlive;
         options.headDeadline = headDeadline;
         m_server = std::make_unique<standin::Server>(options, standin::Clock::stepped(1.8e9));
         m_server->operations().add(
@@ -123,6 +125,56 @@ TEST_F(HttpFrontTest, SlowClientsHoldUpNoOtherCall)
         EXPECT_EQ(nlohmann::json::parse(answer->body)["content"], "quick");
         EXPECT_LT(seconds, 2.0) << "call " << call;
     }
+}
+
+TEST(HttpConnections, AConnectionCallingAgainAtOnceDoesNotKeepOthersWaiting)
+{
+    // One worker that would wait long for a connection's next request: a client calling back to
+    // back keeps it busy, and another client's call must still be answered.
+    standin::HttpConnections::Options options;
+    options.workers = 1;
+    options.keepServingFor = 30;
+    standin::HttpConnections connections(options, [](standin::HttpConnections::Connection& connection) {
+        long length = standin::HttpConnections::completeRequestLength(connection.received, 16 * 1024, 16 * 1024);
+        if (length <= 0)
+            return false;
+        connection.received.erase(0, static_cast<std::size_t>(length));
+        const std::string_view answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+        return ::send(connection.fd, answer.data(), answer.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(answer.size());
+    });
+    int port = connections.bind("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    std::thread room([&] { connections.run(); });
+    auto call = [](RawClient& client, double seconds) {
+        client.received.clear();
+        if (!client.send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"))
+            return false;
+        auto until = Steady::now() + std::chrono::duration<double>(seconds);
+        while (client.received.find("\r\n\r\nok") == std::string::npos && !client.closed && Steady::now() < until)
+            client.waitForServer(std::chrono::duration<double>(until - Steady::now()).count());
+        return client.received.find("\r\n\r\nok") != std::string::npos;
+    };
+    std::atomic<bool> stop = false;
+    std::atomic<int> busyCalls = 0;
+    std::thread busy([&] {
+        RawClient client(port);
+        while (!stop && call(client, 10))
+            ++busyCalls;
+    });
+    auto until = Steady::now() + std::chrono::seconds(10);
+    while (busyCalls < 3 && Steady::now() < until)
+        std::this_thread::yield();
+    EXPECT_GE(busyCalls, 3);
+    {
+        RawClient other(port);
+        EXPECT_TRUE(other.connected());
+        EXPECT_TRUE(call(other, 10)) << "the other client was not answered while the first kept calling";
+    }
+    EXPECT_GT(busyCalls, 3);
+    stop = true;
+    busy.join();
+    connections.stop();
+    room.join();
 }
 
 TEST_F(HttpFrontTest, AHeadThatTakesTooLongIsCutOff)

@@ -1,14 +1,20 @@
 #include "tests/standin/MatchFixture.h"
 
+#include <gtest/gtest.h>
+
 namespace standintest {
 
 void MatchFixture::SetUp()
 {
     PlatformTest::SetUp();
     users.generate(seed, 5);
-    context = std::make_unique<standin::Context>(clock, users, seed);
+    storage.open({});
+    context = std::make_unique<standin::Context>(clock, users, seed, &storage);
     module = std::make_unique<standin::MatchesModule>(*context);
     module->registerOperations(table);
+    storage.beginChange();
+    module->createTables();
+    storage.waitFor(storage.endChange());
 }
 
 void MatchFixture::TearDown()
@@ -27,8 +33,14 @@ standin::Answer MatchFixture::answer(const std::string& version, const std::stri
     call.params = std::move(params);
     call.userId = user;
     call.now = clock.now();
-    if (auto* operation = table.find(version, path))
-        return operation->handler(call);
+    if (auto* operation = table.find(version, path)) {
+        storage.beginChange();
+        auto answer = operation->handler(call).made();
+        if (auto ticket = storage.endChange()) {
+            EXPECT_TRUE(storage.waitFor(ticket)) << storage.lastError();
+        }
+        return answer;
+    }
     auto [resource, rest] = table.findResource("/" + path);
     if (!resource)
         return standin::Answer::notFound("no operation " + version + "/" + path);
@@ -51,6 +63,8 @@ std::unique_ptr<standin::MatchesModule> MatchFixture::restart(standin::Operation
 {
     auto made = std::make_unique<standin::MatchesModule>(*context);
     made->registerOperations(other);
+    storage.flush();
+    storage.read([&](standin::SqlConnection& connection) { made->load(connection); });
     return made;
 }
 

@@ -245,11 +245,12 @@ TEST_F(MatchOperationsTest, FavouritesAreTheUsersOwnAndSurviveARestart)
 
     standin::OperationTable other;
     auto restarted = restart(other);
-    restarted->fromJson(json::parse(module->toJson().dump()));
     EXPECT_TRUE(restarted->isFaved(1, match->id()));
+    EXPECT_FALSE(restarted->isFaved(2, match->id()));
 
     EXPECT_EQ(call("v1", "race/unfav", { { "race_id", id } }, 1)["result"], "ok");
     EXPECT_FALSE(ResMyFavedList::initWithDictionary(call("v1", "user/fav", {}, 1))->races());
+    EXPECT_FALSE(restart(other)->isFaved(1, match->id()));
 }
 
 TEST_F(MatchOperationsTest, BuyingAnAnalysisTakesCoinsOnce)
@@ -274,7 +275,6 @@ TEST_F(MatchOperationsTest, BuyingAnAnalysisTakesCoinsOnce)
 
     standin::OperationTable other;
     auto restarted = restart(other);
-    restarted->fromJson(module->toJson());
     EXPECT_TRUE(restarted->canViewAnalysis(1, match->id()));
     EXPECT_FALSE(restarted->canViewAnalysis(2, match->id()));
 }

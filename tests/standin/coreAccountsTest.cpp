@@ -313,8 +313,8 @@ TEST_F(CoreStandinTest, StateSurvivesARestartWithADataFolder)
     ASSERT_TRUE(callAs(session, "user/feedback", { { "content", feedback } }, "v1").ok());
     EXPECT_EQ(callAs(session, "user/feedback", { { "content", feedback + "!" } }, "v1").status(), 400);
     std::int64_t coins = callAs(session, "user").body["coin"];
-    ASSERT_TRUE(std::filesystem::exists(m_dataDir / "standin-state.json"));
-    EXPECT_FALSE(std::filesystem::exists(m_dataDir / "standin-state.json.tmp"));
+    ASSERT_TRUE(std::filesystem::is_regular_file(m_dataDir / "standin.db"));
+    EXPECT_FALSE(std::filesystem::exists(m_dataDir / "standin-state.json"));
 
     restart();
     auto after = callAs(session, "user");

@@ -1,0 +1,378 @@
+#include "standin/storage/Storage.h"
+
+#include "standin/storage/SqlError.h"
+#include "standin/storage/WalBuffer.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <system_error>
+
+namespace standin {
+
+namespace {
+
+// The storage whose change the calling thread is making, if any.
+thread_local const Storage* t_changing = nullptr;
+
+// How long a statement waits for a lock another process holds: at the start, for a stand-in on the
+// same folder that is ending (afterwards the file is this process's alone).
+constexpr int BusyTimeoutMilliseconds = 250;
+
+// The frames the write-ahead log may hold before it is copied into the file (SQLite's own default
+// is 1000; fewer, larger copies write a page changed many times once).
+constexpr int StorageCheckpointFrames = 4000;
+// Rounds of commits one committing thread makes while changes keep coming.
+constexpr int StorageCommitRounds = 4;
+
+std::string describe(const SqlError& error)
+{
+    switch (error.code()) {
+    case SQLITE_NOTADB:
+        return "it is not a database";
+    case SQLITE_CORRUPT:
+        return std::string("it is damaged (") + error.what() + ")";
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return std::string("it cannot be opened (") + error.what() + ")";
+    default:
+        return error.what();
+    }
+}
+
+} // namespace
+
+Storage::Storage() = default;
+
+Storage::~Storage()
+{
+    close();
+}
+
+bool Storage::open(const std::filesystem::path& file)
+{
+    m_file = file;
+    bool empty = false;
+    // Opening a file in WAL mode makes its log file; one made for a file found unusable goes again.
+    std::filesystem::path log = file.empty() ? file : std::filesystem::path(file.string() + "-wal");
+    std::error_code missing;
+    bool logThere = !file.empty() && std::filesystem::exists(log, missing);
+    auto removeMadeLog = [&] {
+        std::error_code error;
+        if (!file.empty() && !logThere && std::filesystem::is_regular_file(log, error) && std::filesystem::file_size(log, error) == 0)
+            std::filesystem::remove(log, error);
+    };
+    try {
+        if (file.empty()) {
+            m_connection = std::make_unique<SqlConnection>(":memory:", SqlConnection::Opening::Create);
+            m_connection->run("PRAGMA foreign_keys=OFF");
+            m_open = true;
+            return true;
+        }
+        std::error_code error;
+        auto status = std::filesystem::status(file, error);
+        bool exists = !error && std::filesystem::exists(status);
+        if (exists && !std::filesystem::is_regular_file(status))
+            throw std::runtime_error("it is not a regular file");
+        auto connection = connect(exists ? SqlConnection::Opening::Existing : SqlConnection::Opening::Create);
+        std::int64_t tables = connection->integer("SELECT count(*) FROM sqlite_schema");
+        std::int64_t application = connection->integer("PRAGMA application_id");
+        std::int64_t version = connection->integer("PRAGMA user_version");
+        empty = tables == 0 && application == 0 && version == 0;
+        if (!empty) {
+            if (application != ApplicationId)
+                throw std::runtime_error("it is not a database of the stand-in");
+            if (version > Version)
+                throw std::runtime_error("it was written by a newer stand-in (its version " + std::to_string(version) + ", this one reads "
+                    + std::to_string(Version) + ")");
+            if (version < 1)
+                throw std::runtime_error("its version " + std::to_string(version) + " is unknown");
+            std::string check = connection->text("PRAGMA quick_check");
+            if (check != "ok")
+                throw std::runtime_error("it is damaged (" + check + ")");
+        }
+        if (connection->text("PRAGMA journal_mode") != "wal" && connection->text("PRAGMA journal_mode=WAL") != "wal")
+            throw std::runtime_error("it cannot be put in WAL mode");
+        // The write lock now, so that a second stand-in on the folder stops at its start.
+        connection->run("BEGIN IMMEDIATE; COMMIT");
+        connection->setCheckpointOnClose(true);
+        m_connection = std::move(connection);
+        m_open = true;
+    } catch (const SqlError& error) {
+        m_connection.reset();
+        if (error.code() == SQLITE_BUSY || error.code() == SQLITE_LOCKED)
+            throw InUse("it is in use by another process (another stand-in on this folder?)");
+        removeMadeLog();
+        throw std::runtime_error(describe(error));
+    } catch (...) {
+        m_connection.reset();
+        removeMadeLog();
+        throw;
+    }
+    return empty;
+}
+
+std::unique_ptr<SqlConnection> Storage::connect(SqlConnection::Opening opening) const
+{
+    // The log's writes of a commit go to the system at once (WalBuffer).
+    auto connection = std::make_unique<SqlConnection>(m_file, opening, WalBuffer::vfsName());
+    // Until the file is known to be a sound database of the stand-in, closing must not write the
+    // log into it.
+    connection->setCheckpointOnClose(false);
+    connection->setBusyTimeout(BusyTimeoutMilliseconds);
+    // Held by this process alone (no shared-memory index either).
+    connection->run("PRAGMA locking_mode=EXCLUSIVE; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF");
+    // The log is copied into the file after a commit is acknowledged (checkpointIfDue), not by the
+    // commit itself: this replaces the library's automatic copy.
+    sqlite3_wal_hook(connection->handle(), &Storage::logGrew, const_cast<Storage*>(this));
+    return connection;
+}
+
+void Storage::close()
+{
+    if (!isOpen())
+        return;
+    flush();
+    m_open = false;
+    std::lock_guard lock(m_connectionMutex);
+    m_statements.clear();
+    m_connection.reset();
+}
+
+void Storage::read(const std::function<void(SqlConnection&)>& work)
+{
+    std::lock_guard lock(m_connectionMutex);
+    if (!m_connection)
+        throw std::runtime_error("the database is not open");
+    work(*m_connection);
+}
+
+void Storage::beginChange()
+{
+    m_change = Unit {};
+    t_changing = this;
+}
+
+void Storage::write(SqlText sql, std::initializer_list<SqlValue> values)
+{
+    if (!isOpen())
+        return;
+    if (t_changing != this)
+        throw std::logic_error(std::string("a write outside a change (calls that only read must not write): ") + sql.text());
+    m_change.writes.push_back(Write { sql, std::vector<SqlValue>(values) });
+}
+
+std::uint64_t Storage::endChange()
+{
+    t_changing = nullptr;
+    if (m_change.writes.empty() || !isOpen())
+        return 0;
+    std::lock_guard lock(m_queueMutex);
+    m_change.ticket = m_nextTicket++;
+    m_ended = m_change.ticket;
+    m_queue.push_back(std::move(m_change));
+    m_change = Unit {};
+    return m_ended;
+}
+
+void Storage::abandonChange()
+{
+    t_changing = nullptr;
+    m_change = Unit {};
+}
+
+bool Storage::failed(std::uint64_t ticket) const
+{
+    for (const auto& [first, last] : m_failedTickets) {
+        if (ticket >= first && ticket <= last)
+            return true;
+    }
+    return false;
+}
+
+bool Storage::waitFor(std::uint64_t ticket)
+{
+    std::unique_lock lock(m_queueMutex);
+    while (m_finished < ticket && isOpen()) {
+        if (m_committing)
+            m_done.wait(lock);
+        else
+            commitQueued(lock);
+    }
+    return m_finished >= ticket && !failed(ticket);
+}
+
+void Storage::flush()
+{
+    std::unique_lock lock(m_queueMutex);
+    std::uint64_t ended = m_ended;
+    while (m_finished < ended && isOpen()) {
+        if (m_committing)
+            m_done.wait(lock);
+        else
+            commitQueued(lock);
+    }
+}
+
+void Storage::commitQueued(std::unique_lock<std::mutex>& lock)
+{
+    if (m_committing || m_queue.empty())
+        return;
+    m_committing = true;
+    // The committing thread goes on with what has been ended meanwhile, for a few rounds, so that
+    // commits follow each other at once instead of waiting for a waiting thread to be run.
+    for (int round = 0; round < StorageCommitRounds && !m_queue.empty(); ++round) {
+        std::vector<Unit> units = std::move(m_queue);
+        m_queue.clear();
+        bool failing = m_failing;
+        lock.unlock();
+        std::string error;
+        bool committed = !failing && commit(units, error);
+        lock.lock();
+        if (committed) {
+            ++m_commits;
+        } else {
+            if (!failing)
+                m_error = error;
+            m_failing = true;
+            // Consecutive failures make one range.
+            if (!m_failedTickets.empty() && m_failedTickets.back().second + 1 == units.front().ticket)
+                m_failedTickets.back().second = units.back().ticket;
+            else
+                m_failedTickets.emplace_back(units.front().ticket, units.back().ticket);
+        }
+        m_finished = units.back().ticket;
+        m_done.notify_all();
+        // The log is copied into the file once it has grown, after the commit is acknowledged:
+        // the changes ended meanwhile wait and go in the next commit together.
+        if (committed) {
+            lock.unlock();
+            checkpointIfDue();
+            lock.lock();
+        }
+    }
+    m_committing = false;
+    m_done.notify_all();
+}
+
+void Storage::checkpointIfDue()
+{
+    std::lock_guard lock(m_connectionMutex);
+    if (!m_connection || m_file.empty() || m_logFrames < StorageCheckpointFrames)
+        return;
+    int logFrames = 0;
+    int copied = 0;
+    // PASSIVE: nothing else reads the file (it is held exclusively), so the whole log is copied.
+    // One that fails leaves the log as it is, to be copied the next time.
+    if (sqlite3_wal_checkpoint_v2(m_connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) == SQLITE_OK && copied == logFrames)
+        m_logFrames = 0;
+}
+
+int Storage::logGrew(void* storage, sqlite3*, const char*, int frames)
+{
+    // Called by the library after each commit, on the committing thread (the connection's lock held).
+    static_cast<Storage*>(storage)->m_logFrames = frames;
+    return SQLITE_OK;
+}
+
+bool Storage::isFailing()
+{
+    std::lock_guard lock(m_queueMutex);
+    return m_failing;
+}
+
+std::string Storage::lastError()
+{
+    std::lock_guard lock(m_queueMutex);
+    return m_error;
+}
+
+void Storage::recovered()
+{
+    std::lock_guard lock(m_queueMutex);
+    m_failing = false;
+}
+
+std::uint64_t Storage::commits()
+{
+    std::lock_guard lock(m_queueMutex);
+    return m_commits;
+}
+
+SqlStatement& Storage::statement(SqlText sql)
+{
+    std::string_view key(sql.text());
+    auto it = m_statements.find(key);
+    if (it == m_statements.end())
+        it = m_statements.emplace(key, m_connection->prepare(sql)).first;
+    return it->second;
+}
+
+void Storage::execute(SqlText sql)
+{
+    auto& prepared = statement(sql);
+    try {
+        prepared.run();
+    } catch (...) {
+        prepared.reset();
+        throw;
+    }
+    prepared.reset();
+}
+
+bool Storage::commit(std::vector<Unit>& units, std::string& error)
+{
+    std::lock_guard lock(m_connectionMutex);
+    if (m_beforeCommit)
+        m_beforeCommit();
+    if (!m_connection) {
+        error = "the database could not be opened again after a failed write";
+        return false;
+    }
+    try {
+        execute("BEGIN");
+        for (auto& unit : units) {
+            for (auto& write : unit.writes) {
+                auto& prepared = statement(write.sql);
+                prepared.bindAll(write.values);
+                try {
+                    prepared.run();
+                } catch (...) {
+                    prepared.reset();
+                    throw;
+                }
+                prepared.reset();
+            }
+        }
+        execute("COMMIT");
+        if (!m_file.empty() && !WalBuffer::flush(m_connection->handle())) {
+            // SQLite holds the commit as made, the log on disk does not: the connection is made
+            // again, so that what is read next is what the disk holds.
+            error = "the database's log could not be written";
+            m_statements.clear();
+            m_connection->setCheckpointOnClose(false);
+            m_connection.reset();
+            try {
+                m_connection = connect(SqlConnection::Opening::Existing);
+                m_connection->setCheckpointOnClose(true);
+            } catch (const std::exception& again) {
+                error += std::string("; opening it again failed: ") + again.what();
+            }
+            return false;
+        }
+        return true;
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        if (m_connection && !sqlite3_get_autocommit(m_connection->handle())) {
+            try {
+                execute("ROLLBACK");
+            } catch (const std::exception&) {
+                // A failed rollback leaves the transaction to the library, which has ended it.
+            }
+        }
+        return false;
+    }
+}
+
+} // namespace standin

@@ -1,0 +1,209 @@
+// What the stand-in writes: a call that only reads leaves the database as it was (every reading
+// operation of every module, the comment lists included, and the pictures and pages); a change
+// that fails half-way leaves neither the world nor the database changed.
+#include "standin/Server.h"
+#include "standin/Services.h"
+#include "standin/community/CommunityModule.h"
+#include "standin/matches/MatchesModule.h"
+#include "standin/storage/SqlConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+using nlohmann::json;
+
+std::string changesContentsOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ChangesTest : public ::testing::Test {
+protected:
+    static constexpr double Start = 1797040800;
+
+    void SetUp() override
+    {
+        std::random_device device;
+        m_dataDir = std::filesystem::path(::testing::TempDir()) / ("standin-changes-" + std::to_string(device()) + "-" + std::to_string(device()));
+        standin::ServerOptions options;
+        options.quiet = true;
+        options.seed = 5;
+        options.userCount = 20;
+        options.dataDir = m_dataDir;
+        m_server = std::make_unique<standin::Server>(options, standin::Clock::stepped(Start));
+        standin::Services::addAll(*m_server);
+    }
+    void TearDown() override
+    {
+        m_server.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dataDir, ignored);
+    }
+
+    standin::Answer dispatch(std::string version, std::string path, std::map<std::string, std::string> params, std::string method = "GET")
+    {
+        standin::Call call;
+        call.version = std::move(version);
+        call.path = std::move(path);
+        call.httpMethod = std::move(method);
+        call.params = std::move(params);
+        return m_server->dispatch(std::move(call));
+    }
+    // Every row of every table, as text.
+    std::string everyRow()
+    {
+        std::string out;
+        m_server->storage().flush();
+        m_server->storage().read([&](standin::SqlConnection& connection) {
+            auto dump = [&](standin::SqlText sql) {
+                auto rows = connection.prepare(sql);
+                out += sql.text();
+                out += "\n";
+                while (rows.step()) {
+                    for (int column = 0; column < rows.columnCount(); ++column)
+                        out += (rows.isNull(column) ? std::string("null") : rows.text(column)) + "|";
+                    out += "\n";
+                }
+            };
+            EXPECT_EQ(connection.integer("SELECT count(*) FROM sqlite_schema WHERE type = 'table'"), 17) << "every table is below";
+            dump("SELECT * FROM meta");
+            dump("SELECT * FROM users");
+            dump("SELECT * FROM sessions");
+            dump("SELECT * FROM uploads");
+            dump("SELECT * FROM feedback");
+            dump("SELECT * FROM favourites");
+            dump("SELECT * FROM analyses");
+            dump("SELECT * FROM tips");
+            dump("SELECT * FROM posts");
+            dump("SELECT * FROM post_pictures");
+            dump("SELECT * FROM comments");
+            dump("SELECT * FROM messages");
+            dump("SELECT * FROM coin_transactions");
+            dump("SELECT * FROM purchases");
+            dump("SELECT * FROM follows");
+            dump("SELECT * FROM blocks");
+            dump("SELECT * FROM reports");
+        });
+        return out;
+    }
+
+    std::filesystem::path m_dataDir;
+    std::unique_ptr<standin::Server> m_server;
+};
+
+TEST_F(ChangesTest, ACallThatOnlyReadsLeavesTheDatabaseAsItWas)
+{
+    ASSERT_EQ(dispatch("v1", "app/clear_badge", {}).kind, standin::Answer::Kind::Success) << m_server->failure();
+    auto& community = static_cast<standin::CommunityModule&>(*m_server->module("community"));
+    auto& matches = static_cast<standin::MatchesModule&>(*m_server->module("matches"));
+    // A signed-in user with messages, posts, tips and favourites to read, and what the lists name.
+    std::map<std::string, std::string> params = m_server->withWorld([&] {
+        const auto& store = community.store();
+        const auto& tip = store.tips.front();
+        const auto& post = store.news.back();
+        auto token = m_server->sessions().issue(tip.userId, Start).token;
+        return std::map<std::string, std::string> {
+            { "token", token },
+            { "user_id", std::to_string(tip.userId) },
+            { "race_id", std::to_string(tip.raceId) },
+            { "dongtai_id", std::to_string(post.id) },
+            { "jingcai_id", std::to_string(tip.id) },
+            { "day", "20261211" },
+            { "mt", "0" },
+            { "league_id", matches.world().leagues().front().id },
+            { "country_id", matches.world().countries().front().id },
+            { "name", "联" },
+            { "per_page", "30" },
+            { "page", "1" },
+            { "request_time", "1797040800" },
+        };
+    });
+    ASSERT_EQ(dispatch("v1", "race/fav", params).kind, standin::Answer::Kind::Success);
+
+    const auto rows = everyRow();
+    const auto commits = m_server->storage().commits();
+    const auto file = changesContentsOf(m_dataDir / "standin.db");
+    const auto log = changesContentsOf(m_dataDir / "standin.db-wal");
+    // The comment lists read on the path a comment is posted to.
+    EXPECT_EQ(m_server->operations().find("v1", "dongtai/comment")->access, standin::Access::PostChanges);
+    EXPECT_EQ(m_server->operations().find("v1", "race/comment")->access, standin::Access::PostChanges);
+    int reads = 0;
+    int answered = 0;
+    for (const auto& key : m_server->operations().paths()) {
+        auto slash = key.find('/');
+        auto version = key.substr(0, slash);
+        auto path = key.substr(slash + 1);
+        const auto* operation = m_server->operations().find(version, path);
+        ASSERT_TRUE(operation);
+        if (operation->access == standin::Access::Changes)
+            continue;
+        SCOPED_TRACE(key);
+        auto answer = dispatch(version, path, params);
+        EXPECT_NE(answer.httpStatus, 500) << answer.error;
+        ++reads;
+        answered += answer.kind != standin::Answer::Kind::Failure;
+    }
+    for (const char* picture : { "/images/avatar/1.png", "/images/news/t/g1001_1_640x480.png", "/images/product/p1.png", "/app/mall", "/jingcai_rule.html" }) {
+        standin::Call call;
+        call.httpMethod = "GET";
+        call.path = picture;
+        call.params = params;
+        m_server->dispatch(std::move(call));
+    }
+    EXPECT_GT(reads, 25);
+    EXPECT_GT(answered, 25) << "the reads found what they read";
+    EXPECT_EQ(m_server->storage().commits(), commits);
+    EXPECT_EQ(everyRow(), rows);
+    EXPECT_EQ(changesContentsOf(m_dataDir / "standin.db"), file);
+    EXPECT_EQ(changesContentsOf(m_dataDir / "standin.db-wal"), log);
+
+    // A handler registered as reading that writes is refused, and writes nothing.
+    m_server->operations().add(
+        "v1", "test/sneaky", [&](const standin::Call& call) {
+            community.store().report(*call.userId, 1001);
+            return standin::Answer::ok();
+        },
+        standin::Access::Reads, standin::SignIn::Required);
+    EXPECT_EQ(dispatch("v1", "test/sneaky", params).httpStatus, 500);
+    EXPECT_EQ(m_server->storage().commits(), commits);
+}
+
+TEST_F(ChangesTest, AChangeThatFailsHalfWayLeavesNothingChanged)
+{
+    bool charged = false;
+    m_server->operations().add("v1", "test/half", [&](const standin::Call& call) -> standin::Answer {
+        // Charges the coins and records them, then fails before the rest.
+        m_server->users().changeCoins(*call.userId, -50);
+        m_server->module("community")->recordCoinChange(*call.userId, "exchange_product", 50, call.now);
+        charged = true;
+        throw std::runtime_error("the rest is missing");
+    });
+    ASSERT_EQ(dispatch("v1", "app/clear_badge", {}).kind, standin::Answer::Kind::Success) << m_server->failure();
+    const std::int64_t user = 2;
+    auto token = m_server->withWorld([&] { return m_server->sessions().issue(user, Start).token; });
+    auto& store = static_cast<standin::CommunityModule&>(*m_server->module("community")).store();
+    auto coins = m_server->withWorld([&] { return m_server->users().coins(user); });
+    auto transactions = m_server->withWorld([&] { return store.transactions.size(); });
+    const auto rows = everyRow();
+
+    auto answer = dispatch("v1", "test/half", { { "token", token } });
+    EXPECT_TRUE(charged);
+    EXPECT_EQ(answer.httpStatus, 500);
+    EXPECT_EQ(m_server->withWorld([&] { return m_server->users().coins(user); }), coins);
+    EXPECT_EQ(m_server->withWorld([&] { return store.transactions.size(); }), transactions);
+    EXPECT_EQ(everyRow(), rows);
+    // And the next change goes through as usual.
+    auto checkIn = json::parse(dispatch("v1", "user/qiandao", { { "token", token } }, "POST").serialise());
+    EXPECT_EQ(checkIn["coin"], coins + 10);
+}
+
+}

@@ -1,0 +1,365 @@
+// The stand-in's data folder: a state file of the earlier stand-in (the fixture was written by it)
+// is imported into a new database at the first start and kept under another name; a state file or
+// a database it cannot use stops the start with a message naming the file, which is left exactly
+// as it was; reading calls go on while a change is being committed.
+#include "standin/Server.h"
+#include "standin/Services.h"
+#include "standin/community/Base64Text.h"
+#include "standin/core/Accounts.h"
+#include "standin/storage/SqlConnection.h"
+#include "tests/support/SourceTree.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using nlohmann::json;
+
+// What the earlier stand-in wrote after a user ("Fixture", id 5) signed up, checked in, sent
+// feedback, took a profile photo, posted two pictures, commented, followed user 2, bought tip 5003,
+// favoured and bought the analysis of match 207930057 and exchanged coins for product p3.
+constexpr std::uint64_t FixtureSeed = 7;
+constexpr double FixtureTime = 1797040800;
+constexpr const char* FixtureToken = "833e6882315a92ba2c4316bb63ca1e53e3baede5";
+constexpr std::int64_t FixtureRace = 207930057;
+
+std::string databaseFileContentsOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write(const std::filesystem::path& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+class DatabaseFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device device;
+        m_dataDir = std::filesystem::path(::testing::TempDir()) / ("standin-data-" + std::to_string(device()) + "-" + std::to_string(device()));
+        std::filesystem::create_directories(m_dataDir);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dataDir, ignored);
+    }
+
+    std::unique_ptr<standin::Server> makeServer(std::function<void()> beforeCommit = {})
+    {
+        standin::ServerOptions options;
+        options.quiet = true;
+        options.userCount = 4;
+        options.seed = FixtureSeed;
+        options.dataDir = m_dataDir;
+        options.beforeCommit = std::move(beforeCommit);
+        auto server = std::make_unique<standin::Server>(options, standin::Clock::stepped(FixtureTime + 60));
+        standin::Services::addAll(*server);
+        return server;
+    }
+
+    static json call(standin::Server& server, const std::string& path, std::map<std::string, std::string> params = {},
+        const std::string& version = "v1", const std::string& method = "GET")
+    {
+        standin::Call call;
+        call.version = version;
+        call.path = path;
+        call.httpMethod = method;
+        call.params = std::move(params);
+        call.params["request_time"] = std::to_string(server.clock().now());
+        return json::parse(server.dispatch(std::move(call)).serialise(), nullptr, false);
+    }
+    static std::string picture(standin::Server& server, const std::string& address)
+    {
+        standin::Call call;
+        call.httpMethod = "GET";
+        call.path = address.substr(server.root().size());
+        auto answer = server.dispatch(std::move(call));
+        return answer.kind == standin::Answer::Kind::Raw && answer.body ? *answer.body : std::string();
+    }
+
+    static std::string fixture() { return databaseFileContentsOf(testsupport::SourceTree::testData() / "standin" / "standin-state.json"); }
+    std::filesystem::path stateFile() const { return m_dataDir / "standin-state.json"; }
+    std::filesystem::path database() const { return m_dataDir / "standin.db"; }
+
+    std::filesystem::path m_dataDir;
+};
+
+// A call as the app sends it (sign-up asks for a code).
+standin::Call signUp()
+{
+    standin::Call call;
+    call.version = "v2";
+    call.path = "user/signup";
+    call.httpMethod = "POST";
+    call.params = { { "mobile", "13900003333" }, { "request_time", "1800000000" } };
+    return call;
+}
+
+// A change: a guest's first sign-in makes its account.
+standin::Call guestSignIn()
+{
+    standin::Call call;
+    call.version = "v1";
+    call.path = "user/login_by_uuid";
+    call.httpMethod = "POST";
+    call.params = { { "uuid", "0b1c2d3e-guest" }, { "request_time", "1800000000" } };
+    return call;
+}
+
+TEST_F(DatabaseFileTest, AStateFileOfTheEarlierStandInIsImportedAndKeptAside)
+{
+    const std::string text = fixture();
+    ASSERT_FALSE(text.empty());
+    const json state = json::parse(text);
+    write(stateFile(), text);
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "imported" : "read back after a restart");
+        auto server = makeServer();
+        ASSERT_GT(server->start(), 0) << server->failure();
+        EXPECT_FALSE(std::filesystem::exists(stateFile()));
+        EXPECT_EQ(databaseFileContentsOf(m_dataDir / "standin-state.json.imported"), text) << "kept as it was";
+        EXPECT_TRUE(std::filesystem::is_regular_file(database()));
+
+        // The session, the account and its coins.
+        auto me = call(*server, "user", { { "token", FixtureToken } });
+        ASSERT_EQ(me["result"], "ok") << me.dump();
+        EXPECT_EQ(me["username"], "Fixture");
+        EXPECT_EQ(me["mobile"], "13900001111");
+        EXPECT_EQ(me["coin"], 1610);
+        EXPECT_EQ(me["is_qiandao_done"], true);
+        // The profile photo, now a file named by its content.
+        std::string photo = me["photo"];
+        EXPECT_EQ(picture(*server, photo), *standin::Base64Text::decode(state["modules"]["accounts"]["photos"]["u5-1.png"].get<std::string>()));
+        EXPECT_NE(photo.find(standin::PictureFiles::nameOf(picture(*server, photo), "png")), std::string::npos) << photo;
+
+        // The coin transactions, the bought tip, the favourite and the bought analysis.
+        auto history = call(*server, "user/transaction", { { "token", FixtureToken } });
+        ASSERT_EQ(history["transactions"].size(), 3u) << history.dump();
+        EXPECT_EQ(history["transactions"][0]["tran_type"], "exchange_product");
+        EXPECT_EQ(history["transactions"][2]["tran_type"], "qiandao");
+        auto bought = call(*server, "user/jingcai/buy_list", { { "token", FixtureToken } });
+        ASSERT_EQ(bought["jingcai"].size(), 1u);
+        EXPECT_EQ(bought["jingcai"][0]["id"], "5003");
+        auto favourites = call(*server, "user/fav", { { "token", FixtureToken } });
+        ASSERT_EQ(favourites["races"].size(), 1u);
+        EXPECT_EQ(favourites["races"][0]["id"], std::to_string(FixtureRace));
+        EXPECT_EQ(call(*server, "race/view", { { "token", FixtureToken }, { "race_id", std::to_string(FixtureRace) } }, "v3")["can_view_race"], 1);
+        auto following = call(*server, "user/following", { { "user_id", "5" } });
+        ASSERT_EQ(following["users"].size(), 1u);
+        EXPECT_EQ(following["users"][0]["user_id"], "2");
+
+        // The post with its two pictures, served as they were sent, and the comments.
+        auto posts = call(*server, "user/dongtai", { { "user_id", "5" } });
+        ASSERT_EQ(posts["dongtai"].size(), 1u) << posts.dump();
+        const auto& post = posts["dongtai"][0];
+        EXPECT_EQ(post["id"], "1142");
+        ASSERT_EQ(post["photos"].size(), 2u);
+        const auto& uploads = state["modules"]["community"]["uploads"];
+        EXPECT_EQ(picture(*server, post["photos"][0]["f"]), *standin::Base64Text::decode(uploads["u1.png"]["bytes"].get<std::string>()));
+        EXPECT_EQ(picture(*server, post["photos"][1]["t"]), *standin::Base64Text::decode(uploads["u2.png"]["bytes"].get<std::string>()));
+        // Newest first: after the restart, the one the first run added.
+        auto comments = call(*server, "dongtai/comment", { { "dongtai_id", "1142" } })["comments"];
+        ASSERT_EQ(comments.size(), static_cast<std::size_t>(run + 1));
+        EXPECT_EQ(comments.back()["comment"], "First!");
+        EXPECT_EQ(call(*server, "race/comment", { { "race_id", std::to_string(FixtureRace) } })["comments"][0]["comment"], "Come on");
+        auto& accounts = static_cast<standin::core::Accounts&>(*server->module("accounts"));
+        auto feedbacks = server->withWorld([&] { return accounts.feedbacks(); });
+        ASSERT_EQ(feedbacks.size(), 1u);
+        EXPECT_EQ(feedbacks[0].content, "More leagues, please");
+        EXPECT_EQ(feedbacks[0].userId, 5);
+
+        // New records go on after the imported ids.
+        auto comment = call(*server, "dongtai/comment", { { "token", FixtureToken }, { "dongtai_id", "1142" }, { "comment", "Again" } }, "v1", "POST");
+        ASSERT_EQ(comment["result"], "ok") << comment.dump();
+        EXPECT_EQ(comment["comment"]["id"], run == 0 ? "22024" : "22025");
+        server.reset();
+    }
+    auto pictures = std::distance(std::filesystem::directory_iterator(m_dataDir / "pictures"), std::filesystem::directory_iterator());
+    EXPECT_EQ(pictures, 3) << "the photo and the post's two pictures";
+}
+
+TEST_F(DatabaseFileTest, AStateFileThatCannotBeUsedStopsTheStartAndIsKept)
+{
+    const std::string text = fixture();
+    const json state = json::parse(text);
+    struct Case {
+        const char* name;
+        std::function<std::string(json)> damage; // the file's text, from the fixture
+        std::string field; // what the message names
+    };
+    auto edited = [](std::function<void(json&)> edit) {
+        return [edit](json copy) {
+            edit(copy);
+            return copy.dump();
+        };
+    };
+    const Case cases[] = {
+        { "text for a user id", edited([](json& s) { s["users"]["users"][0]["id"] = "x"; }), "users.users[0].id" },
+        { "text for coins", edited([](json& s) { s["users"]["users"][0]["coins"] = "100"; }), "users.users[0].coins" },
+        { "a huge float for a user id", edited([](json& s) { s["users"]["users"][0]["id"] = 1e300; }), "users.users[0].id" },
+        { "a number for a token", edited([](json& s) { s["sessions"][0]["token"] = 5; }), "sessions[0].token" },
+        { "an array for the community", edited([](json& s) { s["modules"]["community"] = json::array({ 1 }); }), "modules.community" },
+        { "a tip without its stake", edited([](json& s) { s["modules"]["community"]["tips"][0].erase("stake"); }), "modules.community.tips[0].stake" },
+        { "a picture that is no Base64", edited([](json& s) { s["modules"]["community"]["uploads"]["u1.png"]["bytes"] = "*"; }), "modules.community.uploads[\"u1.png\"].bytes" },
+        { "a favourite under no user id", edited([](json& s) { s["modules"]["matches"]["favourites"] = { { "12abc", { 1 } } }; }), "modules.matches.favourites[\"12abc\"]" },
+        { "a photo that is no text", edited([](json& s) { s["modules"]["accounts"]["photos"] = { { "p1.jpg", 5 } }; }), "modules.accounts.photos[\"p1.jpg\"]" },
+        { "an array for the whole file", [](json) { return std::string("[1, 2]"); }, "the whole file" },
+        { "text that is not JSON", [](json) { return std::string("{ not json"); }, "is not JSON" },
+        { "a file cut short", [&text](json) { return text.substr(0, text.size() / 2); }, "is not JSON" },
+        { "an empty file", [](json) { return std::string(); }, "is not JSON" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string damaged = c.damage(state);
+        write(stateFile(), damaged);
+        auto server = makeServer();
+        EXPECT_EQ(server->start(), 0);
+        EXPECT_NE(server->failure().find(stateFile().string()), std::string::npos) << server->failure();
+        EXPECT_NE(server->failure().find(c.field), std::string::npos) << server->failure();
+        // Nothing is served, no database is made, and the file is as it was.
+        EXPECT_EQ(server->dispatch(signUp()).httpStatus, 503);
+        server.reset();
+        EXPECT_FALSE(std::filesystem::exists(database()));
+        EXPECT_EQ(databaseFileContentsOf(stateFile()), damaged);
+    }
+
+    std::filesystem::remove(stateFile());
+    std::filesystem::create_directories(stateFile());
+    auto server = makeServer();
+    EXPECT_EQ(server->start(), 0);
+    EXPECT_NE(server->failure().find("not a regular file"), std::string::npos) << server->failure();
+    EXPECT_TRUE(std::filesystem::is_directory(stateFile()));
+}
+
+TEST_F(DatabaseFileTest, ADatabaseThatCannotBeUsedStopsTheStartAndIsNeverWritten)
+{
+    // A sound database of the stand-in, with a user's change in it.
+    {
+        auto server = makeServer();
+        ASSERT_GT(server->start(), 0) << server->failure();
+        ASSERT_EQ(json::parse(server->dispatch(guestSignIn()).serialise())["result"], "ok");
+    }
+    const std::string sound = databaseFileContentsOf(database());
+    ASSERT_GT(sound.size(), 4096u);
+    ASSERT_FALSE(std::filesystem::exists(m_dataDir / "standin.db-wal")) << "a stand-in that ends moves its log into the file";
+
+    auto otherApplication = [&] {
+        std::filesystem::remove(database());
+        standin::SqlConnection other(database(), standin::SqlConnection::Opening::Create);
+        other.run("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine')");
+    };
+    auto newerStandIn = [&] {
+        write(database(), sound);
+        standin::SqlConnection newer(database(), standin::SqlConnection::Opening::Existing);
+        newer.run("PRAGMA user_version = 99");
+    };
+    auto damagedPage = [&] {
+        // The second page (a table's) overwritten with noise; the header is intact.
+        std::string bytes = sound;
+        for (std::size_t i = 4096 + 8; i < 8192; ++i)
+            bytes[i] = static_cast<char>(i * 7);
+        write(database(), bytes);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string problem;
+    };
+    const Case cases[] = {
+        { "text in place of the database", [&] { write(database(), std::string(5000, 'x')); }, "not a database" },
+        { "the file cut short", [&] { write(database(), sound.substr(0, 100)); }, "damaged" },
+        { "a page of noise", damagedPage, "damaged" },
+        { "another application's database", otherApplication, "not a database of the stand-in" },
+        { "a newer stand-in's", newerStandIn, "newer stand-in" },
+        { "a folder in its place", [&] { std::filesystem::remove(database()); std::filesystem::create_directories(database()); }, "not a regular file" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const bool folder = std::filesystem::is_directory(database());
+        const std::string before = folder ? std::string() : databaseFileContentsOf(database());
+        auto server = makeServer();
+        EXPECT_EQ(server->start(), 0);
+        EXPECT_NE(server->failure().find(database().string()), std::string::npos) << server->failure();
+        EXPECT_NE(server->failure().find(c.problem), std::string::npos) << server->failure();
+        EXPECT_EQ(server->dispatch(signUp()).httpStatus, 503);
+        server.reset();
+        if (folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(database()));
+            std::filesystem::remove(database());
+        } else {
+            EXPECT_EQ(databaseFileContentsOf(database()), before) << "never written";
+        }
+        EXPECT_FALSE(std::filesystem::exists(m_dataDir / "standin.db-wal"));
+    }
+
+    // The sound one starts, and a second stand-in on the same folder does not.
+    write(database(), sound);
+    auto server = makeServer();
+    ASSERT_GT(server->start(), 0) << server->failure();
+    auto second = makeServer();
+    EXPECT_EQ(second->start(), 0);
+    EXPECT_NE(second->failure().find("in use by another process"), std::string::npos) << second->failure();
+}
+
+TEST_F(DatabaseFileTest, ReadingCallsGoOnWhileAChangeIsCommitted)
+{
+    // The commit after a change is held open until the test lets it go (or 20 s pass).
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool committing = false;
+    bool finish = false;
+    auto server = makeServer([&] {
+        std::unique_lock lock(mutex);
+        committing = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return finish; });
+    });
+    {
+        // The first start's commit (the sample world) goes through at once.
+        std::lock_guard lock(mutex);
+        finish = true;
+    }
+    ASSERT_GT(server->start(), 0) << server->failure();
+    {
+        std::lock_guard lock(mutex);
+        committing = false;
+        finish = false;
+    }
+    auto change = std::async(std::launch::async, [&] { return server->dispatch(guestSignIn()); });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return committing; }));
+    }
+    // The change is not answered before its commit; a reading call, of the same user table, is.
+    EXPECT_EQ(change.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    auto read = std::async(std::launch::async, [&] { return call(*server, "user/info", { { "user_id", "1" } }); });
+    bool answered = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    {
+        std::lock_guard lock(mutex);
+        finish = true;
+    }
+    changed.notify_all();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(read.get()["result"], "ok");
+    EXPECT_EQ(change.get().kind, standin::Answer::Kind::Success);
+}
+
+}

@@ -1,0 +1,178 @@
+// Pictures users upload: files of the data folder named by their content's SHA-256, once each,
+// referred to from their rows; a post takes at most six of at most 4 MB each, and a user's
+// pictures, profile photos included, stay under a cap. Each refusal says why and keeps nothing.
+#include "standin/Server.h"
+#include "standin/Services.h"
+#include "standin/community/Base64Text.h"
+#include "standin/community/CommunityModule.h"
+#include "standin/community/CommunityPictures.h"
+#include "standin/storage/PictureFiles.h"
+#include "standin/storage/SqlConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+using nlohmann::json;
+
+class UploadsTest : public ::testing::Test {
+protected:
+    static constexpr double Start = 1797040800;
+    static constexpr std::int64_t Cap = 300 * 1024;
+
+    void SetUp() override
+    {
+        std::random_device device;
+        m_dataDir = std::filesystem::path(::testing::TempDir()) / ("standin-uploads-" + std::to_string(device()) + "-" + std::to_string(device()));
+        standin::ServerOptions options;
+        options.quiet = true;
+        options.userCount = 10;
+        options.dataDir = m_dataDir;
+        options.uploadBytesPerUser = Cap;
+        m_server = std::make_unique<standin::Server>(options, standin::Clock::stepped(Start));
+        standin::Services::addAll(*m_server);
+        m_author = m_server->withWorld([&] {
+            for (const auto* user : m_server->users().all()) {
+                if (!user->mobile.empty())
+                    return user->id;
+            }
+            return std::int64_t(0);
+        });
+        m_token = m_server->withWorld([&] { return m_server->sessions().issue(m_author, Start).token; });
+    }
+    void TearDown() override
+    {
+        m_server.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dataDir, ignored);
+    }
+
+    json post(const std::vector<std::string>& pictures, std::string count = {})
+    {
+        standin::Call call;
+        call.version = "v1";
+        call.path = "dongtai/post";
+        call.httpMethod = "POST";
+        call.params = { { "token", m_token }, { "text", "看台上" }, { "photo_cnt", count.empty() ? std::to_string(pictures.size()) : count } };
+        for (std::size_t k = 0; k < pictures.size(); ++k)
+            call.params["photo_" + std::to_string(k + 1)] = standin::Base64Text::encode(pictures[k]);
+        return json::parse(m_server->dispatch(std::move(call)).serialise());
+    }
+    json profilePhoto(const std::string& bytes)
+    {
+        standin::Call call;
+        call.version = "v1";
+        call.path = "user/profile_photo";
+        call.httpMethod = "POST";
+        call.params = { { "token", m_token } };
+        call.files.push_back({ "profile_photo", "me.png", "image/png", bytes });
+        return json::parse(m_server->dispatch(std::move(call)).serialise());
+    }
+    std::string served(const std::string& address)
+    {
+        standin::Call call;
+        call.httpMethod = "GET";
+        call.path = address.substr(m_server->root().size());
+        auto answer = m_server->dispatch(std::move(call));
+        return answer.kind == standin::Answer::Kind::Raw ? *answer.body : std::string();
+    }
+    std::size_t files() const
+    {
+        auto folder = m_dataDir / "pictures";
+        if (!std::filesystem::exists(folder))
+            return 0;
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+    }
+    std::size_t posts()
+    {
+        return m_server->withWorld([&] { return static_cast<standin::CommunityModule&>(*m_server->module("community")).store().news.size(); });
+    }
+    // A PNG of about `bytes` bytes (the kind is told by the first bytes).
+    static std::string picture(std::size_t bytes, char fill)
+    {
+        std::string png("\x89PNG\r\n\x1a\n", 8);
+        png.resize(bytes, fill);
+        return png;
+    }
+    static std::string failure(const json& answer)
+    {
+        return answer.value("result", "") == "failure" ? std::to_string(answer.value("status", 0)) + " " + answer.value("error", "") : "success";
+    }
+
+    std::filesystem::path m_dataDir;
+    std::unique_ptr<standin::Server> m_server;
+    std::int64_t m_author = 0;
+    std::string m_token;
+};
+
+TEST_F(UploadsTest, PicturesAreFilesNamedByTheirContent)
+{
+    const std::string scene = standin::CommunityPictures::drawScene(4, 320, 240);
+    auto posted = post({ scene, scene });
+    ASSERT_EQ(failure(posted), "success");
+    EXPECT_EQ(files(), 1u) << "the same picture twice is one file";
+    const auto name = standin::PictureFiles::nameOf(scene, "png");
+    std::ifstream in(m_dataDir / "pictures" / name, std::ios::binary);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), scene);
+    const auto& photos = posted["dongtai"]["photos"];
+    ASSERT_EQ(photos.size(), 2u);
+    EXPECT_NE(photos[0]["f"].get<std::string>().find(name), std::string::npos);
+    EXPECT_EQ(served(photos[1]["f"]), scene);
+    EXPECT_EQ(served(photos[1]["t"]), scene);
+    // The rows name the file; no picture's bytes are in the database.
+    m_server->storage().read([&](standin::SqlConnection& connection) {
+        auto rows = connection.prepare("SELECT name FROM post_pictures WHERE post_id = ?");
+        rows.bind(1, std::stoll(posted["dongtai_id"].get<std::string>()));
+        ASSERT_TRUE(rows.step());
+        EXPECT_EQ(rows.text(0), "u/" + name);
+        auto uploads = connection.prepare("SELECT user_id, bytes FROM uploads WHERE name = ?");
+        uploads.bind(1, name);
+        ASSERT_TRUE(uploads.step());
+        EXPECT_EQ(uploads.integer(0), m_author);
+        EXPECT_EQ(uploads.integer(1), static_cast<std::int64_t>(scene.size()));
+    });
+    EXPECT_LT(std::filesystem::file_size(m_dataDir / "standin.db"), 2u * 1024 * 1024);
+
+    auto photo = profilePhoto(picture(1000, 'p'));
+    ASSERT_EQ(failure(photo), "success");
+    EXPECT_EQ(served(photo["photo"]), picture(1000, 'p'));
+    EXPECT_EQ(files(), 2u);
+}
+
+TEST_F(UploadsTest, ThePerPostAndPerUserCapsAreClearAndKeepNothing)
+{
+    const auto postsBefore = posts();
+    struct Case {
+        const char* name;
+        std::function<json()> upload;
+        std::string answer;
+    };
+    const Case cases[] = {
+        { "seven pictures in a post", [&] { return post(std::vector<std::string>(7, picture(100, 'a'))); }, "400 photo_cnt须为0到6之间的数" },
+        { "a picture over 4 MB", [&] { return post({ picture(4 * 1024 * 1024 + 1000, 'b') }); }, "400 photo_1大于4 MB" },
+        { "more than the user may upload", [&] { return post({ picture(200 * 1024, 'c'), picture(150 * 1024, 'd') }); }, "400 图片已达上限：每位用户最多上传300 KB图片" },
+        { "a profile photo past the cap", [&] { return profilePhoto(picture(Cap + 1, 'e')); }, "400 图片已达上限：每位用户最多上传300 KB图片" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(failure(c.upload()), c.answer);
+        EXPECT_EQ(files(), 0u);
+        EXPECT_EQ(posts(), postsBefore);
+    }
+    // Up to the cap is taken; past it, as far as it goes.
+    ASSERT_EQ(failure(post({ picture(200 * 1024, 'f') })), "success");
+    ASSERT_EQ(failure(post({ picture(100 * 1024, 'g') })), "success");
+    EXPECT_EQ(failure(profilePhoto(picture(10, 'h'))), "400 图片已达上限：每位用户最多上传300 KB图片");
+    EXPECT_EQ(files(), 2u);
+    // A post without pictures is no upload.
+    EXPECT_EQ(failure(post({})), "success");
+}
+
+}
