@@ -9,6 +9,7 @@
 #include "kit/render/SdlHost.h"
 #include "kit/render/Snapshot.h"
 #include "kit/services/PhotoLibrary.h"
+#include "kit/services/SharingKit.h"
 #include "kit/services/SystemURLOpener.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Screen.h"
@@ -121,6 +122,9 @@ int AppHost::run(const Options& options, std::ostream& out, std::ostream& err)
         NetworkManager::manager().setURLOpener([](const std::string& url) { kit::Application::sharedApplication().openURL(url); });
         // The pickers' photo library is the user's pictures folder.
         kit::PhotoLibrary::shared().setFolder(kit::PhotoLibrary::userPicturesFolder());
+        // No sharing service or other app is reached from this desktop: a share is copied to the
+        // clipboard, which the user pastes where they like.
+        kit::SharingKit::shared().setSheetAnswer(kit::SharingKit::SheetAnswer::CopyToPasteboard);
     });
     application.setDelegate(delegate);
     application.launch(kit::Json::object());
