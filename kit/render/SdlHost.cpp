@@ -3,7 +3,9 @@
 #include "kit/base/RunLoop.h"
 #include "kit/render/Snapshot.h"
 #include "kit/ui/KeyInput.h"
+#include "kit/ui/Pasteboard.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/TextInputTraits.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -131,6 +133,8 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
     host->m_frames = std::make_unique<FrameDrawer>(placed.frame.width, placed.frame.height, host->m_options.scale);
     SDL_StartTextInput();
     host->installWakeHandler();
+    // What the app copies goes on the desktop's clipboard too.
+    Pasteboard::general().setSystemClipboard([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
     return host;
 }
 
@@ -173,6 +177,8 @@ SdlHost::~SdlHost()
 {
     if (m_wakeEventType != static_cast<uint32_t>(-1) || m_wakeCounter)
         RunLoop::main().setWakeHandler(nullptr);
+    if (m_sdlWindow)
+        Pasteboard::general().setSystemClipboard(nullptr);
     // open() started the video subsystem before making the host: the window goes before it stops.
     if (m_sdlWindow) {
         SDL_StopTextInput();
@@ -228,8 +234,14 @@ void SdlHost::handle(const SDL_Event& event)
         break;
     }
     case SDL_TEXTINPUT:
-        if (auto* input = KeyInput::current())
-            input->insertText(event.text.text);
+        if (auto* input = KeyInput::current()) {
+            // What these keys type on the input's keyboard: a number pad has digits only.
+            std::string typed = event.text.text;
+            if (auto* traits = dynamic_cast<TextInputTraits*>(input))
+                typed = traits->typedText(typed);
+            if (!typed.empty())
+                input->insertText(typed);
+        }
         break;
     case SDL_KEYDOWN:
         if (auto* input = KeyInput::current()) {
@@ -239,6 +251,8 @@ void SdlHost::handle(const SDL_Event& event)
             else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
                 input->insertText("\n");
         }
+        if (event.key.keysym.sym == SDLK_TAB)
+            KeyInput::moveToNextInput(*m_window, (event.key.keysym.mod & KMOD_SHIFT) != 0);
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m_pressed) {

@@ -22,7 +22,10 @@ namespace kit {
 // finger: pressing, dragging and releasing it touch the window (taps, pans, drags of scroll views).
 // The wheel scrolls the innermost scroll view under the pointer that can move that way,
 // WheelStep points a notch, within its edges. Typed text goes to the first responder when it is
-// a text input (KeyInput); backspace deletes backwards and return types "\n".
+// a text input (KeyInput), as the keys of its keyboard type (a number pad types digits only);
+// backspace deletes backwards, return types "\n", and Tab and Shift+Tab move editing to the next
+// or previous text input (KeyInput::moveToNextInput). What the app copies to the pasteboard goes
+// on the desktop's clipboard.
 // Closing the desktop window, or stop(), ends run(). Where SDL finds no display it runs on its
 // offscreen driver: nothing is shown, but everything else works and snapshots can be written.
 // One host at a time. Main thread.

@@ -408,6 +408,45 @@ TEST_F(SdlHostTest, TheWindowIsPlacedInsideTheUsableAreaAndScaledDownToFit)
     }
 }
 
+TEST_F(SdlHostTest, TabAndShiftTabMoveEditingBetweenTheFields)
+{
+    auto first = std::make_shared<kit::TextField>(Rect { 20, 100, 280, 40 });
+    auto second = std::make_shared<kit::TextField>(Rect { 20, 160, 280, 40 });
+    second->setKeyboardType(kit::KeyboardType::NumberPad);
+    window->addSubview(second);
+    window->addSubview(first);
+    auto host = openHost(1);
+    ASSERT_TRUE(host);
+    auto press = [&](SDL_Keycode key, uint16_t modifiers = KMOD_NONE) {
+        SDL_Event event {};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = host->windowID();
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        event.key.keysym.mod = modifiers;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        host->turn();
+    };
+    auto type = [&](const char* text) {
+        SDL_Event event {};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = host->windowID();
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        host->turn();
+    };
+    press(SDLK_TAB);
+    ASSERT_TRUE(first->isEditing()) << "with nothing edited, Tab starts at the first field";
+    press(SDLK_TAB);
+    EXPECT_TRUE(second->isEditing());
+    type("139 0013");
+    EXPECT_EQ(second->text(), "1390013") << "a number pad takes the digits";
+    press(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_TRUE(first->isEditing());
+    type("3:1");
+    EXPECT_EQ(first->text(), "3:1");
+}
+
 // Run by ctest under xvfb-run, whose screen is 1280 x 1024: a phone window at two pixels a point
 // would be 1334 pixels high, so it is shown smaller, wholly on the screen, and says so.
 TEST_F(SdlHostTest, OnADisplayATallWindowIsScaledDownToFitTheScreen)
