@@ -84,14 +84,22 @@ SdlHost::Placement SdlHost::placement(Size points, double scale, PixelArea usabl
     return p;
 }
 
+double SdlHost::automaticScale(Size points, PixelArea usable)
+{
+    if (usable.width <= 0 || usable.height <= 0)
+        return 1;
+    return placement(points, LargeScale, usable).shrunk ? 1 : LargeScale;
+}
+
 Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, Options options)
 {
     if (!window)
         return Error { HostErrorDomain, 1, "no window to show" };
-    if (!(options.scale > 0))
+    const bool automatic = !options.scale;
+    if (options.scale && !(*options.scale > 0))
         options.scale = 1;
     Size size = window->bounds().size;
-    if (std::ceil(size.width * options.scale) <= 0 || std::ceil(size.height * options.scale) <= 0)
+    if (std::ceil(size.width) <= 0 || std::ceil(size.height) <= 0)
         return Error { HostErrorDomain, 2, "the window has no size" };
     // The window surface is plain memory that the picture is copied into: no GL behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -106,10 +114,10 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
     PixelArea usable;
     if (!headless && SDL_GetDisplayUsableBounds(0, &bounds) == 0)
         usable = { bounds.x, bounds.y, bounds.w, bounds.h };
-    Placement placed = placement(size, options.scale, usable);
-    double asked = options.scale;
-    options.scale = placed.scale;
+    double asked = automatic ? automaticScale(size, usable) : *options.scale;
+    Placement placed = placement(size, asked, usable);
     std::unique_ptr<SdlHost> host(new SdlHost(std::move(window), std::move(options)));
+    host->m_scale = placed.scale;
     bool known = usable.width > 0 && usable.height > 0;
     int x = known ? placed.frame.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     int y = known ? placed.frame.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
@@ -119,8 +127,10 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
     int top = 0, left = 0, bottom = 0, right = 0;
     if (known && SDL_GetWindowBordersSize(host->m_sdlWindow.get(), &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
         PixelArea inside { usable.x + left, usable.y + top, usable.width - left - right, usable.height - top - bottom };
+        if (automatic)
+            asked = automaticScale(size, inside);
         placed = placement(size, asked, inside);
-        host->m_options.scale = placed.scale;
+        host->m_scale = placed.scale;
         SDL_SetWindowSize(host->m_sdlWindow.get(), placed.frame.width, placed.frame.height);
         SDL_SetWindowPosition(host->m_sdlWindow.get(), placed.frame.x, placed.frame.y);
     }
@@ -130,7 +140,7 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
         host->m_placementNote = "the window is shown at " + std::string(scales) + ", to fit the display";
     }
     host->m_headless = headless;
-    host->m_frames = std::make_unique<FrameDrawer>(placed.frame.width, placed.frame.height, host->m_options.scale);
+    host->m_frames = std::make_unique<FrameDrawer>(placed.frame.width, placed.frame.height, host->m_scale);
     SDL_StartTextInput();
     host->installWakeHandler();
     // What the app copies goes on the desktop's clipboard too.
@@ -194,7 +204,7 @@ uint32_t SdlHost::windowID() const
 
 Point SdlHost::pointOf(int x, int y) const
 {
-    return { x / m_options.scale, y / m_options.scale };
+    return { x / m_scale, y / m_scale };
 }
 
 void SdlHost::handle(const SDL_Event& event)

@@ -408,6 +408,28 @@ TEST_F(SdlHostTest, TheWindowIsPlacedInsideTheUsableAreaAndScaledDownToFit)
     }
 }
 
+// A window whose options name no scale is two pixels a point where that fits the display, else
+// one, as when no display is known.
+TEST_F(SdlHostTest, AWindowOfNoGivenScaleIsTwoPixelsAPointWhereThatFits)
+{
+    struct Case {
+        const char* name;
+        kit::Size points;
+        SdlHost::PixelArea usable;
+        double scale;
+    };
+    const Case cases[] = {
+        { "a tall display", { 320, 568 }, { 0, 0, 2560, 1440 }, 2 },
+        { "just tall enough", { 320, 568 }, { 0, 0, 640, 1136 }, 2 },
+        { "a pixel short", { 320, 568 }, { 0, 0, 640, 1135 }, 1 },
+        { "1080 lines less a panel", { 320, 568 }, { 0, 30, 1920, 1050 }, 1 },
+        { "a larger phone on a tall display", { 414, 736 }, { 0, 0, 3840, 2160 }, 2 },
+        { "no display known", { 320, 568 }, { 0, 0, 0, 0 }, 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SdlHost::automaticScale(c.points, c.usable), c.scale) << c.name;
+}
+
 TEST_F(SdlHostTest, TabAndShiftTabMoveEditingBetweenTheFields)
 {
     auto first = std::make_shared<kit::TextField>(Rect { 20, 100, 280, 40 });
