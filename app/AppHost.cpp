@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/KitServiceAlertView.h"
 #include "app/ScreenOpeners.h"
+#include "app/StorageNotice.h"
 #include "kit/base/Clock.h"
 #include "kit/base/Crypto.h"
 #include "kit/base/RunLoop.h"
@@ -138,6 +139,8 @@ int AppHost::run(const Options& options, std::ostream& out, std::ostream& err)
         err << "the app built no window\n";
         return 1;
     }
+    // Once, over the first screen: what this machine does not let the app keep for its next run.
+    StorageNotice::tell(err);
     int status = options.viewer.headless ? runHeadless(options.viewer, *window, out, err) : runWindow(options.viewer, window, out, err);
     application.terminate();
     return status;
