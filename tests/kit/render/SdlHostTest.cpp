@@ -271,6 +271,17 @@ TEST_F(SdlHostTest, TypingGoesToTheTextFieldThatIsFirstResponder)
     host->turn();
     EXPECT_EQ(field->text(), "3:1 比");
     EXPECT_EQ(delegate->returns, 1);
+
+    // A field asking for a number pad gets only the digits of what the keys type; keys that type
+    // no digit leave it as it is.
+    field->setText("");
+    field->setKeyboardType(kit::KeyboardType::NumberPad);
+    type("139-00");
+    type("a");
+    type("比分");
+    type(" 7 ");
+    host->turn();
+    EXPECT_EQ(field->text(), "139007");
 }
 
 TEST_F(SdlHostTest, TheScreenIsDrawnAgainOnlyWhenTheTreeChanged)
