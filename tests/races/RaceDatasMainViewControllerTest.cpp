@@ -48,6 +48,8 @@ protected:
         bar.textField().setText(text);
         screen->textFieldShouldReturn(bar.textField());
         screen->textFieldDidEndEditing(bar.textField());
+        // The answer first, then past the moment a list that had rows decides on its empty note.
+        settle();
         advance(0.5);
         settle();
     }
