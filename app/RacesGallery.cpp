@@ -42,7 +42,7 @@ constexpr double PageTop = 8;
 constexpr double SectionGap = 7.5;
 constexpr const char* PageBackground = "0B5E46";
 // After the data centre's first load: the viewer's search.
-constexpr double SearchDelay = 1;
+constexpr double RacesGallerySearchDelay = 1;
 
 // The live scores tab, its live list in the given match order.
 std::shared_ptr<kit::ViewController> liveTab(const std::string& updates, bool recentGoal, RaceSortOrder sortBy)
@@ -204,7 +204,7 @@ void RacesGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("races.datas.search", [] {
         SampleService::answerInTurn("league", { "league", "league@empty" });
         auto screen = std::make_shared<RaceDatasMainViewController>();
-        kit::RunLoop::main().afterDelay(SearchDelay, [weak = std::weak_ptr(screen)] {
+        kit::RunLoop::main().afterDelay(RacesGallerySearchDelay, [weak = std::weak_ptr(screen)] {
             auto datas = weak.lock();
             if (!datas)
                 return;

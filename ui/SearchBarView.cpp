@@ -28,7 +28,7 @@ constexpr double TextFontSize = 12;
 constexpr double TypeFontSize = 13;
 constexpr double LabelFontSize = 12;
 constexpr double MagnifierGap = 7;
-constexpr double QueryMargin = 10;
+constexpr double SearchBarQueryMargin = 10;
 constexpr double AnimationDuration = 0.25;
 constexpr const char* CoverColor = "115640";
 
@@ -99,7 +99,7 @@ void SearchBarView::layoutSubviews()
     kit::Size magnifier = ImageViewAdditional::imageSize(*m_searchImageView);
     kit::Size label = m_searchLabel->sizeThatFits({});
     // A long query is cut at the cover's edges.
-    label.width = std::min(label.width, std::max(0.0, m_coverView->frame().width() - 2 * QueryMargin - magnifier.width - MagnifierGap));
+    label.width = std::min(label.width, std::max(0.0, m_coverView->frame().width() - 2 * SearchBarQueryMargin - magnifier.width - MagnifierGap));
     double contentWidth = magnifier.width + MagnifierGap + label.width;
     m_imageContentView->setFrame({ (m_coverView->frame().width() - contentWidth) / 2, 0, contentWidth, FieldHeight });
     m_searchImageView->setFrame({ 0, (FieldHeight - magnifier.height) / 2, magnifier.width, magnifier.height });

@@ -36,7 +36,7 @@ std::string deviceTimeZone()
 
 // The locale of the app's language ("zh-Hans" gives "zh_Hans"), so that dates read as the rest of
 // the app does; worked out again only when the languages change.
-std::string appLocale()
+std::string dateAppLocale()
 {
     static std::mutex mutex;
     static uint64_t generation = 0;
@@ -162,7 +162,7 @@ std::string Calendar::defaultLocale()
         if (!g_pinnedLocale.empty())
             return g_pinnedLocale;
     }
-    return appLocale();
+    return dateAppLocale();
 }
 
 DateComponents Calendar::components(Date d) const

@@ -14,24 +14,24 @@ namespace {
 bool g_handingOver = false;
 
 // Where a finger would tap the input: the middle of its bounds, in the window's coordinates.
-Point tapPoint(const View& input, const Window& window)
+Point keyInputTapPoint(const View& input, const Window& window)
 {
     Rect b = input.bounds();
     return input.convertPointTo({ b.midX(), b.midY() }, &window);
 }
 
 // The text inputs under `view` that could start editing and that a tap on them would reach.
-void collectReachableInputs(View& view, Window& window, std::vector<View*>& inputs)
+void keyInputCollectReachable(View& view, Window& window, std::vector<View*>& inputs)
 {
     if (view.isHidden() || !(view.alpha() > 0))
         return;
     if (dynamic_cast<KeyInput*>(&view) && (view.isFirstResponder() || view.canBecomeFirstResponder())) {
-        auto hit = window.hitTest(tapPoint(view, window), nullptr);
+        auto hit = window.hitTest(keyInputTapPoint(view, window), nullptr);
         if (hit && (hit.get() == &view || hit->isDescendantOfView(&view)))
             inputs.push_back(&view);
     }
     for (const auto& subview : view.subviews())
-        collectReachableInputs(*subview, window, inputs);
+        keyInputCollectReachable(*subview, window, inputs);
 }
 
 }
@@ -44,7 +44,7 @@ bool KeyInput::moveToNextInput(Window& keyWindow, bool backwards)
     Window* window = editing && editing->window() ? editing->window() : &keyWindow;
     window->layoutIfNeeded();
     std::vector<View*> inputs;
-    collectReachableInputs(*window, *window, inputs);
+    keyInputCollectReachable(*window, *window, inputs);
     if (editing && std::find(inputs.begin(), inputs.end(), editing) == inputs.end())
         inputs.push_back(editing);
     // Reading order by the top-left corners, whole points apart (rows laid out a fraction apart

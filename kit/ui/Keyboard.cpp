@@ -9,7 +9,7 @@ namespace kit {
 
 namespace {
 std::optional<Rect> g_shownFrame;
-double g_height = 0;
+double g_keyboardHeight = 0;
 }
 
 bool KeyboardInfo::coversScreen() const
@@ -19,24 +19,24 @@ bool KeyboardInfo::coversScreen() const
 
 double Keyboard::height()
 {
-    return g_height;
+    return g_keyboardHeight;
 }
 
 void Keyboard::setHeight(double height)
 {
-    g_height = std::max(0.0, height);
+    g_keyboardHeight = std::max(0.0, height);
 }
 
 Rect Keyboard::shownFrame()
 {
     Rect s = Screen::mainScreen().bounds();
-    return { 0, s.height() - g_height, s.width(), g_height };
+    return { 0, s.height() - g_keyboardHeight, s.width(), g_keyboardHeight };
 }
 
 Rect Keyboard::hiddenFrame()
 {
     Rect s = Screen::mainScreen().bounds();
-    return { 0, s.height(), s.width(), g_height };
+    return { 0, s.height(), s.width(), g_keyboardHeight };
 }
 
 void Keyboard::postShow(Rect frameEnd, double duration)
@@ -76,7 +76,7 @@ bool Keyboard::isShown()
 void Keyboard::reset()
 {
     g_shownFrame.reset();
-    g_height = 0;
+    g_keyboardHeight = 0;
 }
 
 }

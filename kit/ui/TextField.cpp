@@ -15,7 +15,7 @@ namespace {
 constexpr double BorderPadding = 7;
 constexpr double ClearButtonSide = 19;
 constexpr double ClearButtonMargin = 5;
-constexpr double CaretWidth = 2;
+constexpr double TextFieldCaretWidth = 2;
 
 // One bullet per character, as a secure field shows its text.
 std::string bullets(const std::string& text)
@@ -245,8 +245,8 @@ Rect TextField::caretRectForPosition(long position) const
         start += room / 2;
     else if (room > 0 && m_textAlignment == TextAlignment::Right)
         start += room;
-    double x = std::clamp(start + before, line.x(), std::max(line.x(), line.maxX() - CaretWidth));
-    return { x, line.y(), CaretWidth, line.height() };
+    double x = std::clamp(start + before, line.x(), std::max(line.x(), line.maxX() - TextFieldCaretWidth));
+    return { x, line.y(), TextFieldCaretWidth, line.height() };
 }
 
 std::optional<Rect> TextField::shownCaretRect() const

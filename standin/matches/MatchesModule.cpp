@@ -18,7 +18,7 @@ namespace {
 
 // The instant a day (days since 1970 of the civil calendar) starts on this machine's clock: its
 // local midnight, or the first moment after it where the zone skips midnight.
-double localDayStart(std::int64_t day)
+double matchesLocalDayStart(std::int64_t day)
 {
     auto text = MatchWorld::dayText(day);
     std::tm parts {};
@@ -30,7 +30,7 @@ double localDayStart(std::int64_t day)
 }
 
 // The civil day of an instant on this machine's calendar.
-std::int64_t localDayOf(double instant)
+std::int64_t matchesLocalDayOf(double instant)
 {
     auto seconds = static_cast<std::time_t>(std::floor(instant));
     std::tm parts {};
@@ -279,8 +279,8 @@ Answer MatchesModule::diary(const Call& call) const
         // the next, found in the service's days (UTC+8) it overlaps. (Taken as the service's day,
         // "today" early in the morning in a zone west of UTC+8 would list the service's day, whose
         // first matches, kicked off the evening before here, are over.)
-        double start = localDayStart(*day);
-        double end = localDayStart(*day + 1);
+        double start = matchesLocalDayStart(*day);
+        double end = matchesLocalDayStart(*day + 1);
         for (std::int64_t d = MatchWorld::dayOf(start); d <= MatchWorld::dayOf(end - 1); ++d) {
             fixtures.push_back(m_world.day(d));
             for (auto& match : *fixtures.back()) {
@@ -289,7 +289,7 @@ Answer MatchesModule::diary(const Call& call) const
             }
         }
         selectedDay = *text;
-        std::int64_t localToday = localDayOf(now);
+        std::int64_t localToday = matchesLocalDayOf(now);
         selectedStatus = *day > localToday ? "1" : *day == localToday ? "2"
                                                                       : "3";
     } else {

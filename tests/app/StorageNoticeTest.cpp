@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A store that keeps its items across runs, as a keyring does.
-class KeyringStore final : public kit::SecureStore {
+class StorageNoticeKeyringStore final : public kit::SecureStore {
 public:
     kit::Result<void> add(const std::string&, const std::string&, const kit::Bytes&) override { return {}; }
     kit::Result<std::optional<kit::Bytes>> copy(const std::string&, const std::string&) override { return std::optional<kit::Bytes>(); }
@@ -75,7 +75,7 @@ TEST_F(StorageNoticeTest, SaysWhatCannotBeSavedOnceOnTheConsoleAndOnTheScreen)
         SCOPED_TRACE(c.name);
         if (c.needsPermissions && ::geteuid() == 0)
             continue;
-        startOver(c.root, c.keyring ? std::make_shared<KeyringStore>() : nullptr);
+        startOver(c.root, c.keyring ? std::make_shared<StorageNoticeKeyringStore>() : nullptr);
         auto findings = StorageNotice::check();
         EXPECT_EQ(findings.settingsKept, c.settingsKept);
         EXPECT_EQ(findings.signInKept, c.signInKept);
