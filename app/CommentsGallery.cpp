@@ -25,13 +25,6 @@ namespace {
 
 // The viewer's sample user, signed in with a bound mobile number (the viewer keeps secure items in
 // memory).
-void signIn()
-{
-    kit::Json json { { "result", "ok" }, { "user_id", "1001" }, { "username", "fan1001" }, { "mobile", "13800000000" }, { "coin", 100 },
-        { "access", { { "token", "sample-token" }, { "secret", "sample-secret" }, { "expires", 1900000000 } } } };
-    NetworkManager::manager().setSession(ResUserSession::initWithDictionary(json));
-}
-
 std::shared_ptr<ResRaceDetailData> sampleMatch()
 {
     auto answer = SampleService::answer("race/view");
@@ -51,7 +44,7 @@ std::shared_ptr<ResRaceComment> sampleComment(size_t index)
 // The match detail as a comment message opens it: on its comments tab after the first load.
 std::shared_ptr<kit::ViewController> detailOnComments()
 {
-    signIn();
+    SampleService::setSampleSession(SampleService::Session::SignedIn);
     SampleService::answerInTurn("race/comment", { "race/comment" });
     auto detail = std::make_shared<RaceDetailViewController>();
     detail->setTitle("北岚超");
@@ -63,7 +56,7 @@ std::shared_ptr<kit::ViewController> detailOnComments()
 // The comments tab on its own, its comments from `comments` ("race/comment" answers).
 std::shared_ptr<kit::ViewController> commentsTab(const std::string& comments)
 {
-    signIn();
+    SampleService::setSampleSession(SampleService::Session::SignedIn);
     SampleService::answerInTurn("race/comment", { comments });
     auto match = sampleMatch();
     auto tab = std::make_shared<RaceCommentsContentViewController>();
@@ -76,7 +69,7 @@ std::shared_ptr<kit::ViewController> commentsTab(const std::string& comments)
 // typed once it shows.
 std::shared_ptr<kit::ViewController> editor(const std::shared_ptr<BasePostCommentViewController>& screen, const std::string& text)
 {
-    signIn();
+    SampleService::setSampleSession(SampleService::Session::SignedIn);
     auto below = std::make_shared<BaseHudViewController>();
     below->setTitle("北岚超");
     auto navigation = std::make_shared<BaseNavigationController>(below);

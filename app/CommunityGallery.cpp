@@ -89,21 +89,10 @@ std::shared_ptr<const kit::Image> samplePicture(const std::string& address, int 
 }
 
 // The viewer's sample user, signed in, or nobody.
-void signIn(bool signedIn)
-{
-    if (!signedIn) {
-        NetworkManager::manager().setSession(nullptr);
-        return;
-    }
-    kit::Json json { { "result", "ok" }, { "user_id", "1001" }, { "username", "fan1001" }, { "mobile", "13800000000" }, { "coin", 100 },
-        { "access", { { "token", "sample-token" }, { "secret", "sample-secret" }, { "expires", 1900000000 } } } };
-    NetworkManager::manager().setSession(ResUserSession::initWithDictionary(json));
-}
-
 // The root screen on its discovery tab; `then` runs once the tab shows.
 std::shared_ptr<kit::ViewController> discovery(bool signedIn, std::function<void(DiscoveryViewController&)> then = {})
 {
-    signIn(signedIn);
+    SampleService::setSampleSession(signedIn ? SampleService::Session::SignedIn : SampleService::Session::SignedOut);
     CommunityGallery::putSamplePictures();
     auto master = std::make_shared<MasterViewController>();
     auto navigation = std::make_shared<BaseNavigationController>(master);
@@ -163,7 +152,7 @@ std::shared_ptr<ResNews> samplePost(const std::string& id)
 // `finger` acts on its list once the comments have loaded.
 std::shared_ptr<kit::ViewController> newsDetail(const std::string& postId, const std::string& comments, std::function<void(NewsCommentsViewController&)> finger = {})
 {
-    signIn(true);
+    SampleService::setSampleSession(SampleService::Session::SignedIn);
     CommunityGallery::putSamplePictures();
     SampleService::answerInTurn("dongtai/comment", { comments });
     auto detail = std::make_shared<NewsDetailViewController>();
@@ -182,7 +171,7 @@ std::shared_ptr<kit::ViewController> newsDetail(const std::string& postId, const
 
 std::shared_ptr<kit::ViewController> userNews(const std::string& userId, const char* titleKey)
 {
-    signIn(true);
+    SampleService::setSampleSession(SampleService::Session::SignedIn);
     CommunityGallery::putSamplePictures();
     auto page = std::make_shared<UserNewsContentViewController>();
     page->setUserId(userId);
@@ -212,7 +201,7 @@ void putSampleAvatars()
 // Another user's profile page, as a tap on a user opens it.
 std::shared_ptr<kit::ViewController> userProfile(const char* infoAnswer)
 {
-    signIn(true);
+    SampleService::setSampleSession(SampleService::Session::SignedIn);
     putSampleAvatars();
     SampleService::answerInTurn("user/info", { infoAnswer });
     auto page = std::make_shared<UserProfileViewController>();
@@ -223,7 +212,7 @@ std::shared_ptr<kit::ViewController> userProfile(const char* infoAnswer)
 // A user's circle; `followers` chooses the second list once it shows.
 std::shared_ptr<kit::ViewController> userCircle(const std::string& userId, bool followers)
 {
-    signIn(true);
+    SampleService::setSampleSession(SampleService::Session::SignedIn);
     putSampleAvatars();
     auto circle = std::make_shared<UserCircleViewController>();
     circle->setUserId(userId);
@@ -240,7 +229,7 @@ std::shared_ptr<kit::ViewController> userCircle(const std::string& userId, bool 
 // picker hands them over (none: as it opens).
 std::shared_ptr<kit::ViewController> postNews(const std::string& title, const std::string& text, int photos)
 {
-    signIn(true);
+    SampleService::setSampleSession(SampleService::Session::SignedIn);
     // Pushed over a plain page, as the feeds push it, so it has its way back.
     auto navigation = std::make_shared<BaseNavigationController>(std::make_shared<BaseHudViewController>());
     auto editor = std::make_shared<PostNewsViewController>();

@@ -50,7 +50,7 @@ std::shared_ptr<kit::ViewController> detailScreen(const std::string& answer, std
 }
 
 // A signed-in user for the screens whose look depends on one (the button that buys an analysis).
-void signIn()
+void signInSampleFan()
 {
     kit::Json session {
         { "result", "ok" },
@@ -82,7 +82,7 @@ void DetailGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("detail.analysis.notbegun", [] { return detailScreen("race/view@analysisnotbegun", Tab::Analysis); });
     viewer.addScreen("detail.analysis.nohistory", [] { return detailScreen("race/view@nohistory", Tab::Analysis); });
     viewer.addScreen("detail.analysis.locked", [] {
-        signIn();
+        signInSampleFan();
         return detailScreen("race/view", Tab::Analysis);
     });
     viewer.addScreen("detail.events.empty", [] { return detailScreen("race/view@bare", Tab::Events); });

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* BarColor = "087F5C";
+constexpr const char* MasterBarColor = "087F5C";
 constexpr const char* MyProfileBarColor = "098E67";
 
 }
@@ -100,22 +100,22 @@ void MasterViewController::viewDidLayoutSubviews()
 
 void MasterViewController::racesAction(kit::Control*)
 {
-    switchTo({ masterView().races(), nullptr, BarColor, m_tabScreens.races }, m_raceBroadcastMainViewController);
+    switchTo({ masterView().races(), nullptr, MasterBarColor, m_tabScreens.races }, m_raceBroadcastMainViewController);
 }
 
 void MasterViewController::schedulesAction(kit::Control*)
 {
-    switchTo({ masterView().schedules(), "master_schedules", BarColor, m_tabScreens.schedules }, m_raceSchedulesMainViewController);
+    switchTo({ masterView().schedules(), "master_schedules", MasterBarColor, m_tabScreens.schedules }, m_raceSchedulesMainViewController);
 }
 
 void MasterViewController::discoveryAction(kit::Control*)
 {
-    switchTo({ masterView().discovery(), nullptr, BarColor, m_tabScreens.discovery }, m_discoveryViewController);
+    switchTo({ masterView().discovery(), nullptr, MasterBarColor, m_tabScreens.discovery }, m_discoveryViewController);
 }
 
 void MasterViewController::datasAction(kit::Control*)
 {
-    switchTo({ masterView().datas(), "master_datas", BarColor, m_tabScreens.datas }, m_raceDatasMainViewController);
+    switchTo({ masterView().datas(), "master_datas", MasterBarColor, m_tabScreens.datas }, m_raceDatasMainViewController);
 }
 
 void MasterViewController::myProfileAction(kit::Control*)

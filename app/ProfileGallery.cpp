@@ -41,7 +41,7 @@ enum class Who {
 };
 
 // A made-up session of the kind asked for.
-void signIn(Who who)
+void signInAs(Who who)
 {
     if (who == Who::Nobody) {
         NetworkManager::manager().setSession(nullptr);
@@ -71,13 +71,13 @@ void signIn(Who who)
 
 std::shared_ptr<kit::ViewController> meTab(Who who)
 {
-    signIn(who);
+    signInAs(who);
     return std::make_shared<BaseNavigationController>(std::make_shared<MyProfileViewController>());
 }
 
 std::shared_ptr<kit::ViewController> accountDetails(Who who)
 {
-    signIn(who);
+    signInAs(who);
     auto details = std::make_shared<MyProfileDetailInfoViewController>(kit::TableViewStyle::Grouped);
     details->setTitle(kit::localizedString("account_info"));
     return std::make_shared<BaseNavigationController>(details);
@@ -85,7 +85,7 @@ std::shared_ptr<kit::ViewController> accountDetails(Who who)
 
 std::shared_ptr<kit::ViewController> transactions()
 {
-    signIn(Who::User);
+    signInAs(Who::User);
     return std::make_shared<BaseNavigationController>(std::make_shared<UserTransactionViewController>(kit::TableViewStyle::Plain));
 }
 
@@ -93,7 +93,7 @@ std::shared_ptr<kit::ViewController> transactions()
 // `notifications`.
 std::shared_ptr<kit::ViewController> messages(int64_t unreadComments, int64_t unreadNotifications, const char* comments, const char* notifications)
 {
-    signIn(Who::User);
+    signInAs(Who::User);
     auto& session = *NetworkManager::manager().session();
     session.setUnreadCommentCount(unreadComments);
     session.setUnreadNotificationCount(unreadNotifications);
@@ -133,7 +133,7 @@ std::shared_ptr<kit::ViewController> cropEditor()
 // only for favourite matches and shows the half-time lines; or of nobody logged in.
 std::shared_ptr<kit::ViewController> settings(Who who)
 {
-    signIn(who);
+    signInAs(who);
     auto& config = KXConfigManager::sharedInstance();
     config.setRaceSortBy(RaceSortOrder::ByLeague);
     config.setPlaySoundForGoal(true);
@@ -152,7 +152,7 @@ std::shared_ptr<kit::ViewController> settings(Who who)
 // A new user's settings, as start-up writes them on the first run.
 std::shared_ptr<kit::ViewController> firstRunSettings()
 {
-    signIn(Who::Nobody);
+    signInAs(Who::Nobody);
     auto& config = KXConfigManager::sharedInstance();
     config.setRaceSortBy(RaceSortOrder::ByTime);
     config.setPlaySoundForGoal(true);

@@ -131,13 +131,12 @@ void buildRows(GalleryScreen& screen)
         screen.view()->addSubview(row);
         y += RaceTableViewCell::RowHeight;
     };
-    auto leagueName = [](const ResRace& race) { return race.league() ? race.league()->name().value_or("") : std::string(); };
 
     auto feed = SampleService::answer("score");
     auto live = feed ? ResLiveBroadcastData::initWithDictionary(*feed) : nullptr;
     if (live && live->races() && !live->races()->empty()) {
         const auto& races = *live->races();
-        addHeader(leagueName(*races.front()));
+        addHeader(races.front()->leagueName());
         for (size_t i = 0; i < races.size() && i < 2; ++i) {
             RaceRowOptions options;
             options.score = RaceRowOptions::Score::Running;
@@ -164,7 +163,7 @@ void buildRows(GalleryScreen& screen)
         options.greenOpeningLine = true;
         options.showsEventsGraph = options.phase == RaceRowOptions::Phase::Finished;
         options.narrowScreen = ScreenSize::isNarrow();
-        addHeader(leagueName(*race));
+        addHeader(race->leagueName());
         addRow(*race, options);
         y += SectionGap;
     }

@@ -8,6 +8,7 @@
 #include "kit/store/UserDefaults.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceSettings.h"
+#include "service/models/ResUserSession.h"
 
 #include <fstream>
 #include <iterator>
@@ -49,4 +50,15 @@ std::optional<kit::Json> SampleService::answer(std::string_view name)
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto json = kit::parseJson(text);
     return json ? std::optional<kit::Json>(std::move(*json)) : std::nullopt;
+}
+
+void SampleService::setSampleSession(Session session)
+{
+    if (session == Session::SignedOut) {
+        NetworkManager::manager().setSession(nullptr);
+        return;
+    }
+    kit::Json json { { "result", "ok" }, { "user_id", "1001" }, { "username", "fan1001" }, { "mobile", "13800000000" }, { "coin", 100 },
+        { "access", { { "token", "sample-token" }, { "secret", "sample-secret" }, { "expires", 1900000000 } } } };
+    NetworkManager::manager().setSession(ResUserSession::initWithDictionary(json));
 }

@@ -76,7 +76,7 @@ enum class FormOdds {
     None,
 };
 
-std::shared_ptr<ResRaceDetailData> sampleMatch(FormOdds odds)
+std::shared_ptr<ResRaceDetailData> sampleTipMatch(FormOdds odds)
 {
     kit::Json race { { "id", "1001" }, { "status", "未" }, { "host", { { "id", "2047" }, { "name", "枫港" } } },
         { "guest", { { "id", "2051" }, { "name", "白川" } } }, { "league", { { "id", "36" }, { "name", "北岚超" } } },
@@ -134,7 +134,7 @@ std::shared_ptr<kit::ViewController> tipForm(FormOdds odds, bool filled)
     detail->setTitle("北岚超");
     auto navigation = std::make_shared<BaseNavigationController>(detail);
     auto form = std::make_shared<SubmitRecommendViewController>();
-    form->setRaceDetailData(sampleMatch(odds));
+    form->setRaceDetailData(sampleTipMatch(odds));
     navigation->pushViewController(form, false);
     if (filled) {
         std::weak_ptr<SubmitRecommendViewController> weak = form;
@@ -168,22 +168,11 @@ std::shared_ptr<kit::ViewController> tipForm(FormOdds odds, bool filled)
 }
 
 // The viewer's sample user, signed in (the viewer keeps secure items in memory), or nobody.
-void signIn(bool signedIn)
-{
-    if (!signedIn) {
-        NetworkManager::manager().setSession(nullptr);
-        return;
-    }
-    kit::Json json { { "result", "ok" }, { "user_id", "1001" }, { "username", "fan1001" }, { "mobile", "13800000000" }, { "coin", 100 },
-        { "access", { { "token", "sample-token" }, { "secret", "sample-secret" }, { "expires", 1900000000 } } } };
-    NetworkManager::manager().setSession(ResUserSession::initWithDictionary(json));
-}
-
 // A match's tips tab on its own, for the match of `race` ("race/view" answers), its tips from
 // `tips` ("jingcai/list" answers).
 std::shared_ptr<kit::ViewController> raceTips(const std::string& race, const std::string& tips, bool signedIn)
 {
-    signIn(signedIn);
+    SampleService::setSampleSession(signedIn ? SampleService::Session::SignedIn : SampleService::Session::SignedOut);
     SampleService::answerInTurn("jingcai/list", { tips });
     auto answer = SampleService::answer(race);
     std::shared_ptr<ResRaceDetailData> match;
@@ -198,7 +187,7 @@ std::shared_ptr<kit::ViewController> raceTips(const std::string& race, const std
 // The detail of the tip at `index` of a "jingcai/list" answer, opened from another list.
 std::shared_ptr<kit::ViewController> tipDetail(const std::string& tips, size_t index)
 {
-    signIn(true);
+    SampleService::setSampleSession(SampleService::Session::SignedIn);
     auto answer = SampleService::answer(tips);
     std::shared_ptr<ResRecommendDetail> tip;
     if (answer && answer->contains("jingcai") && (*answer)["jingcai"].size() > index)
@@ -215,7 +204,7 @@ std::shared_ptr<kit::ViewController> tipDetail(const std::string& tips, size_t i
 
 std::shared_ptr<kit::ViewController> userTips()
 {
-    signIn(true);
+    SampleService::setSampleSession(SampleService::Session::SignedIn);
     SampleService::answerInTurn("user/jingcai", { "user/jingcai@his" });
     auto list = std::make_shared<UserRecommendViewController>();
     list->setUserId("2002");
@@ -226,7 +215,7 @@ std::shared_ptr<kit::ViewController> userTips()
 // The user's own tips, on the posted or the bought tab.
 std::shared_ptr<kit::ViewController> myTips(bool bought)
 {
-    signIn(true);
+    SampleService::setSampleSession(SampleService::Session::SignedIn);
     SampleService::answerInTurn("user/jingcai", { "user/jingcai" });
     auto screen = std::make_shared<MyRecommendContentViewController>();
     auto navigation = std::make_shared<BaseNavigationController>(screen);

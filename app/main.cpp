@@ -1,16 +1,5 @@
 #include "app/AppHost.h"
-#include "app/BrowserGallery.h"
-#include "app/CommentsGallery.h"
-#include "app/CommunityGallery.h"
-#include "app/DetailGallery.h"
-#include "app/ProfileGallery.h"
-#include "app/RacesGallery.h"
-#include "app/SampleService.h"
-#include "app/ScreenOpeners.h"
-#include "app/ShellGallery.h"
-#include "app/SignInGallery.h"
-#include "app/TipsGallery.h"
-#include "app/WidgetGallery.h"
+#include "app/ViewerScreens.h"
 #include "kit/render/ScreenViewer.h"
 
 #include <algorithm>
@@ -59,20 +48,9 @@ int main(int argc, char** argv)
     }
 
     // The screens load their sample contents from the answer files through their own requests.
-    SampleService::install();
-    ScreenOpeners::install();
-    // The app's root screens are offered here as they are built.
+    ViewerScreens::install();
     kit::ScreenViewer viewer;
-    RacesGallery::addTo(viewer);
-    DetailGallery::addTo(viewer);
-    TipsGallery::addTo(viewer);
-    CommunityGallery::addTo(viewer);
-    ProfileGallery::addTo(viewer);
-    ShellGallery::addTo(viewer);
-    SignInGallery::addTo(viewer);
-    WidgetGallery::addTo(viewer);
-    BrowserGallery::addTo(viewer);
-    CommentsGallery::addTo(viewer);
+    ViewerScreens::addTo(viewer);
     int status = viewer.run(argc, argv, std::cout, std::cerr);
     if (std::ranges::any_of(arguments, [](const std::string& a) { return a == "--help" || a == "-h"; }))
         std::cout << AppUsage;

@@ -8,6 +8,7 @@
 #include "kit/ui/Label.h"
 #include "service/models/ResUser.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 #include "ui/UserFollowSwitch.h"
@@ -56,11 +57,11 @@ void FriendCellView::setUser(std::shared_ptr<ResUser> user)
     m_followButton->setSelected(m_user && m_user->isFollowed());
     m_followButton->setHidden(!m_user || !UserFollowSwitch::offersFollowButton(*m_user));
     ImageViewAdditional::setAvatarWithURL(m_photoImageView, m_user ? m_user->photo() : std::nullopt);
-    m_nameLabel->setText(m_user ? m_user->userName() : std::nullopt);
+    m_nameLabel->setText(m_user ? std::optional(DisplayText::name(m_user->userName())) : std::nullopt);
     if (m_user) {
         // A count the server leaves out shows as 0.
         m_countLabel->setText(kit::format(CountFormat,
-            { m_user->recommendCount().value_or("0"), kit::localizedString("race_detail_recommend"), m_user->newsCount().value_or("0"),
+            { DisplayText::name(m_user->recommendCount().value_or("0")), kit::localizedString("race_detail_recommend"), DisplayText::name(m_user->newsCount().value_or("0")),
                 kit::localizedString("news") }));
     } else {
         m_countLabel->setText(std::nullopt);

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* EmptyTitleKey = "no_news";
+constexpr const char* HotNewsEmptyTitleKey = "no_news";
 constexpr size_t AuthorProfileDepth = 2;
 
 }
@@ -38,7 +38,7 @@ void HotNewsViewController::viewDidLoad()
 {
     BaseTableViewRefreshController::viewDidLoad();
     setIsGrayBackground(true);
-    dataEmptyView()->setTitle(kit::localizedString(EmptyTitleKey));
+    dataEmptyView()->setTitle(kit::localizedString(HotNewsEmptyTitleKey));
     setIsMoveRefreshViewToBelow(false);
     tableView().registerClass<NewsCell>(CellIdentifier);
     m_newsActions = std::make_shared<NewsActions>(sharedAs<BaseHudViewController>(), [](BaseHudViewController& screen, const std::shared_ptr<ResNews>& news) {

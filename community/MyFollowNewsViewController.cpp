@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* EmptyTitleKey = "no_news";
+constexpr const char* MyFollowNewsEmptyTitleKey = "no_news";
 constexpr const char* LoggedOutTitleKey = "please_login";
 
 }
@@ -51,7 +51,7 @@ void MyFollowNewsViewController::setupEmptyView()
         emptyView->setHidden(false);
         return;
     }
-    emptyView->setTitle(kit::localizedString(EmptyTitleKey));
+    emptyView->setTitle(kit::localizedString(MyFollowNewsEmptyTitleKey));
     emptyView->setIsShowLoginButton(false);
     emptyView->setHidden(true);
     beginRefresh();

@@ -1,6 +1,7 @@
 #include "community/NewsBaseView.h"
 
 #include "community/NewsImageView.h"
+#include "kit/base/Utf8.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -9,6 +10,7 @@
 #include "service/models/ResNews.h"
 #include "service/models/ResUser.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 #include "ui/LargeClickZoneButton.h"
@@ -28,7 +30,7 @@ constexpr double TitleGap = 15;
 constexpr double TextGap = 8;
 constexpr double GridGap = 12;
 constexpr double BottomMargin = 15;
-constexpr double NameFontSize = 13;
+constexpr double NewsBaseNameFontSize = 13;
 constexpr double TimeFontSize = 10;
 constexpr double TitleFontSize = 16;
 constexpr double DetailFontSize = 15;
@@ -63,7 +65,7 @@ kit::Size fittedSize(const kit::Label& label, double width)
 NewsBaseView::NewsBaseView(const kit::Rect& frame)
     : kit::View(frame)
     , m_photoImageView(std::make_shared<kit::ImageView>())
-    , m_nameLabel(makeLabel(FontAdditional::defaultBoldFontWithSize(NameFontSize), kit::Color::colorWithHexRGB(NameColor)))
+    , m_nameLabel(makeLabel(FontAdditional::defaultBoldFontWithSize(NewsBaseNameFontSize), kit::Color::colorWithHexRGB(NameColor)))
     , m_timeLabel(makeLabel(FontAdditional::defaultFontWithSize(TimeFontSize), ColorAdditional::textGrayColor()))
     , m_titleLabel(makeLabel(FontAdditional::defaultBoldFontWithSize(TitleFontSize), ColorAdditional::textBlackColor()))
     , m_detailLabel(makeLabel(FontAdditional::defaultFontWithSize(DetailFontSize), ColorAdditional::textBlackColor()))
@@ -97,10 +99,10 @@ void NewsBaseView::setNews(const std::shared_ptr<ResNews>& news)
     m_news = news;
     const auto* author = news ? news->user().get() : nullptr;
     ImageViewAdditional::setAvatarWithURL(m_photoImageView, author ? author->photo() : std::nullopt);
-    m_nameLabel->setText(author ? author->userName().value_or("") : std::string());
+    m_nameLabel->setText(author ? DisplayText::name(author->userName()) : std::string());
     m_timeLabel->setText(timeText(news ? news->addTime() : std::nullopt));
-    m_titleLabel->setText(news ? news->title().value_or("") : std::string());
-    m_detailLabel->setText(news ? news->detail().value_or("") : std::string());
+    m_titleLabel->setText(news ? DisplayText::name(news->title()) : std::string());
+    m_detailLabel->setText(news && news->detail() ? kit::displayPrefix(*news->detail(), m_detailLength) : std::string());
     m_newsImageView->setPictures(news ? news->pictures() : std::nullopt);
     m_titleLabel->setHidden(isEmpty(m_titleLabel->text()));
     m_detailLabel->setHidden(isEmpty(m_detailLabel->text()));

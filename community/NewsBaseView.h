@@ -1,7 +1,9 @@
 #pragma once
 
 #include "kit/ui/View.h"
+#include "ui/DisplayText.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +54,9 @@ public:
 protected:
     // The bottom of what the post shows last: its pictures when it has any, else its text.
     double contentBottom() const;
+    // How much of the post's text is shown (DisplayText): the post's page shows a long text whole,
+    // a row of a feed no more than its few lines can hold.
+    void setDetailLength(size_t characters) { m_detailLength = characters; }
 
 private:
     std::shared_ptr<kit::ImageView> m_photoImageView;
@@ -63,4 +68,5 @@ private:
     std::shared_ptr<NewsImageView> m_newsImageView;
     std::shared_ptr<LargeClickZoneButton> m_userInfoClickButton;
     std::shared_ptr<ResNews> m_news;
+    size_t m_detailLength = DisplayText::ArticleLength;
 };

@@ -12,8 +12,8 @@ namespace {
 constexpr double CommentX = 20;
 constexpr double CommentGap = 15;
 constexpr double CountGap = 4;
-constexpr double CountFontSize = 12;
-constexpr double BottomMargin = 8;
+constexpr double NewsCellCountFontSize = 12;
+constexpr double NewsCellBottomMargin = 8;
 constexpr const char* CommentImageName = "news_comment_count";
 
 }
@@ -24,7 +24,8 @@ NewsCellView::NewsCellView(const kit::Rect& frame)
     , m_commentCountLabel(std::make_shared<kit::Label>())
 {
     detailLabel()->setNumberOfLines(MaximumDetailLines);
-    m_commentCountLabel->setFont(FontAdditional::defaultFontWithSize(CountFontSize));
+    setDetailLength(DisplayText::TextLength);
+    m_commentCountLabel->setFont(FontAdditional::defaultFontWithSize(NewsCellCountFontSize));
     m_commentCountLabel->setTextColor(ColorAdditional::textGrayColor());
     addSubview(m_commentImageView);
     addSubview(m_commentCountLabel);
@@ -49,5 +50,5 @@ void NewsCellView::doLayout()
 double NewsCellView::getViewHeight()
 {
     doLayout();
-    return m_commentCountLabel->frame().maxY() + BottomMargin;
+    return m_commentCountLabel->frame().maxY() + NewsCellBottomMargin;
 }

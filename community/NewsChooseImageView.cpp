@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const char* AddImageName = "add_image";
-constexpr double Margin = 15;
+constexpr double NewsChooseImageMargin = 15;
 constexpr size_t Columns = 3;
 
 }
@@ -29,7 +29,7 @@ NewsChooseImageView::NewsChooseImageView(const kit::Rect& frame)
 
 double NewsChooseImageView::cellSide(double width)
 {
-    return (width - (Columns + 1) * Margin) / Columns;
+    return (width - (Columns + 1) * NewsChooseImageMargin) / Columns;
 }
 
 void NewsChooseImageView::setImages(std::vector<std::shared_ptr<const kit::Image>> images)
@@ -53,7 +53,7 @@ void NewsChooseImageView::setImages(std::vector<std::shared_ptr<const kit::Image
 double NewsChooseImageView::getViewHeight() const
 {
     const double side = cellSide(kit::Screen::mainScreen().bounds().width());
-    return m_images.size() < Columns ? side + 2 * Margin : 2 * side + 3 * Margin;
+    return m_images.size() < Columns ? side + 2 * NewsChooseImageMargin : 2 * side + 3 * NewsChooseImageMargin;
 }
 
 void NewsChooseImageView::layoutSubviews()
@@ -61,18 +61,18 @@ void NewsChooseImageView::layoutSubviews()
     kit::View::layoutSubviews();
     const double side = cellSide(bounds().width());
     for (size_t i = 0; i < m_imageViews.size(); ++i) {
-        const double x = Margin + static_cast<double>(i % Columns) * (side + Margin);
-        const double y = Margin + static_cast<double>(i / Columns) * (side + Margin);
+        const double x = NewsChooseImageMargin + static_cast<double>(i % Columns) * (side + NewsChooseImageMargin);
+        const double y = NewsChooseImageMargin + static_cast<double>(i / Columns) * (side + NewsChooseImageMargin);
         m_imageViews[i]->setFrame({ x, y, side, side });
     }
     if (m_imageViews.empty()) {
-        m_addImageButton->setFrame({ Margin, Margin, side, side });
+        m_addImageButton->setFrame({ NewsChooseImageMargin, NewsChooseImageMargin, side, side });
     } else if (m_imageViews.size() == Columns) {
         // A full first row: the add button starts the second.
-        m_addImageButton->setFrame({ Margin, side + 2 * Margin, side, side });
+        m_addImageButton->setFrame({ NewsChooseImageMargin, side + 2 * NewsChooseImageMargin, side, side });
     } else {
         const auto last = m_imageViews.back()->frame();
-        m_addImageButton->setFrame({ last.maxX() + Margin, last.minY(), side, side });
+        m_addImageButton->setFrame({ last.maxX() + NewsChooseImageMargin, last.minY(), side, side });
     }
 }
 

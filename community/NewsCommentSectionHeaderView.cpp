@@ -7,7 +7,7 @@
 namespace {
 
 constexpr double TitleLeft = 15;
-constexpr double TitleFontSize = 10;
+constexpr double NewsCommentSectionHeaderTitleFontSize = 10;
 constexpr const char* TitleColor = "B2BAC2";
 
 }
@@ -17,7 +17,7 @@ NewsCommentSectionHeaderView::NewsCommentSectionHeaderView(const kit::Rect& fram
     , m_titleLabel(std::make_shared<kit::Label>())
 {
     setBackgroundColor(ColorAdditional::backgroundLightGrayColor());
-    m_titleLabel->setFont(FontAdditional::defaultFontWithSize(TitleFontSize));
+    m_titleLabel->setFont(FontAdditional::defaultFontWithSize(NewsCommentSectionHeaderTitleFontSize));
     m_titleLabel->setTextColor(kit::Color::colorWithHexRGB(TitleColor));
     addSubview(m_titleLabel);
 }

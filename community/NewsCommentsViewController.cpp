@@ -31,7 +31,7 @@ namespace {
 constexpr const char* CommentsCountKey = "news_comments_count";
 // The author is not opened when the screen two below the detail (the detail's list is inside it)
 // is his profile: the post was reached from it through his posts.
-constexpr size_t AuthorProfileDepth = 3;
+constexpr size_t NewsCommentsAuthorProfileDepth = 3;
 
 }
 
@@ -226,7 +226,7 @@ void NewsCommentsViewController::userInfoClickButtonClick(kit::Control*)
 {
     auto* navigation = navigationController();
     if (m_news && navigation)
-        CommentNavigation::openAuthor(*navigation, m_news->user(), AuthorProfileDepth);
+        CommentNavigation::openAuthor(*navigation, m_news->user(), NewsCommentsAuthorProfileDepth);
 }
 
 void NewsCommentsViewController::didActionButtonClick(kit::Control*)

@@ -15,7 +15,7 @@ namespace {
 constexpr double ToolbarTop = -1;
 constexpr double ToolbarHeight = 35;
 constexpr double ButtonFontSize = 12;
-constexpr const char* TitleColor = "73A795";
+constexpr const char* NewsContentTitleColor = "73A795";
 constexpr const char* SelectedColor = "FFE600";
 
 std::shared_ptr<kit::Button> makeBarButton(const char* titleKey)
@@ -23,7 +23,7 @@ std::shared_ptr<kit::Button> makeBarButton(const char* titleKey)
     auto button = std::make_shared<kit::Button>();
     button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(ButtonFontSize));
     button->setTitle(kit::localizedString(titleKey), kit::ControlStateNormal);
-    button->setTitleColor(kit::Color::colorWithHexRGB(TitleColor), kit::ControlStateNormal);
+    button->setTitleColor(kit::Color::colorWithHexRGB(NewsContentTitleColor), kit::ControlStateNormal);
     button->setTitleColor(kit::Color::colorWithHexRGB(SelectedColor), kit::ControlStateHighlighted);
     button->setTitleColor(kit::Color::colorWithHexRGB(SelectedColor), kit::ControlStateSelected);
     return button;

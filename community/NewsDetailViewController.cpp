@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* TitleKey = "news_detail";
+constexpr const char* NewsDetailTitleKey = "news_detail";
 
 }
 
@@ -33,7 +33,7 @@ NewsDetailView& NewsDetailViewController::detailView()
 void NewsDetailViewController::viewDidLoad()
 {
     BaseHudViewController::viewDidLoad();
-    setTitle(kit::localizedString(TitleKey));
+    setTitle(kit::localizedString(NewsDetailTitleKey));
 
     auto& content = detailView();
     m_newsCommentsViewController = std::make_shared<NewsCommentsViewController>(kit::TableViewStyle::Plain);

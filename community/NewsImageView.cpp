@@ -11,7 +11,7 @@ namespace {
 
 constexpr double LeftMargin = 15;
 constexpr double Gap = 10;
-constexpr double Columns = 3;
+constexpr double NewsImageColumns = 3;
 constexpr long RowLength = 3;
 constexpr const char* PlaceholderName = "news_image_placeholder";
 
@@ -59,7 +59,7 @@ double NewsImageView::imageWidthFor(size_t count, double screenWidth)
 {
     if (count == 1)
         return screenWidth / 2 - LeftMargin;
-    return (screenWidth - 2 * LeftMargin - (Columns - 1) * Gap) / Columns;
+    return (screenWidth - 2 * LeftMargin - (NewsImageColumns - 1) * Gap) / NewsImageColumns;
 }
 
 double NewsImageView::calculateImageWidth() const

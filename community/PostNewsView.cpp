@@ -18,7 +18,7 @@ namespace {
 constexpr double TitleBarHeight = 44;
 constexpr double TitleFieldTop = 7;
 constexpr double TitleFieldHeight = 30;
-constexpr double TextGap = 5;
+constexpr double PostNewsTextGap = 5;
 constexpr double TextHeight = 150;
 constexpr double ShortestTextHeight = 120;
 constexpr double FontSize = 15;
@@ -87,7 +87,7 @@ void PostNewsView::placeSubviews()
     m_titileContentView->setFrame({ 0, 0, width, TitleBarHeight });
     m_titleTextField->setFrame({ 0, TitleFieldTop, width, TitleFieldHeight });
     const double textHeight = ScreenSize::isShortest() ? ShortestTextHeight : TextHeight;
-    m_detailTextView->setFrame({ 0, TitleBarHeight + TextGap, width, textHeight });
+    m_detailTextView->setFrame({ 0, TitleBarHeight + PostNewsTextGap, width, textHeight });
     m_chooseImageView->setFrame({ 0, m_detailTextView->frame().maxY(), width, m_chooseImageView->getViewHeight() });
 }
 

@@ -4,6 +4,7 @@
 #include "community/PostNewsView.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
+#include "kit/base/Utf8.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
@@ -24,20 +25,10 @@ namespace {
 
 constexpr kit::Rect DoneButtonFrame { 0, 0, 50, 44 };
 constexpr int32_t RightSide = 1;
-constexpr const char* TitleKey = "post_news";
-constexpr const char* DoneKey = "fabu";
+constexpr const char* PostNewsTitleKey = "post_news";
+constexpr const char* PostNewsDoneKey = "fabu";
 constexpr const char* NoContentKey = "submit_news_no_content";
-constexpr const char* SuccessKey = "submit_success1";
-
-// The text without the spaces, tabs and line breaks at its ends.
-std::string trimmed(const std::string& text)
-{
-    constexpr const char* Blanks = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(Blanks);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
-}
+constexpr const char* PostNewsSuccessKey = "submit_success1";
 
 }
 
@@ -60,11 +51,11 @@ void PostNewsViewController::loadView()
 void PostNewsViewController::viewDidLoad()
 {
     BaseHudViewController::viewDidLoad();
-    setTitle(kit::localizedString(TitleKey));
+    setTitle(kit::localizedString(PostNewsTitleKey));
     auto self = sharedAs<PostNewsViewController>();
     auto done = std::make_shared<NavigationBarButton>(DoneButtonFrame);
     done->setPostion(RightSide);
-    done->setTitle(kit::localizedString(DoneKey), kit::ControlStateNormal);
+    done->setTitle(kit::localizedString(PostNewsDoneKey), kit::ControlStateNormal);
     done->setEnabled(true);
     done->addTarget(self, KIT_ACTION(&PostNewsViewController::doneButtonClick), kit::ControlEventTouchUpInside);
     navigationItem().setRightBarButtonItem(std::make_shared<kit::BarButtonItem>(done));
@@ -78,12 +69,12 @@ void PostNewsViewController::doneButtonClick(kit::Control*)
     page.endEditing(true);
     const std::string& text = page.detailTextView()->text();
     const std::string& title = page.titleTextField()->text();
-    if (trimmed(text).empty() && m_images.empty()) {
+    if (kit::isBlank(text) && m_images.empty()) {
         sharedHudWithErrorText(kit::localizedString(NoContentKey), [] {});
         return;
     }
     auto request = std::make_shared<ReqSubmitNews>();
-    if (!trimmed(title).empty())
+    if (!kit::isBlank(title))
         request->setTitle(title);
     request->setDetail(text);
     request->setImages(m_images);
@@ -107,7 +98,7 @@ void PostNewsViewController::didSend()
     kit::NotificationCenter::defaultCenter().post(NotificationRefreshNewsAdd, this);
     setHudHideDelay(SuccessNoticeDelay);
     std::weak_ptr<PostNewsViewController> weakSelf = sharedAs<PostNewsViewController>();
-    sharedHudWithErrorText(kit::localizedString(SuccessKey), [weakSelf] {
+    sharedHudWithErrorText(kit::localizedString(PostNewsSuccessKey), [weakSelf] {
         if (auto self = weakSelf.lock())
             self->navigationBackAction(nullptr);
     });

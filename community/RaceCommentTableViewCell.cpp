@@ -12,6 +12,7 @@
 #include "service/models/ResComment.h"
 #include "ui/AccountGates.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 #include "ui/LargeClickZoneButton.h"
@@ -28,20 +29,23 @@ constexpr double PhotoCornerRadius = 12;
 constexpr double TextLeft = EdgeMargin + PhotoSide + EdgeMargin;
 constexpr double NameToTime = 1;
 constexpr double ReplyTop = 12;
-constexpr double TextGap = 8;
+constexpr double RaceCommentTextGap = 8;
 constexpr double QuoteInset = 10;
 constexpr double QuoteBorderWidth = 0.5;
-constexpr double HairlineHeight = 0.5;
+constexpr double RaceCommentHairlineHeight = 0.5;
 
-constexpr double NameFontSize = 11;
-constexpr double TimeFontSize = 8;
+constexpr double RaceCommentNameFontSize = 11;
+constexpr double RaceCommentTimeFontSize = 8;
 constexpr double TextFontSize = 13;
-constexpr const char* NameColor = "5C5E61";
+// The comment and the quoted one end in "…" past this many lines (a comment of 500 characters
+// takes about 25 on the narrowest screen).
+constexpr int RaceCommentMaximumTextLines = 40;
+constexpr const char* RaceCommentNameColor = "5C5E61";
 constexpr const char* QuoteBackgroundColor = "FDFBF0";
 constexpr const char* QuoteBorderColor = "F1E5CD";
 
-constexpr const char* TodayFormat = "HH:mm";
-constexpr const char* OtherDayFormat = "MM/dd";
+constexpr const char* RaceCommentTodayFormat = "HH:mm";
+constexpr const char* RaceCommentOtherDayFormat = "MM/dd";
 constexpr const char* DeletedKey = "post_comments_deleted";
 // "@" + the answered user's name + a full-width colon.
 constexpr const char* QuotePrefixFormat = "@%@：";
@@ -53,7 +57,7 @@ double screenWidth()
     return kit::Screen::mainScreen().bounds().size.width;
 }
 
-std::shared_ptr<kit::Label> makeLabel(double fontSize, const kit::Color& color, int lines)
+std::shared_ptr<kit::Label> makeCommentLabel(double fontSize, const kit::Color& color, int lines)
 {
     auto label = std::make_shared<kit::Label>();
     label->setFont(FontAdditional::defaultFontWithSize(fontSize));
@@ -75,13 +79,13 @@ kit::Size fitted(const kit::Label& label, double width = Unbounded)
 
 RaceCommentTableViewCell::RaceCommentTableViewCell(kit::TableViewCellStyle style, std::string reuseIdentifier)
     : kit::TableViewCell(style, std::move(reuseIdentifier))
-    , m_nameLabel(makeLabel(NameFontSize, kit::Color::colorWithHexRGB(NameColor), 1))
+    , m_nameLabel(makeCommentLabel(RaceCommentNameFontSize, kit::Color::colorWithHexRGB(RaceCommentNameColor), 1))
     , m_photoImageView(std::make_shared<kit::ImageView>())
-    , m_timeLabel(makeLabel(TimeFontSize, ColorAdditional::textGrayColor(), 1))
+    , m_timeLabel(makeCommentLabel(RaceCommentTimeFontSize, ColorAdditional::textGrayColor(), 1))
     , m_replyButton(std::make_shared<LargeClickZoneButton>())
-    , m_commentLabel(makeLabel(TextFontSize, ColorAdditional::textBlackColor(), 0))
+    , m_commentLabel(makeCommentLabel(TextFontSize, ColorAdditional::textBlackColor(), RaceCommentMaximumTextLines))
     , m_replyToContentView(std::make_shared<kit::View>())
-    , m_replyToCommentLabel(makeLabel(TextFontSize, ColorAdditional::textBlackColor(), 0))
+    , m_replyToCommentLabel(makeCommentLabel(TextFontSize, ColorAdditional::textBlackColor(), RaceCommentMaximumTextLines))
     , m_lineView(std::make_shared<kit::View>())
     , m_userInfoClickButton(std::make_shared<kit::Button>())
 {
@@ -124,15 +128,15 @@ void RaceCommentTableViewCell::setComment(std::shared_ptr<ResComment> comment)
     m_comment = std::move(comment);
     const auto* user = m_comment ? m_comment->user().get() : nullptr;
     ImageViewAdditional::setAvatarWithURL(m_photoImageView, user ? user->photo() : std::nullopt);
-    m_nameLabel->setText(user ? user->userName().value_or("") : "");
+    m_nameLabel->setText(user ? DisplayText::name(user->userName()) : "");
 
     std::string time;
     if (m_comment && m_comment->addTime()) {
         const auto date = *m_comment->addTime();
-        time = DateHelpers::stringWithFormat(date, DateHelpers::isToday(date) ? TodayFormat : OtherDayFormat).value_or("");
+        time = DateHelpers::stringWithFormat(date, DateHelpers::isToday(date) ? RaceCommentTodayFormat : RaceCommentOtherDayFormat).value_or("");
     }
     m_timeLabel->setText(time);
-    m_commentLabel->setText(m_comment ? m_comment->comment().value_or("") : "");
+    m_commentLabel->setText(m_comment ? DisplayText::text(m_comment->comment()) : "");
 
     const auto* answered = m_comment ? m_comment->replyToComment().get() : nullptr;
     if (answered)
@@ -150,9 +154,9 @@ void RaceCommentTableViewCell::fillQuote(const ResComment& answered)
     }
     const auto font = FontAdditional::defaultFontWithSize(TextFontSize);
     const auto* user = answered.user().get();
-    kit::AttributedString quote(kit::format(QuotePrefixFormat, { user ? user->userName().value_or("") : std::string() }),
+    kit::AttributedString quote(kit::format(QuotePrefixFormat, { user ? DisplayText::name(user->userName()) : std::string() }),
         { font, ColorAdditional::textBlueColor() });
-    quote.append(answered.comment().value_or(""), { font, ColorAdditional::textBlackColor() });
+    quote.append(DisplayText::text(answered.comment()), { font, ColorAdditional::textBlackColor() });
     m_replyToCommentLabel->setAttributedText(std::move(quote));
 }
 
@@ -175,17 +179,17 @@ void RaceCommentTableViewCell::doLayout()
 
     // An empty text takes no room.
     const auto textSize = m_commentLabel->text().value_or("").empty() ? kit::Size {} : fitted(*m_commentLabel, available);
-    const double textTop = m_timeLabel->frame().maxY() + TextGap;
+    const double textTop = m_timeLabel->frame().maxY() + RaceCommentTextGap;
     m_commentLabel->setFrame({ TextLeft, textTop, textSize.width, textSize.height });
 
     double bottom = m_commentLabel->frame().maxY();
     if (m_comment && m_comment->replyToComment()) {
         const auto quoteSize = fitted(*m_replyToCommentLabel, available - 2 * QuoteInset);
         m_replyToCommentLabel->setFrame({ QuoteInset, QuoteInset, quoteSize.width, quoteSize.height });
-        m_replyToContentView->setFrame({ TextLeft, bottom + TextGap, available, quoteSize.height + 2 * QuoteInset });
+        m_replyToContentView->setFrame({ TextLeft, bottom + RaceCommentTextGap, available, quoteSize.height + 2 * QuoteInset });
         bottom = m_replyToContentView->frame().maxY();
     }
-    m_lineView->setFrame({ TextLeft, bottom + TextGap, width - TextLeft, HairlineHeight });
+    m_lineView->setFrame({ TextLeft, bottom + RaceCommentTextGap, width - TextLeft, RaceCommentHairlineHeight });
 }
 
 double RaceCommentTableViewCell::getCellHeight()

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr double RateFontSize = 15;
-constexpr double TitleFontSize = 11;
-constexpr const char* TitleColor = "676A6D";
+constexpr double RateTitleFontSize = 11;
+constexpr const char* RateTitleColor = "676A6D";
 constexpr const char* EmptyRateColor = "676A6D";
 constexpr double RateShiftRight = 2;
 constexpr double RateToTitleGap = 4;
@@ -27,8 +27,8 @@ RateView::RateView(const kit::Rect& frame)
 {
     m_rateLabel->setFont(FontAdditional::defaultBoldFontWithSize(RateFontSize));
     m_rateLabel->setTextColor(ColorAdditional::textRedColor());
-    m_titleLabel->setFont(FontAdditional::defaultFontWithSize(TitleFontSize));
-    m_titleLabel->setTextColor(kit::Color::colorWithHexRGB(TitleColor));
+    m_titleLabel->setFont(FontAdditional::defaultFontWithSize(RateTitleFontSize));
+    m_titleLabel->setTextColor(kit::Color::colorWithHexRGB(RateTitleColor));
     addSubview(m_rateLabel);
     addSubview(m_titleLabel);
 }

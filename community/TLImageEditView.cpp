@@ -15,7 +15,7 @@
 namespace {
 
 constexpr double CoverOpacity = 0.5;
-constexpr double ButtonFontSize = 16;
+constexpr double TLImageEditButtonFontSize = 16;
 constexpr double HighlightedTitleAlpha = 0.5;
 
 std::shared_ptr<kit::Button> editorButton(const char* titleKey)
@@ -23,7 +23,7 @@ std::shared_ptr<kit::Button> editorButton(const char* titleKey)
     auto button = std::make_shared<kit::Button>(kit::ButtonType::Custom);
     button->setBackgroundColor(kit::Color::clearColor());
     button->setTitle(kit::localizedString(titleKey), kit::ControlStateNormal);
-    button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(ButtonFontSize));
+    button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(TLImageEditButtonFontSize));
     button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
     button->setTitleColor(kit::Color::whiteColor().colorWithAlphaComponent(HighlightedTitleAlpha), kit::ControlStateHighlighted);
     return button;

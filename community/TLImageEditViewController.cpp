@@ -156,24 +156,42 @@ kit::Rect TLImageEditViewController::cropRect(kit::Rect hole, kit::Rect imageFra
     return { x, y, side, side };
 }
 
-std::shared_ptr<const kit::Image> TLImageEditViewController::croppedImage(const kit::Image& image, kit::Rect rect)
+kit::Rect TLImageEditViewController::pixelSquare(kit::Rect crop, const kit::Image& image)
 {
     const auto& bitmap = image.bitmap();
     if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0)
+        return {};
+    const double scale = image.scale() > 0 ? image.scale() : 1.0;
+    // Rounded once, in pixels: the side, then the corner; the square keeps its side when it is
+    // moved back inside.
+    const long shorter = std::min(bitmap->width, bitmap->height);
+    const long side = std::clamp(std::lround(crop.width() * scale), 0L, shorter);
+    if (side <= 0)
+        return {};
+    const long x = std::clamp(std::lround(crop.x() * scale), 0L, bitmap->width - side);
+    const long y = std::clamp(std::lround(crop.y() * scale), 0L, bitmap->height - side);
+    return { static_cast<double>(x), static_cast<double>(y), static_cast<double>(side), static_cast<double>(side) };
+}
+
+std::shared_ptr<const kit::Image> TLImageEditViewController::croppedImage(const kit::Image& image, kit::Rect pixels)
+{
+    const auto& bitmap = image.bitmap();
+    if (!bitmap || pixels.isEmpty())
         return nullptr;
-    const int left = std::clamp(static_cast<int>(std::floor(rect.minX())), 0, bitmap->width);
-    const int top = std::clamp(static_cast<int>(std::floor(rect.minY())), 0, bitmap->height);
-    const int right = std::clamp(static_cast<int>(std::ceil(rect.maxX())), 0, bitmap->width);
-    const int bottom = std::clamp(static_cast<int>(std::ceil(rect.maxY())), 0, bitmap->height);
-    if (right <= left || bottom <= top)
+    const bool whole = pixels.x() == std::floor(pixels.x()) && pixels.y() == std::floor(pixels.y())
+        && pixels.width() == std::floor(pixels.width()) && pixels.height() == std::floor(pixels.height());
+    if (!whole || pixels.minX() < 0 || pixels.minY() < 0 || pixels.maxX() > bitmap->width || pixels.maxY() > bitmap->height)
         return nullptr;
+    const auto left = static_cast<size_t>(pixels.x());
+    const auto top = static_cast<size_t>(pixels.y());
     kit::Image::Bitmap cut;
-    cut.width = right - left;
-    cut.height = bottom - top;
-    cut.rgba.resize(static_cast<size_t>(cut.width) * static_cast<size_t>(cut.height) * 4);
-    for (int row = 0; row < cut.height; ++row) {
-        const auto* from = bitmap->rgba.data() + (static_cast<size_t>(top + row) * static_cast<size_t>(bitmap->width) + static_cast<size_t>(left)) * 4;
-        std::memcpy(cut.rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(cut.width) * 4, from, static_cast<size_t>(cut.width) * 4);
+    cut.width = static_cast<int>(pixels.width());
+    cut.height = static_cast<int>(pixels.height());
+    const auto rowBytes = static_cast<size_t>(cut.width) * 4;
+    cut.rgba.resize(rowBytes * static_cast<size_t>(cut.height));
+    for (size_t row = 0; row < static_cast<size_t>(cut.height); ++row) {
+        const auto* from = bitmap->rgba.data() + ((top + row) * static_cast<size_t>(bitmap->width) + left) * 4;
+        std::memcpy(cut.rgba.data() + row * rowBytes, from, rowBytes);
     }
     return kit::Image::imageWithBitmap(std::move(cut));
 }
@@ -187,11 +205,12 @@ void TLImageEditViewController::chooseAction(kit::Control*)
     const auto hole = edit.holeFrame();
     // The hole in the scroll view's content, where the image view's frame lies.
     const kit::Rect holeInContent { hole.x() + scroll.contentOffset().x, hole.y() + scroll.contentOffset().y, hole.width(), hole.height() };
-    const auto rect = cropRect(holeInContent, edit.imageView()->frame(), m_image->size());
+    // The square actually cut is the one reported.
+    const auto square = pixelSquare(cropRect(holeInContent, edit.imageView()->frame(), m_image->size()), *m_image);
     kit::ImagePickerInfo info;
     info.originalImage = m_image;
-    info.editedImage = croppedImage(*m_image, rect);
-    info.cropRect = rect;
+    info.editedImage = croppedImage(*m_image, square);
+    info.cropRect = square;
     auto keep = shared_from_this();
     if (auto d = delegate())
         d->didFinishEditImageWithInfo(this, info);

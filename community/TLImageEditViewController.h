@@ -17,7 +17,7 @@ class TLImageEditViewController;
 class TLImageEditViewControllerDelegate {
 public:
     virtual ~TLImageEditViewControllerDelegate() = default;
-    // The crop: the photo, the square cut from it and the cut rectangle (in the photo's units).
+    // The crop: the photo, the square cut from it and the rectangle cut (in the photo's pixels).
     // The editor is null where a picker hands a result on without one.
     virtual void didFinishEditImageWithInfo(TLImageEditViewController* /*editor*/, const kit::ImagePickerInfo&) { }
     virtual void imageEditControllerDidCancel(TLImageEditViewController&) { }
@@ -25,7 +25,7 @@ public:
 
 // The square crop editor: the photo (upright) under a dimmed cover with a square hole; the user
 // moves and zooms it until the wanted part fills the hole and taps "done" (the square cut from the
-// photo's pixels goes to the delegate) or "cancel". The zoom runs from the scale at which the
+// photo's pixels goes to the delegate with the rectangle cut, in pixels) or "cancel". The zoom runs from the scale at which the
 // photo just covers the hole up to 3 (or that scale, when larger). It derives from the platform's
 // screen, not from the app's bases. Main thread.
 class TLImageEditViewController : public kit::ViewController, public virtual kit::ScrollViewDelegate {
@@ -53,13 +53,18 @@ public:
     kit::View* viewForZoomingInScrollView(kit::ScrollView&) override;
     void scrollViewDidEndZooming(kit::ScrollView&, kit::View*, double scale) override;
 
-    // The crop square, in the photo's units, of the hole `hole` over an image view showing the
+    // The crop square, in the photo's points, of the hole `hole` over an image view showing the
     // photo of size `photo` aspect-fit in its frame `imageFrame` (both in the scroll view's
     // content): the hole's square less the fitted photo's empty bands, divided by its fit factor.
     static kit::Rect cropRect(kit::Rect hole, kit::Rect imageFrame, kit::Size photo);
-    // The pixels of the photo inside the rectangle: the smallest whole-pixel rectangle holding it,
-    // within the photo's bitmap; null when nothing of it lies inside.
-    static std::shared_ptr<const kit::Image> croppedImage(const kit::Image&, kit::Rect);
+    // The square that is cut, in the pixels of the photo's bitmap: the crop square (in points)
+    // times the photo's scale, rounded once to whole pixels with one side for both (no longer than
+    // the bitmap's shorter side) and moved back inside the bitmap where it leaves it. Empty for a
+    // photo without pixels or a square without size.
+    static kit::Rect pixelSquare(kit::Rect crop, const kit::Image&);
+    // The pixels of the photo's bitmap inside a whole-pixel rectangle that lies within it, as a
+    // picture of scale 1; null for any other rectangle.
+    static std::shared_ptr<const kit::Image> croppedImage(const kit::Image&, kit::Rect pixels);
 
 private:
     void endZoom(double scale);

@@ -5,7 +5,7 @@
 
 namespace {
 
-enum Segment : int64_t {
+enum UserCircleSegment : int64_t {
     Followed = 0,
     Followers = 1,
 };

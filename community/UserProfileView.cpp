@@ -18,13 +18,13 @@ namespace {
 constexpr const char* SummaryColor = "098E67";
 constexpr double RateRowTop = 90;
 constexpr kit::Rect PhotoFrame { 15, 21, 50, 50 };
-constexpr double PhotoCornerRadius = 25;
-constexpr double NameFontSize = 15;
+constexpr double UserProfilePhotoCornerRadius = 25;
+constexpr double UserProfileNameFontSize = 15;
 constexpr double NameToPhoto = 15;
 constexpr double ActionButtonRight = 10;
 constexpr double ActionButtonBottom = 61;
 constexpr double LineWidth = 0.5;
-constexpr const char* FollowNormalImage = "user_profile_follow_normal";
+constexpr const char* UserProfileFollowNormalImage = "user_profile_follow_normal";
 constexpr const char* FollowClickImage = "user_profile_follow_click";
 
 }
@@ -50,11 +50,11 @@ UserProfileView::UserProfileView(const kit::Rect& frame)
 
     m_summaryView->setBackgroundColor(kit::Color::colorWithHexRGB(SummaryColor));
     m_summaryView->setUserInteractionEnabled(true);
-    m_photoImageView->layer().setCornerRadius(PhotoCornerRadius);
+    m_photoImageView->layer().setCornerRadius(UserProfilePhotoCornerRadius);
     m_photoImageView->setClipsToBounds(true);
-    m_nameLabel->setFont(FontAdditional::defaultBoldFontWithSize(NameFontSize));
+    m_nameLabel->setFont(FontAdditional::defaultBoldFontWithSize(UserProfileNameFontSize));
     m_nameLabel->setTextColor(kit::Color::whiteColor());
-    m_actionButton->setImage(kit::Image::imageNamed(FollowNormalImage), kit::ControlStateNormal);
+    m_actionButton->setImage(kit::Image::imageNamed(UserProfileFollowNormalImage), kit::ControlStateNormal);
     m_actionButton->setImage(kit::Image::imageNamed(FollowClickImage), kit::ControlStateSelected);
     m_actionButton->setImage(kit::Image::imageNamed(FollowClickImage), kit::ControlStateHighlighted);
     m_summaryView->addSubview(m_photoImageView);

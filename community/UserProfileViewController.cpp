@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr const char* TitleKey = "his_profile";
+constexpr const char* UserProfileTitleKey = "his_profile";
 constexpr const char* CannotFollowOfficialKey = "cannot_unfollow_guanfang";
 constexpr const char* CannotFollowYourselfKey = "cannot_follow_yourself";
 constexpr const char* FollowedImage = "user_profile_follow_click";
@@ -75,7 +75,7 @@ void UserProfileViewController::loadView()
 void UserProfileViewController::viewDidLoad()
 {
     BaseRefreshViewController::viewDidLoad();
-    setTitle(kit::localizedString(TitleKey));
+    setTitle(kit::localizedString(UserProfileTitleKey));
     auto self = sharedAs<UserProfileViewController>();
     auto& page = profileView();
     auto& table = page.infoTableView();

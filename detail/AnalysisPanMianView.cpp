@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr const char* CaptionColor = "F2F8FD";
+constexpr const char* AnalysisPanMianCaptionColor = "F2F8FD";
 constexpr const char* FirstRowColor = "F3F5F6";
-constexpr double LineWidth = 0.5;
+constexpr double AnalysisPanMianLineWidth = 0.5;
 
-void fillRow(FourColumnView& row, const char* key, const kit::Color& background)
+void fillPanMianRow(FourColumnView& row, const char* key, const kit::Color& background)
 {
     for (LabelView* cell : { &row.columnView1(), &row.columnView2(), &row.columnView3(), &row.columnView4() })
         cell->setBackgroundColor(background);
@@ -24,9 +24,9 @@ AnalysisPanMianView::AnalysisPanMianView(const kit::Rect& frame)
     : kit::View(frame)
 {
     setBackgroundColor(std::nullopt);
-    m_leftHeaderView->setBackgroundColor(kit::Color::colorWithHexRGB(CaptionColor));
-    fillRow(*m_lastView, "last_before_race", kit::Color::whiteColor());
-    fillRow(*m_firstView, "first_before_race", kit::Color::colorWithHexRGB(FirstRowColor));
+    m_leftHeaderView->setBackgroundColor(kit::Color::colorWithHexRGB(AnalysisPanMianCaptionColor));
+    fillPanMianRow(*m_lastView, "last_before_race", kit::Color::whiteColor());
+    fillPanMianRow(*m_firstView, "first_before_race", kit::Color::colorWithHexRGB(FirstRowColor));
     for (const auto& line : { m_uplineView, m_vlineView, m_hlineView })
         line->setBackgroundColor(ColorAdditional::tableViewSeparatorColor());
     addSubview(m_leftHeaderView);
@@ -45,7 +45,7 @@ void AnalysisPanMianView::layoutSubviews()
     m_leftHeaderView->setFrame({ 0, 0, CaptionWidth, height });
     m_lastView->setFrame({ CaptionWidth, 0, width - CaptionWidth, height / 2 });
     m_firstView->setFrame({ CaptionWidth, height / 2, width - CaptionWidth, height / 2 });
-    m_uplineView->setFrame({ 0, 0, width, LineWidth });
-    m_vlineView->setFrame({ CaptionWidth - LineWidth, 0, LineWidth, height });
-    m_hlineView->setFrame({ 0, height - LineWidth, CaptionWidth, LineWidth });
+    m_uplineView->setFrame({ 0, 0, width, AnalysisPanMianLineWidth });
+    m_vlineView->setFrame({ CaptionWidth - AnalysisPanMianLineWidth, 0, AnalysisPanMianLineWidth, height });
+    m_hlineView->setFrame({ 0, height - AnalysisPanMianLineWidth, CaptionWidth, AnalysisPanMianLineWidth });
 }

@@ -18,7 +18,7 @@ constexpr double ChipMargin = 15;
 constexpr double GuestChipsStart = 135;
 constexpr double ChipFontSize = 10;
 constexpr double ChipCornerRadius = 2;
-constexpr double LineWidth = 0.5;
+constexpr double LatestRaceResultLineWidth = 0.5;
 
 void colour(kit::Button& chip, const std::string& word)
 {
@@ -88,8 +88,8 @@ void LatestRaceResultView::layoutSubviews()
     kit::View::layoutSubviews();
     const double width = bounds().width();
     m_contentView->setFrame({ 0, 0, width, ViewHeight });
-    m_lineView1->setFrame({ 0, 0, width, LineWidth });
-    m_lineView2->setFrame({ 0, ViewHeight, width, LineWidth });
+    m_lineView1->setFrame({ 0, 0, width, LatestRaceResultLineWidth });
+    m_lineView2->setFrame({ 0, ViewHeight, width, LatestRaceResultLineWidth });
     kit::Size vs = m_vsImageView->image() ? m_vsImageView->image()->size() : kit::Size {};
     m_vsImageView->setFrame({ (width - vs.width) / 2, (ViewHeight - vs.height) / 2, vs.width, vs.height });
     const double chipTop = m_vsImageView->frame().midY() - ChipSize / 2;

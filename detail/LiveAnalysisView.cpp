@@ -13,7 +13,7 @@ namespace {
 
 constexpr double TipsFontSize = 10;
 constexpr const char* TipsColor = "6F6F71";
-constexpr double LineWidth = 0.5;
+constexpr double LiveAnalysisLineWidth = 0.5;
 constexpr const char* NarrowFormat = "%.1f(±%.1f)";
 constexpr const char* WideFormat = "%.2f(±%.2f)";
 constexpr const char* ActualFormat = "%lu : %lu";
@@ -113,5 +113,5 @@ void LiveAnalysisView::doLayout()
     kit::Size tips = tipsSize();
     m_tipsContentView->setFrame({ 0, height, screen, tips.height + 2 * TipsInset });
     m_tipsLabel->setFrame({ TipsInset, TipsInset, std::min(screen - 2 * TipsInset, tips.width), tips.height });
-    m_lineView->setFrame({ 0, 0, screen, LineWidth });
+    m_lineView->setFrame({ 0, 0, screen, LiveAnalysisLineWidth });
 }

@@ -8,6 +8,7 @@
 #include "service/models/ResRangPanKouData.h"
 #include "service/models/ResWinLosePanKouData.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ Figures figuresOf(PanKouHistoryRowContent::Market market, const ResPanKouDataBas
 
 std::string textOrEmpty(const std::optional<std::string>& text)
 {
-    return text ? *text : kit::localizedString("empty");
+    return text ? DisplayText::name(*text) : kit::localizedString("empty");
 }
 
 }

@@ -9,7 +9,7 @@ namespace {
 constexpr double FontSize = 12;
 constexpr double ShortScreenColumn = 40;
 constexpr double Column = 50;
-constexpr double LineWidth = 0.5;
+constexpr double PanKouHistoryLineWidth = 0.5;
 
 // A label of its fitting size centred in the column from x to x + width.
 void centre(kit::Label& label, double x, double width, double height)
@@ -74,6 +74,6 @@ void PanKouHistoryTableViewCell::layoutSubviews()
     centre(*m_labels[5], 2 * c + 3 * q, w - 2 * c - 3 * q, h);
     const double lines[] = { c, 2 * c, 2 * c + q, 2 * c + 2 * q, 2 * c + 3 * q };
     for (size_t k = 0; k < m_vlineViews.size(); ++k)
-        m_vlineViews[k]->setFrame({ lines[k], 0, LineWidth, h });
-    m_bottomLineView->setFrame({ 0, h - LineWidth, w, LineWidth });
+        m_vlineViews[k]->setFrame({ lines[k], 0, PanKouHistoryLineWidth, h });
+    m_bottomLineView->setFrame({ 0, h - PanKouHistoryLineWidth, w, PanKouHistoryLineWidth });
 }

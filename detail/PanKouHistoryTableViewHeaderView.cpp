@@ -10,10 +10,10 @@
 namespace {
 
 constexpr const char* ClockImage = "race_pankou_time";
-constexpr double FontSize = 10;
+constexpr double PanKouHistoryTableViewHeaderFontSize = 10;
 
 template<typename V>
-void centre(V& view, kit::Size size, double x, double width, double height)
+void centreView(V& view, kit::Size size, double x, double width, double height)
 {
     view.setFrame({ x + (width - size.width) / 2, (height - size.height) / 2, size.width, size.height });
 }
@@ -41,7 +41,7 @@ void PanKouHistoryTableViewHeaderView::initializator()
     contentView()->addSubview(m_imageView2);
     auto label = [this] {
         auto made = std::make_shared<kit::Label>();
-        made->setFont(FontAdditional::defaultFontWithSize(FontSize));
+        made->setFont(FontAdditional::defaultFontWithSize(PanKouHistoryTableViewHeaderFontSize));
         made->setTextColor(ColorAdditional::textBlackColor());
         contentView()->addSubview(made);
         return made;
@@ -60,13 +60,13 @@ void PanKouHistoryTableViewHeaderView::layoutSubviews()
     const double h = contentView()->bounds().height();
     const double c = PanKouHistoryTableViewCell::narrowColumnWidth();
     const double q = (w - 2 * c) / 4;
-    centre(*m_imageView1, ImageViewAdditional::imageSize(*m_imageView1), 0, c, h);
-    centre(*m_imageView2, ImageViewAdditional::imageSize(*m_imageView2), c, c, h);
+    centreView(*m_imageView1, ImageViewAdditional::imageSize(*m_imageView1), 0, c, h);
+    centreView(*m_imageView2, ImageViewAdditional::imageSize(*m_imageView2), c, c, h);
     const double columns[] = { 2 * c, 2 * c + q, 2 * c + 2 * q, 2 * c + 3 * q };
     kit::Label* labels[] = { m_label1.get(), m_label2.get(), m_label3.get(), m_label4.get() };
     for (size_t k = 0; k < 4; ++k) {
         labels[k]->sizeToFit();
         double width = k == 3 ? w - columns[k] : q;
-        centre(*labels[k], labels[k]->frame().size, columns[k], width, h);
+        centreView(*labels[k], labels[k]->frame().size, columns[k], width, h);
     }
 }

@@ -43,8 +43,8 @@ constexpr double TipButtonHeight = 27;
 constexpr double ScoreAreaHeight = 22;
 constexpr double ScoreDashGap = 5;
 constexpr double StatusBottomGap = 4;
-constexpr double ShortScreenMargin = 5;
-constexpr double Margin = 10;
+constexpr double RaceDetailHeadShortScreenMargin = 5;
+constexpr double RaceDetailHeadMargin = 10;
 constexpr double NameTop = 5;
 constexpr double NameScoreGap = 5;
 constexpr double BottomLineGap = 3;
@@ -287,7 +287,7 @@ void RaceDetailHeadView::layoutSubviews()
 {
     kit::View::layoutSubviews();
     const double w = bounds().width();
-    const double margin = ScreenSize::isShort() ? ShortScreenMargin : Margin;
+    const double margin = ScreenSize::isShort() ? RaceDetailHeadShortScreenMargin : RaceDetailHeadMargin;
     const double gap = ScreenSize::isShort() ? ShortScreenGap : Gap;
 
     kit::Size plate = ImageViewAdditional::imageSize(*m_scoreBackgroundImageView);

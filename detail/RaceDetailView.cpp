@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* BackgroundImage = "table_bg_iphone6";
-constexpr double ButtonFontSize = 12;
+constexpr double RaceDetailButtonFontSize = 12;
 constexpr double LineHeight = 0.5;
 
 }
@@ -46,7 +46,7 @@ void RaceDetailView::initializator()
 
     auto button = [](const char* key) {
         auto made = std::make_shared<kit::Button>();
-        made->titleLabel()->setFont(FontAdditional::defaultFontWithSize(ButtonFontSize));
+        made->titleLabel()->setFont(FontAdditional::defaultFontWithSize(RaceDetailButtonFontSize));
         made->setTitle(kit::localizedString(key), kit::ControlStateNormal);
         made->setTitleColor(ColorAdditional::textGrayColor(), kit::ControlStateNormal);
         made->setTitleColor(ColorAdditional::textGreenColor(), kit::ControlStateHighlighted);

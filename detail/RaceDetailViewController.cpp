@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr const char* PageName = "race_detail";
+constexpr const char* RaceDetailPageName = "race_detail";
 constexpr const char* FavClickEvent = "race_detail_fav_click";
 constexpr const char* StarSizeImage = "race_star_normal";
 constexpr const char* FocusStarNormal = "race_detail_focus_star_normal%ld";
@@ -88,13 +88,13 @@ void RaceDetailViewController::viewWillAppear(bool animated)
     BaseRefreshViewController::viewWillAppear(animated);
     if (auto* navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(PageName));
+    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(RaceDetailPageName));
 }
 
 void RaceDetailViewController::viewWillDisappear(bool animated)
 {
     BaseRefreshViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(PageName));
+    kit::AnalyticsReporter::shared().endPage(kit::localizedString(RaceDetailPageName));
 }
 
 void RaceDetailViewController::viewDidLayoutSubviews()

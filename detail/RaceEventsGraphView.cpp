@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr double ShortScreenMargin = 5;
-constexpr double Margin = 10;
+constexpr double RaceEventsGraphShortScreenMargin = 5;
+constexpr double RaceEventsGraphMargin = 10;
 
 const EventsTimelineBarView::Style HeadStyle {
     .halfImage = "race_detail_half",
@@ -47,6 +47,6 @@ const char* RaceEventsGraphView::imageNameForEventType(const std::optional<std::
 
 kit::Rect RaceEventsGraphView::barFrame() const
 {
-    const double margin = ScreenSize::isShort() ? ShortScreenMargin : Margin;
+    const double margin = ScreenSize::isShort() ? RaceEventsGraphShortScreenMargin : RaceEventsGraphMargin;
     return { margin, bounds().height() - BarHeight, bounds().width() - 2 * margin, BarHeight };
 }

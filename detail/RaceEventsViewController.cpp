@@ -7,12 +7,13 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/TableView.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 
 namespace {
 
-constexpr const char* CellIdentifier = "RaceEventsTableViewCellReuseIdentifier";
-constexpr const char* EmptyImage = "race_events_empty";
+constexpr const char* RaceEventsCellIdentifier = "RaceEventsTableViewCellReuseIdentifier";
+constexpr const char* RaceEventsEmptyImage = "race_events_empty";
 constexpr const char* OddRowColor = "F1F3F4";
 constexpr double TextFontSize = 12;
 
@@ -51,8 +52,8 @@ void RaceEventsViewController::viewDidLoad()
     BaseTableViewController::viewDidLoad();
     auto& table = tableView();
     table.setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
-    table.registerClass(kit::TableView::CellFactory([](const std::string& id) { return std::make_shared<RaceEventTableViewCell>(kit::TableViewCellStyle::Subtitle, id); }), CellIdentifier);
-    m_emptyView = std::make_shared<RaceDetailTabEmptyView>(EmptyImage, "race_no_events");
+    table.registerClass(kit::TableView::CellFactory([](const std::string& id) { return std::make_shared<RaceEventTableViewCell>(kit::TableViewCellStyle::Subtitle, id); }), RaceEventsCellIdentifier);
+    m_emptyView = std::make_shared<RaceDetailTabEmptyView>(RaceEventsEmptyImage, "race_no_events");
     m_emptyView->setHidden(true);
     table.addSubview(m_emptyView);
 }
@@ -98,10 +99,10 @@ double RaceEventsViewController::heightForRowAtIndexPath(kit::TableView&, const 
 
 std::shared_ptr<kit::TableViewCell> RaceEventsViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier(CellIdentifier);
+    auto cell = table.dequeueReusableCellWithIdentifier(RaceEventsCellIdentifier);
     const auto& event = (*m_events)[static_cast<size_t>(indexPath.row)];
     auto* text = cell->textLabel();
-    text->setText(event ? event->content() : std::nullopt);
+    text->setText(event ? std::optional(DisplayText::name(event->content())) : std::nullopt);
     text->setTextColor(ColorAdditional::textBlackColor());
     text->setFont(FontAdditional::defaultFontWithSize(TextFontSize));
     cell->imageView()->setImage(kit::Image::imageNamed(imageNameForEventType(event ? event->type() : std::nullopt)));

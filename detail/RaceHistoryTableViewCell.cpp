@@ -7,7 +7,7 @@ namespace {
 
 constexpr double NarrowInset = 6;
 constexpr double Inset = 8.5;
-constexpr double LineWidth = 0.5;
+constexpr double RaceHistoryLineWidth = 0.5;
 
 }
 
@@ -37,7 +37,7 @@ void RaceHistoryTableViewCell::layoutSubviews()
     RaceTableViewCell::layoutSubviews();
     const double x = ScreenSize::isNarrow() ? NarrowInset : Inset;
     kit::Rect card = whiteBackgroundView()->frame();
-    m_topLineView->setFrame({ x, 0, card.width(), LineWidth });
-    m_leftLineView->setFrame({ x, 0, LineWidth, card.height() });
-    m_rightLineView->setFrame({ card.maxX() - LineWidth, 0, LineWidth, card.height() });
+    m_topLineView->setFrame({ x, 0, card.width(), RaceHistoryLineWidth });
+    m_leftLineView->setFrame({ x, 0, RaceHistoryLineWidth, card.height() });
+    m_rightLineView->setFrame({ card.maxX() - RaceHistoryLineWidth, 0, RaceHistoryLineWidth, card.height() });
 }

@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr const char* CellIdentifier = "RaceHistoryTableViewCellReuseIdentifier";
-constexpr const char* PageName = "race_detail_history";
-constexpr const char* EmptyImage = "race_history_empty";
-constexpr const char* OddsLineFormat = "%@：%@ / %@ / %@";
-constexpr const char* OddsLineFormatNarrow = "%@：%@/%@/%@";
+constexpr const char* RaceHistoryCellIdentifier = "RaceHistoryTableViewCellReuseIdentifier";
+constexpr const char* RaceHistoryPageName = "race_detail_history";
+constexpr const char* RaceHistoryEmptyImage = "race_history_empty";
+constexpr const char* RaceHistoryOddsLineFormat = "%@：%@ / %@ / %@";
+constexpr const char* RaceHistoryOddsLineFormatNarrow = "%@：%@/%@/%@";
 constexpr double BarFontSize = 12;
 constexpr const char* ListKeys[] = { "race_fight_history", "race_host_history", "race_guest_history", "race_league_history" };
 
@@ -29,7 +29,7 @@ std::string openingLine(const ResRace& race)
     const auto* odds = race.raceStart().get();
     const std::string empty = kit::localizedString("empty");
     auto line = [&](std::optional<std::string> text) { return text.value_or(empty); };
-    return kit::format(ScreenSize::isNarrow() ? OddsLineFormatNarrow : OddsLineFormat,
+    return kit::format(ScreenSize::isNarrow() ? RaceHistoryOddsLineFormatNarrow : RaceHistoryOddsLineFormat,
         { kit::localizedString("start_pankou"), odds ? line(odds->rangFenHandicap()) : empty, odds ? line(odds->daxiaoHandicap()) : empty,
             odds ? line(odds->cornerHandicap()) : empty });
 }
@@ -63,12 +63,12 @@ void RaceHistoryViewController::viewDidLoad()
     auto& table = tableView();
     auto self = sharedAs<RaceHistoryViewController>();
 
-    m_emptyView = std::make_shared<RaceDetailTabEmptyView>(EmptyImage, "race_no_history");
+    m_emptyView = std::make_shared<RaceDetailTabEmptyView>(RaceHistoryEmptyImage, "race_no_history");
     m_emptyView->setHidden(true);
     table.addSubview(m_emptyView);
 
     table.setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
-    table.registerClass<RaceHistoryTableViewCell>(CellIdentifier);
+    table.registerClass<RaceHistoryTableViewCell>(RaceHistoryCellIdentifier);
 
     const double width = kit::Screen::mainScreen().bounds().width();
     m_toolBar = std::make_shared<SelectToolBar>(kit::Rect { 0, 0, width, BarHeight });
@@ -91,13 +91,13 @@ void RaceHistoryViewController::viewDidLayoutSubviews()
 void RaceHistoryViewController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(PageName));
+    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(RaceHistoryPageName));
 }
 
 void RaceHistoryViewController::viewWillDisappear(bool animated)
 {
     BaseTableViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(PageName));
+    kit::AnalyticsReporter::shared().endPage(kit::localizedString(RaceHistoryPageName));
 }
 
 void RaceHistoryViewController::selectToolBarSelectedButtonDidChanged(int64_t index)
@@ -156,7 +156,7 @@ std::shared_ptr<kit::View> RaceHistoryViewController::viewForFooterInSection(kit
 
 std::shared_ptr<kit::TableViewCell> RaceHistoryViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<RaceHistoryTableViewCell>(table.dequeueReusableCellWithIdentifier(CellIdentifier));
+    auto cell = std::static_pointer_cast<RaceHistoryTableViewCell>(table.dequeueReusableCellWithIdentifier(RaceHistoryCellIdentifier));
     const auto& race = *m_tableDataSource[static_cast<size_t>(indexPath.row)];
     RaceRowOptions options;
     options.phase = RaceRowOptions::Phase::Finished;

@@ -15,15 +15,15 @@
 
 namespace {
 
-constexpr const char* CellIdentifier = "RacePankouHistoryTableViewCellReuseIdentifier";
+constexpr const char* RacePankouHistoryCellIdentifier = "RacePankouHistoryTableViewCellReuseIdentifier";
 constexpr const char* HeaderIdentifier = "RacePankouHistoryTableSectionHeaderViewCellReuseIdentifier";
-constexpr const char* PageName = "race_detail_pankou";
+constexpr const char* RacePankouHistoryPageName = "race_detail_pankou";
 constexpr const char* HalfClickEvent = "race_detail_pankou_half";
-constexpr const char* EmptyImage = "race_pankou_empty";
+constexpr const char* RacePankouHistoryEmptyImage = "race_pankou_empty";
 constexpr const char* HalfButtonImage = "pankou_half_choose_button";
-constexpr const char* OddRowColor = "F1F3F4";
+constexpr const char* RacePankouHistoryOddRowColor = "F1F3F4";
 constexpr const char* FirstHalfState = "F";
-constexpr double BarFontSize = 12;
+constexpr double RacePankouHistoryBarFontSize = 12;
 constexpr double HalfButtonFontSize = 15;
 constexpr double HalfButtonRight = 10;
 constexpr double HalfButtonBottom = 20;
@@ -93,7 +93,7 @@ void RacePankouHistoryViewController::viewDidLoad()
     auto& table = tableView();
     auto self = sharedAs<RacePankouHistoryViewController>();
 
-    m_emptyView = std::make_shared<RaceDetailTabEmptyView>(EmptyImage, "race_no_pankou");
+    m_emptyView = std::make_shared<RaceDetailTabEmptyView>(RacePankouHistoryEmptyImage, "race_no_pankou");
     m_emptyView->setHidden(true);
     table.addSubview(m_emptyView);
 
@@ -105,7 +105,7 @@ void RacePankouHistoryViewController::viewDidLoad()
     table.addSubview(m_chooseHalfButton);
 
     table.setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
-    table.registerClass<PanKouHistoryTableViewCell>(CellIdentifier);
+    table.registerClass<PanKouHistoryTableViewCell>(RacePankouHistoryCellIdentifier);
     table.registerClass<PanKouHistoryTableViewHeaderView>(HeaderIdentifier);
 
     const double width = kit::Screen::mainScreen().bounds().width();
@@ -113,7 +113,7 @@ void RacePankouHistoryViewController::viewDidLoad()
     std::vector<std::string> titles;
     for (const auto& market : Markets)
         titles.push_back(kit::localizedString(market.titleKey));
-    m_toolBar->setButtonTitles(titles, BarFontSize);
+    m_toolBar->setButtonTitles(titles, RacePankouHistoryBarFontSize);
     m_toolBar->setDelegate(std::weak_ptr<SelectToolBarDelegate>(self));
     table.setTableHeaderView(m_toolBar);
     m_toolBar->setSelectedIndex(0);
@@ -137,13 +137,13 @@ void RacePankouHistoryViewController::viewDidLayoutSubviews()
 void RacePankouHistoryViewController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(PageName));
+    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(RacePankouHistoryPageName));
 }
 
 void RacePankouHistoryViewController::viewWillDisappear(bool animated)
 {
     BaseTableViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(PageName));
+    kit::AnalyticsReporter::shared().endPage(kit::localizedString(RacePankouHistoryPageName));
 }
 
 void RacePankouHistoryViewController::selectToolBarSelectedButtonDidChanged(int64_t index)
@@ -246,13 +246,13 @@ std::shared_ptr<kit::View> RacePankouHistoryViewController::viewForHeaderInSecti
 
 std::shared_ptr<kit::TableViewCell> RacePankouHistoryViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<PanKouHistoryTableViewCell>(table.dequeueReusableCellWithIdentifier(CellIdentifier));
+    auto cell = std::static_pointer_cast<PanKouHistoryTableViewCell>(table.dequeueReusableCellWithIdentifier(RacePankouHistoryCellIdentifier));
     auto row = static_cast<size_t>(indexPath.row);
     const auto& snapshot = m_tableDataSource[row];
     const ResPanKouDataBase* previous = row + 1 < m_tableDataSource.size() ? m_tableDataSource[row + 1].get() : nullptr;
     if (snapshot)
         cell->setContent(PanKouHistoryRowContent::make(m_market, *snapshot, previous));
-    cell->setBackgroundColor(indexPath.row % 2 == 1 ? kit::Color::colorWithHexRGB(OddRowColor) : kit::Color::whiteColor());
+    cell->setBackgroundColor(indexPath.row % 2 == 1 ? kit::Color::colorWithHexRGB(RacePankouHistoryOddRowColor) : kit::Color::whiteColor());
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     return cell;
 }

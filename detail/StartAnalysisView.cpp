@@ -6,7 +6,7 @@
 namespace {
 
 // The key of the explanation holds a control byte of its own.
-const std::string TipsKey = std::string("race") + '\x10' + "_analysis_start_tips";
+const std::string StartAnalysisTipsKey = std::string("race") + '\x10' + "_analysis_start_tips";
 
 }
 
@@ -20,7 +20,7 @@ StartAnalysisView::StartAnalysisView(const kit::Rect& frame)
     leftNameView().headerLabel().setTextColor(ColorAdditional::analysisGrayColor());
     detailInfoView().headerLabel().setText(kit::localizedString("race_status_ban"));
     m_detailInfoView1->headerLabel().setText(kit::localizedString("race_status_full"));
-    tipsLabel().setText(kit::localizedString(TipsKey));
+    tipsLabel().setText(kit::localizedString(StartAnalysisTipsKey));
     setStartAnalysis(nullptr);
     setHalfScore(nullptr);
     setEndScore(nullptr);

@@ -22,6 +22,7 @@
 #include "ui/CircleProgressView.h"
 #include "ui/ColorAdditional.h"
 #include "ui/DataEmptyView.h"
+#include "ui/DisplayText.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/RefreshView.h"
 #include "ui/ScreenOpener.h"
@@ -42,7 +43,7 @@ constexpr const char* PictureNewsOwnerFormat = "%@%@ %@";
 
 std::string nameOf(const std::shared_ptr<ResTeam>& team)
 {
-    return team ? team->name().value_or("") : std::string();
+    return team ? DisplayText::name(team->name()) : std::string();
 }
 
 }
@@ -206,16 +207,16 @@ std::string MyCommentMessageViewController::ownerInfoText(const ResNotificationM
         const auto& race = message.race();
         const auto& league = race ? race->league() : nullptr;
         return kit::format(RaceOwnerFormat,
-            { kit::localizedString("race_message"), league ? league->shortName().value_or("") : std::string(), nameOf(race ? race->host() : nullptr),
+            { kit::localizedString("race_message"), league ? DisplayText::name(league->shortName()) : std::string(), nameOf(race ? race->host() : nullptr),
                 nameOf(race ? race->guest() : nullptr) });
     }
     if (message.type() != ResNotificationMessage::NewsComment)
         return {};
     const auto& news = message.news();
-    const auto title = news ? news->title().value_or("") : std::string();
+    const auto title = news ? DisplayText::name(news->title()) : std::string();
     if (!title.empty())
         return kit::format(NewsOwnerFormat, { kit::localizedString("news_message"), title });
-    const auto detail = news ? news->detail().value_or("") : std::string();
+    const auto detail = news ? DisplayText::name(news->detail()) : std::string();
     if (!detail.empty())
         return kit::format(NewsOwnerFormat, { kit::localizedString("news_message"), detail });
     return kit::format(PictureNewsOwnerFormat,

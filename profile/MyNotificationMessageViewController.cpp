@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* EmptyTitleKey = "no_notification";
+constexpr const char* MyNotificationMessageEmptyTitleKey = "no_notification";
 
 }
 
@@ -34,7 +34,7 @@ MyNotificationMessageViewController::~MyNotificationMessageViewController() = de
 void MyNotificationMessageViewController::viewDidLoad()
 {
     MyCommentMessageViewController::viewDidLoad();
-    dataEmptyView()->setTitle(kit::localizedString(EmptyTitleKey));
+    dataEmptyView()->setTitle(kit::localizedString(MyNotificationMessageEmptyTitleKey));
     tableView().registerClass<NotificationMessageCell>(NotificationCellIdentifier);
 }
 

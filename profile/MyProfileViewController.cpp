@@ -52,7 +52,7 @@ namespace {
 constexpr long GuestSection = 0;
 constexpr long MenuSection = 1;
 constexpr long MallSection = 2;
-constexpr double RowHeight = 44;
+constexpr double MyProfileRowHeight = 44;
 constexpr double FirstHeaderHeight = 10;
 constexpr double HeaderHeight = 5;
 constexpr double FooterHeight = 5;
@@ -82,7 +82,7 @@ constexpr const char* NotificationNormalImage = "notification_normal";
 constexpr const char* NotificationClickImage = "notification_click";
 constexpr const char* AvatarPlaceholder = "avatar_default";
 constexpr const char* CoinFormat = "%@%ld";
-constexpr const char* PageNameKey = "master_myprofile";
+constexpr const char* MyProfilePageNameKey = "master_myprofile";
 constexpr const char* CheckInEvent = "qiandao_click";
 
 // The check-in answers.
@@ -115,7 +115,7 @@ void MyProfileViewController::viewDidLoad()
 {
     BaseRefreshViewController::viewDidLoad();
     m_isNeedDelay = false;
-    setTitle(kit::localizedString(PageNameKey));
+    setTitle(kit::localizedString(MyProfilePageNameKey));
     auto self = sharedAs<MyProfileViewController>();
     auto& head = profileView();
 
@@ -150,14 +150,14 @@ void MyProfileViewController::viewWillAppear(bool animated)
     BaseRefreshViewController::viewWillAppear(animated);
     if (auto* navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(PageNameKey));
+    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(MyProfilePageNameKey));
     updateUserInfo();
 }
 
 void MyProfileViewController::viewWillDisappear(bool animated)
 {
     BaseRefreshViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(PageNameKey));
+    kit::AnalyticsReporter::shared().endPage(kit::localizedString(MyProfilePageNameKey));
 }
 
 void MyProfileViewController::viewDidAppear(bool animated)
@@ -427,7 +427,7 @@ std::shared_ptr<kit::TableViewCell> MyProfileViewController::cellForRowAtIndexPa
 
 double MyProfileViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
 {
-    return RowHeight;
+    return MyProfileRowHeight;
 }
 
 double MyProfileViewController::heightForHeaderInSection(kit::TableView&, long section)

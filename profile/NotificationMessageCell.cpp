@@ -7,6 +7,7 @@
 #include "kit/ui/Screen.h"
 #include "profile/NotificationMessageContent.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 
@@ -18,16 +19,18 @@ namespace {
 constexpr double EdgeMargin = 10;
 constexpr double IconSide = 25;
 constexpr double IconCornerRadius = 12;
-constexpr double HairlineHeight = 0.5;
-constexpr double TitleFontSize = 12;
+constexpr double NotificationMessageHairlineHeight = 0.5;
+constexpr double NotificationMessageTitleFontSize = 12;
 constexpr double TimeFontSize = 10;
-constexpr double TextFontSize = 12;
+constexpr double NotificationMessageTextFontSize = 12;
+// The text ends in "…" past this many lines; the service's texts take one or two.
+constexpr int NotificationMessageMaximumTextLines = 4;
 constexpr const char* TitleColor = "4B9DEB";
 constexpr const char* ServiceIcon = "default_kx_icon";
 
 constexpr double Unbounded = std::numeric_limits<double>::max();
 
-std::shared_ptr<kit::Label> makeLabel(double fontSize, const kit::Color& color, int lines)
+std::shared_ptr<kit::Label> makeMessageLabel(double fontSize, const kit::Color& color, int lines)
 {
     auto label = std::make_shared<kit::Label>();
     label->setFont(FontAdditional::defaultFontWithSize(fontSize));
@@ -41,9 +44,9 @@ std::shared_ptr<kit::Label> makeLabel(double fontSize, const kit::Color& color, 
 NotificationMessageCell::NotificationMessageCell(kit::TableViewCellStyle style, std::string reuseIdentifier)
     : kit::TableViewCell(style, std::move(reuseIdentifier))
     , m_photoImageView(std::make_shared<kit::ImageView>())
-    , m_titleLabel(makeLabel(TitleFontSize, kit::Color::colorWithHexRGB(TitleColor), 1))
-    , m_timeLabel(makeLabel(TimeFontSize, ColorAdditional::textGrayColor(), 1))
-    , m_detailLabel(makeLabel(TextFontSize, ColorAdditional::textBlackColor(), 0))
+    , m_titleLabel(makeMessageLabel(NotificationMessageTitleFontSize, kit::Color::colorWithHexRGB(TitleColor), 1))
+    , m_timeLabel(makeMessageLabel(TimeFontSize, ColorAdditional::textGrayColor(), 1))
+    , m_detailLabel(makeMessageLabel(NotificationMessageTextFontSize, ColorAdditional::textBlackColor(), NotificationMessageMaximumTextLines))
     , m_lineView(std::make_shared<kit::View>())
 {
     m_photoImageView->layer().setCornerRadius(IconCornerRadius);
@@ -91,7 +94,7 @@ void NotificationMessageCell::doLayout()
     const double textTop = EdgeMargin + IconSide + EdgeMargin;
     m_detailLabel->setFrame({ left, textTop, std::min(text.width, available), text.height });
 
-    m_lineView->setFrame({ left, m_detailLabel->frame().maxY() + EdgeMargin, width - left, HairlineHeight });
+    m_lineView->setFrame({ left, m_detailLabel->frame().maxY() + EdgeMargin, width - left, NotificationMessageHairlineHeight });
 }
 
 double NotificationMessageCell::getCellHeight()

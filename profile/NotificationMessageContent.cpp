@@ -10,6 +10,7 @@
 #include "service/models/ResScore.h"
 #include "service/models/ResTeam.h"
 #include "service/models/ResUser.h"
+#include "ui/DisplayText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,11 +50,11 @@ struct MatchNames {
         if (!race)
             return;
         if (const auto& l = race->league()) {
-            league = l->name().value_or("");
-            shortLeague = l->shortName().value_or("");
+            league = DisplayText::name(l->name());
+            shortLeague = DisplayText::name(l->shortName());
         }
-        host = race->host() ? race->host()->name().value_or("") : "";
-        guest = race->guest() ? race->guest()->name().value_or("") : "";
+        host = race->host() ? DisplayText::name(race->host()->name()) : "";
+        guest = race->guest() ? DisplayText::name(race->guest()->name()) : "";
         hostId = race->host() && race->host()->id() ? race->host()->id() : race->hostId();
         guestId = race->guest() && race->guest()->id() ? race->guest()->id() : race->guestId();
         if (hostId && hostId->empty())
@@ -120,7 +121,7 @@ NotificationMessageContent NotificationMessageContent::make(const ResNotificatio
         const auto* follower = message.follower().get();
         content.icon = Icon::FollowerPhoto;
         content.photo = follower ? follower->photo() : std::nullopt;
-        content.title = follower ? follower->userName().value_or("") : "";
+        content.title = follower ? DisplayText::name(follower->userName()) : "";
         content.text = kit::localizedString("followed_you");
         content.target = Target::UserProfile;
         return content;
@@ -130,7 +131,7 @@ NotificationMessageContent NotificationMessageContent::make(const ResNotificatio
         const MatchNames tipMatch(tip ? tip->race().get() : nullptr);
         content.title = kit::localizedString("recommend_result");
         content.text = kit::format(RecommendFormat,
-            { tipMatch.shortLeague, tipMatch.host, tipMatch.guest, tip ? tip->type().value_or("") : std::string(), tip ? resultText(tip->result()) : std::string() });
+            { tipMatch.shortLeague, tipMatch.host, tipMatch.guest, tip ? DisplayText::name(tip->type()) : std::string(), tip ? resultText(tip->result()) : std::string() });
         content.target = Target::RecommendDetail;
         return content;
     }

@@ -31,15 +31,15 @@ namespace {
 constexpr const char* CellIdentifier = "SettingsTableViewCellReuseIdentifier";
 constexpr const char* SwitchCellIdentifier = "SettingsSwitchTableViewCellReuseIdentifier";
 constexpr const char* HeaderIdentifier = "SettingsTableViewHeaderReuseIdentifier";
-constexpr const char* PageNameKey = "settings";
-constexpr double RowHeight = 44;
-constexpr double HeaderHeight = 30;
-constexpr double FooterHeight = 10;
-constexpr double TextFontSize = 13;
+constexpr const char* SettingsPageNameKey = "settings";
+constexpr double SettingsRowHeight = 44;
+constexpr double SettingsHeaderHeight = 30;
+constexpr double SettingsFooterHeight = 10;
+constexpr double SettingsTextFontSize = 13;
 constexpr double HeaderFontSize = 11;
 constexpr double SwitchRowLeftMargin = 15;
 constexpr const char* CheckmarkImage = "Checkmark";
-constexpr const char* ArrowImage = "arrow_normal";
+constexpr const char* SettingsArrowImage = "arrow_normal";
 
 constexpr std::array<const char*, 5> HeaderKeys { "race_sort_by", "settings_shot", "settings_push", "settings_display", "settings_other" };
 constexpr std::array<long, 5> RowCounts { 2, 4, 1, 1, 5 };
@@ -161,13 +161,13 @@ void SettingsViewController::viewDidLoad()
 void SettingsViewController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(PageNameKey));
+    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(SettingsPageNameKey));
 }
 
 void SettingsViewController::viewWillDisappear(bool animated)
 {
     BaseTableViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(PageNameKey));
+    kit::AnalyticsReporter::shared().endPage(kit::localizedString(SettingsPageNameKey));
 }
 
 void SettingsViewController::didUserLogin()
@@ -187,17 +187,17 @@ long SettingsViewController::numberOfRowsInSection(kit::TableView&, long section
 
 double SettingsViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
 {
-    return RowHeight;
+    return SettingsRowHeight;
 }
 
 double SettingsViewController::heightForHeaderInSection(kit::TableView&, long)
 {
-    return HeaderHeight;
+    return SettingsHeaderHeight;
 }
 
 double SettingsViewController::heightForFooterInSection(kit::TableView&, long)
 {
-    return FooterHeight;
+    return SettingsFooterHeight;
 }
 
 std::shared_ptr<kit::TableViewCell> SettingsViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
@@ -228,11 +228,11 @@ std::shared_ptr<kit::TableViewCell> SettingsViewController::cellForRowAtIndexPat
         } else {
             cell->textLabel()->setText(kit::localizedString(OtherRowKeys[static_cast<size_t>(indexPath.row)]));
             cell->textLabel()->setTextColor(ColorAdditional::textBlackColor());
-            cell->setAccessoryView(ImageViewAdditional::imageViewWithImageNamed(ArrowImage));
+            cell->setAccessoryView(ImageViewAdditional::imageViewWithImageNamed(SettingsArrowImage));
         }
     }
     cell->setBackgroundColor(kit::Color::whiteColor());
-    cell->textLabel()->setFont(FontAdditional::defaultFontWithSize(TextFontSize));
+    cell->textLabel()->setFont(FontAdditional::defaultFontWithSize(SettingsTextFontSize));
     cell->setNeedsLayout();
     return cell;
 }

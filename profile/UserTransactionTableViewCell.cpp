@@ -6,6 +6,7 @@
 #include "kit/ui/Label.h"
 #include "service/models/ResTransaction.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 
 #include <algorithm>
@@ -16,11 +17,13 @@ namespace {
 
 constexpr double LargeFontSize = 15;
 constexpr double SmallFontSize = 12;
-constexpr double SideMargin = 10;
+constexpr double UserTransactionSideMargin = 10;
+// The detail line ends in "…" past three lines, what a shipped exchange takes.
+constexpr int UserTransactionMaximumDetailLines = 3;
 constexpr const char* TimePattern = "yyyy/MM/dd HH:mm";
 constexpr const char* DayPattern = "yyyy/MM/dd";
 constexpr const char* JoinFormat = "%@%@";
-constexpr const char* MatchFormat = "%@：%@ v %@";
+constexpr const char* UserTransactionMatchFormat = "%@：%@ v %@";
 constexpr const char* ProductAndParcelFormat = "%@\n%@";
 constexpr const char* ParcelFormat = "%@%@\n%@%@";
 constexpr const char* AmountFormat = "%@%@%@";
@@ -58,7 +61,7 @@ constexpr std::array<TypeEntry, 8> Types { {
     { "exchange_product", "exchange_product", Detail::Product, "-" },
 } };
 
-std::shared_ptr<kit::Label> makeLabel(double fontSize, const kit::Color& color, long lines)
+std::shared_ptr<kit::Label> makeTransactionLabel(double fontSize, const kit::Color& color, long lines)
 {
     auto label = std::make_shared<kit::Label>();
     label->setFont(FontAdditional::defaultFontWithSize(fontSize));
@@ -78,20 +81,20 @@ std::string matchLine(const ResTransaction& transaction)
     const auto& race = transaction.race();
     if (!race)
         return kit::localizedString("empty");
-    auto nameOf = [](const auto& team) { return team ? team->name().value_or("") : std::string(); };
-    return kit::format(MatchFormat, { nameOf(race->league()), nameOf(race->host()), nameOf(race->guest()) });
+    auto nameOf = [](const auto& team) { return team ? DisplayText::name(team->name()) : std::string(); };
+    return kit::format(UserTransactionMatchFormat, { nameOf(race->league()), nameOf(race->host()), nameOf(race->guest()) });
 }
 
 }
 
 UserTransactionTableViewCell::UserTransactionTableViewCell(kit::TableViewCellStyle style, std::string reuseIdentifier)
     : kit::TableViewCell(style, std::move(reuseIdentifier))
-    , m_titleLabel(makeLabel(LargeFontSize, ColorAdditional::textBlackColor(), 1))
-    , m_orderNumberLabel(makeLabel(SmallFontSize, ColorAdditional::textBlackColor(), 0))
-    , m_timeLabel(makeLabel(SmallFontSize, ColorAdditional::textGrayColor(), 1))
-    , m_balanceLabel(makeLabel(SmallFontSize, ColorAdditional::textBlackColor(), 1))
-    , m_statusLabel(makeLabel(LargeFontSize, ColorAdditional::textBlackColor(), 1))
-    , m_amountLabel(makeLabel(SmallFontSize, ColorAdditional::textBlackColor(), 1))
+    , m_titleLabel(makeTransactionLabel(LargeFontSize, ColorAdditional::textBlackColor(), 1))
+    , m_orderNumberLabel(makeTransactionLabel(SmallFontSize, ColorAdditional::textBlackColor(), UserTransactionMaximumDetailLines))
+    , m_timeLabel(makeTransactionLabel(SmallFontSize, ColorAdditional::textGrayColor(), 1))
+    , m_balanceLabel(makeTransactionLabel(SmallFontSize, ColorAdditional::textBlackColor(), 1))
+    , m_statusLabel(makeTransactionLabel(LargeFontSize, ColorAdditional::textBlackColor(), 1))
+    , m_amountLabel(makeTransactionLabel(SmallFontSize, ColorAdditional::textBlackColor(), 1))
 {
     contentView()->setBackgroundColor(kit::Color::whiteColor());
     for (const auto& label : { m_titleLabel, m_orderNumberLabel, m_timeLabel, m_balanceLabel, m_statusLabel, m_amountLabel })
@@ -106,7 +109,7 @@ void UserTransactionTableViewCell::setTransaction(const ResTransaction& transact
 
     const auto status = std::ranges::find_if(Statuses, [&](const StatusEntry& e) { return transaction.status() && *transaction.status() == e.status; });
     const bool settled = status != Statuses.end();
-    m_balanceLabel->setText(settled ? kit::format(JoinFormat, { kit::localizedString("balance"), transaction.balance().value_or("") }) : kit::localizedString("empty"));
+    m_balanceLabel->setText(settled ? kit::format(JoinFormat, { kit::localizedString("balance"), DisplayText::name(transaction.balance()) }) : kit::localizedString("empty"));
     m_statusLabel->setText(kit::format(JoinFormat, { kit::localizedString("status"), kit::localizedString(settled ? status->key : PendingKey) }));
 
     const auto type = std::ranges::find_if(Types, [&](const TypeEntry& e) { return transaction.tranType() && *transaction.tranType() == e.type; });
@@ -130,10 +133,10 @@ void UserTransactionTableViewCell::setTransaction(const ResTransaction& transact
             break;
         case Detail::Product: {
             const auto& product = transaction.exProduct();
-            std::string name = product ? product->name().value_or("") : std::string();
+            std::string name = product ? DisplayText::name(product->name()) : std::string();
             if (transaction.status() && *transaction.status() == ProductSent) {
                 const auto& parcel = transaction.kuaiDi();
-                std::string parcelText = kit::format(ParcelFormat, { kit::localizedString("kuaidi_company"), parcel ? parcel->company().value_or("") : std::string(), kit::localizedString("kuaidi_number"), parcel ? parcel->number().value_or("") : std::string() });
+                std::string parcelText = kit::format(ParcelFormat, { kit::localizedString("kuaidi_company"), parcel ? DisplayText::name(parcel->company()) : std::string(), kit::localizedString("kuaidi_number"), parcel ? DisplayText::name(parcel->number()) : std::string() });
                 detail = kit::format(ProductAndParcelFormat, { name, parcelText });
             } else {
                 detail = name;
@@ -143,7 +146,7 @@ void UserTransactionTableViewCell::setTransaction(const ResTransaction& transact
         }
         m_orderNumberLabel->setText(detail);
     }
-    m_amountLabel->setText(kit::format(AmountFormat, { kit::localizedString("amount"), sign, transaction.amount().value_or("") }));
+    m_amountLabel->setText(kit::format(AmountFormat, { kit::localizedString("amount"), sign, DisplayText::name(transaction.amount()) }));
     setNeedsLayout();
 }
 
@@ -153,20 +156,20 @@ void UserTransactionTableViewCell::layoutSubviews()
     const auto bounds = contentView()->bounds();
     const double width = bounds.width();
     const auto amount = m_amountLabel->sizeThatFits({});
-    auto title = m_titleLabel->sizeThatFits({ width - 2 * SideMargin, 0 });
-    title.width = std::min(title.width, width - 2 * SideMargin);
-    const double detailLimit = width - 2 * SideMargin - amount.width;
+    auto title = m_titleLabel->sizeThatFits({ width - 2 * UserTransactionSideMargin, 0 });
+    title.width = std::min(title.width, width - 2 * UserTransactionSideMargin);
+    const double detailLimit = width - 2 * UserTransactionSideMargin - amount.width;
     auto detail = m_orderNumberLabel->sizeThatFits({ detailLimit, 0 });
     detail.width = std::min(detail.width, detailLimit);
     const auto time = m_timeLabel->sizeThatFits({});
     const double gap = (bounds.height() - title.height - detail.height - time.height) / 4;
 
-    m_titleLabel->setFrame({ SideMargin, gap, title.width, title.height });
-    m_orderNumberLabel->setFrame({ SideMargin, m_titleLabel->frame().maxY() + gap, detail.width, detail.height });
-    m_timeLabel->setFrame({ SideMargin, m_orderNumberLabel->frame().maxY() + gap, time.width, time.height });
+    m_titleLabel->setFrame({ UserTransactionSideMargin, gap, title.width, title.height });
+    m_orderNumberLabel->setFrame({ UserTransactionSideMargin, m_titleLabel->frame().maxY() + gap, detail.width, detail.height });
+    m_timeLabel->setFrame({ UserTransactionSideMargin, m_orderNumberLabel->frame().maxY() + gap, time.width, time.height });
 
     auto rightAligned = [width](kit::Label& label, const kit::Rect& beside, kit::Size size) {
-        label.setFrame({ width - SideMargin - size.width, beside.midY() - size.height / 2, size.width, size.height });
+        label.setFrame({ width - UserTransactionSideMargin - size.width, beside.midY() - size.height / 2, size.width, size.height });
     };
     rightAligned(*m_statusLabel, m_titleLabel->frame(), m_statusLabel->sizeThatFits({}));
     rightAligned(*m_amountLabel, m_orderNumberLabel->frame(), amount);

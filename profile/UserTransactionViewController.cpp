@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint64_t FirstPage = 1;
+constexpr uint64_t UserTransactionFirstPage = 1;
 
 }
 
@@ -22,7 +22,7 @@ void UserTransactionViewController::viewDidLoad()
 {
     BaseTableViewRefreshController::viewDidLoad();
     setTitle(kit::localizedString("transaction"));
-    m_pageNumber = FirstPage;
+    m_pageNumber = UserTransactionFirstPage;
     view()->setBackgroundColor(kit::Color::clearColor());
     dataEmptyView()->setTitle(kit::localizedString("no_transaction"));
     auto& table = tableView();
@@ -51,8 +51,8 @@ std::shared_ptr<kit::HttpOperation> UserTransactionViewController::loadPage(uint
             std::vector<std::shared_ptr<ResTransaction>> received;
             if (list && list->transactions())
                 received = *list->transactions();
-            if (page == FirstPage) {
-                self->m_pageNumber = FirstPage + 1;
+            if (page == UserTransactionFirstPage) {
+                self->m_pageNumber = UserTransactionFirstPage + 1;
                 self->m_transactions = std::move(received);
                 self->m_hasMoreData = list && self->m_transactions.size() < list->totalCount();
             } else {
@@ -67,7 +67,7 @@ std::shared_ptr<kit::HttpOperation> UserTransactionViewController::loadPage(uint
         },
         [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
             // The base shows a failed load-more's error itself.
-            if (page == FirstPage)
+            if (page == UserTransactionFirstPage)
                 self->sharedHudWithError(outcome, [] {});
             completion(operation, outcome);
         });
@@ -75,7 +75,7 @@ std::shared_ptr<kit::HttpOperation> UserTransactionViewController::loadPage(uint
 
 std::shared_ptr<kit::HttpOperation> UserTransactionViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
 {
-    return loadPage(FirstPage, std::move(completion));
+    return loadPage(UserTransactionFirstPage, std::move(completion));
 }
 
 std::shared_ptr<kit::HttpOperation> UserTransactionViewController::dataSourceLoadMoreWithCompletion(LoadCompletion completion)

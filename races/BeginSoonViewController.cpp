@@ -8,6 +8,7 @@
 #include "service/ServiceNotifications.h"
 #include "service/models/ResDiaryData.h"
 #include "service/requests/ReqDiary.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/openers/DetailOpener.h"
@@ -24,13 +25,8 @@ constexpr double FooterHeight = 7.5;
 // The analytics page name and the segment's title.
 constexpr const char* PageNameKey = "race_begin_soon";
 
-std::string leagueName(const ResRace& race)
-{
-    return race.league() ? race.league()->name().value_or("") : "";
-}
-
 // How this list shows a match: not begun, with its focus level.
-RaceRowOptions rowOptions(bool isLastRow)
+RaceRowOptions notBegunRowOptions(bool isLastRow)
 {
     RaceRowOptions options;
     options.phase = RaceRowOptions::Phase::NotBegun;
@@ -147,7 +143,7 @@ std::shared_ptr<kit::TableViewCell> BeginSoonViewController::cellForRowAtIndexPa
     auto race = m_sections.raceAt(indexPath);
     if (!cell || !race)
         return cell;
-    cell->setContent(RaceRowContent::make(*race, rowOptions(m_sections.isLastRow(indexPath))));
+    cell->setContent(RaceRowContent::make(*race, notBegunRowOptions(m_sections.isLastRow(indexPath))));
     cell->setDelegate(std::dynamic_pointer_cast<RaceTableViewCellDelegate>(sharedAs<BeginSoonViewController>()));
     return cell;
 }
@@ -173,7 +169,7 @@ std::shared_ptr<kit::View> BeginSoonViewController::viewForHeaderInSection(kit::
     auto first = m_sections.raceAt({ section, 0 });
     if (!header)
         return nullptr;
-    header->leagueNameLabel()->setText(first ? leagueName(*first) : std::string());
+    header->leagueNameLabel()->setText(first ? DisplayText::name(first->leagueName()) : std::string());
     header->setNeedsLayout();
     return header;
 }
@@ -191,7 +187,7 @@ void BeginSoonViewController::didSelectRowAtIndexPath(kit::TableView& table, con
     if (!race || !navigation)
         return;
     if (auto* opener = ScreenOpener<DetailOpener>::current())
-        opener->openRaceDetail(*navigation, leagueName(*race), race->id().value_or(""));
+        opener->openRaceDetail(*navigation, DisplayText::name(race->leagueName()), race->id().value_or(""));
 }
 
 void BeginSoonViewController::raceTableViewCellAddFavButtonClicked(RaceTableViewCell& cell)

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double TitleFontSize = 13;
+constexpr double HotRaceNotBeginSectionHeaderTitleFontSize = 13;
 
 }
 
@@ -15,7 +15,7 @@ HotRaceNotBeginSectionHeaderView::HotRaceNotBeginSectionHeaderView(const kit::Re
     , m_titleLabel(std::make_shared<kit::Label>())
 {
     setBackgroundColor(ColorAdditional::backgroundLightGrayColor());
-    m_titleLabel->setFont(FontAdditional::defaultFontWithSize(TitleFontSize));
+    m_titleLabel->setFont(FontAdditional::defaultFontWithSize(HotRaceNotBeginSectionHeaderTitleFontSize));
     m_titleLabel->setTextColor(ColorAdditional::textBlackColor());
     m_titleLabel->setText(kit::localizedString("race_begin_soon"));
     addSubview(m_titleLabel);

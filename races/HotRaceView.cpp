@@ -5,6 +5,7 @@
 #include "service/DateHelpers.h"
 #include "service/ServiceSettings.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 
@@ -96,8 +97,8 @@ void HotRaceView::setRace(std::shared_ptr<ResRace> race)
     const ResRace& shown = *m_race;
     fillCentre(shown);
     fillLeague(shown);
-    m_hostNameLabel->setText(shown.host() ? shown.host()->name().value_or("") : "");
-    m_guestNameLabel->setText(shown.guest() ? shown.guest()->name().value_or("") : "");
+    m_hostNameLabel->setText(shown.host() ? DisplayText::name(shown.host()->name()) : "");
+    m_guestNameLabel->setText(shown.guest() ? DisplayText::name(shown.guest()->name()) : "");
     fillStar(shown);
     showLogo(m_hostImageView, shown.host().get());
     showLogo(m_guestImageView, shown.guest().get());
@@ -118,11 +119,11 @@ void HotRaceView::fillCentre(const ResRace& race)
 
 void HotRaceView::fillLeague(const ResRace& race)
 {
-    const std::string league = race.league() ? race.league()->shortName().value_or("") : "";
+    const std::string league = race.league() ? DisplayText::name(race.league()->shortName()) : "";
     const kit::Font font = FontAdditional::defaultFontWithSize(NameFontSize);
     kit::AttributedString text;
     if (m_isRacing) {
-        text.append(race.status().value_or(""), { font, ColorAdditional::textRedColor() });
+        text.append(DisplayText::name(race.status()), { font, ColorAdditional::textRedColor() });
         text.append(" " + league, { font, ColorAdditional::textBlackColor() });
     } else {
         text.append(league, { font, ColorAdditional::textBlackColor() });

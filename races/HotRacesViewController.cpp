@@ -8,17 +8,13 @@
 #include "races/RaceFavouriteToggle.h"
 #include "service/ServiceNotifications.h"
 #include "service/requests/ReqHotRaces.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/openers/DetailOpener.h"
 
 namespace {
 
 constexpr const char* EmptyTitleKey = "temp_no_data";
-
-std::string leagueName(const ResRace& race)
-{
-    return race.league() ? race.league()->name().value_or("") : "";
-}
 
 }
 
@@ -161,7 +157,7 @@ void HotRacesViewController::didSelectRowAtIndexPath(kit::TableView& table, cons
     if (!race || !navigation)
         return;
     if (auto* opener = ScreenOpener<DetailOpener>::current())
-        opener->openRaceDetail(*navigation, leagueName(*race), race->id().value_or(""));
+        opener->openRaceDetail(*navigation, DisplayText::name(race->leagueName()), race->id().value_or(""));
 }
 
 void HotRacesViewController::hotRaceCellAddFavButtonClicked(HotRaceCell& cell)

@@ -7,6 +7,7 @@
 #include "service/ServiceNotifications.h"
 #include "service/models/ResDiaryData.h"
 #include "service/requests/ReqDiary.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/openers/DetailOpener.h"
@@ -17,19 +18,14 @@
 namespace {
 
 // Layout.
-constexpr double TableHeaderHeight = 10;
-constexpr double FooterHeightShort = 5;
-constexpr double FooterHeight = 7.5;
+constexpr double LatestFinishedTableHeaderHeight = 10;
+constexpr double LatestFinishedFooterHeightShort = 5;
+constexpr double LatestFinishedFooterHeight = 7.5;
 // The analytics page name and the segment's title.
-constexpr const char* PageNameKey = "race_ended";
-
-std::string leagueName(const ResRace& race)
-{
-    return race.league() ? race.league()->name().value_or("") : "";
-}
+constexpr const char* LatestFinishedPageNameKey = "race_ended";
 
 // How this list shows a match: finished, with its final record and time-line.
-RaceRowOptions rowOptions(bool isLastRow)
+RaceRowOptions finishedRowOptions(bool isLastRow)
 {
     RaceRowOptions options;
     options.phase = RaceRowOptions::Phase::Finished;
@@ -54,7 +50,7 @@ void LatestFinishedViewController::viewDidLoad()
     auto& table = tableView();
     table.registerClass<RaceTableViewCell>(CellIdentifier);
     table.registerClass<RaceTableSectionHeaderView>(HeaderIdentifier);
-    table.setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), TableHeaderHeight }));
+    table.setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), LatestFinishedTableHeaderHeight }));
     observeNotification(NotificationRaceSortByChanged, [this](const kit::Notification&) { didSortByChanged(); });
     beginRefresh();
 }
@@ -62,13 +58,13 @@ void LatestFinishedViewController::viewDidLoad()
 void LatestFinishedViewController::viewWillAppear(bool animated)
 {
     BaseTableViewRefreshController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(PageNameKey));
+    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(LatestFinishedPageNameKey));
 }
 
 void LatestFinishedViewController::viewWillDisappear(bool animated)
 {
     BaseTableViewRefreshController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(PageNameKey));
+    kit::AnalyticsReporter::shared().endPage(kit::localizedString(LatestFinishedPageNameKey));
 }
 
 std::shared_ptr<kit::HttpOperation> LatestFinishedViewController::loadPage(uint64_t page, LoadCompletion completion)
@@ -144,7 +140,7 @@ std::shared_ptr<kit::TableViewCell> LatestFinishedViewController::cellForRowAtIn
     auto race = m_sections.raceAt(indexPath);
     if (!cell || !race)
         return cell;
-    cell->setContent(RaceRowContent::make(*race, rowOptions(m_sections.isLastRow(indexPath))));
+    cell->setContent(RaceRowContent::make(*race, finishedRowOptions(m_sections.isLastRow(indexPath))));
     return cell;
 }
 
@@ -160,7 +156,7 @@ double LatestFinishedViewController::heightForHeaderInSection(kit::TableView&, l
 
 double LatestFinishedViewController::heightForFooterInSection(kit::TableView&, long)
 {
-    return ScreenSize::isShort() ? FooterHeightShort : FooterHeight;
+    return ScreenSize::isShort() ? LatestFinishedFooterHeightShort : LatestFinishedFooterHeight;
 }
 
 std::shared_ptr<kit::View> LatestFinishedViewController::viewForHeaderInSection(kit::TableView& table, long section)
@@ -169,7 +165,7 @@ std::shared_ptr<kit::View> LatestFinishedViewController::viewForHeaderInSection(
     auto first = m_sections.raceAt({ section, 0 });
     if (!header)
         return nullptr;
-    header->leagueNameLabel()->setText(first ? leagueName(*first) : std::string());
+    header->leagueNameLabel()->setText(first ? DisplayText::name(first->leagueName()) : std::string());
     header->setNeedsLayout();
     return header;
 }
@@ -187,5 +183,5 @@ void LatestFinishedViewController::didSelectRowAtIndexPath(kit::TableView& table
     if (!race || !navigation)
         return;
     if (auto* opener = ScreenOpener<DetailOpener>::current())
-        opener->openRaceDetail(*navigation, leagueName(*race), race->id().value_or(""));
+        opener->openRaceDetail(*navigation, DisplayText::name(race->leagueName()), race->id().value_or(""));
 }

@@ -17,6 +17,7 @@
 #include "service/requests/ReqFavRace.h"
 #include "service/requests/ReqLiveBroadcast.h"
 #include "service/requests/ReqUnfavRace.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/TableViewAdditional.h"
@@ -33,25 +34,21 @@
 namespace {
 
 // Layout.
-constexpr double TableHeaderHeight = 7.5;
-constexpr double FooterHeightShort = 5;
-constexpr double FooterHeight = 7.5;
+constexpr double LiveBroadcastTableHeaderHeight = 7.5;
+constexpr double LiveBroadcastFooterHeightShort = 5;
+constexpr double LiveBroadcastFooterHeight = 7.5;
 constexpr const char* EmptyImage = "live_broatcast_enpty";
 // The marker of a full load.
 constexpr const char* FullLoadMarker = "0";
 
 // The texts of the match that name its league and teams.
-std::string leagueName(const ResRace& race)
-{
-    return race.league() ? race.league()->name().value_or("") : "";
-}
 std::string hostName(const ResRace& race)
 {
-    return race.host() ? race.host()->name().value_or("") : "";
+    return race.host() ? DisplayText::name(race.host()->name()) : "";
 }
 std::string guestName(const ResRace& race)
 {
-    return race.guest() ? race.guest()->name().value_or("") : "";
+    return race.guest() ? DisplayText::name(race.guest()->name()) : "";
 }
 unsigned long hostGoals(const ResRace& race)
 {
@@ -108,7 +105,7 @@ void LiveBroadcastViewController::viewDidLoad()
     dataEmptyView()->setTitle(kit::localizedString("race_no_live_race"));
     view()->setBackgroundColor(kit::Color::clearColor());
     auto& table = tableView();
-    table.setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), TableHeaderHeight }));
+    table.setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), LiveBroadcastTableHeaderHeight }));
     table.setBackgroundView(nullptr);
     table.registerClass<RaceTableViewCell>(CellIdentifier);
     table.registerClass<RaceTableSectionHeaderView>(HeaderIdentifier);
@@ -349,12 +346,12 @@ void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
 
 std::string LiveBroadcastViewController::hostGoalText(const ResRaceLive& held, const ResRaceLive& changed)
 {
-    return kit::format("%@ %@（%@）%lu:%lu %@", { leagueName(held), hostName(held), kit::localizedString("shoting"), hostGoals(changed), guestGoals(changed), guestName(held) });
+    return kit::format("%@ %@（%@）%lu:%lu %@", { DisplayText::name(held.leagueName()), hostName(held), kit::localizedString("shoting"), hostGoals(changed), guestGoals(changed), guestName(held) });
 }
 
 std::string LiveBroadcastViewController::guestGoalText(const ResRaceLive& held, const ResRaceLive& changed)
 {
-    return kit::format("%@ %@ %lu:%lu %@（%@）", { leagueName(held), hostName(held), hostGoals(changed), guestGoals(changed), guestName(held), kit::localizedString("shoting") });
+    return kit::format("%@ %@ %lu:%lu %@（%@）", { DisplayText::name(held.leagueName()), hostName(held), hostGoals(changed), guestGoals(changed), guestName(held), kit::localizedString("shoting") });
 }
 
 void LiveBroadcastViewController::handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, Side scorer)
@@ -499,7 +496,7 @@ double LiveBroadcastViewController::heightForHeaderInSection(kit::TableView&, lo
 
 double LiveBroadcastViewController::heightForFooterInSection(kit::TableView&, long)
 {
-    return ScreenSize::isShort() ? FooterHeightShort : FooterHeight;
+    return ScreenSize::isShort() ? LiveBroadcastFooterHeightShort : LiveBroadcastFooterHeight;
 }
 
 std::shared_ptr<kit::View> LiveBroadcastViewController::viewForHeaderInSection(kit::TableView& table, long section)
@@ -508,7 +505,7 @@ std::shared_ptr<kit::View> LiveBroadcastViewController::viewForHeaderInSection(k
     if (!header)
         return nullptr;
     const auto& group = m_tableDataSourceArray.at(static_cast<size_t>(section));
-    header->leagueNameLabel()->setText(group.empty() || !group.front() ? std::string() : leagueName(*group.front()));
+    header->leagueNameLabel()->setText(group.empty() || !group.front() ? std::string() : DisplayText::name(group.front()->leagueName()));
     header->setNeedsLayout();
     return header;
 }
@@ -526,7 +523,7 @@ void LiveBroadcastViewController::didSelectRowAtIndexPath(kit::TableView& table,
     if (!race || !*race || !navigation)
         return;
     if (auto* opener = ScreenOpener<DetailOpener>::current())
-        opener->openRaceDetail(*navigation, leagueName(**race), (*race)->id().value_or(""));
+        opener->openRaceDetail(*navigation, DisplayText::name((*race)->leagueName()), (*race)->id().value_or(""));
 }
 
 void LiveBroadcastViewController::raceTableViewCellAddFavButtonClicked(RaceTableViewCell& cell)

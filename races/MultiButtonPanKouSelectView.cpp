@@ -4,12 +4,13 @@
 #include "kit/base/Localization.h"
 #include "kit/ui/Button.h"
 #include "races/RaceFilterGroup.h"
+#include "ui/DisplayText.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr const char* TitleFormat = "%@（%lu%@）";
+constexpr const char* MultiButtonPanKouSelectTitleFormat = "%@（%lu%@）";
 
 }
 
@@ -21,8 +22,8 @@ void MultiButtonPanKouSelectView::setTextForButton(kit::Button& button, const En
         button.setSelected(false);
         return;
     }
-    const std::string shown = group.key == kit::localizedString("empty") ? kit::localizedString("filter_no_pankou") : group.key;
-    button.setTitle(kit::format(TitleFormat, { shown, static_cast<unsigned long>(group.races.size()), kit::localizedString("chang") }), kit::ControlStateNormal);
+    const std::string shown = group.key == kit::localizedString("empty") ? kit::localizedString("filter_no_pankou") : DisplayText::name(group.key);
+    button.setTitle(kit::format(MultiButtonPanKouSelectTitleFormat, { shown, static_cast<unsigned long>(group.races.size()), kit::localizedString("chang") }), kit::ControlStateNormal);
     const auto& hidden = selectedArray();
     button.setSelected(std::find(hidden.begin(), hidden.end(), group.key) == hidden.end());
 }

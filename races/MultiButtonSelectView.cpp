@@ -15,7 +15,7 @@ namespace {
 constexpr double ShortGap = 5;
 constexpr double LargeGap = 12;
 constexpr double StandardGap = 10;
-constexpr double TitleFontSize = 13;
+constexpr double MultiButtonSelectTitleFontSize = 13;
 constexpr const char* TitleColor = "10AC7E";
 
 double gap()
@@ -58,7 +58,7 @@ void MultiButtonSelectView::setDataSource(std::vector<Entry> dataSource)
         button->setBackgroundImage(normal, kit::ControlStateNormal);
         button->setBackgroundImage(activity, kit::ControlStateSelected);
         button->setBackgroundImage(activity, kit::ControlStateHighlighted);
-        button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(TitleFontSize));
+        button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(MultiButtonSelectTitleFontSize));
         button->setTag(static_cast<long>(i));
         button->addTarget(this, KIT_ACTION(&MultiButtonSelectView::buttonClicked), kit::ControlEventTouchUpInside);
         setTextForButton(*button, m_dataSource[i]);

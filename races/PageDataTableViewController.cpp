@@ -16,6 +16,7 @@
 #include "ui/ColorAdditional.h"
 #include "ui/ColorfulButton.h"
 #include "ui/DataEmptyView.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 #include "ui/PageDataTableViewHeaderFooterView.h"
 #include "ui/ScreenSize.h"
@@ -25,7 +26,7 @@
 namespace {
 
 // Layout.
-constexpr double RowFontSize = 13;
+constexpr double PageDataTableRowFontSize = 13;
 constexpr double InitialFontSize = 11;
 constexpr double InitialCornerRadius = 7;
 constexpr const char* InitialTitleColor = "777778";
@@ -339,8 +340,8 @@ std::shared_ptr<kit::TableViewCell> PageDataTableViewController::cellForRowAtInd
     if (!cell)
         return cell;
     const auto& item = m_tableViewDataSource.at(static_cast<size_t>(indexPath.section)).at(static_cast<size_t>(indexPath.row));
-    cell->textLabel()->setText(item->name().value_or(""));
-    cell->textLabel()->setFont(FontAdditional::defaultFontWithSize(RowFontSize));
+    cell->textLabel()->setText(DisplayText::name(item->name()));
+    cell->textLabel()->setFont(FontAdditional::defaultFontWithSize(PageDataTableRowFontSize));
     cell->textLabel()->setTextColor(ColorAdditional::textBlackColor());
     return cell;
 }
@@ -388,6 +389,6 @@ void PageDataTableViewController::didSelectRowAtIndexPath(kit::TableView& table,
             races->setLeagueId(item->id());
         next = races;
     }
-    next->setTitle(item->name().value_or(""));
+    next->setTitle(DisplayText::name(item->name()));
     navigation->pushViewController(next, true);
 }

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr double GlassDuration = 0.25;
-constexpr const char* PageNameKey = "master_datas";
+constexpr const char* RaceDatasMainPageNameKey = "master_datas";
 constexpr const char* SearchEvent = "search";
 // The search type that looks for leagues; any other (2) looks for teams.
 constexpr int64_t LeagueSearch = 1;
@@ -103,13 +103,13 @@ void RaceDatasMainViewController::viewDidLoad()
 void RaceDatasMainViewController::viewWillAppear(bool animated)
 {
     BaseHudViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(PageNameKey));
+    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(RaceDatasMainPageNameKey));
 }
 
 void RaceDatasMainViewController::viewWillDisappear(bool animated)
 {
     BaseHudViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(PageNameKey));
+    kit::AnalyticsReporter::shared().endPage(kit::localizedString(RaceDatasMainPageNameKey));
 }
 
 void RaceDatasMainViewController::viewDidLayoutSubviews()

@@ -17,7 +17,7 @@ constexpr double ImageLeft = 10;
 constexpr double LabelGap = 7;
 constexpr double AreaTrailing = 20;
 constexpr double CountRight = 10;
-constexpr double LineHeight = 0.5;
+constexpr double RaceFilterBottomLineHeight = 0.5;
 
 }
 
@@ -86,5 +86,5 @@ void RaceFilterBottomView::layoutSubviews()
     m_allLabel->setFrame({ ImageLeft + image.width + LabelGap, (height - label.height) / 2, label.width, label.height });
     const kit::Size count = m_hideCountLabel->sizeThatFits({});
     m_hideCountLabel->setFrame({ width - CountRight - count.width, (height - count.height) / 2, count.width, count.height });
-    m_lineView->setFrame({ 0, 0, width, LineHeight });
+    m_lineView->setFrame({ 0, 0, width, RaceFilterBottomLineHeight });
 }

@@ -15,9 +15,9 @@
 namespace {
 
 constexpr kit::Rect DoneButtonFrame { 0, 0, 40, 30 };
-constexpr double ToolbarButtonHeight = 24;
-constexpr double SegmentFontSize = 11;
-constexpr const char* SegmentSelectedTitleColor = "098E67";
+constexpr double RaceFilterMainToolbarButtonHeight = 24;
+constexpr double RaceFilterMainSegmentFontSize = 11;
+constexpr const char* RaceFilterMainSegmentSelectedTitleColor = "098E67";
 
 }
 
@@ -48,8 +48,8 @@ void RaceFilterMainViewController::viewDidLoad()
     m_toolBar = std::make_shared<SelectToolBar>();
     m_toolBar->setSelectColor(kit::Color::whiteColor());
     m_toolBar->setLeftMargin(0);
-    m_toolBar->setButtonHeight(ToolbarButtonHeight);
-    m_toolBar->setButtonTitles({ kit::localizedString("filter_league"), kit::localizedString("filter_pankou") }, SegmentFontSize, kit::Color::colorWithHexRGB(SegmentSelectedTitleColor));
+    m_toolBar->setButtonHeight(RaceFilterMainToolbarButtonHeight);
+    m_toolBar->setButtonTitles({ kit::localizedString("filter_league"), kit::localizedString("filter_pankou") }, RaceFilterMainSegmentFontSize, kit::Color::colorWithHexRGB(RaceFilterMainSegmentSelectedTitleColor));
     m_toolBar->setDelegate(std::static_pointer_cast<SelectToolBarDelegate>(self));
     m_toolBar->setAlpha(0);
     m_toolBar->setSelectedIndex(static_cast<uint64_t>(KXConfigManager::sharedInstance().raceFilterByLevel1()));
@@ -147,7 +147,8 @@ void RaceFilterMainViewController::doneButtonClick(kit::Control*)
         return;
     }
     if (page->hidesEveryGroup()) {
-        sharedHudWithErrorText(kit::localizedString(index == LeaguePage ? "filter_no_league_tips" : "filter_no_pankou_tips"));
+        // The notice hides itself after the HUD's delay; the screen takes touches again then.
+        sharedHudWithErrorText(kit::localizedString(index == LeaguePage ? "filter_no_league_tips" : "filter_no_pankou_tips"), {});
         return;
     }
     auto& settings = KXConfigManager::sharedInstance();

@@ -6,6 +6,7 @@
 #include "races/RaceFavouriteToggle.h"
 #include "service/models/ResRacesData.h"
 #include "service/requests/ReqRaces.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/openers/DetailOpener.h"
@@ -16,13 +17,8 @@
 namespace {
 
 // Layout.
-constexpr double TableHeaderHeight = 10;
-constexpr double FooterHeight = 10;
-
-std::string leagueName(const ResRace& race)
-{
-    return race.league() ? race.league()->name().value_or("") : "";
-}
+constexpr double RacesTableHeaderHeight = 10;
+constexpr double RacesFooterHeight = 10;
 
 // How this list shows a match: in the phase of its status, live rows with the green opening line.
 RaceRowOptions rowOptions(const ResRace& race, bool isLastRow)
@@ -61,7 +57,7 @@ void RacesViewController::viewDidLoad()
     table.registerClass<RaceTableViewCell>(CellIdentifier);
     table.registerClass<BeginSoonRaceTableViewCell>(BeginSoonCellIdentifier);
     table.registerClass<RaceTableSectionHeaderView>(HeaderIdentifier);
-    table.setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), TableHeaderHeight }));
+    table.setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), RacesTableHeaderHeight }));
     std::weak_ptr<RacesViewController> weakSelf = sharedAs<RacesViewController>();
     kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
         if (auto self = weakSelf.lock())
@@ -152,7 +148,7 @@ double RacesViewController::heightForHeaderInSection(kit::TableView&, long)
 
 double RacesViewController::heightForFooterInSection(kit::TableView&, long)
 {
-    return FooterHeight;
+    return RacesFooterHeight;
 }
 
 std::shared_ptr<kit::View> RacesViewController::viewForHeaderInSection(kit::TableView& table, long section)
@@ -161,7 +157,7 @@ std::shared_ptr<kit::View> RacesViewController::viewForHeaderInSection(kit::Tabl
     auto first = m_sections.raceAt({ section, 0 });
     if (!header)
         return nullptr;
-    header->leagueNameLabel()->setText(first ? leagueName(*first) : std::string());
+    header->leagueNameLabel()->setText(first ? DisplayText::name(first->leagueName()) : std::string());
     header->setNeedsLayout();
     return header;
 }
@@ -178,7 +174,7 @@ void RacesViewController::didSelectRowAtIndexPath(kit::TableView&, const kit::In
     if (!race || !navigation)
         return;
     if (auto* opener = ScreenOpener<DetailOpener>::current())
-        opener->openRaceDetail(*navigation, leagueName(*race), race->id().value_or(""));
+        opener->openRaceDetail(*navigation, DisplayText::name(race->leagueName()), race->id().value_or(""));
 }
 
 void RacesViewController::raceTableViewCellAddFavButtonClicked(RaceTableViewCell& cell)

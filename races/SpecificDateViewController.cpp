@@ -8,6 +8,7 @@
 #include "service/ServiceNotifications.h"
 #include "service/models/ResDiaryData.h"
 #include "service/requests/ReqDiary.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenOpener.h"
 #include "ui/ScreenSize.h"
 #include "ui/openers/DetailOpener.h"
@@ -18,16 +19,11 @@
 namespace {
 
 // Layout.
-constexpr double TableHeaderHeight = 10;
-constexpr double FooterHeightShort = 5;
-constexpr double FooterHeight = 7.5;
-constexpr const char* EmptyTitleKey = "race_no_race";
-constexpr const char* PageNameKey = "master_schedules";
-
-std::string leagueName(const ResRace& race)
-{
-    return race.league() ? race.league()->name().value_or("") : "";
-}
+constexpr double SpecificDateTableHeaderHeight = 10;
+constexpr double SpecificDateFooterHeightShort = 5;
+constexpr double SpecificDateFooterHeight = 7.5;
+constexpr const char* SpecificDateEmptyTitleKey = "race_no_race";
+constexpr const char* SpecificDatePageNameKey = "master_schedules";
 
 }
 
@@ -40,13 +36,13 @@ void SpecificDateViewController::viewDidLoad()
 {
     BaseTableViewRefreshController::viewDidLoad();
     view()->setBackgroundColor(kit::Color::clearColor());
-    dataEmptyView()->setTitle(kit::localizedString(EmptyTitleKey));
+    dataEmptyView()->setTitle(kit::localizedString(SpecificDateEmptyTitleKey));
     auto& table = tableView();
     table.registerClass<BeginSoonRaceTableViewCell>(CellIdentifier);
     table.registerClass<RaceTableViewCell>(FinishedCellIdentifier);
     table.registerClass<RaceTableSectionHeaderView>(HeaderIdentifier);
-    table.setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), TableHeaderHeight }));
-    m_analyticsPageName = kit::localizedString(PageNameKey);
+    table.setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), SpecificDateTableHeaderHeight }));
+    m_analyticsPageName = kit::localizedString(SpecificDatePageNameKey);
 }
 
 void SpecificDateViewController::viewWillAppear(bool animated)
@@ -184,7 +180,7 @@ double SpecificDateViewController::heightForHeaderInSection(kit::TableView&, lon
 
 double SpecificDateViewController::heightForFooterInSection(kit::TableView&, long)
 {
-    return ScreenSize::isShort() ? FooterHeightShort : FooterHeight;
+    return ScreenSize::isShort() ? SpecificDateFooterHeightShort : SpecificDateFooterHeight;
 }
 
 std::shared_ptr<kit::View> SpecificDateViewController::viewForHeaderInSection(kit::TableView& table, long section)
@@ -193,7 +189,7 @@ std::shared_ptr<kit::View> SpecificDateViewController::viewForHeaderInSection(ki
     if (!header)
         return nullptr;
     auto race = raceAt(section);
-    header->leagueNameLabel()->setText(race ? leagueName(*race) : std::string());
+    header->leagueNameLabel()->setText(race ? DisplayText::name(race->leagueName()) : std::string());
     header->setNeedsLayout();
     return header;
 }
@@ -211,7 +207,7 @@ void SpecificDateViewController::didSelectRowAtIndexPath(kit::TableView& table, 
     if (!race || !navigation)
         return;
     if (auto* opener = ScreenOpener<DetailOpener>::current())
-        opener->openRaceDetail(*navigation, leagueName(*race), race->id().value_or(""));
+        opener->openRaceDetail(*navigation, DisplayText::name(race->leagueName()), race->id().value_or(""));
 }
 
 void SpecificDateViewController::raceTableViewCellAddFavButtonClicked(RaceTableViewCell& cell)

@@ -7,14 +7,14 @@
 
 namespace {
 
-constexpr const char* PageNameKey = "my_faved";
+constexpr const char* UserFavedListPageNameKey = "my_faved";
 
 }
 
 void UserFavedListViewController::viewDidLoad()
 {
     SpecificDateViewController::viewDidLoad();
-    setAnalyticsPageName(kit::localizedString(PageNameKey));
+    setAnalyticsPageName(kit::localizedString(UserFavedListPageNameKey));
     // A delay holds the list weakly: a list popped before it has nothing to load.
     std::weak_ptr<UserFavedListViewController> weakSelf = sharedAs<UserFavedListViewController>();
     kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {

@@ -30,7 +30,7 @@ constexpr double TableHeight = 88;
 constexpr double ButtonGap = 20;
 constexpr double ButtonHeight = 44;
 constexpr double CornerRadius = 3;
-constexpr double SpinnerSide = 30;
+constexpr double LoginSpinnerSide = 30;
 constexpr double MainFontSize = 16;
 constexpr double SmallFontSize = 12;
 constexpr double LineWidth = 1;
@@ -92,7 +92,7 @@ LoginView::LoginView()
     m_loginButton->setTitle(kit::localizedString("login"), kit::ControlStateNormal);
     m_loginButton->setBackgroundColor(ColorAdditional::backgoundYellowColor());
 
-    m_indicatorView->setFrame({ 0, 0, SpinnerSide, SpinnerSide });
+    m_indicatorView->setFrame({ 0, 0, LoginSpinnerSide, LoginSpinnerSide });
     m_indicatorView->setHidesWhenStopped(true);
 
     m_vLineView->setBackgroundColor(kit::Color::whiteColor());
@@ -177,7 +177,7 @@ void LoginView::placeForm(double holderHeight, double tableHeight)
     m_loginTableView->setFrame({ FormSideInset, 0, width - 2 * FormSideInset, tableHeight });
     m_loginButton->setFrame({ FormSideInset, tableHeight + ButtonGap, width - 2 * FormSideInset, ButtonHeight });
     auto button = m_loginButton->frame();
-    m_indicatorView->setFrame({ button.midX() - SpinnerSide / 2, button.midY() - SpinnerSide / 2, SpinnerSide, SpinnerSide });
+    m_indicatorView->setFrame({ button.midX() - LoginSpinnerSide / 2, button.midY() - LoginSpinnerSide / 2, LoginSpinnerSide, LoginSpinnerSide });
 }
 
 void LoginView::placeLogo(double scale, double top)

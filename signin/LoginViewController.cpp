@@ -20,10 +20,10 @@
 
 namespace {
 
-enum Row : long {
-    AccountRow = 0,
-    PasswordRow = 1,
-    RowCount = 2,
+enum LoginRow : long {
+    LoginAccountRow = 0,
+    LoginPasswordRow = 1,
+    LoginRowCount = 2,
 };
 
 }
@@ -119,7 +119,7 @@ void LoginViewController::navigationBackAction(kit::Control*)
 
 long LoginViewController::numberOfRowsInSection(kit::TableView&, long)
 {
-    return RowCount;
+    return LoginRowCount;
 }
 
 double LoginViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
@@ -131,7 +131,7 @@ std::shared_ptr<kit::TableViewCell> LoginViewController::cellForRowAtIndexPath(k
 {
     auto cell = table.dequeueReusableCellWithIdentifier<TextInputCell>(CellIdentifier, indexPath);
     auto self = sharedAs<LoginViewController>();
-    if (indexPath.row == AccountRow) {
+    if (indexPath.row == LoginAccountRow) {
         SignInForm::configureRow(*cell, self, { "Account_light", kit::localizedString("login_account_placeholder"), kit::KeyboardType::Default, kit::ReturnKeyType::Next, false, false });
         m_accountCell = cell;
     } else {

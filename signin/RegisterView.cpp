@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double HolderHeight = 240;
-constexpr double TableHeight = 176;
+constexpr double RegisterHolderHeight = 240;
+constexpr double RegisterTableHeight = 176;
 constexpr double FontSize = 10;
 // The button is this much taller than its title; the label's bottom sits this far below its top.
 constexpr double ButtonExtraHeight = 20;
@@ -35,7 +35,7 @@ RegisterView::RegisterView()
 void RegisterView::layoutSubviews()
 {
     ResetPasswordView::layoutSubviews();
-    placeForm(HolderHeight, TableHeight);
+    placeForm(RegisterHolderHeight, RegisterTableHeight);
     double width = contentView().bounds().width();
     double height = contentView().bounds().height();
     auto title = m_serviceAgreementButton->titleLabel()->sizeThatFits({ 0, 0 });

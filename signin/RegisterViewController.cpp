@@ -17,12 +17,12 @@
 
 namespace {
 
-enum Row : long {
-    MobileRow = 0,
-    CodeRow = 1,
-    UserNameRow = 2,
-    PasswordRow = 3,
-    RowCount = 4,
+enum RegisterRow : long {
+    RegisterMobileRow = 0,
+    RegisterCodeRow = 1,
+    RegisterUserNameRow = 2,
+    RegisterPasswordRow = 3,
+    RegisterRowCount = 4,
 };
 
 constexpr const char* AgreementPath = "/api/duty.html";
@@ -53,21 +53,21 @@ void RegisterViewController::viewDidLoad()
 
 long RegisterViewController::numberOfRowsInSection(kit::TableView&, long)
 {
-    return RowCount;
+    return RegisterRowCount;
 }
 
 std::shared_ptr<kit::TableViewCell> RegisterViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    if (indexPath.row == CodeRow)
+    if (indexPath.row == RegisterCodeRow)
         return newVerifyCodeRow();
     auto self = sharedAs<RegisterViewController>();
     auto cell = reusableRow(table, indexPath);
     switch (indexPath.row) {
-    case MobileRow:
+    case RegisterMobileRow:
         SignInForm::configureRow(*cell, self, { "Account_light", kit::localizedString("user_mobile"), kit::KeyboardType::NumberPad, kit::ReturnKeyType::Next, false, false });
         m_accountCell = cell;
         return cell;
-    case UserNameRow:
+    case RegisterUserNameRow:
         SignInForm::configureRow(*cell, self, { "account_light", kit::localizedString("user_name"), kit::KeyboardType::Default, kit::ReturnKeyType::Done, false, false });
         m_userNameCell = cell;
         break;

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double HolderHeight = 196;
-constexpr double TableHeight = 132;
+constexpr double ResetPasswordHolderHeight = 196;
+constexpr double ResetPasswordTableHeight = 132;
 
 }
 
@@ -25,5 +25,5 @@ ResetPasswordView::ResetPasswordView()
 void ResetPasswordView::layoutSubviews()
 {
     LoginView::layoutSubviews();
-    placeForm(HolderHeight, TableHeight);
+    placeForm(ResetPasswordHolderHeight, ResetPasswordTableHeight);
 }

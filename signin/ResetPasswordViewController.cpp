@@ -21,11 +21,11 @@
 
 namespace {
 
-enum Row : long {
-    AccountRow = 0,
-    CodeRow = 1,
-    PasswordRow = 2,
-    RowCount = 3,
+enum ResetPasswordRow : long {
+    ResetAccountRow = 0,
+    ResetCodeRow = 1,
+    ResetPasswordRow = 2,
+    ResetRowCount = 3,
 };
 
 }
@@ -130,7 +130,7 @@ void ResetPasswordViewController::clearPasswordFields()
 
 long ResetPasswordViewController::numberOfRowsInSection(kit::TableView&, long)
 {
-    return RowCount;
+    return ResetRowCount;
 }
 
 double ResetPasswordViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
@@ -157,10 +157,10 @@ std::shared_ptr<VerifyCodeTextInputCell> ResetPasswordViewController::newVerifyC
 std::shared_ptr<kit::TableViewCell> ResetPasswordViewController::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
     auto self = sharedAs<ResetPasswordViewController>();
-    if (indexPath.row == CodeRow)
+    if (indexPath.row == ResetCodeRow)
         return newVerifyCodeRow();
     auto cell = reusableRow(table, indexPath);
-    if (indexPath.row == AccountRow) {
+    if (indexPath.row == ResetAccountRow) {
         auto keyboard = m_isBandEmail ? kit::KeyboardType::Default : kit::KeyboardType::NumberPad;
         SignInForm::configureRow(*cell, self, { m_accountCellImageLight, m_accountCellString, keyboard, kit::ReturnKeyType::Next, false, false });
         m_accountCell = cell;

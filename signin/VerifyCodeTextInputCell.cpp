@@ -15,11 +15,11 @@ constexpr double IconGap = 6;
 constexpr double IconRightSlack = 4;
 constexpr double FieldLeftWithoutIcon = 15;
 constexpr double FieldRightWithoutIcon = 20;
-constexpr double ButtonGap = 10;
+constexpr double VerifyCodeTextInputButtonGap = 10;
 constexpr double ButtonWidth = 78;
 constexpr double PartHeight = 28;
-constexpr double CornerRadius = 3;
-constexpr double FontSize = 12;
+constexpr double VerifyCodeTextInputCornerRadius = 3;
+constexpr double VerifyCodeTextInputFontSize = 12;
 
 }
 
@@ -28,11 +28,11 @@ VerifyCodeTextInputCell::VerifyCodeTextInputCell(kit::TableViewCellStyle style, 
     , m_getVerifyCodeButton(std::make_shared<kit::Button>(kit::ButtonType::Custom))
 {
     m_getVerifyCodeButton->setBackgroundColor(kit::Color::colorWithHexRGB(ReadyColor));
-    m_getVerifyCodeButton->layer().setCornerRadius(CornerRadius);
+    m_getVerifyCodeButton->layer().setCornerRadius(VerifyCodeTextInputCornerRadius);
     m_getVerifyCodeButton->setClipsToBounds(true);
     m_getVerifyCodeButton->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
     m_getVerifyCodeButton->setTitle(kit::localizedString("get_verify_code"), kit::ControlStateNormal);
-    m_getVerifyCodeButton->titleLabel()->setFont(FontAdditional::defaultFontWithSize(FontSize));
+    m_getVerifyCodeButton->titleLabel()->setFont(FontAdditional::defaultFontWithSize(VerifyCodeTextInputFontSize));
     contentView()->addSubview(m_getVerifyCodeButton);
 }
 
@@ -57,10 +57,10 @@ void VerifyCodeTextInputCell::setFrame(const kit::Rect& frame)
         auto size = icon->image()->size();
         icon->setFrame({ IconLeft, (height - size.height) / 2, size.width, size.height });
         double x = icon->frame().maxX() + IconGap;
-        field = { x, top, width - x - (icon->frame().x() + IconRightSlack) - ButtonGap - ButtonWidth, PartHeight };
+        field = { x, top, width - x - (icon->frame().x() + IconRightSlack) - VerifyCodeTextInputButtonGap - ButtonWidth, PartHeight };
     } else {
         field = { FieldLeftWithoutIcon, top, width - FieldLeftWithoutIcon - FieldRightWithoutIcon - ButtonWidth, PartHeight };
     }
     textField().setFrame(field);
-    m_getVerifyCodeButton->setFrame({ field.maxX() + ButtonGap, top, ButtonWidth, PartHeight });
+    m_getVerifyCodeButton->setFrame({ field.maxX() + VerifyCodeTextInputButtonGap, top, ButtonWidth, PartHeight });
 }

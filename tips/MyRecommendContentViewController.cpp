@@ -11,7 +11,7 @@
 namespace {
 
 constexpr kit::Rect RightButtonFrame { 0, 0, 60, 44 };
-constexpr const char* TitleKey = "my_recommend";
+constexpr const char* MyRecommendContentTitleKey = "my_recommend";
 constexpr const char* RulesKey = "recommend_rules";
 
 }
@@ -35,7 +35,7 @@ MyRecommendContentView& MyRecommendContentViewController::contentView()
 void MyRecommendContentViewController::viewDidLoad()
 {
     BaseHudViewController::viewDidLoad();
-    setTitle(kit::localizedString(TitleKey));
+    setTitle(kit::localizedString(MyRecommendContentTitleKey));
     view()->setBackgroundColor(kit::Color::clearColor());
     m_rightButton = std::make_shared<NavigationBarButton>(RightButtonFrame);
     m_rightButton->setPostion(1);

@@ -3,6 +3,7 @@
 #include "kit/ui/Image.h"
 #include "service/models/ResUser.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 #include "ui/UserFollowSwitch.h"
@@ -62,7 +63,7 @@ void RankListCellBaseView::setUser(std::shared_ptr<ResUser> user)
     setIsFollowed(m_user && m_user->isFollowed());
     m_followButton->setHidden(!m_user || !UserFollowSwitch::offersFollowButton(*m_user));
     ImageViewAdditional::setAvatarWithURL(m_photoImageView, m_user ? m_user->photo() : std::nullopt);
-    m_nameLabel->setText(m_user ? m_user->userName() : std::nullopt);
+    m_nameLabel->setText(m_user ? std::optional(DisplayText::name(m_user->userName())) : std::nullopt);
     setNeedsLayout();
 }
 

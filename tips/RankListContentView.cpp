@@ -9,19 +9,19 @@
 
 namespace {
 
-constexpr double ToolbarTop = -1;
-constexpr double ToolbarHeight = 35;
-constexpr double ButtonFontSize = 12;
-constexpr const char* TitleColor = "73A795";
+constexpr double RankListContentToolbarTop = -1;
+constexpr double RankListContentToolbarHeight = 35;
+constexpr double RankListContentButtonFontSize = 12;
+constexpr const char* RankListContentTitleColor = "73A795";
 constexpr const char* SelectedColor = "FFE600";
 constexpr const char* ArrowImage = "arrow_blow_normal";
 constexpr const char* ArrowSelectedImage = "arrow_blow_click";
 
 void styleButton(kit::Button& button, const char* titleKey)
 {
-    button.titleLabel()->setFont(FontAdditional::defaultFontWithSize(ButtonFontSize));
+    button.titleLabel()->setFont(FontAdditional::defaultFontWithSize(RankListContentButtonFontSize));
     button.setTitle(kit::localizedString(titleKey), kit::ControlStateNormal);
-    button.setTitleColor(kit::Color::colorWithHexRGB(TitleColor), kit::ControlStateNormal);
+    button.setTitleColor(kit::Color::colorWithHexRGB(RankListContentTitleColor), kit::ControlStateNormal);
     button.setTitleColor(kit::Color::colorWithHexRGB(SelectedColor), kit::ControlStateHighlighted);
     button.setTitleColor(kit::Color::colorWithHexRGB(SelectedColor), kit::ControlStateSelected);
 }
@@ -58,7 +58,7 @@ void RankListContentView::layoutSubviews()
 {
     kit::View::layoutSubviews();
     const double width = bounds().width();
-    m_toolbar->setFrame({ 0, ToolbarTop, width, ToolbarHeight });
-    const double bottomTop = ToolbarTop + ToolbarHeight;
+    m_toolbar->setFrame({ 0, RankListContentToolbarTop, width, RankListContentToolbarHeight });
+    const double bottomTop = RankListContentToolbarTop + RankListContentToolbarHeight;
     m_bottomView->setFrame({ 0, bottomTop, width, std::max(0.0, bounds().height() - bottomTop) });
 }

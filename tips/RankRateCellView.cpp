@@ -3,6 +3,7 @@
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@ constexpr const char* WinRateColor = "18B02E";
 constexpr const char* RaceCountKey = "recommend_race_count";
 constexpr const char* PercentFormat = "%@%%";
 // The figure columns stand between this edge and the follow button.
-constexpr double FiguresLeft = 135;
-constexpr double ReturnRateShift = 10;
+constexpr double RankRateCellFiguresLeft = 135;
+constexpr double RankRateCellReturnRateShift = 10;
 constexpr double NameLeft = 95;
 constexpr double NameToCountGap = 5;
 
@@ -41,19 +42,19 @@ RankRateCellView::RankRateCellView()
 
 void RankRateCellView::setRaceCount(const std::string& count)
 {
-    m_raceCountLabel->setText(kit::format(kit::localizedString(RaceCountKey), { count }));
+    m_raceCountLabel->setText(kit::format(kit::localizedString(RaceCountKey), { DisplayText::name(count) }));
     setNeedsLayout();
 }
 
 void RankRateCellView::setWinRate(const std::string& rate)
 {
-    m_winRateLabel->setText(kit::format(PercentFormat, { rate }));
+    m_winRateLabel->setText(kit::format(PercentFormat, { DisplayText::name(rate) }));
     setNeedsLayout();
 }
 
 void RankRateCellView::setReturnRate(const std::string& rate)
 {
-    m_returnRateLabel->setText(kit::format(PercentFormat, { rate }));
+    m_returnRateLabel->setText(kit::format(PercentFormat, { DisplayText::name(rate) }));
     setNeedsLayout();
 }
 
@@ -62,14 +63,14 @@ void RankRateCellView::layoutSubviews()
     kit::View::layoutSubviews();
     const double height = bounds().height();
     const double followLeft = layoutCommonSubviews();
-    const double column = (followLeft - FiguresLeft) / 3;
+    const double column = (followLeft - RankRateCellFiguresLeft) / 3;
 
     auto placeCentred = [height](kit::Label& label, double centreX) {
         const auto size = fittedSize(label);
         label.setFrame({ centreX - size.width / 2, (height - size.height) / 2, size.width, size.height });
     };
-    placeCentred(*m_winRateLabel, FiguresLeft + column);
-    placeCentred(*m_returnRateLabel, FiguresLeft + ReturnRateShift + 2 * column);
+    placeCentred(*m_winRateLabel, RankRateCellFiguresLeft + column);
+    placeCentred(*m_returnRateLabel, RankRateCellFiguresLeft + RankRateCellReturnRateShift + 2 * column);
 
     const auto nameSize = fittedSize(*nameLabel());
     const auto countSize = fittedSize(*m_raceCountLabel);

@@ -1,6 +1,7 @@
 #include "tips/RankWealthCellView.h"
 
 #include "kit/ui/Image.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 
 #include <algorithm>
@@ -10,9 +11,9 @@ namespace {
 constexpr double CoinFontSize = 13;
 constexpr const char* CoinColor = "FFB254";
 constexpr const char* CoinIconImage = "rank_wealth_coin_icon";
-constexpr double FiguresLeft = 135;
+constexpr double RankWealthCellFiguresLeft = 135;
 constexpr double IconToCountGap = 5;
-constexpr double NameLeft = 95;
+constexpr double RankWealthCellNameLeft = 95;
 
 }
 
@@ -28,7 +29,7 @@ RankWealthCellView::RankWealthCellView()
 
 void RankWealthCellView::setCoinCount(const std::string& count)
 {
-    m_coinCountLabel->setText(count);
+    m_coinCountLabel->setText(DisplayText::name(count));
     setNeedsLayout();
 }
 
@@ -42,11 +43,11 @@ void RankWealthCellView::layoutSubviews()
     const kit::Size iconSize = image ? image->size() : kit::Size {};
     const auto countSize = fittedSize(*m_coinCountLabel);
     const double pairWidth = iconSize.width + IconToCountGap + countSize.width;
-    const double pairLeft = FiguresLeft + (followLeft - FiguresLeft) / 2 - pairWidth / 2;
+    const double pairLeft = RankWealthCellFiguresLeft + (followLeft - RankWealthCellFiguresLeft) / 2 - pairWidth / 2;
     m_coinIconView->setFrame({ pairLeft, (height - iconSize.height) / 2, iconSize.width, iconSize.height });
     m_coinCountLabel->setFrame({ pairLeft + iconSize.width + IconToCountGap, (height - countSize.height) / 2, countSize.width, countSize.height });
 
     const auto nameSize = fittedSize(*nameLabel());
-    const double nameWidth = std::max(0.0, std::min(nameSize.width, pairLeft - NameLeft));
-    nameLabel()->setFrame({ NameLeft, (height - nameSize.height) / 2, nameWidth, nameSize.height });
+    const double nameWidth = std::max(0.0, std::min(nameSize.width, pairLeft - RankWealthCellNameLeft));
+    nameLabel()->setFrame({ RankWealthCellNameLeft, (height - nameSize.height) / 2, nameWidth, nameSize.height });
 }

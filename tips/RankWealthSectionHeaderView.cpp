@@ -14,8 +14,8 @@ constexpr double LineHeight = 0.5;
 constexpr double RankCentre = 22.5;
 constexpr double UserCentre = 90;
 // The figures stand between 135 and the follow button, taken as 55 wide with a 10-point margin.
-constexpr double FiguresLeft = 135;
-constexpr double FiguresRightReserve = 200;
+constexpr double RankWealthSectionHeaderFiguresLeft = 135;
+constexpr double RankWealthSectionHeaderFiguresRightReserve = 200;
 
 }
 
@@ -55,6 +55,6 @@ void RankWealthSectionHeaderView::layoutSubviews()
     const double width = bounds().width();
     placeLabel(*m_label1, RankCentre);
     placeLabel(*m_label2, UserCentre);
-    placeLabel(*m_label3, FiguresLeft + (width - FiguresRightReserve) / 2);
+    placeLabel(*m_label3, RankWealthSectionHeaderFiguresLeft + (width - RankWealthSectionHeaderFiguresRightReserve) / 2);
     m_lineView->setFrame({ 0, bounds().height() - LineHeight, width, LineHeight });
 }

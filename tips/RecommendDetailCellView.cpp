@@ -7,6 +7,7 @@
 #include "service/models/ResUser.h"
 #include "tips/RecommendDisplayRules.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 
@@ -16,10 +17,10 @@
 namespace {
 
 constexpr double LineFontSize = 12;
-constexpr double NameFontSize = 11;
+constexpr double RecommendDetailCellNameFontSize = 11;
 constexpr double ResultFontSize = 14;
 constexpr double TimeFontSize = 9;
-constexpr double PhotoSize = 25;
+constexpr double RecommendDetailCellPhotoSize = 25;
 constexpr double PhotoCornerRadius = 12;
 constexpr double RightMargin = 10;
 constexpr double PhotoTop = 7;
@@ -55,7 +56,7 @@ RecommendDetailCellView::RecommendDetailCellView()
     , m_pankouTypeLabel(makeLabel(LineFontSize, ColorAdditional::textBlackColor()))
     , m_yazhuContentLabel(makeLabel(LineFontSize, ColorAdditional::textBlackColor()))
     , m_chargeTypeLabel(makeLabel(LineFontSize, ColorAdditional::textBlackColor()))
-    , m_nameLabel(makeLabel(NameFontSize, ColorAdditional::textBlackColor()))
+    , m_nameLabel(makeLabel(RecommendDetailCellNameFontSize, ColorAdditional::textBlackColor()))
     , m_photoImageView(std::make_shared<kit::ImageView>())
     , m_resultLabel(makeLabel(ResultFontSize, ColorAdditional::textRedColor()))
     , m_timeLabel(makeLabel(TimeFontSize, ColorAdditional::textGrayColor()))
@@ -88,23 +89,23 @@ void RecommendDetailCellView::setRecommendDetail(std::shared_ptr<ResRecommendDet
     auto picture = RecommendDisplayRules::marketImageName(tip_.type());
     m_typeImageView->setImage(picture ? kit::Image::imageNamed(*picture) : nullptr);
 
-    m_pankouTypeLabel->setText(kit::localizedString("recommend_type") + tip_.type().value_or(""));
+    m_pankouTypeLabel->setText(kit::localizedString("recommend_type") + DisplayText::name(tip_.type()));
 
     const auto chargeTitle = kit::localizedString("recommend_charge");
     const auto font = FontAdditional::defaultFontWithSize(LineFontSize);
     kit::AttributedString price(chargeTitle, { font, ColorAdditional::textBlackColor() });
     if (RecommendDisplayRules::isCharged(tip_))
-        price.append(tip_.chargeCoin().value_or("") + kit::localizedString("gold"), { font, ColorAdditional::textRedColor() });
+        price.append(DisplayText::name(tip_.chargeCoin()) + kit::localizedString("gold"), { font, ColorAdditional::textRedColor() });
     else
         price.append(kit::localizedString("free"), { font, ColorAdditional::textGreenColor() });
     m_chargeTypeLabel->setAttributedText(price);
 
-    m_yazhuContentLabel->setText(kit::localizedString("recommend_content") + RecommendDisplayRules::pickText(tip_, m_raceStatus));
+    m_yazhuContentLabel->setText(kit::localizedString("recommend_content") + DisplayText::name(RecommendDisplayRules::pickText(tip_, m_raceStatus)));
 
     // A tip without an author shows no author.
     const auto& owner = tip_.owner();
     ImageViewAdditional::setAvatarWithURL(m_photoImageView, owner ? owner->photo() : std::nullopt);
-    m_nameLabel->setText(owner ? owner->userName().value_or("") : std::string());
+    m_nameLabel->setText(owner ? DisplayText::name(owner->userName()) : std::string());
 
     std::string time;
     if (tip_.addTime())
@@ -148,7 +149,7 @@ void RecommendDetailCellView::layoutSubviews()
         m_timeLabel->setFrame({ rightWidth - RightMargin - time.width, m_pankouTypeLabel->frame().midY() - time.height / 2, time.width, time.height });
         return;
     }
-    m_photoImageView->setFrame({ rightWidth - RightMargin - PhotoSize, PhotoTop, PhotoSize, PhotoSize });
+    m_photoImageView->setFrame({ rightWidth - RightMargin - RecommendDetailCellPhotoSize, PhotoTop, RecommendDetailCellPhotoSize, RecommendDetailCellPhotoSize });
     const double photoLeft = m_photoImageView->frame().x();
     const double nameRoom = std::max(0.0, (photoLeft - NameToPhoto) - (m_pankouTypeLabel->frame().maxX() + MarketToName));
     auto name = m_nameLabel->sizeThatFits({ nameRoom, std::numeric_limits<double>::max() });
@@ -156,5 +157,5 @@ void RecommendDetailCellView::layoutSubviews()
     m_nameLabel->setFrame({ photoLeft - NameToPhoto - name.width, NameTop, name.width, name.height });
     m_timeLabel->setFrame({ photoLeft - NameToPhoto - time.width, m_nameLabel->frame().maxY() + NameToTime, time.width, time.height });
     const double buttonLeft = m_nameLabel->frame().x();
-    m_userInfoClickButton->setFrame({ buttonLeft, PhotoTop, m_photoImageView->frame().maxX() - buttonLeft, PhotoSize });
+    m_userInfoClickButton->setFrame({ buttonLeft, PhotoTop, m_photoImageView->frame().maxX() - buttonLeft, RecommendDetailCellPhotoSize });
 }

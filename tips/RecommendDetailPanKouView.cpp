@@ -9,7 +9,7 @@
 namespace {
 
 constexpr double RowTop = 5;
-constexpr double RowHeight = 26;
+constexpr double RecommendDetailPanKouRowHeight = 26;
 constexpr double OwnerContentHeight = 114;
 constexpr double ContentHeight = 88;
 constexpr double StakeFontSize = 13;
@@ -86,8 +86,8 @@ void RecommendDetailPanKouView::doLayout()
     const double width = contentView().bounds().width();
     double y = RowTop;
     for (const auto& row : { m_typeView, m_yazhuView, m_chargeView, m_yazhuCoinView }) {
-        row->setFrame({ 0, y, width, RowHeight });
+        row->setFrame({ 0, y, width, RecommendDetailPanKouRowHeight });
         row->setNeedsLayout();
-        y += RowHeight;
+        y += RecommendDetailPanKouRowHeight;
     }
 }

@@ -13,17 +13,17 @@
 
 namespace {
 
-constexpr double HeaderHeight = 24;
-constexpr double RowHeight = 30;
+constexpr double RecommendDetailRaceResultHeaderHeight = 24;
+constexpr double RecommendDetailRaceResultRowHeight = 30;
 constexpr double NameColumnWidth = 50;
 constexpr double LineWidth = 0.5;
-constexpr double CaptionFontSize = 11;
+constexpr double RecommendDetailRaceResultCaptionFontSize = 11;
 constexpr double ValueFontSize = 13;
 constexpr const char* ScoreFormat = "%lu : %lu";
 constexpr const char* GoalImage = "race_analysis_soccer";
 constexpr const char* CornerImage = "race_detail_conner";
 
-std::shared_ptr<kit::Label> makeLabel(double size, const kit::Color& color)
+std::shared_ptr<kit::Label> makeCentredLabel(double size, const kit::Color& color)
 {
     auto label = std::make_shared<kit::Label>();
     label->setFont(FontAdditional::defaultFontWithSize(size));
@@ -53,15 +53,15 @@ std::string corners(const std::shared_ptr<ResScore>& score)
 
 RecommendDetailRaceResultView::RecommendDetailRaceResultView()
     : m_headerBackground(std::make_shared<kit::View>())
-    , m_headerLabel(makeLabel(CaptionFontSize, ColorAdditional::analysisGrayColor()))
-    , m_analysisLabel(makeLabel(CaptionFontSize, ColorAdditional::analysisGrayColor()))
-    , m_actualLabel(makeLabel(CaptionFontSize, ColorAdditional::analysisGrayColor()))
+    , m_headerLabel(makeCentredLabel(RecommendDetailRaceResultCaptionFontSize, ColorAdditional::analysisGrayColor()))
+    , m_analysisLabel(makeCentredLabel(RecommendDetailRaceResultCaptionFontSize, ColorAdditional::analysisGrayColor()))
+    , m_actualLabel(makeCentredLabel(RecommendDetailRaceResultCaptionFontSize, ColorAdditional::analysisGrayColor()))
     , m_goalImageView(ImageViewAdditional::imageViewWithImageNamed(GoalImage))
     , m_cornerImageView(ImageViewAdditional::imageViewWithImageNamed(CornerImage))
-    , m_halfGoalLabel(makeLabel(ValueFontSize, ColorAdditional::textBlackColor()))
-    , m_halfCornerLabel(makeLabel(ValueFontSize, ColorAdditional::textBlackColor()))
-    , m_fullGoalLabel(makeLabel(ValueFontSize, ColorAdditional::textBlackColor()))
-    , m_fullCornerLabel(makeLabel(ValueFontSize, ColorAdditional::textBlackColor()))
+    , m_halfGoalLabel(makeCentredLabel(ValueFontSize, ColorAdditional::textBlackColor()))
+    , m_halfCornerLabel(makeCentredLabel(ValueFontSize, ColorAdditional::textBlackColor()))
+    , m_fullGoalLabel(makeCentredLabel(ValueFontSize, ColorAdditional::textBlackColor()))
+    , m_fullCornerLabel(makeCentredLabel(ValueFontSize, ColorAdditional::textBlackColor()))
     , m_lineView(makeLine())
     , m_rowLineView(makeLine())
     , m_columnLineView(makeLine())
@@ -93,7 +93,7 @@ void RecommendDetailRaceResultView::setRecommendDetail(std::shared_ptr<ResRecomm
 
 double RecommendDetailRaceResultView::getContentViewHeight() const
 {
-    return HeaderHeight + 2 * RowHeight;
+    return RecommendDetailRaceResultHeaderHeight + 2 * RecommendDetailRaceResultRowHeight;
 }
 
 void RecommendDetailRaceResultView::doLayout()
@@ -101,23 +101,23 @@ void RecommendDetailRaceResultView::doLayout()
     HeaderFooterBaseView::doLayout();
     const double width = contentView().bounds().width();
     const double valueWidth = (width - NameColumnWidth) / 2;
-    m_headerBackground->setFrame({ 0, 0, width, HeaderHeight });
+    m_headerBackground->setFrame({ 0, 0, width, RecommendDetailRaceResultHeaderHeight });
     auto place = [](kit::View& view, const kit::Rect& cell) { view.setFrame(cell); };
-    place(*m_headerLabel, { 0, 0, NameColumnWidth, HeaderHeight });
-    place(*m_analysisLabel, { 0, HeaderHeight, NameColumnWidth, RowHeight });
-    place(*m_actualLabel, { 0, HeaderHeight + RowHeight, NameColumnWidth, RowHeight });
+    place(*m_headerLabel, { 0, 0, NameColumnWidth, RecommendDetailRaceResultHeaderHeight });
+    place(*m_analysisLabel, { 0, RecommendDetailRaceResultHeaderHeight, NameColumnWidth, RecommendDetailRaceResultRowHeight });
+    place(*m_actualLabel, { 0, RecommendDetailRaceResultHeaderHeight + RecommendDetailRaceResultRowHeight, NameColumnWidth, RecommendDetailRaceResultRowHeight });
     auto centreImage = [](kit::ImageView& image, const kit::Rect& cell) {
         const auto size = ImageViewAdditional::imageSize(image);
         image.setFrame({ cell.midX() - size.width / 2, cell.midY() - size.height / 2, size.width, size.height });
     };
-    centreImage(*m_goalImageView, { NameColumnWidth, 0, valueWidth, HeaderHeight });
-    centreImage(*m_cornerImageView, { NameColumnWidth + valueWidth, 0, valueWidth, HeaderHeight });
-    place(*m_halfGoalLabel, { NameColumnWidth, HeaderHeight, valueWidth, RowHeight });
-    place(*m_halfCornerLabel, { NameColumnWidth + valueWidth, HeaderHeight, valueWidth, RowHeight });
-    place(*m_fullGoalLabel, { NameColumnWidth, HeaderHeight + RowHeight, valueWidth, RowHeight });
-    place(*m_fullCornerLabel, { NameColumnWidth + valueWidth, HeaderHeight + RowHeight, valueWidth, RowHeight });
-    m_rowLineView->setFrame({ 0, HeaderHeight + RowHeight - LineWidth, width, LineWidth });
-    m_columnLineView->setFrame({ NameColumnWidth - LineWidth, HeaderHeight, LineWidth, 2 * RowHeight });
-    m_middleLineView->setFrame({ NameColumnWidth + valueWidth - LineWidth, HeaderHeight, LineWidth, 2 * RowHeight });
+    centreImage(*m_goalImageView, { NameColumnWidth, 0, valueWidth, RecommendDetailRaceResultHeaderHeight });
+    centreImage(*m_cornerImageView, { NameColumnWidth + valueWidth, 0, valueWidth, RecommendDetailRaceResultHeaderHeight });
+    place(*m_halfGoalLabel, { NameColumnWidth, RecommendDetailRaceResultHeaderHeight, valueWidth, RecommendDetailRaceResultRowHeight });
+    place(*m_halfCornerLabel, { NameColumnWidth + valueWidth, RecommendDetailRaceResultHeaderHeight, valueWidth, RecommendDetailRaceResultRowHeight });
+    place(*m_fullGoalLabel, { NameColumnWidth, RecommendDetailRaceResultHeaderHeight + RecommendDetailRaceResultRowHeight, valueWidth, RecommendDetailRaceResultRowHeight });
+    place(*m_fullCornerLabel, { NameColumnWidth + valueWidth, RecommendDetailRaceResultHeaderHeight + RecommendDetailRaceResultRowHeight, valueWidth, RecommendDetailRaceResultRowHeight });
+    m_rowLineView->setFrame({ 0, RecommendDetailRaceResultHeaderHeight + RecommendDetailRaceResultRowHeight - LineWidth, width, LineWidth });
+    m_columnLineView->setFrame({ NameColumnWidth - LineWidth, RecommendDetailRaceResultHeaderHeight, LineWidth, 2 * RecommendDetailRaceResultRowHeight });
+    m_middleLineView->setFrame({ NameColumnWidth + valueWidth - LineWidth, RecommendDetailRaceResultHeaderHeight, LineWidth, 2 * RecommendDetailRaceResultRowHeight });
     m_lineView->setFrame({ 0, 0, width, LineWidth });
 }

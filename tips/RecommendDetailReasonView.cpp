@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double FontSize = 13;
+constexpr double RecommendDetailReasonFontSize = 13;
 constexpr double Margin = 10;
 
 }
@@ -19,7 +19,7 @@ RecommendDetailReasonView::RecommendDetailReasonView()
     : m_reasonLabel(std::make_shared<kit::Label>())
 {
     headerTitleLabel().setText(kit::localizedString("race_recommend_reason_title1"));
-    m_reasonLabel->setFont(FontAdditional::defaultFontWithSize(FontSize));
+    m_reasonLabel->setFont(FontAdditional::defaultFontWithSize(RecommendDetailReasonFontSize));
     m_reasonLabel->setTextColor(ColorAdditional::textBlackColor());
     m_reasonLabel->setNumberOfLines(0);
     contentView().addSubview(m_reasonLabel);

@@ -7,17 +7,17 @@
 
 namespace {
 
-constexpr double ContentHeight = 50;
+constexpr double RecommendDetailUserInfoContentHeight = 50;
 constexpr double NameToPhotoSpace = 10;
 constexpr double ArrowRight = 10;
 constexpr double UserInfoLeft = 15;
-constexpr const char* ArrowImage = "arrow_normal";
+constexpr const char* RecommendDetailUserInfoArrowImage = "arrow_normal";
 
 }
 
 RecommendDetailUserInfoView::RecommendDetailUserInfoView()
     : m_userInfo(std::make_shared<UserInfoVIew>())
-    , m_iamgeView(ImageViewAdditional::imageViewWithImageNamed(ArrowImage))
+    , m_iamgeView(ImageViewAdditional::imageViewWithImageNamed(RecommendDetailUserInfoArrowImage))
 {
     headerView().setHidden(true);
     m_userInfo->setNameToPhotoSpace(NameToPhotoSpace);
@@ -41,12 +41,12 @@ void RecommendDetailUserInfoView::doLayout()
     HeaderFooterBaseView::doLayout();
     const double width = kit::Screen::mainScreen().bounds().width();
     const auto arrow = ImageViewAdditional::imageSize(*m_iamgeView);
-    m_iamgeView->setFrame({ width - ArrowRight - arrow.width, (ContentHeight - arrow.height) / 2, arrow.width, arrow.height });
-    m_userInfo->setFrame({ UserInfoLeft, 0, m_iamgeView->frame().x() - UserInfoLeft, ContentHeight });
+    m_iamgeView->setFrame({ width - ArrowRight - arrow.width, (RecommendDetailUserInfoContentHeight - arrow.height) / 2, arrow.width, arrow.height });
+    m_userInfo->setFrame({ UserInfoLeft, 0, m_iamgeView->frame().x() - UserInfoLeft, RecommendDetailUserInfoContentHeight });
     m_userInfo->setNeedsLayout();
 }
 
 double RecommendDetailUserInfoView::getContentViewHeight() const
 {
-    return ContentHeight;
+    return RecommendDetailUserInfoContentHeight;
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* TitleKey = "recommend_detail";
+constexpr const char* RecommendDetailTitleKey = "recommend_detail";
 
 // The screen `depth` places below the top of the stack (1: the one right below), or none.
 kit::ViewController* screenBelow(const kit::NavigationController* navigation, size_t depth)
@@ -39,7 +39,7 @@ RecommendDetailViewController::RecommendDetailViewController() = default;
 void RecommendDetailViewController::viewDidLoad()
 {
     BaseHudViewController::viewDidLoad();
-    setTitle(kit::localizedString(TitleKey));
+    setTitle(kit::localizedString(RecommendDetailTitleKey));
     view()->setBackgroundColor(ColorAdditional::backgroundGrayColor());
     m_recommendDetailView = std::make_shared<RecommendDetailView>();
     m_recommendDetailView->setRecommendDetail(m_recommendDetail);

@@ -17,13 +17,14 @@
 #include "tips/MyRecommendTableViewCell.h"
 #include "tips/RecommendDisplayRules.h"
 #include "tips/TipsNavigation.h"
+#include "ui/DisplayText.h"
 #include "ui/ScreenSize.h"
 #include "ui/races/RaceArrayAdditional.h"
 #include "ui/races/RaceTableSectionHeaderView.h"
 
 namespace {
 
-constexpr double FirstLoadDelay = 0.5;
+constexpr double RecommendGroupsFirstLoadDelay = 0.5;
 constexpr double TableHeaderHeight = 10;
 constexpr double FooterHeightShort = 5;
 constexpr double FooterHeight = 7.5;
@@ -32,7 +33,7 @@ constexpr const char* HeaderTimeFormat = "MM/dd HH:mm";
 
 std::string nameOf(const std::shared_ptr<ResTeam>& team)
 {
-    return team ? team->name().value_or("") : "";
+    return team ? DisplayText::name(team->name()) : "";
 }
 
 }
@@ -52,7 +53,7 @@ void RecommendGroupsViewController::viewDidLoad()
     tableView().setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), TableHeaderHeight }));
     observeNotification(kNotificationLogout, [this](const kit::Notification&) { didLogout(); });
     std::weak_ptr<RecommendGroupsViewController> weakSelf = sharedAs<RecommendGroupsViewController>();
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
+    kit::RunLoop::main().afterDelay(RecommendGroupsFirstLoadDelay, [weakSelf] {
         if (auto self = weakSelf.lock())
             self->beginRefresh();
     });
@@ -209,7 +210,7 @@ std::shared_ptr<kit::View> RecommendGroupsViewController::viewForHeaderInSection
         std::string start;
         if (race.raceTime())
             start = DateHelpers::stringWithFormat(*race.raceTime(), HeaderTimeFormat).value_or("");
-        caption = kit::format(HeaderFormat, { race.league() ? race.league()->name().value_or("") : "", nameOf(race.host()), nameOf(race.guest()), start });
+        caption = kit::format(HeaderFormat, { race.league() ? DisplayText::name(race.league()->name()) : "", nameOf(race.host()), nameOf(race.guest()), start });
     }
     header->leagueNameLabel()->setText(caption);
     header->setNeedsLayout();

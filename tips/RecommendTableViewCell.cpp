@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double HairlineHeight = 0.5;
+constexpr double RecommendHairlineHeight = 0.5;
 
 }
 
@@ -36,5 +36,5 @@ void RecommendTableViewCell::layoutSubviews()
     m_recommendView->setFrame({ 0, 0, size.width, size.height });
     m_recommendView->setNeedsLayout();
     m_recommendView->layoutIfNeeded();
-    m_hLineView->setFrame({ 0, size.height - HairlineHeight, size.width, HairlineHeight });
+    m_hLineView->setFrame({ 0, size.height - RecommendHairlineHeight, size.width, RecommendHairlineHeight });
 }

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr double RowHeight = 44;
-constexpr double LineHeight = 0.5;
+constexpr double SubmitRecommendChargeRowHeight = 44;
+constexpr double SubmitRecommendChargeLineHeight = 0.5;
 constexpr double SwitchLeftMargin = 10;
 constexpr double TitleFontSize = 13;
 constexpr int64_t LeastPrice = 10;
@@ -34,7 +34,7 @@ public:
     }
 
     long numberOfRowsInSection(kit::TableView&, long) override { return m_owner.m_isFree ? 1 : 2; }
-    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override { return RowHeight; }
+    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override { return SubmitRecommendChargeRowHeight; }
 
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath) override
     {
@@ -112,12 +112,12 @@ void SubmitRecommendChargeView::doLayout()
     HeaderFooterBaseView::doLayout();
     const kit::Rect content = contentView().bounds();
     m_tableView->setFrame(content);
-    m_lineView->setFrame({ 0, 0, content.width(), LineHeight });
+    m_lineView->setFrame({ 0, 0, content.width(), SubmitRecommendChargeLineHeight });
 }
 
 double SubmitRecommendChargeView::getContentViewHeight() const
 {
-    return m_isFree ? RowHeight : 2 * RowHeight;
+    return m_isFree ? SubmitRecommendChargeRowHeight : 2 * SubmitRecommendChargeRowHeight;
 }
 
 void SubmitRecommendChargeView::textFieldChanged(const kit::Notification& notification)

@@ -16,19 +16,19 @@
 
 namespace {
 
-constexpr double ContentHeight = 85;
+constexpr double SubmitRecommendHeaderContentHeight = 85;
 constexpr double LeagueTop = 14;
 constexpr double LineGap = 9;
 constexpr double LeagueFontSize = 11;
 constexpr double TeamsFontSize = 13;
-constexpr double TimeFontSize = 10;
+constexpr double SubmitRecommendHeaderTimeFontSize = 10;
 constexpr const char* LeagueColor = "8A8E92";
 constexpr const char* TimeColor = "898D91";
-constexpr const char* CaptionKey = "race_detail1";
+constexpr const char* SubmitRecommendHeaderCaptionKey = "race_detail1";
 constexpr const char* StartTimeKey = "race_start_time";
 constexpr const char* StartTimePattern = "yyyy/MM/dd HH:mm";
 constexpr const char* TeamsSeparator = " v ";
-constexpr const char* ArrowImage = "arrow_normal";
+constexpr const char* SubmitRecommendHeaderArrowImage = "arrow_normal";
 
 }
 
@@ -37,15 +37,15 @@ SubmitRecommendHeaderView::SubmitRecommendHeaderView(const kit::Rect& frame)
     , m_leagueLabel(std::make_shared<kit::Label>())
     , m_teamLabel(std::make_shared<kit::Label>())
     , m_timeLabel(std::make_shared<kit::Label>())
-    , m_arrowImageView(std::make_shared<kit::ImageView>(kit::Image::imageNamed(ArrowImage)))
+    , m_arrowImageView(std::make_shared<kit::ImageView>(kit::Image::imageNamed(SubmitRecommendHeaderArrowImage)))
 {
-    headerTitleLabel().setText(kit::localizedString(CaptionKey));
+    headerTitleLabel().setText(kit::localizedString(SubmitRecommendHeaderCaptionKey));
     m_leagueLabel->setFont(FontAdditional::defaultFontWithSize(LeagueFontSize));
     m_leagueLabel->setTextColor(kit::Color::colorWithHexRGB(LeagueColor));
     m_teamLabel->setFont(FontAdditional::defaultFontWithSize(TeamsFontSize));
     m_teamLabel->setTextColor(ColorAdditional::textBlackColor());
     m_teamLabel->setLineBreakMode(kit::LineBreakMode::TruncatingTail);
-    m_timeLabel->setFont(FontAdditional::defaultFontWithSize(TimeFontSize));
+    m_timeLabel->setFont(FontAdditional::defaultFontWithSize(SubmitRecommendHeaderTimeFontSize));
     m_timeLabel->setTextColor(kit::Color::colorWithHexRGB(TimeColor));
     m_arrowImageView->setHidden(true);
     contentView().addSubview(m_leagueLabel);
@@ -107,5 +107,5 @@ void SubmitRecommendHeaderView::doLayout()
 
 double SubmitRecommendHeaderView::getContentViewHeight() const
 {
-    return ContentHeight;
+    return SubmitRecommendHeaderContentHeight;
 }

@@ -23,16 +23,16 @@
 
 namespace {
 
-constexpr double ContentHeight = 176;
+constexpr double SubmitRecommendPanKouContentHeight = 176;
 constexpr double BarHeight = 44;
 constexpr double ButtonHeight = 28;
-constexpr double Inset = 10;
+constexpr double SubmitRecommendPanKouInset = 10;
 constexpr double Gap = 10;
-constexpr double RowHeight = 44;
+constexpr double SubmitRecommendPanKouRowHeight = 44;
 constexpr double ButtonTopInRow = 8;
-constexpr double LineHeight = 0.5;
+constexpr double SubmitRecommendPanKouLineHeight = 0.5;
 constexpr double BarFontSize = 12;
-constexpr double ButtonFontSize = 13;
+constexpr double SubmitRecommendPanKouButtonFontSize = 13;
 constexpr const char* ButtonTitleColor = "A3A3A3";
 constexpr const char* ButtonSelectedTitleColor = "2899E5";
 constexpr const char* MarketNormalImage = "selection_4_normal";
@@ -41,7 +41,7 @@ constexpr const char* TwoSidesNormalImage = "selection_2_normal";
 constexpr const char* TwoSidesSelectedImage = "selection_2_activity";
 constexpr const char* ThreeSidesNormalImage = "selection_3_normal";
 constexpr const char* ThreeSidesSelectedImage = "selection_3_activity";
-constexpr const char* CaptionKey = "race_recommend_pankou_title";
+constexpr const char* SubmitRecommendPanKouCaptionKey = "race_recommend_pankou_title";
 constexpr const char* HalfTimeKey = "race_status_ban_chang";
 constexpr const char* FullTimeKey = "race_status_quan_chang";
 constexpr const char* StakeKey = "principal";
@@ -105,7 +105,7 @@ float oddsValue(std::string_view text)
 std::shared_ptr<kit::Button> makeChoiceButton()
 {
     auto button = std::make_shared<kit::Button>();
-    button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(ButtonFontSize));
+    button->titleLabel()->setFont(FontAdditional::defaultFontWithSize(SubmitRecommendPanKouButtonFontSize));
     button->titleLabel()->setLineBreakMode(kit::LineBreakMode::TruncatingMiddle);
     button->setTitleColor(kit::Color::colorWithHexRGB(ButtonTitleColor), kit::ControlStateNormal);
     button->setTitleColor(kit::Color::colorWithHexRGB(ButtonSelectedTitleColor), kit::ControlStateSelected);
@@ -132,8 +132,8 @@ SubmitRecommendPanKouView::SubmitRecommendPanKouView(const kit::Rect& frame)
     , m_toolBar(std::make_shared<SelectToolBar>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), BarHeight }))
     , m_inputPriceView(std::make_shared<InputPriceView>())
 {
-    headerTitleLabel().setText(kit::localizedString(CaptionKey));
-    m_toolBar->setLeftMargin(Inset);
+    headerTitleLabel().setText(kit::localizedString(SubmitRecommendPanKouCaptionKey));
+    m_toolBar->setLeftMargin(SubmitRecommendPanKouInset);
     m_toolBar->setButtonTitles({ kit::localizedString(HalfTimeKey), kit::localizedString(FullTimeKey) }, BarFontSize);
     m_barDelegate = std::make_shared<BarDelegate>(*this);
     m_toolBar->setDelegate(m_barDelegate);
@@ -401,18 +401,18 @@ void SubmitRecommendPanKouView::doLayout()
     HeaderFooterBaseView::doLayout();
     const double width = kit::Screen::mainScreen().bounds().width();
     m_toolBar->setFrame({ 0, 0, width, BarHeight });
-    m_lineViews[0]->setFrame({ 0, BarHeight - LineHeight, width, LineHeight });
+    m_lineViews[0]->setFrame({ 0, BarHeight - SubmitRecommendPanKouLineHeight, width, SubmitRecommendPanKouLineHeight });
     const double marketWidth = (width - 5 * Gap) / 4;
-    double x = Inset;
+    double x = SubmitRecommendPanKouInset;
     for (auto& button : m_marketButtons) {
         button->setFrame({ x, BarHeight + ButtonTopInRow, marketWidth, ButtonHeight });
         x += marketWidth + Gap;
     }
-    const double sidesRow = m_lineViews[0]->frame().maxY() + RowHeight;
-    m_lineViews[1]->setFrame({ 0, sidesRow, width, LineHeight });
+    const double sidesRow = m_lineViews[0]->frame().maxY() + SubmitRecommendPanKouRowHeight;
+    m_lineViews[1]->setFrame({ 0, sidesRow, width, SubmitRecommendPanKouLineHeight });
     const size_t count = m_isWinLose ? 3 : 2;
-    const double sideWidth = (width - Inset * 2 - Gap * static_cast<double>(count - 1)) / static_cast<double>(count);
-    x = Inset;
+    const double sideWidth = (width - SubmitRecommendPanKouInset * 2 - Gap * static_cast<double>(count - 1)) / static_cast<double>(count);
+    x = SubmitRecommendPanKouInset;
     for (size_t i = 0; i < m_sideButtons.size(); ++i) {
         auto& button = m_sideButtons[i];
         if (!m_isWinLose && i == static_cast<size_t>(Side::Middle))
@@ -420,15 +420,15 @@ void SubmitRecommendPanKouView::doLayout()
         button->setFrame({ x, sidesRow + ButtonTopInRow, sideWidth, ButtonHeight });
         x += sideWidth + Gap;
     }
-    m_lineViews[2]->setFrame({ 0, m_lineViews[1]->frame().maxY() + RowHeight, width, LineHeight });
-    m_lineViews[3]->setFrame({ 0, 0, width, LineHeight });
-    m_lineViews[4]->setFrame({ 0, m_lineViews[2]->frame().maxY() + RowHeight - 1, width, LineHeight });
-    m_inputPriceView->setFrame({ 0, ContentHeight - RowHeight, width, RowHeight });
+    m_lineViews[2]->setFrame({ 0, m_lineViews[1]->frame().maxY() + SubmitRecommendPanKouRowHeight, width, SubmitRecommendPanKouLineHeight });
+    m_lineViews[3]->setFrame({ 0, 0, width, SubmitRecommendPanKouLineHeight });
+    m_lineViews[4]->setFrame({ 0, m_lineViews[2]->frame().maxY() + SubmitRecommendPanKouRowHeight - 1, width, SubmitRecommendPanKouLineHeight });
+    m_inputPriceView->setFrame({ 0, SubmitRecommendPanKouContentHeight - SubmitRecommendPanKouRowHeight, width, SubmitRecommendPanKouRowHeight });
 }
 
 double SubmitRecommendPanKouView::getContentViewHeight() const
 {
-    return ContentHeight;
+    return SubmitRecommendPanKouContentHeight;
 }
 
 double SubmitRecommendPanKouView::getButtonHeight()

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr double ContentHeight = 110;
-constexpr double FontSize = 14;
-constexpr const char* CaptionKey = "race_recommend_reason_title";
+constexpr double SubmitRecommendReasonContentHeight = 110;
+constexpr double SubmitRecommendReasonFontSize = 14;
+constexpr const char* SubmitRecommendReasonCaptionKey = "race_recommend_reason_title";
 
 }
 
@@ -35,12 +35,12 @@ SubmitRecommendReasonView::SubmitRecommendReasonView(const kit::Rect& frame)
     , m_textView(std::make_shared<UIPlaceHolderTextView>())
     , m_textDelegate(std::make_shared<TextDelegate>())
 {
-    headerTitleLabel().setText(kit::localizedString(CaptionKey));
+    headerTitleLabel().setText(kit::localizedString(SubmitRecommendReasonCaptionKey));
     m_textView->setBackgroundColor(kit::Color::whiteColor());
     m_textView->setTextColor(ColorAdditional::textBlackColor());
-    m_textView->setFont(FontAdditional::defaultFontWithSize(FontSize));
+    m_textView->setFont(FontAdditional::defaultFontWithSize(SubmitRecommendReasonFontSize));
     m_textView->setPlaceholderColor(ColorAdditional::textFieldPlaceholderColor());
-    m_textView->setPlaceholderFont(FontAdditional::defaultFontWithSize(FontSize));
+    m_textView->setPlaceholderFont(FontAdditional::defaultFontWithSize(SubmitRecommendReasonFontSize));
     m_textView->setDelegate(m_textDelegate);
     contentView().addSubview(m_textView);
 }
@@ -55,5 +55,5 @@ void SubmitRecommendReasonView::doLayout()
 
 double SubmitRecommendReasonView::getContentViewHeight() const
 {
-    return ContentHeight;
+    return SubmitRecommendReasonContentHeight;
 }

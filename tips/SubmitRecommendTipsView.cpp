@@ -9,22 +9,22 @@
 
 namespace {
 
-constexpr double ContentHeight = 44;
-constexpr double Inset = 10;
-constexpr double TitleFontSize = 12;
-constexpr const char* TitleKey = "recommend_rules";
-constexpr const char* ArrowImage = "arrow_normal";
+constexpr double SubmitRecommendTipsContentHeight = 44;
+constexpr double SubmitRecommendTipsInset = 10;
+constexpr double SubmitRecommendTipsTitleFontSize = 12;
+constexpr const char* SubmitRecommendTipsTitleKey = "recommend_rules";
+constexpr const char* SubmitRecommendTipsArrowImage = "arrow_normal";
 
 }
 
 SubmitRecommendTipsView::SubmitRecommendTipsView(const kit::Rect& frame)
     : HeaderFooterBaseView(frame)
     , m_titleLabel(std::make_shared<kit::Label>())
-    , m_imageView(std::make_shared<kit::ImageView>(kit::Image::imageNamed(ArrowImage)))
+    , m_imageView(std::make_shared<kit::ImageView>(kit::Image::imageNamed(SubmitRecommendTipsArrowImage)))
 {
-    m_titleLabel->setFont(FontAdditional::defaultFontWithSize(TitleFontSize));
+    m_titleLabel->setFont(FontAdditional::defaultFontWithSize(SubmitRecommendTipsTitleFontSize));
     m_titleLabel->setTextColor(ColorAdditional::textBlackColor());
-    m_titleLabel->setText(kit::localizedString(TitleKey));
+    m_titleLabel->setText(kit::localizedString(SubmitRecommendTipsTitleKey));
     contentView().addSubview(m_titleLabel);
     contentView().addSubview(m_imageView);
 }
@@ -34,12 +34,12 @@ void SubmitRecommendTipsView::doLayout()
     HeaderFooterBaseView::doLayout();
     const kit::Rect content = contentView().bounds();
     kit::Size arrow = m_imageView->image() ? m_imageView->image()->size() : kit::Size {};
-    m_imageView->setFrame({ content.width() - Inset - arrow.width, (content.height() - arrow.height) / 2, arrow.width, arrow.height });
+    m_imageView->setFrame({ content.width() - SubmitRecommendTipsInset - arrow.width, (content.height() - arrow.height) / 2, arrow.width, arrow.height });
     kit::Size title = m_titleLabel->sizeThatFits({});
-    m_titleLabel->setFrame({ Inset, (content.height() - title.height) / 2, title.width, title.height });
+    m_titleLabel->setFrame({ SubmitRecommendTipsInset, (content.height() - title.height) / 2, title.width, title.height });
 }
 
 double SubmitRecommendTipsView::getContentViewHeight() const
 {
-    return ContentHeight;
+    return SubmitRecommendTipsContentHeight;
 }

@@ -37,9 +37,9 @@ namespace {
 
 constexpr kit::Rect DoneButtonFrame { 0, 0, 50, 44 };
 constexpr int64_t LeastCoins = 10;
-constexpr const char* TitleKey = "submit_recommend";
+constexpr const char* SubmitRecommendTitleKey = "submit_recommend";
 constexpr const char* DoneKey = "fabu";
-constexpr const char* RulesKey = "recommend_rules";
+constexpr const char* SubmitRecommendRulesKey = "recommend_rules";
 constexpr const char* NoSideKey = "recommend_empty_tips_1";
 constexpr const char* StakeTooLowKey = "recommend_empty_tips_2";
 constexpr const char* PriceTooLowKey = "recommend_empty_tips_3";
@@ -64,7 +64,7 @@ void SubmitRecommendViewController::viewDidLoad()
     BaseHudViewController::viewDidLoad();
     m_isYaZhuFinish = false;
     m_isChargeFinish = true;
-    setTitle(kit::localizedString(TitleKey));
+    setTitle(kit::localizedString(SubmitRecommendTitleKey));
     view()->setBackgroundColor(ColorAdditional::backgroundGrayColor());
 
     auto self = sharedAs<SubmitRecommendViewController>();
@@ -164,7 +164,7 @@ void SubmitRecommendViewController::didRulesClick(kit::GestureRecognizer*)
     auto browser = WebViewController::initWithURL(WebViewController::rulesPageURL());
     if (!navigation || !browser)
         return;
-    browser->setTitle(kit::localizedString(RulesKey));
+    browser->setTitle(kit::localizedString(SubmitRecommendRulesKey));
     navigation->pushViewController(browser, true);
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double FontSize = 13;
+constexpr double TwoLabelFontSize = 13;
 constexpr double SideMargin = 10;
 
 }
@@ -17,7 +17,7 @@ TwoLabelView::TwoLabelView()
     , m_rightLabel(std::make_shared<kit::Label>())
 {
     for (const auto& label : { m_leftLabel, m_rightLabel }) {
-        label->setFont(FontAdditional::defaultFontWithSize(FontSize));
+        label->setFont(FontAdditional::defaultFontWithSize(TwoLabelFontSize));
         label->setTextColor(ColorAdditional::textBlackColor());
         addSubview(label);
     }

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr double ValueFontSize = 12;
-constexpr double LineWidth = 0.5;
+constexpr double AnalysisDetailInfoBaseLineWidth = 0.5;
 constexpr const char* CornerImage = "race_detail_conner";
 constexpr const char* ScoreImage = "race_analysis_soccer";
 constexpr const char* DashLineImage = "race_detail_analysis_dashline";
@@ -58,7 +58,7 @@ void AnalysisDetailInfoBaseView::layoutSubviews()
     centre(*m_cornerActualLabel, 0, half, RowHeight);
     centre(*m_scoreAnalysisLabel, half, half, RowHeight);
     centre(*m_scoreActualLabel, half, half, RowHeight);
-    m_lineView1->setFrame({ 0, HeaderHeight, LineWidth, 2 * RowHeight });
+    m_lineView1->setFrame({ 0, HeaderHeight, AnalysisDetailInfoBaseLineWidth, 2 * RowHeight });
     if (m_lineView2)
-        m_lineView2->setFrame({ half, HeaderHeight, LineWidth, 2 * RowHeight });
+        m_lineView2->setFrame({ half, HeaderHeight, AnalysisDetailInfoBaseLineWidth, 2 * RowHeight });
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double CaptionFontSize = 12;
+constexpr double AnalysisLeftNameCaptionFontSize = 12;
 
 }
 
@@ -14,7 +14,7 @@ AnalysisLeftNameView::AnalysisLeftNameView(const kit::Rect& frame)
     : AnalysisBackgroundBaseView(frame)
 {
     for (const auto& label : { m_analysisLabel, m_actualLabel }) {
-        label->setFont(FontAdditional::defaultFontWithSize(CaptionFontSize));
+        label->setFont(FontAdditional::defaultFontWithSize(AnalysisLeftNameCaptionFontSize));
         label->setTextColor(ColorAdditional::textBlackColor());
     }
     m_analysisLabel->setText(kit::localizedString("race_analysis"));

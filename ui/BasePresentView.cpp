@@ -12,16 +12,10 @@ constexpr double AnimationDuration = 0.25;
 constexpr double GlassAlpha = 0.6;
 constexpr double DefaultContentSide = 200;
 
-kit::Rect keyWindowBounds()
-{
-    auto window = kit::Window::keyWindow();
-    return window ? window->bounds() : kit::Rect {};
-}
-
 }
 
 BasePresentView::BasePresentView()
-    : BasePresentView(keyWindowBounds())
+    : BasePresentView(kit::Window::keyWindowBounds())
 {
 }
 

@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr double ButtonFontSize = 16;
+constexpr double CustomActionSheetButtonFontSize = 16;
 
 }
 
 CustomActionSheet::CustomActionSheet(std::optional<std::string> title, std::weak_ptr<kit::ActionSheetDelegate> delegate, std::optional<std::string> cancelButtonTitle, std::optional<std::string> destructiveButtonTitle, std::vector<std::string> otherButtonTitles)
     : kit::ActionSheet(std::move(title), std::move(delegate), std::move(cancelButtonTitle), std::move(destructiveButtonTitle), std::move(otherButtonTitles))
 {
-    setFont(FontAdditional::defaultFontWithSize(ButtonFontSize));
+    setFont(FontAdditional::defaultFontWithSize(CustomActionSheetButtonFontSize));
     for (const auto& button : buttons())
         button->setTitleColor(ColorAdditional::textGrayColor(), kit::ControlStateDisabled);
 }

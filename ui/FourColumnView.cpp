@@ -6,7 +6,7 @@
 namespace {
 
 constexpr double DefaultColumn1Width = 58;
-constexpr double LineWidth = 0.5;
+constexpr double FourColumnLineWidth = 0.5;
 
 std::shared_ptr<kit::View> makeLine()
 {
@@ -53,8 +53,8 @@ void FourColumnView::layoutSubviews()
     m_columnView2->setFrame({ first, 0, rest, height });
     m_columnView3->setFrame({ first + rest, 0, rest, height });
     m_columnView4->setFrame({ first + 2 * rest, 0, rest, height });
-    m_vLineView1->setFrame({ m_columnView1->frame().maxX() - LineWidth, 0, LineWidth, height });
-    m_vLineView2->setFrame({ m_columnView2->frame().maxX() - LineWidth, 0, LineWidth, height });
-    m_vLineView3->setFrame({ m_columnView3->frame().maxX() - LineWidth, 0, LineWidth, height });
-    m_hLineView->setFrame({ 0, height - LineWidth, width, LineWidth });
+    m_vLineView1->setFrame({ m_columnView1->frame().maxX() - FourColumnLineWidth, 0, FourColumnLineWidth, height });
+    m_vLineView2->setFrame({ m_columnView2->frame().maxX() - FourColumnLineWidth, 0, FourColumnLineWidth, height });
+    m_vLineView3->setFrame({ m_columnView3->frame().maxX() - FourColumnLineWidth, 0, FourColumnLineWidth, height });
+    m_hLineView->setFrame({ 0, height - FourColumnLineWidth, width, FourColumnLineWidth });
 }

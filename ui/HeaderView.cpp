@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double CaptionFontSize = 10;
+constexpr double HeaderCaptionFontSize = 10;
 constexpr double CaptionLeft = 10;
 
 }
@@ -15,7 +15,7 @@ HeaderView::HeaderView(const kit::Rect& frame)
 {
     setBackgroundColor(ColorAdditional::backgroundGrayColor());
     m_headerContentView->setBackgroundColor(ColorAdditional::analysisHeaderGrayColor());
-    m_headerLabel->setFont(FontAdditional::defaultFontWithSize(CaptionFontSize));
+    m_headerLabel->setFont(FontAdditional::defaultFontWithSize(HeaderCaptionFontSize));
     m_headerLabel->setTextColor(ColorAdditional::analysisGrayColor());
     m_headerContentView->addSubview(m_headerLabel);
     m_contentView->setBackgroundColor(std::nullopt);

@@ -6,18 +6,8 @@
 
 #include <algorithm>
 
-namespace {
-
-kit::Rect keyWindowBounds()
-{
-    auto window = kit::Window::keyWindow();
-    return window ? window->bounds() : kit::Rect {};
-}
-
-}
-
 PageDataTableViewHeaderFooterView::PageDataTableViewHeaderFooterView()
-    : PageDataTableViewHeaderFooterView(keyWindowBounds())
+    : PageDataTableViewHeaderFooterView(kit::Window::keyWindowBounds())
 {
 }
 

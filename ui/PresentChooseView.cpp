@@ -16,7 +16,7 @@ constexpr double HeadHeight = 44;
 constexpr double MaximumHeightShare = 0.85;
 constexpr const char* HeadColor = "F4F4F4";
 constexpr double TitleFontSize = 18;
-constexpr double ButtonFontSize = 14;
+constexpr double PresentChooseButtonFontSize = 14;
 constexpr double SideInset = 10;
 constexpr double CancelWidth = 49;
 constexpr double DoneWidth = 40;
@@ -57,7 +57,7 @@ void PresentChooseView::build()
     m_leftButton = std::make_shared<kit::Button>();
     m_leftButton->setTitle(kit::localizedString("cancel"), kit::ControlStateNormal);
     m_leftButton->setTitleColor(ColorAdditional::textGrayColor(), kit::ControlStateNormal);
-    m_leftButton->titleLabel()->setFont(FontAdditional::defaultFontWithSize(ButtonFontSize));
+    m_leftButton->titleLabel()->setFont(FontAdditional::defaultFontWithSize(PresentChooseButtonFontSize));
     // The buttons belong to this sheet, so the actions never outlive it.
     m_leftButton->addTarget(this, KIT_ACTION(&PresentChooseView::leftButtonAction), kit::ControlEventTouchUpInside);
     m_headView->addSubview(m_leftButton);
@@ -65,7 +65,7 @@ void PresentChooseView::build()
     m_rightButton = std::make_shared<kit::Button>();
     m_rightButton->setTitle(kit::localizedString("done"), kit::ControlStateNormal);
     m_rightButton->setTitleColor(ColorAdditional::textGreenColor(), kit::ControlStateNormal);
-    m_rightButton->titleLabel()->setFont(FontAdditional::defaultFontWithSize(ButtonFontSize));
+    m_rightButton->titleLabel()->setFont(FontAdditional::defaultFontWithSize(PresentChooseButtonFontSize));
     m_rightButton->addTarget(this, KIT_ACTION(&PresentChooseView::rightButtonAction), kit::ControlEventTouchUpInside);
     m_headView->addSubview(m_rightButton);
 }

@@ -9,16 +9,10 @@ constexpr double PillHeight = 20;
 constexpr double PillOverhang = 6;
 constexpr double CircleSide = 25;
 
-kit::Rect keyWindowBounds()
-{
-    auto window = kit::Window::keyWindow();
-    return window ? window->bounds() : kit::Rect {};
-}
-
 }
 
 RoundDotIndicator::RoundDotIndicator()
-    : RoundDotIndicator(keyWindowBounds())
+    : RoundDotIndicator(kit::Window::keyWindowBounds())
 {
 }
 

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr double FirstButtonWidth = 80;
-constexpr double MoveDuration = 0.25;
+constexpr double RoundDotToolbarMoveDuration = 0.25;
 
 }
 
@@ -34,7 +34,7 @@ void RoundDotToolbar::indicatorMovingAnimated(bool animated)
     }
     auto selected = selectedButton();
     bool first = selected && !buttons().empty() && buttons().front() == selected;
-    kit::View::animate(MoveDuration, [dot, round = roundDotIndicator(), first, target] {
+    kit::View::animate(RoundDotToolbarMoveDuration, [dot, round = roundDotIndicator(), first, target] {
         if (round)
             round->setIsFirst(first);
         dot->setFrame(target);

@@ -29,7 +29,7 @@ constexpr double TypeFontSize = 13;
 constexpr double LabelFontSize = 12;
 constexpr double MagnifierGap = 7;
 constexpr double SearchBarQueryMargin = 10;
-constexpr double AnimationDuration = 0.25;
+constexpr double SearchBarAnimationDuration = 0.25;
 constexpr const char* CoverColor = "115640";
 
 }
@@ -118,7 +118,7 @@ void SearchBarView::startEditingAnimation()
     m_textField->becomeFirstResponder();
     m_textField->setText(m_query.value_or(""));
     kit::View::animate(
-        AnimationDuration,
+        SearchBarAnimationDuration,
         [this] {
             m_coverView->setAlpha(0);
             m_searchImageView->setAlpha(0);
@@ -135,7 +135,7 @@ void SearchBarView::startEditingAnimation()
 void SearchBarView::finishEditingAnimation()
 {
     m_coverView->setHidden(false);
-    kit::View::animate(AnimationDuration, [this] {
+    kit::View::animate(SearchBarAnimationDuration, [this] {
         m_coverView->setAlpha(1);
         m_searchImageView->setAlpha(1);
         m_searchLabel->setAlpha(1);

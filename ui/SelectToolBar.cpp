@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* SelectColor = "10AF80";
 constexpr double BorderWidth = 0.75;
-constexpr double CornerRadius = 3;
+constexpr double SelectToolBarCornerRadius = 3;
 constexpr double NarrowMargin = 5;
 constexpr double WideMargin = 7.5;
 constexpr double DefaultButtonHeight = 28;
@@ -27,7 +27,7 @@ SelectToolBar::SelectToolBar(const kit::Rect& frame)
     setBackgroundColor(kit::Color::clearColor());
     m_contentView->layer().setBorderWidth(BorderWidth);
     m_contentView->layer().setBorderColor(m_selectColor);
-    m_contentView->layer().setCornerRadius(CornerRadius);
+    m_contentView->layer().setCornerRadius(SelectToolBarCornerRadius);
     m_contentView->setClipsToBounds(true);
     addSubview(m_contentView);
     m_leftMargin = ScreenSize::isNarrow() ? NarrowMargin : WideMargin;

@@ -16,9 +16,9 @@
 namespace {
 
 constexpr double RowHeight = 44;
-constexpr double HeadHeight = 44;
+constexpr double SingleChooseHeadHeight = 44;
 constexpr double DefaultTopSpace = 44;
-constexpr double MaximumHeightShare = 0.85;
+constexpr double SingleChooseMaximumHeightShare = 0.85;
 constexpr double RowFontSize = 13;
 constexpr double FadeDuration = 0.25;
 
@@ -108,7 +108,7 @@ void SingleChooseView::didSelectRowAtIndexPath(kit::TableView&, const kit::Index
 
 double SingleChooseView::headViewHeight() const
 {
-    return HeadHeight;
+    return SingleChooseHeadHeight;
 }
 
 kit::Size SingleChooseView::chooseViewSize() const
@@ -118,7 +118,7 @@ kit::Size SingleChooseView::chooseViewSize() const
 
 kit::Rect SingleChooseView::contentFrame() const
 {
-    double height = std::min(MaximumHeightShare * frame().height(), static_cast<double>(m_dataSource.size()) * RowHeight + HeadHeight);
+    double height = std::min(SingleChooseMaximumHeightShare * frame().height(), static_cast<double>(m_dataSource.size()) * RowHeight + SingleChooseHeadHeight);
     return { 0, m_topSpace, frame().width(), height };
 }
 
@@ -126,8 +126,8 @@ void SingleChooseView::layoutSubviews()
 {
     PresentTableChooseView::layoutSubviews();
     kit::Rect panel = contentView().frame();
-    tableView().setFrame({ 0, 0, panel.width(), panel.height() - HeadHeight });
-    headView().setFrame({ 0, panel.height() - HeadHeight, panel.width(), HeadHeight });
+    tableView().setFrame({ 0, 0, panel.width(), panel.height() - SingleChooseHeadHeight });
+    headView().setFrame({ 0, panel.height() - SingleChooseHeadHeight, panel.width(), SingleChooseHeadHeight });
 }
 
 void SingleChooseView::preparePresent(kit::View* inView)

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr double SideInset = 10;
+constexpr double SubTitleSideInset = 10;
 
 }
 
@@ -14,9 +14,9 @@ void SubTitleTableViewCell::layoutSubviews()
     kit::Rect content = contentView()->frame();
     kit::Label* title = textLabel();
     kit::Size t = title->sizeThatFits({});
-    title->setFrame({ SideInset, (content.height() - t.height) / 2, t.width, t.height });
+    title->setFrame({ SubTitleSideInset, (content.height() - t.height) / 2, t.width, t.height });
     if (kit::Label* detail = detailTextLabel()) {
         kit::Size d = detail->sizeThatFits({});
-        detail->setFrame({ content.width() - SideInset - d.width, (content.height() - d.height) / 2, d.width, d.height });
+        detail->setFrame({ content.width() - SubTitleSideInset - d.width, (content.height() - d.height) / 2, d.width, d.height });
     }
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double FontSize = 13;
+constexpr double TextCenterFontSize = 13;
 
 }
 
@@ -14,7 +14,7 @@ void TextCenterTableViewCell::layoutSubviews()
 {
     kit::TableViewCell::layoutSubviews();
     kit::Label* text = textLabel();
-    text->setFont(FontAdditional::defaultFontWithSize(FontSize));
+    text->setFont(FontAdditional::defaultFontWithSize(TextCenterFontSize));
     text->setTextColor(ColorAdditional::textBlackColor());
     kit::Rect content = contentView()->frame();
     kit::Size size = text->sizeThatFits({});

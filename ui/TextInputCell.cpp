@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr double FontSize = 15;
-constexpr double IconLeft = 11;
+constexpr double TextInputFontSize = 15;
+constexpr double TextInputIconLeft = 11;
 constexpr double IconGap = 6;
-constexpr double FieldInset = 15;
+constexpr double TextInputFieldInset = 15;
 constexpr double FieldRightWithIcon = 11;
-constexpr double FieldHeight = 28;
+constexpr double TextInputFieldHeight = 28;
 
 }
 
@@ -24,11 +24,11 @@ TextInputCell::TextInputCell(kit::TableViewCellStyle style, std::string reuseIde
     , m_textField(std::make_shared<kit::TextField>())
 {
     setBackgroundColor(kit::Color::clearColor());
-    textLabel()->setFont(FontAdditional::defaultFontWithSize(FontSize));
+    textLabel()->setFont(FontAdditional::defaultFontWithSize(TextInputFontSize));
     textLabel()->setTextColor(ColorAdditional::textGrayColor());
     m_textField->setContentVerticalAlignment(kit::ContentVerticalAlignment::Center);
     m_textField->setTextColor(ColorAdditional::textBlackColor());
-    m_textField->setFont(FontAdditional::defaultFontWithSize(FontSize));
+    m_textField->setFont(FontAdditional::defaultFontWithSize(TextInputFontSize));
     contentView()->addSubview(m_textField);
     contentView()->setUserInteractionEnabled(true);
     auto tap = std::make_shared<kit::TapGestureRecognizer>();
@@ -63,11 +63,11 @@ void TextInputCell::placeParts()
     double width = content->frame().width();
     kit::ImageView* icon = imageView();
     kit::Size iconSize = icon->image() ? icon->image()->size() : kit::Size {};
-    icon->setFrame({ IconLeft, (height - iconSize.height) / 2, iconSize.width, iconSize.height });
+    icon->setFrame({ TextInputIconLeft, (height - iconSize.height) / 2, iconSize.width, iconSize.height });
     if (!icon->image()) {
-        m_textField->setFrame({ FieldInset, (height - FieldHeight) / 2, width - 2 * FieldInset, FieldHeight });
+        m_textField->setFrame({ TextInputFieldInset, (height - TextInputFieldHeight) / 2, width - 2 * TextInputFieldInset, TextInputFieldHeight });
         return;
     }
-    double x = IconLeft + iconSize.width + IconGap;
-    m_textField->setFrame({ x, (height - FieldHeight) / 2, width - x - FieldRightWithIcon, FieldHeight });
+    double x = TextInputIconLeft + iconSize.width + IconGap;
+    m_textField->setFrame({ x, (height - TextInputFieldHeight) / 2, width - x - FieldRightWithIcon, TextInputFieldHeight });
 }

@@ -1,15 +1,8 @@
 #include "ui/TextInputRules.h"
 
+#include "kit/base/Utf8.h"
+
 #include <algorithm>
-
-namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-}
 
 bool TextInputRules::isWithinLimit(const std::string& current, kit::TextRange range, const std::string& replacement, long maximumLength)
 {
@@ -21,5 +14,5 @@ bool TextInputRules::isWithinLimit(const std::string& current, kit::TextRange ra
 
 bool TextInputRules::hasContent(const std::string& text)
 {
-    return !std::all_of(text.begin(), text.end(), isBlank);
+    return !kit::isBlank(text);
 }

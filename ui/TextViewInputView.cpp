@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double FontSize = 14;
+constexpr double TextViewInputFontSize = 14;
 
 }
 
@@ -21,9 +21,9 @@ TextViewInputView::TextViewInputView(const kit::Rect& frame)
 {
     m_textView->setBackgroundColor(kit::Color::whiteColor());
     m_textView->setTextColor(ColorAdditional::textBlackColor());
-    m_textView->setFont(FontAdditional::defaultFontWithSize(FontSize));
+    m_textView->setFont(FontAdditional::defaultFontWithSize(TextViewInputFontSize));
     m_textView->setPlaceholderColor(ColorAdditional::textFieldPlaceholderColor());
-    m_textView->setPlaceholderFont(FontAdditional::defaultFontWithSize(FontSize));
+    m_textView->setPlaceholderFont(FontAdditional::defaultFontWithSize(TextViewInputFontSize));
     addSubview(m_textView);
     // They end with the panel, so the handlers never see a dead one.
     m_observations.observe(kit::KeyboardWillShowNotification, [this](const kit::Notification& n) { keyboardWillShow(n); });

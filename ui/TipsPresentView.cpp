@@ -17,11 +17,11 @@ constexpr double CloseInset = 10;
 constexpr double IconTop = 40;
 constexpr double PartGap = 18;
 constexpr double ButtonSideInset = 10;
-constexpr double ButtonHeight = 44;
+constexpr double TipsPresentButtonHeight = 44;
 constexpr double ButtonCornerRadius = 3;
 constexpr double CardBottomInset = 10;
-constexpr double ButtonFontSize = 15;
-constexpr double TitleFontSize = 18;
+constexpr double TipsPresentButtonFontSize = 15;
+constexpr double TipsPresentTitleFontSize = 18;
 constexpr double DetailFontSize = 12;
 constexpr const char* ButtonColor = "0D9558";
 
@@ -54,13 +54,13 @@ void TipsPresentView::build()
     m_bottomButton = std::make_shared<kit::Button>(kit::ButtonType::Custom);
     m_bottomButton->layer().setCornerRadius(ButtonCornerRadius);
     m_bottomButton->setClipsToBounds(true);
-    m_bottomButton->titleLabel()->setFont(FontAdditional::defaultFontWithSize(ButtonFontSize));
+    m_bottomButton->titleLabel()->setFont(FontAdditional::defaultFontWithSize(TipsPresentButtonFontSize));
     m_bottomButton->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
     m_bottomButton->setTitle(kit::localizedString("login_imiditely"), kit::ControlStateNormal);
     m_bottomButton->setBackgroundColor(kit::Color::colorWithHexRGB(ButtonColor));
 
     m_titleLabel = std::make_shared<kit::Label>();
-    m_titleLabel->setFont(FontAdditional::defaultBoldFontWithSize(TitleFontSize));
+    m_titleLabel->setFont(FontAdditional::defaultBoldFontWithSize(TipsPresentTitleFontSize));
     m_titleLabel->setTextColor(kit::Color::whiteColor());
     m_titleLabel->setTextAlignment(kit::TextAlignment::Center);
     m_titleLabel->setText(kit::localizedString("race_recommend"));
@@ -130,7 +130,7 @@ void TipsPresentView::doLayout() const
     kit::Size detail = m_detaiLabel->sizeThatFits({ CardWidth - 2 * ButtonSideInset, 0 });
     m_detaiLabel->setFrame({ (CardWidth - detail.width) / 2, m_titleLabel->frame().maxY() + PartGap, detail.width, detail.height });
 
-    m_bottomButton->setFrame({ ButtonSideInset, m_detaiLabel->frame().maxY() + PartGap, CardWidth - 2 * ButtonSideInset, ButtonHeight });
+    m_bottomButton->setFrame({ ButtonSideInset, m_detaiLabel->frame().maxY() + PartGap, CardWidth - 2 * ButtonSideInset, TipsPresentButtonHeight });
 }
 
 double TipsPresentView::getcontentFrameHeight() const

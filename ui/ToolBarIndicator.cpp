@@ -5,7 +5,7 @@
 namespace {
 
 constexpr const char* LineColor = "F3E646";
-constexpr double LineWidth = 1;
+constexpr double ToolBarIndicatorLineWidth = 1;
 
 }
 
@@ -21,12 +21,12 @@ void ToolBarIndicator::setupIndicatorLayer()
 {
     kit::Rect area = m_indicatorLayer->bounds();
     kit::BezierPath path;
-    path.moveToPoint({ 0, area.height() - LineWidth });
-    path.addLineToPoint({ area.width(), area.height() - LineWidth });
+    path.moveToPoint({ 0, area.height() - ToolBarIndicatorLineWidth });
+    path.addLineToPoint({ area.width(), area.height() - ToolBarIndicatorLineWidth });
     path.closePath();
     m_indicatorLayer->setPath(path);
     m_indicatorLayer->setStrokeColor(m_color);
-    m_indicatorLayer->setLineWidth(LineWidth);
+    m_indicatorLayer->setLineWidth(ToolBarIndicatorLineWidth);
 }
 
 void ToolBarIndicator::layoutSubviews()

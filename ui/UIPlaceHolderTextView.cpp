@@ -6,7 +6,7 @@
 namespace {
 
 constexpr double LabelInset = 8;
-constexpr double FadeDuration = 0.25;
+constexpr double UIPlaceHolderTextFadeDuration = 0.25;
 constexpr double CaretScrollDuration = 0.2;
 constexpr double CaretMargin = 7;
 
@@ -35,7 +35,7 @@ void UIPlaceHolderTextView::textChanged(const kit::Notification*)
         return;
     if (kit::View* label = viewWithTag(PlaceholderTag)) {
         double alpha = text().empty() ? 1 : 0;
-        kit::View::animate(FadeDuration, [label, alpha] { label->setAlpha(alpha); });
+        kit::View::animate(UIPlaceHolderTextFadeDuration, [label, alpha] { label->setAlpha(alpha); });
     }
     kit::Rect caret = caretRectForPosition(selectedRange().location);
     kit::Point offset = contentOffset();

@@ -6,10 +6,10 @@
 namespace {
 
 constexpr double ButtonWidth = 70;
-constexpr double ButtonHeight = 40;
-constexpr double LineWidth = 1;
+constexpr double WebViewToolBarButtonHeight = 40;
+constexpr double WebViewToolBarLineWidth = 1;
 constexpr const char* BackgroundColor = "f3f3f3";
-constexpr const char* LineColor = "e5e5e5";
+constexpr const char* WebViewToolBarLineColor = "e5e5e5";
 
 std::shared_ptr<kit::Button> imageButton(const char* normal, const char* highlighted)
 {
@@ -32,7 +32,7 @@ WebViewToolBar::WebViewToolBar(const kit::Rect& frame)
     for (const auto& button : { m_backwardButton, m_forwardButton, m_refreshButton, m_stopButton })
         addSubview(button);
     m_topLine = std::make_shared<kit::View>();
-    m_topLine->setBackgroundColor(kit::Color::colorWithHexRGB(LineColor));
+    m_topLine->setBackgroundColor(kit::Color::colorWithHexRGB(WebViewToolBarLineColor));
     m_topLine->setUserInteractionEnabled(false);
     addSubview(m_topLine);
 }
@@ -41,10 +41,10 @@ void WebViewToolBar::layoutSubviews()
 {
     kit::View::layoutSubviews();
     double width = bounds().size.width;
-    double y = (bounds().size.height - ButtonHeight) / 2;
-    m_backwardButton->setFrame({ 0, y, ButtonWidth, ButtonHeight });
-    m_forwardButton->setFrame({ ButtonWidth, y, ButtonWidth, ButtonHeight });
-    m_refreshButton->setFrame({ width - ButtonWidth, y, ButtonWidth, ButtonHeight });
-    m_stopButton->setFrame({ width - ButtonWidth, y, ButtonWidth, ButtonHeight });
-    m_topLine->setFrame({ 0, 0, width, LineWidth });
+    double y = (bounds().size.height - WebViewToolBarButtonHeight) / 2;
+    m_backwardButton->setFrame({ 0, y, ButtonWidth, WebViewToolBarButtonHeight });
+    m_forwardButton->setFrame({ ButtonWidth, y, ButtonWidth, WebViewToolBarButtonHeight });
+    m_refreshButton->setFrame({ width - ButtonWidth, y, ButtonWidth, WebViewToolBarButtonHeight });
+    m_stopButton->setFrame({ width - ButtonWidth, y, ButtonWidth, WebViewToolBarButtonHeight });
+    m_topLine->setFrame({ 0, 0, width, WebViewToolBarLineWidth });
 }

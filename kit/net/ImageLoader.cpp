@@ -13,8 +13,6 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 
-#include <turbojpeg.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -49,41 +47,14 @@ std::shared_ptr<DispatchQueue> pictureQueue()
     return *queue;
 }
 
-struct DecompressorRelease {
-    void operator()(void* handle) const { tjDestroy(handle); }
-};
-
-// The width and height a JPEG or PNG header declares; none for anything else or a damaged head.
-std::optional<std::pair<int64_t, int64_t>> declaredDimensions(const Bytes& data)
-{
-    static const unsigned char pngSignature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
-    if (data.size() >= 24 && std::memcmp(data.data(), pngSignature, 8) == 0 && std::memcmp(&data[12], "IHDR", 4) == 0) {
-        auto be32 = [&](size_t at) { return (int64_t(data[at]) << 24) | (int64_t(data[at + 1]) << 16) | (int64_t(data[at + 2]) << 8) | int64_t(data[at + 3]); };
-        return std::pair { be32(16), be32(20) };
-    }
-    if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
-        std::unique_ptr<void, DecompressorRelease> decompressor(tjInitDecompress());
-        if (!decompressor)
-            return std::nullopt;
-        int width = 0, height = 0, subsampling = 0, colorspace = 0;
-        if (tjDecompressHeader3(decompressor.get(), const_cast<unsigned char*>(data.data()), static_cast<unsigned long>(data.size()),
-                &width, &height, &subsampling, &colorspace)
-            != 0)
-            return std::nullopt;
-        return std::pair { int64_t(width), int64_t(height) };
-    }
-    return std::nullopt;
-}
-
 // Decodes a downloaded picture on the client's decoding queue and keeps its bytes on disk. The
 // loader's limits are copied in; the disk cache is shared and locks itself.
 class ImageResponseDecoder final : public HttpResponseDecoder {
 public:
-    ImageResponseDecoder(std::shared_ptr<ImageCacheDisk> disk, std::string url, int64_t maximumPixels, int maximumDimension)
+    ImageResponseDecoder(std::shared_ptr<ImageCacheDisk> disk, std::string url, ImageDecoder::Limits limits)
         : m_disk(std::move(disk))
         , m_url(std::move(url))
-        , m_maximumPixels(maximumPixels)
-        , m_maximumDimension(maximumDimension)
+        , m_limits(limits)
     {
     }
 
@@ -91,7 +62,7 @@ public:
     {
         if (auto error = validateResponse(response))
             return *error;
-        auto image = ImageLoader::decodeImageData(data, m_maximumPixels, m_maximumDimension);
+        auto image = ImageLoader::decodeImageData(data, m_limits);
         if (!image)
             return image.error();
         m_disk->storeData(m_url, data);
@@ -101,24 +72,28 @@ public:
 private:
     std::shared_ptr<ImageCacheDisk> m_disk;
     std::string m_url; // the address asked for, which names the file (not the one redirected to)
-    int64_t m_maximumPixels;
-    int m_maximumDimension;
+    ImageDecoder::Limits m_limits;
 };
 
 }
 
-Result<std::shared_ptr<const Image>> ImageLoader::decodeImageData(const Bytes& data, int64_t maximumPixels, int maximumDimension)
+ImageDecoder::Limits ImageLoader::decodingLimits() const
 {
-    auto dimensions = declaredDimensions(data);
-    if (!dimensions || dimensions->first <= 0 || dimensions->second <= 0)
-        return loaderError(ImageLoaderError::Unreadable, "not a JPEG or PNG picture");
-    auto [width, height] = *dimensions;
-    if (width > maximumDimension || height > maximumDimension || width * height > maximumPixels)
+    ImageDecoder::Limits limits;
+    limits.maximumFileLength = static_cast<uint64_t>(std::max<int64_t>(m_configuration.maximumDownloadLength, 0));
+    limits.maximumPixels = m_configuration.maximumPixels;
+    limits.maximumDimension = m_configuration.maximumDimension;
+    return limits;
+}
+
+Result<std::shared_ptr<const Image>> ImageLoader::decodeImageData(const Bytes& data, const ImageDecoder::Limits& limits)
+{
+    auto image = ImageDecoder::decode(data, limits);
+    if (image)
+        return image;
+    if (image.error().code == static_cast<long>(ImageDecoderError::TooLarge))
         return loaderError(ImageLoaderError::TooLarge, "the picture is too large");
-    auto image = ImageDecoder::decode(data);
-    if (!image)
-        return loaderError(ImageLoaderError::Unreadable, "the picture is damaged");
-    return image;
+    return loaderError(ImageLoaderError::Unreadable, "the picture is damaged");
 }
 
 std::shared_ptr<ImageLoader> ImageLoader::create(Configuration configuration)
@@ -178,6 +153,14 @@ void ImageLoader::setImageWithURL(const std::shared_ptr<ImageView>& imageView, c
     // hash look-up and an assignment.
     if (!m_viewRequests.empty())
         removeWaiter(*imageView);
+    // An address longer than any server takes is refused before it is looked at: one the service
+    // built from a field of a megabyte would otherwise be parsed, hashed and copied on this thread.
+    if (url.size() > MaximumAddressLength) {
+        imageView->setImage(placeholder);
+        if (completion)
+            completion(nullptr, Error::url(URLError::BadURL), url);
+        return;
+    }
     if (auto* hit = m_memory->imageForKey(url)) {
         imageView->setImage(*hit);
         if (completion)
@@ -252,11 +235,10 @@ void ImageLoader::lookOnDisk(const std::shared_ptr<Task>& task)
 {
     std::weak_ptr<ImageLoader> weakSelf = weak_from_this();
     auto disk = m_disk;
-    auto limits = std::pair { m_configuration.maximumPixels, m_configuration.maximumDimension };
-    m_ioQueue->async([weakSelf, disk, limits, url = task->url] {
+    m_ioQueue->async([weakSelf, disk, limits = decodingLimits(), url = task->url] {
         std::shared_ptr<const Image> image;
         if (auto data = disk->dataForKey(url)) {
-            if (auto decoded = decodeImageData(*data, limits.first, limits.second))
+            if (auto decoded = decodeImageData(*data, limits))
                 image = *decoded;
             else
                 disk->removeDataForKey(url); // a damaged file is a miss
@@ -309,7 +291,7 @@ void ImageLoader::startDownload(const std::shared_ptr<Task>& task)
     std::weak_ptr<ImageLoader> weakSelf = weak_from_this();
     auto url = task->url;
     auto client = m_client->copy();
-    client->setResponseDecoder(std::make_shared<ImageResponseDecoder>(m_disk, url, m_configuration.maximumPixels, m_configuration.maximumDimension));
+    client->setResponseDecoder(std::make_shared<ImageResponseDecoder>(m_disk, url, decodingLimits()));
     auto operation = client->operationWithRequest(
         std::move(request),
         [weakSelf, url](const std::shared_ptr<HttpOperation>& op, const std::any& object) {

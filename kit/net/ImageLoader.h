@@ -24,6 +24,7 @@ class Image;
 class ImageCache;
 class ImageCacheDisk;
 class ImageView;
+struct ImageDecoderLimits;
 
 inline constexpr const char* ImageLoaderErrorDomain = "ImageLoaderErrorDomain";
 
@@ -44,11 +45,13 @@ enum class ImageLoaderOptions : unsigned {
 // options, it shows the placeholder at once and the picture when it arrives, from the memory cache
 // (decoded pictures, bounded in bytes), the disk cache (the downloaded bytes, in the user's cache
 // folder) or a download. Only https addresses load (plain http only from this machine's loopback,
-// as the HTTP client has it); any other is refused and the placeholder stays.
+// as the HTTP client has it), of at most MaximumAddressLength bytes; any other is refused and the
+// placeholder stays.
 //
 // Untrusted bytes: a download is cut at maximumDownloadLength, and a picture whose header declares
 // more than maximumPixels pixels or a side longer than maximumDimension is refused before its
-// pixels are decoded, as is a progressive JPEG of too many scans; a damaged or refused picture
+// pixels are decoded (the decoder's own limits, ImageDecoder, set from these), as is a progressive
+// JPEG of too many scans; a damaged or refused picture
 // leaves the placeholder and fails the address for good: its bytes would be refused again, so it
 // is not downloaded again for this loader, even by a load that asks to retry failed addresses.
 //
@@ -62,6 +65,9 @@ enum class ImageLoaderOptions : unsigned {
 // on disk) on a queue of their own, never on the one that decodes the API's answers.
 class ImageLoader : public std::enable_shared_from_this<ImageLoader> {
 public:
+    // Longer addresses are refused at once (URLError::BadURL), as servers refuse them.
+    static constexpr size_t MaximumAddressLength = 8192;
+
     struct Configuration {
         // Empty: "images" in the app's cache folder (no disk cache when there is none).
         std::filesystem::path diskFolder;
@@ -106,8 +112,10 @@ public:
     unsigned runningDownloads() const { return m_running; }
     size_t queuedDownloads() const { return m_queue.size(); }
 
-    // Decodes a JPEG or PNG picture after checking the dimensions its header declares. Any thread.
-    static Result<std::shared_ptr<const Image>> decodeImageData(const Bytes&, int64_t maximumPixels, int maximumDimension);
+    // Decodes a JPEG or PNG picture within the limits (ImageDecoder: the length, then the
+    // dimensions its header declares, before any pixel); a refusal is an error of the loader's
+    // domain. Any thread.
+    static Result<std::shared_ptr<const Image>> decodeImageData(const Bytes&, const ImageDecoderLimits&);
 
 private:
     struct Waiter {
@@ -131,6 +139,8 @@ private:
     };
 
     explicit ImageLoader(Configuration);
+    // The configuration's limits, as the decoder takes them.
+    ImageDecoderLimits decodingLimits() const;
     void removeWaiter(const ImageView&);
     void lookOnDisk(const std::shared_ptr<Task>&);
     void diskDidAnswer(const std::string& url, std::shared_ptr<const Image>);

@@ -132,7 +132,7 @@ void ReachabilityMonitor::stopMonitoring()
         m_started = false;
         if (m_stopFd >= 0) {
             uint64_t one = 1;
-            [[maybe_unused]] auto n = write(m_stopFd, &one, sizeof one);
+            [[maybe_unused]] auto n = ::write(m_stopFd, &one, sizeof one);
         }
         watcher = std::move(m_watcher);
     }

@@ -45,7 +45,7 @@ struct SdlHost::WakeCounter {
     void bump() const
     {
         uint64_t one = 1;
-        [[maybe_unused]] ssize_t written = write(fd, &one, sizeof one);
+        [[maybe_unused]] ssize_t written = ::write(fd, &one, sizeof one);
     }
     void drain() const
     {

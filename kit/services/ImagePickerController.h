@@ -12,6 +12,7 @@ namespace kit {
 
 class Image;
 class ImagePickerController;
+class PhotoAsset;
 class PhotoGridViewController;
 
 enum class ImagePickerSourceType {
@@ -26,7 +27,7 @@ enum class ImagePickerCameraCaptureMode {
 };
 
 // What a picker hands back: the picture as taken or chosen, and, where an editor was used, the cut
-// picture and the cut rectangle.
+// picture and the rectangle cut (in the pixels of the picture's bitmap).
 struct ImagePickerInfo {
     static constexpr const char* ImageMediaType = "public.image";
 
@@ -46,11 +47,12 @@ public:
 };
 
 // The platform's camera and photo-library picker: a navigation controller whose page shows the
-// photo library (PhotoLibrary) as a grid, filled once the library's pictures are decoded; a tap on
-// a picture picks it. This device has no camera:
-// isSourceTypeAvailable says so, and a camera picker shows an empty page that can only be
-// cancelled. Tests (and the desktop host) pick with choosePhotoAtIndex and cancel with cancel.
-// Main thread.
+// photo library (PhotoLibrary) as a grid (PhotoGridViewController), filled once the library is
+// listed; a tap on a picture picks it. A picture of the folder is decoded off the main thread when
+// it is picked and handed over once it is; one the decoder refuses shows as unavailable and is not
+// handed over. This device has no camera: isSourceTypeAvailable says so, and a camera picker shows
+// an empty page that can only be cancelled. Tests (and the desktop host) pick with
+// choosePhotoAtIndex and cancel with cancel. Main thread.
 class ImagePickerController : public NavigationController {
 public:
     static bool isSourceTypeAvailable(ImagePickerSourceType);
@@ -70,10 +72,11 @@ public:
     std::shared_ptr<ImagePickerControllerDelegate> pickerDelegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<ImagePickerControllerDelegate>);
 
-    // The pictures the page offers now (none for a camera, and none until a folder's pictures are
-    // decoded); the page is made first when needed.
-    std::vector<std::shared_ptr<const Image>> offeredPhotos();
-    // The user's hand. False for an index the page does not offer.
+    // The pictures the page offers now (none for a camera, and none until a folder is listed); the
+    // page is made first when needed.
+    std::vector<std::shared_ptr<const PhotoAsset>> offeredAssets();
+    // The user's hand. False for an index the page does not offer, a picture shown as unavailable
+    // or while the picture picked before is being decoded.
     bool choosePhotoAtIndex(size_t);
     void cancel();
 
@@ -81,12 +84,14 @@ public:
 
 private:
     void showPage();
+    void didPick(const std::shared_ptr<const Image>&);
 
     ImagePickerSourceType m_sourceType = ImagePickerSourceType::PhotoLibrary;
     ImagePickerCameraCaptureMode m_captureMode = ImagePickerCameraCaptureMode::Photo;
     bool m_allowsEditing = false;
     std::weak_ptr<ImagePickerControllerDelegate> m_delegate;
     std::shared_ptr<PhotoGridViewController> m_page;
+    bool m_decoding = false;
 };
 
 }

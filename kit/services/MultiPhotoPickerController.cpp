@@ -1,6 +1,8 @@
 #include "kit/services/MultiPhotoPickerController.h"
 
+#include "kit/base/DispatchQueue.h"
 #include "kit/base/Localization.h"
+#include "kit/services/PhotoAsset.h"
 #include "kit/services/PhotoGridViewController.h"
 #include "kit/services/PhotoLibrary.h"
 #include "kit/ui/BarButtonItem.h"
@@ -18,7 +20,7 @@ void MultiPhotoPickerController::viewDidLoad()
     NavigationController::viewDidLoad();
     std::weak_ptr<ViewController> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<MultiPhotoPickerController>(weak.lock()); };
-    m_page = std::make_shared<PhotoGridViewController>(std::vector<std::shared_ptr<const Image>> {}, [self](size_t index) {
+    m_page = std::make_shared<PhotoGridViewController>(std::vector<std::shared_ptr<const PhotoAsset>> {}, [self](size_t index) {
         if (auto picker = self())
             picker->togglePhotoAtIndex(index);
     });
@@ -34,24 +36,23 @@ void MultiPhotoPickerController::viewDidLoad()
     m_page->navigationItem().setRightBarButtonItem(m_doneButton);
     updateDoneButton();
     setViewControllers({ m_page }, false);
-    // The library's pictures fill the page as they come (a folder's are decoded off the main
-    // thread).
+    // The library's pictures fill the page once it is listed (a folder off the main thread).
     std::weak_ptr<PhotoGridViewController> page = m_page;
-    PhotoLibrary::shared().loadPhotos([page](std::vector<std::shared_ptr<const Image>> photos) {
+    PhotoLibrary::shared().loadAssets([page](std::vector<std::shared_ptr<const PhotoAsset>> assets) {
         if (auto shown = page.lock())
-            shown->setPhotos(std::move(photos));
+            shown->setAssets(std::move(assets));
     });
 }
 
-std::vector<std::shared_ptr<const Image>> MultiPhotoPickerController::offeredPhotos()
+std::vector<std::shared_ptr<const PhotoAsset>> MultiPhotoPickerController::offeredAssets()
 {
     view();
-    return m_page ? m_page->photos() : std::vector<std::shared_ptr<const Image>> {};
+    return m_page ? m_page->assets() : std::vector<std::shared_ptr<const PhotoAsset>> {};
 }
 
 bool MultiPhotoPickerController::togglePhotoAtIndex(size_t index)
 {
-    if (index >= offeredPhotos().size())
+    if (index >= offeredAssets().size() || m_page->isUnavailable(index))
         return false;
     if (auto it = std::find(m_selected.begin(), m_selected.end(), index); it != m_selected.end()) {
         m_selected.erase(it);
@@ -68,22 +69,71 @@ bool MultiPhotoPickerController::togglePhotoAtIndex(size_t index)
 void MultiPhotoPickerController::updateDoneButton()
 {
     if (m_doneButton)
-        m_doneButton->setEnabled(!m_selected.empty());
+        m_doneButton->setEnabled(!m_selected.empty() && !m_decoding);
 }
 
 void MultiPhotoPickerController::finish()
 {
-    auto photos = offeredPhotos();
-    std::vector<PickedAsset> assets;
+    if (m_decoding)
+        return;
+    auto assets = offeredAssets();
+    std::vector<std::shared_ptr<const PhotoAsset>> chosen;
+    bool inMemory = true;
     for (size_t index : m_selected) {
+        chosen.push_back(index < assets.size() ? assets[index] : nullptr);
+        inMemory = inMemory && (!chosen.back() || chosen.back()->image());
+    }
+    if (!m_returnsFullImages || inMemory) {
+        std::vector<std::shared_ptr<const Image>> images;
+        for (const auto& asset : chosen)
+            images.push_back(m_returnsFullImages && asset ? asset->image() : nullptr);
+        handBack(images);
+        return;
+    }
+    // The folder's pictures are decoded off the main thread, one after the other.
+    m_decoding = true;
+    updateDoneButton();
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    DispatchQueue::global().async([weak, chosen = std::move(chosen)] {
+        std::vector<std::shared_ptr<const Image>> images;
+        for (const auto& asset : chosen) {
+            auto decoded = asset ? asset->fullImage() : Result<std::shared_ptr<const Image>>(std::shared_ptr<const Image>());
+            images.push_back(decoded ? *decoded : nullptr);
+        }
+        DispatchQueue::asyncMain([weak, images = std::move(images)] {
+            if (auto self = std::static_pointer_cast<MultiPhotoPickerController>(weak.lock())) {
+                self->m_decoding = false;
+                self->updateDoneButton();
+                self->handBack(images);
+            }
+        });
+    });
+}
+
+// The chosen photos, one picture for each (null where none is handed back). With full pictures,
+// one the decoder refused is left out, shown as unavailable and no longer chosen.
+void MultiPhotoPickerController::handBack(const std::vector<std::shared_ptr<const Image>>& images)
+{
+    std::vector<PickedAsset> picked;
+    std::vector<size_t> kept;
+    for (size_t i = 0; i < m_selected.size() && i < images.size(); ++i) {
+        if (m_returnsFullImages && !images[i]) {
+            m_page->markUnavailable(m_selected[i]);
+            continue;
+        }
         PickedAsset asset;
-        if (m_returnsFullImages && index < photos.size())
-            asset.fullImage = photos[index];
-        assets.push_back(std::move(asset));
+        asset.fullImage = images[i];
+        picked.push_back(std::move(asset));
+        kept.push_back(m_selected[i]);
+    }
+    if (kept.size() != m_selected.size()) {
+        m_selected = std::move(kept);
+        m_page->setChecked({ m_selected.begin(), m_selected.end() });
+        updateDoneButton();
     }
     auto keep = weak_from_this().lock();
     if (auto d = pickerDelegate())
-        d->didFinishPickingAssets(*this, assets);
+        d->didFinishPickingAssets(*this, picked);
 }
 
 void MultiPhotoPickerController::cancel()

@@ -11,6 +11,7 @@ namespace kit {
 class BarButtonItem;
 class Image;
 class MultiPhotoPickerController;
+class PhotoAsset;
 class PhotoGridViewController;
 
 // One item the multi-photo picker hands back.
@@ -32,11 +33,12 @@ public:
     virtual void multiPhotoPickerControllerDidCancel(MultiPhotoPickerController&) { }
 };
 
-// A picker of several photos of the library (PhotoLibrary; still images only, a folder's decoded
-// off the main thread and shown once they are): taps toggle a
-// photo, no more than the maximum can be chosen, and the done button hands back the chosen photos
-// in the order they were chosen. Tests (and the desktop host) use togglePhotoAtIndex, finish and
-// cancel. Main thread.
+// A picker of several photos of the library (PhotoLibrary; still images only; the grid of
+// PhotoGridViewController, filled once the library is listed): taps toggle a photo, no more than
+// the maximum can be chosen, and the done button hands back the chosen photos in the order they
+// were chosen. Full pictures of the folder are decoded off the main thread at "done" and handed
+// back once they are; a picture the decoder refuses then shows as unavailable and is left out.
+// Tests (and the desktop host) use togglePhotoAtIndex, finish and cancel. Main thread.
 class MultiPhotoPickerController : public NavigationController {
 public:
     MultiPhotoPickerController();
@@ -49,10 +51,11 @@ public:
     std::shared_ptr<MultiPhotoPickerControllerDelegate> pickerDelegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<MultiPhotoPickerControllerDelegate> d) { m_delegate = std::move(d); }
 
-    // The pictures the page offers now (none until a folder's pictures are decoded); the page is
-    // made first when needed.
-    std::vector<std::shared_ptr<const Image>> offeredPhotos();
-    // Chooses or unchooses a photo; false when the index is not offered or the maximum is reached.
+    // The pictures the page offers now (none until a folder is listed); the page is made first
+    // when needed.
+    std::vector<std::shared_ptr<const PhotoAsset>> offeredAssets();
+    // Chooses or unchooses a photo; false when the index is not offered, the picture shows as
+    // unavailable or the maximum is reached.
     bool togglePhotoAtIndex(size_t);
     const std::vector<size_t>& selectedIndexes() const { return m_selected; }
     void finish();
@@ -62,6 +65,7 @@ public:
 
 private:
     void updateDoneButton();
+    void handBack(const std::vector<std::shared_ptr<const Image>>& images);
 
     long m_maximum = 9;
     bool m_returnsFullImages = false;
@@ -69,6 +73,7 @@ private:
     std::shared_ptr<PhotoGridViewController> m_page;
     std::shared_ptr<BarButtonItem> m_doneButton;
     std::vector<size_t> m_selected;
+    bool m_decoding = false;
 };
 
 }

@@ -10,22 +10,30 @@
 
 namespace kit {
 
-class Image;
+class PhotoAsset;
+class PhotoThumbnails;
 
-// The page of the photo pickers: pictures as a grid of square thumbnails, four to a row, each tap
-// handed to the picker by index; checked pictures show a check mark. Main thread.
+// The page of the photo pickers: the library's pictures as a grid of square thumbnails, four to a
+// row, each tap handed to the picker by index; checked pictures show a check mark. Only the cells
+// on screen load their pictures, decoded at the size the cell shows (PhotoThumbnails); a picture
+// the decoder refuses shows as unavailable. Main thread.
 class PhotoGridViewController : public ViewController, public CollectionViewDataSource, public CollectionViewDelegateFlowLayout {
 public:
     static constexpr int Columns = 4;
     static constexpr double Spacing = 2;
 
-    PhotoGridViewController(std::vector<std::shared_ptr<const Image>> photos, std::function<void(size_t index)> onTap);
+    PhotoGridViewController(std::vector<std::shared_ptr<const PhotoAsset>> assets, std::function<void(size_t index)> onTap);
+    ~PhotoGridViewController() override;
 
-    const std::vector<std::shared_ptr<const Image>>& photos() const { return m_photos; }
-    // Replaces the pictures (those of a library decoded after the page showed).
-    void setPhotos(std::vector<std::shared_ptr<const Image>>);
+    const std::vector<std::shared_ptr<const PhotoAsset>>& assets() const { return m_assets; }
+    // Replaces the pictures (those of a library listed after the page showed).
+    void setAssets(std::vector<std::shared_ptr<const PhotoAsset>>);
     void setChecked(std::set<size_t>);
+    // Shows the picture as unavailable (one the decoder refused when it was picked).
+    void markUnavailable(size_t index);
+    bool isUnavailable(size_t index) const;
     CollectionView* collectionView() const { return m_collection.get(); }
+    PhotoThumbnails& thumbnails() { return *m_thumbnails; }
 
     void loadView() override;
 
@@ -35,9 +43,13 @@ public:
     void didSelectItemAtIndexPath(CollectionView&, const IndexPath&) override;
 
 private:
-    std::vector<std::shared_ptr<const Image>> m_photos;
+    double cellSide() const;
+
+    std::vector<std::shared_ptr<const PhotoAsset>> m_assets;
     std::function<void(size_t)> m_onTap;
     std::set<size_t> m_checked;
+    std::set<size_t> m_unavailable;
+    std::unique_ptr<PhotoThumbnails> m_thumbnails;
     std::shared_ptr<CollectionView> m_collection;
 };
 

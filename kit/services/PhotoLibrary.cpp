@@ -1,8 +1,7 @@
 #include "kit/services/PhotoLibrary.h"
 
 #include "kit/base/DispatchQueue.h"
-#include "kit/services/ImageDecoder.h"
-#include "kit/ui/Image.h"
+#include "kit/services/PhotoAsset.h"
 
 #include <algorithm>
 #include <cctype>
@@ -70,10 +69,12 @@ void PhotoLibrary::setFolder(std::filesystem::path folder)
 void PhotoLibrary::setImages(std::vector<std::shared_ptr<const Image>> images)
 {
     m_folder.reset();
-    m_images = std::move(images);
+    m_images.clear();
+    for (auto& image : images)
+        m_images.push_back(PhotoAsset::withImage(std::move(image)));
 }
 
-std::vector<std::shared_ptr<const Image>> PhotoLibrary::decodeFolder(const std::filesystem::path& folder)
+std::vector<std::shared_ptr<const PhotoAsset>> PhotoLibrary::listFolder(const std::filesystem::path& folder)
 {
     struct File {
         std::filesystem::path path;
@@ -95,28 +96,27 @@ std::vector<std::shared_ptr<const Image>> PhotoLibrary::decodeFolder(const std::
     std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
         return a.modified != b.modified ? a.modified > b.modified : a.path < b.path;
     });
-    std::vector<std::shared_ptr<const Image>> out;
-    for (const auto& file : files) {
-        if (auto image = ImageDecoder::decodeFile(file.path))
-            out.push_back(*image);
-    }
+    std::vector<std::shared_ptr<const PhotoAsset>> out;
+    out.reserve(files.size());
+    for (auto& file : files)
+        out.push_back(PhotoAsset::withFile(std::move(file.path)));
     return out;
 }
 
-std::vector<std::shared_ptr<const Image>> PhotoLibrary::photos() const
+std::vector<std::shared_ptr<const PhotoAsset>> PhotoLibrary::assets() const
 {
-    return m_folder ? decodeFolder(*m_folder) : m_images;
+    return m_folder ? listFolder(*m_folder) : m_images;
 }
 
-void PhotoLibrary::loadPhotos(PhotosHandler handler) const
+void PhotoLibrary::loadAssets(AssetsHandler handler) const
 {
     if (!m_folder) {
         handler(m_images);
         return;
     }
     DispatchQueue::global().async([folder = *m_folder, handler = std::move(handler)]() mutable {
-        auto photos = decodeFolder(folder);
-        DispatchQueue::asyncMain([photos = std::move(photos), handler = std::move(handler)]() mutable { handler(std::move(photos)); });
+        auto assets = listFolder(folder);
+        DispatchQueue::asyncMain([assets = std::move(assets), handler = std::move(handler)]() mutable { handler(std::move(assets)); });
     });
 }
 

@@ -5,7 +5,7 @@
 namespace kit {
 
 namespace {
-constexpr double Margin = 15;
+constexpr double TableViewMargin = 15;
 }
 
 TableViewHeaderFooterView::TableViewHeaderFooterView(std::string reuseIdentifier)
@@ -39,7 +39,7 @@ void TableViewHeaderFooterView::layoutSubviews()
     Rect b = bounds();
     m_contentView->setFrame({ 0, 0, b.width(), b.height() });
     if (m_textLabel)
-        m_textLabel->setFrame({ Margin, 0, std::max(0.0, b.width() - 2 * Margin), b.height() });
+        m_textLabel->setFrame({ TableViewMargin, 0, std::max(0.0, b.width() - 2 * TableViewMargin), b.height() });
 }
 
 }

@@ -7,7 +7,7 @@
 namespace kit {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_currentMutex;
 std::shared_ptr<TextMeasurer> g_current;
 }
 
@@ -18,7 +18,7 @@ Size TextMeasurer::sizeOfText(std::string_view text, const Font& font, double ma
 
 std::shared_ptr<TextMeasurer> TextMeasurer::currentShared()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_currentMutex);
     if (!g_current)
         g_current = std::make_shared<PangoTextMeasurer>();
     return g_current;
@@ -32,7 +32,7 @@ TextMeasurer& TextMeasurer::current()
 
 void TextMeasurer::setCurrent(std::shared_ptr<TextMeasurer> measurer)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_currentMutex);
     g_current = std::move(measurer);
 }
 

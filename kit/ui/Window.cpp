@@ -79,6 +79,12 @@ std::shared_ptr<Window> Window::keyWindow()
     return g_keyWindow.lock();
 }
 
+Rect Window::keyWindowBounds()
+{
+    auto window = keyWindow();
+    return window ? window->bounds() : Rect {};
+}
+
 void Window::scheduleLayoutPass()
 {
     if (m_layoutPassPending)

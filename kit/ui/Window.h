@@ -23,6 +23,8 @@ public:
     bool isKeyWindow() const;
     // The key window, if one is alive.
     static std::shared_ptr<Window> keyWindow();
+    // The key window's bounds; empty when there is none.
+    static Rect keyWindowBounds();
 
     // The screen that fills the window: its view becomes the window's bottom subview, as large as
     // the window (views added later lie above it).

@@ -146,3 +146,8 @@ std::optional<std::string> ResRace::statusText(const kit::JsonValue& value)
     piece = piece.substr(0, piece.find('>'));
     return std::string(piece.substr(0, piece.find('<')));
 }
+
+std::string ResRace::leagueName() const
+{
+    return m_league ? m_league->name().value_or("") : std::string();
+}

@@ -67,6 +67,8 @@ public:
     void setGuest(std::shared_ptr<ResTeam> guest) { m_guest = std::move(guest); }
     const std::shared_ptr<ResLeague>& league() const { return m_league; }
     void setLeague(std::shared_ptr<ResLeague> league) { m_league = std::move(league); }
+    // The league's name; empty without a league or a name.
+    std::string leagueName() const;
     // The full-time score.
     const std::shared_ptr<ResScore>& raceEnd() const { return m_seldom.parts().raceEnd; }
     void setRaceEnd(std::shared_ptr<ResScore> raceEnd) { m_seldom.set(&SeldomParts::raceEnd, std::move(raceEnd)); }

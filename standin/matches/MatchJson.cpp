@@ -12,7 +12,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string text(std::int64_t value)
+std::string idText(std::int64_t value)
 {
     return std::to_string(value);
 }
@@ -179,8 +179,8 @@ json MatchJson::country(const MatchWorld::Country& item) const
 json MatchJson::counts(const Match& match, const MatchCounts& counts) const
 {
     return {
-        { "id", text(match.id()) },
-        { "race_id", text(match.id()) },
+        { "id", idText(match.id()) },
+        { "race_id", idText(match.id()) },
         { "all_goal", counts.hostGoal + counts.guestGoal },
         { "all_corner", counts.hostCorner + counts.guestCorner },
         { "host_goal", counts.hostGoal },
@@ -221,8 +221,8 @@ json MatchJson::eventsGraph(const Match& match) const
 json MatchJson::odds(const Match& match, const OddsSnapshot& snapshot) const
 {
     json record = {
-        { "id", text(match.id()) + "-" + std::to_string(static_cast<long long>(snapshot.at)) },
-        { "race_id", text(match.id()) },
+        { "id", idText(match.id()) + "-" + std::to_string(static_cast<long long>(snapshot.at)) },
+        { "race_id", idText(match.id()) },
         { "rangfen_handicap", lineText(snapshot.rangfen.line) },
         { "rangfen_host_sp", oddsText(snapshot.rangfen.first) },
         { "rangfen_guest_sp", oddsText(snapshot.rangfen.second) },
@@ -297,7 +297,7 @@ json MatchJson::race(const Match& match, bool faved) const
     auto& leagues = m_world.leagues();
     auto phase = match.phase(m_now);
     json record = {
-        { "id", text(match.id()) },
+        { "id", idText(match.id()) },
         { "race_time", static_cast<long long>(match.kickoff() + serviceShift) },
         { "status", status(match) },
         { "is_started", phase != Match::Phase::NotBegun ? 1 : 0 },
@@ -339,7 +339,7 @@ json MatchJson::liveRow(const Match& match, bool faved) const
     auto now = match.counts(m_now);
     auto attack = match.attack(m_now);
     json row = {
-        { "id", text(match.id()) },
+        { "id", idText(match.id()) },
         { "race_time", static_cast<long long>(match.kickoff() + serviceShift) },
         { "status", status(match) },
         { "ss", shortStatus(match) },

@@ -41,7 +41,7 @@ std::int64_t matchesLocalDayOf(double instant)
     return MatchWorld::parseDay(text).value_or(MatchWorld::dayOf(instant));
 }
 
-std::string lowered(std::string text)
+std::string asciiLowered(std::string text)
 {
     for (auto& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -50,7 +50,7 @@ std::string lowered(std::string text)
 
 bool contains(const std::string& text, const std::string& words)
 {
-    return lowered(text).find(lowered(words)) != std::string::npos;
+    return asciiLowered(text).find(asciiLowered(words)) != std::string::npos;
 }
 
 // Data-centre lists come grouped by their initial letter, in the app's order of first

@@ -51,9 +51,9 @@ using Answer = kit::ScriptedTransport::Answer;
 // dongtai/hot.json: 5001 by 2002 北湾看球人 (three pictures, twelve comments), 5002 by 1001 (the
 // tests' user, no comments), 5004 by 2006 霜河老球迷 (followed). dongtai/comment.json: eleven
 // comments on 5001, "total" 11, newest first: 612 by 2007, ..., 606 by 1001, ...
-const char* const Failure = R"({"result":"failure","status":500,"error":"服务器忙"})";
+const char* const NewsDetailFailure = R"({"result":"failure","status":500,"error":"服务器忙"})";
 
-std::shared_ptr<ResNews> post(const std::string& id)
+std::shared_ptr<ResNews> detailPost(const std::string& id)
 {
     auto bytes = testsupport::AnswerFiles::read("dongtai/hot");
     EXPECT_TRUE(bytes);
@@ -69,7 +69,7 @@ std::shared_ptr<ResNews> post(const std::string& id)
 }
 
 // A page of `count` comments with ids from `first`, with the answer's "total".
-Answer page(int first, int count, int total)
+Answer newsCommentsPage(int first, int count, int total)
 {
     nlohmann::json comments = nlohmann::json::array();
     for (int i = first; i < first + count; ++i)
@@ -121,7 +121,7 @@ protected:
     void pushDetail(const std::string& postId)
     {
         detail = std::make_shared<NewsDetailViewController>();
-        detail->setNews(post(postId));
+        detail->setNews(detailPost(postId));
         below->navigationController()->pushViewController(detail, false);
         settle();
     }
@@ -266,8 +266,8 @@ TEST_F(NewsDetailTest, PagesAndKeepsAnEmptyFirstPageOfALongerList)
         { "no comments", Answer::file("dongtai/comment@empty"), -1, false, {}, "empty", false, "1" },
         // The first page is the list also when it is empty while the total says there are more:
         // the next page joins it.
-        { "empty first page of many", page(0, 0, 5), -1, true, { page(700, 2, 5) }, "700 701", true, "1 2" },
-        { "a page brings nothing", page(800, 3, 9), 3, true, { page(0, 0, 9) }, "800 801 802", false, "1 2" },
+        { "empty first page of many", newsCommentsPage(0, 0, 5), -1, true, { newsCommentsPage(700, 2, 5) }, "700 701", true, "1 2" },
+        { "a page brings nothing", newsCommentsPage(800, 3, 9), 3, true, { newsCommentsPage(0, 0, 9) }, "800 801 802", false, "1 2" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,7 +306,7 @@ TEST_F(NewsDetailTest, PagesAndKeepsAnEmptyFirstPageOfALongerList)
 
 TEST_F(NewsDetailTest, AFailedFirstLoadShowsNeitherThePostNorRowsAndAFailedPageKeepsTheList)
 {
-    transport->on("dongtai/comment?", Answer::json(Failure));
+    transport->on("dongtai/comment?", Answer::json(NewsDetailFailure));
     open();
     EXPECT_EQ(list().tableView().numberOfSections(), 0);
     EXPECT_FALSE(list().tableHeaderView());
@@ -321,7 +321,7 @@ TEST_F(NewsDetailTest, AFailedFirstLoadShowsNeitherThePostNorRowsAndAFailedPageK
     settle();
     EXPECT_EQ(rows(), 11);
     EXPECT_TRUE(list().tableHeaderView());
-    transport->on("dongtai/comment?", Answer::json(Failure));
+    transport->on("dongtai/comment?", Answer::json(NewsDetailFailure));
     loadMore();
     EXPECT_EQ(rows(), 11);
     EXPECT_TRUE(list().canLoading());
@@ -508,14 +508,14 @@ TEST_F(NewsDetailTest, ActionSheetVariantsAndTheirOutcomes)
     };
     const std::vector<Case> cases = {
         { "own post deleted", Who::User, "5002", "删除|取消", "删除", "删除动态|确定删除这条动态吗？", {}, "dongtai/delete?dongtai_id=5002", "删除成功", true, 1, 0, "", {} },
-        { "own post, delete failed", Who::User, "5002", "删除|取消", "删除", "删除动态|确定删除这条动态吗？", {}, "dongtai/delete?dongtai_id=5002", "服务器忙", false, 0, 0, "删除|取消", Failure },
+        { "own post, delete failed", Who::User, "5002", "删除|取消", "删除", "删除动态|确定删除这条动态吗？", {}, "dongtai/delete?dongtai_id=5002", "服务器忙", false, 0, 0, "删除|取消", NewsDetailFailure },
         { "own post cancelled", Who::User, "5002", "删除|取消", "取消", "", {}, "", "", false, 0, 0, "删除|取消", {} },
         { "own post as a guest", Who::Guest, "5002", "删除|取消", "删除", "", { "guest binding" }, "", "", false, 0, 0, "删除|取消", {} },
         { "blocked", Who::User, "5001", "关注|举报|屏蔽|取消", "屏蔽", "屏蔽|屏蔽后将不再看到这条动态", {}, "dongtai/block?dongtai_id=5001", "屏蔽成功", true, 1, 0, "", {} },
         { "block logged out", Who::Nobody, "5001", "关注|举报|屏蔽|取消", "屏蔽", "", { "login" }, "", "", false, 0, 0, "关注|举报|屏蔽|取消", {} },
         { "reported logged out", Who::Nobody, "5001", "关注|举报|屏蔽|取消", "举报", "", {}, "dongtai/report?dongtai_id=5001", "举报成功", false, 0, 0, "关注|举报|屏蔽|取消", {} },
         { "followed", Who::User, "5001", "关注|举报|屏蔽|取消", "关注", "", {}, "user/follow?follow_id=2002", "关注成功", false, 0, 1, "取消关注|举报|屏蔽|取消", {} },
-        { "follow failed", Who::User, "5001", "关注|举报|屏蔽|取消", "关注", "", {}, "user/follow?follow_id=2002", "服务器忙", false, 0, 0, "关注|举报|屏蔽|取消", Failure },
+        { "follow failed", Who::User, "5001", "关注|举报|屏蔽|取消", "关注", "", {}, "user/follow?follow_id=2002", "服务器忙", false, 0, 0, "关注|举报|屏蔽|取消", NewsDetailFailure },
         { "unfollowed", Who::User, "5004", "取消关注|举报|屏蔽|取消", "取消关注", "取消关注|确定不再关注霜河老球迷吗？", {}, "user/unfollow?follow_id=2006", "已取消关注", false, 0, 1, "关注|举报|屏蔽|取消", {} },
         { "follow logged out", Who::Nobody, "5001", "关注|举报|屏蔽|取消", "关注", "", { "login" }, "", "", false, 0, 0, "关注|举报|屏蔽|取消", {} },
     };

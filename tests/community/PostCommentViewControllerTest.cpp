@@ -164,15 +164,33 @@ TEST_F(PostCommentTest, TheLimitCountsTheTextAnEditLeaves)
     }
 }
 
+// Blanks are every white space and line break of Unicode: those of a Chinese keyboard (the
+// ideographic space) and the no-break space too.
 TEST_F(PostCommentTest, SendIsEnabledByMoreThanBlanks)
 {
-    open(Kind::Race);
-    type("  \n ");
-    EXPECT_FALSE(send().isEnabled());
-    type("a");
-    EXPECT_TRUE(send().isEnabled());
-    textView().deleteBackward();
-    EXPECT_FALSE(send().isEnabled());
+    struct Case {
+        const char* name;
+        const char* blanks;
+    };
+    const Case cases[] = {
+        { "spaces and a line break", "  \n " },
+        { "ideographic spaces", "\u3000\u3000" },
+        { "no-break spaces and a tab", "\u00a0\t\u00a0" },
+        { "thin space and line separator", "\u2009\u2028" },
+    };
+    for (Kind kind : { Kind::Race, Kind::News }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name(kind)) + ", " + c.name);
+            open(kind, kind == Kind::News ? answered() : nullptr);
+            type(c.blanks);
+            EXPECT_FALSE(send().isEnabled());
+            type("a");
+            EXPECT_TRUE(send().isEnabled());
+            textView().deleteBackward();
+            EXPECT_FALSE(send().isEnabled());
+            nextCase();
+        }
+    }
 }
 
 TEST_F(PostCommentTest, ASentCommentGoesAsTypedReloadsTheListsAtOnceAndClosesAfterTheNotice)

@@ -277,6 +277,9 @@ TEST_F(PostNewsTest, ThePostSendsTheTitleOnlyWithWordsTheTextAsTypedAndThePhotos
         { "blank text with a photo", "", "  \n ", 1, false, std::nullopt },
         { "a title with spaces around it", "  Derby day ", "Full house", 0, false, "  Derby day " },
         { "a title of spaces is left out", "   ", "Full house", 2, false, std::nullopt },
+        { "a title of ideographic and no-break spaces is left out", "\u3000\u00a0", "Full house", 0, false, std::nullopt },
+        { "a text of ideographic spaces is no text", "Derby", "\u3000\u3000\n", 0, true, std::nullopt },
+        { "a title between wide spaces goes as typed", "\u3000Derby\u3000", "Full house", 0, false, "\u3000Derby\u3000" },
         { "photos without text", "Derby", "", 3, false, "Derby" },
     };
     for (const auto& c : cases) {

@@ -41,7 +41,7 @@ std::shared_ptr<ResRaceDetailData> match()
 }
 
 // A page of `count` comments with ids from `first`, with the answer's "total".
-Answer page(int first, int count, int total)
+Answer commentsPage(int first, int count, int total)
 {
     nlohmann::json comments = nlohmann::json::array();
     for (int i = first; i < first + count; ++i)
@@ -170,7 +170,7 @@ TEST_F(RaceCommentsTest, EmptyFailedAndAnEmptyFirstPageOfAListThatHasMore)
     const Case cases[] = {
         { "no comments", Answer::file("race/comment@empty"), "race_no_comments", false },
         { "failed", Answer::json(R"({"result":"failure","status":500,"error":"boom"})"), "request_failed", false },
-        { "empty first page, total 3", page(0, 0, 3), "race_no_comments", true },
+        { "empty first page, total 3", commentsPage(0, 0, 3), "race_no_comments", true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +187,7 @@ TEST_F(RaceCommentsTest, EmptyFailedAndAnEmptyFirstPageOfAListThatHasMore)
         EXPECT_EQ(list().canLoading(), c.canLoadMore);
         if (c.canLoadMore) {
             // The later pages are added to the (empty) first one.
-            transport->on("?page=2&", page(1, 2, 3));
+            transport->on("?page=2&", commentsPage(1, 2, 3));
             pullAtTheBottom();
             EXPECT_EQ(rows(), 2);
             EXPECT_TRUE(empty.isHidden());
@@ -198,9 +198,9 @@ TEST_F(RaceCommentsTest, EmptyFailedAndAnEmptyFirstPageOfAListThatHasMore)
 
 TEST_F(RaceCommentsTest, PagesUntilAnEmptyOneNoPullToRefreshAndASentCommentReloads)
 {
-    transport->on("race/comment?", page(1, 30, 31));
-    transport->on("?page=2&", page(31, 1, 31));
-    transport->on("?page=3&", page(0, 0, 31));
+    transport->on("race/comment?", commentsPage(1, 30, 31));
+    transport->on("?page=2&", commentsPage(31, 1, 31));
+    transport->on("?page=3&", commentsPage(0, 0, 31));
     open();
     EXPECT_EQ(rows(), 30);
     EXPECT_TRUE(list().canLoading());

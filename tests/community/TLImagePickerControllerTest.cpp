@@ -17,8 +17,9 @@
 
 namespace {
 
-// A picture of plain pixels; the pixel at (x, y) holds x % 256 in red and y % 256 in green.
-std::shared_ptr<const kit::Image> photo(int width, int height)
+// A picture of plain pixels at `scale` pixels a point; the pixel at (x, y) holds x % 256 in red and
+// y % 256 in green.
+std::shared_ptr<const kit::Image> pickerPhoto(int width, int height, double scale = 1)
 {
     kit::Image::Bitmap bitmap;
     bitmap.width = width;
@@ -32,7 +33,13 @@ std::shared_ptr<const kit::Image> photo(int width, int height)
             p[3] = 255;
         }
     }
-    return kit::Image::imageWithBitmap(std::move(bitmap));
+    return kit::Image::imageWithBitmap(std::move(bitmap), scale);
+}
+
+// The red and green of the first pixel of a picture: the column and row (mod 256) it was cut at.
+std::pair<int, int> firstPixel(const kit::Image& image)
+{
+    return { image.bitmap()->rgba[0], image.bitmap()->rgba[1] };
 }
 
 struct PickLog : TLImagePickerControllerDelegate {
@@ -72,7 +79,7 @@ protected:
 
 TEST_F(TLImagePickerTest, ALandscapePhotoStartsJustCoveringTheHoleAndCropsItsFullHeight)
 {
-    auto editor = editorOn(photo(1280, 960));
+    auto editor = editorOn(pickerPhoto(1280, 960));
     auto& edit = editor->editView();
     auto& scroll = *edit.scrollView();
     EXPECT_DOUBLE_EQ(edit.frameSide(), 280);
@@ -104,23 +111,105 @@ TEST_F(TLImagePickerTest, ALandscapePhotoStartsJustCoveringTheHoleAndCropsItsFul
     EXPECT_EQ(log.info->originalImage->size(), (kit::Size { 1280, 960 }));
 }
 
-TEST_F(TLImagePickerTest, APhotoCoveringTheHoleKeepsZoomOneAndACutPastItsEdgeKeepsWhatLiesInside)
+TEST_F(TLImagePickerTest, APhotoCoveringTheHoleKeepsZoomOne)
 {
     // 640 x 1200 fits 302.9 x 568: the fitted photo covers the 280-point hole already.
-    auto editor = editorOn(photo(640, 1200));
+    auto editor = editorOn(pickerPhoto(640, 1200));
     auto& scroll = *editor->editView().scrollView();
     EXPECT_LT(scroll.minimumZoomScale(), 1);
     EXPECT_DOUBLE_EQ(scroll.zoomScale(), 1);
+}
 
-    auto cut = TLImageEditViewController::croppedImage(*photo(100, 80), { -10.5, 50, 40, 40 });
-    ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->size(), (kit::Size { 30, 30 })) << "columns 0..29 of -11..29, rows 50..79";
-    EXPECT_FALSE(TLImageEditViewController::croppedImage(*photo(100, 80), { 200, 0, 10, 10 }));
+// The square cut: rounded once in pixels, one side for both, moved back inside the bitmap.
+TEST_F(TLImagePickerTest, TheSquareIsRoundedOnceInPixelsAndKeptInsideTheBitmap)
+{
+    struct Case {
+        const char* name;
+        kit::Rect crop; // in points
+        int width, height;
+        double scale;
+        kit::Rect cut; // in pixels
+    };
+    const Case cases[] = {
+        { "floating error of a centring", { 160.0000001, -0.0000002, 959.9999997, 959.9999997 }, 1280, 960, 1, { 160, 0, 960, 960 } },
+        { "half pixels round once", { 10.4, 10.6, 20.5, 20.5 }, 100, 80, 1, { 10, 11, 21, 21 } },
+        { "pulled past the left edge", { -10.5, 20, 40, 40 }, 100, 80, 1, { 0, 20, 40, 40 } },
+        { "pulled past the right and bottom edges", { 90, 70, 40, 40 }, 100, 80, 1, { 60, 40, 40, 40 } },
+        { "larger than the shorter side", { -5, 0, 100, 100 }, 100, 80, 1, { 0, 0, 80, 80 } },
+        { "scale 2 is cut in pixels", { 10, 20, 30, 30 }, 200, 200, 2, { 20, 40, 60, 60 } },
+        { "scale 3 past the edge", { 50, -1, 20, 20 }, 180, 180, 3, { 120, 0, 60, 60 } },
+        { "no size", { 10, 10, 0.2, 0.2 }, 100, 80, 1, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = pickerPhoto(c.width, c.height, c.scale);
+        const auto cut = TLImageEditViewController::pixelSquare(c.crop, *picture);
+        EXPECT_EQ(cut, c.cut);
+        auto image = TLImageEditViewController::croppedImage(*picture, cut);
+        if (c.cut.isEmpty()) {
+            EXPECT_FALSE(image);
+            continue;
+        }
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), c.cut.size) << "the picture is the rectangle reported";
+        EXPECT_EQ(image->scale(), 1);
+        EXPECT_EQ(firstPixel(*image), std::pair(static_cast<int>(c.cut.x()) % 256, static_cast<int>(c.cut.y()) % 256));
+    }
+    // Only whole pixels inside the bitmap are cut.
+    EXPECT_FALSE(TLImageEditViewController::croppedImage(*pickerPhoto(100, 80), { -1, 0, 10, 10 }));
+    EXPECT_FALSE(TLImageEditViewController::croppedImage(*pickerPhoto(100, 80), { 0.5, 0, 10, 10 }));
+    EXPECT_FALSE(TLImageEditViewController::croppedImage(*pickerPhoto(100, 80), { 95, 0, 10, 10 }));
+}
+
+// "done" in the editor: the square cut is the one reported, square to the pixel and inside the
+// bitmap, whatever the photo's shape and scale and wherever the user left it. A portrait photo at
+// zoom 1 fills the hole's width at 320 points: the hole's 280 points are 840 of its 960 pixels.
+TEST_F(TLImagePickerTest, DoneReportsTheSquareItCut)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        double scale;
+        // Moves the photo before "done" (by the scroll view's content offset); none: as centred.
+        std::optional<kit::Point> shift;
+        kit::Rect cut;
+    };
+    const Case cases[] = {
+        { "landscape as centred", 1280, 960, 1, std::nullopt, { 160, 0, 960, 960 } },
+        { "portrait as centred", 960, 1280, 1, std::nullopt, { 60, 220, 840, 840 } },
+        { "tall portrait as centred", 1080, 1920, 1, std::nullopt, { 67, 487, 946, 946 } },
+        { "odd portrait as centred", 757, 1009, 1, std::nullopt, { 47, 173, 662, 662 } },
+        { "scale 2 is cut in pixels", 2560, 1920, 2, std::nullopt, { 320, 0, 1920, 1920 } },
+        { "pulled past the left edge", 1280, 960, 1, kit::Point { -60, 0 }, { 0, 0, 960, 960 } },
+        { "pulled past the bottom edge", 960, 1280, 1, kit::Point { 0, 400 }, { 60, 440, 840, 840 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto editor = editorOn(pickerPhoto(c.width, c.height, c.scale));
+        advance(0.5);
+        auto& scroll = *editor->editView().scrollView();
+        if (c.shift) {
+            // Beyond the scroll limits, as a finger holds the photo past its edge.
+            scroll.setContentOffset(c.shift->x < 0 ? kit::Point { scroll.minimumContentOffset().x + c.shift->x, scroll.contentOffset().y }
+                                                   : kit::Point { scroll.contentOffset().x, scroll.maximumContentOffset().y + c.shift->y });
+        }
+        auto log = std::make_shared<EditLog>();
+        editor->setDelegate(log);
+        ASSERT_TRUE(kit::ViewQuery::tap(*editor->editView().chooseButton()));
+        ASSERT_TRUE(log->info);
+        ASSERT_TRUE(log->info->cropRect);
+        ASSERT_TRUE(log->info->editedImage);
+        const auto cut = *log->info->cropRect;
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(log->info->editedImage->size(), cut.size) << "the picture is the rectangle reported";
+        EXPECT_EQ(firstPixel(*log->info->editedImage), std::pair(static_cast<int>(cut.x()) % 256, static_cast<int>(cut.y()) % 256));
+        window->setRootViewController(nullptr);
+    }
 }
 
 TEST_F(TLImagePickerTest, PickingReportsAfterClosingCancellingBeforeAndRechooseNothing)
 {
-    kit::PhotoLibrary::shared().setImages({ photo(1280, 960), photo(64, 48) });
+    kit::PhotoLibrary::shared().setImages({ pickerPhoto(1280, 960), pickerPhoto(64, 48) });
     auto presenter = std::make_shared<kit::ViewController>();
     window->setRootViewController(presenter);
     auto log = std::make_shared<PickLog>();
@@ -130,7 +219,7 @@ TEST_F(TLImagePickerTest, PickingReportsAfterClosingCancellingBeforeAndRechooseN
     plain->setDelegate(log);
     presenter->presentViewController(plain, true);
     advance(0.5);
-    ASSERT_EQ(plain->picker()->offeredPhotos().size(), 2u);
+    ASSERT_EQ(plain->picker()->offeredAssets().size(), 2u);
     ASSERT_TRUE(plain->picker()->choosePhotoAtIndex(1));
     EXPECT_TRUE(log->events.empty()) << "nothing before the picker has closed";
     advance(0.5);

@@ -29,7 +29,7 @@ namespace {
 // user/following.json: 2002 (followed), 2003 VOdodu, 1001 (the tests' user), 2005 with a long name,
 // 2006 without counts; "total" 5. user/followers.json: 2007, 2008 (followed), 2001.
 
-const char* const Failure = R"({"result":"failure","status":500,"error":"服务器忙"})";
+const char* const UserCircleFailure = R"({"result":"failure","status":500,"error":"服务器忙"})";
 
 // A page of `count` users with ids from `first`, with the answer's "total".
 kit::ScriptedTransport::Answer page(int first, int count, int total)
@@ -234,7 +234,7 @@ TEST_F(UserCircleTest, FollowOutcomes)
         { "guest", "guest", nullptr, "guest binding", false, nullptr, 0 },
         { "self", "self", nullptr, "", false, "不能关注自己", 0 },
         { "success", "user", R"({"result":"ok"})", "", true, nullptr, 1 },
-        { "failure", "user", Failure, "", false, "服务器忙", 0 },
+        { "failure", "user", UserCircleFailure, "", false, "服务器忙", 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,7 +283,7 @@ TEST_F(UserCircleTest, FollowOutcomes)
 TEST_F(UserCircleTest, AFailedUnfollowPutsBackItsOwnUserNotTheRowThatShowsAnotherByThen)
 {
     NetworkManager::manager().setSession(makeSession("1001"));
-    transport->on("user/unfollow?", Answer::json(Failure).after(2));
+    transport->on("user/unfollow?", Answer::json(UserCircleFailure).after(2));
     open();
     auto first = cellView(0).user();
     // 2002 is followed: the tap unfollows at once and the button waits disabled.

@@ -31,7 +31,7 @@ namespace {
 // user/info.json: 2002 北湾看球人, not followed, week 12.5, month -3.2, no season rate;
 // @followed: 2006, followed; @official: VOdodu 2003; @missing: a failure.
 
-const char* const Failure = R"({"result":"failure","status":500,"error":"服务器忙"})";
+const char* const UserProfileFailure = R"({"result":"failure","status":500,"error":"服务器忙"})";
 
 class UserProfileTest : public testsupport::ScreenTest {
 protected:
@@ -157,9 +157,9 @@ TEST_F(UserProfileTest, FollowOutcomes)
         { "official account, guest", "guest", "user/info@official", nullptr, nullptr, "guest binding", false, nullptr, 0 },
         { "self", "self", "user/info", nullptr, nullptr, "", false, "不能关注自己", 0 },
         { "follow", "user", "user/info", "user/follow?", R"({"result":"ok"})", "", true, nullptr, 1 },
-        { "follow refused", "user", "user/info", "user/follow?", Failure, "", false, "服务器忙", 0 },
+        { "follow refused", "user", "user/info", "user/follow?", UserProfileFailure, "", false, "服务器忙", 0 },
         { "unfollow", "user", "user/info@followed", "user/unfollow?", R"({"result":"ok"})", "", false, nullptr, 1 },
-        { "unfollow refused", "user", "user/info@followed", "user/unfollow?", Failure, "", true, "服务器忙", 0 },
+        { "unfollow refused", "user", "user/info@followed", "user/unfollow?", UserProfileFailure, "", true, "服务器忙", 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +204,7 @@ TEST_F(UserProfileTest, FollowOutcomes)
 TEST_F(UserProfileTest, TheButtonShowsTheChangeAtOnceAndWaitsDisabledForItsRequest)
 {
     NetworkManager::manager().setSession(makeSession("1001"));
-    transport->on("user/follow?", Answer::json(Failure).after(2));
+    transport->on("user/follow?", Answer::json(UserProfileFailure).after(2));
     open();
     tapButton();
     EXPECT_TRUE(button().isSelected());

@@ -21,19 +21,19 @@
 
 namespace {
 
-nlohmann::json answerJson(std::string_view name)
+nlohmann::json detailAnswerJson(std::string_view name)
 {
     auto bytes = testsupport::AnswerFiles::read(name);
     EXPECT_TRUE(bytes.ok());
     return nlohmann::json::parse(kit::toString(bytes.value()));
 }
 
-std::shared_ptr<ResRaceDetailData> record(std::string_view name)
+std::shared_ptr<ResRaceDetailData> detailRecord(std::string_view name)
 {
-    return ResRaceDetailData::initWithDictionary(answerJson(name));
+    return ResRaceDetailData::initWithDictionary(detailAnswerJson(name));
 }
 
-kit::Color hex(const char* text)
+kit::Color hexColor(const char* text)
 {
     return kit::Color::colorWithHexRGB(text);
 }
@@ -57,18 +57,18 @@ TEST_F(RaceDetailViewsTest, TheHeadInItsThreeStatesAtBothWidths)
     };
     const auto green = ColorAdditional::textGreenColor();
     const Case cases[] = {
-        { "race/view@notbegun", { 320, 568 }, 139, "0", hex("9097A0"), green, false, false, true, kit::localizedString("race_not_start"), "初盘：0.5/2.5/9.5" },
-        { "race/view@notbegun", { 375, 667 }, 139, "0", hex("9097A0"), green, false, false, true, kit::localizedString("race_not_start"), "初盘：0.5 / 2.5 / 9.5" },
-        { "race/view", { 320, 568 }, 66 + 179, "1", hex("FFC73A"), hex("F91515"), true, true, false, "", "初盘：0.5/2.5/9.5" },
-        { "race/view", { 375, 667 }, 66 + 179, "1", hex("FFC73A"), hex("F91515"), true, true, false, "", "初盘：0.5 / 2.5 / 9.5" },
-        { "race/view@finished", { 375, 667 }, 66 + 147, "2", hex("FFC73A"), hex("9097A0"), true, true, false, "", "初盘：0.5 / 2.5 / 9.5" },
-        { "race/view@bare", { 320, 568 }, 163, "1", hex("FFC73A"), hex("F91515"), true, false, false, kit::localizedString("race_detail_no_attact_data"), "初盘：0.5/2.5/9.5" },
+        { "race/view@notbegun", { 320, 568 }, 139, "0", hexColor("9097A0"), green, false, false, true, kit::localizedString("race_not_start"), "初盘：0.5/2.5/9.5" },
+        { "race/view@notbegun", { 375, 667 }, 139, "0", hexColor("9097A0"), green, false, false, true, kit::localizedString("race_not_start"), "初盘：0.5 / 2.5 / 9.5" },
+        { "race/view", { 320, 568 }, 66 + 179, "1", hexColor("FFC73A"), hexColor("F91515"), true, true, false, "", "初盘：0.5/2.5/9.5" },
+        { "race/view", { 375, 667 }, 66 + 179, "1", hexColor("FFC73A"), hexColor("F91515"), true, true, false, "", "初盘：0.5 / 2.5 / 9.5" },
+        { "race/view@finished", { 375, 667 }, 66 + 147, "2", hexColor("FFC73A"), hexColor("9097A0"), true, true, false, "", "初盘：0.5 / 2.5 / 9.5" },
+        { "race/view@bare", { 320, 568 }, 163, "1", hexColor("FFC73A"), hexColor("F91515"), true, false, false, kit::localizedString("race_detail_no_attact_data"), "初盘：0.5/2.5/9.5" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.answer) + " at " + std::to_string(c.screen.width));
         useScreen(c.screen);
         auto head = std::make_shared<RaceDetailHeadView>();
-        head->setRaceDetailData(record(c.answer));
+        head->setRaceDetailData(detailRecord(c.answer));
         head->setFrame({ 0, 0, c.screen.width, head->getHeaderViewHeight() });
         head->layoutIfNeeded();
         EXPECT_EQ(head->getHeaderViewHeight(), c.height);
@@ -103,7 +103,7 @@ TEST_F(RaceDetailViewsTest, TheHeadInItsThreeStatesAtBothWidths)
 TEST_F(RaceDetailViewsTest, TheHeadsLiveLineAndCards)
 {
     useScreen({ 375, 667 });
-    auto data = record("race/view");
+    auto data = detailRecord("race/view");
     EXPECT_EQ(RaceDetailHeadView::liveOddsLine(*data, false), "即时：0.25 / 2.75 / 10");
     auto head = std::make_shared<RaceDetailHeadView>();
     head->setRaceDetailData(data);
@@ -254,7 +254,7 @@ TEST_F(RaceDetailViewsTest, OddsHistoryRows)
             snapshot->setTrend(*trend);
         return snapshot;
     };
-    const auto red = hex("F04124");
+    const auto red = hexColor("F04124");
     const std::string empty = kit::localizedString("empty");
     struct Case {
         const char* name;
@@ -271,8 +271,8 @@ TEST_F(RaceDetailViewsTest, OddsHistoryRows)
         { "oldest at 1:0 against 0:0", rang(12, 1, 0, 0.9f, std::nullopt), nullptr, { "12'", "1:0", "0.900", "0.5", "0.900" }, red, std::nullopt, std::nullopt, kit::Color::redColor() },
         { "2:1 over 1:1", rang(67, 2, 1, 0.9f, 5), rang(60, 1, 1, 0.9f, 5), { "67'", "2:1", "0.900", "0.5", "0.900" }, red, std::nullopt, std::nullopt, kit::Color::redColor() },
         { "1:1 over 1:1", rang(67, 1, 1, 0.9f, 5), rang(60, 1, 1, 0.9f, 5), { "67'", "1:1", "0.900", "0.5", "0.900" }, std::nullopt, std::nullopt, std::nullopt, kit::Color::redColor() },
-        { "a rise", rang(67, 1, 1, 0.9f, 1), rang(60, 1, 1, 0.9f, 1), { "67'", "1:1", "0.900↑", "0.5", "0.900" }, std::nullopt, hex("D8F0E1"), std::nullopt, kit::Color::redColor() },
-        { "a fall", rang(67, 1, 1, 0.9f, -1), rang(60, 1, 1, 0.9f, 1), { "67'", "1:1", "0.900↓", "0.5", "0.900" }, std::nullopt, hex("FCD9D3"), std::nullopt, kit::Color::redColor() },
+        { "a rise", rang(67, 1, 1, 0.9f, 1), rang(60, 1, 1, 0.9f, 1), { "67'", "1:1", "0.900↑", "0.5", "0.900" }, std::nullopt, hexColor("D8F0E1"), std::nullopt, kit::Color::redColor() },
+        { "a fall", rang(67, 1, 1, 0.9f, -1), rang(60, 1, 1, 0.9f, 1), { "67'", "1:1", "0.900↓", "0.5", "0.900" }, std::nullopt, hexColor("FCD9D3"), std::nullopt, kit::Color::redColor() },
         { "a changed line", rang(67, 1, 1, 0.9f, 0), rang(60, 1, 1, 0.9f, 1), { "67'", "1:1", "0.900", "0.5", "0.900" }, std::nullopt, std::nullopt, red, kit::Color::redColor() },
         { "no trend is no change", rang(67, 1, 1, 0.9f, std::nullopt), rang(60, 1, 1, 0.9f, 1), { "67'", "1:1", "0.900", "0.5", "0.900" }, std::nullopt, std::nullopt, std::nullopt, kit::Color::redColor() },
         { "no odds", rang(67, 1, 1, 0, 2), nullptr, { "67'", "1:1", empty, "0.5", "0.900" }, red, std::nullopt, std::nullopt, kit::Color::redColor() },
@@ -308,7 +308,7 @@ TEST_F(RaceDetailViewsTest, OddsHistoryRows)
     EXPECT_EQ(row.texts[4], "6.50");
 
     // The answer's snapshot without a "trend" key reads as no trend.
-    auto data = record("race/view");
+    auto data = detailRecord("race/view");
     const auto& list = *data->panKouData()->rangPanKouData();
     EXPECT_TRUE(list[0]->hasTrend());
     EXPECT_FALSE(list[3]->hasTrend());

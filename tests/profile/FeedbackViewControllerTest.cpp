@@ -68,12 +68,18 @@ TEST_F(FeedbackViewControllerTest, OpensWithTheKeyboardUpAndSubmitEnabledByMoreT
     EXPECT_EQ(submit().titleForState(kit::ControlStateNormal), kit::localizedString("submit"));
     EXPECT_TRUE(textView().isFirstResponder());
     EXPECT_FALSE(submit().isEnabled());
-    textView().insertText(" \n\t ");
-    EXPECT_FALSE(submit().isEnabled());
-    textView().insertText("x");
-    EXPECT_TRUE(submit().isEnabled());
-    textView().deleteBackward();
-    EXPECT_FALSE(submit().isEnabled());
+    // Blanks are every white space and line break of Unicode, the ideographic space of a Chinese
+    // keyboard and the no-break space too.
+    for (const char* blanks : { " \n\t ", "\u3000", "\u00a0\u2009\u2029" }) {
+        SCOPED_TRACE(testing::PrintToString(blanks));
+        textView().setText("");
+        textView().insertText(blanks);
+        EXPECT_FALSE(submit().isEnabled());
+        textView().insertText("x");
+        EXPECT_TRUE(submit().isEnabled());
+        textView().deleteBackward();
+        EXPECT_FALSE(submit().isEnabled());
+    }
 }
 
 // The limit counts the text an edit leaves: current − replaced + inserted.

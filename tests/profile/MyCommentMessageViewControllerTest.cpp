@@ -36,7 +36,7 @@ std::string key(const char* k)
 }
 
 // A page of `count` replies on match 1001 with ids from `first`, with the answer's "total".
-Answer page(int first, int count, int total)
+Answer repliesPage(int first, int count, int total)
 {
     nlohmann::json items = nlohmann::json::array();
     for (int i = first; i < first + count; ++i) {
@@ -179,23 +179,23 @@ TEST_F(MyCommentMessageTest, AReplyPassesTheLoginAndBoundMobileGatesOfTheMatchCo
 
 TEST_F(MyCommentMessageTest, PagesUntilAnEmptyOneAndASentMatchCommentReloads)
 {
-    transport->on("comment?page=1&", page(1, 30, 45));
+    transport->on("comment?page=1&", repliesPage(1, 30, 45));
     open();
     EXPECT_EQ(rows(), 30);
     EXPECT_TRUE(screen->canLoading());
-    transport->on("comment?page=2&", page(31, 15, 45));
+    transport->on("comment?page=2&", repliesPage(31, 15, 45));
     loadMore();
     EXPECT_EQ(rows(), 45);
     EXPECT_EQ(callsTo("comment?page=2&"), 1u);
     EXPECT_TRUE(screen->canLoading());
-    transport->on("comment?page=3&", page(0, 0, 45));
+    transport->on("comment?page=3&", repliesPage(0, 0, 45));
     loadMore();
     EXPECT_EQ(callsTo("comment?page=3&"), 1u);
     EXPECT_EQ(rows(), 45);
     EXPECT_FALSE(screen->canLoading());
 
     // A whole first page ends the paging at once; a sent match comment reloads from page 1.
-    transport->on("comment?page=1&", page(1, 30, 30));
+    transport->on("comment?page=1&", repliesPage(1, 30, 30));
     kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceCommentsList);
     settle();
     advance(1);

@@ -26,7 +26,7 @@ namespace {
 
 using Scorer = NotificationMessageContent::Scorer;
 
-std::string key(const char* k)
+std::string notificationText(const char* k)
 {
     return kit::localizedString(k);
 }
@@ -64,8 +64,8 @@ TEST(NotificationMessageContentTest, AGoalNamesTheSideItsTeamIdNamesWhateverType
         Scorer scorer;
         std::string text;
     };
-    const std::string host = "北岚超级联赛 枫港（" + key("shoting") + "）2:1 白川";
-    const std::string guest = "北岚超级联赛 枫港 2:1 白川（" + key("shoting") + "）";
+    const std::string host = "北岚超级联赛 枫港（" + notificationText("shoting") + "）2:1 白川";
+    const std::string guest = "北岚超级联赛 枫港 2:1 白川（" + notificationText("shoting") + "）";
     const std::string neutral = "北岚超级联赛 枫港 2:1 白川";
     const Case cases[] = {
         { "host's id as text", goal({ { "team_id", "301" } }), Scorer::Host, host },
@@ -86,7 +86,7 @@ TEST(NotificationMessageContentTest, AGoalNamesTheSideItsTeamIdNamesWhateverType
         ASSERT_TRUE(c.message);
         EXPECT_EQ(NotificationMessageContent::scorer(*c.message), c.scorer);
         const auto content = NotificationMessageContent::make(*c.message);
-        EXPECT_EQ(content.title, key("race_goal"));
+        EXPECT_EQ(content.title, notificationText("race_goal"));
         EXPECT_EQ(content.text, c.text);
         EXPECT_EQ(content.target, NotificationMessageContent::Target::Race);
     }
@@ -102,15 +102,15 @@ TEST_F(MyNotificationMessageTest, EachKindShowsItsTextsAndItsTapOpensItsScreen)
         const char* time; // "HH:mm" today (the tests' clock), else "MM/dd"
     };
     const std::vector<Case> cases = {
-        { key("race_goal"), "北岚超级联赛 枫港（" + key("shoting") + "）2:1 白川", "default_kx_icon", "race detail 北岚超级联赛/1001", "22:33" },
-        { key("race_goal"), "北岚超级联赛 鹿川 1:2 石桥（" + key("shoting") + "）", "default_kx_icon", "race detail 北岚超级联赛/1002", "22:16" },
-        { key("race_goal"), "北岚超级联赛 青湾 1:0 云岭", "default_kx_icon", "race detail 北岚超级联赛/1003", "22:00" },
-        { key("race_begin"), "东原甲 - 松江 vs 北岚", "default_kx_icon", "race detail 东原甲级联赛/1004", "21:43" },
-        { key("race_end"), "北岚超级联赛 长汀 3:3 雾港", "default_kx_icon", "race detail 北岚超级联赛/1005", "21:26" },
-        { "白川之光", key("followed_you"), "avatar_default", "user profile 2006", "21:10" },
-        { key("recommend_result"), "北岚超 - 梅岭 vs 海门 " + key("daxiao") + " " + key("recommend_result_winhalf"), "default_kx_icon", "tip detail 3101", "20:53" },
-        { key("recommend_result"), "北岚超 - 沙洲 vs 桐城 " + key("rangfen") + " ", "default_kx_icon", "tip detail 3102", "20:36" },
-        { key("unknown_message"), key("unknown_message_tips"), "default_kx_icon", nullptr, "11/03" },
+        { notificationText("race_goal"), "北岚超级联赛 枫港（" + notificationText("shoting") + "）2:1 白川", "default_kx_icon", "race detail 北岚超级联赛/1001", "22:33" },
+        { notificationText("race_goal"), "北岚超级联赛 鹿川 1:2 石桥（" + notificationText("shoting") + "）", "default_kx_icon", "race detail 北岚超级联赛/1002", "22:16" },
+        { notificationText("race_goal"), "北岚超级联赛 青湾 1:0 云岭", "default_kx_icon", "race detail 北岚超级联赛/1003", "22:00" },
+        { notificationText("race_begin"), "东原甲 - 松江 vs 北岚", "default_kx_icon", "race detail 东原甲级联赛/1004", "21:43" },
+        { notificationText("race_end"), "北岚超级联赛 长汀 3:3 雾港", "default_kx_icon", "race detail 北岚超级联赛/1005", "21:26" },
+        { "白川之光", notificationText("followed_you"), "avatar_default", "user profile 2006", "21:10" },
+        { notificationText("recommend_result"), "北岚超 - 梅岭 vs 海门 " + notificationText("daxiao") + " " + notificationText("recommend_result_winhalf"), "default_kx_icon", "tip detail 3101", "20:53" },
+        { notificationText("recommend_result"), "北岚超 - 沙洲 vs 桐城 " + notificationText("rangfen") + " ", "default_kx_icon", "tip detail 3102", "20:36" },
+        { notificationText("unknown_message"), notificationText("unknown_message_tips"), "default_kx_icon", nullptr, "11/03" },
     };
     open();
     ASSERT_EQ(rows(), static_cast<long>(cases.size()));
@@ -155,7 +155,7 @@ TEST_F(MyNotificationMessageTest, ARowIsItsTextAndFiftyFiveAndAHalfHigh)
 {
     NotificationMessageCell cell;
     NotificationMessageContent content;
-    content.title = key("race_begin");
+    content.title = notificationText("race_begin");
     content.time = "21:05";
     // 50 full-width characters at 12 pt in 265 pt: three lines of 15 pt.
     for (int i = 0; i < 50; ++i)
@@ -183,7 +183,7 @@ TEST_F(MyNotificationMessageTest, ALoadedListClearsTheNotificationCountWhenItLea
         open();
         EXPECT_EQ(screen->dataEmptyView()->isHidden(), !c.empty);
         if (c.empty) {
-            EXPECT_TRUE(shows(key("no_notification")));
+            EXPECT_TRUE(shows(notificationText("no_notification")));
         }
         auto& session = *NetworkManager::manager().session();
         session.setUnreadCommentCount(3);

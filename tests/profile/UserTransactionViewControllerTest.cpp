@@ -17,13 +17,13 @@ namespace {
 
 using Answer = kit::ScriptedTransport::Answer;
 
-std::string key(const char* k)
+std::string transactionText(const char* k)
 {
     return kit::localizedString(k);
 }
 
 // A page of `count` check-ins with the answer's "total".
-Answer page(int count, int total)
+Answer transactionsPage(int count, int total)
 {
     nlohmann::json items = nlohmann::json::array();
     for (int i = 0; i < count; ++i)
@@ -75,19 +75,19 @@ TEST_F(UserTransactionTest, EachKindAndStateShowsItsTextsAndSign)
         std::string balance;
         std::string amount;
     } cases[] = {
-        { R"({"tran_type":"qiandao","amount":"10","status":"COMPLETED","balance":"110","add_time":1781000000})", key("qiandao"), "2026/06/09", key("status") + key("status_completed"), key("balance") + "110", key("amount") + "+10" },
-        { R"({"tran_type":"get_free_coin","amount":"100","status":"IN_PROGRESS","balance":"100"})", key("get_free_coin"), key("empty"), key("status") + key("status_in_progress"), key("balance") + "100", key("amount") + "+100" },
-        { R"({"tran_type":"buy_race","amount":"10","status":"COMPLETED","balance":"90",)" + race + "}", key("buy_race"), match, key("status") + key("status_completed"), key("balance") + "90", key("amount") + "-10" },
-        { R"({"tran_type":"post_jingcai","amount":"50","status":"COMPLETED","balance":"40",)" + race + "}", key("submit_recommend"), match, key("status") + key("status_completed"), key("balance") + "40", key("amount") + "-50" },
-        { R"({"tran_type":"buy_jingcai","amount":"5","status":"COMPLETED","balance":"35",)" + race + "}", key("buy_jingcai"), match, key("status") + key("status_completed"), key("balance") + "35", key("amount") + "-5" },
-        { R"({"tran_type":"sell_jingcai","amount":"5","status":"COMPLETED","balance":"40",)" + race + "}", key("sell_jingcai"), match, key("status") + key("status_completed"), key("balance") + "40", key("amount") + "+5" },
-        { R"({"tran_type":"jingcai_return","amount":"90","status":"COMPLETED","balance":"130",)" + race + "}", key("jingcai_return"), match, key("status") + key("status_completed"), key("balance") + "130", key("amount") + "+90" },
-        { R"({"tran_type":"buy_race","amount":"10","status":"COMPLETED","balance":"90"})", key("buy_race"), key("empty"), key("status") + key("status_completed"), key("balance") + "90", key("amount") + "-10" },
-        { R"({"tran_type":"exchange_product","amount":"500","status":"PRODUCT_SENT","balance":"1","product":{"name":"围巾"},"kuaidi":{"company":"迅达","number":"SP1"}})", key("exchange_product"),
-            "围巾\n" + key("kuaidi_company") + "迅达\n" + key("kuaidi_number") + "SP1", key("status") + key("status_product_sent"), key("balance") + "1", key("amount") + "-500" },
-        { R"({"tran_type":"exchange_product","amount":"500","status":"WAITING","balance":"1","product":{"name":"围巾"},"kuaidi":{"company":"迅达","number":"SP1"}})", key("exchange_product"), "围巾",
-            key("status") + key("status_pending"), key("empty"), key("amount") + "-500" },
-        { R"({"tran_type":"lottery","amount":"5"})", key("empty"), key("empty"), key("status") + key("status_pending"), key("empty"), key("amount") + "5" },
+        { R"({"tran_type":"qiandao","amount":"10","status":"COMPLETED","balance":"110","add_time":1781000000})", transactionText("qiandao"), "2026/06/09", transactionText("status") + transactionText("status_completed"), transactionText("balance") + "110", transactionText("amount") + "+10" },
+        { R"({"tran_type":"get_free_coin","amount":"100","status":"IN_PROGRESS","balance":"100"})", transactionText("get_free_coin"), transactionText("empty"), transactionText("status") + transactionText("status_in_progress"), transactionText("balance") + "100", transactionText("amount") + "+100" },
+        { R"({"tran_type":"buy_race","amount":"10","status":"COMPLETED","balance":"90",)" + race + "}", transactionText("buy_race"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "90", transactionText("amount") + "-10" },
+        { R"({"tran_type":"post_jingcai","amount":"50","status":"COMPLETED","balance":"40",)" + race + "}", transactionText("submit_recommend"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "40", transactionText("amount") + "-50" },
+        { R"({"tran_type":"buy_jingcai","amount":"5","status":"COMPLETED","balance":"35",)" + race + "}", transactionText("buy_jingcai"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "35", transactionText("amount") + "-5" },
+        { R"({"tran_type":"sell_jingcai","amount":"5","status":"COMPLETED","balance":"40",)" + race + "}", transactionText("sell_jingcai"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "40", transactionText("amount") + "+5" },
+        { R"({"tran_type":"jingcai_return","amount":"90","status":"COMPLETED","balance":"130",)" + race + "}", transactionText("jingcai_return"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "130", transactionText("amount") + "+90" },
+        { R"({"tran_type":"buy_race","amount":"10","status":"COMPLETED","balance":"90"})", transactionText("buy_race"), transactionText("empty"), transactionText("status") + transactionText("status_completed"), transactionText("balance") + "90", transactionText("amount") + "-10" },
+        { R"({"tran_type":"exchange_product","amount":"500","status":"PRODUCT_SENT","balance":"1","product":{"name":"围巾"},"kuaidi":{"company":"迅达","number":"SP1"}})", transactionText("exchange_product"),
+            "围巾\n" + transactionText("kuaidi_company") + "迅达\n" + transactionText("kuaidi_number") + "SP1", transactionText("status") + transactionText("status_product_sent"), transactionText("balance") + "1", transactionText("amount") + "-500" },
+        { R"({"tran_type":"exchange_product","amount":"500","status":"WAITING","balance":"1","product":{"name":"围巾"},"kuaidi":{"company":"迅达","number":"SP1"}})", transactionText("exchange_product"), "围巾",
+            transactionText("status") + transactionText("status_pending"), transactionText("empty"), transactionText("amount") + "-500" },
+        { R"({"tran_type":"lottery","amount":"5"})", transactionText("empty"), transactionText("empty"), transactionText("status") + transactionText("status_pending"), transactionText("empty"), transactionText("amount") + "5" },
     };
     for (const auto& c : cases) {
         auto transaction = ResTransaction::initWithDictionary(kit::Json::parse(c.json));
@@ -112,17 +112,17 @@ TEST_F(UserTransactionTest, EachKindAndStateShowsItsTextsAndSign)
 
 TEST_F(UserTransactionTest, PagesUntilAnEmptyPageAndAnEmptyListSaysSo)
 {
-    transport->on("user/transaction", page(30, 45));
+    transport->on("user/transaction", transactionsPage(30, 45));
     open();
     EXPECT_EQ(screen->title(), kit::localizedString("transaction"));
     EXPECT_EQ(rows(), 30);
     EXPECT_TRUE(screen->canLoading());
     EXPECT_DOUBLE_EQ(screen->heightForRowAtIndexPath(screen->tableView(), kit::IndexPath::forRow(0, 0)), 95);
-    transport->on("user/transaction", page(15, 45));
+    transport->on("user/transaction", transactionsPage(15, 45));
     loadMore();
     EXPECT_EQ(rows(), 45);
     EXPECT_TRUE(screen->canLoading()) << "the page brought transactions";
-    transport->on("user/transaction", page(0, 45));
+    transport->on("user/transaction", transactionsPage(0, 45));
     loadMore();
     EXPECT_EQ(rows(), 45);
     EXPECT_FALSE(screen->canLoading());
@@ -131,7 +131,7 @@ TEST_F(UserTransactionTest, PagesUntilAnEmptyPageAndAnEmptyListSaysSo)
     TearDown();
     SetUp();
 
-    transport->on("user/transaction", page(10, 10));
+    transport->on("user/transaction", transactionsPage(10, 10));
     open();
     EXPECT_EQ(rows(), 10);
     EXPECT_FALSE(screen->canLoading()) << "all shown";

@@ -34,7 +34,7 @@ Answer soon()
 
 // A page of `count` matches not begun of one league, ids and host names from `first`, with the
 // answer's "total"; `races` is left out entirely when asked.
-Answer page(int first, int count, int total, bool withoutRaces = false)
+Answer racesPage(int first, int count, int total, bool withoutRaces = false)
 {
     nlohmann::json races = nlohmann::json::array();
     for (int i = first; i < first + count; ++i) {
@@ -175,12 +175,12 @@ TEST_F(BeginSoonViewControllerTest, LoadMoreAppendsUntilAPageComesBackEmpty)
         bool offersMore;
         bool showsEmpty;
     } cases[] = {
-        { "one full page is all", { page(1, 30, 30) }, 1, "1", 30, false, false },
-        { "a short page keeps offering more until an empty one", { page(1, 30, 45), page(31, 15, 45), page(0, 0, 45) }, 3, "1 2 3", 45, false, false },
-        { "a failed page is asked again", { page(1, 30, 45), Answer::failure(kit::URLError::NotConnectedToInternet), page(31, 15, 45) }, 2, "1 2 2", 45, true, false },
+        { "one full page is all", { racesPage(1, 30, 30) }, 1, "1", 30, false, false },
+        { "a short page keeps offering more until an empty one", { racesPage(1, 30, 45), racesPage(31, 15, 45), racesPage(0, 0, 45) }, 3, "1 2 3", 45, false, false },
+        { "a failed page is asked again", { racesPage(1, 30, 45), Answer::failure(kit::URLError::NotConnectedToInternet), racesPage(31, 15, 45) }, 2, "1 2 2", 45, true, false },
         // The server counts matches its first page does not hold: the later pages are kept.
-        { "an empty first page of a total above 0", { page(0, 0, 45), page(1, 15, 45) }, 1, "1 2", 15, true, false },
-        { "no match at all", { page(0, 0, 0, true) }, 1, "1", 0, false, true },
+        { "an empty first page of a total above 0", { racesPage(0, 0, 45), racesPage(1, 15, 45) }, 1, "1 2", 15, true, false },
+        { "no match at all", { racesPage(0, 0, 0, true) }, 1, "1", 0, false, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +207,7 @@ TEST_F(BeginSoonViewControllerTest, ARefreshReplacesTheOneRunningAndOnlyItsAnswe
     EXPECT_TRUE(transport->call(0).cancelled);
 
     // The first call's answer comes after all; its load was replaced and changes nothing.
-    transport->respond(0, page(1, 2, 2));
+    transport->respond(0, racesPage(1, 2, 2));
     settle();
     EXPECT_EQ(shown(), "霜河联 北湾流浪者 | 鸣沙城 云岭 | 松江星");
 }

@@ -217,6 +217,50 @@ TEST_F(RaceFilterMainViewControllerTest, DoneHandsTheFilterToTheTab)
     }
 }
 
+// "done" with every group hidden: the notice hides itself after the HUD's delay (2 s), and the
+// first tap after that acts on the page, not on the notice.
+TEST_F(RaceFilterMainViewControllerTest, TheRefusalHidesItselfAfterTheHudDelay)
+{
+    struct Case {
+        const char* name;
+        bool oddsPage;
+        const char* notice;
+    };
+    const Case cases[] = {
+        { "league page", false, "filter_no_league_tips" },
+        { "odds page", true, "filter_no_pankou_tips" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tab->setRaceFilterByObject(nullptr);
+        KXConfigManager::sharedInstance().setRaceFilterByLevel1(0);
+        KXConfigManager::sharedInstance().setRaceFilterByLevel2(0);
+        auto screen = openFilter();
+        ASSERT_TRUE(screen);
+        if (c.oddsPage)
+            showOddsPage(*screen);
+        tapCheck();
+        const std::string everyGroupHidden = grid();
+        ASSERT_TRUE(kit::ViewQuery::tap(*screen->doneButton()));
+        EXPECT_TRUE(shows(kit::localizedString(c.notice)));
+        advance(1.9);
+        EXPECT_TRUE(shows(kit::localizedString(c.notice))) << "still up within the delay";
+        advance(0.6);
+        settle();
+        EXPECT_FALSE(shows(kit::localizedString(c.notice))) << "hidden by itself";
+
+        // The first tap after it reaches the page: every group shown again, and "done" goes through.
+        tapCheck();
+        EXPECT_NE(grid(), everyGroupHidden);
+        ASSERT_TRUE(kit::ViewQuery::tap(*screen->doneButton()));
+        advance(0.5);
+        settle();
+        EXPECT_EQ(tab->navigationController()->topViewController(), tab.get());
+        ASSERT_TRUE(tab->raceFilterByObject());
+        EXPECT_TRUE(tab->raceFilterByObject()->filterArray().empty());
+    }
+}
+
 TEST_F(RaceFilterMainViewControllerTest, ASavedPageOpensWithItsChoiceAndBackChangesNothing)
 {
     auto& settings = KXConfigManager::sharedInstance();

@@ -21,11 +21,11 @@ namespace {
 
 using kit::Json;
 using kit::ScriptedTransport;
-using A = ScriptedTransport::Answer;
+using Answer = ScriptedTransport::Answer;
 using servicetest::Outcome;
 
-const char* Expired = R"({"result":"failure","status":401,"error":"TOKEN_EXPIRED"})";
-const char* Renewed = R"({"result":"ok","access":{"token":"T1","secret":"S1","expires":1900000000}})";
+const char* ExecutorExpired = R"({"result":"failure","status":401,"error":"TOKEN_EXPIRED"})";
+const char* ExecutorRenewed = R"({"result":"ok","access":{"token":"T1","secret":"S1","expires":1900000000}})";
 
 // A model operation of the tests.
 class ReqTestNews : public ModelRequestion<BaseGetRequestion, ResNewsList> {
@@ -54,8 +54,8 @@ protected:
 TEST_F(ExecutorTest, ARenewalAnswered401IsNotRenewedAgain)
 {
     logIn();
-    transport->on("/v1/test/op", A::json(Expired));
-    transport->on("/v1/user/revoke_token", A::json(R"({"result":"failure","status":401,"error":"SECRET_EXPIRED"})"));
+    transport->on("/v1/test/op", Answer::json(ExecutorExpired));
+    transport->on("/v1/user/revoke_token", Answer::json(R"({"result":"failure","status":401,"error":"SECRET_EXPIRED"})"));
     Outcome out;
     auto returned = out.send(*std::make_shared<servicetest::ReqTestGet>());
     ASSERT_TRUE(finish(out));
@@ -74,20 +74,20 @@ TEST_F(ExecutorTest, AFailedRenewalReachesTheCallerMapped)
 {
     logIn();
     struct Case {
-        A renewal;
+        Answer renewal;
         long code;
         std::string message;
     } cases[] = {
-        { A::failure(kit::URLError::NotConnectedToInternet), -1009, kit::localizedString("no_internet") },
-        { A::failure(kit::URLError::TimedOut), -1001, kit::localizedString("request_failed") },
-        { A::json(R"({"result":"failure","status":500,"error":"boom"})"), 500, "boom" },
+        { Answer::failure(kit::URLError::NotConnectedToInternet), -1009, kit::localizedString("no_internet") },
+        { Answer::failure(kit::URLError::TimedOut), -1001, kit::localizedString("request_failed") },
+        { Answer::json(R"({"result":"failure","status":500,"error":"boom"})"), 500, "boom" },
         // Answers that renew nothing.
-        { A::json(R"({"result":"ok"})"), 11, kit::localizedString("request_failed") },
-        { A::json(R"({"result":"ok","access":"T9"})"), 11, kit::localizedString("request_failed") },
-        { A::json(R"({"result":"ok","access":{"secret":"S9","expires":5}})"), 11, kit::localizedString("request_failed") },
+        { Answer::json(R"({"result":"ok"})"), 11, kit::localizedString("request_failed") },
+        { Answer::json(R"({"result":"ok","access":"T9"})"), 11, kit::localizedString("request_failed") },
+        { Answer::json(R"({"result":"ok","access":{"secret":"S9","expires":5}})"), 11, kit::localizedString("request_failed") },
     };
     for (auto& c : cases) {
-        transport->on("/v1/test/op", A::json(Expired));
+        transport->on("/v1/test/op", Answer::json(ExecutorExpired));
         transport->on("/v1/user/revoke_token", c.renewal);
         Outcome out;
         auto returned = out.send(*std::make_shared<servicetest::ReqTestGet>());
@@ -109,9 +109,9 @@ TEST_F(ExecutorTest, AFailedRenewalReachesTheCallerMapped)
 TEST_F(ExecutorTest, ARenewedTokenWithoutANewSecretOrExpiryKeepsTheSessions)
 {
     logIn();
-    transport->on("/v1/test/op", A::json(Expired));
-    transport->on("/v1/test/op", A::json(R"({"result":"ok"})"));
-    transport->on("/v1/user/revoke_token", A::json(R"({"result":"ok","access":{"token":"T9"}})"));
+    transport->on("/v1/test/op", Answer::json(ExecutorExpired));
+    transport->on("/v1/test/op", Answer::json(R"({"result":"ok"})"));
+    transport->on("/v1/user/revoke_token", Answer::json(R"({"result":"ok","access":{"token":"T9"}})"));
     Outcome out;
     out.send(*std::make_shared<servicetest::ReqTestGet>());
     ASSERT_TRUE(finish(out));
@@ -126,8 +126,8 @@ TEST_F(ExecutorTest, ARenewedTokenWithoutANewSecretOrExpiryKeepsTheSessions)
 TEST_F(ExecutorTest, ARenewalAnswered888GivesNoError)
 {
     logIn();
-    transport->on("/v1/test/op", A::json(Expired));
-    transport->on("/v1/user/revoke_token", A::json(R"({"result":"failure","status":888,"error":"m"})"));
+    transport->on("/v1/test/op", Answer::json(ExecutorExpired));
+    transport->on("/v1/user/revoke_token", Answer::json(R"({"result":"failure","status":888,"error":"m"})"));
     Outcome out;
     out.send(*std::make_shared<servicetest::ReqTestGet>());
     ASSERT_TRUE(finish(out));
@@ -141,10 +141,10 @@ TEST_F(ExecutorTest, ARenewalAnswered888GivesNoError)
 TEST_F(ExecutorTest, TheSameObjectSentAgainGetsNoSecondRenewal)
 {
     logIn();
-    transport->on("/v1/test/op", A::json(Expired));
-    transport->on("/v1/test/op", A::json(R"({"result":"ok"})"));
-    transport->on("/v1/test/op", A::json(Expired));
-    transport->on("/v1/user/revoke_token", A::json(Renewed));
+    transport->on("/v1/test/op", Answer::json(ExecutorExpired));
+    transport->on("/v1/test/op", Answer::json(R"({"result":"ok"})"));
+    transport->on("/v1/test/op", Answer::json(ExecutorExpired));
+    transport->on("/v1/user/revoke_token", Answer::json(ExecutorRenewed));
     auto request = std::make_shared<servicetest::ReqTestGet>();
     Outcome first;
     first.send(*request);
@@ -163,15 +163,15 @@ TEST_F(ExecutorTest, TheSameObjectSentAgainGetsNoSecondRenewal)
 TEST_F(ExecutorTest, ACallCancelledDuringItsRenewalHearsNothingMore)
 {
     logIn();
-    transport->on("/v1/test/op", A::json(Expired));
-    transport->on("/v1/test/op", A::json(R"({"result":"ok"})"));
-    transport->on("/v1/user/revoke_token", A::silence());
+    transport->on("/v1/test/op", Answer::json(ExecutorExpired));
+    transport->on("/v1/test/op", Answer::json(R"({"result":"ok"})"));
+    transport->on("/v1/user/revoke_token", Answer::silence());
     Outcome out;
     auto returned = out.send(*std::make_shared<servicetest::ReqTestGet>());
     settle();
     ASSERT_EQ(callsTo("revoke_token"), 1u);
     returned->cancel();
-    transport->respond(1, A::json(Renewed));
+    transport->respond(1, Answer::json(ExecutorRenewed));
     settle();
     EXPECT_EQ(out.calls(), 0);
     EXPECT_EQ(NetworkManager::manager().session()->token(), "T1") << "the renewal itself still lands";
@@ -181,9 +181,9 @@ TEST_F(ExecutorTest, ACallCancelledDuringItsRenewalHearsNothingMore)
 TEST_F(ExecutorTest, ATypedHandlerGetsTheRepeatsModelWithTheReturnedOperation)
 {
     logIn();
-    transport->on("/v1/test/news", A::json(Expired));
-    transport->on("/v1/test/news", A::json(R"({"result":"ok","total":1,"dongtai":[{"id":"12","title":null}]})"));
-    transport->on("/v1/user/revoke_token", A::json(Renewed));
+    transport->on("/v1/test/news", Answer::json(ExecutorExpired));
+    transport->on("/v1/test/news", Answer::json(R"({"result":"ok","total":1,"dongtai":[{"id":"12","title":null}]})"));
+    transport->on("/v1/user/revoke_token", Answer::json(ExecutorRenewed));
     int calls = 0;
     std::shared_ptr<kit::HttpOperation> operation;
     std::shared_ptr<ResNewsList> list;
@@ -225,23 +225,23 @@ TEST_F(ExecutorTest, TheCallHoldsItsRequestUntilItHasEndedAndNothingLonger)
     struct Case {
         const char* name;
         Send send;
-        std::vector<std::pair<std::string, A>> answers;
+        std::vector<std::pair<std::string, Answer>> answers;
         bool loggedIn = false;
         bool cancel = false;
         int handlerCalls = 1;
         bool sent = true;
     };
     const Case cases[] = {
-        { "answered", get, { { "/v1/test/op", A::json(R"({"result":"ok"})") } } },
-        { "failed", get, { { "/v1/test/op", A::json(R"({"result":"failure","status":500,"error":"boom"})") } } },
-        { "not connected", get, { { "/v1/test/op", A::failure(kit::URLError::NotConnectedToInternet) } } },
-        { "renewed and repeated", get, { { "/v1/test/op", A::json(Expired) }, { "/v1/test/op", A::json(R"({"result":"ok"})") }, { "/v1/user/revoke_token", A::json(Renewed) } }, true },
-        { "renewal failed", get, { { "/v1/test/op", A::json(Expired) }, { "/v1/user/revoke_token", A::failure(kit::URLError::TimedOut) } }, true },
-        { "session ended", get, { { "/v1/test/op", A::json(Expired) }, { "/v1/user/revoke_token", A::json(Renewed) } }, true },
-        { "update required", get, { { "/v1/test/op", A::json(R"({"result":"failure","status":777})") } } },
-        { "cancelled", get, { { "/v1/test/op", A::silence() } }, false, true, 0 },
-        { "uploaded", uploadOf(true), { { "/v1/user/profile_photo", A::json(R"({"result":"ok"})") } } },
-        { "upload cancelled", uploadOf(true), { { "/v1/user/profile_photo", A::silence() } }, false, true, 1 },
+        { "answered", get, { { "/v1/test/op", Answer::json(R"({"result":"ok"})") } } },
+        { "failed", get, { { "/v1/test/op", Answer::json(R"({"result":"failure","status":500,"error":"boom"})") } } },
+        { "not connected", get, { { "/v1/test/op", Answer::failure(kit::URLError::NotConnectedToInternet) } } },
+        { "renewed and repeated", get, { { "/v1/test/op", Answer::json(ExecutorExpired) }, { "/v1/test/op", Answer::json(R"({"result":"ok"})") }, { "/v1/user/revoke_token", Answer::json(ExecutorRenewed) } }, true },
+        { "renewal failed", get, { { "/v1/test/op", Answer::json(ExecutorExpired) }, { "/v1/user/revoke_token", Answer::failure(kit::URLError::TimedOut) } }, true },
+        { "session ended", get, { { "/v1/test/op", Answer::json(ExecutorExpired) }, { "/v1/user/revoke_token", Answer::json(ExecutorRenewed) } }, true },
+        { "update required", get, { { "/v1/test/op", Answer::json(R"({"result":"failure","status":777})") } } },
+        { "cancelled", get, { { "/v1/test/op", Answer::silence() } }, false, true, 0 },
+        { "uploaded", uploadOf(true), { { "/v1/user/profile_photo", Answer::json(R"({"result":"ok"})") } } },
+        { "upload cancelled", uploadOf(true), { { "/v1/user/profile_photo", Answer::silence() } }, false, true, 1 },
         { "failed before sending", uploadOf(false), {}, false, false, 1, false },
     };
     for (auto& c : cases) {

@@ -16,7 +16,7 @@
 namespace {
 
 using kit::ScriptedTransport;
-using A = ScriptedTransport::Answer;
+using Answer = ScriptedTransport::Answer;
 using servicetest::Outcome;
 
 class SessionRenewalTest : public servicetest::RequestTest { };
@@ -28,7 +28,7 @@ public:
 
 TEST_F(SessionRenewalTest, PagedParameters)
 {
-    transport->setDefaultAnswer(A::json(R"({"result":"ok"})"));
+    transport->setDefaultAnswer(Answer::json(R"({"result":"ok"})"));
     clock->set(100);
     logIn();
     struct Case {
@@ -55,7 +55,7 @@ TEST_F(SessionRenewalTest, PagedParameters)
 TEST_F(SessionRenewalTest, RefreshKeepsTheAccessDataAndMakesTheSessionCurrent)
 {
     logIn();
-    transport->on("/v1/user?", A::json(R"({"result":"ok","user_id":"1001","username":"renamed","coin":7,
+    transport->on("/v1/user?", Answer::json(R"({"result":"ok","user_id":"1001","username":"renamed","coin":7,
         "access":{"token":"IGNORED","secret":"IGNORED","expires":1}})"));
     bool succeeded = false;
     std::shared_ptr<ResUserSession> seenBySuccess;
@@ -78,12 +78,12 @@ TEST_F(SessionRenewalTest, RefreshKeepsTheAccessDataAndMakesTheSessionCurrent)
 TEST_F(SessionRenewalTest, ARefreshAnsweredAfterLogoutDoesNotLogTheUserBackIn)
 {
     logIn();
-    transport->on("/v1/user?", A::silence());
+    transport->on("/v1/user?", Answer::silence());
     bool succeeded = false;
     NetworkManager::manager().refreshSession([&] { succeeded = true; }, nullptr);
     runUntil([&] { return transport->callCount() == 1; });
     NetworkManager::manager().setSession(nullptr);
-    transport->respond(0, A::json(R"({"result":"ok","user_id":"1001","username":"late"})"));
+    transport->respond(0, Answer::json(R"({"result":"ok","user_id":"1001","username":"late"})"));
     ASSERT_TRUE(runUntil([&] { return succeeded; }));
     EXPECT_FALSE(NetworkManager::manager().session()) << "still logged out";
 }
@@ -91,7 +91,7 @@ TEST_F(SessionRenewalTest, ARefreshAnsweredAfterLogoutDoesNotLogTheUserBackIn)
 TEST_F(SessionRenewalTest, RefreshResultIsTheNewSession)
 {
     logIn();
-    transport->on("/v1/user?", A::json(R"({"result":"ok","user_id":"1001"})"));
+    transport->on("/v1/user?", Answer::json(R"({"result":"ok","user_id":"1001"})"));
     Outcome out;
     out.send(*std::make_shared<ReqRefreshUser>());
     ASSERT_TRUE(finish(out));
@@ -127,9 +127,9 @@ TEST_F(SessionRenewalTest, TheGuestUUIDIsUsedOnlyWhileNobodyOrTheGuestIsLoggedIn
         { "the guest", Who::Guest, true },
         { "a registered user", Who::Registered, false },
     };
-    transport->on("login_by_uuid", A::json(R"({"result":"ok","user_id":"9","username":"guest_9",
+    transport->on("login_by_uuid", Answer::json(R"({"result":"ok","user_id":"9","username":"guest_9",
         "access":{"token":"G1","secret":"GS","expires":5}})"));
-    transport->on("/v1/user?", A::json(R"({"result":"ok","user_id":"1001","username":"still_me"})"));
+    transport->on("/v1/user?", Answer::json(R"({"result":"ok","user_id":"1001","username":"still_me"})"));
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         kit::TestHooks::resetNetworkManager();
@@ -175,7 +175,7 @@ TEST_F(SessionRenewalTest, AnUnknownGuestUUIDEndsTheSessionAfterTheFailureHandle
         logInGuest();
         notifications.clear();
         NetworkManager::manager().createYoukeUUID();
-        transport->on("login_by_uuid", A::json(R"({"result":"failure","status":)" + std::to_string(c.status) + R"(,"error":"NOT_FOUND_THIS_UUID"})"));
+        transport->on("login_by_uuid", Answer::json(R"({"result":"failure","status":)" + std::to_string(c.status) + R"(,"error":"NOT_FOUND_THIS_UUID"})"));
         bool failed = false;
         bool sessionAtFailure = false;
         NetworkManager::manager().refreshSession(nullptr, [&](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
@@ -197,7 +197,7 @@ TEST_F(SessionRenewalTest, AnotherGuestLoginFailureKeepsTheGuestUUID)
 {
     logInGuest();
     NetworkManager::manager().createYoukeUUID();
-    transport->on("login_by_uuid", A::json(R"({"result":"failure","status":999,"error":"SOMETHING_ELSE"})"));
+    transport->on("login_by_uuid", Answer::json(R"({"result":"failure","status":999,"error":"SOMETHING_ELSE"})"));
     bool failed = false;
     NetworkManager::manager().refreshSession(nullptr, [&](auto&, auto&) { failed = true; });
     ASSERT_TRUE(runUntil([&] { return failed; }));
@@ -208,7 +208,7 @@ TEST_F(SessionRenewalTest, AnotherGuestLoginFailureKeepsTheGuestUUID)
 TEST_F(SessionRenewalTest, AnotherRefreshFailureKeepsTheSession)
 {
     logIn();
-    transport->on("/v1/user?", A::failure(kit::URLError::TimedOut));
+    transport->on("/v1/user?", Answer::failure(kit::URLError::TimedOut));
     std::optional<kit::Error> seen;
     NetworkManager::manager().refreshSession(nullptr, [&](auto&, const RequestOutcome& outcome) { seen = outcome.error(); });
     ASSERT_TRUE(runUntil([&] { return seen.has_value(); }));
@@ -229,7 +229,7 @@ TEST_F(SessionRenewalTest, AStoredSessionIsRenewedHalfASecondAfterStartUp)
 {
     logIn();
     kit::TestHooks::resetNetworkManager();
-    transport->on("/v1/user?", A::json(R"({"result":"ok","user_id":"1001"})"));
+    transport->on("/v1/user?", Answer::json(R"({"result":"ok","user_id":"1001"})"));
     NetworkManager::manager().loadSession();
     ASSERT_TRUE(NetworkManager::manager().session());
     advance(0.49);

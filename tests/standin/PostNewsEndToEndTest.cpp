@@ -138,7 +138,7 @@ TEST_F(PostNewsEndToEndTest, APostWithTwoPhotosFromThePicturesFolderShowsInTheHo
     page.titleTextField()->setText("Terrace view");
     page.detailTextView()->setText("Two from the north stand");
 
-    // Both pictures from the library picker, once they are decoded.
+    // Both pictures from the library picker, once it has listed them.
     ASSERT_TRUE(kit::ViewQuery::tap(*page.chooseImageView()->addImageButton()));
     auto sheets = kit::ActionSheet::visibleActionSheets();
     ASSERT_EQ(sheets.size(), 1u);
@@ -146,12 +146,12 @@ TEST_F(PostNewsEndToEndTest, APostWithTwoPhotosFromThePicturesFolderShowsInTheHo
     advance(0.35);
     auto* picker = dynamic_cast<kit::MultiPhotoPickerController*>(navigation->presentedViewController());
     ASSERT_TRUE(picker);
-    ASSERT_TRUE(waitMoving([&] { return picker->offeredPhotos().size() == 2; })) << "decoded off the main thread";
+    ASSERT_TRUE(waitMoving([&] { return picker->offeredAssets().size() == 2; })) << "listed off the main thread";
     ASSERT_TRUE(picker->togglePhotoAtIndex(0));
     ASSERT_TRUE(picker->togglePhotoAtIndex(1));
     picker->finish();
+    ASSERT_TRUE(waitMoving([&] { return editor->images().size() == 2; })) << "decoded off the main thread";
     advance(0.35);
-    ASSERT_EQ(editor->images().size(), 2u);
 
     auto& fabu = static_cast<kit::Button&>(*editor->navigationItem().rightBarButtonItem()->customView());
     ASSERT_TRUE(kit::ViewQuery::tap(fabu));

@@ -150,8 +150,9 @@ TEST_F(ProfileEndToEndTest, APhotoFromThePicturesFolderBecomesTheProfilePhoto)
     advance(0.5);
     auto* picker = dynamic_cast<TLImagePickerController*>(m_navigation->presentedViewController());
     ASSERT_TRUE(picker);
-    ASSERT_TRUE(waitFor([&] { return picker->picker()->offeredPhotos().size() == 1; })) << "decoded off the main thread";
+    ASSERT_TRUE(waitFor([&] { return picker->picker()->offeredAssets().size() == 1; })) << "listed off the main thread";
     ASSERT_TRUE(picker->picker()->choosePhotoAtIndex(0));
+    ASSERT_TRUE(waitFor([&] { return dynamic_cast<TLImageEditViewController*>(picker->topViewController()) != nullptr; })) << "decoded off the main thread";
     advance(0.5);
     auto* editor = dynamic_cast<TLImageEditViewController*>(picker->topViewController());
     ASSERT_TRUE(editor);

@@ -6,7 +6,7 @@ namespace kit {
 
 namespace {
 
-std::string quoted(const std::string& text)
+std::string quotedText(const std::string& text)
 {
     std::string out = "\"";
     for (char c : text) {
@@ -45,7 +45,7 @@ std::string ViewTreeDump::describe(const View& view)
     if (view.tag() != 0)
         line += " tag=" + std::to_string(view.tag());
     if (auto text = view.displayedText())
-        line += " " + quoted(*text);
+        line += " " + quotedText(*text);
     for (const auto& fact : view.dumpAttributes())
         line += " " + fact;
     return line;

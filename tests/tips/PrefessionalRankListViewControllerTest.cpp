@@ -28,7 +28,7 @@ using Answer = kit::ScriptedTransport::Answer;
 // eight users by coins, 2201 first with 98000. paihang/mingdeng.json: six tipsters 2101..2106.
 
 // A page of `count` ranked users with ids from `first`, with the answer's "total".
-Answer page(int first, int count, int total)
+Answer rankPage(int first, int count, int total)
 {
     nlohmann::json users = nlohmann::json::array();
     for (int i = first; i < first + count; ++i)
@@ -192,8 +192,8 @@ TEST_F(RankListTest, PagesOfAHundredUntilAPageComesBackEmpty)
         bool offersMore;
         bool showsEmpty;
     } cases[] = {
-        { "a total of at most 100 is one page", { page(1, 100, 100) }, 0, "1", 100, false, false },
-        { "a total of 250 asks until page 4 is empty", { page(1, 100, 250), page(101, 100, 250), page(201, 50, 250), page(0, 0, 250) }, 3, "1 2 3 4", 250, false, false },
+        { "a total of at most 100 is one page", { rankPage(1, 100, 100) }, 0, "1", 100, false, false },
+        { "a total of 250 asks until page 4 is empty", { rankPage(1, 100, 250), rankPage(101, 100, 250), rankPage(201, 50, 250), rankPage(0, 0, 250) }, 3, "1 2 3 4", 250, false, false },
         { "no user at all", { Answer::file("paihang/zhuanjia@empty") }, 0, "1", 0, false, true },
     };
     for (const auto& c : cases) {
@@ -296,7 +296,7 @@ TEST_F(RankListTest, AFailedFollowPutsBackItsOwnUserEvenAfterTheRowsMoved)
     EXPECT_EQ(callsTo("user/follow?"), 0u);
     EXPECT_FALSE(rates(1).followButton()->isSelected());
     // Meanwhile the ranking reloads with other users in that row.
-    transport->on("paihang/zhuanjia", page(3001, 5, 5));
+    transport->on("paihang/zhuanjia", rankPage(3001, 5, 5));
     list->beginRefresh();
     settle();
     ASSERT_EQ(rates(1).user()->userId(), "3002");

@@ -30,7 +30,7 @@ using Answer = kit::ScriptedTransport::Answer;
 // bought and its pick withheld; 3003 charged 20, bought; 3004 free by 1001; 3005 free without an
 // author. "total" 5. jingcai/buy.json: the purchase of 3002; @not_enough: "JINGCAI_NOT_ENOUGH_COIN".
 
-std::shared_ptr<ResRaceDetailData> match(const char* status)
+std::shared_ptr<ResRaceDetailData> matchWithStatus(const char* status)
 {
     nlohmann::json json = { { "id", "1001" }, { "host", { { "id", "2047" }, { "name", "枫港" } } }, { "guest", { { "id", "2051" }, { "name", "白川" } } },
         { "league", { { "id", "36" }, { "name", "北岚超" } } }, { "race_time", 1'699'995'600 + 28'800 } };
@@ -42,7 +42,7 @@ std::shared_ptr<ResRaceDetailData> match(const char* status)
 }
 
 // A page of `count` free tips with ids from `first`, with the answer's "total".
-Answer page(int first, int count, int total)
+Answer tipsPage(int first, int count, int total)
 {
     nlohmann::json tips = nlohmann::json::array();
     for (int i = first; i < first + count; ++i)
@@ -74,7 +74,7 @@ protected:
         if (signedIn)
             NetworkManager::manager().setSession(session ? session : makeSession("1001"));
         tab = std::make_shared<RaceDetailRecommendViewController>();
-        tab->setRaceDetailData(match(status));
+        tab->setRaceDetailData(matchWithStatus(status));
         show(tab);
         settle();
     }
@@ -147,15 +147,15 @@ TEST_F(RaceTipsTest, EmptyAndFailedListsAndNoPullToRefresh)
 
 TEST_F(RaceTipsTest, PagesAreAskedForUntilAnEmptyOneAndATipPostedAnywhereReloads)
 {
-    transport->on("jingcai/list", page(1, 30, 30));
+    transport->on("jingcai/list", tipsPage(1, 30, 30));
     open();
     EXPECT_EQ(rows(), 30);
     EXPECT_FALSE(tab->canLoading());
     nextCase();
 
-    transport->on("jingcai/list", page(1, 30, 31));
-    transport->on("?page=2&", page(31, 1, 31));
-    transport->on("?page=3&", page(0, 0, 31));
+    transport->on("jingcai/list", tipsPage(1, 30, 31));
+    transport->on("?page=2&", tipsPage(31, 1, 31));
+    transport->on("?page=3&", tipsPage(0, 0, 31));
     open();
     EXPECT_TRUE(tab->canLoading());
     pullAtTheBottom(tab->tableView());
@@ -306,7 +306,7 @@ TEST_F(RaceTipsTest, AReloadWhileTheAlertIsOpenNeverBuysAnotherTip)
     open();
     tapRow(1);
     ASSERT_TRUE(alert());
-    transport->on("jingcai/list", page(1, 2, 2));
+    transport->on("jingcai/list", tipsPage(1, 2, 2));
     kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceRecommendList);
     settle();
     ASSERT_EQ(rows(), 2);

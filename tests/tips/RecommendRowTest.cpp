@@ -24,16 +24,16 @@ constexpr long long Shift = 28800;
 constexpr long long AnHourAgo = 1'700'000'000 - 3600 + Shift;
 constexpr long long TwoDaysAgo = 1'700'000'000 - 2 * 86400 + Shift;
 
-nlohmann::json tipJson()
+nlohmann::json rowTipJson()
 {
     return { { "id", "7" }, { "type", "rangfen" }, { "yazhu", "gt" }, { "pankou", "-0.5" }, { "peilv", "1.95" }, { "shoufei_coin", "30" },
         { "can_view_jingcai", 0 }, { "jieguo", 10 }, { "add_time", AnHourAgo },
         { "user", { { "user_id", "2002" }, { "username", "北湾看球人" }, { "photo_url", "http://img.kaxolin.test/avatar/default.jpg" } } } };
 }
 
-std::shared_ptr<ResRecommendDetail> tip(const nlohmann::json& changes = nlohmann::json::object())
+std::shared_ptr<ResRecommendDetail> rowTip(const nlohmann::json& changes = nlohmann::json::object())
 {
-    auto json = tipJson();
+    auto json = rowTipJson();
     for (const auto& [key, value] : changes.items()) {
         if (value.is_null())
             json.erase(key);
@@ -84,7 +84,7 @@ TEST_F(RecommendRowTest, PickAndResultFollowThePhaseThePriceAndWhatTheAnswerCarr
     };
     NetworkManager::manager().setSession(makeSession("1001"));
     for (const auto& c : cases) {
-        auto view = fill(tip(c.changes), c.phase);
+        auto view = fill(rowTip(c.changes), c.phase);
         EXPECT_EQ(view->yazhuContentLabel()->text(), c.pickLine) << c.name;
         EXPECT_EQ(!view->resultLabel()->isHidden(), c.resultShown) << c.name;
         EXPECT_EQ(view->pankouTypeLabel()->text(), "玩法：" + kit::localizedString("rangfen")) << c.name;
@@ -93,7 +93,7 @@ TEST_F(RecommendRowTest, PickAndResultFollowThePhaseThePriceAndWhatTheAnswerCarr
 
 TEST_F(RecommendRowTest, PriceLineResultColoursAndBothTimeForms)
 {
-    auto charged = fill(tip(), 3);
+    auto charged = fill(rowTip(), 3);
     const auto runs = charged->chargeTypeLabel()->attributedText().runs();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].text, "收费：");
@@ -104,7 +104,7 @@ TEST_F(RecommendRowTest, PriceLineResultColoursAndBothTimeForms)
     EXPECT_EQ(charged->resultLabel()->textColor(), ColorAdditional::textRedColor());
     EXPECT_EQ(charged->timeLabel()->text(), "21:13");
 
-    auto free = fill(tip({ { "shoufei_coin", nullptr }, { "jieguo", -5 }, { "add_time", TwoDaysAgo } }), 3);
+    auto free = fill(rowTip({ { "shoufei_coin", nullptr }, { "jieguo", -5 }, { "add_time", TwoDaysAgo } }), 3);
     const auto freeRuns = free->chargeTypeLabel()->attributedText().runs();
     ASSERT_EQ(freeRuns.size(), 2u);
     EXPECT_EQ(freeRuns[1].text, "免费");
@@ -113,22 +113,22 @@ TEST_F(RecommendRowTest, PriceLineResultColoursAndBothTimeForms)
     EXPECT_EQ(free->resultLabel()->textColor(), ColorAdditional::textGrayColor());
     EXPECT_EQ(free->timeLabel()->text(), "11/12");
 
-    auto unsettled = fill(tip({ { "jieguo", -100 } }), 3);
+    auto unsettled = fill(rowTip({ { "jieguo", -100 } }), 3);
     EXPECT_EQ(unsettled->resultLabel()->text(), "");
 }
 
 TEST_F(RecommendRowTest, AReusedRowKeepsNothingOfItsLastTip)
 {
-    auto view = fill(tip(), 3);
+    auto view = fill(rowTip(), 3);
     EXPECT_EQ(view->typeImageView()->image(), kit::Image::imageNamed("recommend_type_rangqiu"));
     EXPECT_EQ(view->nameLabel()->text(), "北湾看球人");
     // An unknown market clears the picture; a tip without an author names nobody (never the viewer).
     NetworkManager::manager().setSession(makeSession("1001"));
-    view->setRecommendDetail(tip({ { "type", "handicap_of_another_kind" }, { "user", nullptr } }));
+    view->setRecommendDetail(rowTip({ { "type", "handicap_of_another_kind" }, { "user", nullptr } }));
     EXPECT_EQ(view->typeImageView()->image(), nullptr);
     EXPECT_EQ(view->nameLabel()->text(), "");
     EXPECT_EQ(view->photoImageView()->image(), kit::Image::imageNamed("avatar_default"));
-    view->setRecommendDetail(tip({ { "type", "half_corner" } }));
+    view->setRecommendDetail(rowTip({ { "type", "half_corner" } }));
     EXPECT_EQ(view->typeImageView()->image(), kit::Image::imageNamed("recommend_type_corner"));
 }
 
@@ -138,7 +138,7 @@ TEST_F(RecommendRowTest, TheThreeRowsInTheirLayouts)
     RecommendTableViewCell tabRow(kit::TableViewCellStyle::Default, "r");
     tabRow.setFrame({ 0, 0, 320, 75 });
     tabRow.recommendView()->setRaceStatus(2);
-    tabRow.recommendView()->setRecommendDetail(tip());
+    tabRow.recommendView()->setRecommendDetail(rowTip());
     tabRow.layoutIfNeeded();
     const auto& tabView = *tabRow.recommendView();
     EXPECT_FALSE(tabView.photoImageView()->isHidden());
@@ -151,7 +151,7 @@ TEST_F(RecommendRowTest, TheThreeRowsInTheirLayouts)
     MyRecommendTableViewCell postRow(kit::TableViewCellStyle::Default, "p");
     postRow.setFrame({ 0, 0, 320, 75 });
     postRow.recommendDetailView()->setRaceStatus(3);
-    postRow.recommendDetailView()->setRecommendDetail(tip());
+    postRow.recommendDetailView()->setRecommendDetail(rowTip());
     postRow.setIsLastRow(true);
     postRow.layoutIfNeeded();
     const auto& postView = *postRow.recommendDetailView();
@@ -168,7 +168,7 @@ TEST_F(RecommendRowTest, TheThreeRowsInTheirLayouts)
     // The bought tips: the grouped row with the author.
     MyRecommendBuyTableViewCell boughtRow(kit::TableViewCellStyle::Default, "b");
     boughtRow.setFrame({ 0, 0, 320, 75 });
-    boughtRow.recommendDetailView()->setRecommendDetail(tip());
+    boughtRow.recommendDetailView()->setRecommendDetail(rowTip());
     boughtRow.layoutIfNeeded();
     EXPECT_FALSE(boughtRow.recommendDetailView()->photoImageView()->isHidden());
 

@@ -48,7 +48,7 @@ kit::Json fullOdds()
     };
 }
 
-std::shared_ptr<ResRaceDetailData> match(const std::optional<kit::Json>& odds)
+std::shared_ptr<ResRaceDetailData> oddsMatch(const std::optional<kit::Json>& odds)
 {
     kit::Json race { { "id", "1001" }, { "host", { { "name", "枫港" } } }, { "guest", { { "name", "白川" } } } };
     if (odds)
@@ -76,7 +76,7 @@ protected:
     }
     void load(const std::optional<kit::Json>& odds)
     {
-        chooser->setRaceDetailData(match(odds));
+        chooser->setRaceDetailData(oddsMatch(odds));
         chooser->setFrame({ 0, 0, 320, chooser->getViewHeight() });
         chooser->layoutIfNeeded();
     }

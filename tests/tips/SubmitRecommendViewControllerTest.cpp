@@ -47,7 +47,7 @@ constexpr const char* MovedAnswer = R"({"result":"ok","race_start":{"rangfen_han
     "daxiao_handicap":"2.5","daxiao_up_sp":"0.9","daxiao_low_sp":"1.0"}})";
 constexpr const char* PostedAnswer = R"({"result":"ok","jingcai":{"id":"9"},"coin":80})";
 
-std::shared_ptr<ResRaceDetailData> match()
+std::shared_ptr<ResRaceDetailData> formMatch()
 {
     kit::Json odds {
         { "rangfen_handicap", "-0.5" },
@@ -74,7 +74,7 @@ protected:
     {
         ScreenTest::SetUp();
         NetworkManager::manager().setSession(makeSession("1001", kit::Json { { "coin", 300 } }));
-        race = match();
+        race = formMatch();
         root = std::make_shared<BaseHudViewController>();
         show(root);
         TipsScreens().openSubmitRecommend(*root->navigationController(), race);

@@ -281,7 +281,7 @@ TEST_F(RefreshBaseTest, TablesWithoutRowsOrSectionsHaveNoData)
 }
 
 // A data source of its own, as a list may give its table.
-class SectionsSource : public kit::TableViewDataSource {
+class RefreshBaseSectionsSource : public kit::TableViewDataSource {
 public:
     long numberOfSectionsInTableView(kit::TableView&) override { return sections; }
     long numberOfRowsInSection(kit::TableView&, long) override { return rows; }
@@ -301,7 +301,7 @@ TEST_F(RefreshBaseTest, RowsAreCountedThroughTheTablesDataSource)
         screen = std::make_shared<ManualListScreen>();
         // The screen's own answers say the opposite of the source's.
         screen->rows = { c.hasData ? 0L : 4L };
-        auto source = std::make_shared<SectionsSource>();
+        auto source = std::make_shared<RefreshBaseSectionsSource>();
         source->sections = c.sections;
         source->rows = c.rows;
         screen->tableView().setDataSource(source);

@@ -16,13 +16,13 @@ namespace {
 
 constexpr const char* IconName = "top_present_icon";
 constexpr const char* StripColor = "3196D2";
-constexpr double TextFontSize = 12;
+constexpr double TopNoticeTextFontSize = 12;
 constexpr double StatusBarHeight = 20;
 // Space above and below the text, together.
 constexpr double TextVerticalSpace = 26;
 constexpr double TextTop = 33;
-constexpr double NarrowMargin = 5.0;
-constexpr double WideMargin = 7.5;
+constexpr double TopNoticeNarrowMargin = 5.0;
+constexpr double TopNoticeWideMargin = 7.5;
 constexpr double Unlimited = std::numeric_limits<double>::max();
 
 }
@@ -46,7 +46,7 @@ TopNoticeView::TopNoticeView()
     m_infoLabel->setBackgroundColor(kit::Color::clearColor());
     m_infoLabel->setNumberOfLines(0);
     m_infoLabel->setTextColor(kit::Color::whiteColor());
-    m_infoLabel->setFont(FontAdditional::defaultFontWithSize(TextFontSize));
+    m_infoLabel->setFont(FontAdditional::defaultFontWithSize(TopNoticeTextFontSize));
     strip.addSubview(m_infoLabel);
 }
 
@@ -59,7 +59,7 @@ void TopNoticeView::setInfoString(std::string infoString)
 
 double TopNoticeView::margin()
 {
-    return ScreenSize::isShort() ? NarrowMargin : WideMargin;
+    return ScreenSize::isShort() ? TopNoticeNarrowMargin : TopNoticeWideMargin;
 }
 
 double TopNoticeView::iconWidth() const

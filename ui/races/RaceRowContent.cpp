@@ -6,6 +6,7 @@
 #include "service/models/ResPanKou.h"
 #include "service/models/ResRaceLive.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/alerts/LiveRaceGoalFlash.h"
 
 namespace {
@@ -65,7 +66,7 @@ void fillHighlight(RaceRowContent& content, const ResRace& race, const RaceRowOp
 
 std::string RaceRowContent::oddsLine(const char* key, const ResPanKou* record, bool narrowScreen)
 {
-    auto value = [&](const std::optional<std::string>& line) { return record ? line.value_or("") : std::string("-"); };
+    auto value = [&](const std::optional<std::string>& line) { return record ? DisplayText::name(line) : std::string("-"); };
     return kit::format(narrowScreen ? OddsLineFormatNarrow : OddsLineFormat,
         { kit::localizedString(key), value(record ? record->rangFenHandicap() : std::nullopt), value(record ? record->daxiaoHandicap() : std::nullopt),
             value(record ? record->cornerHandicap() : std::nullopt) });
@@ -92,10 +93,10 @@ RaceRowContent RaceRowContent::make(const ResRace& race, const RaceRowOptions& o
     content.isFaved = race.isFaved();
     content.eventsGraph = options.showsEventsGraph ? race.eventsGraph() : nullptr;
 
-    content.status = race.status().value_or("");
+    content.status = DisplayText::name(race.status());
     content.statusColor = options.phase == Phase::NotBegun ? green : (options.phase == Phase::Live ? ColorAdditional::textRedColor() : gray);
-    content.hostName = race.host() ? race.host()->name().value_or("") : "";
-    content.guestName = race.guest() ? race.guest()->name().value_or("") : "";
+    content.hostName = race.host() ? DisplayText::name(race.host()->name()) : "";
+    content.guestName = race.guest() ? DisplayText::name(race.guest()->name()) : "";
     if (options.phase != Phase::NotBegun) {
         const bool running = options.phase == Phase::Live && options.score == RaceRowOptions::Score::Running;
         fillScores(content, running ? race.liveScore().get() : race.raceEnd().get());

@@ -15,7 +15,7 @@ constexpr double LabelIndent = 5;
 constexpr double HairlineHeight = 0.5;
 constexpr double NameFontSize = 10;
 constexpr const char* NameColor = "4C4C4C";
-constexpr const char* LineColor = "E3E3E3";
+constexpr const char* RaceTableSectionHeaderLineColor = "E3E3E3";
 
 kit::Rect keyWindowBounds()
 {
@@ -51,7 +51,7 @@ void RaceTableSectionHeaderView::initializator()
     m_leagueNameLabel->setTextColor(kit::Color::colorWithHexRGB(NameColor));
     addSubview(m_leagueNameLabel);
     m_lineView = std::make_shared<kit::View>();
-    m_lineView->setBackgroundColor(kit::Color::colorWithHexRGB(LineColor));
+    m_lineView->setBackgroundColor(kit::Color::colorWithHexRGB(RaceTableSectionHeaderLineColor));
     addSubview(m_lineView);
 }
 

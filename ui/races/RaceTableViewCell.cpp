@@ -16,7 +16,7 @@ namespace {
 
 // Insets and columns.
 constexpr double SideInsetNarrow = 5;
-constexpr double SideInset = 7.5;
+constexpr double RaceSideInset = 7.5;
 constexpr double StatusX = 10;
 constexpr double StatusWidthShort = 30;
 constexpr double StatusWidth = 35;
@@ -47,7 +47,7 @@ constexpr double YellowAfterNameGap = 5;
 // Fonts and colours.
 constexpr double StatusFontSize = 11;
 constexpr double ScoreFontSize = 12;
-constexpr double NameFontSize = 12;
+constexpr double RaceNameFontSize = 12;
 constexpr double BadgeFontSize = 9;
 constexpr double LineFontSize = 10;
 constexpr double FocusFontSize = 8;
@@ -170,8 +170,8 @@ void RaceTableViewCell::initializator()
 
     m_otherInfoContentView = makeView(kit::Color::clearColor());
     contentView()->addSubview(m_otherInfoContentView);
-    m_hostNameLabel = makeLabel(FontAdditional::defaultFontWithSize(NameFontSize), black);
-    m_guestNameLabel = makeLabel(FontAdditional::defaultFontWithSize(NameFontSize), black);
+    m_hostNameLabel = makeLabel(FontAdditional::defaultFontWithSize(RaceNameFontSize), black);
+    m_guestNameLabel = makeLabel(FontAdditional::defaultFontWithSize(RaceNameFontSize), black);
     m_hostNameLabel->setBackgroundColor(kit::Color::clearColor());
     m_guestNameLabel->setBackgroundColor(kit::Color::clearColor());
     m_hostYellowCardLabel = makeBadge(ColorAdditional::backgoundYellowColor());
@@ -290,7 +290,7 @@ void RaceTableViewCell::layoutSubviews()
     kit::TableViewCell::layoutSubviews();
     const double w = contentView()->bounds().width();
     const double h = contentView()->bounds().height();
-    const double inset = ScreenSize::isNarrow() ? SideInsetNarrow : SideInset;
+    const double inset = ScreenSize::isNarrow() ? SideInsetNarrow : RaceSideInset;
     m_whiteBackgroundView->setFrame({ inset + 1, 0, w - 2 * inset - 2, h });
     if (ScreenSize::isLarge())
         m_roundCornerBackgroundView->setFrame({ inset - 0.25, -1, w - 2 * inset + 0.25, h + 2.5 });

@@ -1,9 +1,10 @@
-// Formatting, localized strings, HTML entities, Base64.
+// Formatting, localized strings, HTML entities, Base64, white space and display lengths.
 #include "kit/base/Base64.h"
 #include "kit/base/Format.h"
 #include "kit/base/HtmlEntities.h"
 #include "kit/base/Localization.h"
 #include "kit/base/Resources.h"
+#include "kit/base/Utf8.h"
 #include "tests/support/PlatformTest.h"
 
 #include <nlohmann/json.hpp>
@@ -175,6 +176,71 @@ TEST(Base64, RoundTripsAndRejectsBadText)
     EXPECT_EQ(kit::toString(*kit::base64Decode("Zm9v\nYmFy")), "foobar");
     EXPECT_FALSE(kit::base64Decode("Zm9").has_value());
     EXPECT_FALSE(kit::base64Decode("Zm9*").has_value());
+}
+
+TEST(WhiteSpace, EverySpaceAndLineBreakOfUnicodeIsBlankAndNothingElse)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string trimmed;
+    };
+    const Case cases[] = {
+        { "empty", "", "" },
+        { "ASCII blanks", " \t\n\r\v\f", "" },
+        { "no-break space", "\u00a0", "" },
+        { "ideographic space of a Chinese keyboard", "\u3000\u3000", "" },
+        { "spaces of every width", "\u2002\u2003\u2009\u200a\u202f\u205f\u1680", "" },
+        { "line and paragraph separators, next line", "\u2028\u2029\u0085", "" },
+        { "a word between wide spaces", "\u3000 中 文\u00a0\n", "中 文" },
+        { "content inside stays", "a\u3000b", "a\u3000b" },
+        { "zero-width space is no white space", "\u200b", "\u200b" },
+        { "a byte that is no UTF-8 is content", " \xff ", "\xff" },
+        { "a cut sequence at the end is content", "a \xe3\x80", "a \xe3\x80" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kit::trimmingWhitespaceAndNewlines(c.text), c.trimmed);
+        EXPECT_EQ(kit::isBlank(c.text), c.trimmed.empty());
+    }
+}
+
+// `n` combining acute accents.
+std::string mark(int n)
+{
+    std::string marks;
+    for (int i = 0; i < n; ++i)
+        marks += "\u0301";
+    return marks;
+}
+
+TEST(DisplayPrefix, CutsLongTextAtACharacterAndMarksTheCut)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t maximum;
+        std::string shown;
+    };
+    const std::string family = "\U0001F468\u200d\U0001F469\u200d\U0001F467"; // one picture, five code points
+    const Case cases[] = {
+        { "short text stays whole", "Derby", 5, "Derby" },
+        { "empty", "", 3, "" },
+        { "cut after three letters", "Derbyday", 3, "Der\u2026" },
+        { "characters, not bytes", "曼联对切尔西", 2, "曼联\u2026" },
+        { "a combining mark stays with its letter", "cafe\u0301s", 4, "caf\u2026" },
+        { "an emoji sequence is not split", "ab" + family + "c", 4, "ab\u2026" },
+        { "a whole emoji sequence fits", "ab" + family + "c", 7, "ab" + family + "\u2026" },
+        { "one endless character is cut where it must", "a" + mark(40), 3, "a\u0301\u0301\u2026" },
+        { "bad bytes count one each", "\xff\xfe\xfd\xfc", 2, "\xff\xfe\u2026" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kit::displayPrefix(c.text, c.maximum), c.shown);
+    }
+    // Only the start of a long text is read: a megabyte word is cut as fast as a short one.
+    const std::string word(1 << 20, 'w');
+    EXPECT_EQ(kit::displayPrefix(word, 64), std::string(64, 'w') + "\u2026");
 }
 
 }

@@ -316,6 +316,8 @@ TEST_F(ImageLoaderTest, RefusesAddressesThatAreNotHttps)
         { "data:image/png;base64,iVBORw0KGgo=", static_cast<long>(URLError::UnsupportedURL) },
         { "", static_cast<long>(URLError::UnsupportedURL) },
         { "not a url", static_cast<long>(URLError::UnsupportedURL) },
+        // Longer than any server takes: a logo address made of an identity of a megabyte.
+        { "https://img.kaxolin.test/team/b/" + std::string(1 << 20, 'x') + ".png", static_cast<long>(URLError::BadURL) },
     };
     for (const auto& c : cases) {
         auto view = std::make_shared<ImageView>();
@@ -327,10 +329,11 @@ TEST_F(ImageLoaderTest, RefusesAddressesThatAreNotHttps)
                 error = e;
                 EXPECT_FALSE(image);
             });
-        EXPECT_TRUE(done) << c.url;
-        ASSERT_TRUE(error) << c.url;
-        EXPECT_EQ(c.code, error->code) << c.url;
-        EXPECT_EQ(placeholder, view->image()) << c.url;
+        SCOPED_TRACE(c.url.substr(0, 60));
+        EXPECT_TRUE(done);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(c.code, error->code);
+        EXPECT_EQ(placeholder, view->image());
     }
     EXPECT_EQ(0u, loader->runningDownloads());
 }

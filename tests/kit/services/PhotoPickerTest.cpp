@@ -1,10 +1,14 @@
+#include "kit/base/Localization.h"
 #include "kit/services/ImageDecoder.h"
 #include "kit/services/ImagePickerController.h"
 #include "kit/services/MultiPhotoPickerController.h"
+#include "kit/services/PhotoAsset.h"
 #include "kit/services/PhotoGridViewController.h"
 #include "kit/services/PhotoLibrary.h"
+#include "kit/services/PhotoThumbnails.h"
 #include "kit/store/Files.h"
 #include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
@@ -12,7 +16,11 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -40,7 +48,63 @@ kit::Bytes jpegOf(int width, int height, std::optional<uint8_t> orientation = st
     return out;
 }
 
-class PhotoPickerTest : public testsupport::UITest { };
+class PhotoPickerTest : public testsupport::UITest {
+protected:
+    // A folder of `photos` JPEGs of 640 x 480 (newest first by name, "p00" the newest) followed by
+    // the hostile entries, oldest: a PNG of 70 bytes declaring 30000 x 30000, a JPEG declaring
+    // 65000 x 65000, a sparse file of 2 GB named like a photo and a text named like one.
+    std::filesystem::path folderWithHostileEntries(int photos)
+    {
+        auto folder = tempRoot / "Pictures";
+        std::filesystem::create_directories(folder);
+        const auto now = std::filesystem::file_time_type::clock::now();
+        const auto photo = testsupport::jpegOfColor(640, 480, 90);
+        for (int i = 0; i < photos; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "p%02d.jpg", i);
+            EXPECT_TRUE(kit::writeFileAtomically(folder / name, photo));
+            std::filesystem::last_write_time(folder / name, now - std::chrono::minutes(i));
+        }
+        EXPECT_TRUE(kit::writeFileAtomically(folder / "x1-declares.png", testsupport::pngDeclaring(30000, 30000)));
+        EXPECT_TRUE(kit::writeFileAtomically(folder / "x2-declares.jpg", testsupport::jpegDeclaring(65000, 65000)));
+        int fd = ::open((folder / "x3-sparse.jpg").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_EQ(::ftruncate(fd, off_t(2) << 30), 0);
+        ::close(fd);
+        EXPECT_TRUE(kit::writeFileAtomically(folder / "x4-text.png", kit::toBytes("not a picture")));
+        for (const char* name : { "x1-declares.png", "x2-declares.jpg", "x3-sparse.jpg", "x4-text.png" })
+            std::filesystem::last_write_time(folder / name, now - std::chrono::hours(10));
+        return folder;
+    }
+    // Lets the grid's thumbnails come in.
+    void settleThumbnails(kit::PhotoGridViewController& page)
+    {
+        ASSERT_TRUE(runUntil([&] {
+            window->layoutIfNeeded();
+            kit::PhotoThumbnails::waitUntilIdle();
+            return page.thumbnails().pendingRequests() == 0;
+        }));
+    }
+    static bool showsUnavailable(kit::View& cell)
+    {
+        return kit::ViewQuery::findViewWithText(cell, kit::localizedString("photo_library_unavailable")) != nullptr;
+    }
+    static std::shared_ptr<const kit::Image> shownPicture(kit::View& cell)
+    {
+        auto images = kit::ViewQuery::findViewsOfClass<kit::ImageView>(cell);
+        return images.empty() ? nullptr : images.front()->image();
+    }
+};
+
+class PickerLog : public kit::ImagePickerControllerDelegate, public kit::MultiPhotoPickerControllerDelegate {
+public:
+    std::vector<std::shared_ptr<const kit::Image>> picked;
+    std::vector<kit::PickedAsset> assets;
+    int cancels = 0;
+    void didFinishPickingMediaWithInfo(kit::ImagePickerController&, const kit::ImagePickerInfo& info) override { picked.push_back(info.originalImage); }
+    void imagePickerControllerDidCancel(kit::ImagePickerController&) override { ++cancels; }
+    void didFinishPickingAssets(kit::MultiPhotoPickerController&, const std::vector<kit::PickedAsset>& a) override { assets = a; }
+    void multiPhotoPickerControllerDidCancel(kit::MultiPhotoPickerController&) override { ++cancels; }
+};
 
 TEST_F(PhotoPickerTest, PicturesDecodeWithTheirSizeAndOrientation)
 {
@@ -80,7 +144,7 @@ TEST_F(PhotoPickerTest, PicturesDecodeWithTheirSizeAndOrientation)
     }
 }
 
-TEST_F(PhotoPickerTest, TheLibraryReadsTheReadablePicturesOfAFolderNewestFirst)
+TEST_F(PhotoPickerTest, TheLibraryListsTheFoldersPicturesNewestFirstAndReadsNone)
 {
     auto folder = tempRoot / "Pictures";
     std::filesystem::create_directories(folder);
@@ -88,29 +152,130 @@ TEST_F(PhotoPickerTest, TheLibraryReadsTheReadablePicturesOfAFolderNewestFirst)
     ASSERT_TRUE(kit::writeFileAtomically(folder / "a.png", testsupport::pngOfColor(2, 1, 0)));
     ASSERT_TRUE(kit::writeFileAtomically(folder / "c.png", kit::toBytes("not a picture")));
     ASSERT_TRUE(kit::writeFileAtomically(folder / "notes.txt", kit::toBytes("hello")));
-    // "b.JPG" was taken last, so it comes first whatever its name.
+    std::filesystem::create_directories(folder / "album.jpg");
+    // "b.JPG" was taken after "a.png", so it comes first whatever its name.
     auto now = std::filesystem::file_time_type::clock::now();
     std::filesystem::last_write_time(folder / "a.png", now - std::chrono::hours(2));
     std::filesystem::last_write_time(folder / "b.JPG", now - std::chrono::hours(1));
+    std::filesystem::last_write_time(folder / "c.png", now - std::chrono::hours(3));
     kit::PhotoLibrary::shared().setFolder(folder);
-    auto photos = kit::PhotoLibrary::shared().photos();
-    ASSERT_EQ(photos.size(), 2u);
-    EXPECT_EQ(photos[0]->size(), (kit::Size { 4, 4 }));
-    EXPECT_EQ(photos[1]->size(), (kit::Size { 2, 1 }));
+    auto assets = kit::PhotoLibrary::shared().assets();
+    std::vector<std::string> names;
+    for (const auto& asset : assets) {
+        ASSERT_TRUE(asset->file());
+        EXPECT_FALSE(asset->image()) << "nothing is read while listing";
+        names.push_back(asset->file()->filename().string());
+    }
+    EXPECT_EQ(names, (std::vector<std::string> { "b.JPG", "a.png", "c.png" }));
+    auto first = assets[0]->fullImage();
+    ASSERT_TRUE(first);
+    EXPECT_EQ((*first)->size(), (kit::Size { 4, 4 }));
+    EXPECT_FALSE(assets[2]->fullImage());
 
-    // Both pickers decode the folder off the main thread and fill their page when the pictures
-    // come.
+    // Both pickers list the folder off the main thread and fill their page when it comes.
     auto picker = std::make_shared<kit::ImagePickerController>();
     window->setRootViewController(picker);
-    EXPECT_TRUE(picker->offeredPhotos().empty());
-    ASSERT_TRUE(runUntil([&] { return picker->offeredPhotos().size() == 2; }));
-    EXPECT_EQ(picker->offeredPhotos()[0]->size(), (kit::Size { 4, 4 }));
+    EXPECT_TRUE(picker->offeredAssets().empty());
+    ASSERT_TRUE(runUntil([&] { return picker->offeredAssets().size() == 3; }));
     auto multi = std::make_shared<kit::MultiPhotoPickerController>();
     window->setRootViewController(multi);
-    EXPECT_TRUE(multi->offeredPhotos().empty());
+    EXPECT_TRUE(multi->offeredAssets().empty());
     EXPECT_FALSE(multi->togglePhotoAtIndex(0));
-    ASSERT_TRUE(runUntil([&] { return multi->offeredPhotos().size() == 2; }));
+    ASSERT_TRUE(runUntil([&] { return multi->offeredAssets().size() == 3; }));
     EXPECT_TRUE(multi->togglePhotoAtIndex(1));
+}
+
+// The grid decodes only the pictures of the page shown, at the size its cells show, keeps a few
+// pages of them, and shows what the decoder refuses as unavailable.
+TEST_F(PhotoPickerTest, TheGridDecodesOnlyThePageShownAtTheSizeShown)
+{
+    kit::PhotoLibrary::shared().setFolder(folderWithHostileEntries(60));
+    auto picker = std::make_shared<kit::ImagePickerController>();
+    window->setRootViewController(picker);
+    ASSERT_TRUE(runUntil([&] { return picker->offeredAssets().size() == 64; }));
+    auto* page = dynamic_cast<kit::PhotoGridViewController*>(picker->topViewController());
+    ASSERT_TRUE(page);
+    settleThumbnails(*page);
+    auto& grid = *page->collectionView();
+    const auto visible = grid.visibleCells();
+    ASSERT_GT(visible.size(), 4u);
+    ASSERT_LT(visible.size(), 60u);
+    EXPECT_EQ(page->thumbnails().keptCount(), visible.size()) << "only the page shown is decoded";
+    // A cell of 78 points at 2 pixels a point: the 640 x 480 photo decoded at 3/8, 240 x 180.
+    auto first = grid.cellForItemAtIndexPath({ 0, 0 });
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(shownPicture(*first));
+    EXPECT_EQ(shownPicture(*first)->size(), (kit::Size { 240, 180 }));
+    EXPECT_FALSE(showsUnavailable(*first));
+
+    // Browsed to the end: the hostile entries show as unavailable and cannot be picked.
+    grid.setContentOffset({ 0, grid.maximumContentOffset().y });
+    settleThumbnails(*page);
+    for (long index = 60; index < 64; ++index) {
+        SCOPED_TRACE(index);
+        auto cell = grid.cellForItemAtIndexPath({ 0, index });
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(showsUnavailable(*cell));
+        EXPECT_FALSE(shownPicture(*cell));
+        EXPECT_TRUE(page->isUnavailable(static_cast<size_t>(index)));
+        EXPECT_FALSE(picker->choosePhotoAtIndex(static_cast<size_t>(index)));
+    }
+    EXPECT_LE(page->thumbnails().keptBytes(), kit::PhotoThumbnails::DefaultByteLimit);
+}
+
+// A picture of the folder is decoded when it is picked, off the main thread, and handed over once
+// it is; one the decoder refuses (not yet seen in the grid) shows as unavailable and is not.
+TEST_F(PhotoPickerTest, APickedPictureIsDecodedWholeAndARefusedOneIsNotHandedOver)
+{
+    kit::PhotoLibrary::shared().setFolder(folderWithHostileEntries(2));
+    struct Case {
+        const char* name;
+        size_t index;
+        bool handed;
+    };
+    const Case cases[] = {
+        { "a photo", 0, true },
+        { "a PNG declaring 30000 x 30000", 2, false },
+        { "a JPEG declaring 65000 x 65000", 3, false },
+        { "a sparse file of 2 GB", 4, false },
+        { "a text", 5, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto log = std::make_shared<PickerLog>();
+        auto picker = std::make_shared<kit::ImagePickerController>();
+        picker->setDelegate(log);
+        ASSERT_TRUE(runUntil([&] { return picker->offeredAssets().size() == 6; }));
+        auto* page = dynamic_cast<kit::PhotoGridViewController*>(picker->topViewController());
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(picker->choosePhotoAtIndex(c.index));
+        EXPECT_TRUE(log->picked.empty()) << "decoded off the main thread first";
+        EXPECT_FALSE(picker->choosePhotoAtIndex(c.index)) << "one pick at a time";
+        ASSERT_TRUE(runUntil([&] { return !log->picked.empty() || page->isUnavailable(c.index); }));
+        if (c.handed) {
+            ASSERT_EQ(log->picked.size(), 1u);
+            EXPECT_EQ(log->picked[0]->size(), (kit::Size { 640, 480 }));
+        } else {
+            EXPECT_TRUE(log->picked.empty());
+            EXPECT_FALSE(picker->choosePhotoAtIndex(c.index));
+        }
+    }
+
+    // The several-photo picker hands back the ones that decode and drops the others.
+    auto log = std::make_shared<PickerLog>();
+    auto multi = std::make_shared<kit::MultiPhotoPickerController>();
+    multi->setDelegate(log);
+    multi->setReturnsFullImages(true);
+    ASSERT_TRUE(runUntil([&] { return multi->offeredAssets().size() == 6; }));
+    EXPECT_TRUE(multi->togglePhotoAtIndex(4));
+    EXPECT_TRUE(multi->togglePhotoAtIndex(1));
+    multi->finish();
+    EXPECT_TRUE(log->assets.empty()) << "decoded off the main thread first";
+    ASSERT_TRUE(runUntil([&] { return !log->assets.empty(); }));
+    ASSERT_EQ(log->assets.size(), 1u);
+    EXPECT_EQ(log->assets[0].fullImage->size(), (kit::Size { 640, 480 }));
+    EXPECT_EQ(multi->selectedIndexes(), (std::vector<size_t> { 1 }));
+    EXPECT_FALSE(multi->togglePhotoAtIndex(4)) << "shown as unavailable";
 }
 
 TEST_F(PhotoPickerTest, TheUserPicturesFolderIsTheOneTheUserDirectoriesName)
@@ -143,17 +308,6 @@ TEST_F(PhotoPickerTest, TheUserPicturesFolderIsTheOneTheUserDirectoriesName)
     EXPECT_EQ(kit::PhotoLibrary::userPicturesFolder(), tempRoot / "Bilder");
 }
 
-class PickerLog : public kit::ImagePickerControllerDelegate, public kit::MultiPhotoPickerControllerDelegate {
-public:
-    std::vector<std::shared_ptr<const kit::Image>> picked;
-    std::vector<kit::PickedAsset> assets;
-    int cancels = 0;
-    void didFinishPickingMediaWithInfo(kit::ImagePickerController&, const kit::ImagePickerInfo& info) override { picked.push_back(info.originalImage); }
-    void imagePickerControllerDidCancel(kit::ImagePickerController&) override { ++cancels; }
-    void didFinishPickingAssets(kit::MultiPhotoPickerController&, const std::vector<kit::PickedAsset>& a) override { assets = a; }
-    void multiPhotoPickerControllerDidCancel(kit::MultiPhotoPickerController&) override { ++cancels; }
-};
-
 std::vector<std::shared_ptr<const kit::Image>> threeImages()
 {
     std::vector<std::shared_ptr<const kit::Image>> out;
@@ -171,7 +325,7 @@ TEST_F(PhotoPickerTest, TheLibraryPickerHandsBackTheChosenPhotoAndTheCameraIsMis
     auto log = std::make_shared<PickerLog>();
     auto picker = std::make_shared<kit::ImagePickerController>();
     picker->setDelegate(log);
-    EXPECT_EQ(picker->offeredPhotos().size(), 3u);
+    EXPECT_EQ(picker->offeredAssets().size(), 3u);
     EXPECT_TRUE(picker->choosePhotoAtIndex(1));
     EXPECT_FALSE(picker->choosePhotoAtIndex(3));
     EXPECT_EQ(log->picked, (std::vector<std::shared_ptr<const kit::Image>> { images[1] }));
@@ -190,7 +344,7 @@ TEST_F(PhotoPickerTest, TheLibraryPickerHandsBackTheChosenPhotoAndTheCameraIsMis
     picker->cancel();
     EXPECT_EQ(log->cancels, 1);
     picker->setSourceType(kit::ImagePickerSourceType::Camera);
-    EXPECT_TRUE(picker->offeredPhotos().empty());
+    EXPECT_TRUE(picker->offeredAssets().empty());
 }
 
 TEST_F(PhotoPickerTest, TheMultiPickerHandsBackUpToItsMaximumInTheOrderChosen)

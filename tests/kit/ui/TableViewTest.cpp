@@ -53,9 +53,9 @@ public:
     void didDeselectRowAtIndexPath(TableView&, const IndexPath& path) override { selections.push_back("deselect " + kit::toString(path)); }
 };
 
-class CountingCell : public TableViewCell {
+class TableViewCountingCell : public TableViewCell {
 public:
-    CountingCell(kit::TableViewCellStyle style, std::string id)
+    TableViewCountingCell(kit::TableViewCellStyle style, std::string id)
         : TableViewCell(style, std::move(id))
     {
     }
@@ -77,7 +77,7 @@ protected:
         table = std::make_shared<TableView>(Rect { 0, 0, 320, 220 }, kit::TableViewStyle::Plain);
         table->registerClass(TableView::CellFactory([this](const std::string& id) {
             ++source->cellsMade;
-            return std::make_shared<CountingCell>(kit::TableViewCellStyle::Default, id);
+            return std::make_shared<TableViewCountingCell>(kit::TableViewCellStyle::Default, id);
         }),
             "row");
         table->registerClass<kit::TableViewHeaderFooterView>("header");
@@ -125,7 +125,7 @@ TEST_F(TableViewTest, OnlyVisibleRowsAreAskedForAndRowsAreReused)
     EXPECT_EQ(takeAsked(), (std::vector<std::string> { "0-10", "0-11", "0-12", "0-13", "0-14", "0-15" }));
     // Six rows on screen at most: the rows that left were handed out again.
     EXPECT_EQ(source->cellsMade, 6);
-    auto cell = std::dynamic_pointer_cast<CountingCell>(table->cellForRowAtIndexPath({ 0, 10 }));
+    auto cell = std::dynamic_pointer_cast<TableViewCountingCell>(table->cellForRowAtIndexPath({ 0, 10 }));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->frame(), (Rect { 0, 440, 320, 44 }));
     EXPECT_EQ(cell->reuses, 1);
@@ -250,9 +250,9 @@ TEST_F(TableViewTest, AReloadKeepsTheCellsThatComeBackInTheTableAndTakesOutTheRe
     source->sections = { 5 };
     table->reloadData();
     table->layoutIfNeeded();
-    std::vector<std::shared_ptr<CountingCell>> shown;
+    std::vector<std::shared_ptr<TableViewCountingCell>> shown;
     for (const auto& cell : table->visibleCells())
-        shown.push_back(std::dynamic_pointer_cast<CountingCell>(cell));
+        shown.push_back(std::dynamic_pointer_cast<TableViewCountingCell>(cell));
     ASSERT_EQ(shown.size(), 5u);
     const int moves = shown[0]->windowMoves;
 

@@ -59,7 +59,7 @@ std::string describeAs(const std::any& result)
     return *model ? (*model)->description() : "none";
 }
 
-struct Case {
+struct OperationResultsCase {
     const char* name;
     std::function<std::shared_ptr<StandardRequestion>()> make;
     const char* answer;
@@ -68,7 +68,7 @@ struct Case {
 };
 
 template<typename Request, typename Model>
-Case resultCase(const char* name, const char* answer, const char* expected)
+OperationResultsCase resultCase(const char* name, const char* answer, const char* expected)
 {
     return { name, [] { return std::make_shared<Request>(); }, answer, describeAs<Model>, expected };
 }
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(OperationResultsTest, EachOperationBuildsItsModelFromTheWholeAnswer)
 {
-    const std::vector<Case> cases {
+    const std::vector<OperationResultsCase> cases {
         resultCase<ReqLiveBroadcast, ResLiveBroadcastData>("live feed",
             R"({"result":"ok","mt":"m2","rs":[{"id":"1","status":"-1"},{"id":"2","status":30}]})",
             "ResLiveBroadcastData{mt=\"m2\", races=[ResRaceLive{id=\"2\", status=\"30'\"}], finishedRaces=[ResRaceLive{id=\"1\", status=\"-1\"}]}"),

@@ -36,7 +36,7 @@ const char* SecretCipher = "H9IDxx2xnWuxpTweDJfBQg==";
 
 // Per path, the status and JSON body to answer with; records what arrived. Handlers run on the
 // server's threads.
-class Service {
+class OperationsEndToEndService {
 public:
     struct Reply {
         int status = 200;
@@ -75,7 +75,7 @@ private:
     std::vector<httplib::Request> m_seen;
 };
 
-Service::Rule always(Service::Reply reply)
+OperationsEndToEndService::Rule always(OperationsEndToEndService::Reply reply)
 {
     return [reply](const httplib::Request&) { return reply; };
 }
@@ -134,7 +134,7 @@ protected:
         return m_seen.back();
     }
 
-    Service service;
+    OperationsEndToEndService service;
     testsupport::LoopbackServer server;
 
 private:
@@ -143,7 +143,7 @@ private:
 
 TEST_F(OperationsEndToEndTest, ALoginMakesTheSessionCurrentBeforeItsHandlerAndStoresIt)
 {
-    service.on("/v1/user/login", [](const httplib::Request& request) -> Service::Reply {
+    service.on("/v1/user/login", [](const httplib::Request& request) -> OperationsEndToEndService::Reply {
         if (request.get_param_value("user") == "fan" && request.get_param_value("nonce") == "1700000001"
             && request.get_param_value("pass") == SecretPass && !request.has_param("password"))
             return { 200, SessionAnswer };
@@ -215,7 +215,7 @@ TEST_F(OperationsEndToEndTest, ALogoutThatFailsKeepsTheUserLoggedIn)
 {
     struct Case {
         const char* name;
-        Service::Reply reply;
+        OperationsEndToEndService::Reply reply;
         long code;
     };
     for (auto& c : std::vector<Case> {
@@ -252,7 +252,7 @@ TEST_F(OperationsEndToEndTest, ALogoutThatFailsKeepsTheUserLoggedIn)
 
 TEST_F(OperationsEndToEndTest, ARegistrationThatBindsTheGuestAccountForgetsTheGuestUUID)
 {
-    service.on("/v2/user/signup", [](const httplib::Request& request) -> Service::Reply {
+    service.on("/v2/user/signup", [](const httplib::Request& request) -> OperationsEndToEndService::Reply {
         if (request.get_param_value("password") != SecretCipher)
             return { 200, R"({"result":"failure","status":1002,"error":"BAD_PASSWORD"})" };
         return { 200, SessionAnswer };
