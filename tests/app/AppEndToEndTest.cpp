@@ -197,6 +197,11 @@ TEST_F(AppEndToEndTest, TheAppRunsWhereNothingCanBeSavedAndSaysSoOnce)
         fs::path err = tempRoot / "err.txt";
         std::vector<std::string> arguments { "/usr/bin/env", "-i", "KAXOLIN_API_ROOT=" + server.url("/"), "PATH=/usr/bin:/bin" };
         arguments.insert(arguments.end(), c.environment.begin(), c.environment.end());
+        // The sanitizers' settings of the test run (their suppressions) reach the app too.
+        for (const char* name : { "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "G_SLICE" }) {
+            if (const char* value = std::getenv(name))
+                arguments.push_back(std::string(name) + "=" + value);
+        }
         arguments.insert(arguments.end(), { app.string(), "--headless", "--virtual-time", "--seconds", "3" });
         pid_t child = spawn(arguments, out, err);
         ASSERT_GT(child, 0);
