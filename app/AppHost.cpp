@@ -3,12 +3,14 @@
 #include "app/AppDelegate.h"
 #include "app/KitServiceAlertView.h"
 #include "app/ScreenOpeners.h"
+#include "app/StorageNotice.h"
 #include "kit/base/Clock.h"
 #include "kit/base/Crypto.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/SdlHost.h"
 #include "kit/render/Snapshot.h"
 #include "kit/services/PhotoLibrary.h"
+#include "kit/services/SharingKit.h"
 #include "kit/services/SystemURLOpener.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Screen.h"
@@ -121,6 +123,9 @@ std::shared_ptr<kit::Window> AppHost::launch(const Options& options)
         NetworkManager::manager().setURLOpener([](const std::string& url) { kit::Application::sharedApplication().openURL(url); });
         // The pickers' photo library is the user's pictures folder.
         kit::PhotoLibrary::shared().setFolder(kit::PhotoLibrary::userPicturesFolder());
+        // No sharing service or other app is reached from this desktop: a share is copied to the
+        // clipboard, which the user pastes where they like.
+        kit::SharingKit::shared().setSheetAnswer(kit::SharingKit::SheetAnswer::CopyToPasteboard);
     });
     application.setDelegate(delegate);
     application.launch(kit::Json::object());
@@ -139,6 +144,8 @@ int AppHost::run(const Options& options, std::ostream& out, std::ostream& err)
         err << "the app built no window\n";
         return 1;
     }
+    // Once, over the first screen: what this machine does not let the app keep for its next run.
+    StorageNotice::tell(err);
     int status = options.viewer.headless ? runHeadless(options.viewer, *window, out, err) : runWindow(options.viewer, window, out, err);
     kit::Application::sharedApplication().terminate();
     return status;

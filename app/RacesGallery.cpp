@@ -8,6 +8,7 @@
 #include "kit/ui/Screen.h"
 #include "races/HotRacesViewController.h"
 #include "races/RaceBroadcastMainViewController.h"
+#include "races/RaceDatasMainView.h"
 #include "races/RaceDatasMainViewController.h"
 #include "races/RaceFilterMainViewController.h"
 #include "races/RaceSchedulesMainViewController.h"
@@ -17,7 +18,9 @@
 #include "service/models/ResDiaryData.h"
 #include "service/models/ResLiveBroadcastData.h"
 #include "ui/BaseNavigationController.h"
+#include "ui/HNTextField.h"
 #include "ui/ScreenSize.h"
+#include "ui/SearchBarView.h"
 #include "ui/alerts/PushNotificationManager.h"
 #include "ui/races/BeginSoonRaceTableViewCell.h"
 #include "ui/races/RaceRowContent.h"
@@ -38,6 +41,8 @@ constexpr unsigned RecentGoalCount = 1;
 constexpr double PageTop = 8;
 constexpr double SectionGap = 7.5;
 constexpr const char* PageBackground = "0B5E46";
+// After the data centre's first load: the viewer's search.
+constexpr double RacesGallerySearchDelay = 1;
 
 // The live scores tab, its live list in the given match order.
 std::shared_ptr<kit::ViewController> liveTab(const std::string& updates, bool recentGoal, RaceSortOrder sortBy)
@@ -194,6 +199,21 @@ void RacesGallery::addTo(kit::ScreenViewer& viewer)
     viewer.addScreen("races.filter", [] { return filterScreen(RaceFilterMainViewController::LeaguePage, 0, { "36" }); });
     viewer.addScreen("races.filter.pankou", [] { return filterScreen(RaceFilterMainViewController::PanKouPage, 1, {}); });
     viewer.addScreen("races.datas", [] { return titled(std::make_shared<RaceDatasMainViewController>(), "master_datas"); });
+    // A league search that finds nothing: the bar keeps the query, the list shows its empty note.
+    viewer.addScreen("races.datas.search", [] {
+        SampleService::answerInTurn("league", { "league", "league@empty" });
+        auto screen = std::make_shared<RaceDatasMainViewController>();
+        kit::RunLoop::main().afterDelay(RacesGallerySearchDelay, [weak = std::weak_ptr(screen)] {
+            auto datas = weak.lock();
+            if (!datas)
+                return;
+            datas->didClickSearchBar(nullptr);
+            auto& field = datas->mainView().searchBarView()->textField();
+            field.insertText("北岚甲级联赛");
+            field.insertText("\n");
+        });
+        return titled(screen, "master_datas");
+    });
     viewer.addScreen("races.league", [] {
         auto screen = std::make_shared<RacesViewController>();
         screen->setLeagueId("300");

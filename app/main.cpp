@@ -10,7 +10,11 @@
 namespace {
 
 constexpr const char* AppUsage = "without --screen, --list-screens or --help, kaxolin runs the app with the size and run options above;\n"
-                                 "  --push-token HEX       the app: a device token the host delivers as a push service would\n";
+                                 "  --push-token HEX       the app: a device token the host delivers as a push service would\n"
+                                 "environment:\n"
+                                 "  KAXOLIN_API_ROOT=URL   the service's API root the app talks to, instead of the one of\n"
+                                 "                         resources/service.json (https, or http on a loopback address:\n"
+                                 "                         the local stand-in, which scripts/run starts and points it at)\n";
 
 // Options that look at single screens rather than run the app.
 bool asksForViewer(const std::vector<std::string>& arguments)
@@ -48,7 +52,7 @@ int main(int argc, char** argv)
     kit::ScreenViewer viewer;
     ViewerScreens::addTo(viewer);
     int status = viewer.run(argc, argv, std::cout, std::cerr);
-    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end())
+    if (std::ranges::any_of(arguments, [](const std::string& a) { return a == "--help" || a == "-h"; }))
         std::cout << AppUsage;
     return status;
 }

@@ -174,6 +174,8 @@ void RaceDatasMainViewController::runTile(int64_t index)
     else
         m_pageDataTableViewController->setContinent(std::string(mode.continent));
     m_pageDataTableViewController->beginRefresh();
+    // The search bar no longer names a search.
+    mainView().searchBarView()->setQuery(std::nullopt);
 }
 
 void RaceDatasMainViewController::didImportantClick(kit::Control*)
@@ -245,6 +247,8 @@ bool RaceDatasMainViewController::textFieldShouldReturn(kit::TextField& field)
     else
         browser.setTeamSearchKeyword(text);
     browser.beginRefresh();
+    // The bar keeps showing what was searched, whatever the list finds.
+    mainView().searchBarView()->setQuery(text);
     return true;
 }
 

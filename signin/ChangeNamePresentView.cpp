@@ -165,7 +165,8 @@ void ChangeNamePresentView::dismissKeyboard(kit::TapGestureRecognizer*)
 void ChangeNamePresentView::followKeyboard(const kit::Notification& notification)
 {
     auto info = kit::Keyboard::info(notification);
-    if (!info)
+    // A keyboard that covers no part of the screen (the desktop's own) leaves the panel where it is.
+    if (!info || !info->coversScreen())
         return;
     auto keyboard = window() ? convertRectFrom(info->frameEnd, window()) : info->frameEnd;
     auto& panel = contentView();

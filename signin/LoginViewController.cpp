@@ -97,7 +97,11 @@ void LoginViewController::viewDidAppear(bool animated)
 {
     BaseHudViewController::viewDidAppear(animated);
     // Made once appeared, so they end once the screen has disappeared.
-    observeWhileVisible(kit::KeyboardWillShowNotification, [this](const kit::Notification&) { loginView().moveUp(); });
+    // A keyboard that covers no part of the screen (the desktop's own) needs no room made.
+    observeWhileVisible(kit::KeyboardWillShowNotification, [this](const kit::Notification& notification) {
+        if (auto info = kit::Keyboard::info(notification); info && info->coversScreen())
+            loginView().moveUp();
+    });
     observeWhileVisible(kit::KeyboardWillHideNotification, [this](const kit::Notification&) {
         loginView().moveDown();
         setCellImages(false);

@@ -99,7 +99,11 @@ void ResetPasswordViewController::viewDidAppear(bool animated)
 {
     BaseHudViewController::viewDidAppear(animated);
     // Made once appeared, so they end once the form has disappeared.
-    observeWhileVisible(kit::KeyboardWillShowNotification, [this](const kit::Notification&) { formView().moveUp(); });
+    // A keyboard that covers no part of the screen (the desktop's own) needs no room made.
+    observeWhileVisible(kit::KeyboardWillShowNotification, [this](const kit::Notification& notification) {
+        if (auto info = kit::Keyboard::info(notification); info && info->coversScreen())
+            formView().moveUp();
+    });
     observeWhileVisible(kit::KeyboardWillHideNotification, [this](const kit::Notification&) {
         formView().moveDown();
         setCellImages(false);

@@ -43,8 +43,14 @@ Sessions::Access Sessions::issue(std::int64_t userId, double now)
 Sessions::Check Sessions::check(std::string_view token, double now, std::int64_t* userId) const
 {
     auto it = m_tokens.find(token);
-    if (it == m_tokens.end())
-        return Check::Unknown;
+    if (it == m_tokens.end()) {
+        auto replaced = m_replacedTokens.find(token);
+        if (replaced == m_replacedTokens.end() || now >= replaced->second.until)
+            return Check::Unknown;
+        if (userId)
+            *userId = replaced->second.userId;
+        return Check::Expired;
+    }
     if (userId)
         *userId = it->second.userId;
     return now < it->second.expires ? Check::Valid : Check::Expired;
@@ -52,6 +58,14 @@ Sessions::Check Sessions::check(std::string_view token, double now, std::int64_t
 
 std::optional<Sessions::Access> Sessions::renew(std::string_view secret, double now, std::int64_t* userId)
 {
+    std::erase_if(m_spentSecrets, [now](const auto& spent) { return now >= spent.second.until; });
+    std::erase_if(m_replacedTokens, [now](const auto& replaced) { return now >= replaced.second.until; });
+    if (auto spent = m_spentSecrets.find(secret); spent != m_spentSecrets.end()) {
+        auto given = find(spent->second.token);
+        if (given && userId)
+            *userId = m_tokens.find(given->token)->second.userId;
+        return given;
+    }
     auto it = m_secrets.find(secret);
     if (it == m_secrets.end())
         return std::nullopt;
@@ -61,17 +75,22 @@ std::optional<Sessions::Access> Sessions::renew(std::string_view secret, double 
     std::int64_t owner = tokenIt->second.userId;
     if (m_storage)
         m_storage->write("DELETE FROM sessions WHERE token = ?", { tokenIt->first });
+    std::string used(secret);
+    m_replacedTokens[tokenIt->first] = Replaced { owner, now + ReuseGrace };
     m_tokens.erase(tokenIt);
     m_secrets.erase(it);
     if (userId)
         *userId = owner;
-    return issue(owner, now);
+    Access fresh = issue(owner, now);
+    m_spentSecrets[used] = Spent { fresh.token, now + ReuseGrace };
+    return fresh;
 }
 
 void Sessions::endAll(std::int64_t userId)
 {
     if (m_storage)
         m_storage->write("DELETE FROM sessions WHERE user_id = ?", { userId });
+    std::erase_if(m_replacedTokens, [userId](const auto& replaced) { return replaced.second.userId == userId; });
     for (auto it = m_tokens.begin(); it != m_tokens.end();) {
         if (it->second.userId == userId) {
             m_secrets.erase(it->second.secret);

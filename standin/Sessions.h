@@ -15,7 +15,11 @@ class StateReader;
 class Storage;
 
 // The access tokens handed out at sign-in. A token is valid until its expiry; its renewal secret
-// gets a fresh token ("user/revoke_token") for as long as the user stays signed in. Guarded by the
+// gets a fresh token and secret ("user/revoke_token") for as long as the user stays signed in.
+// The app renews call by call, so the calls of a moment that found the token expired all renew
+// with the same secret, and calls sent with the old token just after its renewal must renew too:
+// for ReuseGrace seconds after a renewal the old token answers as expired (not as unknown, which
+// ends the app's session) and the used secret gives again what its use gave. Guarded by the
 // server's world lock. With a storage, tokens are written to the table "sessions" as they are
 // issued and ended.
 class Sessions {
@@ -29,6 +33,8 @@ public:
         Expired,
         Unknown };
 
+    static constexpr double ReuseGrace = 60;
+
     explicit Sessions(double lifetime = 7200)
         : m_lifetime(lifetime)
     {
@@ -40,8 +46,8 @@ public:
     Access issue(std::int64_t userId, double now);
     // What the token is at `now`; `userId` is set for a valid or an expired token.
     Check check(std::string_view token, double now, std::int64_t* userId = nullptr) const;
-    // A new token for the holder of `secret` (the old token stops working); none for an unknown
-    // secret.
+    // A new token and secret for the holder of `secret` (the old token stops working; the secret
+    // gives the same again within ReuseGrace); none for an unknown or spent secret.
     std::optional<Access> renew(std::string_view secret, double now, std::int64_t* userId = nullptr);
     // Ends every token of the user (logout, password change).
     void endAll(std::int64_t userId);
@@ -72,6 +78,18 @@ private:
     std::map<std::string, Entry, std::less<>> m_tokens; // token -> entry
     std::map<std::string, std::string, std::less<>> m_secrets; // secret -> token
     Storage* m_storage = nullptr;
+    // Secrets used for a renewal: the token it gave, and until when the secret gives it again.
+    struct Spent {
+        std::string token;
+        double until = 0;
+    };
+    std::map<std::string, Spent, std::less<>> m_spentSecrets;
+    // Tokens replaced by a renewal: whose they were, and until when they answer as expired.
+    struct Replaced {
+        std::int64_t userId = 0;
+        double until = 0;
+    };
+    std::map<std::string, Replaced, std::less<>> m_replacedTokens;
 };
 
 } // namespace standin

@@ -304,7 +304,9 @@ void SubmitRecommendViewController::keyboardWillShow(const kit::Notification& no
 {
     m_keyboardHidden = false;
     auto info = kit::Keyboard::info(notification).value_or(kit::KeyboardInfo {});
-    const double top = view()->convertRectFrom(info.frameEnd, nullptr).y();
+    // Down to the keyboard's top, never past the screen's own bottom (a keyboard that takes no
+    // room on the screen leaves the form whole).
+    const double top = std::min(view()->convertRectFrom(info.frameEnd, nullptr).y(), view()->bounds().height());
     auto form = m_submitRecommendView;
     kit::View::animate(info.animationDuration, [form, top] { ViewPosition::resizeToHeight(*form, top); });
     if (form->reasonView().textView().isFirstResponder())

@@ -11,6 +11,8 @@
 #include "ui/LargeClickZoneButton.h"
 #include "ui/ViewPosition.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double FieldHeight = 30;
@@ -26,6 +28,7 @@ constexpr double TextFontSize = 12;
 constexpr double TypeFontSize = 13;
 constexpr double LabelFontSize = 12;
 constexpr double MagnifierGap = 7;
+constexpr double SearchBarQueryMargin = 10;
 constexpr double SearchBarAnimationDuration = 0.25;
 constexpr const char* CoverColor = "115640";
 
@@ -95,16 +98,25 @@ void SearchBarView::layoutSubviews()
 
     kit::Size magnifier = ImageViewAdditional::imageSize(*m_searchImageView);
     kit::Size label = m_searchLabel->sizeThatFits({});
+    // A long query is cut at the cover's edges.
+    label.width = std::min(label.width, std::max(0.0, m_coverView->frame().width() - 2 * SearchBarQueryMargin - magnifier.width - MagnifierGap));
     double contentWidth = magnifier.width + MagnifierGap + label.width;
     m_imageContentView->setFrame({ (m_coverView->frame().width() - contentWidth) / 2, 0, contentWidth, FieldHeight });
     m_searchImageView->setFrame({ 0, (FieldHeight - magnifier.height) / 2, magnifier.width, magnifier.height });
     m_searchLabel->setFrame({ magnifier.width + MagnifierGap, (FieldHeight - label.height) / 2, label.width, label.height });
 }
 
+void SearchBarView::setQuery(std::optional<std::string> query)
+{
+    m_query = std::move(query);
+    m_searchLabel->setText(m_query ? *m_query : kit::localizedString("search"));
+    setNeedsLayout();
+}
+
 void SearchBarView::startEditingAnimation()
 {
     m_textField->becomeFirstResponder();
-    m_textField->setText("");
+    m_textField->setText(m_query.value_or(""));
     kit::View::animate(
         SearchBarAnimationDuration,
         [this] {
@@ -113,7 +125,11 @@ void SearchBarView::startEditingAnimation()
             m_searchLabel->setAlpha(0);
             ViewPosition::moveOriginToPointX(*m_imageContentView, 0);
         },
-        [cover = m_coverView](bool) { cover->setHidden(true); });
+        // Not when the cover comes back before the fade has ended.
+        [cover = m_coverView](bool finished) {
+            if (finished)
+                cover->setHidden(true);
+        });
 }
 
 void SearchBarView::finishEditingAnimation()

@@ -7,6 +7,8 @@
 #include "ui/UIPlaceHolderTextView.h"
 #include "ui/ViewPosition.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double TextViewInputFontSize = 14;
@@ -35,7 +37,10 @@ void TextViewInputView::keyboardWillShow(const kit::Notification& notification)
     m_keyboardHidden = false;
     auto info = kit::Keyboard::info(notification).value_or(kit::KeyboardInfo {});
     kit::Rect keyboard = convertRectFrom(info.frameEnd, nullptr);
-    kit::View::animate(info.animationDuration, [textView = m_textView, top = keyboard.y()] { ViewPosition::resizeToHeight(*textView, top); });
+    // Down to the keyboard's top, never past the panel's own bottom (a keyboard that takes no room
+    // on the screen leaves the text view whole).
+    double top = std::min(keyboard.y(), bounds().height());
+    kit::View::animate(info.animationDuration, [textView = m_textView, top] { ViewPosition::resizeToHeight(*textView, top); });
 }
 
 void TextViewInputView::keyboardWillHide(const kit::Notification& notification)

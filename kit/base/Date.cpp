@@ -1,6 +1,7 @@
 #include "kit/base/Date.h"
 
 #include "kit/base/Clock.h"
+#include "kit/base/Localization.h"
 
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
@@ -8,8 +9,8 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,18 +34,28 @@ std::string deviceTimeZone()
     return out.empty() ? "UTC" : out;
 }
 
-std::string deviceLocale()
+// The locale of the app's language ("zh-Hans" gives "zh_Hans"), so that dates read as the rest of
+// the app does; worked out again only when the languages change.
+std::string dateAppLocale()
 {
-    for (const char* var : { "LC_ALL", "LC_TIME", "LANG" }) {
-        if (const char* v = std::getenv(var); v && *v) {
-            std::string s = v;
-            if (auto dot = s.find('.'); dot != std::string::npos)
-                s.resize(dot);
-            if (!s.empty() && s != "C" && s != "POSIX")
-                return s;
-        }
+    static std::mutex mutex;
+    static uint64_t generation = 0;
+    static std::string locale;
+    auto& strings = Localization::shared();
+    const uint64_t current = strings.generation();
+    {
+        std::lock_guard lock(mutex);
+        if (generation == current && !locale.empty())
+            return locale;
     }
-    return "en_US";
+    std::string language = strings.language();
+    std::replace(language.begin(), language.end(), '-', '_');
+    if (language.empty())
+        language = "zh_Hans";
+    std::lock_guard lock(mutex);
+    generation = current;
+    locale = language;
+    return locale;
 }
 
 // ICU builds calendars and formatters from its locale and zone data, which costs far more than
@@ -146,11 +157,12 @@ std::string Calendar::defaultTimeZone()
 
 std::string Calendar::defaultLocale()
 {
-    std::lock_guard lock(g_defaultsMutex);
-    if (!g_pinnedLocale.empty())
-        return g_pinnedLocale;
-    static const std::string device = deviceLocale();
-    return device;
+    {
+        std::lock_guard lock(g_defaultsMutex);
+        if (!g_pinnedLocale.empty())
+            return g_pinnedLocale;
+    }
+    return dateAppLocale();
 }
 
 DateComponents Calendar::components(Date d) const

@@ -23,14 +23,15 @@ struct DateComponents {
 };
 
 // A Gregorian calendar in a time zone and a locale, backed by ICU. Calendar::current() uses the
-// device's (or the pinned) time zone and locale.
+// device's time zone and the locale of the app's language (Localization), so that month and day
+// names read in the language of the app's texts, unless a test pinned either.
 class Calendar {
 public:
     Calendar(std::string timeZoneId, std::string localeId);
     static Calendar current();
 
     // Pins the time zone ("Asia/Shanghai", "UTC") or the locale ("en_US", "zh_CN") of current();
-    // an empty text restores the device's.
+    // an empty text restores the device's zone or the app's language.
     static void setDefaultTimeZone(const std::string& id);
     static void setDefaultLocale(const std::string& id);
     static std::string defaultTimeZone();

@@ -3,6 +3,7 @@
 #include "kit/ui/Control.h"
 #include "kit/ui/GradientLayer.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/KeyInput.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/ShapeLayer.h"
@@ -57,6 +58,15 @@ void addView(Hasher& h, const View& view)
 {
     h.add(static_cast<uint64_t>(view.displayGeneration()));
     h.add(static_cast<uint64_t>(view.contentMode()));
+    if (auto* input = dynamic_cast<const KeyInput*>(&view)) {
+        auto caret = input->shownCaretRect();
+        h.add(caret.has_value());
+        if (caret)
+            h.add(*caret);
+        for (const Rect& r : input->selectionRects())
+            h.add(r);
+        h.add(view.tintColor());
+    }
     if (auto* label = dynamic_cast<const Label*>(&view)) {
         h.add(label->isHighlighted());
         h.add(label->highlightedTextColor());

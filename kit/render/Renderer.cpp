@@ -6,6 +6,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/GradientLayer.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/KeyInput.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ShapeLayer.h"
 
@@ -32,6 +33,7 @@ enum class ContentKind {
     Switch,
     Spinner,
     BarBackground,
+    TextInput,
     Gradient,
     Shape,
 };
@@ -63,6 +65,8 @@ ContentKind contentKindOf(const Layer& layer)
             kind = ContentKind::Spinner;
         else if (dynamic_cast<const NavigationBarBackground*>(view))
             kind = ContentKind::BarBackground;
+        else if (dynamic_cast<const KeyInput*>(view))
+            kind = ContentKind::TextInput;
     } else if (dynamic_cast<const GradientLayer*>(&layer)) {
         kind = ContentKind::Gradient;
     } else if (dynamic_cast<const ShapeLayer*>(&layer)) {
@@ -324,6 +328,7 @@ void Renderer::drawBody(cairo_t* cr, const Layer& layer)
     drawContent(cr, layer);
     for (const auto& sublayer : layer.sublayers())
         drawSublayer(cr, *sublayer);
+    drawOverlay(cr, layer);
     if (masks)
         cairo_restore(cr);
     else
@@ -372,6 +377,9 @@ void Renderer::drawContent(cairo_t* cr, const Layer& layer)
     case ContentKind::BarBackground:
         WidgetPainter::drawNavigationBarBackground(cr, static_cast<const NavigationBarBackground&>(*view));
         break;
+    case ContentKind::TextInput:
+        WidgetPainter::drawTextSelection(cr, *view, dynamic_cast<const KeyInput&>(*view).selectionRects());
+        break;
     case ContentKind::Gradient:
         drawGradient(cr, static_cast<const GradientLayer&>(layer));
         break;
@@ -382,6 +390,16 @@ void Renderer::drawContent(cairo_t* cr, const Layer& layer)
         cairo_restore(cr);
         break;
     }
+}
+
+void Renderer::drawOverlay(cairo_t* cr, const Layer& layer)
+{
+    // Over the text: the caret of the input being edited.
+    if (contentKindOf(layer) != ContentKind::TextInput)
+        return;
+    const View& view = *layer.owningView();
+    if (auto caret = dynamic_cast<const KeyInput&>(view).shownCaretRect())
+        WidgetPainter::drawCaret(cr, view, *caret);
 }
 
 }

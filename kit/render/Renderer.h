@@ -38,6 +38,8 @@ private:
     void drawSublayer(cairo_t*, const Layer&);
     void drawBody(cairo_t*, const Layer&);
     void drawContent(cairo_t*, const Layer&);
+    // What a layer draws over its sublayers (the caret of a text input being edited).
+    void drawOverlay(cairo_t*, const Layer&);
 
     bool m_clipped = false; // the frame being drawn is clipped to part of the window
     const DamageTracker* m_paintedBoxes = nullptr;

@@ -3,7 +3,9 @@
 #include "kit/base/RunLoop.h"
 #include "kit/render/Snapshot.h"
 #include "kit/ui/KeyInput.h"
+#include "kit/ui/Pasteboard.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/TextInputTraits.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -58,14 +60,22 @@ SdlHost::Placement SdlHost::placement(Size points, double scale, PixelArea usabl
     return p;
 }
 
+double SdlHost::automaticScale(Size points, PixelArea usable)
+{
+    if (usable.width <= 0 || usable.height <= 0)
+        return 1;
+    return placement(points, LargeScale, usable).shrunk ? 1 : LargeScale;
+}
+
 Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, Options options)
 {
     if (!window)
         return Error { HostErrorDomain, 1, "no window to show" };
-    if (!(options.scale > 0))
+    const bool automatic = !options.scale;
+    if (options.scale && !(*options.scale > 0))
         options.scale = 1;
     Size size = window->bounds().size;
-    if (std::ceil(size.width * options.scale) <= 0 || std::ceil(size.height * options.scale) <= 0)
+    if (std::ceil(size.width) <= 0 || std::ceil(size.height) <= 0)
         return Error { HostErrorDomain, 2, "the window has no size" };
     // The window surface is plain memory that the picture is copied into: no GL behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -80,10 +90,10 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
     PixelArea usable;
     if (!headless && SDL_GetDisplayUsableBounds(0, &bounds) == 0)
         usable = { bounds.x, bounds.y, bounds.w, bounds.h };
-    Placement placed = placement(size, options.scale, usable);
-    double asked = options.scale;
-    options.scale = placed.scale;
+    double asked = automatic ? automaticScale(size, usable) : *options.scale;
+    Placement placed = placement(size, asked, usable);
     std::unique_ptr<SdlHost> host(new SdlHost(std::move(window), std::move(options)));
+    host->m_scale = placed.scale;
     bool known = usable.width > 0 && usable.height > 0;
     int x = known ? placed.frame.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     int y = known ? placed.frame.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
@@ -93,8 +103,10 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
     int top = 0, left = 0, bottom = 0, right = 0;
     if (known && SDL_GetWindowBordersSize(host->m_sdlWindow.get(), &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
         PixelArea inside { usable.x + left, usable.y + top, usable.width - left - right, usable.height - top - bottom };
+        if (automatic)
+            asked = automaticScale(size, inside);
         placed = placement(size, asked, inside);
-        host->m_options.scale = placed.scale;
+        host->m_scale = placed.scale;
         SDL_SetWindowSize(host->m_sdlWindow.get(), placed.frame.width, placed.frame.height);
         SDL_SetWindowPosition(host->m_sdlWindow.get(), placed.frame.x, placed.frame.y);
     }
@@ -104,9 +116,11 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
         host->m_placementNote = "the window is shown at " + std::string(scales) + ", to fit the display";
     }
     host->m_headless = headless;
-    host->m_frames = std::make_unique<FrameDrawer>(placed.frame.width, placed.frame.height, host->m_options.scale);
+    host->m_frames = std::make_unique<FrameDrawer>(placed.frame.width, placed.frame.height, host->m_scale);
     SDL_StartTextInput();
     host->installWakeHandler();
+    // What the app copies goes on the desktop's clipboard too.
+    Pasteboard::general().setSystemClipboard([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
     return host;
 }
 
@@ -143,6 +157,8 @@ SdlHost::~SdlHost()
 {
     if (m_wakeEventType != static_cast<uint32_t>(-1))
         RunLoop::main().setWakeHandler(nullptr);
+    if (m_sdlWindow)
+        Pasteboard::general().setSystemClipboard(nullptr);
     // open() started the video subsystem before making the host: the window goes before it stops.
     if (m_sdlWindow) {
         SDL_StopTextInput();
@@ -158,7 +174,7 @@ uint32_t SdlHost::windowID() const
 
 Point SdlHost::pointOf(int x, int y) const
 {
-    return { x / m_options.scale, y / m_options.scale };
+    return { x / m_scale, y / m_scale };
 }
 
 void SdlHost::handle(const SDL_Event& event)
@@ -198,8 +214,14 @@ void SdlHost::handle(const SDL_Event& event)
         break;
     }
     case SDL_TEXTINPUT:
-        if (auto* input = KeyInput::current())
-            input->insertText(event.text.text);
+        if (auto* input = KeyInput::current()) {
+            // What these keys type on the input's keyboard: a number pad has digits only.
+            std::string typed = event.text.text;
+            if (auto* traits = dynamic_cast<TextInputTraits*>(input))
+                typed = traits->typedText(typed);
+            if (!typed.empty())
+                input->insertText(typed);
+        }
         break;
     case SDL_KEYDOWN:
         if (auto* input = KeyInput::current()) {
@@ -209,6 +231,8 @@ void SdlHost::handle(const SDL_Event& event)
             else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
                 input->insertText("\n");
         }
+        if (event.key.keysym.sym == SDLK_TAB)
+            KeyInput::moveToNextInput(*m_window, (event.key.keysym.mod & KMOD_SHIFT) != 0);
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m_pressed) {

@@ -22,7 +22,10 @@ namespace kit {
 // finger: pressing, dragging and releasing it touch the window (taps, pans, drags of scroll views).
 // The wheel scrolls the innermost scroll view under the pointer that can move that way,
 // WheelStep points a notch, within its edges. Typed text goes to the first responder when it is
-// a text input (KeyInput); backspace deletes backwards and return types "\n".
+// a text input (KeyInput), as the keys of its keyboard type (a number pad types digits only);
+// backspace deletes backwards, return types "\n", and Tab and Shift+Tab move editing to the next
+// or previous text input (KeyInput::moveToNextInput). What the app copies to the pasteboard goes
+// on the desktop's clipboard.
 // Closing the desktop window, or stop(), ends run(). Where SDL finds no display it runs on its
 // offscreen driver: nothing is shown, but everything else works and snapshots can be written.
 // One host at a time. Main thread.
@@ -30,9 +33,13 @@ class SdlHost {
 public:
     static constexpr double WheelStep = 40;
 
+    // The window pixels a point of a window whose options name none, when it fits the display.
+    static constexpr double LargeScale = 2;
+
     struct Options {
-        // Window pixels a point.
-        double scale = 1;
+        // Window pixels a point; none: LargeScale when the window fits the display's usable area
+        // at it, else 1 (automaticScale()).
+        std::optional<double> scale;
         std::string title = "Kaxolin";
     };
 
@@ -65,6 +72,9 @@ public:
         bool shrunk = false;
     };
     static Placement placement(Size points, double scale, PixelArea usable);
+    // The scale of a window of `points` whose options name none: LargeScale when it fits `usable`
+    // at that scale, else 1 (also when no display area is known).
+    static double automaticScale(Size points, PixelArea usable);
     // Says so when the window was made smaller than asked to fit the display; empty otherwise.
     const std::string& placementNote() const { return m_placementNote; }
 
@@ -112,6 +122,8 @@ private:
 
     std::shared_ptr<Window> m_window;
     Options m_options;
+    // Window pixels a point, as placed.
+    double m_scale = 1;
     std::unique_ptr<SDL_Window, WindowRelease> m_sdlWindow;
     // The picture drawn; SDL blits from its canvas's pixels, borrowed for each copy to the window.
     std::unique_ptr<FrameDrawer> m_frames;

@@ -78,7 +78,10 @@ Result<ViewerOptions> ViewerOptions::parse(const std::vector<std::string>& argum
             auto scale = v ? number(*v) : std::nullopt;
             if (!scale || (*scale != 1 && *scale != 2 && *scale != 3))
                 return needs("1, 2 or 3 pixels a point");
-            (arg == "--scale" ? options.windowScale : options.snapshotScale) = *scale;
+            if (arg == "--scale")
+                options.windowScale = *scale;
+            else
+                options.snapshotScale = *scale;
         } else if (arg == "--seconds") {
             auto v = value();
             auto seconds = v ? number(*v) : std::nullopt;
@@ -105,7 +108,8 @@ std::string ViewerOptions::usage(const std::string& program)
                                  "  --screen NAME          the root screen to show (default: the first; see --list-screens)\n"
                                  "  --list-screens         print the names of the screens and stop\n"
                                  "  --size WxH             the phone: 320x568 (default), 375x667, 414x736 or 320x480\n"
-                                 "  --scale N              window pixels a point: 1 (default), 2 or 3\n"
+                                 "  --scale N              window pixels a point: 1, 2 or 3 (default: 2 when the window fits\n"
+                                 "                         the display at 2, else 1)\n"
                                  "  --headless             no window: run, then write the snapshot\n"
                                  "  --seconds S            headless: run S seconds; with a window: close after S seconds\n"
                                  "  --virtual-time         headless: time jumps from timer to timer instead of passing\n"

@@ -17,7 +17,7 @@ struct ViewerOptions {
 
     std::optional<std::string> screen; // none: the first screen offered
     Size size = DefaultSize; // one of Screen::SupportedSizes
-    double windowScale = 1; // window pixels a point
+    std::optional<double> windowScale; // window pixels a point; none: 2 when the window fits the display at 2, else 1
     bool headless = false;
     std::optional<double> seconds; // headless: how long to run (none: only the work due now); window: when to close
     bool virtualTime = false; // headless only: time jumps from timer to timer

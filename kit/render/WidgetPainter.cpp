@@ -81,4 +81,22 @@ void WidgetPainter::drawNavigationBarBackground(cairo_t* cr, const NavigationBar
     cairo_fill(cr);
 }
 
+void WidgetPainter::drawTextSelection(cairo_t* cr, const View& input, const std::vector<Rect>& rects)
+{
+    if (rects.empty())
+        return;
+    Color tint = input.tintColor().value_or(DefaultTintColor);
+    CairoDrawing::setSourceColor(cr, tint.colorWithAlphaComponent(SelectionAlpha));
+    for (const Rect& r : rects)
+        cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+    cairo_fill(cr);
+}
+
+void WidgetPainter::drawCaret(cairo_t* cr, const View& input, const Rect& caret)
+{
+    CairoDrawing::setSourceColor(cr, input.tintColor().value_or(DefaultTintColor));
+    cairo_rectangle(cr, caret.x(), caret.y(), caret.width(), caret.height());
+    cairo_fill(cr);
+}
+
 }

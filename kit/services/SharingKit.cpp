@@ -1,6 +1,10 @@
 #include "kit/services/SharingKit.h"
 
+#include "kit/base/Format.h"
+#include "kit/base/Localization.h"
 #include "kit/net/URL.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/Pasteboard.h"
 
 #include <algorithm>
 #include <cctype>
@@ -59,6 +63,20 @@ void SharingKit::presentShareSheet(ViewController*, std::string appKey, std::opt
     m_sheetTargets = std::move(targets);
     m_sheetContent = ShareContent { text.value_or(""), std::move(image), {}, {}, m_qqURL.value_or("") };
     m_sheetDelegate = std::move(delegate);
+    if (m_sheetAnswer == SheetAnswer::CopyToPasteboard)
+        copyToPasteboard();
+}
+
+void SharingKit::copyToPasteboard()
+{
+    ShareContent content = share(PasteboardTarget);
+    std::string copied = content.text;
+    if (!content.url.empty() && copied.find(content.url) == std::string::npos)
+        copied += (copied.empty() ? "" : "\n") + content.url;
+    Pasteboard::general().setString(copied);
+    auto alert = std::make_shared<AlertView>(localizedString("share_copied_title"), format(localizedString("share_copied_message"), { copied }),
+        std::weak_ptr<AlertViewDelegate>(), localizedString("share_copied_ok"), std::vector<std::string> {});
+    alert->show();
 }
 
 std::vector<std::string> SharingKit::offeredTargets() const
@@ -79,6 +97,12 @@ bool SharingKit::pickTarget(const std::string& target)
     auto offered = offeredTargets();
     if (std::find(offered.begin(), offered.end(), target) == offered.end())
         return false;
+    share(target);
+    return true;
+}
+
+ShareContent SharingKit::share(const std::string& target)
+{
     auto delegate = m_sheetDelegate.lock();
     ShareRequest request { target, m_sheetContent, false };
     request.direct = delegate && delegate->shouldShareDirectly(target);
@@ -89,7 +113,7 @@ bool SharingKit::pickTarget(const std::string& target)
     m_sheetDelegate.reset();
     if (delegate)
         delegate->didFinishShare(target, true);
-    return true;
+    return request.content;
 }
 
 void SharingKit::cancelShareSheet()

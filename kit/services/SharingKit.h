@@ -43,13 +43,28 @@ public:
 
 // The social sharing kit with its targets ("sina", "qq", "qzone", ...). This stand-in reaches no
 // service and no other app: it records its configuration, answers the callback addresses of the
-// targets it was configured for, and runs its share sheet as tests (or the desktop host) drive it:
-// a sheet offers its targets less those hidden because their app is not installed (no app counts
-// as installed unless told), pickTarget plays the user's choice, and every share is recorded.
-// Main thread.
+// targets it was configured for, and runs its share sheet as tests drive it: a sheet offers its
+// targets less those hidden because their app is not installed (no app counts as installed unless
+// told), pickTarget plays the user's choice, and every share is recorded. On the desktop (the app's
+// host turns it on) a sheet is answered at once by the pasteboard instead, the one place a share
+// can go there. Main thread.
 class SharingKit {
 public:
+    // How a shown sheet is answered.
+    enum class SheetAnswer {
+        // It stays shown until pickTarget or cancelShareSheet.
+        Scripted,
+        // At once: the delegate fills in the content for PasteboardTarget, its text and link are
+        // copied to the general pasteboard (the link after the text unless the text holds it), the
+        // share is recorded, and an alert tells the user what was copied.
+        CopyToPasteboard,
+    };
+    static constexpr const char* PasteboardTarget = "pasteboard";
+
     static SharingKit& shared();
+
+    void setSheetAnswer(SheetAnswer answer) { m_sheetAnswer = answer; }
+    SheetAnswer sheetAnswer() const { return m_sheetAnswer; }
 
     void setAppKey(std::string);
     // Targets to leave out of sheets when their app is not installed.
@@ -88,6 +103,10 @@ private:
     void reset();
 
     SharingKit() = default;
+    // Ends the shown sheet with a share to `target`: the delegate is asked and told, the share
+    // recorded; the content sent.
+    ShareContent share(const std::string& target);
+    void copyToPasteboard();
 
     std::string m_appKey;
     std::vector<std::string> m_hiddenTargets;
@@ -96,6 +115,7 @@ private:
     std::optional<std::string> m_qqAppKey;
     std::optional<std::string> m_qqURL;
     std::set<std::string> m_installed;
+    SheetAnswer m_sheetAnswer = SheetAnswer::Scripted;
     bool m_sheetShown = false;
     std::vector<std::string> m_sheetTargets;
     ShareContent m_sheetContent;

@@ -8,6 +8,9 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace kit {
 
 bool SystemURLOpener::canOpenURL(const std::string& text)
@@ -16,11 +19,23 @@ bool SystemURLOpener::canOpenURL(const std::string& text)
     return url && (url->scheme() == "http" || url->scheme() == "https") && !url->host().empty();
 }
 
+bool SystemURLOpener::isStoreURL(const std::string& text)
+{
+    auto url = URL::parse(text);
+    if (!url)
+        return false;
+    std::string scheme = url->scheme();
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme == "itms-apps" || scheme == "itms-appss" || scheme == "itms";
+}
+
 bool SystemURLOpener::openURL(const std::string& url)
 {
     if (!canOpenURL(url)) {
-        auto alert = std::make_shared<AlertView>(localizedString("open_url_refused_title"), format(localizedString("open_url_refused_message"), { url }),
-            std::weak_ptr<AlertViewDelegate>(), localizedString("open_url_refused_ok"), std::vector<std::string> {});
+        // A store page has no program here; saying so is clearer than its address.
+        std::string message = isStoreURL(url) ? localizedString("open_url_store_message") : format(localizedString("open_url_refused_message"), { url });
+        auto alert = std::make_shared<AlertView>(localizedString("open_url_refused_title"), message, std::weak_ptr<AlertViewDelegate>(),
+            localizedString("open_url_refused_ok"), std::vector<std::string> {});
         alert->show();
         return false;
     }

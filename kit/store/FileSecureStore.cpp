@@ -58,6 +58,11 @@ Result<void> FileSecureStore::writeItems(const Items& items) const
     return writeFileAtomically(m_file, toBytes(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)), 0600);
 }
 
+bool FileSecureStore::keepsItems() const
+{
+    return canWriteFilesIn(m_file.parent_path());
+}
+
 Result<void> FileSecureStore::add(const std::string& service, const std::string& account, const Bytes& value)
 {
     if (!isValidUtf8(service) || !isValidUtf8(account))

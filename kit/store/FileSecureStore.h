@@ -21,6 +21,8 @@ public:
     Result<void> add(const std::string& service, const std::string& account, const Bytes& value) override;
     Result<std::optional<Bytes>> copy(const std::string& service, const std::string& account) override;
     Result<void> remove(const std::string& service, const std::string& account) override;
+    // While the file's folder takes new files.
+    bool keepsItems() const override;
 
 private:
     using Items = std::map<std::pair<std::string, std::string>, Bytes>;

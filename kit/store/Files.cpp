@@ -169,4 +169,12 @@ Result<Json> readJsonObjectFile(const std::filesystem::path& file)
     return json;
 }
 
+bool canWriteFilesIn(const std::filesystem::path& folder)
+{
+    if (folder.empty())
+        return false;
+    struct stat st { };
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 }

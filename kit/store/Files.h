@@ -28,6 +28,10 @@ Result<Json> readJsonObjectFile(const std::filesystem::path&);
 // open descriptor, so no other file can be swapped in between). For files holding secrets.
 Result<Bytes> readPrivateFile(const std::filesystem::path&);
 
+// Whether a file can be written (made or replaced, as writeFileAtomically does) in `folder`: it is
+// a folder this user may create files in. An empty path is no folder.
+bool canWriteFilesIn(const std::filesystem::path& folder);
+
 // True for a file name made from outside data that is safe to use as one path component:
 // 1 to 128 characters of letters, digits, "_", "-" and ".", not starting with "." .
 bool isSafeFileName(std::string_view name);

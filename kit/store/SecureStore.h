@@ -25,6 +25,8 @@ public:
     virtual Result<void> add(const std::string& service, const std::string& account, const Bytes& value) = 0;
     virtual Result<std::optional<Bytes>> copy(const std::string& service, const std::string& account) = 0;
     virtual Result<void> remove(const std::string& service, const std::string& account) = 0;
+    // Whether items are kept for the next run (a store in memory keeps them for this one only).
+    virtual bool keepsItems() const { return true; }
 
     static SecureStore& shared();
     static std::shared_ptr<SecureStore> sharedPtr();
@@ -41,6 +43,7 @@ public:
     Result<void> add(const std::string& service, const std::string& account, const Bytes& value) override;
     Result<std::optional<Bytes>> copy(const std::string& service, const std::string& account) override;
     Result<void> remove(const std::string& service, const std::string& account) override;
+    bool keepsItems() const override { return false; }
 
     void failNextAdds(int count);
     size_t addAttempts() const;

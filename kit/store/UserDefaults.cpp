@@ -265,6 +265,12 @@ Result<void> UserDefaults::writeLocked()
     return writeFileAtomically(*m_file, toBytes(json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)), 0600);
 }
 
+bool UserDefaults::keepsChanges() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_file && !m_fileUnreadable && canWriteFilesIn(m_file->parent_path());
+}
+
 std::optional<Error> UserDefaults::loadError() const
 {
     std::lock_guard lock(m_mutex);

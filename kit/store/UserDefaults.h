@@ -51,6 +51,9 @@ public:
 
     // Why the file could not be read at start, if it could not.
     std::optional<Error> loadError() const;
+    // Whether changes are kept for the next run: the defaults are a file, which could be read at
+    // start (or was not there), in a folder this user may write in.
+    bool keepsChanges() const;
     // How many times the file was written (tests of "writes nothing").
     size_t writeCount() const;
 

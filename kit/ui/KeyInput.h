@@ -1,10 +1,15 @@
 #pragma once
 
+#include "kit/ui/Geometry.h"
+
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kit {
 
 class View;
+class Window;
 
 // What a keyboard types into: the first responder, when it is a text input. Tests and the desktop
 // host type through it (insertText with "\n" is the return key).
@@ -14,8 +19,21 @@ public:
     virtual void insertText(const std::string&) = 0;
     virtual void deleteBackward() = 0;
 
+    // What the renderer draws of the editing, in the input's own drawing space (its bounds; a
+    // scrolled text view's content): the caret at the insertion point while it shows (TextCaret;
+    // none with text selected), and the highlight of the selected text, one rectangle a line.
+    virtual std::optional<Rect> shownCaretRect() const = 0;
+    virtual std::vector<Rect> selectionRects() const = 0;
+
     // The first responder as a text input; null when there is none or it takes no typing.
     static KeyInput* current();
+
+    // Tab and Shift+Tab: editing moves from the input being edited to the next (or, backwards, the
+    // one before) of the text inputs of its window that a finger could reach now (shown, able to
+    // edit, not covered by another view where they are tapped), in reading order: top to bottom,
+    // then left to right, wrapping around at the ends. With nothing being edited it starts at the
+    // first (backwards, the last) such input of the key window. False when no input takes over.
+    static bool moveToNextInput(Window& keyWindow, bool backwards = false);
 
 protected:
     ~KeyInput() = default;

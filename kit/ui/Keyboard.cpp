@@ -3,22 +3,40 @@
 #include "kit/base/NotificationCenter.h"
 #include "kit/ui/Screen.h"
 
+#include <algorithm>
+
 namespace kit {
 
 namespace {
 std::optional<Rect> g_shownFrame;
+double g_keyboardHeight = 0;
+}
+
+bool KeyboardInfo::coversScreen() const
+{
+    return frameEnd.height() > 0 && frameEnd.width() > 0 && frameEnd.intersects(Screen::mainScreen().bounds());
+}
+
+double Keyboard::height()
+{
+    return g_keyboardHeight;
+}
+
+void Keyboard::setHeight(double height)
+{
+    g_keyboardHeight = std::max(0.0, height);
 }
 
 Rect Keyboard::shownFrame()
 {
     Rect s = Screen::mainScreen().bounds();
-    return { 0, s.height() - DefaultHeight, s.width(), DefaultHeight };
+    return { 0, s.height() - g_keyboardHeight, s.width(), g_keyboardHeight };
 }
 
 Rect Keyboard::hiddenFrame()
 {
     Rect s = Screen::mainScreen().bounds();
-    return { 0, s.height(), s.width(), DefaultHeight };
+    return { 0, s.height(), s.width(), g_keyboardHeight };
 }
 
 void Keyboard::postShow(Rect frameEnd, double duration)
@@ -58,6 +76,7 @@ bool Keyboard::isShown()
 void Keyboard::reset()
 {
     g_shownFrame.reset();
+    g_keyboardHeight = 0;
 }
 
 }

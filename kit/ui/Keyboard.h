@@ -23,15 +23,29 @@ struct KeyboardInfo {
     Rect frameEnd;
     double animationDuration = 0.25;
     int animationCurve = 7;
+
+    // Whether the keyboard, once moved, covers part of the main screen (an on-screen keyboard); a
+    // physical keyboard's frame has no height.
+    bool coversScreen() const;
 };
 
 // Posts the keyboard notices on the default notification centre, as the text inputs do when they
 // take or give up the keyboard, and as tests do. Main thread.
+//
+// The keyboard of this desktop is the physical one: it takes no room on the screen, so its frame
+// is a zero-height strip at the bottom edge of the main screen, shown or hidden, and screens that
+// make room for a keyboard move nothing. Tests of how a screen makes room for a phone's on-screen
+// keyboard give the keyboard its height (setHeight(PhoneHeight)).
 class Keyboard {
 public:
-    static constexpr double DefaultHeight = 216;
+    // The height of a phone's on-screen keyboard.
+    static constexpr double PhoneHeight = 216;
 
-    // The keyboard's frame when up: the bottom DefaultHeight points of the main screen.
+    // The height of the keyboard the text inputs bring up: 0 (the physical keyboard) unless set.
+    static double height();
+    static void setHeight(double);
+
+    // The keyboard's frame when up: the bottom height() points of the main screen.
     static Rect shownFrame();
     // Just below the main screen.
     static Rect hiddenFrame();
@@ -46,7 +60,7 @@ public:
 
 private:
     friend class TestHooks;
-    // Down, as at start (no notice is posted).
+    // Down and of no height, as at start (no notice is posted).
     static void reset();
 };
 

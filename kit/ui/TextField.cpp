@@ -4,6 +4,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TextMeasurer.h"
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@ namespace {
 constexpr double BorderPadding = 7;
 constexpr double ClearButtonSide = 19;
 constexpr double ClearButtonMargin = 5;
+constexpr double TextFieldCaretWidth = 2;
 
 // One bullet per character, as a secure field shows its text.
 std::string bullets(const std::string& text)
@@ -57,6 +59,15 @@ void TextField::setText(std::string_view text)
 {
     m_text.setText(text);
     updateLabels();
+    if (m_editing)
+        m_caret.restart();
+}
+
+void TextField::setSelectedRange(TextRange range)
+{
+    m_text.setSelectedRange(range);
+    if (m_editing)
+        m_caret.restart();
 }
 
 std::optional<std::string> TextField::placeholder() const
@@ -216,6 +227,45 @@ void TextField::updateLabels()
     setNeedsLayout();
 }
 
+// ---- the caret ----
+
+Rect TextField::caretRectForPosition(long position) const
+{
+    // Where the text label is placed (layoutSubviews), worked out from the bounds now.
+    Rect line = placed(m_editing ? editingRectForBounds(bounds()) : textRectForBounds(bounds()), m_font);
+    const TextMeasurer& measurer = TextMeasurer::current();
+    auto shown = [this](const std::string& text) { return isSecureTextEntry() ? bullets(text) : text; };
+    double before = measurer.sizeOfText(shown(m_text.substring({ 0, m_text.normalized({ position, 0 }).location })), m_font).width;
+    double whole = measurer.sizeOfText(shown(m_text.text()), m_font).width;
+    // Where the label starts its line, by its alignment; a text wider than the line starts at its
+    // left edge (the label shows its start).
+    double start = line.x();
+    double room = line.width() - whole;
+    if (room > 0 && m_textAlignment == TextAlignment::Center)
+        start += room / 2;
+    else if (room > 0 && m_textAlignment == TextAlignment::Right)
+        start += room;
+    double x = std::clamp(start + before, line.x(), std::max(line.x(), line.maxX() - TextFieldCaretWidth));
+    return { x, line.y(), TextFieldCaretWidth, line.height() };
+}
+
+std::optional<Rect> TextField::shownCaretRect() const
+{
+    if (!m_editing || !m_caret.isShown() || m_text.selectedRange().length > 0)
+        return std::nullopt;
+    return caretRectForPosition(m_text.selectedRange().location);
+}
+
+std::vector<Rect> TextField::selectionRects() const
+{
+    TextRange range = m_text.selectedRange();
+    if (!m_editing || range.length == 0)
+        return {};
+    Rect start = caretRectForPosition(range.location);
+    Rect end = caretRectForPosition(range.end());
+    return { { start.x(), start.y(), std::max(0.0, end.x() - start.x()), start.height() } };
+}
+
 // ---- editing ----
 
 bool TextField::canBecomeFirstResponder() const
@@ -239,6 +289,7 @@ bool TextField::becomeFirstResponder()
         m_text.setText("");
     m_text.setSelectedRange({ m_text.length(), 0 });
     updateLabels();
+    m_caret.restart();
     if (auto d = delegate())
         d->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(ControlEventEditingDidBegin);
@@ -258,6 +309,7 @@ bool TextField::resignFirstResponder()
     }
     View::resignFirstResponder();
     m_editing = false;
+    m_caret.stop();
     updateLabels();
     if (auto d = delegate())
         d->textFieldDidEndEditing(*this);
@@ -305,6 +357,8 @@ void TextField::replace(TextRange range, const std::string& replacement)
 void TextField::textDidChange()
 {
     updateLabels();
+    if (m_editing)
+        m_caret.restart();
     sendActionsForControlEvents(ControlEventEditingChanged);
     NotificationCenter::defaultCenter().post(TextFieldTextDidChangeNotification, this);
 }

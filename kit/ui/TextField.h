@@ -4,6 +4,7 @@
 #include "kit/ui/Control.h"
 #include "kit/ui/EditableText.h"
 #include "kit/ui/KeyInput.h"
+#include "kit/ui/TextCaret.h"
 #include "kit/ui/TextInputTraits.h"
 
 #include <memory>
@@ -89,7 +90,12 @@ public:
 
     bool isEditing() const { return m_editing; }
     TextRange selectedRange() const { return m_text.selectedRange(); }
-    void setSelectedRange(TextRange r) { m_text.setSelectedRange(r); }
+    void setSelectedRange(TextRange);
+    // The caret before the character at a UTF-16 position, in the field's coordinates: 2 points
+    // wide and as high as the line of text, where the text is shown (while editing: within the
+    // editing rectangle).
+    Rect caretRectForPosition(long position) const;
+    const TextCaret& caret() const { return m_caret; }
 
     // Where the text is drawn (while editing: the editing rectangle), where the placeholder is
     // drawn, and where the clear button sits.
@@ -104,6 +110,8 @@ public:
     bool hasText() const override { return !m_text.empty(); }
     void insertText(const std::string&) override;
     void deleteBackward() override;
+    std::optional<Rect> shownCaretRect() const override;
+    std::vector<Rect> selectionRects() const override;
 
     bool canBecomeFirstResponder() const override;
     bool becomeFirstResponder() override;
@@ -136,6 +144,7 @@ private:
     std::shared_ptr<Label> m_textLabel;
     std::shared_ptr<Label> m_placeholderLabel;
     std::shared_ptr<Button> m_clearButton;
+    TextCaret m_caret { *this };
 };
 
 }

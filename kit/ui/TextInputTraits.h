@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace kit {
 
 enum class KeyboardType {
@@ -43,7 +45,8 @@ enum class TextSpellCheckingType {
 };
 
 // How the keyboard of a text input behaves, as the input asks for it. Recorded for the screens
-// and the host; the stand-in keyboard types whatever it is given. Main thread.
+// and the host: the desktop's keyboard types whatever its keys give, except into an input that
+// asks for a number pad, where only its digits are typed (typedText). Main thread.
 class TextInputTraits {
 public:
     KeyboardType keyboardType() const { return m_keyboardType; }
@@ -58,6 +61,10 @@ public:
     void setAutocorrectionType(TextAutocorrectionType t) { m_autocorrectionType = t; }
     TextSpellCheckingType spellCheckingType() const { return m_spellCheckingType; }
     void setSpellCheckingType(TextSpellCheckingType t) { m_spellCheckingType = t; }
+
+    // What the keys giving `typed` type on the input's keyboard: a number pad has only the digits
+    // 0 to 9, so everything else is left out; other keyboards type it all.
+    std::string typedText(const std::string& typed) const;
 
 protected:
     ~TextInputTraits() = default;

@@ -36,6 +36,15 @@ void TextView::setText(std::string_view text)
 {
     m_text.setText(text);
     updateContent();
+    if (isEditing())
+        m_caret.restart();
+}
+
+void TextView::setSelectedRange(TextRange range)
+{
+    m_text.setSelectedRange(range);
+    if (isEditing())
+        m_caret.restart();
 }
 
 void TextView::setFont(const Font& font)
@@ -158,6 +167,33 @@ Rect TextView::caretRectForPosition(long position) const
     return { m_textContainerInset.left + LinePadding + x, m_textContainerInset.top + y, 2, line };
 }
 
+std::optional<Rect> TextView::shownCaretRect() const
+{
+    if (!isEditing() || !m_caret.isShown() || m_text.selectedRange().length > 0)
+        return std::nullopt;
+    return caretRectForPosition(m_text.selectedRange().location);
+}
+
+std::vector<Rect> TextView::selectionRects() const
+{
+    TextRange range = m_text.selectedRange();
+    if (!isEditing() || range.length == 0)
+        return {};
+    Rect start = caretRectForPosition(range.location);
+    Rect end = caretRectForPosition(range.end());
+    double left = m_textContainerInset.left + LinePadding;
+    double right = left + containerWidth();
+    if (end.y() <= start.y())
+        return { { start.x(), start.y(), std::max(0.0, end.x() - start.x()), start.height() } };
+    // The first line from the start to the line's end, the lines between whole, the last from the
+    // line's start to the end.
+    std::vector<Rect> rects { { start.x(), start.y(), std::max(0.0, right - start.x()), start.height() } };
+    if (end.y() > start.maxY())
+        rects.push_back({ left, start.maxY(), containerWidth(), end.y() - start.maxY() });
+    rects.push_back({ left, end.y(), std::max(0.0, end.x() - left), end.height() });
+    return rects;
+}
+
 // ---- editing ----
 
 bool TextView::canBecomeFirstResponder() const
@@ -177,6 +213,7 @@ bool TextView::becomeFirstResponder()
     if (!takeFirstResponder(*this))
         return false;
     m_text.setSelectedRange({ m_text.length(), 0 });
+    m_caret.restart();
     if (auto d = textViewDelegate())
         d->textViewDidBeginEditing(*this);
     NotificationCenter::defaultCenter().post(TextViewTextDidBeginEditingNotification, this);
@@ -194,6 +231,7 @@ bool TextView::resignFirstResponder()
             return false;
     }
     View::resignFirstResponder();
+    m_caret.stop();
     if (auto d = textViewDelegate())
         d->textViewDidEndEditing(*this);
     NotificationCenter::defaultCenter().post(TextViewTextDidEndEditingNotification, this);
@@ -228,6 +266,7 @@ void TextView::replace(TextRange range, const std::string& replacement)
 void TextView::textDidChange()
 {
     updateContent();
+    m_caret.restart();
     if (auto d = textViewDelegate())
         d->textViewDidChange(*this);
     NotificationCenter::defaultCenter().post(TextViewTextDidChangeNotification, this);

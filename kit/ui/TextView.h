@@ -4,6 +4,7 @@
 #include "kit/ui/EditableText.h"
 #include "kit/ui/KeyInput.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/TextCaret.h"
 #include "kit/ui/TextInputTraits.h"
 
 #include <memory>
@@ -66,15 +67,18 @@ public:
 
     bool isEditing() const { return isFirstResponder(); }
     TextRange selectedRange() const { return m_text.selectedRange(); }
-    void setSelectedRange(TextRange r) { m_text.setSelectedRange(r); }
+    void setSelectedRange(TextRange);
     // The caret before the character at a UTF-16 position, in the view's content coordinates: 2
     // points wide and one line high.
     Rect caretRectForPosition(long position) const;
+    const TextCaret& caret() const { return m_caret; }
 
     // KeyInput: only while editing.
     bool hasText() const override { return !m_text.empty(); }
     void insertText(const std::string&) override;
     void deleteBackward() override;
+    std::optional<Rect> shownCaretRect() const override;
+    std::vector<Rect> selectionRects() const override;
 
     bool canBecomeFirstResponder() const override;
     bool becomeFirstResponder() override;
@@ -99,6 +103,7 @@ private:
     bool m_editable = true;
     bool m_selectable = true;
     std::shared_ptr<Label> m_label;
+    TextCaret m_caret { *this };
 };
 
 }

@@ -9,12 +9,39 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 
 namespace standin {
 
 using nlohmann::json;
 
 namespace {
+
+// The instant a day (days since 1970 of the civil calendar) starts on this machine's clock: its
+// local midnight, or the first moment after it where the zone skips midnight.
+double matchesLocalDayStart(std::int64_t day)
+{
+    auto text = MatchWorld::dayText(day);
+    std::tm parts {};
+    parts.tm_year = std::stoi(text.substr(0, 4)) - 1900;
+    parts.tm_mon = std::stoi(text.substr(4, 2)) - 1;
+    parts.tm_mday = std::stoi(text.substr(6, 2));
+    parts.tm_isdst = -1;
+    return static_cast<double>(std::mktime(&parts));
+}
+
+// The civil day of an instant on this machine's calendar.
+std::int64_t matchesLocalDayOf(double instant)
+{
+    auto seconds = static_cast<std::time_t>(std::floor(instant));
+    std::tm parts {};
+    localtime_r(&seconds, &parts);
+    // Room for any year an int holds, so the text is never cut.
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
+    return MatchWorld::parseDay(text).value_or(MatchWorld::dayOf(instant));
+}
 
 std::string asciiLowered(std::string text)
 {
@@ -289,7 +316,7 @@ Answer MatchesModule::diary(const Call& call) const
     std::string selectedDay;
     // "selected_status" tells which list this is: "1" matches to come, "2" today's, "3" finished.
     std::string selectedStatus;
-    std::shared_ptr<const MatchWorld::Day> fixtures;
+    std::vector<std::shared_ptr<const MatchWorld::Day>> fixtures;
     auto last = call.param("last");
     if (last && !last->empty() && *last != "0") {
         // The latest finished: every finished match of the window, the latest to end first, so
@@ -302,12 +329,24 @@ Answer MatchesModule::diary(const Call& call) const
         auto day = MatchWorld::parseDay(*text);
         if (!day)
             return Answer::badInput("day须为yyyyMMdd格式的日期，不能是\"" + *text + "\"");
-        fixtures = m_world.day(*day);
-        for (auto& match : *fixtures)
-            matches.push_back(&match);
+        // The app asks for a day of its own calendar, in the device's time zone, and it runs on
+        // this machine: the day's matches are those kicking off from that day's midnight here to
+        // the next, found in the service's days (UTC+8) it overlaps. (Taken as the service's day,
+        // "today" early in the morning in a zone west of UTC+8 would list the service's day, whose
+        // first matches, kicked off the evening before here, are over.)
+        double start = matchesLocalDayStart(*day);
+        double end = matchesLocalDayStart(*day + 1);
+        for (std::int64_t d = MatchWorld::dayOf(start); d <= MatchWorld::dayOf(end - 1); ++d) {
+            fixtures.push_back(m_world.day(d));
+            for (auto& match : *fixtures.back()) {
+                if (match.kickoff() >= start && match.kickoff() < end)
+                    matches.push_back(&match);
+            }
+        }
         selectedDay = *text;
-        selectedStatus = *day > today ? "1" : *day == today ? "2"
-                                                            : "3";
+        std::int64_t localToday = matchesLocalDayOf(now);
+        selectedStatus = *day > localToday ? "1" : *day == localToday ? "2"
+                                                                      : "3";
     } else {
         matches = m_world.matchesAround(now, [&](const Match& match) { return match.phase(now) == Match::Phase::NotBegun; });
         selectedDay = MatchWorld::dayText(today);

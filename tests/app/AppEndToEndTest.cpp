@@ -163,4 +163,59 @@ TEST_F(AppEndToEndTest, TheAppStartsDrawsItsRootScreenAndTalksToTheService)
     EXPECT_EQ(clear->deviceId, DeviceToken);
 }
 
+// Where nothing can be saved (the home folder a plain file, or the app's folders read-only) the app
+// still runs, and says so once on the console (and on the screen, StorageNoticeTest).
+TEST_F(AppEndToEndTest, TheAppRunsWhereNothingCanBeSavedAndSaysSoOnce)
+{
+    fs::path app = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "kaxolin";
+    if (!fs::exists(app))
+        GTEST_SKIP() << "needs the kaxolin executable";
+    testsupport::LoopbackServer server;
+    server.server().Get(R"(/.*)", [](const httplib::Request&, httplib::Response& response) { response.set_content(R"({"result":"ok"})", "application/json"); });
+    server.start();
+
+    fs::path homeFile = tempRoot / "home-is-a-file";
+    std::ofstream(homeFile) << "not a folder\n";
+    fs::path readOnly = tempRoot / "read-only";
+    for (const char* folder : { "config/kaxolin", "data/kaxolin", "cache/kaxolin" })
+        fs::create_directories(readOnly / folder);
+    for (const char* folder : { "config/kaxolin", "data/kaxolin", "cache/kaxolin" })
+        fs::permissions(readOnly / folder, fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        const char* name;
+        std::vector<std::string> environment;
+        bool needsPermissions; // the superuser writes into read-only folders all the same
+    } cases[] = {
+        { "home is a plain file", { "HOME=" + homeFile.string() }, false },
+        { "read-only folders", { "HOME=" + homeFile.string(), "XDG_CONFIG_HOME=" + (readOnly / "config").string(), "XDG_DATA_HOME=" + (readOnly / "data").string(), "XDG_CACHE_HOME=" + (readOnly / "cache").string() }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsPermissions && ::geteuid() == 0)
+            continue;
+        fs::path out = tempRoot / "out.txt";
+        fs::path err = tempRoot / "err.txt";
+        std::vector<std::string> arguments { "/usr/bin/env", "-i", "KAXOLIN_API_ROOT=" + server.url("/"), "PATH=/usr/bin:/bin" };
+        arguments.insert(arguments.end(), c.environment.begin(), c.environment.end());
+        // The sanitizers' settings of the test run (their suppressions) reach the app too.
+        for (const char* name : { "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "G_SLICE" }) {
+            if (const char* value = std::getenv(name))
+                arguments.push_back(std::string(name) + "=" + value);
+        }
+        arguments.insert(arguments.end(), { app.string(), "--headless", "--virtual-time", "--seconds", "3" });
+        pid_t child = spawn(arguments, out, err);
+        ASSERT_GT(child, 0);
+        auto status = waitFor(child, LaunchLimitSeconds);
+        ASSERT_TRUE(status.has_value()) << "the app did not end; stderr: " << readText(err);
+        EXPECT_EQ(*status, 0) << readText(err);
+        std::string said = readText(err);
+        const std::string line = "settings and sign-in cannot be saved";
+        auto first = said.find(line);
+        EXPECT_NE(first, std::string::npos) << said;
+        EXPECT_EQ(said.find(line, first + 1), std::string::npos) << "once: " << said;
+    }
+    for (const char* folder : { "config/kaxolin", "data/kaxolin", "cache/kaxolin" })
+        fs::permissions(readOnly / folder, fs::perms::owner_all);
+}
+
 }

@@ -1,13 +1,17 @@
 #include "profile/SettingsViewController.h"
+#include "kit/base/Format.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
 #include "kit/services/AnalyticsReporter.h"
 #include "kit/services/SharingKit.h"
+#include "kit/services/SystemURLOpener.h"
 #include "kit/store/UserDefaults.h"
+#include "kit/ui/AlertView.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/Pasteboard.h"
 #include "kit/ui/ProgressHud.h"
 #include "kit/ui/Switch.h"
 #include "kit/ui/TableView.h"
@@ -20,6 +24,7 @@
 #include "service/ServiceSettings.h"
 #include "service/models/ResUserSession.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/TestHooks.h"
 #include "tests/support/TestSettings.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/ColorAdditional.h"
@@ -350,6 +355,48 @@ TEST_F(SettingsViewControllerTest, TheOtherRowsOpenAboutReviewPrivacyFeedbackAnd
         EXPECT_EQ(shared.content.qzoneTitle, c.qqTitle);
         EXPECT_TRUE(shared.content.image);
     }
+}
+
+// On the desktop, where no sharing service or app store is reached: a share copies the text and
+// the link to the clipboard and says so, and "rate us" says in the app's language that the store
+// page cannot be opened here, not the store's address.
+TEST_F(SettingsViewControllerTest, OnTheDesktopShareCopiesToTheClipboardAndRateSaysWhyNothingOpens)
+{
+    auto service = testsupport::testSettings();
+    service.appStoreURL = "itms-apps://store.example/app/id0042";
+    ServiceSettings::setCurrent(service);
+    open();
+    auto& sharing = kit::SharingKit::shared();
+    sharing.configureQQ("qq-id", "qq-key", "https://www.kaxolin.invalid/");
+    sharing.setSheetAnswer(kit::SharingKit::SheetAnswer::CopyToPasteboard);
+    kit::Application::sharedApplication().setURLOpener(&kit::SystemURLOpener::openURL);
+    const std::string copied = kit::localizedString("setting_share_title") + "。" + kit::localizedString("setting_share_detail") + "https://www.kaxolin.invalid/";
+    struct Case {
+        long row;
+        std::string title;
+        std::string message;
+        std::optional<std::string> pasteboard;
+    } cases[] = {
+        { 4, kit::localizedString("share_copied_title"), kit::format(kit::localizedString("share_copied_message"), { copied }), copied },
+        { 1, kit::localizedString("open_url_refused_title"), kit::localizedString("open_url_store_message"), std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        kit::TestHooks::resetPasteboard();
+        tapRow(4, c.row);
+        EXPECT_EQ(kit::Pasteboard::general().string(), c.pasteboard);
+        auto alerts = kit::AlertView::visibleAlertViews();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0]->title(), c.title);
+        EXPECT_EQ(alerts[0]->message(), c.message);
+        EXPECT_EQ(alerts[0]->message().value_or("").find("itms-apps"), std::string::npos) << "no store address";
+        alerts[0]->tapButtonAtIndex(0);
+        advance(0.5);
+        EXPECT_TRUE(kit::AlertView::visibleAlertViews().empty());
+    }
+    EXPECT_FALSE(sharing.isShareSheetShown());
+    ASSERT_EQ(sharing.shareRequests().size(), 1u);
+    EXPECT_EQ(sharing.shareRequests()[0].target, kit::SharingKit::PasteboardTarget);
 }
 
 }

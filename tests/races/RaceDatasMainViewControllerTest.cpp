@@ -2,6 +2,7 @@
 #include "kit/base/Localization.h"
 #include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/TextField.h"
 #include "races/PageDataTableViewController.h"
 #include "races/RaceDatasMainView.h"
@@ -9,11 +10,14 @@
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "ui/DataEmptyView.h"
 #include "ui/HNTextField.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/SearchBarView.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -44,6 +48,8 @@ protected:
         bar.textField().setText(text);
         screen->textFieldShouldReturn(bar.textField());
         screen->textFieldDidEndEditing(bar.textField());
+        // The answer first, then past the moment a list that had rows decides on its empty note.
+        settle();
         advance(0.5);
         settle();
     }
@@ -99,6 +105,45 @@ TEST_F(RaceDatasMainViewControllerTest, ReturnSearchesByTheChosenTypeOnlyWhenThe
         ASSERT_EQ(transport->calls().size(), before + 1);
         EXPECT_NE(lastCall().find(c.call), std::string::npos) << lastCall();
     }
+}
+
+// What was searched stays in the search bar whatever the list finds (a search without a match
+// shows the list's empty note), and is there to edit when the bar is tapped again; a tile ends it.
+TEST_F(RaceDatasMainViewControllerTest, TheSearchBarKeepsTheQueryInForce)
+{
+    auto& bar = *screen->mainView().searchBarView();
+    EXPECT_EQ(bar.searchLabel().text(), kit::localizedString("search"));
+    transport->on("v1/league?", Answer::file("league@empty"));
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::string cover; // what the bar's cover reads
+        bool empty; // the list shows its empty note
+    } steps[] = {
+        { "a league search without a match", [&] { search("无此联赛"); }, "无此联赛", true },
+        { "a tile", [&] { screen->didAsiaClick(nullptr), settle(); }, kit::localizedString("search"), false },
+        { "a search again", [&] { search("岚湾"); }, "岚湾", true },
+        { "an empty return keeps the search", [&] { search(""); }, "岚湾", true },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(bar.searchLabel().text(), step.cover);
+        EXPECT_FALSE(bar.coverView().isHidden()) << "the bar is at rest";
+        auto browser = screen->pageDataTableViewController();
+        EXPECT_EQ(browser->dataEmptyView() && !browser->dataEmptyView()->isHidden() && browser->dataEmptyView()->superview(), step.empty);
+    }
+    // Tapping the bar edits the query in force.
+    kit::ViewQuery::tap(bar.coverView());
+    settle();
+    EXPECT_TRUE(bar.textField().isEditing());
+    EXPECT_EQ(bar.textField().text(), "岚湾");
+    // The query is shown whole as long as it fits, and cut at the cover's edges when it does not.
+    bar.textField().resignFirstResponder();
+    screen->textFieldDidEndEditing(bar.textField());
+    bar.setQuery(std::string(60, 'x'));
+    bar.layoutIfNeeded();
+    EXPECT_LE(bar.imageContentView().frame().maxX(), bar.coverView().bounds().width());
 }
 
 TEST_F(RaceDatasMainViewControllerTest, TheChosenTypeIsStoredAndTitlesTheButton)

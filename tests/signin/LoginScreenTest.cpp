@@ -205,19 +205,25 @@ TEST_F(LoginScreenTest, TheReturnKeysMoveOnAndLogIn)
     EXPECT_FALSE(presented()) << "logged in and closed";
 }
 
-TEST_F(LoginScreenTest, TheFormRisesWithTheKeyboard)
+TEST_F(LoginScreenTest, TheFormRisesWithAnOnScreenKeyboardOnly)
 {
     struct Case {
         kit::Size screen;
+        double keyboardHeight;
         double rest, raised, logoRest, logoRaised;
     } cases[] = {
-        { { 320, 568 }, 225, 100, 100, 50 },
-        { { 375, 667 }, 225, 100, 100, 50 },
-        { { 414, 736 }, 225, 100, 100, 50 },
-        { { 320, 480 }, 150, 65, 55, 35 },
+        { { 320, 568 }, kit::Keyboard::PhoneHeight, 225, 100, 100, 50 },
+        { { 375, 667 }, kit::Keyboard::PhoneHeight, 225, 100, 100, 50 },
+        { { 414, 736 }, kit::Keyboard::PhoneHeight, 225, 100, 100, 50 },
+        { { 320, 480 }, kit::Keyboard::PhoneHeight, 150, 65, 55, 35 },
+        // The desktop's keyboard takes no room: nothing moves under the pointer.
+        { { 320, 568 }, 0, 225, 225, 100, 100 },
+        { { 320, 480 }, 0, 150, 150, 55, 55 },
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(c.screen.height);
+        SCOPED_TRACE(testing::Message() << c.screen.height << " high, keyboard " << c.keyboardHeight);
+        kit::Keyboard::setHeight(c.keyboardHeight);
+        const double logoScale = c.keyboardHeight > 0 ? 0.3 : 1;
         useScreen(c.screen);
         window->setRootViewController(nullptr);
         show(opener);
@@ -233,8 +239,9 @@ TEST_F(LoginScreenTest, TheFormRisesWithTheKeyboard)
         EXPECT_GE(background.height(), c.screen.height);
 
         account().becomeFirstResponder();
+        advance(0.25);
         EXPECT_EQ(view().animationContentView().frame().y(), c.raised);
-        EXPECT_EQ(view().iconImageView().frame(), (kit::Rect { (c.screen.width - logo.width * 0.3) / 2, c.logoRaised, logo.width * 0.3, logo.height * 0.3 }));
+        EXPECT_EQ(view().iconImageView().frame(), (kit::Rect { (c.screen.width - logo.width * logoScale) / 2, c.logoRaised, logo.width * logoScale, logo.height * logoScale }));
         EXPECT_EQ(login->accountCell()->imageView()->image(), kit::Image::imageNamed("Account_normal"));
         EXPECT_EQ(login->passwordCell()->imageView()->image(), kit::Image::imageNamed("password_light"));
         password().becomeFirstResponder();

@@ -2,6 +2,7 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "service/KeyChainHelper.h"
@@ -166,6 +167,8 @@ TEST_F(RegisterFormTest, RowsReturnKeysAndTheAgreement)
     auto& name = form->userNameCell()->textField();
     auto& password = form->passwordCell()->textField();
     EXPECT_EQ(form->passwordCell()->imageView()->image(), kit::Image::imageNamed("password_light"));
+    // A phone's on-screen keyboard, for which the form makes room.
+    kit::Keyboard::setHeight(kit::Keyboard::PhoneHeight);
     mobile.becomeFirstResponder();
     mobile.insertText("\n");
     EXPECT_TRUE(code.isEditing());

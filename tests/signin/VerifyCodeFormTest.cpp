@@ -3,6 +3,7 @@
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "service/models/ResUserSession.h"
 #include "signin/ResetPasswordView.h"
@@ -281,6 +282,8 @@ TEST_F(VerifyCodeFormTest, ALeftFormIsReleasedAtOnceAndItsLateAnswersDoNothing)
 TEST_F(VerifyCodeFormTest, ReturnKeysAndIcons)
 {
     open();
+    // A phone's on-screen keyboard, for which the form makes room.
+    kit::Keyboard::setHeight(kit::Keyboard::PhoneHeight);
     account().becomeFirstResponder();
     EXPECT_EQ(form->accountCell()->imageView()->image(), kit::Image::imageNamed("Account_normal"));
     EXPECT_EQ(form->formView().animationContentView().frame().y(), 100);

@@ -13,7 +13,7 @@ namespace standintest {
 // app's clock is the platform fixture's manual clock. Waits are bounded condition waits.
 class EndToEndTest : public testsupport::ServiceTest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8): evening matches are on
+    static constexpr double Start = 1797040800; // 2026-12-12 10:00 (UTC+8), 02:00 UTC
 
     void SetUp() override;
     void TearDown() override;

@@ -1,6 +1,7 @@
 // The match lists against the whole stand-in over loopback, with the real libcurl transport: the
 // finished matches of the live scores tab and their second page, tomorrow's matches in the schedule
 // tab, and a match starred there showing in the favourites list.
+#include "kit/base/Date.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "races/RaceBroadcastMainViewController.h"
@@ -88,6 +89,44 @@ TEST_F(ListsEndToEndTest, TomorrowInTheScheduleTabAndAStarThatShowsInTheFavourit
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->hostNameLabel()->text(), host);
     EXPECT_TRUE(shown->addFavButton()->isSelected());
+}
+
+// "今天" of the schedule tab when the device's date and the service's (UTC+8) differ: the list
+// asks for the device's day, and what it shows is that day's matches as the device tells time.
+// The device here is the machine the stand-in runs on, as when the app runs against it.
+TEST_F(ListsEndToEndTest, TodayInTheScheduleTabListsTheDevicesDay)
+{
+    kit::Calendar::setDefaultTimeZone("");
+    struct Case {
+        const char* name;
+        double at; // Start is 10:00 of 12 December in the service's zone (02:00 UTC)
+        const char* day;
+    } cases[] = {
+        { "07:00 of the 13th in the service's zone, 23:00 of the 12th in UTC", Start + 21 * 3600, "20261212" },
+        { "09:00 of the 13th in the service's zone, 01:00 in UTC", Start + 23 * 3600, "20261213" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server->clock().step(c.at - m_server->clock().now());
+        clock->set(c.at);
+        const std::string today = kit::Calendar::current().format(kit::Date::fromSeconds(c.at), "yyyyMMdd").value_or("");
+        const std::string shown = kit::Calendar::current().format(kit::Date::fromSeconds(c.at), "yyyy/MM/dd").value_or("");
+        auto tab = std::make_shared<RaceSchedulesMainViewController>();
+        window->setRootViewController(std::make_shared<BaseNavigationController>(tab));
+        runPending();
+        waitFor("/v3/diary?day=" + today, 1);
+        auto& table = tab->specificDateViewController()->tableView();
+        ASSERT_GT(rows(table), 0);
+        table.layoutIfNeeded();
+        for (long section = 0; section < table.numberOfSections(); ++section) {
+            auto cell = std::dynamic_pointer_cast<RaceTableViewCell>(table.cellForRowAtIndexPath(kit::IndexPath::forRow(0, section)));
+            if (!cell)
+                continue;
+            EXPECT_EQ(cell->startTimeLabel()->text().value_or("").substr(0, shown.size()), shown) << "row " << section;
+        }
+        window->setRootViewController(nullptr);
+        runPending();
+    }
 }
 
 }

@@ -1,5 +1,6 @@
 // Every match and data-centre operation of the stand-in, read back with the app's own models: the
 // fields the screens show must be there.
+#include "kit/base/Date.h"
 #include "service/models/ResCountryData.h"
 #include "service/models/ResDiaryData.h"
 #include "service/models/ResHotRacesList.h"
@@ -150,6 +151,32 @@ TEST_F(MatchOperationsTest, DayListsUpcomingFinishedAndOfOneDay)
     ASSERT_EQ(secondPage["races"].size(), 5u);
     EXPECT_NE(firstPage["races"][4]["id"], secondPage["races"][0]["id"]);
     EXPECT_EQ(firstPage["total"], secondPage["total"]);
+}
+
+// A day asked for is a day of the device's calendar, the device being the machine the stand-in
+// runs on: the list holds every match kicking off on that day there, and no other.
+TEST_F(MatchOperationsTest, ADaysListIsTheDayOfThisMachinesCalendar)
+{
+    kit::Calendar::setDefaultTimeZone("");
+    auto local = kit::Calendar::current();
+    auto dayOf = [&](double instant) { return local.format(kit::Date::fromSeconds(instant), "yyyyMMdd").value_or(""); };
+    for (const std::string day : { "20270114", "20270115", "20270116" }) {
+        SCOPED_TRACE(day);
+        std::set<std::string> expected;
+        for (std::int64_t d = standin::MatchWorld::dayOf(start) - 3; d <= standin::MatchWorld::dayOf(start) + 3; ++d) {
+            for (const auto& match : *module->world().day(d)) {
+                if (dayOf(match.kickoff()) == day)
+                    expected.insert(std::to_string(match.id()));
+            }
+        }
+        auto page = call("v3", "diary", { { "day", day }, { "per_page", "500" } });
+        std::set<std::string> listed;
+        for (const auto& race : page["races"])
+            listed.insert(race["id"].is_string() ? race["id"].get<std::string>() : race["id"].dump());
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(page["total"], expected.size());
+    }
 }
 
 TEST_F(MatchOperationsTest, MatchesOfALeagueOrATeamAndTheHotMatches)

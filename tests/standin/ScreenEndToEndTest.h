@@ -37,7 +37,7 @@ namespace standintest {
 // its way then finds no screen to act on.
 class ScreenEndToEndTest : public testsupport::UITest {
 protected:
-    static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8): evening matches are on
+    static constexpr double Start = 1797040800; // 2026-12-12 10:00 (UTC+8), 02:00 UTC
 
     void SetUp() override;
     void TearDown() override;

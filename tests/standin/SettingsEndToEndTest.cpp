@@ -36,8 +36,9 @@ protected:
     void releaseScreens() override { m_settings.reset(); }
 
     // The app's service client and settings made afresh over the same stores, as a new run of the
-    // app finds them: the stored session loaded, the settings read from the stores.
-    void restartApp()
+    // app finds them `later` seconds of the stand-in's clock on: the stored session loaded, the
+    // settings read from the stores.
+    void restartApp(double later)
     {
         if (window)
             window->setRootViewController(nullptr);
@@ -48,8 +49,12 @@ protected:
         kit::TestHooks::resetConfigManager();
         kit::TestHooks::resetNetworkManager();
         NetworkManager::manager().unauth()->setNetwork(m_monitor);
+        m_server->clock().step(later);
         KXConfigManager::sharedInstance();
         NetworkManager::manager().loadSession();
+        // As the app becomes active: the session is renewed at once, beside the start-up renewal
+        // due half a second after it was loaded.
+        NetworkManager::manager().refreshSession();
     }
 
     // A registered user with a bound mobile number who has pushes for every match, signed in.
@@ -89,6 +94,10 @@ protected:
     std::shared_ptr<SettingsViewController> m_settings;
 };
 
+// Each setting changed on the screen, and where it is kept: the user defaults (order, goal alerts,
+// half-time lines), the user's settings file (favourites only) and the session on the stand-in
+// (pushes for favourites). The app is started again once the session's token has expired, so
+// the new run renews it before it can read the session's settings.
 TEST_F(SettingsEndToEndTest, EverySettingIsThereAgainAfterARestart)
 {
     auto& config = KXConfigManager::sharedInstance();
@@ -99,11 +108,31 @@ TEST_F(SettingsEndToEndTest, EverySettingIsThereAgainAfterARestart)
     std::int64_t id = signInUser();
     openSettings();
 
-    tapRow(0, 1);
-    // The push switch last: its spinner holds the screen until the server has answered.
-    for (auto [section, row] : { std::pair { 1L, 0L }, { 1L, 2L }, { 1L, 3L }, { 3L, 0L }, { 2L, 0L } }) {
-        ASSERT_TRUE(kit::ViewQuery::tap(switchAt(section, row)));
-        runPending();
+    struct Setting {
+        const char* name;
+        long section;
+        long row;
+        bool (*read)(); // the value the settings object holds after the restart
+        bool changed; // what the change made it
+    };
+    const Setting settings[] = {
+        { "order by league", 0, 1, [] { return KXConfigManager::sharedInstance().raceSortBy() == RaceSortOrder::ByLeague; }, true },
+        { "goal sound", 1, 0, [] { return KXConfigManager::sharedInstance().playSoundForGoal(); }, false },
+        { "goal vibration", 1, 1, [] { return KXConfigManager::sharedInstance().playVibrateForGoal(); }, false },
+        { "goal banner", 1, 2, [] { return KXConfigManager::sharedInstance().playNoticeViewForGoal(); }, false },
+        { "goal alerts for favourites only", 1, 3, [] { return KXConfigManager::sharedInstance().playOnlyForFaved(); }, true },
+        { "half-time lines", 3, 0, [] { return KXConfigManager::sharedInstance().showHalfPankou(); }, true },
+        // Last: its spinner holds the screen until the server has answered.
+        { "pushes for favourites only", 2, 0, [] { return KXConfigManager::sharedInstance().pushOnlyForFaved(); }, true },
+    };
+    for (const auto& setting : settings) {
+        if (setting.section == 0) {
+            tapRow(setting.section, setting.row);
+        } else {
+            ASSERT_TRUE(kit::ViewQuery::tap(switchAt(setting.section, setting.row))) << setting.name;
+            runPending();
+        }
+        EXPECT_EQ(setting.read(), setting.changed) << setting.name;
     }
     ASSERT_TRUE(waitFor([&] { return standintest::userOf(*m_server, id)->pushOnFollowed; })) << "the server has it";
     // The server holds the change a moment before its answer reaches the screen.
@@ -111,26 +140,21 @@ TEST_F(SettingsEndToEndTest, EverySettingIsThereAgainAfterARestart)
     advance(1);
     EXPECT_FALSE(m_settings->hud() && !m_settings->hud()->isHidden()) << "the spinner is gone";
 
-    restartApp();
-    ASSERT_TRUE(NetworkManager::manager().session());
-    auto& again = KXConfigManager::sharedInstance();
-    EXPECT_EQ(again.raceSortBy(), RaceSortOrder::ByLeague);
-    EXPECT_FALSE(again.playSoundForGoal());
-    EXPECT_TRUE(again.playVibrateForGoal());
-    EXPECT_FALSE(again.playNoticeViewForGoal());
-    EXPECT_TRUE(again.playOnlyForFaved());
-    EXPECT_TRUE(again.pushOnlyForFaved());
-    EXPECT_TRUE(again.showHalfPankou());
+    restartApp(m_server->sessions().lifetime() + 60);
+    // The two refreshes of the session: each refused for the expired token, then sent again once
+    // the token is renewed.
+    advance(1);
+    waitFor("user?", 4);
+    ASSERT_TRUE(NetworkManager::manager().session()) << "still signed in";
+    for (const auto& setting : settings)
+        EXPECT_EQ(setting.read(), setting.changed) << setting.name;
 
     openSettings();
-    const std::pair<long, long> rows[] = { { 1, 0 }, { 1, 1 }, { 1, 2 }, { 1, 3 }, { 2, 0 }, { 3, 0 } };
-    const bool shown[] = { false, true, false, true, true, true };
-    for (size_t i = 0; i < std::size(rows); ++i)
-        EXPECT_EQ(switchAt(rows[i].first, rows[i].second).isOn(), shown[i]) << "row " << rows[i].first << "." << rows[i].second;
-    // The session's renewal after the restart brings the server's value, which is the same.
-    advance(1);
-    EXPECT_TRUE(waitFor([] { return true; }));
-    EXPECT_TRUE(KXConfigManager::sharedInstance().pushOnlyForFaved());
+    for (const auto& setting : settings) {
+        if (setting.section != 0) {
+            EXPECT_EQ(switchAt(setting.section, setting.row).isOn(), setting.changed) << setting.name;
+        }
+    }
 }
 
 TEST_F(SettingsEndToEndTest, AFeedbackSentFromTheSettingsReachesTheStandIn)

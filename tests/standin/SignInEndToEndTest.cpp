@@ -7,6 +7,7 @@
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
 #include "service/requests/ReqLogin.h"
+#include "service/requests/ReqQianDao.h"
 #include "signin/LoginView.h"
 #include "signin/LoginViewController.h"
 #include "signin/RegisterViewController.h"
@@ -15,6 +16,7 @@
 #include "standin/Server.h"
 #include "tests/standin/LoopbackStandIn.h"
 #include "tests/standin/WorldReads.h"
+#include "tests/support/RecordingAlertView.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestHooks.h"
 #include "tests/support/ViewQuery.h"
@@ -130,6 +132,39 @@ protected:
         auto& button = form.verifyCodeCell()->getVerifyCodeButton();
         kit::ViewQuery::tap(button);
         return await([&] { return button.titleForState(kit::ControlStateNormal) == std::optional<std::string>("60"); });
+    }
+    // Registers a new account through the login screen's form; true when it is signed in and the
+    // login screen closed.
+    bool registerOnScreen(const std::string& mobile, const std::string& name, const std::string& password)
+    {
+        auto login = presentLogin();
+        kit::ViewQuery::tap(login->loginView().registerButton());
+        auto form = topForm<RegisterViewController>(*login->navigationController());
+        if (!form) {
+            ADD_FAILURE() << "no registration form";
+            return false;
+        }
+        form->accountCell()->textField().setText(mobile);
+        if (!requestCode(*form))
+            return false;
+        form->verifyCodeCell()->textField().setText(Code);
+        form->userNameCell()->textField().setText(name);
+        form->passwordCell()->textField().setText(password);
+        kit::ViewQuery::tap(form->formView().loginButton());
+        bool answered = await([&] { return NetworkManager::manager().session() != nullptr && !form->isWaiting(); });
+        finish();
+        return answered && !loginIsUp();
+    }
+    // The app's service client made afresh over the same stores, as a new run of the app finds
+    // them, `later` seconds of the stand-in's clock on: the stored session loaded.
+    void restartApp(double later)
+    {
+        finish();
+        kit::TestHooks::resetConfigManager();
+        kit::TestHooks::resetNetworkManager();
+        NetworkManager::manager().unauth()->setNetwork(monitor);
+        m_server->clock().step(later);
+        NetworkManager::manager().loadSession();
     }
     template<typename Form>
     std::shared_ptr<Form> topForm(kit::NavigationController& stack)
@@ -267,6 +302,73 @@ TEST_F(SignInEndToEndTest, BindAMobileNumberToTheSignedInAccount)
     ASSERT_TRUE(session);
     EXPECT_EQ(session->userId(), std::to_string(id));
     EXPECT_EQ(session->mobile(), std::optional<std::string>(mobile)) << "the renewed session carries the number";
+}
+
+// What a registration signs in is kept as a sign-in's session is: the next run of the app finds it,
+// also once its token has expired, when the first calls of that run (the start-up refresh of the
+// session and a check-in, under way together) each renew it with the one renewal secret, and
+// when a call of that run reaches the service just after another call's renewal.
+TEST_F(SignInEndToEndTest, TheSessionOfARegistrationOrASignInOutlivesARestart)
+{
+    struct Case {
+        const char* name;
+        bool registers;
+        double later; // seconds until the restart; the stand-in's tokens live 600
+        bool renewedMeanwhile; // the token is renewed before the run's calls arrive
+    } cases[] = {
+        { "registered, restarted at once", true, 1, false },
+        { "registered, restarted once the token expired", true, 700, false },
+        { "signed in, restarted once the token expired", false, 700, false },
+        { "registered, a call after another's renewal", true, 700, true },
+    };
+    int registration = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.registers) {
+            std::string mobile = "1391234100" + std::to_string(registration++);
+            ASSERT_TRUE(registerOnScreen(mobile, "Restart" + std::to_string(registration), "Kickoff77"));
+        } else {
+            std::optional<standin::User> user = userOf(*m_server, 6);
+            ASSERT_TRUE(user && logInOnScreen(user->userName, user->password));
+        }
+        const std::string id = NetworkManager::manager().session()->userId().value_or("");
+        ASSERT_FALSE(id.empty());
+
+        restartApp(c.later);
+        ASSERT_TRUE(NetworkManager::manager().session()) << "the stored session is there";
+        if (c.renewedMeanwhile) {
+            std::string secret = NetworkManager::manager().session()->secret().value_or("");
+            ASSERT_TRUE(m_server->withWorld([&] { return m_server->sessions().renew(secret, m_server->clock().now()).has_value(); }));
+        }
+        auto checkIn = std::make_shared<ReqQianDao>();
+        int answers = 0;
+        checkIn->request([&](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResQianDao>&) { ++answers; },
+            [&](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+                ++answers;
+                ADD_FAILURE() << "the check-in failed: " << (outcome.error() ? outcome.error()->message.value_or("") : "no error");
+            });
+        // The start-up refresh goes out while the check-in is under way.
+        advance(0.5);
+        ASSERT_TRUE(await([&] { return answers == 1; }));
+        advance(3);
+        finish();
+        auto session = NetworkManager::manager().session();
+        ASSERT_TRUE(session) << "still signed in";
+        EXPECT_EQ(session->userId(), id);
+        ASSERT_TRUE(session->token());
+        EXPECT_TRUE(tokenIsValid(*m_server, *session->token()));
+        auto* notice = dynamic_cast<RecordingAlertView*>(NetworkManager::manager().noticeAlertView().get());
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->shownMessages().empty()) << "no notice that the session ended";
+
+        // What the renewal gave is stored too: one more run starts signed in with it.
+        const std::string token = *session->token();
+        restartApp(1);
+        ASSERT_TRUE(NetworkManager::manager().session());
+        EXPECT_EQ(NetworkManager::manager().session()->token(), token);
+        NetworkManager::manager().setSession(nullptr);
+        finish();
+    }
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "service/AES128.h"
 #include "service/models/ResUserSession.h"
+#include "standin/Sessions.h"
 #include "standin/core/Accounts.h"
 #include "standin/core/PasswordCipher.h"
 
@@ -102,10 +103,17 @@ TEST_F(CoreStandinTest, ExpiredTokensAnswer401UntilRenewedBySecret)
     auto refreshed = callAs({ { "access", fresh } }, "user");
     ASSERT_TRUE(refreshed.ok());
     EXPECT_EQ(ResUserSession::initWithDictionary(refreshed.body)->userName(), user.userName);
-    // The old token and the used secret are spent.
+    // For a while the old token answers as expired and the used secret gives the same again (the
+    // calls of a moment each renew with it); then the old token is unknown and the secret spent.
+    EXPECT_EQ(callAs(session, "user").error(), "TOKEN_EXPIRED");
+    auto together = call("user/revoke_token", { { "secret", session["access"]["secret"] } });
+    ASSERT_TRUE(together.ok()) << together.body.dump();
+    EXPECT_EQ(together.body["access"], fresh);
+    m_server->clock().step(standin::Sessions::ReuseGrace);
     EXPECT_EQ(callAs(session, "user").error(), "INVALID_TOKEN");
     auto again = call("user/revoke_token", { { "secret", session["access"]["secret"] } });
     EXPECT_EQ(again.status(), 401);
+    EXPECT_TRUE(callAs({ { "access", fresh } }, "user").ok()) << "what it gave stays good";
 }
 
 TEST_F(CoreStandinTest, GuestLoginMakesAGuestWhoseRegistrationEndsTheUuid)

@@ -14,6 +14,7 @@
 #include "kit/ui/Device.h"
 #include "kit/ui/ImageCatalog.h"
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/Pasteboard.h"
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceSettings.h"
@@ -58,6 +59,11 @@ void TestHooks::resetLocalization()
 void TestHooks::resetKeyboard()
 {
     Keyboard::reset();
+}
+
+void TestHooks::resetPasteboard()
+{
+    Pasteboard::general().reset();
 }
 
 void TestHooks::resetApplication()

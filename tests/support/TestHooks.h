@@ -32,12 +32,14 @@ public:
     static void resetLocalization();
 
     // kit/ui: the keyboard down, the application fresh and active without a delegate, no running
-    // animation (completions are not run), the device upright, the image set read afresh.
+    // animation (completions are not run), the device upright, the image set read afresh, the
+    // pasteboard empty.
     static void resetKeyboard();
     static void resetApplication();
     static void resetAnimator();
     static void resetDevice();
     static void resetImageCatalog();
+    static void resetPasteboard();
 
     // kit/services: the stand-ins forget what they were asked and configured with.
     static void resetAnalyticsReporter();

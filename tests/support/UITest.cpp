@@ -15,6 +15,7 @@ void resetOutsideServices()
     kit::TestHooks::resetAnalyticsReporter();
     kit::TestHooks::resetPushClient();
     kit::TestHooks::resetSharingKit();
+    kit::TestHooks::resetPasteboard();
     kit::TestHooks::resetPhotoLibrary();
 }
 }

@@ -1,4 +1,5 @@
 #include "kit/base/Date.h"
+#include "kit/base/Localization.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Window.h"
 #include "tests/support/UITest.h"
@@ -146,14 +147,34 @@ TEST_F(DateChooserTest, TurningAWheelKeepsTheDayWithinTheMonthAndTheRange)
     }
 }
 
-TEST_F(DateChooserTest, MonthNamesAreEnglishWhateverTheDevicesLanguage)
+TEST_F(DateChooserTest, MonthNamesAreInTheAppsLanguage)
 {
-    kit::Calendar::setDefaultLocale("zh_CN");
+    // The calendar follows the language of the app's texts, whatever the device's locale.
+    kit::Calendar::setDefaultLocale("");
+    struct Case {
+        std::vector<std::string> languages;
+        const char* march;
+        const char* december;
+    } cases[] = {
+        { { "zh-Hans" }, "三月", "十二月" },
+        { { "en", "zh-Hans" }, "March", "December" },
+        // A language without a table of texts: the app speaks Chinese, and so do its dates.
+        { { "fr", "zh-Hans" }, "三月", "十二月" },
+    };
+    kit::Localization::shared().setTable("en", { { "done", "Done" } });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.march);
+        kit::Localization::shared().setPreferredLanguages(c.languages);
+        today(2026, 6, 15);
+        auto chooser = std::make_shared<DateChooseView>();
+        auto& picker = chooser->datePicker();
+        EXPECT_EQ(picker.titleForRow(0, DatePicker::MonthComponent), c.march);
+        EXPECT_EQ(picker.titleForRow(9, DatePicker::MonthComponent), c.december);
+    }
+    kit::Localization::shared().setPreferredLanguages({ "zh-Hans" });
     today(2026, 6, 15);
     auto chooser = std::make_shared<DateChooseView>();
     auto& picker = chooser->datePicker();
-    EXPECT_EQ(picker.titleForRow(0, DatePicker::MonthComponent), "March");
-    EXPECT_EQ(picker.titleForRow(9, DatePicker::MonthComponent), "December");
     EXPECT_EQ(picker.titleForRow(0, 3), std::nullopt);
     EXPECT_EQ(picker.numberOfRowsInComponent(3), 0);
     EXPECT_EQ(picker.widthForComponent(DatePicker::MonthComponent), 128);

@@ -177,8 +177,18 @@ TEST_F(TextInputsTest, TheCaretIsKeptSevenPointsAboveTheVisibleBottom)
 
 TEST_F(TextInputsTest, TheWritingPanelEndsItsTextViewAtTheKeyboard)
 {
-    for (kit::Size screen : std::vector<kit::Size> { { 320, 568 }, { 375, 667 } }) {
-        SCOPED_TRACE(kit::toString(screen));
+    struct Case {
+        kit::Size screen;
+        double keyboardHeight; // a phone's on-screen keyboard, or the desktop's, which takes no room
+    } cases[] = {
+        { { 320, 568 }, kit::Keyboard::PhoneHeight },
+        { { 375, 667 }, kit::Keyboard::PhoneHeight },
+        { { 320, 568 }, 0 },
+    };
+    for (const auto& c : cases) {
+        kit::Size screen = c.screen;
+        SCOPED_TRACE(kit::toString(screen) + " keyboard " + std::to_string(c.keyboardHeight));
+        kit::Keyboard::setHeight(c.keyboardHeight);
         useScreen(screen);
         auto panel = std::make_shared<TextViewInputView>(kit::Rect { 0, 64, screen.width, screen.height - 64 });
         window->addSubview(panel);
@@ -194,10 +204,12 @@ TEST_F(TextInputsTest, TheWritingPanelEndsItsTextViewAtTheKeyboard)
 
         kit::Keyboard::postShow(kit::Keyboard::shownFrame(), 0.3);
         EXPECT_FALSE(panel->keyboardHidden());
-        double keyboardTop = screen.height - 216 - 64;
+        double keyboardTop = screen.height - c.keyboardHeight - 64;
         EXPECT_EQ(panel->textView().frame(), (kit::Rect { 0, 0, screen.width, keyboardTop }));
-        ASSERT_TRUE(panel->textView().layer().animationForKey("bounds"));
-        EXPECT_EQ(panel->textView().layer().animationForKey("bounds")->duration, 0.3);
+        if (c.keyboardHeight > 0) {
+            ASSERT_TRUE(panel->textView().layer().animationForKey("bounds"));
+            EXPECT_EQ(panel->textView().layer().animationForKey("bounds")->duration, 0.3);
+        }
         // The layout leaves the shortened view alone.
         panel->setNeedsLayout();
         panel->layoutIfNeeded();

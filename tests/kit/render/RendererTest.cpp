@@ -1,8 +1,14 @@
+#include "kit/render/WidgetPainter.h"
 #include "kit/ui/GradientLayer.h"
+#include "kit/ui/KeyInput.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/ShapeLayer.h"
+#include "kit/ui/TextCaret.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/TextView.h"
 #include "tests/kit/render/RenderTest.h"
 
+#include <cmath>
 #include <numbers>
 
 using kit::Color;
@@ -223,6 +229,44 @@ TEST_F(RendererTest, NavigationBarsShowTheirTintUnderTheStatusBarToo)
     bar->setTranslucent(true);
     bitmap = draw();
     EXPECT_TRUE(hasColor(bitmap, 160, 40, Color::colorWithRed(1, 0.15, 0.15)));
+}
+
+TEST_F(RendererTest, TheInputBeingEditedShowsItsCaretAndItsSelection)
+{
+    const Color tint = kit::WidgetPainter::DefaultTintColor;
+    auto field = std::make_shared<kit::TextField>(Rect { 20, 20, 200, 30 });
+    field->setText("3:1");
+    window->addSubview(field);
+    auto view = std::make_shared<kit::TextView>(Rect { 20, 100, 200, 120 });
+    view->setText("进球");
+    window->addSubview(view);
+    auto tinted = [&](const kit::Image::Bitmap& bitmap, const Rect& r) {
+        return countNear(bitmap, { static_cast<int>(r.x()), static_cast<int>(r.y()), static_cast<int>(std::ceil(r.width())), static_cast<int>(std::ceil(r.height())) }, tint, 40);
+    };
+    // Nothing edited: no caret anywhere.
+    EXPECT_EQ(tinted(draw(), { 0, 0, 320, 568 }), 0);
+
+    for (kit::View* input : { static_cast<kit::View*>(field.get()), static_cast<kit::View*>(view.get()) }) {
+        ASSERT_TRUE(input->becomeFirstResponder());
+        window->layoutIfNeeded();
+        // At the end of the text, where editing begins.
+        Rect caret = input->convertRectTo(*dynamic_cast<kit::KeyInput&>(*input).shownCaretRect(), window.get());
+        auto shown = draw();
+        EXPECT_GE(tinted(shown, caret), static_cast<int>(caret.height())) << "a caret of the tint at the insertion point";
+        EXPECT_EQ(tinted(shown, { 0, 0, 320, 568 }), tinted(shown, caret.insetBy(-1, -1))) << "and nowhere else";
+        // Its blink's hidden half draws none.
+        advance(kit::TextCaret::OnSeconds + 0.1);
+        EXPECT_EQ(tinted(draw(), caret.insetBy(-1, -1)), 0);
+    }
+
+    // A selection is a light wash of the tint behind the text.
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->setSelectedRange({ 0, 3 });
+    auto selected = draw();
+    auto box = field->convertRectTo(field->selectionRects().at(0), window.get());
+    EXPECT_GT(countNear(selected, { static_cast<int>(box.x()), static_cast<int>(box.y()), static_cast<int>(box.width()), static_cast<int>(box.height()) },
+                  { 0.75, 0.87, 1, 1 }, 30),
+        static_cast<int>(box.width() * box.height() / 4));
 }
 
 }

@@ -271,6 +271,17 @@ TEST_F(SdlHostTest, TypingGoesToTheTextFieldThatIsFirstResponder)
     host->turn();
     EXPECT_EQ(field->text(), "3:1 比");
     EXPECT_EQ(delegate->returns, 1);
+
+    // A field asking for a number pad gets only the digits of what the keys type; keys that type
+    // no digit leave it as it is.
+    field->setText("");
+    field->setKeyboardType(kit::KeyboardType::NumberPad);
+    type("139-00");
+    type("a");
+    type("比分");
+    type(" 7 ");
+    host->turn();
+    EXPECT_EQ(field->text(), "139007");
 }
 
 TEST_F(SdlHostTest, TheScreenIsDrawnAgainOnlyWhenTheTreeChanged)
@@ -406,6 +417,67 @@ TEST_F(SdlHostTest, TheWindowIsPlacedInsideTheUsableAreaAndScaledDownToFit)
             (std::vector { c.frame.x, c.frame.y, c.frame.width, c.frame.height }))
             << c.name;
     }
+}
+
+// A window whose options name no scale is two pixels a point where that fits the display, else
+// one, as when no display is known.
+TEST_F(SdlHostTest, AWindowOfNoGivenScaleIsTwoPixelsAPointWhereThatFits)
+{
+    struct Case {
+        const char* name;
+        kit::Size points;
+        SdlHost::PixelArea usable;
+        double scale;
+    };
+    const Case cases[] = {
+        { "a tall display", { 320, 568 }, { 0, 0, 2560, 1440 }, 2 },
+        { "just tall enough", { 320, 568 }, { 0, 0, 640, 1136 }, 2 },
+        { "a pixel short", { 320, 568 }, { 0, 0, 640, 1135 }, 1 },
+        { "1080 lines less a panel", { 320, 568 }, { 0, 30, 1920, 1050 }, 1 },
+        { "a larger phone on a tall display", { 414, 736 }, { 0, 0, 3840, 2160 }, 2 },
+        { "no display known", { 320, 568 }, { 0, 0, 0, 0 }, 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SdlHost::automaticScale(c.points, c.usable), c.scale) << c.name;
+}
+
+TEST_F(SdlHostTest, TabAndShiftTabMoveEditingBetweenTheFields)
+{
+    auto first = std::make_shared<kit::TextField>(Rect { 20, 100, 280, 40 });
+    auto second = std::make_shared<kit::TextField>(Rect { 20, 160, 280, 40 });
+    second->setKeyboardType(kit::KeyboardType::NumberPad);
+    window->addSubview(second);
+    window->addSubview(first);
+    auto host = openHost(1);
+    ASSERT_TRUE(host);
+    auto press = [&](SDL_Keycode key, uint16_t modifiers = KMOD_NONE) {
+        SDL_Event event {};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = host->windowID();
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        event.key.keysym.mod = modifiers;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        host->turn();
+    };
+    auto type = [&](const char* text) {
+        SDL_Event event {};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = host->windowID();
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        host->turn();
+    };
+    press(SDLK_TAB);
+    ASSERT_TRUE(first->isEditing()) << "with nothing edited, Tab starts at the first field";
+    press(SDLK_TAB);
+    EXPECT_TRUE(second->isEditing());
+    type("139 0013");
+    EXPECT_EQ(second->text(), "1390013") << "a number pad takes the digits";
+    press(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_TRUE(first->isEditing());
+    type("3:1");
+    EXPECT_EQ(first->text(), "3:1");
 }
 
 // Run by ctest under xvfb-run, whose screen is 1280 x 1024: a phone window at two pixels a point

@@ -1,7 +1,9 @@
 #include "kit/services/AnalyticsReporter.h"
 #include "kit/services/PushClient.h"
 #include "kit/services/SharingKit.h"
+#include "kit/ui/AlertView.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/Pasteboard.h"
 #include "tests/support/TestHooks.h"
 #include "tests/support/UITest.h"
 
@@ -92,6 +94,49 @@ public:
     }
     void didFinishShare(const std::string& target, bool sent) override { log.push_back("did " + target + (sent ? " sent" : "")); }
 };
+
+// Without a sharing service (the desktop) a sheet is answered at once: its text and link go to the
+// pasteboard, and an alert says what was copied.
+TEST_F(OutsideServicesTest, OnTheDesktopASheetCopiesItsTextAndLinkToThePasteboard)
+{
+    struct FixedText : kit::ShareSheetDelegate {
+        std::string text;
+        std::vector<std::string> targets;
+        void willShareTo(const std::string& target, kit::ShareContent& content) override
+        {
+            targets.push_back(target);
+            content.text = text;
+        }
+    };
+    struct Case {
+        const char* text;
+        const char* link;
+        const char* copied;
+    } cases[] = {
+        { "title。detailhttps://example.invalid/", "https://example.invalid/", "title。detailhttps://example.invalid/" },
+        { "detail", "https://example.invalid/", "detail\nhttps://example.invalid/" },
+        { "", "https://example.invalid/", "https://example.invalid/" },
+        { "detail", "", "detail" },
+    };
+    auto& kit = kit::SharingKit::shared();
+    kit.setSheetAnswer(kit::SharingKit::SheetAnswer::CopyToPasteboard);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copied);
+        kit.configureQQ("1104", "qqkey", c.link);
+        auto delegate = std::make_shared<FixedText>();
+        delegate->text = c.text;
+        kit.presentShareSheet(nullptr, "KEY", std::nullopt, nullptr, { "sina", "qq", "qzone" }, delegate);
+        EXPECT_FALSE(kit.isShareSheetShown());
+        EXPECT_EQ(delegate->targets, std::vector<std::string> { kit::SharingKit::PasteboardTarget });
+        EXPECT_EQ(kit::Pasteboard::general().string(), std::optional<std::string>(c.copied));
+        auto alerts = kit::AlertView::visibleAlertViews();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0]->message().value_or("").find(c.copied), std::string::npos);
+        alerts[0]->tapButtonAtIndex(0);
+        advance(0.5);
+    }
+    EXPECT_EQ(kit.shareRequests().size(), std::size(cases));
+}
 
 TEST_F(OutsideServicesTest, TheSharingKitRunsItsSheetAsDrivenAndRecordsEveryShare)
 {

@@ -1,4 +1,6 @@
 #include "kit/services/SystemURLOpener.h"
+#include "kit/base/Format.h"
+#include "kit/base/Localization.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Window.h"
 #include "tests/support/UITest.h"
@@ -32,12 +34,26 @@ TEST_F(SystemURLOpenerTest, OnlyWebAddressesGoToTheDesktop)
 
 TEST_F(SystemURLOpenerTest, ARefusedAddressIsToldToTheUser)
 {
-    EXPECT_FALSE(kit::SystemURLOpener::openURL("itms-apps://store.example/app/id42"));
-    auto alerts = kit::AlertView::visibleAlertViews();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_NE(alerts[0]->message().value_or("").find("itms-apps://store.example/app/id42"), std::string::npos);
-    alerts[0]->tapButtonAtIndex(0);
-    EXPECT_TRUE(kit::AlertView::visibleAlertViews().empty());
+    struct Case {
+        const char* url;
+        std::string message;
+    } cases[] = {
+        // A store's page: no program here opens it, which says more than its address.
+        { "itms-apps://store.example/app/id42", kit::localizedString("open_url_store_message") },
+        { "ITMS://store.example/app/id42", kit::localizedString("open_url_store_message") },
+        { "file:///etc/passwd", kit::format(kit::localizedString("open_url_refused_message"), { std::string("file:///etc/passwd") }) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_FALSE(kit::SystemURLOpener::openURL(c.url));
+        auto alerts = kit::AlertView::visibleAlertViews();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0]->title(), kit::localizedString("open_url_refused_title"));
+        EXPECT_EQ(alerts[0]->message(), c.message);
+        alerts[0]->tapButtonAtIndex(0);
+        advance(0.5);
+        EXPECT_TRUE(kit::AlertView::visibleAlertViews().empty());
+    }
 }
 
 }

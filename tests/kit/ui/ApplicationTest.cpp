@@ -104,10 +104,10 @@ TEST_F(ApplicationTest, KeyboardAndOrientationNoticesCarryTheirFacts)
     kit::NotificationCenter::defaultCenter().addObserverForOwner(this, kit::KeyboardWillHideNotification, nullptr, [&](const kit::Notification& n) {
         seen.push_back("hide " + kit::toString(kit::Keyboard::info(n)->frameEnd));
     });
-    kit::Keyboard::postShow();
-    kit::Keyboard::postShow({ 0, 316, 320, 252 }, 0.3); // a taller keyboard while one is up
+    kit::Keyboard::postShow(); // the desktop's: no room taken
+    kit::Keyboard::postShow({ 0, 316, 320, 252 }, 0.3); // an on-screen keyboard while one is up
     kit::Keyboard::postHide();
-    EXPECT_EQ(seen, (std::vector<std::string> { "show {0, 352, 320, 216} 0.25", "show {0, 316, 320, 252} 0.3", "hide {0, 568, 320, 216}" }));
+    EXPECT_EQ(seen, (std::vector<std::string> { "show {0, 568, 320, 0} 0.25", "show {0, 316, 320, 252} 0.3", "hide {0, 568, 320, 0}" }));
 
     auto& device = kit::Device::currentDevice();
     int turns = 0;

@@ -1,6 +1,9 @@
 #include "kit/base/NotificationCenter.h"
+#include "kit/base/RunLoop.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/KeyInput.h"
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/TextCaret.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
 #include "tests/support/TestHooks.h"
@@ -321,6 +324,196 @@ TEST_F(TextInputTest, TheCaretSitsAfterTheTextBeforeIt)
         view->setText(c.text);
         EXPECT_EQ(view->caretRectForPosition(c.position), c.caret) << c.text << " @" << c.position;
     }
+}
+
+}
+
+namespace {
+
+TEST_F(TextInputTest, TheDesktopsKeyboardTakesNoRoomOnTheScreen)
+{
+    std::vector<kit::KeyboardInfo> infos;
+    auto token = kit::NotificationCenter::defaultCenter().addObserver(this, kit::KeyboardWillShowNotification, nullptr,
+        [&](const kit::Notification& n) { infos.push_back(kit::Keyboard::info(n).value_or(kit::KeyboardInfo {})); });
+    struct Case {
+        double height;
+        Rect frame;
+        bool covers;
+    } cases[] = {
+        // The physical keyboard: a strip of no height at the bottom edge of the 320 x 568 screen.
+        { 0, { 0, 568, 320, 0 }, false },
+        // A phone's on-screen keyboard over the bottom of the screen.
+        { kit::Keyboard::PhoneHeight, { 0, 352, 320, 216 }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        kit::Keyboard::setHeight(c.height);
+        infos.clear();
+        ASSERT_TRUE(field->becomeFirstResponder());
+        ASSERT_EQ(infos.size(), 1u);
+        EXPECT_EQ(infos[0].frameEnd, c.frame);
+        EXPECT_EQ(infos[0].coversScreen(), c.covers);
+        field->resignFirstResponder();
+    }
+}
+
+TEST_F(TextInputTest, ANumberPadsKeysAreItsDigits)
+{
+    struct Case {
+        kit::KeyboardType keyboard;
+        std::string keys;
+        std::string typed;
+    } cases[] = {
+        { kit::KeyboardType::NumberPad, "1", "1" },
+        { kit::KeyboardType::NumberPad, "a", "" },
+        { kit::KeyboardType::NumberPad, "139 0013-9000", "13900139000" },
+        { kit::KeyboardType::NumberPad, "比分１２", "" },
+        { kit::KeyboardType::Default, "1a 比", "1a 比" },
+        { kit::KeyboardType::ASCIICapable, "Kick7", "Kick7" },
+        { kit::KeyboardType::PhonePad, "+86", "+86" },
+    };
+    for (const auto& c : cases) {
+        field->setKeyboardType(c.keyboard);
+        EXPECT_EQ(field->typedText(c.keys), c.typed) << c.keys;
+    }
+}
+
+TEST_F(TextInputTest, TabMovesThroughTheReachableInputsInReadingOrder)
+{
+    // Added out of order; read top to bottom, then left to right.
+    auto make = [&](Rect frame) {
+        auto f = std::make_shared<TextField>(frame);
+        form->addSubview(f);
+        return f;
+    };
+    auto right = make({ 170, 60, 140, 30 });
+    auto left = make({ 10, 60, 140, 30 });
+    auto notes = std::make_shared<TextView>(Rect { 10, 100, 300, 60 });
+    form->addSubview(notes);
+    auto hidden = make({ 10, 165, 100, 30 });
+    hidden->setHidden(true);
+    auto disabled = make({ 120, 165, 100, 30 });
+    disabled->setEnabled(false);
+    auto covered = make({ 230, 165, 80, 30 });
+    auto cover = std::make_shared<kit::View>(Rect { 220, 160, 100, 40 });
+    form->addSubview(cover);
+
+    // With nothing being edited, Shift+Tab starts at the last input and Tab at the first.
+    EXPECT_TRUE(kit::KeyInput::moveToNextInput(*window, true));
+    EXPECT_TRUE(notes->isFirstResponder());
+    notes->resignFirstResponder();
+    EXPECT_TRUE(kit::KeyInput::moveToNextInput(*window));
+    ASSERT_TRUE(field->isFirstResponder());
+    struct Step {
+        bool backwards;
+        kit::View* editing;
+    } steps[] = {
+        { false, left.get() },
+        { false, right.get() },
+        { false, notes.get() },
+        { false, field.get() }, // round to the top
+        { true, notes.get() },
+        { true, right.get() },
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(kit::KeyInput::moveToNextInput(*window, step.backwards));
+        EXPECT_TRUE(step.editing->isFirstResponder());
+    }
+    EXPECT_TRUE(kit::Keyboard::isShown()) << "the keyboard stays with the inputs";
+    EXPECT_FALSE(hidden->isEditing() || disabled->isEditing() || covered->isEditing());
+
+    // An input that refuses to edit passes its turn on.
+    delegate->allowBegin = false;
+    ASSERT_TRUE(left->becomeFirstResponder());
+    EXPECT_TRUE(kit::KeyInput::moveToNextInput(*window, true));
+    EXPECT_TRUE(notes->isFirstResponder()) << "the field above refused, the one before it took over";
+    // Nothing to move to: a window without inputs.
+    form->removeFromSuperview();
+    notes->resignFirstResponder();
+    EXPECT_FALSE(kit::KeyInput::moveToNextInput(*window));
+}
+
+TEST_F(TextInputTest, TheCaretBlinksWhileEditingOnlyAndThenStays)
+{
+    field->setFont(kit::Font::systemFontOfSize(12));
+    field->setText("3:1");
+    EXPECT_FALSE(field->shownCaretRect());
+    kit::RunLoop::main().runPending();
+    EXPECT_FALSE(kit::RunLoop::main().secondsUntilNextWork()) << "nothing is edited: no timer";
+    ASSERT_TRUE(field->becomeFirstResponder());
+    // Text of 12 points starts at the left edge, 6 points an ASCII character; the line is 15 high,
+    // at the top of the field.
+    const Rect atEnd { 18, 0, 2, 15 };
+    EXPECT_EQ(field->shownCaretRect(), atEnd);
+    struct Tick {
+        double after;
+        bool shown;
+    } ticks[] = {
+        { 0.5, true }, // shown for 0.8 s,
+        { 0.5, false }, // 1.0: hidden for 0.4 s,
+        { 0.5, true }, // 1.5: shown from 1.2 to 2.0,
+        { 0.75, false }, // 2.25: hidden from 2.0 to 2.4
+    };
+    for (const auto& tick : ticks) {
+        advance(tick.after);
+        EXPECT_EQ(field->shownCaretRect().has_value(), tick.shown) << kit::RunLoop::main().now();
+    }
+    // Typing shows it at once, after the new text, and starts the blinking afresh.
+    field->insertText("0");
+    EXPECT_EQ(field->shownCaretRect(), (Rect { 24, 0, 2, 15 }));
+    advance(0.5);
+    EXPECT_TRUE(field->shownCaretRect());
+    // Ten seconds after the last edit it stays shown, and nothing more is scheduled.
+    advance(kit::TextCaret::BlinkTimeout);
+    EXPECT_TRUE(field->shownCaretRect());
+    kit::RunLoop::main().runPending();
+    EXPECT_FALSE(kit::RunLoop::main().secondsUntilNextWork());
+    // A selection is shown instead of the caret.
+    field->setSelectedRange({ 1, 2 });
+    EXPECT_FALSE(field->shownCaretRect());
+    EXPECT_EQ(field->selectionRects(), (std::vector<Rect> { { 6, 0, 12, 15 } }));
+    field->resignFirstResponder();
+    EXPECT_FALSE(field->shownCaretRect());
+    EXPECT_TRUE(field->selectionRects().empty());
+    kit::RunLoop::main().runPending();
+    EXPECT_FALSE(kit::RunLoop::main().secondsUntilNextWork()) << "editing ended: no timer";
+}
+
+TEST_F(TextInputTest, TheCaretFollowsTheAlignmentAndATextViewsSelectionCoversItsLines)
+{
+    field->setFont(kit::Font::systemFontOfSize(12));
+    field->setText("ab");
+    struct Case {
+        kit::TextAlignment alignment;
+        long position;
+        double x;
+    } cases[] = {
+        { kit::TextAlignment::Left, 0, 0 },
+        { kit::TextAlignment::Left, 2, 12 },
+        // 200 wide, 12 of text.
+        { kit::TextAlignment::Center, 0, 94 },
+        { kit::TextAlignment::Center, 1, 100 },
+        { kit::TextAlignment::Right, 2, 198 }, // at the edge, inside the field
+        { kit::TextAlignment::Right, 0, 188 },
+    };
+    ASSERT_TRUE(field->becomeFirstResponder());
+    for (const auto& c : cases) {
+        field->setTextAlignment(c.alignment);
+        field->layoutIfNeeded();
+        EXPECT_EQ(field->caretRectForPosition(c.position).x(), c.x) << static_cast<int>(c.alignment) << " @" << c.position;
+    }
+
+    auto view = std::make_shared<TextView>(Rect { 0, 60, 40, 100 });
+    view->setFont(kit::Font::systemFontOfSize(12));
+    form->addSubview(view);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    // 30 points for text: "aaaa bbbb cccc" is set in three lines.
+    view->setText("aaaa bbbb cccc");
+    view->setSelectedRange({ 2, 10 });
+    EXPECT_FALSE(view->shownCaretRect());
+    EXPECT_EQ(view->selectionRects(), (std::vector<Rect> { { 17, 8, 18, 15 }, { 5, 23, 30, 15 }, { 5, 38, 12, 15 } }));
+    view->setSelectedRange({ 14, 0 });
+    EXPECT_EQ(view->shownCaretRect(), view->caretRectForPosition(14));
 }
 
 }
