@@ -131,7 +131,8 @@ TEST_F(AppEndToEndTest, TheAppStartsDrawsItsRootScreenAndTalksToTheService)
     fs::path out = tempRoot / "out.txt";
     fs::path err = tempRoot / "err.txt";
     // A fresh installation in folders of its own, the file secure store: on-display gives it a
-    // session bus address that starts no bus (see tests/CMakeLists.txt).
+    // session bus address that starts no bus (see tests/CMakeLists.txt). It runs for five seconds
+    // of real time: under a sanitizer, on a busy machine, its start alone can take two.
     std::vector<std::string> arguments {
         onDisplay.string(), "-s", "-screen 0 800x1200x24",
         "/usr/bin/env",
@@ -140,7 +141,7 @@ TEST_F(AppEndToEndTest, TheAppStartsDrawsItsRootScreenAndTalksToTheService)
         "XDG_DATA_HOME=" + (tempRoot / "data").string(),
         "XDG_CACHE_HOME=" + (tempRoot / "cache").string(),
         app.string(), "--size", "375x667", "--push-token", DeviceToken,
-        "--seconds", "2", "--snapshot", snapshot.string(), "--snapshot-scale", "1"
+        "--seconds", "5", "--snapshot", snapshot.string(), "--snapshot-scale", "1"
     };
     pid_t child = spawn(arguments, out, err);
     ASSERT_GT(child, 0);
