@@ -61,10 +61,14 @@ std::optional<Sessions::Access> Sessions::renew(std::string_view secret, double 
     std::erase_if(m_spentSecrets, [now](const auto& spent) { return now >= spent.second.until; });
     std::erase_if(m_replacedTokens, [now](const auto& replaced) { return now >= replaced.second.until; });
     if (auto spent = m_spentSecrets.find(secret); spent != m_spentSecrets.end()) {
-        auto given = find(spent->second.token);
-        if (given && userId)
-            *userId = m_tokens.find(given->token)->second.userId;
-        return given;
+        // What the secret gave, or what that was renewed to since.
+        std::string given = spent->second.token;
+        for (auto replaced = m_replacedTokens.find(given); replaced != m_replacedTokens.end(); replaced = m_replacedTokens.find(given))
+            given = replaced->second.successor;
+        auto access = find(given);
+        if (access && userId)
+            *userId = m_tokens.find(access->token)->second.userId;
+        return access;
     }
     auto it = m_secrets.find(secret);
     if (it == m_secrets.end())
@@ -73,15 +77,21 @@ std::optional<Sessions::Access> Sessions::renew(std::string_view secret, double 
     if (tokenIt == m_tokens.end())
         return std::nullopt;
     std::int64_t owner = tokenIt->second.userId;
-    if (m_storage)
-        m_storage->write("DELETE FROM sessions WHERE token = ?", { tokenIt->first });
-    std::string used(secret);
-    m_replacedTokens[tokenIt->first] = Replaced { owner, now + ReuseGrace };
-    m_tokens.erase(tokenIt);
-    m_secrets.erase(it);
     if (userId)
         *userId = owner;
+    // A token that has not expired is given back as it is: another call of the moment renewed it
+    // already, and replacing it would send the calls under way with it back for a renewal of their
+    // own.
+    if (now < tokenIt->second.expires)
+        return Access { tokenIt->first, tokenIt->second.secret, tokenIt->second.expires };
+    std::string used(secret);
+    std::string old = tokenIt->first;
+    if (m_storage)
+        m_storage->write("DELETE FROM sessions WHERE token = ?", { old });
+    m_tokens.erase(tokenIt);
+    m_secrets.erase(it);
     Access fresh = issue(owner, now);
+    m_replacedTokens[old] = Replaced { owner, fresh.token, now + ReuseGrace };
     m_spentSecrets[used] = Spent { fresh.token, now + ReuseGrace };
     return fresh;
 }

@@ -16,10 +16,12 @@ class Storage;
 
 // The access tokens handed out at sign-in. A token is valid until its expiry; its renewal secret
 // gets a fresh token and secret ("user/revoke_token") for as long as the user stays signed in.
-// The app renews call by call, so the calls of a moment that found the token expired all renew
-// with the same secret, and calls sent with the old token just after its renewal must renew too:
-// for ReuseGrace seconds after a renewal the old token answers as expired (not as unknown, which
-// ends the app's session) and the used secret gives again what its use gave. Guarded by the
+// The app renews call by call, so the calls of a moment that found the token expired all renew,
+// with the old secret or with the new one when another renewal reached the app first, and their
+// answers may arrive in any order: a secret whose token has not expired gives that token back
+// unchanged, and for ReuseGrace seconds after a renewal the old token answers as expired (not as
+// unknown, which ends the app's session) and the used secret gives the token its use gave (or
+// what that was renewed to since). So every call of the moment ends on one token. Guarded by the
 // server's world lock. With a storage, tokens are written to the table "sessions" as they are
 // issued and ended.
 class Sessions {
@@ -46,8 +48,9 @@ public:
     Access issue(std::int64_t userId, double now);
     // What the token is at `now`; `userId` is set for a valid or an expired token.
     Check check(std::string_view token, double now, std::int64_t* userId = nullptr) const;
-    // A new token and secret for the holder of `secret` (the old token stops working; the secret
-    // gives the same again within ReuseGrace); none for an unknown or spent secret.
+    // A new token and secret for the holder of `secret` once its token has expired (the old token
+    // stops working; the secret gives the same again within ReuseGrace), the token as it is before;
+    // none for an unknown or spent secret.
     std::optional<Access> renew(std::string_view secret, double now, std::int64_t* userId = nullptr);
     // Ends every token of the user (logout, password change).
     void endAll(std::int64_t userId);
@@ -84,9 +87,11 @@ private:
         double until = 0;
     };
     std::map<std::string, Spent, std::less<>> m_spentSecrets;
-    // Tokens replaced by a renewal: whose they were, and until when they answer as expired.
+    // Tokens replaced by a renewal: whose they were, the token that replaced them, and until when
+    // they answer as expired.
     struct Replaced {
         std::int64_t userId = 0;
+        std::string successor;
         double until = 0;
     };
     std::map<std::string, Replaced, std::less<>> m_replacedTokens;

@@ -88,6 +88,10 @@ TEST_F(CoreStandinTest, ExpiredTokensAnswer401UntilRenewedBySecret)
     const auto& user = sampleUser(4);
     auto session = login(user.userName, user.password).body;
     EXPECT_TRUE(callAs(session, "user").ok());
+    // Renewed before it has expired (another call of the moment renewed it first): the token as it is.
+    auto early = call("user/revoke_token", { { "secret", session["access"]["secret"] } });
+    ASSERT_TRUE(early.ok()) << early.body.dump();
+    EXPECT_EQ(early.body["access"], session["access"]);
 
     m_server->clock().step(601);
     auto expired = callAs(session, "user");
