@@ -1,6 +1,9 @@
 #include "tests/standin/RecordingCurlTransport.h"
 
+#include "kit/base/DispatchQueue.h"
+#include "kit/base/RunLoop.h"
 #include "kit/net/CurlTransport.h"
+#include "kit/net/HttpClient.h"
 
 #include <algorithm>
 
@@ -39,6 +42,26 @@ size_t RecordingCurlTransport::answered(const std::string& part) const
 {
     std::lock_guard lock(m_mutex);
     return countHolding(m_answered, part);
+}
+
+size_t RecordingCurlTransport::underWay() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_urls.size() - m_answered.size();
+}
+
+bool RecordingCurlTransport::callsEnded() const
+{
+    auto settle = [] {
+        kit::HttpClient::processingQueue()->waitUntilIdle();
+        kit::RunLoop::main().runPending();
+    };
+    settle();
+    if (underWay() != 0)
+        return false;
+    // The last answers' handlers may have started more calls.
+    settle();
+    return underWay() == 0;
 }
 
 std::vector<std::string> RecordingCurlTransport::asked(const std::string& part) const

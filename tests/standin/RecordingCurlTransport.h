@@ -18,6 +18,12 @@ public:
     size_t count(const std::string& part) const;
     // How many calls whose address holds `part` were answered.
     size_t answered(const std::string& part) const;
+    // How many calls were asked and not answered yet.
+    size_t underWay() const;
+    // One step of a wait on the main run loop (main thread): lets the answers' decoding and their
+    // handlers run; true when no call is under way then, the calls those handlers started (a
+    // renewal and the repeat after it) included.
+    bool callsEnded() const;
     // Every address asked whose address holds `part`, in order.
     std::vector<std::string> asked(const std::string& part = {}) const;
     // Every address asked, one a line.

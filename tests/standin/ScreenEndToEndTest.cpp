@@ -92,6 +92,11 @@ void ScreenEndToEndTest::waitFor(const std::string& part, size_t count)
     advance(0.5);
 }
 
+bool ScreenEndToEndTest::waitForCallsToEnd()
+{
+    return runUntil([&] { return m_transport->callsEnded(); }, RealWaitSeconds);
+}
+
 void ScreenEndToEndTest::signIn(std::int64_t id)
 {
     auto user = userOf(*m_server, id);

@@ -51,6 +51,10 @@ protected:
     // Runs the loop until `count` calls whose address holds `part` were answered (a failure of the
     // test when they were not), then lets their decoding end and half a second pass.
     void waitFor(const std::string& part, size_t count);
+    // Runs the loop until every call asked has ended: answered, decoded and its handlers run, the
+    // calls those handlers started (a renewal and the repeat after it) included. A restart of the
+    // app in one process waits for it, as a real one leaves no call of the run before behind.
+    bool waitForCallsToEnd();
 
     // Signs in as sample user `id` through the login operation; waits for the session.
     void signIn(std::int64_t id);

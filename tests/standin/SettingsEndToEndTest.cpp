@@ -44,7 +44,7 @@ protected:
             window->setRootViewController(nullptr);
         m_settings.reset();
         m_navigation.reset();
-        waitFor([] { return true; });
+        EXPECT_TRUE(waitForCallsToEnd()) << "the calls of the run before ended";
         advance(3);
         kit::TestHooks::resetConfigManager();
         kit::TestHooks::resetNetworkManager();

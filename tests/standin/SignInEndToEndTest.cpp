@@ -15,6 +15,7 @@
 #include "signin/VerifyCodeTextInputCell.h"
 #include "standin/Server.h"
 #include "tests/standin/LoopbackStandIn.h"
+#include "tests/standin/RecordingCurlTransport.h"
 #include "tests/standin/WorldReads.h"
 #include "tests/support/RecordingAlertView.h"
 #include "tests/support/ScreenTest.h"
@@ -47,8 +48,9 @@ protected:
         ScreenTest::SetUp();
         m_server = standintest::startLoopbackStandIn(Start, Code, 600);
         ASSERT_TRUE(m_server);
-        // The real transport, on a manager made afresh for the stand-in's address.
-        kit::TestHooks::setNetworkTransport(nullptr);
+        // The real transport (recorded), on a manager made afresh for the stand-in's address.
+        m_transport = std::make_shared<standintest::RecordingCurlTransport>();
+        kit::TestHooks::setNetworkTransport(m_transport);
         kit::TestHooks::resetNetworkManager();
         NetworkManager::manager().unauth()->setNetwork(monitor);
         opener = std::make_shared<BaseHudViewController>();
@@ -156,9 +158,13 @@ protected:
         return answered && !loginIsUp();
     }
     // The app's service client made afresh over the same stores, as a new run of the app finds
-    // them, `later` seconds of the stand-in's clock on: the stored session loaded.
+    // them, `later` seconds of the stand-in's clock on: the stored session loaded. A real restart
+    // leaves no call of the run before behind, so every call under way (a renewal and its repeat
+    // included) ends first: one that ended later would reach the new run's session.
     void restartApp(double later)
     {
+        finish();
+        EXPECT_TRUE(runUntil([&] { return m_transport->callsEnded(); })) << "the calls of the run before ended";
         finish();
         kit::TestHooks::resetConfigManager();
         kit::TestHooks::resetNetworkManager();
@@ -174,6 +180,7 @@ protected:
     }
 
     std::unique_ptr<standin::Server> m_server;
+    std::shared_ptr<standintest::RecordingCurlTransport> m_transport;
     std::shared_ptr<BaseHudViewController> opener;
 };
 
