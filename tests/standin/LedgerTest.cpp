@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -65,8 +66,10 @@ protected:
         call.params["request_time"] = "1797040800";
         return call;
     }
+    // Called from the threads of a test that buys at once from two: the tokens are shared.
     std::string tokenOf(std::int64_t user)
     {
+        std::lock_guard lock(m_tokensMutex);
         auto& token = m_tokens[user];
         if (token.empty())
             token = m_server->withWorld([&] { return m_server->sessions().issue(user, m_server->clock().now()).token; });
@@ -186,6 +189,7 @@ protected:
     std::filesystem::path m_dataDir;
     std::unique_ptr<standin::Server> m_server;
     std::map<std::int64_t, std::string> m_tokens;
+    std::mutex m_tokensMutex;
 };
 
 TEST_F(LedgerTest, EveryChargeAndCreditAddsUpToTheBalances)
