@@ -227,7 +227,7 @@ TEST(DisplayPrefix, CutsLongTextAtACharacterAndMarksTheCut)
         { "short text stays whole", "Derby", 5, "Derby" },
         { "empty", "", 3, "" },
         { "cut after three letters", "Derbyday", 3, "Der\u2026" },
-        { "characters, not bytes", "曼联对切尔西", 2, "曼联\u2026" },
+        { "characters, not bytes", "青岚对白鹭", 2, "青岚\u2026" },
         { "a combining mark stays with its letter", "cafe\u0301s", 4, "caf\u2026" },
         { "an emoji sequence is not split", "ab" + family + "c", 4, "ab\u2026" },
         { "a whole emoji sequence fits", "ab" + family + "c", 7, "ab" + family + "\u2026" },
