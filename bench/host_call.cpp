@@ -42,6 +42,19 @@ size_t collect(char* data, size_t size, size_t count, void* user)
     return size * count;
 }
 
+// A handle that fetches `url` uncompressed into `body`; `headers` gets the list to free with it.
+CURL* hostCallEasy(const std::string& url, curl_slist*& headers, std::string& body)
+{
+    CURL* easy = curl_easy_init();
+    headers = curl_slist_append(nullptr, "Accept-Encoding: identity");
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    return easy;
+}
+
 // Answers read as requests read theirs: into a document.
 class DocumentDecoder : public kit::JsonResponseDecoder {
 public:
@@ -61,13 +74,7 @@ class PlainCurl {
 public:
     explicit PlainCurl(const std::string& url)
     {
-        m_easy = curl_easy_init();
-        m_headers = curl_slist_append(nullptr, "Accept-Encoding: identity");
-        curl_easy_setopt(m_easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
-        curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &collect);
-        curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &m_body);
+        m_easy = hostCallEasy(url, m_headers, m_body);
     }
     ~PlainCurl()
     {
@@ -99,13 +106,7 @@ public:
         : m_uiDescriptor(uiDescriptor)
     {
         m_multi = curl_multi_init();
-        m_easy = curl_easy_init();
-        m_headers = curl_slist_append(nullptr, "Accept-Encoding: identity");
-        curl_easy_setopt(m_easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
-        curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &collect);
-        curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &m_body);
+        m_easy = hostCallEasy(url, m_headers, m_body);
     }
     ~BareMultiCurl()
     {
