@@ -10,6 +10,7 @@
 #include "service/ServiceNotifications.h"
 #include "service/models/ResNews.h"
 #include "service/models/ResNewsList.h"
+#include "service/models/ResUser.h"
 #include "service/requests/ReqHotNews.h"
 #include "service/requests/ReqMyFollowerNews.h"
 #include "service/requests/ReqUserNews.h"
@@ -91,6 +92,15 @@ std::shared_ptr<kit::HttpOperation> HotNewsViewController::loadPage(uint64_t pag
 
 void HotNewsViewController::didLoadPage(uint64_t page, const ResNewsList& data)
 {
+    // The followed users' feed holds the posts of followed users: their authors are followed as
+    // they arrive. Later follow changes made there stay on the records, so a redrawn row shows the
+    // state as it is.
+    if (m_isMyFollowNewVC && data.news()) {
+        for (const auto& post : *data.news()) {
+            if (post && post->user())
+                post->user()->setIsFollowed(true);
+        }
+    }
     // An empty first page keeps an (empty) list, so the pages after it still have one to join.
     m_pages.addPage(page, data.news(), data.totalCount());
     tableView().reloadData();

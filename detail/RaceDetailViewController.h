@@ -3,6 +3,7 @@
 #include "detail/RaceDetailView.h"
 #include "service/models/ResRaceDetailData.h"
 #include "ui/BaseRefreshViewController.h"
+#include "ui/ChildScreenSwitcher.h"
 #include "ui/IndicatorToolbar.h"
 #include "ui/openers/RaceDetailTabs.h"
 
@@ -102,7 +103,7 @@ private:
     std::string m_raceId;
     bool m_isNeedJumpToComment = false;
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
-    std::weak_ptr<kit::ViewController> m_currentViewController;
+    ChildScreenSwitcher m_childScreens;
     std::shared_ptr<RaceEventsViewController> m_raceEventsViewController;
     std::shared_ptr<RaceAnalysisViewController> m_raceAnalysisViewController;
     std::shared_ptr<kit::ViewController> m_raceDetailRecommendViewController;

@@ -30,6 +30,11 @@ void setBadge(BadgeView& badge, int64_t count)
 
 }
 
+MyMessgeViewController::MyMessgeViewController()
+    : m_childScreens(*this, [this](kit::ViewController&) { view()->setNeedsLayout(); })
+{
+}
+
 MyMessgeViewController::~MyMessgeViewController() = default;
 
 std::optional<std::string> MyMessgeViewController::badgeText(int64_t count)
@@ -99,7 +104,7 @@ void MyMessgeViewController::viewWillDisappear(bool animated)
 void MyMessgeViewController::viewDidLayoutSubviews()
 {
     BaseHudViewController::viewDidLayoutSubviews();
-    if (auto current = m_currentViewController.lock())
+    if (auto current = m_childScreens.currentViewController())
         current->view()->setFrame(view()->bounds());
     auto* titleArea = m_toolBar->superview();
     if (!titleArea)
@@ -138,5 +143,5 @@ void MyMessgeViewController::selectToolBarSelectedButtonDidChanged(int64_t index
 
 void MyMessgeViewController::exchangeViewController(const std::shared_ptr<kit::ViewController>& child)
 {
-    SegmentedContainer::exchange(*this, m_currentViewController, child);
+    m_childScreens.show(child, *view());
 }

@@ -6,6 +6,7 @@
 #include "races/RaceBroadcastMainView.h"
 #include "races/RaceFilterByObject.h"
 #include "ui/BaseHudViewController.h"
+#include "ui/ChildScreenSwitcher.h"
 #include "ui/NavigationBarButton.h"
 #include "ui/SelectToolBar.h"
 
@@ -49,7 +50,7 @@ public:
     const std::shared_ptr<LiveBroadcastHeaderContentViewController>& liveBroadcastViewController() const { return m_liveBroadcastViewController; }
     const std::shared_ptr<BeginSoonViewController>& beginSoonViewController() const { return m_beginSoonViewController; }
     const std::shared_ptr<LatestFinishedViewController>& latestFinishedViewController() const { return m_latestFinishedViewController; }
-    std::shared_ptr<kit::ViewController> currentViewController() const { return m_currentViewController.lock(); }
+    std::shared_ptr<kit::ViewController> currentViewController() const { return m_childScreens.currentViewController(); }
     const std::shared_ptr<NavigationBarButton>& filterButton() const { return m_filterButton; }
     const std::shared_ptr<NavigationBarButton>& settingsButton() const { return m_settingsButton; }
 
@@ -73,7 +74,7 @@ private:
     std::shared_ptr<LiveBroadcastHeaderContentViewController> m_liveBroadcastViewController;
     std::shared_ptr<BeginSoonViewController> m_beginSoonViewController;
     std::shared_ptr<LatestFinishedViewController> m_latestFinishedViewController;
-    std::weak_ptr<kit::ViewController> m_currentViewController;
+    ChildScreenSwitcher m_childScreens;
     std::shared_ptr<RaceFilterByObject> m_raceFilterByObject;
     std::shared_ptr<NavigationBarButton> m_filterButton;
     std::shared_ptr<NavigationBarButton> m_settingsButton;

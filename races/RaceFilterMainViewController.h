@@ -2,6 +2,7 @@
 
 #include "races/RaceFilterByObject.h"
 #include "ui/BaseHudViewController.h"
+#include "ui/ChildScreenSwitcher.h"
 #include "ui/SelectToolBar.h"
 
 #include <memory>
@@ -57,7 +58,7 @@ private:
     std::vector<std::shared_ptr<ResRace>> m_originalDataSource;
     std::shared_ptr<RaceFilterByObject> m_raceFilterByObject;
     std::weak_ptr<RaceBroadcastMainViewController> m_raceBroadcastMainViewController;
-    std::weak_ptr<RaceFilterPageViewController> m_currentViewController;
+    ChildScreenSwitcher m_childScreens;
     std::shared_ptr<RaceFilterByLeagueViewController> m_raceFilterByLeagueViewController;
     std::shared_ptr<RaceFilterByPanKouViewController> m_raceFilterByPanKouViewController;
     bool m_isNeedAssignData = true;
