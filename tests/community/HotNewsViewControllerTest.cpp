@@ -127,7 +127,7 @@ protected:
         }
         ADD_FAILURE() << "no row " << title;
     }
-    void logIn(const kit::Json& changes = kit::Json::object()) { NetworkManager::manager().setSession(makeSession("1001", changes)); }
+    void logIn(const testsupport::JsonChanges& changes = {}) { NetworkManager::manager().setSession(makeSession("1001", changes)); }
 
     std::shared_ptr<HotNewsViewController> feed;
 };
@@ -262,7 +262,7 @@ TEST_F(HotNewsTest, ActionSheetRowsAndGatesFollowTheSessionAndThePost)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.who == Who::Guest)
-            logIn({ { "username", "guest7788" }, { "mobile", nullptr }, { "email", nullptr } });
+            logIn({ { "/username", R"("guest7788")" }, { "/mobile", "undefined" } });
         else if (c.who == Who::User)
             logIn();
         open();

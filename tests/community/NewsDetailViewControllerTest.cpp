@@ -132,7 +132,7 @@ protected:
         advance(0.5);
         settle();
     }
-    void logIn(const kit::Json& changes = kit::Json::object()) { NetworkManager::manager().setSession(makeSession("1001", changes)); }
+    void logIn(const testsupport::JsonChanges& changes = {}) { NetworkManager::manager().setSession(makeSession("1001", changes)); }
     NewsCommentsViewController& list() { return *detail->newsCommentsViewController(); }
     long rows() { return list().tableView().numberOfSections() ? list().tableView().numberOfRowsInSection(0) : 0; }
     std::shared_ptr<kit::TableViewCell> cell(long index)
@@ -385,8 +385,8 @@ TEST_F(NewsDetailTest, TheBarAndTheReplyGoThroughTheGatesToTheEditor)
     };
     const Case cases[] = {
         { "logged out", nullptr, "login", false, false },
-        { "no mobile", makeSession("1001", { { "mobile", nullptr } }), "bind mobile", true, false },
-        { "guest without a mobile", makeSession("1001", { { "mobile", nullptr }, { "username", "guest_8a1c" } }), "guest binding", true, false },
+        { "no mobile", makeSession("1001", { { "/mobile", "undefined" } }), "bind mobile", true, false },
+        { "guest without a mobile", makeSession("1001", { { "/mobile", "undefined" }, { "/username", R"("guest_8a1c")" } }), "guest binding", true, false },
         { "bound mobile", makeSession("1001"), nullptr, false, true },
     };
     for (bool reply : { false, true }) {
@@ -522,7 +522,7 @@ TEST_F(NewsDetailTest, ActionSheetVariantsAndTheirOutcomes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.who == Who::Guest)
-            logIn({ { "username", "guest7788" }, { "mobile", nullptr }, { "email", nullptr } });
+            logIn({ { "/username", R"("guest7788")" }, { "/mobile", "undefined" } });
         else if (c.who == Who::User)
             logIn();
         if (c.failure)

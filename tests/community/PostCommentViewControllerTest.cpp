@@ -286,7 +286,7 @@ TEST_F(PostCommentTest, SendingAppliesTheLoginAndBoundMobileGatesItself)
     };
     const Case cases[] = {
         { "logged out meanwhile", nullptr, false, "login" },
-        { "no mobile", makeSession("1001", { { "mobile", nullptr } }), true, nullptr },
+        { "no mobile", makeSession("1001", { { "/mobile", "undefined" } }), true, nullptr },
     };
     for (Kind kind : { Kind::Race, Kind::News }) {
         for (const auto& c : cases) {

@@ -236,8 +236,8 @@ TEST_F(RaceCommentsTest, TheBarAndTheReplyIconGoThroughTheGatesToTheEditor)
     };
     const Case cases[] = {
         { "logged out", nullptr, "login", false, false },
-        { "no mobile", makeSession("1001", { { "mobile", nullptr } }), "bind mobile", true, false },
-        { "guest without a mobile", makeSession("1001", { { "mobile", nullptr }, { "username", "guest_8a1c" } }), "guest binding", true, false },
+        { "no mobile", makeSession("1001", { { "/mobile", "undefined" } }), "bind mobile", true, false },
+        { "guest without a mobile", makeSession("1001", { { "/mobile", "undefined" }, { "/username", R"("guest_8a1c")" } }), "guest binding", true, false },
         { "bound mobile", makeSession("1001"), nullptr, false, true },
     };
     for (bool reply : { false, true }) {

@@ -212,7 +212,7 @@ TEST_F(RaceAnalysisViewControllerTest, PurchaseOutcomes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        NetworkManager::manager().setSession(makeSession("1001", { { "coin", 100 } }));
+        NetworkManager::manager().setSession(makeSession("1001", { { "/coin", "100" } }));
         transport->on("race/view", Answer::file("race/view"));
         transport->on("race/buy", c.answer);
         openDetail();
@@ -243,7 +243,7 @@ TEST_F(RaceAnalysisViewControllerTest, PurchaseOutcomes)
 
 TEST_F(RaceAnalysisViewControllerTest, ABoughtAnalysisShowsAfterTheDetailReloads)
 {
-    NetworkManager::manager().setSession(makeSession("1001", { { "coin", 100 } }));
+    NetworkManager::manager().setSession(makeSession("1001", { { "/coin", "100" } }));
     transport->on("race/view", Answer::file("race/view"));
     transport->on("race/view", Answer::file("race/view@analysis"));
     openDetail();

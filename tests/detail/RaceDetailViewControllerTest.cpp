@@ -80,7 +80,7 @@ protected:
         const auto& children = detail->childViewControllers();
         return children.empty() ? nullptr : children.back().get();
     }
-    void logIn(kit::Json changes = kit::Json::object())
+    void logIn(const testsupport::JsonChanges& changes = {})
     {
         NetworkManager::manager().setSession(makeSession("1001", changes));
         runPending();
@@ -232,14 +232,14 @@ TEST_F(RaceDetailViewControllerTest, TheTipButtonPassesTheLoginAndBoundMobileGat
 {
     struct Case {
         const char* name;
-        std::optional<kit::Json> session;
+        std::optional<testsupport::JsonChanges> session;
         const char* opened;
         bool alert;
     };
     const Case cases[] = {
         { "logged out", std::nullopt, "login", false },
-        { "no mobile", kit::Json { { "mobile", nullptr } }, nullptr, true },
-        { "bound", kit::Json::object(), "tip form 1001", false },
+        { "no mobile", testsupport::JsonChanges { { "/mobile", "undefined" } }, nullptr, true },
+        { "bound", testsupport::JsonChanges {}, "tip form 1001", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

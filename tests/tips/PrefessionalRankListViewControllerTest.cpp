@@ -245,7 +245,7 @@ TEST_F(RankListTest, FollowOutcomes)
         SCOPED_TRACE(c.name);
         std::string session = c.session;
         if (session == "guest")
-            NetworkManager::manager().setSession(makeSession("1001", { { "username", "guest_1001" }, { "mobile", nullptr } }));
+            NetworkManager::manager().setSession(makeSession("1001", { { "/username", R"("guest_1001")" }, { "/mobile", "undefined" } }));
         else if (session == "self")
             NetworkManager::manager().setSession(makeSession("2001"));
         else if (session == "user")

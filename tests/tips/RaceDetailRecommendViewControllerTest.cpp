@@ -179,8 +179,8 @@ TEST_F(RaceTipsTest, TheRowTapDecisionFreeBoughtOwnOrFinishedOpensElseTheGatesTh
         return ResRecommendDetail::initWithDictionary(kit::Json(json));
     };
     auto user = testsupport::ScreenTest::makeSession("1001");
-    auto noMobile = testsupport::ScreenTest::makeSession("1001", { { "mobile", nullptr } });
-    auto guest = testsupport::ScreenTest::makeSession("1001", { { "mobile", nullptr }, { "username", "guest_8a1c" } });
+    auto noMobile = testsupport::ScreenTest::makeSession("1001", { { "/mobile", "undefined" } });
+    auto guest = testsupport::ScreenTest::makeSession("1001", { { "/mobile", "undefined" }, { "/username", R"("guest_8a1c")" } });
     using D = RecommendBuyFlow::Decision;
     struct Case {
         const char* name;
@@ -214,18 +214,18 @@ TEST_F(RaceTipsTest, ARowTapOpensOffersOrAsksForAMobile)
         const char* name;
         const char* status;
         long row;
-        nlohmann::json session;
+        testsupport::JsonChanges session;
         const char* expect; // "detail", "bind", "confirm"
     };
-    const nlohmann::json noMobile = { { "mobile", nullptr } };
-    const nlohmann::json guestNoMobile = { { "mobile", nullptr }, { "username", "guest_8a1c" } };
+    const testsupport::JsonChanges noMobile = { { "/mobile", "undefined" } };
+    const testsupport::JsonChanges guestNoMobile = { { "/mobile", "undefined" }, { "/username", R"("guest_8a1c")" } };
     const Case cases[] = {
         { "free, without a mobile", "live", 0, noMobile, "detail" },
-        { "bought", "live", 2, nlohmann::json::object(), "detail" },
+        { "bought", "live", 2, {}, "detail" },
         { "charged on a finished match", "全", 1, noMobile, "detail" },
         { "charged, no mobile", "live", 1, noMobile, "bind" },
         { "charged, a guest without a mobile", "未", 1, guestNoMobile, "bind" },
-        { "charged, may buy", "live", 1, nlohmann::json::object(), "confirm" },
+        { "charged, may buy", "live", 1, {}, "confirm" },
     };
     for (const auto& c : cases) {
         session = makeSession("1001", c.session);

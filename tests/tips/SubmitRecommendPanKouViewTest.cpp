@@ -229,7 +229,7 @@ TEST_F(SubmitRecommendPanKouViewTest, OneXTwoSendsNoLineAndMissingOddsCannotBeCh
 
 TEST_F(SubmitRecommendPanKouViewTest, ReturnLineRoundsUpInSinglePrecision)
 {
-    NetworkManager::manager().setSession(makeSession("1001", kit::Json { { "coin", 250 } }));
+    NetworkManager::manager().setSession(makeSession("1001", { { "/coin", "250" } }));
     struct Case {
         Side side;
         const char* stake;

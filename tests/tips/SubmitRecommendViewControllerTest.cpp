@@ -73,7 +73,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        NetworkManager::manager().setSession(makeSession("1001", kit::Json { { "coin", 300 } }));
+        NetworkManager::manager().setSession(makeSession("1001", { { "/coin", "300" } }));
         race = formMatch();
         root = std::make_shared<BaseHudViewController>();
         show(root);
