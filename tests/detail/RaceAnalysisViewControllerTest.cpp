@@ -16,7 +16,6 @@
 #include "tests/support/ViewQuery.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -25,9 +24,7 @@ using Tab = RaceDetailViewController::Tab;
 
 std::shared_ptr<ResRaceDetailData> record(std::string_view name)
 {
-    auto bytes = testsupport::AnswerFiles::read(name);
-    EXPECT_TRUE(bytes.ok());
-    return ResRaceDetailData::initWithDictionary(kit::Json::parse(kit::toString(bytes.value())));
+    return ResRaceDetailData::initWithDictionary(*testsupport::answerPart(name, ""));
 }
 
 class RaceAnalysisViewControllerTest : public testsupport::ScreenTest {
