@@ -15,7 +15,6 @@
 #include "ui/SubTitleTableViewCell.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 

@@ -36,7 +36,6 @@
 #include "ui/WebViewController.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
