@@ -14,8 +14,6 @@
 #include "ui/Toobar.h"
 #include "ui/VerticalButton.h"
 
-#include <nlohmann/json.hpp>
-
 #include <map>
 
 namespace {

@@ -5,8 +5,6 @@
 #include "service/models/ResUserSession.h"
 #include "tests/signin/SignInTest.h"
 
-#include <nlohmann/json.hpp>
-
 #include <vector>
 
 namespace signintest {

@@ -14,8 +14,6 @@
 #include "tests/support/TestHooks.h"
 #include "ui/LargeClickZoneButton.h"
 
-#include <nlohmann/json.hpp>
-
 namespace signintest {
 namespace {
 
