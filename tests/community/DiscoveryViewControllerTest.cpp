@@ -20,7 +20,6 @@
 #include "ui/IndicatorToolbar.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 

@@ -24,7 +24,6 @@
 #include "ui/RefreshScrollView.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
