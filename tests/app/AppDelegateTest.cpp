@@ -106,8 +106,7 @@ protected:
     void storeSession()
     {
         NetworkManager::manager().setSession(makeSession("2001",
-            { { "username", "zhangwei" }, { "email", "zhangwei@mail.example" }, { "mobile", nullptr }, { "coin", nullptr },
-                { "access", { { "token", "T0" }, { "secret", "S0" }, { "expires", 1800000000 } } } }));
+            { { "/username", R"("zhangwei")" }, { "/email", R"("zhangwei@mail.example")" }, { "/mobile", "undefined" }, { "/coin", "undefined" }, { "/access", R"({"token":"T0","secret":"S0","expires":1800000000})" } }));
         kit::TestHooks::resetNetworkManager();
         NetworkManager::manager().unauth()->setNetwork(monitor);
         ASSERT_TRUE(KeyChainHelper::load(KeyChainHelper::SessionKey).has_value());

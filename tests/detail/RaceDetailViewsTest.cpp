@@ -17,20 +17,12 @@
 #include "ui/races/EventsTimelineGeometry.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
-nlohmann::json detailAnswerJson(std::string_view name)
-{
-    auto bytes = testsupport::AnswerFiles::read(name);
-    EXPECT_TRUE(bytes.ok());
-    return nlohmann::json::parse(kit::toString(bytes.value()));
-}
-
 std::shared_ptr<ResRaceDetailData> detailRecord(std::string_view name)
 {
-    return ResRaceDetailData::initWithDictionary(detailAnswerJson(name));
+    return ResRaceDetailData::initWithDictionary(*testsupport::answerPart(name, ""));
 }
 
 kit::Color hexColor(const char* text)

@@ -55,7 +55,7 @@ protected:
             alert->dismissWithClickedButtonIndex(0, false);
         MessagesTest::TearDown();
     }
-    void open(std::shared_ptr<ResUserSession> session = makeSession("1001", kit::Json { { "has_unread_comment", 4 } })) { showWith(std::move(session), true); }
+    void open(std::shared_ptr<ResUserSession> session = makeSession("1001", { { "/has_unread_comment", "4" } })) { showWith(std::move(session), true); }
     std::shared_ptr<CommentMessageCell> row(long index) { return MessagesTest::row<CommentMessageCell>(index); }
     void loadMore()
     {
@@ -147,8 +147,8 @@ TEST_F(MyCommentMessageTest, AReplyPassesTheLoginAndBoundMobileGatesOfTheMatchCo
     };
     const Case cases[] = {
         { "bound mobile", false, makeSession("1001"), false, nullptr, true },
-        { "no mobile", false, makeSession("1001", kit::Json { { "mobile", nullptr } }), true, nullptr, false },
-        { "guest without mobile", false, makeSession("1001", kit::Json { { "mobile", nullptr }, { "username", "guest_5f1c2a" } }), true, nullptr, false },
+        { "no mobile", false, makeSession("1001", { { "/mobile", "undefined" } }), true, nullptr, false },
+        { "guest without mobile", false, makeSession("1001", { { "/mobile", "undefined" }, { "/username", R"("guest_5f1c2a")" } }), true, nullptr, false },
         { "logged out meanwhile", true, makeSession("1001"), false, "login", false },
     };
     for (long rowIndex : { 0L, 1L }) {

@@ -19,7 +19,6 @@
 #include "ui/races/RaceTableViewCell.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -37,16 +36,21 @@ Answer score(std::string_view variant)
     return Answer::file("score@" + std::string(variant));
 }
 
+// A match of the feed in its second half, of 北岚超, with `hostGoals` to 0.
+std::string feedMatch(int id, int hostGoals = 0)
+{
+    std::string i = std::to_string(id);
+    return R"({"id":")" + i + R"(","status":50,"host":{"i":")" + i + R"(h","n":"H)" + i + R"("},"guest":{"i":")" + i + R"(g","n":"G)" + i
+        + R"("},"league":{"i":"36","fn":"北岚超"},"rd":{"hg":)" + std::to_string(hostGoals) + R"(,"gg":0}})";
+}
+
 // A feed of `count` matches of one league, ids from `first`.
 Answer manyMatches(int first, int count, std::string mt)
 {
-    nlohmann::json rows = nlohmann::json::array();
-    for (int i = first; i < first + count; ++i) {
-        std::string id = std::to_string(i);
-        rows.push_back({ { "id", id }, { "status", 50 }, { "host", { { "i", id + "h" }, { "n", "H" + id } } }, { "guest", { { "i", id + "g" }, { "n", "G" + id } } },
-            { "league", { { "i", "36" }, { "fn", "北岚超" } } }, { "rd", { { "hg", 0 }, { "gg", 0 } } } });
-    }
-    return Answer::json(nlohmann::json { { "result", "ok" }, { "mt", mt }, { "rs", rows } }.dump());
+    testsupport::JsonChanges changes { { "/mt", "\"" + mt + "\"" }, { "/rs", "[]" } };
+    for (int i = first; i < first + count; ++i)
+        changes.push_back({ "/rs/-", feedMatch(i) });
+    return testsupport::answerWith("score@nothing", changes);
 }
 
 class LiveBroadcastViewControllerTest : public testsupport::ScreenTest {
@@ -277,13 +281,10 @@ TEST_F(LiveBroadcastViewControllerTest, AMatchSentUnchangedKeepsItsRecordAndTheO
 {
     NetworkManager::manager().setSession(makeSession());
     auto feed = [](std::string mt, int secondHostGoals) {
-        nlohmann::json rows = nlohmann::json::array();
-        for (int i = 1001; i <= 1003; ++i) {
-            std::string id = std::to_string(i);
-            rows.push_back({ { "id", id }, { "status", 50 }, { "host", { { "i", id + "h" }, { "n", "H" + id } } }, { "guest", { { "i", id + "g" }, { "n", "G" + id } } },
-                { "league", { { "i", "36" }, { "fn", "北岚超" } } }, { "rd", { { "hg", i == 1002 ? secondHostGoals : 0 }, { "gg", 0 } } } });
-        }
-        return Answer::json(nlohmann::json { { "result", "ok" }, { "mt", mt }, { "rs", rows } }.dump());
+        testsupport::JsonChanges changes { { "/mt", "\"" + mt + "\"" }, { "/rs", "[]" } };
+        for (int i = 1001; i <= 1003; ++i)
+            changes.push_back({ "/rs/-", feedMatch(i, i == 1002 ? secondHostGoals : 0) });
+        return testsupport::answerWith("score@nothing", changes);
     };
     transport->on("score", feed("m1", 0));
     open();

@@ -35,8 +35,7 @@ protected:
     void logInWithoutMobile()
     {
         NetworkManager::manager().setSession(makeSession("2001",
-            { { "username", "zhangwei" }, { "email", "zhangwei@mail.example" }, { "mobile", nullptr }, { "coin", nullptr },
-                { "access", { { "token", "T" }, { "secret", "S" }, { "expires", 1900000000 } } } }));
+            { { "/username", R"("zhangwei")" }, { "/email", R"("zhangwei@mail.example")" }, { "/mobile", "undefined" }, { "/coin", "undefined" }, { "/access", R"({"token":"T","secret":"S","expires":1900000000})" } }));
     }
     kit::TextField& account() { return form->accountCell()->textField(); }
     kit::TextField& code() { return form->verifyCodeCell()->textField(); }

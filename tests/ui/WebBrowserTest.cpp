@@ -305,7 +305,7 @@ TEST_F(WebBrowserTest, AConfirmedExchangeReloadsTheAccountTellsTheUserAndCloses)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NetworkManager::manager().setSession(makeSession("7",
-            { { "username", "someone" }, { "mobile", nullptr }, { "access", { { "token", "t" }, { "secret", "s" }, { "expires", 1800000000 } } } }));
+            { { "/username", R"("someone")" }, { "/mobile", "undefined" }, { "/access", R"({"token":"t","secret":"s","expires":1800000000})" } }));
         transport->on("app/exchange_product", Answer::json(R"({"result":"ok"})"));
         transport->on("user", c.refresh);
         auto root = std::make_shared<BaseHudViewController>();
