@@ -20,6 +20,7 @@
 #include "service/models/ResUserSession.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestHooks.h"
+#include "tests/ui/alerts/PushNotificationManagerTestApi.h"
 #include "ui/VerticalButton.h"
 #include "ui/alerts/PushNotificationManager.h"
 #include "ui/alerts/TopNoticeView.h"
@@ -280,8 +281,8 @@ TEST_F(AppDelegateTest, PushNotificationsGoToTheManagerAndResetTheBadge)
     app.deliverRemoteNotification(kickOff);
     EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
     auto& manager = PushNotificationManager::sharedInstance();
-    ASSERT_TRUE(manager.currentNotification());
-    EXPECT_EQ(manager.currentNotification()->infoString(), "kick-off");
+    ASSERT_TRUE(PushNotificationManagerTestApi(manager).currentNotification());
+    EXPECT_EQ(PushNotificationManagerTestApi(manager).currentNotification()->infoString(), "kick-off");
     EXPECT_TRUE(manager.topNoticeView().isPresented());
     EXPECT_EQ(manager.topNoticeView().superview(), delegate->window().get());
     advance(7.0);
@@ -290,7 +291,7 @@ TEST_F(AppDelegateTest, PushNotificationsGoToTheManagerAndResetTheBadge)
     app.setApplicationIconBadgeNumber(1);
     app.deliverRemoteNotification(kickOff);
     EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
-    EXPECT_FALSE(manager.currentNotification()) << "only the push client has it";
+    EXPECT_FALSE(PushNotificationManagerTestApi(manager).currentNotification()) << "only the push client has it";
     EXPECT_EQ(kit::PushClient::shared().handledPayloads().size(), 2u);
 }
 

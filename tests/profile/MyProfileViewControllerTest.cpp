@@ -28,6 +28,7 @@
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/ui/WebViewControllerTestApi.h"
 #include "ui/CustomActionSheet.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/NavigationBarButton.h"
@@ -232,7 +233,7 @@ TEST_F(MyProfileViewControllerTest, TheCoinMallOpensOnTheServicesOwnPageWithTheT
     ASSERT_TRUE(mall);
     EXPECT_EQ(mall->title(), kit::localizedString("coin_mall"));
     EXPECT_EQ(mall->URL(), "http://127.0.0.1:9/app/mall?X-APP-TYPE=1&token=a%20b%26c%3Dd%23e");
-    EXPECT_TRUE(WebViewController::isServicePage(mall->URL())) << "the page may speak through the bridge";
+    EXPECT_TRUE(WebViewControllerTestApi::isServicePage(mall->URL())) << "the page may speak through the bridge";
 }
 
 TEST_F(MyProfileViewControllerTest, ACheckInSetsTheBalanceOnlyWhenMadeNowAndKeepsAMissingOne)
