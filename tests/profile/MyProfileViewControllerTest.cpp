@@ -24,6 +24,7 @@
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
+#include "tests/community/TLImageEditViewControllerTestApi.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
@@ -344,7 +345,7 @@ TEST_F(MyProfileViewControllerTest, ANewPhotoIsCroppedUploadedAndShownOrItsFailu
         advance(0.5);
         auto* editor = dynamic_cast<TLImageEditViewController*>(picker->topViewController());
         ASSERT_TRUE(editor);
-        ASSERT_TRUE(kit::ViewQuery::tap(*editor->editView().chooseButton()));
+        ASSERT_TRUE(kit::ViewQuery::tap(*TLImageEditViewControllerTestApi(*editor).editView().chooseButton()));
         EXPECT_EQ(callsTo("user/profile_photo"), 0u) << "nothing until the picker has closed";
         advance(0.5);
         settle();
