@@ -18,6 +18,7 @@
 #include "service/KeyChainHelper.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
+#include "tests/app/AppDelegateTestApi.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestHooks.h"
 #include "tests/ui/alerts/PushNotificationManagerTestApi.h"
@@ -311,7 +312,7 @@ TEST_F(AppDelegateTest, VersionsCompareByComponent)
         int order;
     } cases[] = { { "7.1", "8.0", -1 }, { "8.0", "8.0", 0 }, { "8", "8.0", 0 }, { "8.4", "8.0", 1 }, { "10.3", "8.0", 1 }, { "8.0.1", "8.0", 1 } };
     for (auto& c : cases)
-        EXPECT_EQ(AppDelegate::compareVersions(c.a, c.b), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(AppDelegateTestApi::compareVersions(c.a, c.b), c.order) << c.a << " " << c.b;
 }
 
 TEST_F(AppDelegateTest, TheServiceAlertsShowAsKitAlerts)
