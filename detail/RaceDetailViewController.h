@@ -84,11 +84,13 @@ public:
     void scrollViewMagnetism(kit::ScrollView&);
     void moveToolbarToPositionY(double y);
 
+private:
+    friend class RaceDetailViewControllerTestApi;
+
     // The snap at the end of a drag that leaves the bar `distance` below the top, for a head
     // `headHeight` high, from the rest state `collapsed`: whether the head ends collapsed.
     static bool snapsCollapsed(double distance, double headHeight, bool collapsed);
 
-private:
     std::shared_ptr<kit::HttpOperation> loadDetail(std::function<void(const std::shared_ptr<ResRaceDetailData>&)> success,
         std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)> failure);
     void buildFavButton();

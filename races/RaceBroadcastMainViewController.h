@@ -32,9 +32,8 @@ public:
 
     // Makes the filter screen for the live list's matches and a copy of the current filter; the
     // screen calls setRaceFilterByObject on this tab when the user confirms. The app's
-    // RaceFilterMainViewController unless a test puts another; an empty one puts it back.
+    // RaceFilterMainViewController unless a test puts another.
     using FilterScreenFactory = std::function<std::shared_ptr<kit::ViewController>(RaceBroadcastMainViewController&, const LiveBroadcastViewController::Races&, std::shared_ptr<RaceFilterByObject>)>;
-    static void setFilterScreenFactory(FilterScreenFactory);
 
     RaceBroadcastMainViewController();
     ~RaceBroadcastMainViewController() override;
@@ -51,8 +50,6 @@ public:
     const std::shared_ptr<BeginSoonViewController>& beginSoonViewController() const { return m_beginSoonViewController; }
     const std::shared_ptr<LatestFinishedViewController>& latestFinishedViewController() const { return m_latestFinishedViewController; }
     std::shared_ptr<kit::ViewController> currentViewController() const { return m_childScreens.currentViewController(); }
-    const std::shared_ptr<NavigationBarButton>& filterButton() const { return m_filterButton; }
-    const std::shared_ptr<NavigationBarButton>& settingsButton() const { return m_settingsButton; }
 
     const std::shared_ptr<RaceFilterByObject>& raceFilterByObject() const { return m_raceFilterByObject; }
     // Keeps the confirmed filter and hands it to the live list at once.
@@ -67,6 +64,13 @@ public:
     void filterButtonClick(kit::Control*);
 
 private:
+    friend class RaceBroadcastMainViewControllerTestApi;
+
+    // Puts the filter screen's maker; an empty one puts the app's back.
+    static void setFilterScreenFactory(FilterScreenFactory);
+    const std::shared_ptr<NavigationBarButton>& filterButton() const { return m_filterButton; }
+    const std::shared_ptr<NavigationBarButton>& settingsButton() const { return m_settingsButton; }
+
     // The bar's plain container view the toolbar lives in; null outside a navigation controller.
     kit::View* toolbarContainer() const;
 

@@ -41,7 +41,6 @@ public:
     void setRaceBroadcastMainViewController(std::weak_ptr<RaceBroadcastMainViewController> tab) { m_raceBroadcastMainViewController = std::move(tab); }
 
     const std::shared_ptr<SelectToolBar>& toolBar() const { return m_toolBar; }
-    const std::shared_ptr<NavigationBarButton>& doneButton() const { return m_doneButton; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -52,6 +51,9 @@ public:
     void doneButtonClick(kit::Control*);
 
 private:
+    friend class RaceFilterMainViewControllerTestApi;
+
+    const std::shared_ptr<NavigationBarButton>& doneButton() const { return m_doneButton; }
     void exchangeViewController(const std::shared_ptr<RaceFilterPageViewController>&);
     kit::View* toolbarContainer() const;
 

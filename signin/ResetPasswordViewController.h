@@ -78,8 +78,6 @@ public:
     long countDown() const { return m_countDown; }
     const std::string& buttonTitle() const { return m_buttonTitle; }
     const std::string& analyticsPageName() const { return m_analyticsPageName; }
-    // True from an accepted submit or a sent code request until its answer.
-    bool isWaiting() const { return m_waiting; }
 
 protected:
     // The mode's code request and submit request.
@@ -117,6 +115,11 @@ protected:
     std::string m_analyticsPageName;
 
 private:
+    friend class ResetPasswordViewControllerTestApi;
+
+    // True from an accepted submit or a sent code request until its answer.
+    bool isWaiting() const { return m_waiting; }
+
     bool m_isBandMobile = false;
     bool m_isBandEmail = false;
     long m_countDown = CountDownTicks;

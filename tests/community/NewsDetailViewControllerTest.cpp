@@ -27,6 +27,7 @@
 #include "service/models/ResComment.h"
 #include "service/models/ResNews.h"
 #include "service/models/ResUserSession.h"
+#include "tests/community/NewsDetailViewControllerTestApi.h"
 #include "tests/support/AnswerFiles.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
@@ -233,7 +234,7 @@ TEST_F(NewsDetailTest, ThePostOnTopThenItsCommentsUnderTheCountOverTheBar)
     EXPECT_DOUBLE_EQ(list().tableView().rectForRowAtIndexPath({ 0, 4 }).height(), measure.getCellHeight());
 
     // The list over the bar, under the navigation bar.
-    auto& view = detail->detailView();
+    auto& view = NewsDetailViewControllerTestApi(*detail).detailView();
     EXPECT_EQ(view.postCommentsView()->frame(), (kit::Rect { 0, 568 - 64 - 50, 320, 50 }));
     EXPECT_EQ(list().view()->frame(), (kit::Rect { 0, 0, 320, 568 - 64 - 50 }));
     EXPECT_TRUE(shows(kit::localizedString("post_comments")));
@@ -330,7 +331,7 @@ TEST_F(NewsDetailTest, ASentCommentReloadsTheListFromItsFirstPage)
     logIn();
     open();
     const auto header = list().tableHeaderView();
-    ASSERT_TRUE(kit::ViewQuery::tap(*detail->detailView().postCommentsView()->contentView()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*NewsDetailViewControllerTestApi(*detail).detailView().postCommentsView()->contentView()));
     advance(0.35);
     settle();
     auto* editor = dynamic_cast<PostNewsCommentViewController*>(top());
@@ -384,7 +385,7 @@ TEST_F(NewsDetailTest, TheBarAndTheReplyGoThroughTheGatesToTheEditor)
             if (reply)
                 ASSERT_TRUE(kit::ViewQuery::tap(*row(1)->replyButton()));
             else
-                ASSERT_TRUE(kit::ViewQuery::tap(*detail->detailView().postCommentsView()->contentView()));
+                ASSERT_TRUE(kit::ViewQuery::tap(*NewsDetailViewControllerTestApi(*detail).detailView().postCommentsView()->contentView()));
             runPending();
             auto shown = alert();
             EXPECT_EQ(shown != nullptr, c.alert);

@@ -24,10 +24,12 @@
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
+#include "tests/community/TLImageEditViewControllerTestApi.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/ui/WebViewControllerTestApi.h"
 #include "ui/CustomActionSheet.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/NavigationBarButton.h"
@@ -231,7 +233,7 @@ TEST_F(MyProfileViewControllerTest, TheCoinMallOpensOnTheServicesOwnPageWithTheT
     ASSERT_TRUE(mall);
     EXPECT_EQ(mall->title(), kit::localizedString("coin_mall"));
     EXPECT_EQ(mall->URL(), "http://127.0.0.1:9/app/mall?X-APP-TYPE=1&token=a%20b%26c%3Dd%23e");
-    EXPECT_TRUE(WebViewController::isServicePage(mall->URL())) << "the page may speak through the bridge";
+    EXPECT_TRUE(WebViewControllerTestApi::isServicePage(mall->URL())) << "the page may speak through the bridge";
 }
 
 TEST_F(MyProfileViewControllerTest, ACheckInSetsTheBalanceOnlyWhenMadeNowAndKeepsAMissingOne)
@@ -342,7 +344,7 @@ TEST_F(MyProfileViewControllerTest, ANewPhotoIsCroppedUploadedAndShownOrItsFailu
         advance(0.5);
         auto* editor = dynamic_cast<TLImageEditViewController*>(picker->topViewController());
         ASSERT_TRUE(editor);
-        ASSERT_TRUE(kit::ViewQuery::tap(*editor->editView().chooseButton()));
+        ASSERT_TRUE(kit::ViewQuery::tap(*TLImageEditViewControllerTestApi(*editor).editView().chooseButton()));
         EXPECT_EQ(callsTo("user/profile_photo"), 0u) << "nothing until the picker has closed";
         advance(0.5);
         settle();

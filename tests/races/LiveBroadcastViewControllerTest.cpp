@@ -11,6 +11,7 @@
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestHooks.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/ui/alerts/PushNotificationManagerTestApi.h"
 #include "ui/ColorAdditional.h"
 #include "ui/TableViewAdditional.h"
 #include "ui/alerts/PushNotificationManager.h"
@@ -185,14 +186,14 @@ TEST_F(LiveBroadcastViewControllerTest, AHostGoalMakesOneRecordWithSoundBannerAn
     EXPECT_EQ(record.infoString(), "北岚超 枫港（" + kit::localizedString("shoting") + "）1:0 白川");
 
     // The notice plays at once: sound and vibration, then the banner for 7 seconds.
-    ASSERT_TRUE(manager->currentNotification());
-    EXPECT_EQ(manager->currentNotification()->infoString(), record.infoString());
-    manager->waitUntilSoundsPlayed();
+    ASSERT_TRUE(PushNotificationManagerTestApi(*manager).currentNotification());
+    EXPECT_EQ(PushNotificationManagerTestApi(*manager).currentNotification()->infoString(), record.infoString());
+    PushNotificationManagerTestApi(*manager).waitUntilSoundsPlayed();
     EXPECT_FALSE(kit::SystemSound::playedSounds().empty());
     EXPECT_TRUE(manager->topNoticeView().isPresented());
     advance(PushNotificationManager::BannerInSeconds + PushNotificationManager::BannerHoldSeconds + PushNotificationManager::BannerOutSeconds);
     settle();
-    EXPECT_FALSE(manager->currentNotification());
+    EXPECT_FALSE(PushNotificationManagerTestApi(*manager).currentNotification());
 
     // The scoring team's name, not the other one, is highlighted while the record is under a minute old.
     auto cell = cellAt(0, 0);
@@ -240,7 +241,7 @@ TEST_F(LiveBroadcastViewControllerTest, TheConfirmedFilterDecidesTheNoticeAndThe
         list->dealTableDatasource();
         tick(score("goal"));
         EXPECT_EQ(manager->goalFlashArray().size(), 1u) << c.what;
-        EXPECT_EQ(manager->currentNotification() != nullptr, c.notice) << c.what;
+        EXPECT_EQ(PushNotificationManagerTestApi(*manager).currentNotification() != nullptr, c.notice) << c.what;
         list->viewWillDisappear(false);
         window->setRootViewController(nullptr);
         list.reset();

@@ -8,6 +8,8 @@
 #include "races/RaceBroadcastMainViewController.h"
 #include "races/RaceFilterBottomView.h"
 #include "service/KXConfigManager.h"
+#include "tests/races/RaceBroadcastMainViewControllerTestApi.h"
+#include "tests/races/RaceFilterMainViewControllerTestApi.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
@@ -62,7 +64,7 @@ public:
     LiveBroadcastViewController& list() { return *tab->liveBroadcastViewController()->liveBroadcastViewController(); }
     std::shared_ptr<RaceFilterMainViewController> openFilter()
     {
-        EXPECT_TRUE(kit::ViewQuery::tap(*tab->filterButton()));
+        EXPECT_TRUE(kit::ViewQuery::tap(*RaceBroadcastMainViewControllerTestApi(*tab).filterButton()));
         advance(0.5);
         settle();
         auto* top = dynamic_cast<RaceFilterMainViewController*>(tab->navigationController()->topViewController());
@@ -195,7 +197,7 @@ TEST_F(RaceFilterMainViewControllerTest, DoneHandsTheFilterToTheTab)
         auto screen = openFilter();
         ASSERT_TRUE(screen);
         c.act(*this, *screen);
-        ASSERT_TRUE(kit::ViewQuery::tap(*screen->doneButton()));
+        ASSERT_TRUE(kit::ViewQuery::tap(*RaceFilterMainViewControllerTestApi(*screen).doneButton()));
         advance(0.5);
         settle();
         if (c.refused) {
@@ -241,7 +243,7 @@ TEST_F(RaceFilterMainViewControllerTest, TheRefusalHidesItselfAfterTheHudDelay)
             showOddsPage(*screen);
         tapCheck();
         const std::string everyGroupHidden = grid();
-        ASSERT_TRUE(kit::ViewQuery::tap(*screen->doneButton()));
+        ASSERT_TRUE(kit::ViewQuery::tap(*RaceFilterMainViewControllerTestApi(*screen).doneButton()));
         EXPECT_TRUE(shows(kit::localizedString(c.notice)));
         advance(1.9);
         EXPECT_TRUE(shows(kit::localizedString(c.notice))) << "still up within the delay";
@@ -252,7 +254,7 @@ TEST_F(RaceFilterMainViewControllerTest, TheRefusalHidesItselfAfterTheHudDelay)
         // The first tap after it reaches the page: every group shown again, and "done" goes through.
         tapCheck();
         EXPECT_NE(grid(), everyGroupHidden);
-        ASSERT_TRUE(kit::ViewQuery::tap(*screen->doneButton()));
+        ASSERT_TRUE(kit::ViewQuery::tap(*RaceFilterMainViewControllerTestApi(*screen).doneButton()));
         advance(0.5);
         settle();
         EXPECT_EQ(tab->navigationController()->topViewController(), tab.get());

@@ -9,6 +9,7 @@
 #include "signin/ResetPasswordView.h"
 #include "signin/ResetPasswordViewController.h"
 #include "signin/VerifyCodeTextInputCell.h"
+#include "tests/signin/ResetPasswordViewControllerTestApi.h"
 #include "tests/signin/SignInTest.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/TextInputCell.h"
@@ -204,7 +205,7 @@ TEST_F(VerifyCodeFormTest, AFailedBindingKeepsTheFormAndItsFields)
     EXPECT_TRUE(onTop());
     EXPECT_EQ(password().text(), "Secret1");
     EXPECT_EQ(callsTo("/v1/user?"), 0u);
-    EXPECT_FALSE(form->isWaiting());
+    EXPECT_FALSE(ResetPasswordViewControllerTestApi(*form).isWaiting());
 }
 
 TEST_F(VerifyCodeFormTest, ABindingWhoseRenewalFailsSaysSoThenLeaves)

@@ -13,6 +13,8 @@
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResLeague.h"
+#include "tests/races/RaceBroadcastMainViewControllerTestApi.h"
+#include "tests/races/RaceFilterMainViewControllerTestApi.h"
 #include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
@@ -59,7 +61,7 @@ TEST_F(FilterEndToEndTest, HidingTwoLeaguesLeavesTheLiveListWithoutThem)
     ASSERT_GE(leagues.size(), 3u) << "the stand-in's evening feed has several leagues";
     ASSERT_EQ(rowsShown(list), static_cast<long>(races.size()));
 
-    ASSERT_TRUE(kit::ViewQuery::tap(*tab->filterButton()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*RaceBroadcastMainViewControllerTestApi(*tab).filterButton()));
     advance(0.5);
     runPending();
     auto* screen = dynamic_cast<RaceFilterMainViewController*>(tab->navigationController()->topViewController());
@@ -71,7 +73,7 @@ TEST_F(FilterEndToEndTest, HidingTwoLeaguesLeavesTheLiveListWithoutThem)
     ASSERT_TRUE(kit::ViewQuery::tap(*buttons[0]));
     ASSERT_TRUE(kit::ViewQuery::tap(*buttons[1]));
     runPending();
-    ASSERT_TRUE(kit::ViewQuery::tap(*screen->doneButton()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*RaceFilterMainViewControllerTestApi(*screen).doneButton()));
     advance(0.5);
     runPending();
 

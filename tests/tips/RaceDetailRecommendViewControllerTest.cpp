@@ -12,6 +12,7 @@
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/tips/RecommendBuyFlowTestApi.h"
 #include "tips/RecommendBuyFlow.h"
 #include "tips/RecommendDetailCellView.h"
 #include "tips/RecommendDetailViewController.h"
@@ -199,7 +200,7 @@ TEST_F(RaceTipsTest, TheRowTapDecisionFreeBoughtOwnOrFinishedOpensElseTheGatesTh
     for (const auto& c : cases) {
         // "Own" is decided against the current session.
         NetworkManager::manager().setSession(c.session ? std::make_shared<ResUserSession>(*c.session) : nullptr);
-        EXPECT_EQ(RecommendBuyFlow::decide(*c.tip, c.phase, c.session), c.decision) << c.name;
+        EXPECT_EQ(RecommendBuyFlowTestApi::decide(*c.tip, c.phase, c.session), c.decision) << c.name;
     }
     NetworkManager::manager().setSession(nullptr);
 }

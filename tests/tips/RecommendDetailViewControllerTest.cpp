@@ -8,6 +8,7 @@
 #include "service/models/ResUserSession.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/tips/RecommendDetailRaceResultViewTestApi.h"
 #include "tips/RecommendDetailPanKouView.h"
 #include "tips/RecommendDetailRaceResultView.h"
 #include "tips/RecommendDetailReasonView.h"
@@ -136,9 +137,9 @@ TEST_F(RecommendDetailTest, TheSectionsAndTheStampFollowTheResult)
         nextCase();
     }
     open(tip());
-    EXPECT_EQ(page().raceResultView()->halfGoalLabel()->text(), "1 : 0");
-    EXPECT_EQ(page().raceResultView()->halfCornerLabel()->text(), "3 : 2");
-    EXPECT_EQ(page().raceResultView()->fullGoalLabel()->text(), "2 : 1");
+    EXPECT_EQ(RecommendDetailRaceResultViewTestApi(*page().raceResultView()).halfGoalLabel()->text(), "1 : 0");
+    EXPECT_EQ(RecommendDetailRaceResultViewTestApi(*page().raceResultView()).halfCornerLabel()->text(), "3 : 2");
+    EXPECT_EQ(RecommendDetailRaceResultViewTestApi(*page().raceResultView()).fullGoalLabel()->text(), "2 : 1");
     EXPECT_DOUBLE_EQ(page().contentSize().height, page().reasonView()->frame().maxY());
     nextCase();
     open(tip({ { "/reason", R"("")" } }));

@@ -8,6 +8,7 @@
 #include "service/models/ResRaceDetailData.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/tips/SubmitRecommendPanKouViewTestApi.h"
 #include "tips/InputPriceView.h"
 #include "ui/SelectToolBar.h"
 
@@ -60,7 +61,7 @@ protected:
     Market selectedMarket()
     {
         for (Market m : { Market::Rang, Market::Daxiao, Market::Corner, Market::WinLose }) {
-            if (chooser->marketButton(m).isSelected())
+            if (SubmitRecommendPanKouViewTestApi(*chooser).marketButton(m).isSelected())
                 return m;
         }
         ADD_FAILURE() << "no market selected";
@@ -94,15 +95,15 @@ TEST_F(SubmitRecommendPanKouViewTest, FullTimeHandicapFirstThenHalfTimeLeavesOne
     chooser->toolBar().setSelectedIndex(0);
     EXPECT_EQ(chooser->type(), "half_rangfen");
     EXPECT_EQ(title(Side::Right), "客 +0.25 (2.02)");
-    EXPECT_FALSE(chooser->marketButton(Market::WinLose).isUserInteractionEnabled());
-    EXPECT_FALSE(chooser->marketButton(Market::WinLose).isHidden());
-    ASSERT_TRUE(kit::ViewQuery::tap(chooser->marketButton(Market::Daxiao)));
+    EXPECT_FALSE(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::WinLose).isUserInteractionEnabled());
+    EXPECT_FALSE(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::WinLose).isHidden());
+    ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::Daxiao)));
     EXPECT_EQ(chooser->type(), "half_daxiao");
     EXPECT_EQ(title(Side::Left), "大 1 (0.85)");
 
     chooser->toolBar().setSelectedIndex(1);
-    EXPECT_TRUE(chooser->marketButton(Market::WinLose).isUserInteractionEnabled());
-    ASSERT_TRUE(kit::ViewQuery::tap(chooser->marketButton(Market::WinLose)));
+    EXPECT_TRUE(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::WinLose).isUserInteractionEnabled());
+    ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::WinLose)));
     EXPECT_EQ(chooser->type(), "win_lose");
     EXPECT_FALSE(chooser->sideButton(Side::Middle).isHidden());
     EXPECT_EQ(title(Side::Left), "主胜 (2.10)");
@@ -150,7 +151,7 @@ TEST_F(SubmitRecommendPanKouViewTest, HandicapSignsSwapOnTheGuestSide)
         { "-0.5", "+0.5" }, { "+0.25", "-0.25" }, { "0", "0" }, { "-0.5/+1", "-0.5/-1" }, { "0.5", "0.5" }
     };
     for (const auto& [line, swapped] : cases)
-        EXPECT_EQ(SubmitRecommendPanKouView::swappedLine(line), swapped) << line;
+        EXPECT_EQ(SubmitRecommendPanKouViewTestApi::swappedLine(line), swapped) << line;
 }
 
 TEST_F(SubmitRecommendPanKouViewTest, SidesSendTheirCodesAndOddsFromTheTitle)
@@ -163,15 +164,15 @@ TEST_F(SubmitRecommendPanKouViewTest, SidesSendTheirCodesAndOddsFromTheTitle)
     EXPECT_EQ(chooser->yazhu(), "lt");
     EXPECT_EQ(chooser->spData(), "0.93");
     EXPECT_FALSE(chooser->sideButton(Side::Left).isSelected());
-    ASSERT_TRUE(kit::ViewQuery::tap(chooser->marketButton(Market::WinLose)));
+    ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::WinLose)));
     EXPECT_FALSE(chooser->yazhu());
     ASSERT_TRUE(kit::ViewQuery::tap(chooser->sideButton(Side::Middle)));
     EXPECT_EQ(chooser->yazhu(), "eq");
     EXPECT_EQ(chooser->spData(), "3.20");
 
-    EXPECT_EQ(SubmitRecommendPanKouView::oddsFromTitle("主 (a) -0.5 (1.95)"), "1.95");
-    EXPECT_EQ(SubmitRecommendPanKouView::oddsFromTitle("主胜 (2.10"), "2.10");
-    EXPECT_FALSE(SubmitRecommendPanKouView::oddsFromTitle("-"));
+    EXPECT_EQ(SubmitRecommendPanKouViewTestApi::oddsFromTitle("主 (a) -0.5 (1.95)"), "1.95");
+    EXPECT_EQ(SubmitRecommendPanKouViewTestApi::oddsFromTitle("主胜 (2.10"), "2.10");
+    EXPECT_FALSE(SubmitRecommendPanKouViewTestApi::oddsFromTitle("-"));
 }
 
 // 1X2 has no line: the line of the market chosen before must not go with it.
@@ -185,7 +186,7 @@ TEST_F(SubmitRecommendPanKouViewTest, OneXTwoSendsNoLineAndMissingOddsCannotBeCh
     kit::ViewQuery::tap(chooser->sideButton(Side::Right));
     EXPECT_FALSE(chooser->spData());
 
-    ASSERT_TRUE(kit::ViewQuery::tap(chooser->marketButton(Market::WinLose)));
+    ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::WinLose)));
     EXPECT_EQ(chooser->type(), "win_lose");
     EXPECT_FALSE(chooser->pankouData());
     EXPECT_EQ(title(Side::Middle), "平 (-)");
@@ -223,13 +224,13 @@ TEST_F(SubmitRecommendPanKouViewTest, ReturnLineRoundsUpInSinglePrecision)
         ASSERT_FALSE(posted.empty());
         EXPECT_EQ(posted.back(), c.finished);
     }
-    EXPECT_EQ(SubmitRecommendPanKouView::returnCoins(10, 1.95f), 20);
-    EXPECT_EQ(SubmitRecommendPanKouView::returnCoins(100, 0.93f), 93);
+    EXPECT_EQ(SubmitRecommendPanKouViewTestApi::returnCoins(10, 1.95f), 20);
+    EXPECT_EQ(SubmitRecommendPanKouViewTestApi::returnCoins(100, 0.93f), 93);
 
     // Another market clears the side: the return goes back to 0, the stake stays.
     chooser->inputPriceView().textField().setText("");
     typeStake("100");
-    ASSERT_TRUE(kit::ViewQuery::tap(chooser->marketButton(Market::Daxiao)));
+    ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::Daxiao)));
     EXPECT_EQ(chooser->stakeText(), "100");
     EXPECT_EQ(chooser->footerTitleLabel().text(), "当前金币：250　预计返还：0金币");
     EXPECT_FALSE(posted.back());

@@ -18,6 +18,7 @@
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/tips/SubmitRecommendPanKouViewTestApi.h"
 #include "tips/InputPriceTableViewCell.h"
 #include "tips/InputPriceView.h"
 #include "tips/SubmitRecommendChargeView.h"
@@ -231,7 +232,7 @@ TEST_F(SubmitRecommendViewControllerTest, ParametersOfAFreeAndAChargedTip)
     SetUp();
     transport->on("jingcai/post", Answer::silence());
     charge("30");
-    ASSERT_TRUE(kit::ViewQuery::tap(chooser().marketButton(Market::WinLose)));
+    ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(chooser()).marketButton(Market::WinLose)));
     pick(Side::Middle, "50");
     submit();
     auto charged = sent();

@@ -4,6 +4,7 @@
 #include "kit/ui/NavigationBar.h"
 #include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/ui/CircleProgressViewTestApi.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/CircleProgressView.h"
 #include "ui/NavigationBarButton.h"
@@ -128,12 +129,12 @@ TEST_F(BaseHudViewControllerTest, NoErrorWhileTheSpinnerShowsHidesTheSpinnerAfte
     auto spinner = screen->sharedHudWithMode(kit::ProgressHudMode::Indeterminate);
     ASSERT_TRUE(spinner);
     EXPECT_EQ(spinner->customView(), screen->circleProgressView());
-    EXPECT_TRUE(screen->circleProgressView()->isAnimating());
+    EXPECT_TRUE(CircleProgressViewTestApi(*screen->circleProgressView()).isAnimating());
     EXPECT_EQ(screen->sharedHudWithError(RequestOutcome::alertShown(), counting()), nullptr);
     EXPECT_FALSE(spinner->labelText());
     advance(2 + kit::ProgressHud::AnimationDuration);
     EXPECT_FALSE(screen->hud());
-    EXPECT_FALSE(screen->circleProgressView()->isAnimating());
+    EXPECT_FALSE(CircleProgressViewTestApi(*screen->circleProgressView()).isAnimating());
     EXPECT_EQ(completions, 1);
     advance(5);
     EXPECT_EQ(completions, 1);
