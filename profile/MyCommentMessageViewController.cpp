@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr uint64_t FirstPage = 1;
 constexpr const char* EmptyTitleKey = "no_comments";
 constexpr const char* EmptyTitleColor = "B1B4B7";
 constexpr const char* EmptyRefreshImage = "empty_refresh_gray_normal";
