@@ -51,9 +51,6 @@ public:
     void doneButtonClick(kit::Control*);
 
 private:
-    friend class RaceFilterMainViewControllerTestApi;
-
-    const std::shared_ptr<NavigationBarButton>& doneButton() const { return m_doneButton; }
     void exchangeViewController(const std::shared_ptr<RaceFilterPageViewController>&);
     kit::View* toolbarContainer() const;
 

@@ -8,8 +8,6 @@
 #include "races/RaceBroadcastMainViewController.h"
 #include "races/RaceFilterBottomView.h"
 #include "service/KXConfigManager.h"
-#include "tests/races/RaceBroadcastMainViewControllerTestApi.h"
-#include "tests/races/RaceFilterMainViewControllerTestApi.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
@@ -64,7 +62,7 @@ public:
     LiveBroadcastViewController& list() { return *tab->liveBroadcastViewController()->liveBroadcastViewController(); }
     std::shared_ptr<RaceFilterMainViewController> openFilter()
     {
-        EXPECT_TRUE(kit::ViewQuery::tap(*RaceBroadcastMainViewControllerTestApi(*tab).filterButton()));
+        EXPECT_TRUE(tapped(kit::localizedString("filter")));
         advance(0.5);
         settle();
         auto* top = dynamic_cast<RaceFilterMainViewController*>(tab->navigationController()->topViewController());
@@ -75,6 +73,13 @@ public:
         auto* view = kit::ViewQuery::findViewWithText(*window, title);
         EXPECT_NE(view, nullptr) << title;
         return dynamic_cast<kit::Button*>(view);
+    }
+    // Taps the button showing `title`, as a finger would; false when none shows it or the touch
+    // misses it.
+    bool tapped(const std::string& title)
+    {
+        auto* found = button(title);
+        return found && kit::ViewQuery::tap(*found);
     }
     void tap(const std::string& title)
     {
@@ -197,7 +202,7 @@ TEST_F(RaceFilterMainViewControllerTest, DoneHandsTheFilterToTheTab)
         auto screen = openFilter();
         ASSERT_TRUE(screen);
         c.act(*this, *screen);
-        ASSERT_TRUE(kit::ViewQuery::tap(*RaceFilterMainViewControllerTestApi(*screen).doneButton()));
+        ASSERT_TRUE(tapped(kit::localizedString("done")));
         advance(0.5);
         settle();
         if (c.refused) {
@@ -243,7 +248,7 @@ TEST_F(RaceFilterMainViewControllerTest, TheRefusalHidesItselfAfterTheHudDelay)
             showOddsPage(*screen);
         tapCheck();
         const std::string everyGroupHidden = grid();
-        ASSERT_TRUE(kit::ViewQuery::tap(*RaceFilterMainViewControllerTestApi(*screen).doneButton()));
+        ASSERT_TRUE(tapped(kit::localizedString("done")));
         EXPECT_TRUE(shows(kit::localizedString(c.notice)));
         advance(1.9);
         EXPECT_TRUE(shows(kit::localizedString(c.notice))) << "still up within the delay";
@@ -254,7 +259,7 @@ TEST_F(RaceFilterMainViewControllerTest, TheRefusalHidesItselfAfterTheHudDelay)
         // The first tap after it reaches the page: every group shown again, and "done" goes through.
         tapCheck();
         EXPECT_NE(grid(), everyGroupHidden);
-        ASSERT_TRUE(kit::ViewQuery::tap(*RaceFilterMainViewControllerTestApi(*screen).doneButton()));
+        ASSERT_TRUE(tapped(kit::localizedString("done")));
         advance(0.5);
         settle();
         EXPECT_EQ(tab->navigationController()->topViewController(), tab.get());
