@@ -73,12 +73,22 @@ TEST_F(LiveFeedModelsTest, UnchangedOddsRecordsAreKept)
 // then (wherever it stands in the answer); a changed row, a row the previous answer did not send, a
 // record the list forgot, and every row read with another list's records are read anew, as without
 // records.
-TEST_F(LiveFeedModelsTest, RowsSentUnchangedKeepTheRecordsOfTheListsPreviousAnswer)
+// Each case once with documents read from the answer's text (rows known by their text as sent) and
+// once with documents made from kit::Json (rows known by their content).
+class LiveRaceRecordsTest : public LiveFeedModelsTest, public testing::WithParamInterface<bool> {
+};
+
+INSTANTIATE_TEST_SUITE_P(Documents, LiveRaceRecordsTest, testing::Values(true, false),
+    [](const testing::TestParamInfo<bool>& documents) { return documents.param ? "FromText" : "FromJson"; });
+
+TEST_P(LiveRaceRecordsTest, RowsSentUnchangedKeepTheRecordsOfTheListsPreviousAnswer)
 {
     LiveRaceRecords records;
     // The records of an answer (running and finished) by match id.
     auto read = [](const Json& answer, LiveRaceRecords& with) {
-        auto document = kit::JsonDocument::fromJson(answer);
+        auto parsed = kit::JsonDocument::parse(answer.dump());
+        EXPECT_TRUE(parsed.ok());
+        auto document = GetParam() ? std::move(parsed).value() : kit::JsonDocument::fromJson(answer);
         auto feed = ResLiveBroadcastData::initWithDictionary(document.root(), with);
         EXPECT_TRUE(feed);
         std::map<std::string, std::shared_ptr<ResRaceLive>> byId;
