@@ -469,18 +469,18 @@ private:
         // simdjson's count saturates; so does the document's (its size() then counts by walking).
         const uint64_t count = std::min<uint64_t>(done.kept, JsonValue::CountLimit);
         m_tape[done.at] = JsonValue::word(done.object ? '{' : '[', span | count << 32);
-        m_tape[i] = JsonValue::word(done.object ? '}' : ']', sourceSpan(done.cursor));
+        m_tape[i] = JsonValue::word(done.object ? '}' : ']', sourceSpan(done.cursor, done.object));
         return true;
     }
 
     // The address of the span of the container opened at structural position `from` and closed at
     // the current one, 0 where the positions do not hold its brackets.
-    uint64_t sourceSpan(size_t from)
+    uint64_t sourceSpan(size_t from, bool object)
     {
         if (m_cursor >= m_structuralCount || from >= m_cursor || m_spanCount >= m_spanCapacity)
             return 0;
         const size_t first = m_structurals[from], last = m_structurals[m_cursor];
-        if (last >= m_source.size() || first >= last || (m_source[last] != '}' && m_source[last] != ']'))
+        if (last >= m_source.size() || first >= last || m_source[first] != (object ? '{' : '[') || m_source[last] != (object ? '}' : ']'))
             return 0;
         JsonValue::SourceSpan* span = m_spans + m_spanCount++;
         *span = { m_source.data() + first, last + 1 - first };
