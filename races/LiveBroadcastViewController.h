@@ -92,6 +92,12 @@ private:
     // What a tick does with its answer: stores the marker, replaces, appends and removes matches,
     // hands over the goals it finds and redraws when anything changed.
     void mergeUpdate(const ResLiveBroadcastData&);
+    // Filters and regroups, without reloading the table.
+    void makeTableDatasource();
+    // When `previous` has the sections and rows of the data source now, each row the same match:
+    // fills again the visible rows whose match changed (or that a goal highlights) and returns true;
+    // false, touching nothing, otherwise.
+    bool refillChangedRows(const std::vector<Races>& previous);
     void removeOldFlashData();
     void clearLastVisitTime();
     bool isThisRaceInFiltedArray(const ResRaceLive&) const;
@@ -139,6 +145,8 @@ private:
     std::shared_ptr<kit::HttpOperation> m_updateOP;
     // The timer made last (stopped or running); null until one was made.
     std::shared_ptr<kit::Timer> m_updateTimer;
+    // The half-time lines setting the rows were last filled with.
+    bool m_filledHalfPankou = false;
     bool m_isFirstLoad = true;
     bool m_isInForeground = false;
 };

@@ -317,6 +317,65 @@ TEST_F(LiveBroadcastViewControllerTest, AMatchSentUnchangedKeepsItsRecordAndTheO
     EXPECT_EQ(manager->goalFlashArray().size(), 1u);
 }
 
+// A tick that leaves every row where it stood fills again only the rows whose match changed (a row
+// of a match sent unchanged is left as it is: a mark put on it stays) and the rows a goal
+// highlights, until the highlight is over; a tick that moves rows reloads them all.
+TEST_F(LiveBroadcastViewControllerTest, ATickFillsAgainOnlyTheRowsWhoseMatchChanged)
+{
+    // 1001-1003 of one league; `hostGoals` of 1002, `minute` of 1003.
+    auto feed = [](std::string mt, int hostGoals, int minute, bool withFourth) {
+        nlohmann::json rows = nlohmann::json::array();
+        for (int i = 1001; i <= (withFourth ? 1004 : 1003); ++i) {
+            std::string id = std::to_string(i);
+            rows.push_back({ { "id", id }, { "status", i == 1003 ? minute : 50 }, { "host", { { "i", id + "h" }, { "n", "H" + id } } },
+                { "guest", { { "i", id + "g" }, { "n", "G" + id } } }, { "league", { { "i", "36" }, { "fn", "北岚超" } } },
+                { "rd", { { "hg", i == 1002 ? hostGoals : 0 }, { "gg", 0 } } } });
+        }
+        return Answer::json(nlohmann::json { { "result", "ok" }, { "mt", mt }, { "rs", rows } }.dump());
+    };
+    const std::string mark = "marked";
+    auto markRows = [&] {
+        for (long row = 0; row < 3; ++row)
+            cellAt(0, row)->hostCornerLabel()->setText(mark);
+    };
+    auto marked = [&](long row) { return cellAt(0, row)->hostCornerLabel()->text() == mark; };
+    transport->on("score", feed("m1", 0, 60, false));
+    open();
+    markRows();
+
+    // 1002 scores, 1003's minute moves on, 1001 is sent as it was.
+    tick(feed("m2", 1, 61, false));
+    EXPECT_EQ(shown(), "H1001 H1002 H1003");
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(1));
+    EXPECT_FALSE(marked(2));
+    EXPECT_EQ(cellAt(0, 1)->hostScoreLabel()->text(), "1");
+    EXPECT_TRUE(highlighted(*cellAt(0, 1)->hostNameLabel()));
+    EXPECT_EQ(cellAt(0, 2)->statusLabel()->text(), "61'");
+    ASSERT_EQ(manager->goalFlashArray().size(), 1u);
+    EXPECT_EQ(manager->goalFlashArray()[0]->raceId(), "1002");
+
+    // 1003 moves on again; 1002, unchanged, is filled again while its goal is highlighted, and
+    // shows no highlight once the minute is over.
+    markRows();
+    tick(feed("m3", 1, 62, false));
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(1));
+    EXPECT_TRUE(highlighted(*cellAt(0, 1)->hostNameLabel()));
+    EXPECT_EQ(cellAt(0, 2)->statusLabel()->text(), "62'");
+    for (int minute = 63; minute < 67; ++minute)
+        tick(feed("m" + std::to_string(minute), 1, minute, false));
+    EXPECT_FALSE(highlighted(*cellAt(0, 1)->hostNameLabel()));
+    EXPECT_EQ(manager->goalFlashArray().size(), 1u);
+
+    // A new match moves the rows: every row is filled again.
+    markRows();
+    tick(feed("m9", 1, 66, true));
+    EXPECT_EQ(shown(), "H1001 H1002 H1003 H1004");
+    for (long row = 0; row < 3; ++row)
+        EXPECT_FALSE(marked(row)) << row;
+}
+
 TEST_F(LiveBroadcastViewControllerTest, AnAppendedMatchKeepsATableAtItsBottomThere)
 {
     useScreen({ 320, 480 });
