@@ -1,6 +1,5 @@
 #include "profile/MyCommentMessageViewController.h"
 
-#include "community/NewsBaseView.h"
 #include "community/PostNewsCommentViewController.h"
 #include "community/PostRaceCommentViewController.h"
 #include "kit/base/Format.h"
@@ -11,6 +10,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "profile/CommentMessageCell.h"
+#include "service/DateHelpers.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResLeague.h"
 #include "service/models/ResNotificationMessageList.h"
@@ -220,7 +220,7 @@ std::string MyCommentMessageViewController::ownerInfoText(const ResNotificationM
     if (!detail.empty())
         return kit::format(NewsOwnerFormat, { kit::localizedString("news_message"), detail });
     return kit::format(PictureNewsOwnerFormat,
-        { kit::localizedString("news_message"), NewsBaseView::timeText(news ? news->addTime() : std::nullopt), kit::localizedString("news_message_only_picture") });
+        { kit::localizedString("news_message"), DateHelpers::postTimeText(news ? news->addTime() : std::nullopt), kit::localizedString("news_message_only_picture") });
 }
 
 std::shared_ptr<ResNotificationMessage> MyCommentMessageViewController::messageOf(RaceCommentTableViewCell& cell)
