@@ -1,6 +1,5 @@
 #include "profile/CommentMessageCell.h"
 
-#include "community/NewsBaseView.h"
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
 #include "kit/ui/Image.h"
@@ -9,6 +8,7 @@
 #include "kit/ui/MemberAction.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TapGestureRecognizer.h"
+#include "service/DateHelpers.h"
 #include "service/models/ResComment.h"
 #include "service/models/ResLeague.h"
 #include "service/models/ResNotificationMessage.h"
@@ -94,7 +94,7 @@ std::string CommentMessageCell::ownerInfoText(const ResNotificationMessage& mess
     if (!detail.empty())
         return kit::format(NewsOwnerFormat, { kit::localizedString("news_message"), detail });
     return kit::format(PictureNewsOwnerFormat,
-        { kit::localizedString("news_message"), NewsBaseView::timeText(news ? news->addTime() : std::nullopt), kit::localizedString("news_message_only_picture") });
+        { kit::localizedString("news_message"), DateHelpers::postTimeText(news ? news->addTime() : std::nullopt), kit::localizedString("news_message_only_picture") });
 }
 
 void CommentMessageCell::doLayout()

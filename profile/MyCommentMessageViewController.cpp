@@ -1,6 +1,5 @@
 #include "profile/MyCommentMessageViewController.h"
 
-#include "community/NewsBaseView.h"
 #include "community/PostNewsCommentViewController.h"
 #include "community/PostRaceCommentViewController.h"
 #include "kit/base/Format.h"
@@ -11,6 +10,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "profile/CommentMessageCell.h"
+#include "service/DateHelpers.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResLeague.h"
 #include "service/models/ResNotificationMessageList.h"

@@ -4,12 +4,12 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
+#include "profile/BadgeView.h"
 #include "profile/MyCommentMessageViewController.h"
 #include "profile/MyNotificationMessageViewController.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
-#include "ui/BadgeView.h"
 #include "ui/SegmentedContainer.h"
 
 namespace {

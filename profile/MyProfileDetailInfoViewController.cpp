@@ -7,6 +7,8 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "profile/GuestBandTipsTableViewCell.h"
+#include "profile/SubTitleTableViewCell.h"
+#include "profile/TextCenterTableViewCell.h"
 #include "profile/UserTransactionViewController.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
@@ -16,8 +18,6 @@
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 #include "ui/ScreenOpener.h"
-#include "ui/SubTitleTableViewCell.h"
-#include "ui/TextCenterTableViewCell.h"
 #include "ui/openers/SignInOpener.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "service/KXConfigManager.h"
 #include "service/models/ResRaceLive.h"
 #include "ui/BaseTableViewRefreshController.h"
+#include "ui/races/RaceQuickFilter.h"
 #include "ui/races/RaceRowContent.h"
 #include "ui/races/RaceTableViewCellDelegate.h"
 
@@ -60,7 +61,7 @@ public:
     // Stores the confirmed filter (the tab's record itself) and rebuilds at once.
     void setRaceFilterByObject(std::shared_ptr<RaceFilterByObject>);
     // Stores the quick-filter code only; the container rebuilds right after.
-    void setFilterBy(long filterBy) { m_filterBy = filterBy; }
+    void setFilterBy(RaceQuickFilter filterBy) { m_filterBy = filterBy; }
 
     // Filters, regroups and reloads the table.
     void dealTableDatasource();
@@ -139,7 +140,7 @@ private:
     Races m_filtedArray;
     // The sections shown; in the flat order each match is a section of its own.
     std::vector<Races> m_tableDataSourceArray;
-    long m_filterBy = 0;
+    RaceQuickFilter m_filterBy = RaceQuickFilter::All;
     RaceSortOrder m_sortBy = RaceSortOrder::ByLeague;
     std::optional<std::string> m_mt;
     std::shared_ptr<kit::HttpOperation> m_updateOP;

@@ -3,7 +3,10 @@
 // forecast at the narrow and the wider widths.
 #include "detail/AnalysisBasicView.h"
 #include "detail/AnalysisDataView.h"
+#include "detail/AnalysisDetailInfoBaseView.h"
+#include "detail/AnalysisLeftNameView.h"
 #include "detail/AnalysisPanKouView.h"
+#include "detail/HeaderView.h"
 #include "detail/RaceAnalysisView.h"
 #include "detail/RaceAnalysisViewController.h"
 #include "kit/base/Localization.h"
@@ -11,10 +14,7 @@
 #include "service/models/ResRaceDetailData.h"
 #include "tests/support/AnswerFiles.h"
 #include "tests/support/UITest.h"
-#include "ui/AnalysisDetailInfoBaseView.h"
-#include "ui/AnalysisLeftNameView.h"
 #include "ui/ColorAdditional.h"
-#include "ui/HeaderView.h"
 #include "ui/LabelView.h"
 
 #include <gtest/gtest.h>

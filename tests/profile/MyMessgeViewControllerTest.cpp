@@ -5,13 +5,13 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
+#include "profile/BadgeView.h"
 #include "profile/MyCommentMessageViewController.h"
 #include "profile/MyNotificationMessageViewController.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
 #include "tests/profile/MessagesFixture.h"
 #include "tests/support/ViewQuery.h"
-#include "ui/BadgeView.h"
 #include "ui/BaseNavigationController.h"
 
 #include <gtest/gtest.h>

@@ -6,13 +6,13 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"
 #include "profile/GuestBandTipsTableViewCell.h"
+#include "profile/SubTitleTableViewCell.h"
 #include "profile/UserTransactionViewController.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
-#include "ui/SubTitleTableViewCell.h"
 
 #include <gtest/gtest.h>
 

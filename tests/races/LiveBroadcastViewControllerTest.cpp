@@ -85,7 +85,7 @@ protected:
     void open()
     {
         list = std::make_shared<LiveBroadcastViewController>();
-        list->setFilterBy(4);
+        list->setFilterBy(RaceQuickFilter::All);
         show(list);
         advance(LiveBroadcastViewController::FirstLoadDelay);
         settle();
@@ -130,7 +130,7 @@ protected:
 TEST_F(LiveBroadcastViewControllerTest, TheFirstLoadComesAfterAQuarterSecondAndTheTickSendsTheStoredMarker)
 {
     list = std::make_shared<LiveBroadcastViewController>();
-    list->setFilterBy(4);
+    list->setFilterBy(RaceQuickFilter::All);
     show(list);
     advance(0.2);
     EXPECT_TRUE(feedCalls().empty());
@@ -220,13 +220,13 @@ TEST_F(LiveBroadcastViewControllerTest, TheConfirmedFilterDecidesTheNoticeAndThe
     struct Case {
         const char* what;
         std::vector<std::string> hiddenLeagues;
-        long quickFilter;
+        RaceQuickFilter quickFilter;
         bool notice;
     } cases[] = {
-        { "no filter", {}, 4, true },
-        { "hidden by the favourites button only", {}, 3, true },
-        { "a league hidden on the filter screen", { "36" }, 4, false },
-        { "another league hidden", { "8" }, 4, true },
+        { "no filter", {}, RaceQuickFilter::All, true },
+        { "hidden by the favourites button only", {}, RaceQuickFilter::Faved, true },
+        { "a league hidden on the filter screen", { "36" }, RaceQuickFilter::All, false },
+        { "another league hidden", { "8" }, RaceQuickFilter::All, true },
     };
     for (const auto& c : cases) {
         manager = std::make_shared<PushNotificationManager>();

@@ -77,7 +77,7 @@ TEST_F(LiveScoresTabTest, LoggedInTheQuickFiltersActAsOneChoice)
     NetworkManager::manager().setSession(makeSession());
     openContainer();
     auto& list = *container->liveBroadcastViewController();
-    EXPECT_EQ(container->filterBy(), 4);
+    EXPECT_EQ(container->filterBy(), RaceQuickFilter::All);
     EXPECT_EQ(selection(), "---");
     EXPECT_EQ(shown(list), "枫港 金林 | 鹿川");
 
@@ -102,7 +102,7 @@ TEST_F(LiveScoresTabTest, LoggedInTheQuickFiltersActAsOneChoice)
 
     // A logout puts every match back: the filter cannot be changed without an account.
     NetworkManager::manager().setSession(nullptr);
-    EXPECT_EQ(container->filterBy(), 4);
+    EXPECT_EQ(container->filterBy(), RaceQuickFilter::All);
     EXPECT_EQ(selection(), "---");
     EXPECT_EQ(shown(list), "枫港 金林 | 鹿川");
 }
@@ -114,7 +114,7 @@ TEST_F(LiveScoresTabTest, LoggedOutTheButtonsOpenTheLoginScreenOrTheCard)
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeRightButton()));
     EXPECT_EQ(openers->count("login"), 2);
     EXPECT_EQ(selection(), "---");
-    EXPECT_EQ(container->filterBy(), 4);
+    EXPECT_EQ(container->filterBy(), RaceQuickFilter::All);
 
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeLeftButton()));
     EXPECT_EQ(selection(), "---");

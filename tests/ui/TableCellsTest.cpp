@@ -7,8 +7,6 @@
 #include "tests/support/ViewQuery.h"
 #include "ui/CustomTableViewCell.h"
 #include "ui/SettingSwitchTableViewCell.h"
-#include "ui/SubTitleTableViewCell.h"
-#include "ui/TextCenterTableViewCell.h"
 
 #include <vector>
 
@@ -96,31 +94,6 @@ TEST_F(TableCellsTest, TheArrowRowPlacesIconTitleAndArrow)
         EXPECT_EQ(cell->arrowImageView().frame(), (kit::Rect { c.size.width - 17, (c.size.height - 12) / 2, 7, 12 }));
         cell->removeFromSuperview();
     }
-}
-
-TEST_F(TableCellsTest, TheValueRowSizesEachLabelToItsWholeText)
-{
-    auto cell = place<SubTitleTableViewCell>({ 320, 44 }, kit::TableViewCellStyle::Value1);
-    cell->textLabel()->setText(std::string(40, 'a'));
-    cell->detailTextLabel()->setText(std::string(30, 'b'));
-    cell->textLabel()->setFont(kit::Font::systemFontOfSize(10));
-    cell->detailTextLabel()->setFont(kit::Font::systemFontOfSize(10));
-    cell->layoutIfNeeded();
-    // 200 and 150 points wide on a 320-point row: they overlap rather than shorten.
-    EXPECT_EQ(cell->textLabel()->frame(), (kit::Rect { 10, 15.75, 200, 12.5 }));
-    EXPECT_EQ(cell->detailTextLabel()->frame(), (kit::Rect { 160, 15.75, 150, 12.5 }));
-}
-
-TEST_F(TableCellsTest, TheCentredRowAlwaysUsesItsOwnFontAndColour)
-{
-    auto cell = place<TextCenterTableViewCell>({ 320, 44 });
-    cell->textLabel()->setText("退出登录");
-    cell->textLabel()->setFont(kit::Font::boldSystemFontOfSize(20));
-    cell->textLabel()->setTextColor(kit::Color::redColor());
-    cell->layoutIfNeeded();
-    EXPECT_EQ(cell->textLabel()->font(), kit::Font::systemFontOfSize(13));
-    EXPECT_EQ(cell->textLabel()->textColor(), kit::Color::colorWithHexRGB("393B3C"));
-    EXPECT_EQ(cell->textLabel()->frame(), (kit::Rect { 134, 13.875, 52, 16.25 }));
 }
 
 }

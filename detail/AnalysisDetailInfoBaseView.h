@@ -1,7 +1,7 @@
 #pragma once
 
+#include "detail/AnalysisBackgroundBaseView.h"
 #include "kit/ui/ImageView.h"
-#include "ui/AnalysisBackgroundBaseView.h"
 
 #include <memory>
 

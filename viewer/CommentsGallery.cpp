@@ -1,6 +1,5 @@
-#include "app/CommentsGallery.h"
+#include "viewer/CommentsGallery.h"
 
-#include "app/SampleService.h"
 #include "community/PostNewsCommentViewController.h"
 #include "community/PostRaceCommentViewController.h"
 #include "community/RaceCommentsContentViewController.h"
@@ -17,6 +16,7 @@
 #include "ui/BaseNavigationController.h"
 #include "ui/TextViewInputView.h"
 #include "ui/UIPlaceHolderTextView.h"
+#include "viewer/SampleService.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>

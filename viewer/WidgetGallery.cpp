@@ -1,6 +1,5 @@
-#include "app/WidgetGallery.h"
+#include "viewer/WidgetGallery.h"
 
-#include "app/GalleryScreen.h"
 #include "kit/base/Date.h"
 #include "kit/render/ScreenViewer.h"
 #include "kit/ui/Button.h"
@@ -22,6 +21,7 @@
 #include "ui/SingleChooseView.h"
 #include "ui/TipsPresentView.h"
 #include "ui/ToolBarIndicator.h"
+#include "viewer/GalleryScreen.h"
 
 #include <memory>
 #include <string>

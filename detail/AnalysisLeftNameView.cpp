@@ -1,4 +1,4 @@
-#include "ui/AnalysisLeftNameView.h"
+#include "detail/AnalysisLeftNameView.h"
 
 #include "kit/base/Localization.h"
 #include "ui/ColorAdditional.h"

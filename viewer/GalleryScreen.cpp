@@ -1,4 +1,4 @@
-#include "app/GalleryScreen.h"
+#include "viewer/GalleryScreen.h"
 
 #include "kit/base/RunLoop.h"
 #include "kit/ui/View.h"

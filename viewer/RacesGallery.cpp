@@ -1,7 +1,5 @@
-#include "app/RacesGallery.h"
+#include "viewer/RacesGallery.h"
 
-#include "app/GalleryScreen.h"
-#include "app/SampleService.h"
 #include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/ScreenViewer.h"
@@ -26,6 +24,9 @@
 #include "ui/races/RaceRowContent.h"
 #include "ui/races/RaceTableSectionHeaderView.h"
 #include "ui/races/RaceTableViewCell.h"
+#include "viewer/GalleryScreen.h"
+#include "viewer/SampleFinger.h"
+#include "viewer/SampleService.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -207,7 +208,8 @@ void RacesGallery::addTo(kit::ScreenViewer& viewer)
             auto datas = weak.lock();
             if (!datas)
                 return;
-            datas->didClickSearchBar(nullptr);
+            // The viewer's finger on the search bar, then typing.
+            SampleFinger::tap(datas->mainView().searchBarView()->coverView());
             auto& field = datas->mainView().searchBarView()->textField();
             field.insertText("北岚甲级联赛");
             field.insertText("\n");

@@ -1,4 +1,4 @@
-#include "ui/HeaderView.h"
+#include "detail/HeaderView.h"
 
 #include "ui/ColorAdditional.h"
 #include "ui/FontAdditional.h"
@@ -6,7 +6,7 @@
 namespace {
 
 constexpr double HeaderCaptionFontSize = 10;
-constexpr double CaptionLeft = 10;
+constexpr double HeaderCaptionLeft = 10;
 
 }
 
@@ -40,6 +40,6 @@ void HeaderView::layoutSubviews()
     const double width = bounds().width();
     m_headerContentView->setFrame({ 0, 0, width, HeaderHeight });
     kit::Size caption = m_headerLabel->sizeThatFits({});
-    m_headerLabel->setFrame({ CaptionLeft, (HeaderHeight - caption.height) / 2, caption.width, caption.height });
+    m_headerLabel->setFrame({ HeaderCaptionLeft, (HeaderHeight - caption.height) / 2, caption.width, caption.height });
     m_contentView->setFrame({ 0, HeaderHeight, width, getContentViewHeight() });
 }

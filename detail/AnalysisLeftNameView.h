@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/AnalysisBackgroundBaseView.h"
+#include "detail/AnalysisBackgroundBaseView.h"
 
 #include <memory>
 

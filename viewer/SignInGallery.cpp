@@ -1,6 +1,5 @@
-#include "app/SignInGallery.h"
+#include "viewer/SignInGallery.h"
 
-#include "app/GalleryScreen.h"
 #include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/ScreenViewer.h"
@@ -13,6 +12,7 @@
 #include "signin/VerifyCodeTextInputCell.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/TextInputCell.h"
+#include "viewer/GalleryScreen.h"
 
 #include <memory>
 #include <string>

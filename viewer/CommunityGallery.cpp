@@ -1,7 +1,7 @@
-#include "app/CommunityGallery.h"
+#include "viewer/CommunityGallery.h"
 
+#include "app/MasterView.h"
 #include "app/MasterViewController.h"
-#include "app/SampleService.h"
 #include "community/DiscoveryViewController.h"
 #include "community/HotNewsViewController.h"
 #include "community/NewsBaseView.h"
@@ -37,6 +37,9 @@
 #include "ui/RefreshTableView.h"
 #include "ui/SelectToolBar.h"
 #include "ui/UIPlaceHolderTextView.h"
+#include "ui/VerticalButton.h"
+#include "viewer/SampleFinger.h"
+#include "viewer/SampleService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,7 +103,8 @@ std::shared_ptr<kit::ViewController> discovery(bool signedIn, std::function<void
         auto screen = weak.lock();
         if (!screen || !screen->isViewLoaded())
             return;
-        screen->discoveryAction(nullptr);
+        // The viewer's finger on the discovery tab's button.
+        screen->masterView().discovery().sendActionsForControlEvents(kit::ControlEventTouchUpInside);
         for (const auto& child : screen->childViewControllers()) {
             if (auto* tab = dynamic_cast<DiscoveryViewController*>(child.get()); tab && then)
                 then(*tab);
@@ -298,9 +302,9 @@ void CommunityGallery::addTo(kit::ScreenViewer& viewer)
         SampleService::answerInTurn("dongtai/hot", { "dongtai/hot" });
         return discovery(true, [](DiscoveryViewController& tab) {
             afterLoad(tab, [](NewsCell& cell) {
-                auto grid = cell.newsCellView()->newsImageView();
-                if (auto delegate = grid->delegate())
-                    delegate->newsImageViewDidClick(*grid, 1);
+                // The viewer's finger on the second picture.
+                if (auto* picture = cell.newsCellView()->newsImageView()->viewWithTag(1))
+                    SampleFinger::tap(*picture);
             });
         });
     });

@@ -1,4 +1,4 @@
-#include "ui/SubTitleTableViewCell.h"
+#include "profile/SubTitleTableViewCell.h"
 
 #include "kit/ui/Label.h"
 

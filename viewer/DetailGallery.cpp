@@ -1,6 +1,5 @@
-#include "app/DetailGallery.h"
+#include "viewer/DetailGallery.h"
 
-#include "app/SampleService.h"
 #include "detail/RaceDetailViewController.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/ScreenViewer.h"
@@ -9,6 +8,7 @@
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
 #include "ui/BaseNavigationController.h"
+#include "viewer/SampleService.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>

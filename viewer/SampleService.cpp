@@ -1,4 +1,4 @@
-#include "app/SampleService.h"
+#include "viewer/SampleService.h"
 
 #include "kit/net/AnswerFileNames.h"
 #include "kit/net/AnswerFileTransport.h"

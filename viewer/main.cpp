@@ -1,6 +1,8 @@
+// The executable's entry, at the top of the layers: the app (app/AppHost), or, asked for single
+// screens, the screen viewer over every area's galleries.
 #include "app/AppHost.h"
-#include "app/ViewerScreens.h"
 #include "kit/render/ScreenViewer.h"
+#include "viewer/ViewerScreens.h"
 
 #include <algorithm>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "ui/TextCenterTableViewCell.h"
+#include "profile/TextCenterTableViewCell.h"
 
 #include "kit/ui/Label.h"
 #include "ui/ColorAdditional.h"

@@ -1,4 +1,4 @@
-#include "ui/BadgeView.h"
+#include "profile/BadgeView.h"
 
 #include "ui/FontAdditional.h"
 

@@ -1,6 +1,5 @@
-#include "app/BrowserGallery.h"
+#include "viewer/BrowserGallery.h"
 
-#include "app/GalleryScreen.h"
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/Localization.h"
 #include "kit/net/HttpTransport.h"
@@ -8,6 +7,7 @@
 #include "ui/BaseNavigationController.h"
 #include "ui/WQBProgressWebView.h"
 #include "ui/WebViewController.h"
+#include "viewer/GalleryScreen.h"
 
 #include <atomic>
 

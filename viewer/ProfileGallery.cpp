@@ -1,6 +1,6 @@
-#include "app/ProfileGallery.h"
+#include "viewer/ProfileGallery.h"
 
-#include "app/SampleService.h"
+#include "viewer/SampleService.h"
 
 #include "community/TLImageEditViewController.h"
 #include "kit/base/Json.h"

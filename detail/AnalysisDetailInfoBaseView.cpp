@@ -1,4 +1,4 @@
-#include "ui/AnalysisDetailInfoBaseView.h"
+#include "detail/AnalysisDetailInfoBaseView.h"
 
 #include "kit/ui/Image.h"
 #include "ui/ColorAdditional.h"
@@ -8,7 +8,7 @@ namespace {
 
 constexpr double ValueFontSize = 12;
 constexpr double AnalysisDetailInfoBaseLineWidth = 0.5;
-constexpr const char* CornerImage = "race_detail_conner";
+constexpr const char* AnalysisDetailInfoCornerImage = "race_detail_conner";
 constexpr const char* ScoreImage = "race_analysis_soccer";
 constexpr const char* DashLineImage = "race_detail_analysis_dashline";
 
@@ -17,7 +17,7 @@ constexpr const char* DashLineImage = "race_detail_analysis_dashline";
 AnalysisDetailInfoBaseView::AnalysisDetailInfoBaseView(const kit::Rect& frame)
     : AnalysisBackgroundBaseView(frame)
 {
-    m_cornerImageView->setImage(kit::Image::imageNamed(CornerImage));
+    m_cornerImageView->setImage(kit::Image::imageNamed(AnalysisDetailInfoCornerImage));
     m_scoreImageView->setImage(kit::Image::imageNamed(ScoreImage));
     headerContentView().addSubview(m_cornerImageView);
     headerContentView().addSubview(m_scoreImageView);

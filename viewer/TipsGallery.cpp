@@ -1,6 +1,5 @@
-#include "app/TipsGallery.h"
+#include "viewer/TipsGallery.h"
 
-#include "app/SampleService.h"
 #include "kit/base/Json.h"
 #include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
@@ -30,6 +29,7 @@
 #include "ui/BaseNavigationController.h"
 #include "ui/SettingSwitchTableViewCell.h"
 #include "ui/UIPlaceHolderTextView.h"
+#include "viewer/SampleService.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -59,7 +59,7 @@ std::shared_ptr<kit::ViewController> rankLists(uint64_t index, bool openChooser)
             kit::RunLoop::main().afterDelay(SecondTapDelay, [weak, index] {
                 if (auto shown = weak.lock()) {
                     auto& toolbar = *shown->contentView().toolbar();
-                    toolbar.buttonAction(toolbar.buttons()[index].get());
+                    toolbar.buttons()[index]->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
                 }
             });
         });
@@ -144,13 +144,14 @@ std::shared_ptr<kit::ViewController> tipForm(FormOdds odds, bool filled)
                 return;
             auto& page = shown->submitRecommendView();
             auto& chooser = page.panKouView();
-            chooser.didSPButtonClick(&chooser.sideButton(SubmitRecommendPanKouView::Side::Left));
+            chooser.sideButton(SubmitRecommendPanKouView::Side::Left).sendActionsForControlEvents(kit::ControlEventTouchUpInside);
             typeInto(chooser.inputPriceView().textField(), "100");
             typeInto(page.reasonView().textView(), "枫港主场六连胜，白川客场防守不稳，让半球可以一搏。");
             for (const auto& row : page.chargeView().tableView().visibleCells()) {
                 if (auto* toggle = dynamic_cast<SettingSwitchTableViewCell*>(row.get())) {
+                    // A finger turns the switch on: it flips, then tells its targets.
                     toggle->switchButton().setOn(true);
-                    shown->settingSwitchTableViewCellSwitchButtonClicked(*toggle);
+                    toggle->switchButton().sendActionsForControlEvents(kit::ControlEventTouchUpInside);
                 }
             }
             kit::RunLoop::main().afterDelay(SecondTapDelay, [weak] {

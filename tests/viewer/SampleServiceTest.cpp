@@ -1,6 +1,5 @@
-#include "app/SampleService.h"
+#include "viewer/SampleService.h"
 #include "app/MasterViewController.h"
-#include "app/RacesGallery.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 #include "service/models/ResDiaryData.h"
@@ -10,6 +9,7 @@
 #include "ui/BaseNavigationController.h"
 #include "ui/alerts/PushNotificationManager.h"
 #include "ui/races/RaceRowContent.h"
+#include "viewer/RacesGallery.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "app/ViewerScreens.h"
+#include "viewer/ViewerScreens.h"
 #include "kit/render/ScreenViewer.h"
 #include "kit/ui/TextMeasurer.h"
 #include "tests/support/ScreenTest.h"

@@ -1,4 +1,4 @@
-#include "ui/AnalysisBackgroundBaseView.h"
+#include "detail/AnalysisBackgroundBaseView.h"
 
 #include "kit/ui/ImageView.h"
 #include "ui/ColorAdditional.h"
@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr double CaptionFontSize = 10;
-constexpr double LineWidth = 0.5;
+constexpr double AnalysisBackgroundCaptionFontSize = 10;
+constexpr double AnalysisBackgroundLineWidth = 0.5;
 constexpr const char* PredictedRowColor = "FBFBFC";
 
 }
@@ -17,7 +17,7 @@ AnalysisBackgroundBaseView::AnalysisBackgroundBaseView(const kit::Rect& frame)
 {
     setBackgroundColor(std::nullopt);
     m_headerContentView->setBackgroundColor(ColorAdditional::backgroundGrayColor());
-    m_headerLabel->setFont(FontAdditional::defaultFontWithSize(CaptionFontSize));
+    m_headerLabel->setFont(FontAdditional::defaultFontWithSize(AnalysisBackgroundCaptionFontSize));
     m_headerLabel->setTextColor(ColorAdditional::analysisGrayColor());
     m_headerContentView->addSubview(m_headerLabel);
     m_contentView1->setBackgroundColor(kit::Color::colorWithHexRGB(PredictedRowColor));
@@ -50,7 +50,7 @@ void AnalysisBackgroundBaseView::layoutSubviews()
     centre(*m_headerLabel, 0, width, HeaderHeight);
     m_contentView1->setFrame({ 0, HeaderHeight, width, RowHeight });
     m_contentView2->setFrame({ 0, HeaderHeight + RowHeight, width, RowHeight });
-    m_headerLineView->setFrame({ 0, 0, width, LineWidth });
-    m_middleLineView->setFrame({ 0, 0, width, LineWidth });
-    m_buttomLineView->setFrame({ 0, RowHeight - LineWidth, width, LineWidth });
+    m_headerLineView->setFrame({ 0, 0, width, AnalysisBackgroundLineWidth });
+    m_middleLineView->setFrame({ 0, 0, width, AnalysisBackgroundLineWidth });
+    m_buttomLineView->setFrame({ 0, RowHeight - AnalysisBackgroundLineWidth, width, AnalysisBackgroundLineWidth });
 }
