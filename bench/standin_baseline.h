@@ -5,9 +5,13 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace benchsupport {
 
@@ -49,14 +53,42 @@ private:
     std::thread m_thread;
 };
 
-// A client of one side on a keep-alive connection over loopback, as the app's client (libcurl)
-// calls: no delay, the bytes as they travel.
-inline void setUpClient(httplib::Client& client)
+struct ClientRun {
+    double callsPerSecond = 0;
+    long failures = 0;
+};
+
+// `clients` threads, each on its own keep-alive connection to `port` over loopback, set up as the
+// app's client (libcurl) calls (no delay, the bytes as they travel), making calls back to back for
+// `seconds`: `call(client, connection)` makes one and tells whether it succeeded.
+inline ClientRun callFor(int port, int clients, double seconds, const std::function<bool(int client, httplib::Client& connection)>& call)
 {
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    client.set_decompress(false);
-    client.set_read_timeout(10, 0);
+    std::atomic<long> calls = 0;
+    std::atomic<long> failures = 0;
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            httplib::Client connection("127.0.0.1", port);
+            connection.set_keep_alive(true);
+            connection.set_tcp_nodelay(true);
+            connection.set_decompress(false);
+            connection.set_read_timeout(10, 0);
+            while (!stop) {
+                if (call(c, connection))
+                    ++calls;
+                else
+                    ++failures;
+            }
+        });
+    }
+    auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    stop = true;
+    for (auto& thread : threads)
+        thread.join();
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return { static_cast<double>(calls) / elapsed, failures };
 }
 
 } // namespace benchsupport

@@ -40,34 +40,16 @@ struct Figures {
 // `Clients` threads, each on its own keep-alive connection, calling `target` for `seconds`.
 Figures hammer(int port, const std::string& target, double seconds, const std::string& encoding)
 {
-    std::atomic<long> calls = 0;
-    std::atomic<int> failures = 0;
     std::atomic<std::size_t> bytes = 0;
-    std::atomic<bool> stop = false;
-    std::vector<std::thread> threads;
-    for (int i = 0; i < Clients; ++i) {
-        threads.emplace_back([&] {
-            httplib::Client client("127.0.0.1", port);
-            benchsupport::setUpClient(client);
-            httplib::Headers headers = { { "Accept-Encoding", encoding } };
-            while (!stop) {
-                auto reply = client.Get(target, headers);
-                if (!reply || reply->status != 200) {
-                    ++failures;
-                    continue;
-                }
-                bytes = reply->body.size();
-                ++calls;
-            }
-        });
-    }
-    auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    stop = true;
-    for (auto& thread : threads)
-        thread.join();
-    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return { static_cast<double>(calls) / elapsed, bytes, failures };
+    const httplib::Headers headers = { { "Accept-Encoding", encoding } };
+    auto run = benchsupport::callFor(port, Clients, seconds, [&](int, httplib::Client& connection) {
+        auto reply = connection.Get(target, headers);
+        if (!reply || reply->status != 200)
+            return false;
+        bytes = reply->body.size();
+        return true;
+    });
+    return { run.callsPerSecond, bytes, static_cast<int>(run.failures) };
 }
 
 // The bytes of one answer as they travel.

@@ -38,40 +38,16 @@ constexpr int Tips = 6000;
 // 2026-12-12 21:00 in the service's time zone (UTC+8): the evening's matches are being played.
 constexpr double Evening = 1797080400 + 13 * 3600;
 
-struct Run {
-    double callsPerSecond = 0;
-    long failures = 0;
-};
+using Run = benchsupport::ClientRun;
 
 // `Clients` threads, each on its own keep-alive connection, calling the target `next(client)` gives
 // for `seconds`; a call counts when its answer is 200 and, when `ok` is given, passes it.
 Run hammer(int port, double seconds, const std::function<std::string(int client)>& next, const std::function<bool(const std::string&)>& ok)
 {
-    std::atomic<long> calls = 0;
-    std::atomic<long> failures = 0;
-    std::atomic<bool> stop = false;
-    std::vector<std::thread> threads;
-    for (int c = 0; c < Clients; ++c) {
-        threads.emplace_back([&, c] {
-            httplib::Client client("127.0.0.1", port);
-            benchsupport::setUpClient(client);
-            while (!stop) {
-                auto reply = client.Get(next(c));
-                if (!reply || reply->status != 200 || (ok && !ok(reply->body))) {
-                    ++failures;
-                    continue;
-                }
-                ++calls;
-            }
-        });
-    }
-    auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    stop = true;
-    for (auto& thread : threads)
-        thread.join();
-    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return { static_cast<double>(calls) / elapsed, failures };
+    return benchsupport::callFor(port, Clients, seconds, [&](int client, httplib::Client& connection) {
+        auto reply = connection.Get(next(client));
+        return reply && reply->status == 200 && (!ok || ok(reply->body));
+    });
 }
 
 struct Sides {
