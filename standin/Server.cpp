@@ -594,6 +594,13 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
     bool changes = operation.access == Access::Changes || (operation.access == Access::PostChanges && call.httpMethod == "POST");
     if (!changes) {
         std::string key;
+        // A call without a token is answered from the kept answers without the world lock: every
+        // reading call would otherwise meet every other at the lock.
+        if (m_options.answerCache && !call.has("token")) {
+            key = cacheKey(call);
+            if (auto kept = cachedAnswer(key, call.now))
+                return *kept;
+        }
         Answer answer;
         std::uint64_t generation = 0;
         {
@@ -601,7 +608,7 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
             generation = m_generation;
             if (auto refused = checkSignIn(operation, call))
                 return *refused;
-            if (m_options.answerCache) {
+            if (m_options.answerCache && key.empty()) {
                 key = cacheKey(call);
                 if (auto kept = cachedAnswer(key, call.now))
                     return *kept;
