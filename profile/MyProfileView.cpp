@@ -18,7 +18,7 @@ namespace {
 constexpr const char* CheckInNormalImage = "qiandao_normal";
 constexpr const char* CheckInClickImage = "qiandao_click";
 constexpr const char* CoinImage = "coin_icon";
-constexpr const char* AvatarPlaceholder = "avatar_default";
+constexpr const char* HeadAvatarPlaceholder = "avatar_default";
 constexpr const char* CoinColor = "F7C744";
 constexpr double CoinFontSize = 12;
 constexpr double CoinIconToLabel = 5;
@@ -62,7 +62,7 @@ void MyProfileView::setContent(const MyProfileHeadContent& content)
     if (content.loggedIn)
         ImageViewAdditional::setAvatarWithURL(photoImageView(), content.photo);
     else
-        photoImageView()->setImage(kit::Image::imageNamed(AvatarPlaceholder));
+        photoImageView()->setImage(kit::Image::imageNamed(HeadAvatarPlaceholder));
     nameLabel().setText(content.name);
     checkIn.setHidden(!content.loggedIn);
     if (content.loggedIn) {
