@@ -324,14 +324,11 @@ TEST_F(LiveBroadcastViewControllerTest, ATickFillsAgainOnlyTheRowsWhoseMatchChan
 {
     // 1001-1003 of one league; `hostGoals` of 1002, `minute` of 1003.
     auto feed = [](std::string mt, int hostGoals, int minute, bool withFourth) {
-        nlohmann::json rows = nlohmann::json::array();
-        for (int i = 1001; i <= (withFourth ? 1004 : 1003); ++i) {
-            std::string id = std::to_string(i);
-            rows.push_back({ { "id", id }, { "status", i == 1003 ? minute : 50 }, { "host", { { "i", id + "h" }, { "n", "H" + id } } },
-                { "guest", { { "i", id + "g" }, { "n", "G" + id } } }, { "league", { { "i", "36" }, { "fn", "北岚超" } } },
-                { "rd", { { "hg", i == 1002 ? hostGoals : 0 }, { "gg", 0 } } } });
-        }
-        return Answer::json(nlohmann::json { { "result", "ok" }, { "mt", mt }, { "rs", rows } }.dump());
+        testsupport::JsonChanges changes { { "/mt", "\"" + mt + "\"" }, { "/rs", "[]" } };
+        for (int i = 1001; i <= (withFourth ? 1004 : 1003); ++i)
+            changes.push_back({ "/rs/-", feedMatch(i, i == 1002 ? hostGoals : 0) });
+        changes.push_back({ "/rs/2/status", std::to_string(minute) });
+        return testsupport::answerWith("score@nothing", changes);
     };
     const std::string mark = "marked";
     auto markRows = [&] {
