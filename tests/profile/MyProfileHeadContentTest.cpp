@@ -31,7 +31,7 @@ TEST_F(MyProfileHeadContentTest, TheHeadFollowsTheSession)
         { "logged out", [] { return std::shared_ptr<ResUserSession>(); }, false, std::nullopt, kit::localizedString("not_login"), false, "", false, std::nullopt },
         { "a guest",
             [] {
-                return makeSession("1002", kit::Json { { "username", "guest_1002" }, { "mobile", kit::Json() }, { "photo", "http://img.example/g.png" } });
+                return makeSession("1002", { { "/username", R"("guest_1002")" }, { "/mobile", "null" }, { "/photo", R"("http://img.example/g.png")" } });
             },
             true, "http://img.example/g.png", kit::localizedString("guest"), false, coins(100), false, std::nullopt },
         { "a balance and an unread comment",

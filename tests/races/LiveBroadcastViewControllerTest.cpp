@@ -20,6 +20,7 @@
 #include "ui/races/RaceTableViewCell.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
