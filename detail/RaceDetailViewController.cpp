@@ -70,6 +70,7 @@ RefreshViewInterface* RaceDetailViewController::refreshDataView()
 void RaceDetailViewController::viewDidLoad()
 {
     BaseRefreshViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString(RaceDetailPageName));
     auto& detailView = raceDetailView();
     detailView.contentView()->setHidden(true);
     setIsMoveRefreshViewToBelow(false);
@@ -91,13 +92,6 @@ void RaceDetailViewController::viewWillAppear(bool animated)
     BaseRefreshViewController::viewWillAppear(animated);
     if (auto* navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(RaceDetailPageName));
-}
-
-void RaceDetailViewController::viewWillDisappear(bool animated)
-{
-    BaseRefreshViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(RaceDetailPageName));
 }
 
 void RaceDetailViewController::viewDidLayoutSubviews()

@@ -1,7 +1,5 @@
 #include "profile/MyCommentMessageViewController.h"
 
-#include "community/PostNewsCommentViewController.h"
-#include "community/PostRaceCommentViewController.h"
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
@@ -186,28 +184,24 @@ void MyCommentMessageViewController::raceCommentTableViewCellReplyButtonClicked(
     auto message = messageOf(cell);
     if (!navigation || !message)
         return;
-    std::shared_ptr<BasePostCommentViewController> editor;
-    if (message->type() == ResNotificationMessage::RaceComment) {
-        auto raceEditor = std::make_shared<PostRaceCommentViewController>();
-        raceEditor->setRace(message->race());
-        editor = raceEditor;
-    } else if (message->type() == ResNotificationMessage::NewsComment) {
-        if (message->news() && message->news()->isDeleted()) {
-            sharedHudWithErrorText(kit::localizedString(DeletedNewsKey), nullptr);
-            return;
-        }
-        auto newsEditor = std::make_shared<PostNewsCommentViewController>();
-        newsEditor->setNews(message->news());
-        editor = newsEditor;
-    } else {
+    const bool onRace = message->type() == ResNotificationMessage::RaceComment;
+    if (!onRace && message->type() != ResNotificationMessage::NewsComment)
+        return;
+    if (!onRace && message->news() && message->news()->isDeleted()) {
+        sharedHudWithErrorText(kit::localizedString(DeletedNewsKey), nullptr);
         return;
     }
     // The same gates as a reply from the match's own comments; the editor applies them again when
     // it sends.
     if (!AccountGates::boundMobileGate(*navigation))
         return;
-    editor->setReplyToComment(message->comment());
-    navigation->pushViewController(editor, true);
+    auto* opener = ScreenOpener<CommunityOpener>::current();
+    if (!opener)
+        return;
+    if (onRace)
+        opener->openPostRaceComment(*navigation, message->race(), message->comment());
+    else
+        opener->openPostNewsComment(*navigation, message->news(), message->comment());
 }
 
 void MyCommentMessageViewController::commentTableViewCellOwnerInfoClicked(RaceCommentTableViewCell& cell)

@@ -114,6 +114,7 @@ void MyProfileViewController::loadView()
 void MyProfileViewController::viewDidLoad()
 {
     BaseRefreshViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString(MyProfilePageNameKey));
     m_isNeedDelay = false;
     setTitle(kit::localizedString(MyProfilePageNameKey));
     auto self = sharedAs<MyProfileViewController>();
@@ -150,14 +151,7 @@ void MyProfileViewController::viewWillAppear(bool animated)
     BaseRefreshViewController::viewWillAppear(animated);
     if (auto* navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(MyProfilePageNameKey));
     updateUserInfo();
-}
-
-void MyProfileViewController::viewWillDisappear(bool animated)
-{
-    BaseRefreshViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(MyProfilePageNameKey));
 }
 
 void MyProfileViewController::viewDidAppear(bool animated)

@@ -1,7 +1,6 @@
 #include "races/BeginSoonViewController.h"
 
 #include "kit/base/Localization.h"
-#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Screen.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResDiaryData.h"
@@ -40,6 +39,7 @@ BeginSoonViewController::BeginSoonViewController()
 void BeginSoonViewController::viewDidLoad()
 {
     RaceListViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString(PageNameKey));
     followStoredRaceOrder();
     view()->setBackgroundColor(kit::Color::clearColor());
     auto& table = tableView();
@@ -49,17 +49,9 @@ void BeginSoonViewController::viewDidLoad()
     beginRefresh();
 }
 
-void BeginSoonViewController::viewWillAppear(bool animated)
-{
-    // Ends the observation made while hidden.
-    RaceListViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(PageNameKey));
-}
-
 void BeginSoonViewController::viewWillDisappear(bool animated)
 {
     RaceListViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(PageNameKey));
     // A favourite changed elsewhere while the list is hidden reloads it from page 1 at once.
     observeWhileHidden(NotificationRefreshFavStatus, [this](const kit::Notification&) { beginRefresh(); });
 }

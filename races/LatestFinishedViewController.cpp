@@ -1,7 +1,6 @@
 #include "races/LatestFinishedViewController.h"
 
 #include "kit/base/Localization.h"
-#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Screen.h"
 #include "service/models/ResDiaryData.h"
 #include "service/requests/ReqDiary.h"
@@ -39,6 +38,7 @@ LatestFinishedViewController::LatestFinishedViewController()
 void LatestFinishedViewController::viewDidLoad()
 {
     RaceListViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString(LatestFinishedPageNameKey));
     followStoredRaceOrder();
     view()->setBackgroundColor(kit::Color::clearColor());
     auto& table = tableView();
@@ -46,18 +46,6 @@ void LatestFinishedViewController::viewDidLoad()
     table.registerClass<RaceTableSectionHeaderView>(HeaderIdentifier);
     table.setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), LatestFinishedTableHeaderHeight }));
     beginRefresh();
-}
-
-void LatestFinishedViewController::viewWillAppear(bool animated)
-{
-    RaceListViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(LatestFinishedPageNameKey));
-}
-
-void LatestFinishedViewController::viewWillDisappear(bool animated)
-{
-    RaceListViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(LatestFinishedPageNameKey));
 }
 
 std::shared_ptr<kit::HttpOperation> LatestFinishedViewController::loadPage(uint64_t page, LoadCompletion completion)

@@ -4,7 +4,6 @@
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
 #include "kit/net/HttpOperation.h"
-#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/NavigationController.h"
@@ -100,6 +99,7 @@ LiveBroadcastViewController::~LiveBroadcastViewController()
 void LiveBroadcastViewController::viewDidLoad()
 {
     BaseTableViewRefreshController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString("race_broadcasting"));
     m_sortBy = KXConfigManager::sharedInstance().raceSortBy();
     m_isFirstLoad = true;
     dataEmptyView()->imageView().setImage(kit::Image::imageNamed(EmptyImage));
@@ -126,7 +126,6 @@ void LiveBroadcastViewController::viewWillAppear(bool animated)
 {
     BaseTableViewRefreshController::viewWillAppear(animated);
     m_isInForeground = true;
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString("race_broadcasting"));
     removeOldFlashData();
     kit::Application::sharedApplication().setIdleTimerDisabled(true);
     observeAppLifecycle();
@@ -139,7 +138,6 @@ void LiveBroadcastViewController::viewWillDisappear(bool animated)
     BaseTableViewRefreshController::viewWillDisappear(animated);
     m_isInForeground = false;
     stopTimer();
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString("race_broadcasting"));
     clearLastVisitTime();
     kit::Application::sharedApplication().setIdleTimerDisabled(false);
 }

@@ -1,7 +1,6 @@
 #include "races/SpecificDateViewController.h"
 
 #include "kit/base/Localization.h"
-#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Screen.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResDiaryData.h"
@@ -38,19 +37,12 @@ void SpecificDateViewController::viewDidLoad()
     table.registerClass<RaceTableViewCell>(FinishedCellIdentifier);
     table.registerClass<RaceTableSectionHeaderView>(HeaderIdentifier);
     table.setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), SpecificDateTableHeaderHeight }));
-    m_analyticsPageName = kit::localizedString(SpecificDatePageNameKey);
-}
-
-void SpecificDateViewController::viewWillAppear(bool animated)
-{
-    RaceListViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(m_analyticsPageName);
+    setAnalyticsPageName(kit::localizedString(SpecificDatePageNameKey));
 }
 
 void SpecificDateViewController::viewWillDisappear(bool animated)
 {
     RaceListViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(m_analyticsPageName);
     observeWhileHidden(NotificationRefreshFavStatus, [this](const kit::Notification&) { beginRefresh(); });
 }
 

@@ -32,11 +32,8 @@ public:
     const kit::Date& date() const { return m_date; }
     // Loads nothing; the owner calls beginRefresh after.
     void setDate(kit::Date date) { m_date = date; }
-    const std::string& analyticsPageName() const { return m_analyticsPageName; }
-    void setAnalyticsPageName(std::string name) { m_analyticsPageName = std::move(name); }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
@@ -55,5 +52,4 @@ private:
     kit::Date m_date = kit::Date::now();
     // The day the rows held belong to; none before the first load.
     std::optional<kit::Date> m_racesDate;
-    std::string m_analyticsPageName;
 };

@@ -24,8 +24,6 @@ public:
     ChangePasswordViewController();
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     // Pops the screen, animated.
     void navigationBackAction(kit::Control* sender) override;

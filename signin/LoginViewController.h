@@ -43,9 +43,7 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     // Empties both fields and dismisses the screen with everything pushed on it.
     void navigationBackAction(kit::Control* sender) override;
 

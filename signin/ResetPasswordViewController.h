@@ -54,7 +54,6 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     long numberOfRowsInSection(kit::TableView&, long section) override;
@@ -77,7 +76,6 @@ public:
     TextInputCell* passwordCell() const { return m_passwordCell.lock().get(); }
     long countDown() const { return m_countDown; }
     const std::string& buttonTitle() const { return m_buttonTitle; }
-    const std::string& analyticsPageName() const { return m_analyticsPageName; }
 
 protected:
     // The mode's code request and submit request.
@@ -112,7 +110,6 @@ protected:
     std::string m_buttonTitle;
     std::string m_accountCellImageNormal;
     std::string m_accountCellImageLight;
-    std::string m_analyticsPageName;
 
 private:
     friend class ResetPasswordViewControllerTestApi;

@@ -1,6 +1,6 @@
 // The two comment editors (a match's, a news post's) on scripted answers.
-#include "community/PostNewsCommentViewController.h"
-#include "community/PostRaceCommentViewController.h"
+#include "community/BasePostCommentViewController.h"
+#include "community/CommunityScreens.h"
 
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
@@ -78,19 +78,18 @@ protected:
         TearDown();
         SetUp();
     }
+    // Opens the editor as the other areas do, through the community's opener.
     void open(Kind kind, std::shared_ptr<ResComment> replyTo = nullptr)
     {
-        if (kind == Kind::Race) {
-            auto race = std::make_shared<PostRaceCommentViewController>();
-            race->setRace(ResRace::initWithDictionary(*testsupport::answerPart("race/view", "/race")));
-            editor = race;
-        } else {
-            auto news = std::make_shared<PostNewsCommentViewController>();
-            news->setNews(ResNews::initWithDictionary(*testsupport::answerPart("dongtai/hot", "/dongtai/0", { { "/id", R"("77")" } })));
-            editor = news;
-        }
-        editor->setReplyToComment(std::move(replyTo));
-        root->navigationController()->pushViewController(editor, true);
+        CommunityScreens screens;
+        auto& navigation = *root->navigationController();
+        if (kind == Kind::Race)
+            screens.openPostRaceComment(navigation, ResRace::initWithDictionary(*testsupport::answerPart("race/view", "/race")), replyTo);
+        else
+            screens.openPostNewsComment(navigation, ResNews::initWithDictionary(*testsupport::answerPart("dongtai/hot", "/dongtai/0", { { "/id", R"("77")" } })), replyTo);
+        editor = std::dynamic_pointer_cast<BasePostCommentViewController>(navigation.viewControllers().back());
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(editor->replyToComment(), replyTo);
         advance(0.35);
         runPending();
     }
