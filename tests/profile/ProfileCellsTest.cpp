@@ -11,18 +11,7 @@
 
 namespace {
 
-class ProfileCellsTest : public testsupport::UITest {
-protected:
-    // A row of the size in the window, laid out.
-    template<typename T>
-    std::shared_ptr<T> place(kit::Size size, kit::TableViewCellStyle style = kit::TableViewCellStyle::Default)
-    {
-        auto cell = std::make_shared<T>(style, "row");
-        cell->setFrame({ { 0, 0 }, size });
-        window->addSubview(cell);
-        return cell;
-    }
-};
+class ProfileCellsTest : public testsupport::UITest { };
 
 TEST_F(ProfileCellsTest, BadgeCentresItsCount)
 {
@@ -37,7 +26,7 @@ TEST_F(ProfileCellsTest, BadgeCentresItsCount)
 
 TEST_F(ProfileCellsTest, TheValueRowSizesEachLabelToItsWholeText)
 {
-    auto cell = place<SubTitleTableViewCell>({ 320, 44 }, kit::TableViewCellStyle::Value1);
+    auto cell = placeCell<SubTitleTableViewCell>({ 320, 44 }, kit::TableViewCellStyle::Value1);
     cell->textLabel()->setText(std::string(40, 'a'));
     cell->detailTextLabel()->setText(std::string(30, 'b'));
     cell->textLabel()->setFont(kit::Font::systemFontOfSize(10));
@@ -50,7 +39,7 @@ TEST_F(ProfileCellsTest, TheValueRowSizesEachLabelToItsWholeText)
 
 TEST_F(ProfileCellsTest, TheCentredRowAlwaysUsesItsOwnFontAndColour)
 {
-    auto cell = place<TextCenterTableViewCell>({ 320, 44 });
+    auto cell = placeCell<TextCenterTableViewCell>({ 320, 44 });
     cell->textLabel()->setText("退出登录");
     cell->textLabel()->setFont(kit::Font::boldSystemFontOfSize(20));
     cell->textLabel()->setTextColor(kit::Color::redColor());

@@ -26,15 +26,6 @@ protected:
         UITest::SetUp();
         kit::ImageCatalog::shared().registerImage("icon20", { 20, 20 });
     }
-    // A row of the size in the window, laid out.
-    template<typename T>
-    std::shared_ptr<T> place(kit::Size size, kit::TableViewCellStyle style = kit::TableViewCellStyle::Default)
-    {
-        auto cell = std::make_shared<T>(style, "row");
-        cell->setFrame({ { 0, 0 }, size });
-        window->addSubview(cell);
-        return cell;
-    }
 };
 
 TEST_F(TableCellsTest, TheSwitchRowTellsOnlyOfTaps)
@@ -46,7 +37,7 @@ TEST_F(TableCellsTest, TheSwitchRowTellsOnlyOfTaps)
     for (const auto& c : std::vector<Case> { { { 320, 44 }, { 260, 7 } }, { { 375, 60 }, { 315, 15 } } }) {
         SCOPED_TRACE(kit::toString(c.size));
         useScreen(c.size.width == 320 ? kit::Size { 320, 568 } : kit::Size { 375, 667 });
-        auto cell = place<SettingSwitchTableViewCell>(c.size);
+        auto cell = placeCell<SettingSwitchTableViewCell>(c.size);
         cell->textLabel()->setText("进球声音");
         cell->layoutIfNeeded();
         // The platform's switch keeps its own size from the given origin.
@@ -81,7 +72,7 @@ TEST_F(TableCellsTest, TheArrowRowPlacesIconTitleAndArrow)
              { { 375, 50 }, true, 33 },
          }) {
         SCOPED_TRACE(testing::Message() << kit::toString(c.size) << c.icon);
-        auto cell = place<CustomTableViewCell>(c.size);
+        auto cell = placeCell<CustomTableViewCell>(c.size);
         cell->textLabel()->setText("我的收藏");
         if (c.icon)
             cell->imageView()->setImage(kit::Image::imageNamed("icon20"));
