@@ -53,9 +53,6 @@ public:
 
     // The token's bytes in order, two lower-case hexadecimal digits a byte, no separators.
     static std::string deviceTokenString(const kit::Bytes& token);
-    // Compares dotted version texts numerically, component by component (missing ones count as 0):
-    // negative, 0 or positive.
-    static int compareVersions(const std::string& a, const std::string& b);
 
 protected:
     // The steps of the start-up sequence, in the order they run.
@@ -67,6 +64,11 @@ protected:
     virtual void createPushNotificationManager();
 
 private:
+    friend class AppDelegateTestApi;
+
+    // Compares dotted version texts numerically, component by component (missing ones count as 0):
+    // negative, 0 or positive.
+    static int compareVersions(const std::string& a, const std::string& b);
     void registerForRemoteNotifications();
 
     std::function<void()> m_wireServices;

@@ -51,6 +51,7 @@ MasterViewController::TabScreens MasterViewController::defaultTabScreens()
 
 MasterViewController::MasterViewController(TabScreens screens)
     : m_tabScreens(std::move(screens))
+    , m_childScreens(*this, [this](kit::ViewController&) { masterView().setNeedsLayout(); })
 {
 }
 
@@ -145,20 +146,7 @@ void MasterViewController::cancelAllButtonSelected()
 
 void MasterViewController::exchangeViewController(const std::shared_ptr<kit::ViewController>& screen)
 {
-    auto current = currentViewController();
-    if (screen != current) {
-        if (current) {
-            current->willMoveToParentViewController(nullptr);
-            if (current->isViewLoaded())
-                current->view()->removeFromSuperview();
-            current->removeFromParentViewController();
-        }
-        addChildViewController(screen);
-        masterView().contentView().addSubview(screen->view());
-        screen->didMoveToParentViewController(this);
-        m_currentViewController = screen;
-        masterView().setNeedsLayout();
-    }
+    m_childScreens.show(screen, masterView().contentView());
     navigationItem().setRightBarButtonItem(screen->navigationItem().rightBarButtonItem());
     navigationItem().setLeftBarButtonItem(screen->navigationItem().leftBarButtonItem());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/BaseHudViewController.h"
+#include "ui/ChildScreenSwitcher.h"
 
 #include <functional>
 #include <memory>
@@ -37,7 +38,7 @@ public:
 
     MasterView& masterView();
     // The child shown now (none before the view has loaded).
-    std::shared_ptr<kit::ViewController> currentViewController() const { return m_currentViewController.lock(); }
+    std::shared_ptr<kit::ViewController> currentViewController() const { return m_childScreens.currentViewController(); }
     const std::shared_ptr<kit::ViewController>& raceBroadcastMainViewController() const { return m_raceBroadcastMainViewController; }
     const std::shared_ptr<kit::ViewController>& raceSchedulesMainViewController() const { return m_raceSchedulesMainViewController; }
     const std::shared_ptr<kit::ViewController>& discoveryViewController() const { return m_discoveryViewController; }
@@ -72,7 +73,7 @@ private:
     void switchTo(const Tab&, std::shared_ptr<kit::ViewController>& slot);
 
     TabScreens m_tabScreens;
-    std::weak_ptr<kit::ViewController> m_currentViewController;
+    ChildScreenSwitcher m_childScreens;
     std::shared_ptr<kit::ViewController> m_myProfileMainViewController;
     std::shared_ptr<kit::ViewController> m_raceBroadcastMainViewController;
     std::shared_ptr<kit::ViewController> m_raceSchedulesMainViewController;

@@ -17,7 +17,6 @@ public:
         bool signInKept = true;
     };
 
-    static Findings check();
     // The console line; none when everything is kept.
     static std::optional<std::string> consoleLine(const Findings&);
     // The alert's message, in the app's language; none when everything is kept.
@@ -25,4 +24,10 @@ public:
     // Checks, and when something cannot be kept writes the line to `console` and shows the alert
     // over the key window.
     static void tell(std::ostream& console);
+
+private:
+    friend class StorageNoticeTestApi;
+
+    // What this machine lets the app keep.
+    static Findings check();
 };

@@ -7,7 +7,6 @@
 // out by pango as they are drawn, since nobody has shaped a new screen's texts yet. Prints both and
 // the ratio (the goal is at most 2x); for information, also the bare drawing with its texts laid
 // out beforehand. Time is the thread's CPU time.
-#include "app/SampleService.h"
 #include "bench/BareDrawing.h"
 #include "bench/SideBySide.h"
 #include "detail/RaceDetailViewController.h"
@@ -18,6 +17,7 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 #include "service/models/ResRaceDetailData.h"
+#include "viewer/SampleService.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

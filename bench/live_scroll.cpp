@@ -57,7 +57,7 @@ struct Screen {
         window->setBackgroundColor(kit::Color::colorWithHexRGB("0B5E46"));
         window->makeKeyAndVisible();
         list = std::make_shared<LiveBroadcastViewController>();
-        list->setFilterBy(4);
+        list->setFilterBy(RaceQuickFilter::All);
         window->setRootViewController(list);
         if (!loadLiveList(*list, sampleFeed()))
             std::fprintf(stderr, "the live list did not load its matches\n");

@@ -117,7 +117,7 @@ struct Ticking {
             bodies.emplace_back(texts[i].begin(), texts[i].end());
         bodies.emplace_back(texts[0].begin(), texts[0].end());
         window->makeKeyAndVisible();
-        list->setFilterBy(4);
+        list->setFilterBy(RaceQuickFilter::All);
         window->setRootViewController(list);
         window->layoutIfNeeded();
         ok = loadLiveList(*list, texts[0]);

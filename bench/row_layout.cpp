@@ -20,7 +20,6 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/Screen.h"
 #include "profile/CommentMessageCell.h"
-#include "profile/MyCommentMessageViewController.h"
 #include "profile/NotificationMessageCell.h"
 #include "profile/NotificationMessageContent.h"
 #include "profile/UserTransactionTableViewCell.h"
@@ -156,8 +155,7 @@ std::vector<Row> rows()
                 auto message = ResNotificationMessage::initWithDictionary(kit::Json(item));
                 auto cell = makeCell<CommentMessageCell>(80);
                 return [message, cell] {
-                    cell->setComment(message->comment());
-                    cell->ownerInfoLabel()->setText(MyCommentMessageViewController::ownerInfoText(*message));
+                    cell->setMessage(*message);
                     cell->getCellHeight();
                 };
             } },

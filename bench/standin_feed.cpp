@@ -8,6 +8,7 @@
 // and the spread (lowest and highest round) of the rounds.
 // Usage: bench_standin_feed [seconds per run and side, default 3]
 #include "bench/SideBySide.h"
+#include "bench/standin_baseline.h"
 #include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
 #include "standin/core/Accounts.h"
@@ -39,74 +40,17 @@ struct Figures {
 // `Clients` threads, each on its own keep-alive connection, calling `target` for `seconds`.
 Figures hammer(int port, const std::string& target, double seconds, const std::string& encoding)
 {
-    std::atomic<long> calls = 0;
-    std::atomic<int> failures = 0;
     std::atomic<std::size_t> bytes = 0;
-    std::atomic<bool> stop = false;
-    std::vector<std::thread> threads;
-    for (int i = 0; i < Clients; ++i) {
-        threads.emplace_back([&] {
-            httplib::Client client("127.0.0.1", port);
-            client.set_keep_alive(true);
-            // As libcurl, the app's client, does by default.
-            client.set_tcp_nodelay(true);
-            client.set_decompress(false);
-            httplib::Headers headers = { { "Accept-Encoding", encoding } };
-            while (!stop) {
-                auto reply = client.Get(target, headers);
-                if (!reply || reply->status != 200) {
-                    ++failures;
-                    continue;
-                }
-                bytes = reply->body.size();
-                ++calls;
-            }
-        });
-    }
-    auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    stop = true;
-    for (auto& thread : threads)
-        thread.join();
-    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return { static_cast<double>(calls) / elapsed, bytes, failures };
+    const httplib::Headers headers = { { "Accept-Encoding", encoding } };
+    auto run = benchsupport::callFor(port, Clients, seconds, [&](int, httplib::Client& connection) {
+        auto reply = connection.Get(target, headers);
+        if (!reply || reply->status != 200)
+            return false;
+        bytes = reply->body.size();
+        return true;
+    });
+    return { run.callsPerSecond, bytes, static_cast<int>(run.failures) };
 }
-
-// A plain cpp-httplib server answering `body` to every GET, set up as the stand-in's server is;
-// with `encoding` "gzip" the body is already compressed and goes out as it is.
-class PlainServer {
-public:
-    PlainServer(std::string body, std::string encoding)
-        : m_body(std::move(body))
-        , m_encoding(std::move(encoding))
-    {
-        m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-        m_server.set_keep_alive_max_count(100000);
-        m_server.set_tcp_nodelay(true);
-        m_server.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
-            if (m_encoding == "gzip")
-                response.set_header("Content-Encoding", "gzip");
-            response.set_content(m_body, "application/json; charset=utf-8");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::yield();
-    }
-    ~PlainServer()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    int port() const { return m_port; }
-
-private:
-    std::string m_body;
-    std::string m_encoding;
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-};
 
 // The bytes of one answer as they travel.
 std::string fetch(int port, const std::string& target, const std::string& encoding)
@@ -177,7 +121,7 @@ int main(int argc, char** argv)
     const Run runs[] = { { "live feed", feed, "identity" }, { "live feed", feed, "gzip" }, { "day list", day, "identity" }, { "day list", day, "gzip" } };
     bool met = true;
     for (const auto& run : runs) {
-        PlainServer plain(fetch(port, run.target, run.encoding), run.encoding);
+        benchsupport::PlainServer plain(fetch(port, run.target, run.encoding), run.encoding);
         Rounds rounds;
         for (int round = 0; round < RoundCount; ++round) {
             Figures standinFigures, plainFigures;

@@ -13,6 +13,7 @@
 #include "standin/matches/MatchesModule.h"
 
 #include "bench/SideBySide.h"
+#include "bench/standin_baseline.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -37,73 +38,17 @@ constexpr int Tips = 6000;
 // 2026-12-12 21:00 in the service's time zone (UTC+8): the evening's matches are being played.
 constexpr double Evening = 1797080400 + 13 * 3600;
 
-struct Run {
-    double callsPerSecond = 0;
-    long failures = 0;
-};
+using Run = benchsupport::ClientRun;
 
 // `Clients` threads, each on its own keep-alive connection, calling the target `next(client)` gives
 // for `seconds`; a call counts when its answer is 200 and, when `ok` is given, passes it.
 Run hammer(int port, double seconds, const std::function<std::string(int client)>& next, const std::function<bool(const std::string&)>& ok)
 {
-    std::atomic<long> calls = 0;
-    std::atomic<long> failures = 0;
-    std::atomic<bool> stop = false;
-    std::vector<std::thread> threads;
-    for (int c = 0; c < Clients; ++c) {
-        threads.emplace_back([&, c] {
-            httplib::Client client("127.0.0.1", port);
-            client.set_keep_alive(true);
-            client.set_tcp_nodelay(true);
-            client.set_decompress(false);
-            client.set_read_timeout(10, 0);
-            while (!stop) {
-                auto reply = client.Get(next(c));
-                if (!reply || reply->status != 200 || (ok && !ok(reply->body))) {
-                    ++failures;
-                    continue;
-                }
-                ++calls;
-            }
-        });
-    }
-    auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    stop = true;
-    for (auto& thread : threads)
-        thread.join();
-    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return { static_cast<double>(calls) / elapsed, failures };
+    return benchsupport::callFor(port, Clients, seconds, [&](int client, httplib::Client& connection) {
+        auto reply = connection.Get(next(client));
+        return reply && reply->status == 200 && (!ok || ok(reply->body));
+    });
 }
-
-// A plain cpp-httplib server answering `body` to every GET, set up as the stand-in's front is.
-class Plain {
-public:
-    explicit Plain(std::string body)
-        : m_body(std::move(body))
-    {
-        m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-        m_server.set_keep_alive_max_count(100000);
-        m_server.set_tcp_nodelay(true);
-        m_server.Get(".*", [this](const httplib::Request&, httplib::Response& response) { response.set_content(m_body, "application/json; charset=utf-8"); });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::yield();
-    }
-    ~Plain()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    int port() const { return m_port; }
-
-private:
-    std::string m_body;
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-};
 
 struct Sides {
     std::vector<double> standin, plain, ratio;
@@ -213,8 +158,8 @@ int main(int argc, char** argv)
         rounds, seconds, one->body.size(), feedAnswer->body.size(), folder.c_str());
     std::printf("load before: %s\n", benchsupport::loadAverage().c_str());
 
-    Plain plainPurchase(one->body);
-    Plain plainFeed(feedAnswer->body);
+    benchsupport::PlainServer plainPurchase(one->body);
+    benchsupport::PlainServer plainFeed(feedAnswer->body);
     Sides bought, feeds;
     for (int round = 0; round < rounds; ++round) {
         // The order of the sides turns from round to round.

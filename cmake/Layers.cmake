@@ -3,8 +3,8 @@
 # Makes the library of one layer from the sources of FOLDER (picked up by folder, so a new file
 # needs no edit here). Its include root is a folder of the build tree that holds links to FOLDER and
 # to the LOWER_FOLDERs only, so an #include "x/..." of a folder not listed fails to compile. It links
-# the libraries of the lower layers it names (their targets: kit for kit, kaxolin_<folder> for the
-# rest). A layer without sources yet is an interface library, so later layers can name it already.
+# the libraries of the lower layers it names (their targets: kit for kit, kaxolin_shell for app,
+# kaxolin_<folder> for the rest). A layer without sources yet is an interface library, so later layers can name it already.
 set(KAXOLIN_LAYER_ROOTS ${PROJECT_BINARY_DIR}/layers)
 
 function(kaxolin_layer target folder)
@@ -18,11 +18,13 @@ function(kaxolin_layer target folder)
   endforeach()
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/app/main\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/viewer/main\\.cpp$")
   set(libraries)
   foreach(below ${lower})
     if(below STREQUAL "kit")
       list(APPEND libraries kit)
+    elseif(below STREQUAL "app")
+      list(APPEND libraries kaxolin_shell)
     else()
       list(APPEND libraries kaxolin_${below})
     endif()

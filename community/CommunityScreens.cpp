@@ -1,7 +1,9 @@
 #include "community/CommunityScreens.h"
 
 #include "community/NewsDetailViewController.h"
+#include "community/PostNewsCommentViewController.h"
 #include "community/PostNewsViewController.h"
+#include "community/PostRaceCommentViewController.h"
 #include "community/RaceCommentsContentViewController.h"
 #include "community/UserCircleViewController.h"
 #include "community/UserNewsContentViewController.h"
@@ -37,6 +39,22 @@ void CommunityScreens::openNewsDetail(kit::NavigationController& navigation, con
 void CommunityScreens::openPostNews(kit::NavigationController& navigation)
 {
     navigation.pushViewController(std::make_shared<PostNewsViewController>(), true);
+}
+
+void CommunityScreens::openPostRaceComment(kit::NavigationController& navigation, const std::shared_ptr<ResRace>& race, const std::shared_ptr<ResComment>& replyToComment)
+{
+    auto editor = std::make_shared<PostRaceCommentViewController>();
+    editor->setRace(race);
+    editor->setReplyToComment(replyToComment);
+    navigation.pushViewController(editor, true);
+}
+
+void CommunityScreens::openPostNewsComment(kit::NavigationController& navigation, const std::shared_ptr<ResNews>& news, const std::shared_ptr<ResComment>& replyToComment)
+{
+    auto editor = std::make_shared<PostNewsCommentViewController>();
+    editor->setNews(news);
+    editor->setReplyToComment(replyToComment);
+    navigation.pushViewController(editor, true);
 }
 
 void CommunityScreens::openUserNews(kit::NavigationController& navigation, const std::string& userId, const std::string& title)

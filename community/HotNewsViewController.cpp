@@ -10,6 +10,7 @@
 #include "service/ServiceNotifications.h"
 #include "service/models/ResNews.h"
 #include "service/models/ResNewsList.h"
+#include "service/models/ResUser.h"
 #include "service/requests/ReqHotNews.h"
 #include "service/requests/ReqMyFollowerNews.h"
 #include "service/requests/ReqUserNews.h"
@@ -30,6 +31,7 @@ constexpr size_t AuthorProfileDepth = 2;
 HotNewsViewController::HotNewsViewController()
     : BaseTableViewRefreshController(kit::TableViewStyle::Plain)
 {
+    setShowsFirstPageFailureNotice(true);
 }
 
 HotNewsViewController::~HotNewsViewController() = default;
@@ -74,20 +76,8 @@ template<typename Request>
 std::shared_ptr<kit::HttpOperation> HotNewsViewController::issue(const std::shared_ptr<Request>& request, uint64_t page, LoadCompletion completion)
 {
     request->setPageNumber(page);
-    // A list load holds the feed until its request ends.
-    auto self = sharedAs<HotNewsViewController>();
-    return request->request(
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResNewsList>& data) {
-            if (data)
-                self->didLoadPage(page, *data);
-            completion(operation, RequestOutcome::succeeded());
-        },
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-            // The base shows a failed load more's error itself.
-            if (page == 1)
-                self->sharedHudWithError(outcome, [] {});
-            completion(operation, outcome);
-        });
+    auto load = listLoadHandlers<HotNewsViewController, ResNewsList>(page, std::move(completion), &HotNewsViewController::didLoadPage);
+    return request->request(std::move(load.success), std::move(load.failure));
 }
 
 // The loads of the three feeds.
@@ -102,11 +92,18 @@ std::shared_ptr<kit::HttpOperation> HotNewsViewController::loadPage(uint64_t pag
 
 void HotNewsViewController::didLoadPage(uint64_t page, const ResNewsList& data)
 {
+    // The followed users' feed holds the posts of followed users: their authors are followed as
+    // they arrive. Later follow changes made there stay on the records, so a redrawn row shows the
+    // state as it is.
+    if (m_isMyFollowNewVC && data.news()) {
+        for (const auto& post : *data.news()) {
+            if (post && post->user())
+                post->user()->setIsFollowed(true);
+        }
+    }
     // An empty first page keeps an (empty) list, so the pages after it still have one to join.
     m_pages.addPage(page, data.news(), data.totalCount());
     tableView().reloadData();
-    if (page != 1 && hasData())
-        dataEmptyView()->setHidden(true);
 }
 
 void HotNewsViewController::clearNews()

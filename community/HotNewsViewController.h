@@ -57,7 +57,10 @@ protected:
     std::shared_ptr<kit::HttpOperation> issue(const std::shared_ptr<Request>&, uint64_t page, LoadCompletion);
     // From a load's success handler: page 1 replaces the posts, later pages append.
     virtual void didLoadPage(uint64_t page, const ResNewsList&);
-    const std::vector<std::shared_ptr<ResNews>>& newsList() const { return m_pages.rows(); }
+    const std::vector<std::shared_ptr<ResNews>>& tableDataSourceArray() const { return m_pages.rows(); }
+    // Set by the followed users' feed: every post's author comes in as followed.
+    bool isMyFollowNewVC() const { return m_isMyFollowNewVC; }
+    void setIsMyFollowNewVC(bool isMyFollow) { m_isMyFollowNewVC = isMyFollow; }
     // Empties the list and the table.
     void clearNews();
 
@@ -68,4 +71,5 @@ private:
 
     PagedRows<ResNews> m_pages;
     std::shared_ptr<NewsActions> m_newsActions;
+    bool m_isMyFollowNewVC = false;
 };

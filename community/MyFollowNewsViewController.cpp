@@ -4,9 +4,6 @@
 #include "kit/net/HttpOperation.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
-#include "service/models/ResNews.h"
-#include "service/models/ResNewsList.h"
-#include "service/models/ResUser.h"
 #include "service/requests/ReqMyFollowerNews.h"
 #include "ui/EmptyLoginView.h"
 #include "ui/LoadingView.h"
@@ -71,17 +68,4 @@ void MyFollowNewsViewController::refreshDataEmptyViewViewDidTappedToLogin(DataEm
 std::shared_ptr<kit::HttpOperation> MyFollowNewsViewController::loadPage(uint64_t page, LoadCompletion completion)
 {
     return issue(std::make_shared<ReqMyFollowerNews>(), page, std::move(completion));
-}
-
-void MyFollowNewsViewController::didLoadPage(uint64_t page, const ResNewsList& data)
-{
-    // The feed holds the posts of followed users: their authors are followed as they arrive. Later
-    // follow changes made here stay on the records, so a redrawn row shows the state as it is.
-    if (data.news()) {
-        for (const auto& post : *data.news()) {
-            if (post && post->user())
-                post->user()->setIsFollowed(true);
-        }
-    }
-    HotNewsViewController::didLoadPage(page, data);
 }

@@ -8,7 +8,7 @@
 // posts are here); an unfollow made here then shows as it is. Main thread.
 class MyFollowNewsViewController : public HotNewsViewController {
 public:
-    MyFollowNewsViewController() = default;
+    MyFollowNewsViewController() { setIsMyFollowNewVC(true); }
 
     void loadDataEmptyView() override;
     void viewDidLoad() override;
@@ -18,5 +18,4 @@ public:
 protected:
     void setupEmptyView() override;
     std::shared_ptr<kit::HttpOperation> loadPage(uint64_t page, LoadCompletion) override;
-    void didLoadPage(uint64_t page, const ResNewsList&) override;
 };

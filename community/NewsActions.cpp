@@ -103,42 +103,43 @@ void NewsActions::showConfirmation(Confirm kind, const std::shared_ptr<ResNews>&
 {
     std::string title;
     std::string message;
+    std::shared_ptr<kit::AlertView>* alert = nullptr;
     switch (kind) {
     case Confirm::Delete:
         title = kit::localizedString("delete_news");
         message = kit::localizedString("confirm_delete_news");
+        alert = &m_deleteAlertView;
         break;
     case Confirm::Unfollow:
         title = kit::localizedString(UnfollowKey);
         message = kit::format(kit::localizedString("confirm_unfollow"), { news->user() ? news->user()->userName().value_or("") : std::string() });
+        alert = &m_unfollowAlertView;
         break;
     case Confirm::Block:
         title = kit::localizedString(BlockKey);
         message = kit::localizedString("block_confirm_tips");
+        alert = &m_blockAlertView;
         break;
     }
-    m_confirm = kind;
+    if (!alert)
+        return;
     m_selectedNews = news;
-    m_confirmAlert = std::make_shared<kit::AlertView>(title, message, weak_from_this(), kit::localizedString(CancelKey), std::vector<std::string> { kit::localizedString(DoneKey) });
-    m_confirmAlert->show();
+    *alert = std::make_shared<kit::AlertView>(title, message, weak_from_this(), kit::localizedString(CancelKey), std::vector<std::string> { kit::localizedString(DoneKey) });
+    (*alert)->show();
 }
 
 void NewsActions::clickedButtonAtIndex(kit::AlertView& alert, long buttonIndex)
 {
-    if (&alert != m_confirmAlert.get() || buttonIndex != DoneButtonIndex || !m_selectedNews)
+    if (buttonIndex != DoneButtonIndex || !m_selectedNews)
         return;
+    // Only one confirmation shows at a time (each covers the window until answered).
     auto news = m_selectedNews;
-    switch (m_confirm) {
-    case Confirm::Delete:
+    if (&alert == m_deleteAlertView.get())
         deleteNews(news);
-        break;
-    case Confirm::Unfollow:
+    else if (&alert == m_unfollowAlertView.get())
         doFavAction(news);
-        break;
-    case Confirm::Block:
+    else if (&alert == m_blockAlertView.get())
         blockNews(news);
-        break;
-    }
 }
 
 void NewsActions::deleteNews(const std::shared_ptr<ResNews>& news)

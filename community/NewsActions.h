@@ -38,9 +38,12 @@ public:
     void doFavAction(const std::shared_ptr<ResNews>& news);
     static void postFollowStatusChangedNotification();
 
-    // The sheet last shown, while it shows; the confirmation last shown.
+    // The sheet last shown, while it shows.
     std::shared_ptr<kit::ActionSheet> actionSheet() const { return m_actionSheet.lock(); }
-    const std::shared_ptr<kit::AlertView>& confirmAlertView() const { return m_confirmAlert; }
+    // The confirmations last shown, each kept until the next of its kind.
+    const std::shared_ptr<kit::AlertView>& deleteAlertView() const { return m_deleteAlertView; }
+    const std::shared_ptr<kit::AlertView>& unfollowAlertView() const { return m_unfollowAlertView; }
+    const std::shared_ptr<kit::AlertView>& blockAlertView() const { return m_blockAlertView; }
 
     void clickedButtonAtIndex(kit::ActionSheet&, long buttonIndex) override;
     void clickedButtonAtIndex(kit::AlertView&, long buttonIndex) override;
@@ -64,8 +67,11 @@ private:
     std::weak_ptr<kit::ActionSheet> m_actionSheet;
     // The keys of the open sheet's rows above its cancel row, in order.
     std::vector<std::string> m_sheetRows;
-    // The post whose arrow opened the sheet, and the one the open confirmation is about.
+    // The post whose arrow opened the sheet, and the one the open confirmation is about: a feed's
+    // selectIndexPath, kept as the post rather than its row, so that a list reloaded meanwhile
+    // cannot turn the action onto another post.
     std::shared_ptr<ResNews> m_selectedNews;
-    std::shared_ptr<kit::AlertView> m_confirmAlert;
-    Confirm m_confirm = Confirm::Delete;
+    std::shared_ptr<kit::AlertView> m_deleteAlertView;
+    std::shared_ptr<kit::AlertView> m_unfollowAlertView;
+    std::shared_ptr<kit::AlertView> m_blockAlertView;
 };

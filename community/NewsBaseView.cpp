@@ -36,8 +36,6 @@ constexpr double TitleFontSize = 16;
 constexpr double DetailFontSize = 15;
 constexpr const char* NameColor = "6EB0EF";
 constexpr const char* ActionImageName = "arrow_below";
-constexpr const char* TodayFormat = "HH:mm";
-constexpr const char* OtherDayFormat = "MM/dd";
 
 std::shared_ptr<kit::Label> makeLabel(const kit::Font& font, const kit::Color& color)
 {
@@ -87,20 +85,13 @@ NewsBaseView::NewsBaseView(const kit::Rect& frame)
     addSubview(m_userInfoClickButton);
 }
 
-std::string NewsBaseView::timeText(const std::optional<kit::Date>& time)
-{
-    if (!time)
-        return {};
-    return DateHelpers::stringWithFormat(*time, DateHelpers::isToday(*time) ? TodayFormat : OtherDayFormat).value_or("");
-}
-
 void NewsBaseView::setNews(const std::shared_ptr<ResNews>& news)
 {
     m_news = news;
     const auto* author = news ? news->user().get() : nullptr;
     ImageViewAdditional::setAvatarWithURL(m_photoImageView, author ? author->photo() : std::nullopt);
     m_nameLabel->setText(author ? DisplayText::name(author->userName()) : std::string());
-    m_timeLabel->setText(timeText(news ? news->addTime() : std::nullopt));
+    m_timeLabel->setText(DateHelpers::postTimeText(news ? news->addTime() : std::nullopt));
     m_titleLabel->setText(news ? DisplayText::name(news->title()) : std::string());
     m_detailLabel->setText(news && news->detail() ? kit::displayPrefix(*news->detail(), m_detailLength) : std::string());
     m_newsImageView->setPictures(news ? news->pictures() : std::nullopt);

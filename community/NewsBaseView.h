@@ -45,10 +45,6 @@ public:
     // Lays out and gives the height the post needs.
     virtual double getViewHeight();
 
-    // A post's, a comment's or a message's time: "HH:mm" today, else "MM/dd", in the device's
-    // calendar and time zone.
-    static std::string timeText(const std::optional<kit::Date>&);
-
     void layoutSubviews() override;
 
 protected:

@@ -38,6 +38,7 @@ constexpr size_t NewsCommentsAuthorProfileDepth = 3;
 NewsCommentsViewController::NewsCommentsViewController(kit::TableViewStyle style)
     : BaseTableViewRefreshController(style)
 {
+    setShowsFirstPageFailureNotice(false);
 }
 
 NewsCommentsViewController::~NewsCommentsViewController() = default;
@@ -69,15 +70,8 @@ std::shared_ptr<kit::HttpOperation> NewsCommentsViewController::loadPage(uint64_
     auto request = std::make_shared<ReqNewsComments>();
     request->setPageNumber(page);
     request->setNewsId(m_news ? m_news->id() : std::nullopt);
-    // A list load holds the list until its request ends.
-    auto self = sharedAs<NewsCommentsViewController>();
-    return request->request(
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResNewsCommentsList>& data) {
-            if (data)
-                self->didLoadPage(page, *data);
-            completion(operation, RequestOutcome::succeeded());
-        },
-        [completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) { completion(operation, outcome); });
+    auto load = listLoadHandlers<NewsCommentsViewController, ResNewsCommentsList>(page, std::move(completion), &NewsCommentsViewController::didLoadPage);
+    return request->request(std::move(load.success), std::move(load.failure));
 }
 
 void NewsCommentsViewController::didLoadPage(uint64_t page, const ResNewsCommentsList& data)

@@ -7,6 +7,11 @@
 #include "kit/ui/MemberAction.h"
 #include "kit/ui/ScrollView.h"
 
+NewsContentViewController::NewsContentViewController()
+    : m_childScreens(*this, [this](kit::ViewController&) { view()->setNeedsLayout(); })
+{
+}
+
 void NewsContentViewController::loadView()
 {
     auto view = std::make_shared<NewsContentView>();
@@ -30,7 +35,7 @@ void NewsContentViewController::viewDidLoad()
 void NewsContentViewController::viewDidLayoutSubviews()
 {
     BaseHudViewController::viewDidLayoutSubviews();
-    if (auto current = m_currentViewController.lock())
+    if (auto current = m_childScreens.currentViewController())
         current->view()->setFrame(contentView().bottomView()->bounds());
 }
 
@@ -53,18 +58,7 @@ void NewsContentViewController::indicatorToobarSelectedButtonDidChanged(Indicato
 
 void NewsContentViewController::exchangeViewController(const std::shared_ptr<kit::ViewController>& child)
 {
-    auto current = m_currentViewController.lock();
-    if (!child || current == child)
-        return;
-    if (current) {
-        current->removeFromParentViewController();
-        current->view()->removeFromSuperview();
-    }
-    addChildViewController(child);
-    contentView().bottomView()->addSubview(child->view());
-    child->didMoveToParentViewController(this);
-    m_currentViewController = child;
-    view()->setNeedsLayout();
+    m_childScreens.show(child, *contentView().bottomView());
 }
 
 void NewsContentViewController::addNewsButtonClick(kit::Control*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/BaseHudViewController.h"
+#include "ui/ChildScreenSwitcher.h"
 #include "ui/IndicatorToolbar.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ class NewsContentView;
 // bound-mobile gates, the post editor). Main thread.
 class NewsContentViewController : public BaseHudViewController, public IndicatorToolbarDelegate {
 public:
-    NewsContentViewController() = default;
+    NewsContentViewController();
 
     void loadView() override;
     void viewDidLoad() override;
@@ -26,7 +27,7 @@ public:
     NewsContentView& contentView();
     const std::shared_ptr<HotNewsViewController>& hotNewsViewController() const { return m_hotNewsViewController; }
     const std::shared_ptr<MyFollowNewsViewController>& myFollowNewsViewController() const { return m_myFollowNewsViewController; }
-    std::shared_ptr<kit::ViewController> currentViewController() const { return m_currentViewController.lock(); }
+    std::shared_ptr<kit::ViewController> currentViewController() const { return m_childScreens.currentViewController(); }
 
     void indicatorToobarSelectedButtonDidChanged(IndicatorToolbar&) override;
     void addNewsButtonClick(kit::Control*);
@@ -38,5 +39,5 @@ private:
 
     std::shared_ptr<HotNewsViewController> m_hotNewsViewController;
     std::shared_ptr<MyFollowNewsViewController> m_myFollowNewsViewController;
-    std::weak_ptr<kit::ViewController> m_currentViewController;
+    ChildScreenSwitcher m_childScreens;
 };

@@ -24,7 +24,6 @@ public:
     // The post shown; set before the view loads.
     void setNews(std::shared_ptr<ResNews> news) { m_news = std::move(news); }
     const std::shared_ptr<NewsCommentsViewController>& newsCommentsViewController() const { return m_newsCommentsViewController; }
-    NewsDetailView& detailView();
 
     void loadView() override;
     void viewDidLoad() override;
@@ -34,6 +33,10 @@ public:
     void didPostCommentClick(kit::GestureRecognizer*);
 
 private:
+    friend class NewsDetailViewControllerTestApi;
+
+    NewsDetailView& detailView();
+
     std::shared_ptr<ResNews> m_news;
     std::shared_ptr<NewsCommentsViewController> m_newsCommentsViewController;
 };

@@ -3,7 +3,6 @@
 #include "community/NewsChooseImageView.h"
 #include "community/PostNewsView.h"
 #include "kit/base/Localization.h"
-#include "kit/base/NotificationCenter.h"
 #include "kit/base/Utf8.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/BarButtonItem.h"
@@ -12,7 +11,6 @@
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/ProgressHud.h"
 #include "kit/ui/Screen.h"
-#include "service/ServiceNotifications.h"
 #include "service/requests/ReqSubmitNews.h"
 #include "ui/CustomTextField.h"
 #include "ui/NavigationBarButton.h"
@@ -79,23 +77,29 @@ void PostNewsViewController::doneButtonClick(kit::Control*)
     request->setDetail(text);
     request->setImages(m_images);
     sharedHudWithMode(kit::ProgressHudMode::Indeterminate);
-    // The photos are encoded off the main thread; the screen is held until the post is sent.
-    auto self = sharedAs<PostNewsViewController>();
-    request->encodePhotosInBackground([self, request] { self->sendNews(request); });
+    // The photos are encoded off the main thread; the post goes out then, also when the user has left
+    // the screen meanwhile.
+    std::weak_ptr<PostNewsViewController> weakSelf = sharedAs<PostNewsViewController>();
+    request->encodePhotosInBackground([weakSelf, request] { sendNews(weakSelf, request); });
 }
 
-void PostNewsViewController::sendNews(const std::shared_ptr<ReqSubmitNews>& request)
+void PostNewsViewController::sendNews(const std::weak_ptr<PostNewsViewController>& weakSelf, const std::shared_ptr<ReqSubmitNews>& request)
 {
-    // The handlers hold the screen until the request ends; nothing cancels it.
-    auto self = sharedAs<PostNewsViewController>();
-    request->request([self](const std::shared_ptr<kit::HttpOperation>&) { self->didSend(); },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { self->didFail(outcome); });
+    // Nothing cancels the post; the request has the feeds reload (ReqSubmitNews), the screen only
+    // shows how it went.
+    request->request(
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&) {
+            if (auto self = weakSelf.lock())
+                self->didSend();
+        },
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            if (auto self = weakSelf.lock())
+                self->didFail(outcome);
+        });
 }
 
 void PostNewsViewController::didSend()
 {
-    // The feeds reload now, whether or not the notice below can still show.
-    kit::NotificationCenter::defaultCenter().post(NotificationRefreshNewsAdd, this);
     setHudHideDelay(SuccessNoticeDelay);
     std::weak_ptr<PostNewsViewController> weakSelf = sharedAs<PostNewsViewController>();
     sharedHudWithErrorText(kit::localizedString(PostNewsSuccessKey), [weakSelf] {

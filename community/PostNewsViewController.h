@@ -20,12 +20,11 @@ class ReqSubmitNews;
 // from the camera (the photo picker, no crop) or the library (the multi-photo picker, allowed six
 // less those chosen). "fabu" refuses a post without text and photos ("submit_news_no_content");
 // otherwise it shows the spinner, encodes the photos off the main thread and sends the post with
-// the title only when it holds more than white space, and the text as typed. On success the
-// feeds are told to reload ("NotificationRefreshNewsAdd", also when the user has left), and
+// the title only when it holds more than white space, and the text as typed, also when the user
+// has left meanwhile (the request has the feeds reload: ReqSubmitNews). On success
 // "submit_success1" shows for half a second before the screen goes back; a failure shows its
-// message and keeps everything for another try. The encoding and the request hold the screen until
-// they end; the way back holds it weakly. Opened behind the login and bound-mobile gates of its
-// callers. Main thread.
+// message and keeps everything for another try. The encoding, the request and the way back hold
+// the screen weakly. Opened behind the login and bound-mobile gates of its callers. Main thread.
 class PostNewsViewController : public BaseHudViewController,
                                public kit::ActionSheetDelegate,
                                public kit::MultiPhotoPickerControllerDelegate,
@@ -57,7 +56,7 @@ private:
     void addImages(const std::vector<std::shared_ptr<const kit::Image>>&);
     void showImages();
     void closeLibraryPicker(kit::MultiPhotoPickerController&);
-    void sendNews(const std::shared_ptr<ReqSubmitNews>&);
+    static void sendNews(const std::weak_ptr<PostNewsViewController>&, const std::shared_ptr<ReqSubmitNews>&);
     void didSend();
     void didFail(const RequestOutcome&);
 

@@ -19,6 +19,7 @@
 RaceCommentsViewController::RaceCommentsViewController(kit::TableViewStyle style)
     : BaseTableViewRefreshController(style)
 {
+    setShowsFirstPageFailureNotice(true);
 }
 
 RaceCommentsViewController::~RaceCommentsViewController() = default;
@@ -64,18 +65,8 @@ std::shared_ptr<kit::HttpOperation> RaceCommentsViewController::loadPage(uint64_
     auto request = std::make_shared<ReqRaceComments>();
     request->setPageNumber(page);
     request->setRaceId(m_raceDetailData ? m_raceDetailData->id() : std::nullopt);
-    // A list load holds the list until its request ends.
-    auto self = sharedAs<RaceCommentsViewController>();
-    return request->request(
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResRaceCommentsList>& data) {
-            if (data)
-                self->didLoadPage(page, *data);
-            completion(operation, RequestOutcome::succeeded());
-        },
-        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-            self->sharedHudWithError(outcome, nullptr);
-            completion(operation, outcome);
-        });
+    auto load = listLoadHandlers<RaceCommentsViewController, ResRaceCommentsList>(page, std::move(completion), &RaceCommentsViewController::didLoadPage);
+    return request->request(std::move(load.success), std::move(load.failure));
 }
 
 void RaceCommentsViewController::didLoadPage(uint64_t page, const ResRaceCommentsList& data)
@@ -101,9 +92,6 @@ void RaceCommentsViewController::didLoadPage(uint64_t page, const ResRaceComment
         }
     }
     tableView().reloadData();
-    // Comments a later page brought to an empty first one take the empty view's place.
-    if (page != 1 && hasData())
-        dataEmptyView()->setHidden(true);
 }
 
 std::shared_ptr<kit::HttpOperation> RaceCommentsViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)

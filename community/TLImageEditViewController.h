@@ -39,7 +39,6 @@ public:
     void setImage(std::shared_ptr<const kit::Image>);
     std::shared_ptr<TLImageEditViewControllerDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<TLImageEditViewControllerDelegate> delegate) { m_delegate = std::move(delegate); }
-    TLImageEditView& editView();
 
     void loadView() override;
     void viewDidLoad() override;
@@ -52,6 +51,11 @@ public:
 
     kit::View* viewForZoomingInScrollView(kit::ScrollView&) override;
     void scrollViewDidEndZooming(kit::ScrollView&, kit::View*, double scale) override;
+
+private:
+    friend class TLImageEditViewControllerTestApi;
+
+    TLImageEditView& editView();
 
     // The crop square, in the photo's points, of the hole `hole` over an image view showing the
     // photo of size `photo` aspect-fit in its frame `imageFrame` (both in the scroll view's
@@ -66,7 +70,6 @@ public:
     // picture of scale 1; null for any other rectangle.
     static std::shared_ptr<const kit::Image> croppedImage(const kit::Image&, kit::Rect pixels);
 
-private:
     void endZoom(double scale);
     void animateContentSize();
 

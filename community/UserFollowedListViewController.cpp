@@ -27,6 +27,7 @@ constexpr const char* OddRowColor = "F6F7F8";
 UserFollowedListViewController::UserFollowedListViewController()
     : BaseTableViewRefreshController(kit::TableViewStyle::Plain)
 {
+    setShowsFirstPageFailureNotice(true);
 }
 
 void UserFollowedListViewController::loadDataEmptyView()
@@ -97,20 +98,8 @@ std::shared_ptr<kit::HttpOperation> UserFollowedListViewController::loadPage(uin
     auto request = makeRequest();
     request->setPageNumber(page);
     request->setUserId(m_userId);
-    // A list load holds the list until its request ends.
-    auto self = sharedAs<UserFollowedListViewController>();
-    return request->request(
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResUserCircleList>& data) {
-            if (data)
-                self->didLoadPage(page, *data);
-            completion(operation, RequestOutcome::succeeded());
-        },
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-            // The base shows a failed load more's error itself.
-            if (page == 1)
-                self->sharedHudWithError(outcome, [] {});
-            completion(operation, outcome);
-        });
+    auto load = listLoadHandlers<UserFollowedListViewController, ResUserCircleList>(page, std::move(completion), &UserFollowedListViewController::didLoadPage);
+    return request->request(std::move(load.success), std::move(load.failure));
 }
 
 void UserFollowedListViewController::didLoadPage(uint64_t page, const ResUserCircleList& data)

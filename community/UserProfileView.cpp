@@ -6,8 +6,10 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
+#include "service/models/ResUser.h"
 #include "ui/ColorAdditional.h"
 #include "ui/FontAdditional.h"
+#include "ui/ImageViewAdditional.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/RefreshScrollView.h"
 
@@ -112,4 +114,14 @@ void UserProfileView::layoutSubviews()
     m_hLineView1->setFrame({ 0, RateRowHeight - LineWidth, width, LineWidth });
 
     m_infoTableView->setFrame({ 0, SummaryHeight, width, bounds.height() - SummaryHeight });
+}
+
+void UserProfileView::setUser(const ResUser& user)
+{
+    m_nameLabel->setText(user.userName().value_or(""));
+    ImageViewAdditional::setAvatarWithURL(m_photoImageView, user.photo());
+    m_weekRateView->setReturnRate(user.weekReturnRate());
+    m_monthRateView->setReturnRate(user.monthReturnRate());
+    m_seasonRateView->setReturnRate(user.seasonReturnRate());
+    setNeedsLayout();
 }

@@ -11,20 +11,25 @@ class TableView;
 }
 class LargeClickZoneButton;
 class RateView;
+class ResUser;
 class RefreshScrollView;
 
 // The page of a user's profile, and the base of the "me" tab's: in one scroll view that fills it, a
 // green summary block 150 points high (the round photo, the name in white, an action button at the
 // right), a white row of the week, month and season return rates lying over the block's lower 60
 // points, and a grouped table from 150 points down, whose rows the owning screen gives. It holds no
-// data: the owner sets the texts, the photo and the button's state, is the table's data source and
-// delegate and uses the scroll view as the data view of its refresh base. Main thread.
+// data: the owner hands it the user (setUser: name, photo and rates), sets the button's state, is
+// the table's data source and delegate and uses the scroll view as the data view of its refresh
+// base. Main thread.
 class UserProfileView : public kit::View {
 public:
     static constexpr double SummaryHeight = 150;
     static constexpr double RateRowHeight = 60;
 
     explicit UserProfileView(const kit::Rect& frame = {});
+
+    // Shows the user's name, photo and three return rates, and lays the page out again.
+    void setUser(const ResUser&);
 
     const std::shared_ptr<RefreshScrollView>& contentView() const { return m_contentView; }
     kit::View& summaryView() const { return *m_summaryView; }

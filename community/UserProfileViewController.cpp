@@ -16,7 +16,6 @@
 #include "service/requests/ReqUser.h"
 #include "ui/AccountGates.h"
 #include "ui/CustomTableViewCell.h"
-#include "ui/ImageViewAdditional.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/LoadMoreView.h"
 #include "ui/RefreshScrollView.h"
@@ -166,13 +165,8 @@ void UserProfileViewController::setupUserInfo()
     if (!isViewLoaded() || !m_user)
         return;
     auto& page = profileView();
-    page.nameLabel().setText(m_user->userName().value_or(""));
-    ImageViewAdditional::setAvatarWithURL(page.photoImageView(), m_user->photo());
-    page.weekRateView().setReturnRate(m_user->weekReturnRate());
-    page.monthRateView().setReturnRate(m_user->monthReturnRate());
-    page.seasonRateView().setReturnRate(m_user->seasonReturnRate());
+    page.setUser(*m_user);
     showFollowState();
-    page.setNeedsLayout();
     page.infoTableView().reloadData();
 }
 

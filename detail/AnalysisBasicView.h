@@ -2,8 +2,8 @@
 
 #include "detail/AnalysisFocusRateHistoryView.h"
 #include "detail/AnalysisHistoryAttackDataView.h"
+#include "detail/HeaderView.h"
 #include "detail/LatestRaceResultView.h"
-#include "ui/HeaderView.h"
 
 #include <memory>
 

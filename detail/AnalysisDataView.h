@@ -1,8 +1,8 @@
 #pragma once
 
+#include "detail/HeaderView.h"
 #include "detail/LiveAnalysisView.h"
 #include "detail/StartAnalysisView.h"
-#include "ui/HeaderView.h"
 
 #include <memory>
 

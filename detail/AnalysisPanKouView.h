@@ -1,9 +1,9 @@
 #pragma once
 
 #include "detail/AnalysisPanMianView.h"
+#include "detail/HeaderView.h"
 #include "service/models/ResPanKou.h"
 #include "service/models/ResRaceDetailData.h"
-#include "ui/HeaderView.h"
 
 #include <memory>
 #include <optional>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "detail/AnalysisDetailInfoBaseView.h"
+#include "detail/AnalysisLeftNameView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
 #include "service/models/ResRaceAnalysisLive.h"
 #include "service/models/ResScore.h"
-#include "ui/AnalysisDetailInfoBaseView.h"
-#include "ui/AnalysisLeftNameView.h"
 
 #include <memory>
 #include <optional>

@@ -3,7 +3,6 @@
 #include "detail/RaceDetailTabEmptyView.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
-#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/MemberAction.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TableView.h"
@@ -73,6 +72,7 @@ void RaceAnalysisViewController::setRaceDetailData(std::shared_ptr<ResRaceDetail
 void RaceAnalysisViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString(PageName));
     view()->setBackgroundColor(ColorAdditional::backgroundGrayColor());
     auto& table = tableView();
     table.registerClass<kit::TableViewCell>(CellIdentifier);
@@ -150,18 +150,6 @@ void RaceAnalysisViewController::viewDidLayoutSubviews()
             placeholder->setNeedsLayout();
         }
     }
-}
-
-void RaceAnalysisViewController::viewWillAppear(bool animated)
-{
-    BaseTableViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(PageName));
-}
-
-void RaceAnalysisViewController::viewWillDisappear(bool animated)
-{
-    BaseTableViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(PageName));
 }
 
 long RaceAnalysisViewController::numberOfSectionsInTableView(kit::TableView&)

@@ -39,8 +39,6 @@ public:
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     long numberOfSectionsInTableView(kit::TableView&) override;
     long numberOfRowsInSection(kit::TableView&, long section) override;

@@ -33,12 +33,6 @@ public:
     // layout).
     void setHostCount(long hostCount, long guestCount);
 
-    // The texts of a pair of figures: counts as integers, or shares of the sum worked out in
-    // single precision and each rounded on its own ("%0.f%%"); 50% each while the sum is below 1.
-    static std::pair<std::string, std::string> figureTexts(long host, long guest, bool percentage);
-    // The widths of the host and guest parts of a bar `barWidth` wide.
-    static std::pair<double, double> partWidths(long host, long guest, double barWidth);
-
     const std::shared_ptr<kit::Label>& titileLabel() const { return m_titileLabel; }
     const std::shared_ptr<kit::Label>& hostCountLabel() const { return m_hostCountLabel; }
     const std::shared_ptr<kit::Label>& guestCountLabel() const { return m_guestCountLabel; }
@@ -49,6 +43,14 @@ public:
     void layoutSubviews() override;
 
 private:
+    friend class RaceAttackDataViewTestApi;
+
+    // The texts of a pair of figures: counts as integers, or shares of the sum worked out in
+    // single precision and each rounded on its own ("%0.f%%"); 50% each while the sum is below 1.
+    static std::pair<std::string, std::string> figureTexts(long host, long guest, bool percentage);
+    // The widths of the host and guest parts of a bar `barWidth` wide.
+    static std::pair<double, double> partWidths(long host, long guest, double barWidth);
+
     void initializator();
 
     std::shared_ptr<kit::Label> m_titileLabel;

@@ -39,10 +39,6 @@ public:
     const kit::Color& scoreLabelColor() const { return m_scoreLabelColor; }
     void setScoreLabelColor(const kit::Color&);
 
-    // The live odds line's text for a record: "<live_pankou>：<handicap> / <over-under> / <corner>"
-    // from the first snapshot of each market ("-" where there is none).
-    static std::string liveOddsLine(const ResRaceDetailData&, bool narrowScreen);
-
     const std::shared_ptr<kit::View>& topInfoContentView() const { return m_topInfoContentView; }
     const std::shared_ptr<kit::ImageView>& scoreBackgroundImageView() const { return m_scoreBackgroundImageView; }
     const std::shared_ptr<kit::Label>& scoreDashLabel() const { return m_scoreDashLabel; }
@@ -71,6 +67,12 @@ public:
     void layoutSubviews() override;
 
 private:
+    friend class RaceDetailHeadViewTestApi;
+
+    // The live odds line's text for a record: "<live_pankou>：<handicap> / <over-under> / <corner>"
+    // from the first snapshot of each market ("-" where there is none).
+    static std::string liveOddsLine(const ResRaceDetailData&, bool narrowScreen);
+
     void initializator();
     void layoutStartedRows(double rowBottom, double margin, double gap);
 

@@ -40,7 +40,10 @@ constexpr const char* PlainStarClick = "race_detail_fav_start_click";
 
 }
 
-RaceDetailViewController::RaceDetailViewController() = default;
+RaceDetailViewController::RaceDetailViewController()
+    : m_childScreens(*this, [this](kit::ViewController& tab) { tab.view()->setFrame(raceDetailView().bottomContentView()->bounds()); })
+{
+}
 
 RaceDetailViewController::~RaceDetailViewController() = default;
 
@@ -67,6 +70,7 @@ RefreshViewInterface* RaceDetailViewController::refreshDataView()
 void RaceDetailViewController::viewDidLoad()
 {
     BaseRefreshViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString(RaceDetailPageName));
     auto& detailView = raceDetailView();
     detailView.contentView()->setHidden(true);
     setIsMoveRefreshViewToBelow(false);
@@ -88,13 +92,6 @@ void RaceDetailViewController::viewWillAppear(bool animated)
     BaseRefreshViewController::viewWillAppear(animated);
     if (auto* navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(RaceDetailPageName));
-}
-
-void RaceDetailViewController::viewWillDisappear(bool animated)
-{
-    BaseRefreshViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(RaceDetailPageName));
 }
 
 void RaceDetailViewController::viewDidLayoutSubviews()
@@ -106,7 +103,7 @@ void RaceDetailViewController::viewDidLayoutSubviews()
 
 kit::View* RaceDetailViewController::currentTabView() const
 {
-    auto current = m_currentViewController.lock();
+    auto current = m_childScreens.currentViewController();
     return current && current->isViewLoaded() ? current->view().get() : nullptr;
 }
 
@@ -150,7 +147,7 @@ std::shared_ptr<kit::HttpOperation> RaceDetailViewController::dataSourceRefreshW
                 if (data->raceStatus() != ResRace::Finished)
                     self->buildFavButton();
                 auto& toolbar = *self->raceDetailView().toolbar();
-                if (self->m_currentViewController.lock()) {
+                if (self->m_childScreens.currentViewController()) {
                     toolbar.setSelectedIndex(toolbar.selectedIndex());
                 } else if (self->m_isNeedJumpToComment) {
                     self->m_isNeedJumpToComment = false;
@@ -276,20 +273,7 @@ void RaceDetailViewController::feed(kit::ViewController& controller, Tab tab)
 
 void RaceDetailViewController::exchangeViewController(const std::shared_ptr<kit::ViewController>& controller)
 {
-    auto current = m_currentViewController.lock();
-    if (!controller || current == controller)
-        return;
-    if (current) {
-        current->removeFromParentViewController();
-        if (current->isViewLoaded())
-            current->view()->removeFromSuperview();
-    }
-    addChildViewController(controller);
-    auto& area = *raceDetailView().bottomContentView();
-    auto tabView = controller->view();
-    tabView->setFrame(area.bounds());
-    area.addSubview(tabView);
-    m_currentViewController = controller;
+    m_childScreens.show(controller, *raceDetailView().bottomContentView());
 }
 
 void RaceDetailViewController::buildFavButton()
@@ -395,7 +379,7 @@ void RaceDetailViewController::didLogout()
         m_raceDetailData->setIsFaved(false);
         m_serverFaved = false;
         updateFavButton();
-        if (auto current = m_currentViewController.lock()) {
+        if (auto current = m_childScreens.currentViewController()) {
             auto& toolbar = *raceDetailView().toolbar();
             toolbar.setSelectedIndex(toolbar.selectedIndex());
         }

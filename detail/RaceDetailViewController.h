@@ -3,6 +3,7 @@
 #include "detail/RaceDetailView.h"
 #include "service/models/ResRaceDetailData.h"
 #include "ui/BaseRefreshViewController.h"
+#include "ui/ChildScreenSwitcher.h"
 #include "ui/IndicatorToolbar.h"
 #include "ui/openers/RaceDetailTabs.h"
 
@@ -59,7 +60,6 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     RefreshViewInterface* refreshDataView() override;
@@ -83,11 +83,13 @@ public:
     void scrollViewMagnetism(kit::ScrollView&);
     void moveToolbarToPositionY(double y);
 
+private:
+    friend class RaceDetailViewControllerTestApi;
+
     // The snap at the end of a drag that leaves the bar `distance` below the top, for a head
     // `headHeight` high, from the rest state `collapsed`: whether the head ends collapsed.
     static bool snapsCollapsed(double distance, double headHeight, bool collapsed);
 
-private:
     std::shared_ptr<kit::HttpOperation> loadDetail(std::function<void(const std::shared_ptr<ResRaceDetailData>&)> success,
         std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)> failure);
     void buildFavButton();
@@ -102,7 +104,7 @@ private:
     std::string m_raceId;
     bool m_isNeedJumpToComment = false;
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
-    std::weak_ptr<kit::ViewController> m_currentViewController;
+    ChildScreenSwitcher m_childScreens;
     std::shared_ptr<RaceEventsViewController> m_raceEventsViewController;
     std::shared_ptr<RaceAnalysisViewController> m_raceAnalysisViewController;
     std::shared_ptr<kit::ViewController> m_raceDetailRecommendViewController;

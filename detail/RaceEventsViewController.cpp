@@ -3,7 +3,6 @@
 #include "detail/RaceDetailTabEmptyView.h"
 #include "detail/RaceEventTableViewCell.h"
 #include "kit/base/Localization.h"
-#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/TableView.h"
 #include "ui/ColorAdditional.h"
@@ -50,6 +49,7 @@ const char* RaceEventsViewController::imageNameForEventType(const std::optional<
 void RaceEventsViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString("race_detail_events"));
     auto& table = tableView();
     table.setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
     table.registerClass(kit::TableView::CellFactory([](const std::string& id) { return std::make_shared<RaceEventTableViewCell>(kit::TableViewCellStyle::Subtitle, id); }), RaceEventsCellIdentifier);
@@ -63,18 +63,6 @@ void RaceEventsViewController::viewDidLayoutSubviews()
     BaseTableViewController::viewDidLayoutSubviews();
     if (m_emptyView)
         m_emptyView->setFrame(tableView().bounds());
-}
-
-void RaceEventsViewController::viewWillAppear(bool animated)
-{
-    BaseTableViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString("race_detail_events"));
-}
-
-void RaceEventsViewController::viewWillDisappear(bool animated)
-{
-    BaseTableViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString("race_detail_events"));
 }
 
 void RaceEventsViewController::setEvents(ModelList<ResEvent> events)

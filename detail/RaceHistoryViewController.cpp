@@ -60,6 +60,7 @@ void RaceHistoryViewController::setRaceDetailData(std::shared_ptr<ResRaceDetailD
 void RaceHistoryViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString(RaceHistoryPageName));
     auto& table = tableView();
     auto self = sharedAs<RaceHistoryViewController>();
 
@@ -86,18 +87,6 @@ void RaceHistoryViewController::viewDidLayoutSubviews()
     BaseTableViewController::viewDidLayoutSubviews();
     if (m_emptyView)
         m_emptyView->setFrame(tableView().bounds());
-}
-
-void RaceHistoryViewController::viewWillAppear(bool animated)
-{
-    BaseTableViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(RaceHistoryPageName));
-}
-
-void RaceHistoryViewController::viewWillDisappear(bool animated)
-{
-    BaseTableViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(RaceHistoryPageName));
 }
 
 void RaceHistoryViewController::selectToolBarSelectedButtonDidChanged(int64_t index)

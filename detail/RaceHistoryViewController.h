@@ -28,8 +28,6 @@ public:
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void selectToolBarSelectedButtonDidChanged(int64_t index) override;
 

@@ -90,6 +90,7 @@ void RacePankouHistoryViewController::setRaceDetailData(std::shared_ptr<ResRaceD
 void RacePankouHistoryViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString(RacePankouHistoryPageName));
     auto& table = tableView();
     auto self = sharedAs<RacePankouHistoryViewController>();
 
@@ -132,18 +133,6 @@ void RacePankouHistoryViewController::viewDidLayoutSubviews()
     // The rows the table has just placed must not cover the floating button.
     if (m_chooseHalfButton)
         table.bringSubviewToFront(m_chooseHalfButton.get());
-}
-
-void RacePankouHistoryViewController::viewWillAppear(bool animated)
-{
-    BaseTableViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(RacePankouHistoryPageName));
-}
-
-void RacePankouHistoryViewController::viewWillDisappear(bool animated)
-{
-    BaseTableViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(RacePankouHistoryPageName));
 }
 
 void RacePankouHistoryViewController::selectToolBarSelectedButtonDidChanged(int64_t index)

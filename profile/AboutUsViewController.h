@@ -10,5 +10,8 @@ class AboutUsViewController : public BaseHudViewController {
 public:
     void loadView() override;
 
+private:
+    friend class AboutUsViewControllerTestApi;
+
     AboutUsView& aboutUsView();
 };

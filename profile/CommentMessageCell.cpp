@@ -1,13 +1,21 @@
 #include "profile/CommentMessageCell.h"
 
+#include "kit/base/Format.h"
+#include "kit/base/Localization.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/MemberAction.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TapGestureRecognizer.h"
+#include "service/DateHelpers.h"
 #include "service/models/ResComment.h"
+#include "service/models/ResLeague.h"
+#include "service/models/ResNotificationMessage.h"
+#include "service/models/ResRace.h"
+#include "service/models/ResTeam.h"
 #include "ui/ColorAdditional.h"
+#include "ui/DisplayText.h"
 #include "ui/FontAdditional.h"
 
 #include <algorithm>
@@ -24,6 +32,15 @@ constexpr double BoxRightMargin = 10;
 constexpr double LineGap = 8;
 constexpr double HairlineHeight = 0.5;
 constexpr double LabelFontSize = 10;
+// "race_message", the league's short name, " - ", host, " vs ", guest.
+constexpr const char* RaceOwnerFormat = "%@%@ - %@ vs %@";
+constexpr const char* NewsOwnerFormat = "%@%@";
+constexpr const char* PictureNewsOwnerFormat = "%@%@ %@";
+
+std::string nameOf(const std::shared_ptr<ResTeam>& team)
+{
+    return team ? DisplayText::name(team->name()) : std::string();
+}
 
 }
 
@@ -50,6 +67,35 @@ CommentMessageCell::CommentMessageCell(kit::TableViewCellStyle style, std::strin
 }
 
 CommentMessageCell::~CommentMessageCell() = default;
+
+void CommentMessageCell::setMessage(const ResNotificationMessage& message)
+{
+    setComment(message.comment());
+    m_ownerInfoLabel->setText(ownerInfoText(message));
+    setNeedsLayout();
+}
+
+std::string CommentMessageCell::ownerInfoText(const ResNotificationMessage& message)
+{
+    if (message.type() == ResNotificationMessage::RaceComment) {
+        const auto& race = message.race();
+        const auto& league = race ? race->league() : nullptr;
+        return kit::format(RaceOwnerFormat,
+            { kit::localizedString("race_message"), league ? DisplayText::name(league->shortName()) : std::string(), nameOf(race ? race->host() : nullptr),
+                nameOf(race ? race->guest() : nullptr) });
+    }
+    if (message.type() != ResNotificationMessage::NewsComment)
+        return {};
+    const auto& news = message.news();
+    const auto title = news ? DisplayText::name(news->title()) : std::string();
+    if (!title.empty())
+        return kit::format(NewsOwnerFormat, { kit::localizedString("news_message"), title });
+    const auto detail = news ? DisplayText::name(news->detail()) : std::string();
+    if (!detail.empty())
+        return kit::format(NewsOwnerFormat, { kit::localizedString("news_message"), detail });
+    return kit::format(PictureNewsOwnerFormat,
+        { kit::localizedString("news_message"), DateHelpers::postTimeText(news ? news->addTime() : std::nullopt), kit::localizedString("news_message_only_picture") });
+}
 
 void CommentMessageCell::doLayout()
 {

@@ -1,8 +1,5 @@
 #include "profile/MyCommentMessageViewController.h"
 
-#include "community/NewsBaseView.h"
-#include "community/PostNewsCommentViewController.h"
-#include "community/PostRaceCommentViewController.h"
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
@@ -11,6 +8,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "profile/CommentMessageCell.h"
+#include "service/DateHelpers.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResLeague.h"
 #include "service/models/ResNotificationMessageList.h"
@@ -31,26 +29,17 @@
 
 namespace {
 
-constexpr uint64_t FirstPage = 1;
 constexpr const char* EmptyTitleKey = "no_comments";
 constexpr const char* EmptyTitleColor = "B1B4B7";
 constexpr const char* EmptyRefreshImage = "empty_refresh_gray_normal";
 constexpr const char* DeletedNewsKey = "news_deleted";
-// "race_message", the league's short name, " - ", host, " vs ", guest.
-constexpr const char* RaceOwnerFormat = "%@%@ - %@ vs %@";
-constexpr const char* NewsOwnerFormat = "%@%@";
-constexpr const char* PictureNewsOwnerFormat = "%@%@ %@";
-
-std::string nameOf(const std::shared_ptr<ResTeam>& team)
-{
-    return team ? DisplayText::name(team->name()) : std::string();
-}
 
 }
 
 MyCommentMessageViewController::MyCommentMessageViewController(kit::TableViewStyle style)
     : RaceCommentsViewController(style)
 {
+    setShowsFirstPageFailureNotice(true);
 }
 
 MyCommentMessageViewController::~MyCommentMessageViewController() = default;
@@ -101,20 +90,8 @@ std::shared_ptr<kit::HttpOperation> MyCommentMessageViewController::loadPage(uin
 {
     auto request = makeRequest();
     request->setPageNumber(page);
-    // A list load holds the list until its request ends.
-    auto self = sharedAs<MyCommentMessageViewController>();
-    return request->request(
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResNotificationMessageList>& data) {
-            if (data)
-                self->didLoadPage(page, *data);
-            completion(operation, RequestOutcome::succeeded());
-        },
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-            // The base shows a failed load-more's error itself.
-            if (page == FirstPage)
-                self->sharedHudWithError(outcome, nullptr);
-            completion(operation, outcome);
-        });
+    auto load = listLoadHandlers<MyCommentMessageViewController, ResNotificationMessageList>(page, std::move(completion), &MyCommentMessageViewController::didLoadPage);
+    return request->request(std::move(load.success), std::move(load.failure));
 }
 
 void MyCommentMessageViewController::didLoadPage(uint64_t page, const ResNotificationMessageList& data)
@@ -139,9 +116,6 @@ void MyCommentMessageViewController::didLoadPage(uint64_t page, const ResNotific
         setHasMoreData(brought);
     }
     tableView().reloadData();
-    // Rows a later page brought to an empty first one take the empty view's place.
-    if (page != FirstPage && hasData())
-        dataEmptyView()->setHidden(true);
 }
 
 std::shared_ptr<kit::HttpOperation> MyCommentMessageViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
@@ -182,8 +156,7 @@ double MyCommentMessageViewController::heightForRowAtIndexPath(kit::TableView&, 
     if (!message)
         return 0;
     CommentMessageCell measure;
-    measure.setComment(message->comment());
-    measure.ownerInfoLabel()->setText(ownerInfoText(*message));
+    measure.setMessage(*message);
     return measure.getCellHeight();
 }
 
@@ -193,34 +166,10 @@ std::shared_ptr<kit::TableViewCell> MyCommentMessageViewController::cellForRowAt
     auto message = messageAt(indexPath);
     if (!cell || !message)
         return cell;
-    cell->setComment(message->comment());
+    cell->setMessage(*message);
     cell->setDelegate(std::static_pointer_cast<RaceCommentTableViewCellDelegate>(sharedAs<MyCommentMessageViewController>()));
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    cell->ownerInfoLabel()->setText(ownerInfoText(*message));
-    cell->setNeedsLayout();
     return cell;
-}
-
-std::string MyCommentMessageViewController::ownerInfoText(const ResNotificationMessage& message)
-{
-    if (message.type() == ResNotificationMessage::RaceComment) {
-        const auto& race = message.race();
-        const auto& league = race ? race->league() : nullptr;
-        return kit::format(RaceOwnerFormat,
-            { kit::localizedString("race_message"), league ? DisplayText::name(league->shortName()) : std::string(), nameOf(race ? race->host() : nullptr),
-                nameOf(race ? race->guest() : nullptr) });
-    }
-    if (message.type() != ResNotificationMessage::NewsComment)
-        return {};
-    const auto& news = message.news();
-    const auto title = news ? DisplayText::name(news->title()) : std::string();
-    if (!title.empty())
-        return kit::format(NewsOwnerFormat, { kit::localizedString("news_message"), title });
-    const auto detail = news ? DisplayText::name(news->detail()) : std::string();
-    if (!detail.empty())
-        return kit::format(NewsOwnerFormat, { kit::localizedString("news_message"), detail });
-    return kit::format(PictureNewsOwnerFormat,
-        { kit::localizedString("news_message"), NewsBaseView::timeText(news ? news->addTime() : std::nullopt), kit::localizedString("news_message_only_picture") });
 }
 
 std::shared_ptr<ResNotificationMessage> MyCommentMessageViewController::messageOf(RaceCommentTableViewCell& cell)
@@ -235,28 +184,24 @@ void MyCommentMessageViewController::raceCommentTableViewCellReplyButtonClicked(
     auto message = messageOf(cell);
     if (!navigation || !message)
         return;
-    std::shared_ptr<BasePostCommentViewController> editor;
-    if (message->type() == ResNotificationMessage::RaceComment) {
-        auto raceEditor = std::make_shared<PostRaceCommentViewController>();
-        raceEditor->setRace(message->race());
-        editor = raceEditor;
-    } else if (message->type() == ResNotificationMessage::NewsComment) {
-        if (message->news() && message->news()->isDeleted()) {
-            sharedHudWithErrorText(kit::localizedString(DeletedNewsKey), nullptr);
-            return;
-        }
-        auto newsEditor = std::make_shared<PostNewsCommentViewController>();
-        newsEditor->setNews(message->news());
-        editor = newsEditor;
-    } else {
+    const bool onRace = message->type() == ResNotificationMessage::RaceComment;
+    if (!onRace && message->type() != ResNotificationMessage::NewsComment)
+        return;
+    if (!onRace && message->news() && message->news()->isDeleted()) {
+        sharedHudWithErrorText(kit::localizedString(DeletedNewsKey), nullptr);
         return;
     }
     // The same gates as a reply from the match's own comments; the editor applies them again when
     // it sends.
     if (!AccountGates::boundMobileGate(*navigation))
         return;
-    editor->setReplyToComment(message->comment());
-    navigation->pushViewController(editor, true);
+    auto* opener = ScreenOpener<CommunityOpener>::current();
+    if (!opener)
+        return;
+    if (onRace)
+        opener->openPostRaceComment(*navigation, message->race(), message->comment());
+    else
+        opener->openPostNewsComment(*navigation, message->news(), message->comment());
 }
 
 void MyCommentMessageViewController::commentTableViewCellOwnerInfoClicked(RaceCommentTableViewCell& cell)

@@ -48,10 +48,6 @@ public:
     void raceCommentTableViewCellReplyButtonClicked(RaceCommentTableViewCell&) override;
     void commentTableViewCellOwnerInfoClicked(RaceCommentTableViewCell&) override;
 
-    // The origin text of a reply: the match or the post its comment belongs to; empty for other
-    // kinds of message.
-    static std::string ownerInfoText(const ResNotificationMessage&);
-
 protected:
     using Messages = std::vector<std::shared_ptr<ResNotificationMessage>>;
 

@@ -4,12 +4,12 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
+#include "profile/BadgeView.h"
 #include "profile/MyCommentMessageViewController.h"
 #include "profile/MyNotificationMessageViewController.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
-#include "ui/BadgeView.h"
 #include "ui/SegmentedContainer.h"
 
 namespace {
@@ -28,6 +28,11 @@ void setBadge(BadgeView& badge, int64_t count)
     badge.setNeedsLayout();
 }
 
+}
+
+MyMessgeViewController::MyMessgeViewController()
+    : m_childScreens(*this, [this](kit::ViewController&) { view()->setNeedsLayout(); })
+{
 }
 
 MyMessgeViewController::~MyMessgeViewController() = default;
@@ -99,7 +104,7 @@ void MyMessgeViewController::viewWillDisappear(bool animated)
 void MyMessgeViewController::viewDidLayoutSubviews()
 {
     BaseHudViewController::viewDidLayoutSubviews();
-    if (auto current = m_currentViewController.lock())
+    if (auto current = m_childScreens.currentViewController())
         current->view()->setFrame(view()->bounds());
     auto* titleArea = m_toolBar->superview();
     if (!titleArea)
@@ -138,5 +143,5 @@ void MyMessgeViewController::selectToolBarSelectedButtonDidChanged(int64_t index
 
 void MyMessgeViewController::exchangeViewController(const std::shared_ptr<kit::ViewController>& child)
 {
-    SegmentedContainer::exchange(*this, m_currentViewController, child);
+    m_childScreens.show(child, *view());
 }

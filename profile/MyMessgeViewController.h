@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/BaseHudViewController.h"
+#include "ui/ChildScreenSwitcher.h"
 #include "ui/SelectToolBar.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ public:
         Notifications = 1,
     };
 
-    MyMessgeViewController() = default;
+    MyMessgeViewController();
     ~MyMessgeViewController() override;
 
     // The text a badge shows for an unread count: none (the badge hides) for 0 or less, "99" for
@@ -47,7 +48,7 @@ public:
     const std::shared_ptr<SelectToolBar>& toolBar() const { return m_toolBar; }
     const std::shared_ptr<BadgeView>& leftBadge() const { return m_leftBadge; }
     const std::shared_ptr<BadgeView>& rightBadge() const { return m_rightBadge; }
-    std::shared_ptr<kit::ViewController> currentViewController() const { return m_currentViewController.lock(); }
+    std::shared_ptr<kit::ViewController> currentViewController() const { return m_childScreens.currentViewController(); }
 
     // Sets both badges from the current session's counts.
     void setupCount();
@@ -61,5 +62,5 @@ private:
     std::shared_ptr<BadgeView> m_rightBadge;
     std::shared_ptr<MyCommentMessageViewController> m_myCommentMessageViewController;
     std::shared_ptr<MyNotificationMessageViewController> m_myNotificationMessageViewController;
-    std::weak_ptr<kit::ViewController> m_currentViewController;
+    ChildScreenSwitcher m_childScreens;
 };

@@ -1,12 +1,13 @@
 #include "profile/MyProfileDetailInfoViewController.h"
 
 #include "kit/base/Localization.h"
-#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "profile/GuestBandTipsTableViewCell.h"
+#include "profile/SubTitleTableViewCell.h"
+#include "profile/TextCenterTableViewCell.h"
 #include "profile/UserTransactionViewController.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
@@ -16,8 +17,6 @@
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
 #include "ui/ScreenOpener.h"
-#include "ui/SubTitleTableViewCell.h"
-#include "ui/TextCenterTableViewCell.h"
 #include "ui/openers/SignInOpener.h"
 
 namespace {
@@ -49,6 +48,7 @@ MyProfileDetailInfoViewController::MyProfileDetailInfoViewController(kit::TableV
 void MyProfileDetailInfoViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString(PageNameKey));
     tableView().setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), TableHeaderHeight }));
     observeNotification(NotificationPhotoDidUpdated, [this](const kit::Notification&) { updateUserInfo(); });
     // A logout made elsewhere (an expired session, another screen) shows here too.
@@ -61,13 +61,6 @@ void MyProfileDetailInfoViewController::viewWillAppear(bool animated)
     BaseTableViewController::viewWillAppear(animated);
     if (auto* navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(PageNameKey));
-}
-
-void MyProfileDetailInfoViewController::viewWillDisappear(bool animated)
-{
-    BaseTableViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(PageNameKey));
 }
 
 void MyProfileDetailInfoViewController::updateUserInfo()

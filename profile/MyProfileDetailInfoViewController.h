@@ -18,7 +18,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void updateUserInfo();
     void bandButtonClick(kit::Control*);

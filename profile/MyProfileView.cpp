@@ -1,11 +1,13 @@
 #include "profile/MyProfileView.h"
 
+#include "community/RateView.h"
 #include "kit/base/Localization.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
+#include "profile/MyProfileHeadContent.h"
 #include "service/NetworkManager.h"
 #include "ui/FontAdditional.h"
 #include "ui/ImageViewAdditional.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr const char* CheckInNormalImage = "qiandao_normal";
 constexpr const char* CheckInClickImage = "qiandao_click";
 constexpr const char* CoinImage = "coin_icon";
+constexpr const char* HeadAvatarPlaceholder = "avatar_default";
 constexpr const char* CoinColor = "F7C744";
 constexpr double CoinFontSize = 12;
 constexpr double CoinIconToLabel = 5;
@@ -51,6 +54,31 @@ MyProfileView::MyProfileView(const kit::Rect& frame)
     summaryView().addSubview(m_coinImageView);
     summaryView().addSubview(m_loginButton);
     summaryView().addSubview(m_coinLabel);
+}
+
+void MyProfileView::setContent(const MyProfileHeadContent& content)
+{
+    auto& checkIn = *actionButton();
+    if (content.loggedIn)
+        ImageViewAdditional::setAvatarWithURL(photoImageView(), content.photo);
+    else
+        photoImageView()->setImage(kit::Image::imageNamed(HeadAvatarPlaceholder));
+    nameLabel().setText(content.name);
+    checkIn.setHidden(!content.loggedIn);
+    if (content.loggedIn) {
+        checkIn.setSelected(content.checkInDone);
+        checkIn.setUserInteractionEnabled(!content.checkInDone);
+    }
+    m_loginButton->setHidden(content.loggedIn);
+    photoImageView()->setUserInteractionEnabled(content.loggedIn);
+    m_coinImageView->setHidden(!content.loggedIn);
+    m_coinLabel->setHidden(!content.loggedIn);
+    if (content.loggedIn)
+        m_coinLabel->setText(content.coinText);
+    weekRateView().setReturnRate(content.weekReturnRate);
+    monthRateView().setReturnRate(content.monthReturnRate);
+    seasonRateView().setReturnRate(content.seasonReturnRate);
+    setNeedsLayout();
 }
 
 void MyProfileView::layoutSubviews()

@@ -18,6 +18,7 @@
 #include "kit/ui/Window.h"
 #include "profile/GuestBandTipsTableViewCell.h"
 #include "profile/MyProfileDetailInfoViewController.h"
+#include "profile/MyProfileHeadContent.h"
 #include "profile/MyProfileView.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
@@ -81,7 +82,6 @@ constexpr kit::Rect RightButtonFrame { 0, 0, 25, 23 };
 constexpr const char* NotificationNormalImage = "notification_normal";
 constexpr const char* NotificationClickImage = "notification_click";
 constexpr const char* AvatarPlaceholder = "avatar_default";
-constexpr const char* CoinFormat = "%@%ld";
 constexpr const char* MyProfilePageNameKey = "master_myprofile";
 constexpr const char* CheckInEvent = "qiandao_click";
 
@@ -114,6 +114,7 @@ void MyProfileViewController::loadView()
 void MyProfileViewController::viewDidLoad()
 {
     BaseRefreshViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString(MyProfilePageNameKey));
     m_isNeedDelay = false;
     setTitle(kit::localizedString(MyProfilePageNameKey));
     auto self = sharedAs<MyProfileViewController>();
@@ -150,14 +151,7 @@ void MyProfileViewController::viewWillAppear(bool animated)
     BaseRefreshViewController::viewWillAppear(animated);
     if (auto* navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(MyProfilePageNameKey));
     updateUserInfo();
-}
-
-void MyProfileViewController::viewWillDisappear(bool animated)
-{
-    BaseRefreshViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(MyProfilePageNameKey));
 }
 
 void MyProfileViewController::viewDidAppear(bool animated)
@@ -219,34 +213,9 @@ void MyProfileViewController::showHead()
     if (!isViewLoaded())
         return;
     auto& head = profileView();
-    const auto& session = NetworkManager::manager().session();
-    auto& checkIn = *head.actionButton();
-    if (session) {
-        ImageViewAdditional::setAvatarWithURL(head.photoImageView(), session->photo());
-        head.nameLabel().setText(session->isGuest() ? kit::localizedString("guest") : session->userName().value_or(""));
-        checkIn.setHidden(false);
-        checkIn.setSelected(session->isQianDaoDone());
-        checkIn.setUserInteractionEnabled(!session->isQianDaoDone());
-        head.loginButton()->setHidden(true);
-        head.photoImageView()->setUserInteractionEnabled(true);
-        head.coinImageView()->setHidden(false);
-        head.coinLabel().setHidden(false);
-        head.coinLabel().setText(kit::format(CoinFormat, { kit::localizedString("account_coin_count"), session->coin() }));
-        m_rightButton->setSelected(session->unreadCommentCount() + session->unreadNotificationCount() >= 1);
-    } else {
-        head.photoImageView()->setImage(kit::Image::imageNamed(AvatarPlaceholder));
-        head.nameLabel().setText(kit::localizedString("not_login"));
-        checkIn.setHidden(true);
-        head.loginButton()->setHidden(false);
-        head.photoImageView()->setUserInteractionEnabled(false);
-        head.coinImageView()->setHidden(true);
-        head.coinLabel().setHidden(true);
-        m_rightButton->setSelected(false);
-    }
-    head.weekRateView().setReturnRate(session ? session->weekReturnRate() : std::nullopt);
-    head.monthRateView().setReturnRate(session ? session->monthReturnRate() : std::nullopt);
-    head.seasonRateView().setReturnRate(session ? session->seasonReturnRate() : std::nullopt);
-    head.setNeedsLayout();
+    const auto content = MyProfileHeadContent::make(NetworkManager::manager().session().get());
+    head.setContent(content);
+    m_rightButton->setSelected(content.hasUnreadMessages);
     head.infoTableView().reloadData();
 }
 

@@ -1,8 +1,8 @@
 #include "profile/NotificationMessageContent.h"
 
-#include "community/NewsBaseView.h"
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
+#include "service/DateHelpers.h"
 #include "service/models/ResLeague.h"
 #include "service/models/ResNotificationMessage.h"
 #include "service/models/ResRace.h"
@@ -113,7 +113,7 @@ std::string NotificationMessageContent::resultText(long result)
 NotificationMessageContent NotificationMessageContent::make(const ResNotificationMessage& message)
 {
     NotificationMessageContent content;
-    content.time = message.addTime() ? NewsBaseView::timeText(message.addTime()) : std::string();
+    content.time = message.addTime() ? DateHelpers::postTimeText(message.addTime()) : std::string();
     const MatchNames names(message.race().get());
     const auto* race = message.race().get();
     switch (message.type()) {

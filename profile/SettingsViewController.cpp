@@ -146,6 +146,7 @@ SettingsViewController::~SettingsViewController() = default;
 void SettingsViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString(SettingsPageNameKey));
     auto& table = tableView();
     table.registerClass<kit::TableViewCell>(CellIdentifier);
     table.registerClass<SettingSwitchTableViewCell>(SwitchCellIdentifier);
@@ -156,18 +157,6 @@ void SettingsViewController::viewDidLoad()
     observeNotification(NotificationPhotoDidUpdated, [this](const kit::Notification&) { didUserLogin(); });
     observeNotification(kNotificationLogout, [this](const kit::Notification&) { didUserLogin(); });
     table.reloadData();
-}
-
-void SettingsViewController::viewWillAppear(bool animated)
-{
-    BaseTableViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(SettingsPageNameKey));
-}
-
-void SettingsViewController::viewWillDisappear(bool animated)
-{
-    BaseTableViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(SettingsPageNameKey));
 }
 
 void SettingsViewController::didUserLogin()

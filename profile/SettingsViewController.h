@@ -37,8 +37,6 @@ public:
     void setSortBy(RaceSortOrder order) { m_sortBy = order; }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     long numberOfSectionsInTableView(kit::TableView&) override;
     long numberOfRowsInSection(kit::TableView&, long section) override;

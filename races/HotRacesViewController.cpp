@@ -21,6 +21,7 @@ constexpr const char* EmptyTitleKey = "temp_no_data";
 HotRacesViewController::HotRacesViewController()
     : BaseTableViewRefreshController(kit::TableViewStyle::Plain)
 {
+    setShowsFirstPageFailureNotice(true);
 }
 
 void HotRacesViewController::viewDidLoad()
@@ -48,17 +49,8 @@ void HotRacesViewController::viewWillDisappear(bool animated)
 std::shared_ptr<kit::HttpOperation> HotRacesViewController::loadHotRaces(LoadCompletion completion)
 {
     auto request = std::make_shared<ReqHotRaces>();
-    auto self = sharedAs<HotRacesViewController>();
-    return request->request(
-        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResHotRacesList>& list) {
-            if (list)
-                self->didLoad(*list);
-            completion(operation, RequestOutcome::succeeded());
-        },
-        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-            self->sharedHudWithError(outcome, [] {});
-            completion(operation, outcome);
-        });
+    auto load = listLoadHandlers<HotRacesViewController, ResHotRacesList>(FirstPage, std::move(completion), [](HotRacesViewController& self, const ResHotRacesList& list) { self.didLoad(list); });
+    return request->request(std::move(load.success), std::move(load.failure));
 }
 
 void HotRacesViewController::didLoad(const ResHotRacesList& list)

@@ -16,7 +16,7 @@ LiveBroadcastHeaderContentViewController::~LiveBroadcastHeaderContentViewControl
 void LiveBroadcastHeaderContentViewController::viewDidLoad()
 {
     BaseHudViewController::viewDidLoad();
-    m_filterBy = RaceQuickFilterAll;
+    m_filterBy = RaceQuickFilter::All;
 
     m_bgImageView = std::make_shared<kit::ImageView>(kit::Image::imageNamed("table_bg_iphone6"));
     view()->addSubview(m_bgImageView);
@@ -39,8 +39,8 @@ void LiveBroadcastHeaderContentViewController::viewDidLoad()
 
     std::weak_ptr<LiveBroadcastHeaderContentViewController> weakSelf = self;
     observeNotification(kNotificationLogout, [weakSelf](const kit::Notification&) {
-        if (auto container = weakSelf.lock(); container && container->m_filterBy != RaceQuickFilterAll)
-            container->setFilterBy(RaceQuickFilterAll);
+        if (auto container = weakSelf.lock(); container && container->m_filterBy != RaceQuickFilter::All)
+            container->setFilterBy(RaceQuickFilter::All);
     });
 }
 
@@ -66,12 +66,12 @@ void LiveBroadcastHeaderContentViewController::viewDidLayoutSubviews()
 
 void LiveBroadcastHeaderContentViewController::updateButtonStates()
 {
-    m_headeRightButton->setSelected(m_filterBy == RaceQuickFilterFaved);
-    m_headeMiddleButton->setSelected(m_filterBy == RaceQuickFilterCorner);
-    m_headeLeftButton->setSelected(m_filterBy == RaceQuickFilterFocus);
+    m_headeRightButton->setSelected(m_filterBy == RaceQuickFilter::Faved);
+    m_headeMiddleButton->setSelected(m_filterBy == RaceQuickFilter::Corner);
+    m_headeLeftButton->setSelected(m_filterBy == RaceQuickFilter::Focus);
 }
 
-void LiveBroadcastHeaderContentViewController::setFilterBy(long filterBy)
+void LiveBroadcastHeaderContentViewController::setFilterBy(RaceQuickFilter filterBy)
 {
     m_filterBy = filterBy;
     updateButtonStates();
@@ -81,18 +81,18 @@ void LiveBroadcastHeaderContentViewController::setFilterBy(long filterBy)
     }
 }
 
-bool LiveBroadcastHeaderContentViewController::toggleFilter(kit::Button& button, long code)
+bool LiveBroadcastHeaderContentViewController::toggleFilter(kit::Button& button, RaceQuickFilter code)
 {
     if (!NetworkManager::manager().session())
         return false;
-    setFilterBy(button.isSelected() ? RaceQuickFilterAll : code);
+    setFilterBy(button.isSelected() ? RaceQuickFilter::All : code);
     return true;
 }
 
 void LiveBroadcastHeaderContentViewController::didFocusButtonClick(kit::Button* button)
 {
     kit::AnalyticsReporter::shared().event("race_sort_by_focus");
-    if (!button || toggleFilter(*button, RaceQuickFilterFocus))
+    if (!button || toggleFilter(*button, RaceQuickFilter::Focus))
         return;
     if (!m_finalShotTipsView) {
         m_finalShotTipsView = std::make_shared<FinalShotTipsView>();
@@ -106,14 +106,14 @@ void LiveBroadcastHeaderContentViewController::didFocusButtonClick(kit::Button* 
 void LiveBroadcastHeaderContentViewController::didCornerButtonClick(kit::Button* button)
 {
     kit::AnalyticsReporter::shared().event("race_sort_by_corner");
-    if (button && !toggleFilter(*button, RaceQuickFilterCorner))
+    if (button && !toggleFilter(*button, RaceQuickFilter::Corner))
         AccountGates::loginGate();
 }
 
 void LiveBroadcastHeaderContentViewController::didFavButtonClick(kit::Button* button)
 {
     kit::AnalyticsReporter::shared().event("race_sort_by_faved");
-    if (button && !toggleFilter(*button, RaceQuickFilterFaved))
+    if (button && !toggleFilter(*button, RaceQuickFilter::Faved))
         AccountGates::loginGate();
 }
 

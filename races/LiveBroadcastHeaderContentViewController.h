@@ -39,10 +39,10 @@ public:
     // Made on the first tap of the focus button while logged out.
     const std::shared_ptr<FinalShotTipsView>& finalShotTipsView() const { return m_finalShotTipsView; }
 
-    long filterBy() const { return m_filterBy; }
+    RaceQuickFilter filterBy() const { return m_filterBy; }
     // Stores the code, selects the one matching button (none for "all"), hands the code to the list
     // and has it rebuild. The only place that changes the buttons' selected states.
-    void setFilterBy(long filterBy);
+    void setFilterBy(RaceQuickFilter filterBy);
 
     void didFocusButtonClick(kit::Button*);
     void didCornerButtonClick(kit::Button*);
@@ -53,7 +53,7 @@ public:
 private:
     void updateButtonStates();
     // Logged in: toggles the button's code; logged out: false (the caller opens what is needed).
-    bool toggleFilter(kit::Button&, long code);
+    bool toggleFilter(kit::Button&, RaceQuickFilter code);
 
     std::shared_ptr<LiveBroadcastViewController> m_liveBroadcastViewController;
     std::shared_ptr<RaceTableHeaderView> m_headerView;
@@ -62,5 +62,5 @@ private:
     std::shared_ptr<kit::Button> m_headeRightButton;
     std::shared_ptr<kit::ImageView> m_bgImageView;
     std::shared_ptr<FinalShotTipsView> m_finalShotTipsView;
-    long m_filterBy = 0;
+    RaceQuickFilter m_filterBy = RaceQuickFilter::All;
 };

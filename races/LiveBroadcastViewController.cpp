@@ -4,7 +4,6 @@
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
 #include "kit/net/HttpOperation.h"
-#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/NavigationController.h"
@@ -100,6 +99,7 @@ LiveBroadcastViewController::~LiveBroadcastViewController()
 void LiveBroadcastViewController::viewDidLoad()
 {
     BaseTableViewRefreshController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString("race_broadcasting"));
     m_sortBy = KXConfigManager::sharedInstance().raceSortBy();
     m_isFirstLoad = true;
     dataEmptyView()->imageView().setImage(kit::Image::imageNamed(EmptyImage));
@@ -126,7 +126,6 @@ void LiveBroadcastViewController::viewWillAppear(bool animated)
 {
     BaseTableViewRefreshController::viewWillAppear(animated);
     m_isInForeground = true;
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString("race_broadcasting"));
     removeOldFlashData();
     kit::Application::sharedApplication().setIdleTimerDisabled(true);
     observeAppLifecycle();
@@ -139,7 +138,6 @@ void LiveBroadcastViewController::viewWillDisappear(bool animated)
     BaseTableViewRefreshController::viewWillDisappear(animated);
     m_isInForeground = false;
     stopTimer();
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString("race_broadcasting"));
     clearLastVisitTime();
     kit::Application::sharedApplication().setIdleTimerDisabled(false);
 }
@@ -349,7 +347,11 @@ void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
     bool wasAtBottom = TableViewAdditional::isScrollToBottom(table);
     if (replaced + appended + removed == 0)
         return;
-    dealTableDatasource();
+    // Most ticks leave every row where it stood: only the rows whose match changed are filled again.
+    std::vector<Races> previous = std::move(m_tableDataSourceArray);
+    makeTableDatasource();
+    if (isViewLoaded() && !refillChangedRows(previous))
+        table.reloadData();
     if (wasAtBottom && appended > 0) {
         table.layoutIfNeeded();
         table.setContentOffset({ 0, table.contentSize().height - table.frame().height() }, true);
@@ -392,7 +394,7 @@ bool LiveBroadcastViewController::isThisRaceInFiltedArray(const ResRaceLive& rac
     return std::ranges::any_of(m_filtedArray, [&](const auto& held) { return held && sameId(*held, race); });
 }
 
-void LiveBroadcastViewController::dealTableDatasource()
+void LiveBroadcastViewController::makeTableDatasource()
 {
     const Races& all = m_originalRaces ? *m_originalRaces : Races {};
     Races filtered = all;
@@ -421,6 +423,47 @@ void LiveBroadcastViewController::dealTableDatasource()
     } else {
         m_tableDataSourceArray = sortRacesByLeagueName(rows);
     }
+}
+
+bool LiveBroadcastViewController::refillChangedRows(const std::vector<Races>& previous)
+{
+    // The same sections and rows, each row the same match and each header the same league, filled
+    // with the options of the last fill.
+    if (previous.size() != m_tableDataSourceArray.size() || m_filledHalfPankou != KXConfigManager::sharedInstance().showHalfPankou())
+        return false;
+    for (size_t section = 0; section < previous.size(); ++section) {
+        const Races& before = previous[section];
+        const Races& now = m_tableDataSourceArray[section];
+        if (before.size() != now.size())
+            return false;
+        for (size_t row = 0; row < now.size(); ++row) {
+            if (before[row] != now[row] && (!before[row] || !now[row] || !sameId(*before[row], *now[row])))
+                return false;
+        }
+        if (!now.empty() && before.front() != now.front() && before.front()->leagueName() != now.front()->leagueName())
+            return false;
+    }
+    // A visible row shows the match that stood at its place before: filled again where that changed,
+    // or where a goal's highlight may have come or gone since.
+    auto& table = tableView();
+    const auto& flashes = PushNotificationManager::sharedInstance().goalFlashArray();
+    for (const auto& path : table.indexPathsForVisibleRows()) {
+        const auto* race = raceAtIndexPath(path);
+        if (!race || !*race)
+            continue;
+        const auto& before = previous[static_cast<size_t>(path.section)][static_cast<size_t>(path.row)];
+        const bool flashed = std::ranges::any_of(flashes, [&](const auto& flash) { return flash && (*race)->id() == flash->raceId(); });
+        if (before == *race && !flashed)
+            continue;
+        if (auto cell = std::dynamic_pointer_cast<RaceTableViewCell>(table.cellForRowAtIndexPath(path)))
+            fillCell(*cell, **race, m_sortBy == RaceSortOrder::ByTime || static_cast<size_t>(path.row) + 1 == m_tableDataSourceArray[static_cast<size_t>(path.section)].size());
+    }
+    return true;
+}
+
+void LiveBroadcastViewController::dealTableDatasource()
+{
+    makeTableDatasource();
     if (isViewLoaded())
         tableView().reloadData();
 }
@@ -493,7 +536,9 @@ std::shared_ptr<kit::TableViewCell> LiveBroadcastViewController::cellForRowAtInd
 
 void LiveBroadcastViewController::fillCell(RaceTableViewCell& cell, const ResRaceLive& race, bool isLastRow)
 {
-    cell.setContent(RaceRowContent::make(race, liveRowOptions(isLastRow)));
+    const RaceRowOptions options = liveRowOptions(isLastRow);
+    m_filledHalfPankou = options.showHalfPankou;
+    cell.setContent(RaceRowContent::make(race, options));
 }
 
 double LiveBroadcastViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)

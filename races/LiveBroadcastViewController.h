@@ -6,6 +6,7 @@
 #include "service/KXConfigManager.h"
 #include "service/models/ResRaceLive.h"
 #include "ui/BaseTableViewRefreshController.h"
+#include "ui/races/RaceQuickFilter.h"
 #include "ui/races/RaceRowContent.h"
 #include "ui/races/RaceTableViewCellDelegate.h"
 
@@ -60,7 +61,7 @@ public:
     // Stores the confirmed filter (the tab's record itself) and rebuilds at once.
     void setRaceFilterByObject(std::shared_ptr<RaceFilterByObject>);
     // Stores the quick-filter code only; the container rebuilds right after.
-    void setFilterBy(long filterBy) { m_filterBy = filterBy; }
+    void setFilterBy(RaceQuickFilter filterBy) { m_filterBy = filterBy; }
 
     // Filters, regroups and reloads the table.
     void dealTableDatasource();
@@ -92,6 +93,12 @@ private:
     // What a tick does with its answer: stores the marker, replaces, appends and removes matches,
     // hands over the goals it finds and redraws when anything changed.
     void mergeUpdate(const ResLiveBroadcastData&);
+    // Filters and regroups, without reloading the table.
+    void makeTableDatasource();
+    // When `previous` has the sections and rows of the data source now, each row the same match:
+    // fills again the visible rows whose match changed (or that a goal highlights) and returns true;
+    // false, touching nothing, otherwise.
+    bool refillChangedRows(const std::vector<Races>& previous);
     void removeOldFlashData();
     void clearLastVisitTime();
     bool isThisRaceInFiltedArray(const ResRaceLive&) const;
@@ -133,12 +140,14 @@ private:
     Races m_filtedArray;
     // The sections shown; in the flat order each match is a section of its own.
     std::vector<Races> m_tableDataSourceArray;
-    long m_filterBy = 0;
+    RaceQuickFilter m_filterBy = RaceQuickFilter::All;
     RaceSortOrder m_sortBy = RaceSortOrder::ByLeague;
     std::optional<std::string> m_mt;
     std::shared_ptr<kit::HttpOperation> m_updateOP;
     // The timer made last (stopped or running); null until one was made.
     std::shared_ptr<kit::Timer> m_updateTimer;
+    // The half-time lines setting the rows were last filled with.
+    bool m_filledHalfPankou = false;
     bool m_isFirstLoad = true;
     bool m_isInForeground = false;
 };

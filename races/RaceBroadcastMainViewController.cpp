@@ -46,7 +46,10 @@ void RaceBroadcastMainViewController::setFilterScreenFactory(FilterScreenFactory
     filterScreenFactory() = factory ? std::move(factory) : FilterScreenFactory(makeFilterScreen);
 }
 
-RaceBroadcastMainViewController::RaceBroadcastMainViewController() = default;
+RaceBroadcastMainViewController::RaceBroadcastMainViewController()
+    : m_childScreens(*this, [this](kit::ViewController&) { view()->setNeedsLayout(); })
+{
+}
 
 RaceBroadcastMainViewController::~RaceBroadcastMainViewController()
 {
@@ -169,16 +172,7 @@ void RaceBroadcastMainViewController::selectToolBarSelectedButtonDidChanged(int6
 
 void RaceBroadcastMainViewController::exchangeViewController(const std::shared_ptr<kit::ViewController>& child)
 {
-    if (!child || currentViewController() == child)
-        return;
-    if (auto current = currentViewController()) {
-        current->removeFromParentViewController();
-        current->view()->removeFromSuperview();
-    }
-    addChildViewController(child);
-    mainView().bottomContentView()->addSubview(child->view());
-    m_currentViewController = child;
-    view()->setNeedsLayout();
+    m_childScreens.show(child, *mainView().bottomContentView());
 }
 
 void RaceBroadcastMainViewController::hadleSwipe(kit::SwipeGestureRecognizer* swipe)

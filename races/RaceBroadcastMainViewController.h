@@ -6,6 +6,7 @@
 #include "races/RaceBroadcastMainView.h"
 #include "races/RaceFilterByObject.h"
 #include "ui/BaseHudViewController.h"
+#include "ui/ChildScreenSwitcher.h"
 #include "ui/NavigationBarButton.h"
 #include "ui/SelectToolBar.h"
 
@@ -31,9 +32,8 @@ public:
 
     // Makes the filter screen for the live list's matches and a copy of the current filter; the
     // screen calls setRaceFilterByObject on this tab when the user confirms. The app's
-    // RaceFilterMainViewController unless a test puts another; an empty one puts it back.
+    // RaceFilterMainViewController unless a test puts another.
     using FilterScreenFactory = std::function<std::shared_ptr<kit::ViewController>(RaceBroadcastMainViewController&, const LiveBroadcastViewController::Races&, std::shared_ptr<RaceFilterByObject>)>;
-    static void setFilterScreenFactory(FilterScreenFactory);
 
     RaceBroadcastMainViewController();
     ~RaceBroadcastMainViewController() override;
@@ -49,9 +49,7 @@ public:
     const std::shared_ptr<LiveBroadcastHeaderContentViewController>& liveBroadcastViewController() const { return m_liveBroadcastViewController; }
     const std::shared_ptr<BeginSoonViewController>& beginSoonViewController() const { return m_beginSoonViewController; }
     const std::shared_ptr<LatestFinishedViewController>& latestFinishedViewController() const { return m_latestFinishedViewController; }
-    std::shared_ptr<kit::ViewController> currentViewController() const { return m_currentViewController.lock(); }
-    const std::shared_ptr<NavigationBarButton>& filterButton() const { return m_filterButton; }
-    const std::shared_ptr<NavigationBarButton>& settingsButton() const { return m_settingsButton; }
+    std::shared_ptr<kit::ViewController> currentViewController() const { return m_childScreens.currentViewController(); }
 
     const std::shared_ptr<RaceFilterByObject>& raceFilterByObject() const { return m_raceFilterByObject; }
     // Keeps the confirmed filter and hands it to the live list at once.
@@ -66,6 +64,13 @@ public:
     void filterButtonClick(kit::Control*);
 
 private:
+    friend class RaceBroadcastMainViewControllerTestApi;
+
+    // Puts the filter screen's maker; an empty one puts the app's back.
+    static void setFilterScreenFactory(FilterScreenFactory);
+    const std::shared_ptr<NavigationBarButton>& filterButton() const { return m_filterButton; }
+    const std::shared_ptr<NavigationBarButton>& settingsButton() const { return m_settingsButton; }
+
     // The bar's plain container view the toolbar lives in; null outside a navigation controller.
     kit::View* toolbarContainer() const;
 
@@ -73,7 +78,7 @@ private:
     std::shared_ptr<LiveBroadcastHeaderContentViewController> m_liveBroadcastViewController;
     std::shared_ptr<BeginSoonViewController> m_beginSoonViewController;
     std::shared_ptr<LatestFinishedViewController> m_latestFinishedViewController;
-    std::weak_ptr<kit::ViewController> m_currentViewController;
+    ChildScreenSwitcher m_childScreens;
     std::shared_ptr<RaceFilterByObject> m_raceFilterByObject;
     std::shared_ptr<NavigationBarButton> m_filterButton;
     std::shared_ptr<NavigationBarButton> m_settingsButton;

@@ -71,6 +71,7 @@ RaceDatasMainView& RaceDatasMainViewController::mainView() const
 void RaceDatasMainViewController::viewDidLoad()
 {
     BaseHudViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString(RaceDatasMainPageNameKey));
     auto self = sharedAs<RaceDatasMainViewController>();
     auto& view = mainView();
     setSearchByType(KXConfigManager::sharedInstance().searchByType());
@@ -98,18 +99,6 @@ void RaceDatasMainViewController::viewDidLoad()
     view.setNeedsLayout();
     m_pageDataTableViewController->setImportant(true);
     selectButton(0);
-}
-
-void RaceDatasMainViewController::viewWillAppear(bool animated)
-{
-    BaseHudViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString(RaceDatasMainPageNameKey));
-}
-
-void RaceDatasMainViewController::viewWillDisappear(bool animated)
-{
-    BaseHudViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString(RaceDatasMainPageNameKey));
 }
 
 void RaceDatasMainViewController::viewDidLayoutSubviews()

@@ -40,8 +40,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     RaceDatasMainView& mainView() const;

@@ -1,7 +1,6 @@
 #include "races/RaceFilterByLeagueViewController.h"
 
-#include "races/MultiButtonLeagueSelectView.h"
-#include "races/RaceFilterPageView.h"
+#include "races/RaceFilterByLeagueView.h"
 #include "service/KXConfigManager.h"
 #include "service/models/ResLeague.h"
 #include "ui/races/RaceArrayAdditional.h"
@@ -17,7 +16,7 @@ constexpr int64_t LeaguePage = 0;
 
 void RaceFilterByLeagueViewController::loadView()
 {
-    setPageView(std::make_shared<RaceFilterPageView>(std::make_shared<MultiButtonLeagueSelectView>(), std::vector<const char*> { "all", "simplified", "zucai", "jingcai", "danchang" }));
+    setPageView(std::make_shared<RaceFilterByLeagueView>());
 }
 
 std::string RaceFilterByLeagueViewController::keyOf(const ResRace& race) const
@@ -42,8 +41,13 @@ std::vector<std::string> RaceFilterByLeagueViewController::createNewSelectArray(
     const bool zuCai = choice == ZuCai || choice == Simplified;
     const bool jingCai = choice == JingCai || choice == Simplified;
     const bool danChang = choice == DanChang || choice == Simplified;
+    return createNewSelectArrayBaseArray(sortRacesByZuCai(originalDataSource(), zuCai, jingCai, danChang));
+}
+
+std::vector<std::string> RaceFilterByLeagueViewController::createNewSelectArrayBaseArray(const Races& keptRaces) const
+{
     std::vector<std::string> kept;
-    for (const auto& race : sortRacesByZuCai(originalDataSource(), zuCai, jingCai, danChang))
+    for (const auto& race : keptRaces)
         kept.push_back(raceLeagueKey(race.get()));
     std::vector<std::string> hidden;
     for (const auto& group : dataSource()) {

@@ -19,6 +19,12 @@ public:
     void loadView() override;
 
 protected:
+    // The league page's name for showing the league of group `index` again.
+    void removeLeagueFromSelectArray(size_t index) { removeDataFromSelectArray(index); }
+    // The hidden set that keeps only the leagues of the matches `kept`: the league of every group
+    // none of them belongs to, in display order.
+    std::vector<std::string> createNewSelectArrayBaseArray(const Races& kept) const;
+
     std::string keyOf(const ResRace&) const override;
     std::vector<RaceFilterGroup> makeGroups() const override;
     std::vector<std::string> createNewSelectArray() const override;

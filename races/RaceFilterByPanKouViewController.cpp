@@ -1,7 +1,7 @@
 #include "races/RaceFilterByPanKouViewController.h"
 
 #include "races/MultiButtonPanKouSelectView.h"
-#include "races/RaceFilterPageView.h"
+#include "races/RaceFilterByPanKouView.h"
 #include "service/KXConfigManager.h"
 #include "ui/races/RaceArrayAdditional.h"
 
@@ -16,7 +16,7 @@ constexpr int64_t PanKouPage = 1;
 
 void RaceFilterByPanKouViewController::loadView()
 {
-    setPageView(std::make_shared<RaceFilterPageView>(std::make_shared<MultiButtonPanKouSelectView>(), std::vector<const char*> { "filter_rangqiu", "filter_daxiaoqiu" }));
+    setPageView(std::make_shared<RaceFilterByPanKouView>());
 }
 
 RaceFilterByObject::FilterType RaceFilterByPanKouViewController::filterType()

@@ -21,7 +21,10 @@ constexpr const char* RaceFilterMainSegmentSelectedTitleColor = "098E67";
 
 }
 
-RaceFilterMainViewController::RaceFilterMainViewController() = default;
+RaceFilterMainViewController::RaceFilterMainViewController()
+    : m_childScreens(*this, [this](kit::ViewController&) { view()->setNeedsLayout(); })
+{
+}
 
 RaceFilterMainViewController::~RaceFilterMainViewController()
 {
@@ -81,7 +84,7 @@ void RaceFilterMainViewController::viewWillDisappear(bool animated)
 void RaceFilterMainViewController::viewDidLayoutSubviews()
 {
     BaseHudViewController::viewDidLayoutSubviews();
-    if (auto current = m_currentViewController.lock())
+    if (auto current = m_childScreens.currentViewController())
         current->view()->setFrame(view()->bounds());
     if (auto* container = toolbarContainer(); container && m_toolBar->superview() == container) {
         const kit::Rect bounds = container->bounds();
@@ -120,16 +123,7 @@ void RaceFilterMainViewController::selectToolBarSelectedButtonDidChanged(int64_t
 
 void RaceFilterMainViewController::exchangeViewController(const std::shared_ptr<RaceFilterPageViewController>& page)
 {
-    if (m_currentViewController.lock() == page)
-        return;
-    if (auto current = m_currentViewController.lock()) {
-        current->removeFromParentViewController();
-        current->view()->removeFromSuperview();
-    }
-    addChildViewController(page);
-    view()->addSubview(page->view());
-    m_currentViewController = page;
-    view()->setNeedsLayout();
+    m_childScreens.show(page, *view());
 }
 
 void RaceFilterMainViewController::doneButtonClick(kit::Control*)

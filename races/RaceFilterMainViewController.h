@@ -2,6 +2,7 @@
 
 #include "races/RaceFilterByObject.h"
 #include "ui/BaseHudViewController.h"
+#include "ui/ChildScreenSwitcher.h"
 #include "ui/SelectToolBar.h"
 
 #include <memory>
@@ -40,7 +41,6 @@ public:
     void setRaceBroadcastMainViewController(std::weak_ptr<RaceBroadcastMainViewController> tab) { m_raceBroadcastMainViewController = std::move(tab); }
 
     const std::shared_ptr<SelectToolBar>& toolBar() const { return m_toolBar; }
-    const std::shared_ptr<NavigationBarButton>& doneButton() const { return m_doneButton; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -57,7 +57,7 @@ private:
     std::vector<std::shared_ptr<ResRace>> m_originalDataSource;
     std::shared_ptr<RaceFilterByObject> m_raceFilterByObject;
     std::weak_ptr<RaceBroadcastMainViewController> m_raceBroadcastMainViewController;
-    std::weak_ptr<RaceFilterPageViewController> m_currentViewController;
+    ChildScreenSwitcher m_childScreens;
     std::shared_ptr<RaceFilterByLeagueViewController> m_raceFilterByLeagueViewController;
     std::shared_ptr<RaceFilterByPanKouViewController> m_raceFilterByPanKouViewController;
     bool m_isNeedAssignData = true;

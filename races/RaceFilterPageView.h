@@ -15,7 +15,8 @@ class RaceFilterBottomView;
 
 // The view of a filter page: the quick-choice toolbar on top (buttons titled by the given keys,
 // indexes in that order), the grid in a scroll view, the bottom bar under it. The league and
-// odds-line views differ only in their buttons and grid. Main thread.
+// odds-line views (RaceFilterByLeagueView, RaceFilterByPanKouView) differ only in their buttons
+// and grid. Main thread.
 class RaceFilterPageView : public kit::View {
 public:
     static constexpr double ToolbarHeight = 35;

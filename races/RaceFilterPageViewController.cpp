@@ -107,17 +107,16 @@ void RaceFilterPageViewController::multiButtonSelectViewSelectButtonClicked(kit:
 {
     if (button.tag() < 0 || static_cast<size_t>(button.tag()) >= m_dataSource.size())
         return;
-    const auto& group = m_dataSource[static_cast<size_t>(button.tag())];
+    const auto index = static_cast<size_t>(button.tag());
     auto& bottom = *pageView().bottomView();
-    auto& hidden = m_selectArray.emplace(m_selectArray.value_or(std::vector<std::string> {}));
     int64_t count = bottom.hideCount();
-    const auto size = static_cast<int64_t>(group.races.size());
+    const auto size = static_cast<int64_t>(m_dataSource[index].races.size());
     if (button.isSelected()) {
         count += size;
-        hidden.push_back(group.key);
+        addLeagueToSelectArray(index);
     } else {
         count -= size;
-        std::erase(hidden, group.key);
+        removeDataFromSelectArray(index);
     }
     bottom.setHideCount(count);
     if (count == static_cast<int64_t>(m_originalDataSource.size()))
@@ -125,7 +124,31 @@ void RaceFilterPageViewController::multiButtonSelectViewSelectButtonClicked(kit:
     else if (count == 0)
         bottom.setIsSelected(true);
     button.setSelected(!button.isSelected());
-    pageView().selectView()->setSelectedArray(hidden);
+    pageView().selectView()->setSelectedArray(*m_selectArray);
+}
+
+void RaceFilterPageViewController::addLeagueToSelectArray(size_t index)
+{
+    if (!m_selectArray)
+        m_selectArray.emplace();
+    if (index < m_dataSource.size())
+        m_selectArray->push_back(m_dataSource[index].key);
+}
+
+void RaceFilterPageViewController::removeDataFromSelectArray(size_t index)
+{
+    if (!m_selectArray)
+        m_selectArray.emplace();
+    if (index < m_dataSource.size())
+        std::erase(*m_selectArray, m_dataSource[index].key);
+}
+
+std::vector<std::string> RaceFilterPageViewController::createAllDeselectArray() const
+{
+    std::vector<std::string> every;
+    for (const auto& group : m_dataSource)
+        every.push_back(group.key);
+    return every;
 }
 
 void RaceFilterPageViewController::selectAllClicked(kit::TapGestureRecognizer*)
@@ -135,10 +158,7 @@ void RaceFilterPageViewController::selectAllClicked(kit::TapGestureRecognizer*)
     if (bottom.isSelected()) {
         grid.selectAll(false);
         bottom.setHideCount(static_cast<int64_t>(m_originalDataSource.size()));
-        std::vector<std::string> every;
-        for (const auto& group : m_dataSource)
-            every.push_back(group.key);
-        m_selectArray = std::move(every);
+        m_selectArray = createAllDeselectArray();
         bottom.setIsSelected(false);
     } else {
         grid.selectAll(true);

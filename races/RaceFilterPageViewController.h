@@ -34,6 +34,10 @@ public:
     // The carried-over hidden set; the filter screen gives it before the view loads.
     void setSelectArray(std::optional<std::vector<std::string>> selectArray) { m_selectArray = std::move(selectArray); }
     const std::vector<RaceFilterGroup>& dataSource() const { return m_dataSource; }
+    // False from loading until the first quick choice has been handled: that choice keeps a
+    // carried-over hidden set.
+    bool isNeedCreateNewSelectArray() const { return m_isNeedCreateNewSelectArray; }
+    void setIsNeedCreateNewSelectArray(bool need) { m_isNeedCreateNewSelectArray = need; }
     // Whether every group of the page is hidden: each group's value is in the hidden set (values of
     // the set that match no group do not count).
     bool hidesEveryGroup() const;
@@ -66,6 +70,13 @@ protected:
     std::vector<RaceFilterGroup> groupByKey(const Races&) const;
     // The number of matches whose value is hidden.
     int64_t getHideCount() const;
+    // Hides the value of group `index`: appended to the hidden set (a league id, or a line on the
+    // odds-line page, which keeps this name).
+    void addLeagueToSelectArray(size_t index);
+    // Shows the value of group `index` again: every entry equal to it leaves the hidden set.
+    void removeDataFromSelectArray(size_t index);
+    // The hidden set that hides every group: each group's value, in display order.
+    std::vector<std::string> createAllDeselectArray() const;
 
 private:
     std::shared_ptr<RaceFilterPageView> m_pageView;

@@ -31,7 +31,6 @@ public:
     RaceSchedulesMainView& mainView();
     const std::shared_ptr<SpecificDateViewController>& specificDateViewController() const { return m_specificDateViewController; }
     const std::shared_ptr<DateChooseView>& dateChooseView() const { return m_dateChooseView; }
-    const std::shared_ptr<NavigationBarButton>& calendarButton() const { return m_calendarButton; }
 
     // The index of the bar's day for the moment `date`, counted from `now` in whole days up; may lie
     // outside the bar.
@@ -43,6 +42,10 @@ public:
     void presentChooseViewDidChose(PresentChooseView&) override;
 
 private:
+    friend class RaceSchedulesMainViewControllerTestApi;
+
+    const std::shared_ptr<NavigationBarButton>& calendarButton() const { return m_calendarButton; }
+
     std::shared_ptr<SpecificDateViewController> m_specificDateViewController;
     std::shared_ptr<DateChooseView> m_dateChooseView;
     std::shared_ptr<NavigationBarButton> m_calendarButton;

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "races/RaceOrderedSections.h"
-#include "races/RacePages.h"
-#include "ui/BaseTableViewRefreshController.h"
-#include "ui/races/RaceTableViewCellDelegate.h"
+#include "races/RaceListViewController.h"
 
 #include <memory>
 #include <optional>
@@ -16,7 +13,7 @@ class ResRacesData;
 // again on a later page joins its section). A row's star makes the match a favourite at once and
 // shows the spinner while the request runs; a tap opens the match detail. The first load starts
 // 0.5 s after the view loads. Main thread.
-class RacesViewController : public BaseTableViewRefreshController, public RaceTableViewCellDelegate {
+class RacesViewController : public RaceListViewController {
 public:
     static constexpr const char* CellIdentifier = "RacesTableViewCellReuseIdentifier";
     static constexpr const char* BeginSoonCellIdentifier = "RacesBeginSoonTableViewCellReuseIdentifier";
@@ -32,29 +29,18 @@ public:
 
     void viewDidLoad() override;
 
-    std::shared_ptr<kit::HttpOperation> dataSourceRefreshWithCompletion(LoadCompletion) override;
-    std::shared_ptr<kit::HttpOperation> dataSourceLoadMoreWithCompletion(LoadCompletion) override;
-    bool canLoading() override;
-
-    long numberOfSectionsInTableView(kit::TableView&) override;
-    long numberOfRowsInSection(kit::TableView&, long section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
-    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
-    double heightForHeaderInSection(kit::TableView&, long section) override;
+    // 10 points.
     double heightForFooterInSection(kit::TableView&, long section) override;
-    std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView&, long section) override;
-    std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView&, long section) override;
+    // Opens the match; the row stays selected.
     void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+    // As the base's, with the spinner in the HUD while the request runs.
     void raceTableViewCellAddFavButtonClicked(RaceTableViewCell&) override;
 
 private:
     // The one place the screen calls "race": page `page` of the league's or team's matches.
-    std::shared_ptr<kit::HttpOperation> loadPage(uint64_t page, LoadCompletion);
-    void didLoadPage(uint64_t page, const ResRacesData&);
-    void showFavouriteOf(const ResRace&);
+    std::shared_ptr<kit::HttpOperation> loadPage(uint64_t page, LoadCompletion) override;
 
     std::optional<std::string> m_leagueId;
     std::optional<std::string> m_teamId;
-    RacePages m_pages;
-    RaceOrderedSections m_sections;
 };

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "kit/base/Date.h"
-#include "races/RacePages.h"
-#include "ui/BaseTableViewRefreshController.h"
+#include "races/RaceListViewController.h"
 #include "ui/races/RaceRowOptions.h"
-#include "ui/races/RaceTableViewCellDelegate.h"
 
 #include <memory>
 #include <optional>
@@ -23,7 +21,7 @@
 //
 // The favourites list derives from it and replaces the source of the matches (loadPage), the page
 // name and how a row shows its star (rowOptions). Main thread.
-class SpecificDateViewController : public BaseTableViewRefreshController, public RaceTableViewCellDelegate {
+class SpecificDateViewController : public RaceListViewController {
 public:
     static constexpr const char* CellIdentifier = "SpecificDateRaceTableViewCellReuseIdentifier";
     static constexpr const char* FinishedCellIdentifier = "SpecificDateFinishedTableSectionHeaderViewCellReuseIdentifier";
@@ -34,47 +32,24 @@ public:
     const kit::Date& date() const { return m_date; }
     // Loads nothing; the owner calls beginRefresh after.
     void setDate(kit::Date date) { m_date = date; }
-    const std::string& analyticsPageName() const { return m_analyticsPageName; }
-    void setAnalyticsPageName(std::string name) { m_analyticsPageName = std::move(name); }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    std::shared_ptr<kit::HttpOperation> dataSourceRefreshWithCompletion(LoadCompletion) override;
-    std::shared_ptr<kit::HttpOperation> dataSourceLoadMoreWithCompletion(LoadCompletion) override;
-    bool canLoading() override;
-
-    long numberOfSectionsInTableView(kit::TableView&) override;
-    long numberOfRowsInSection(kit::TableView&, long section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
-    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
-    double heightForHeaderInSection(kit::TableView&, long section) override;
-    double heightForFooterInSection(kit::TableView&, long section) override;
-    std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView&, long section) override;
-    std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView&, long section) override;
-    void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
-
-    void raceTableViewCellAddFavButtonClicked(RaceTableViewCell&) override;
 
 protected:
     // Requests page `page` of the list's matches and calls didLoadPage (then the completion) on
     // success; shows a failed refresh's error and hands every failure to the completion.
-    virtual std::shared_ptr<kit::HttpOperation> loadPage(uint64_t page, LoadCompletion);
+    std::shared_ptr<kit::HttpOperation> loadPage(uint64_t page, LoadCompletion) override;
     // How a row shows its match: the phase of its state, the final record, the green opening line
     // of a live match, every row a last row.
     virtual RaceRowOptions rowOptions(const ResRace&) const;
-    void didLoadPage(uint64_t page, const ModelList<ResRace>& races, unsigned long totalCount);
     // A refresh failed: when the rows held are of another day than the list's, they go.
     void refreshDidFail();
 
 private:
-    std::shared_ptr<ResRace> raceAt(long section) const;
-    void showFavouriteOf(const ResRace&);
-
     kit::Date m_date = kit::Date::now();
     // The day the rows held belong to; none before the first load.
     std::optional<kit::Date> m_racesDate;
-    std::string m_analyticsPageName;
-    RacePages m_pages;
 };

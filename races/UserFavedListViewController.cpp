@@ -27,18 +27,8 @@ std::shared_ptr<kit::HttpOperation> UserFavedListViewController::loadPage(uint64
 {
     auto request = std::make_shared<ReqUserFavedList>();
     request->setPageNumber(page);
-    auto self = sharedAs<UserFavedListViewController>();
-    return request->request(
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResMyFavedList>& list) {
-            if (list)
-                self->didLoadPage(page, list->races(), list->totalCount());
-            completion(operation, RequestOutcome::succeeded());
-        },
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-            if (page == RacePages::FirstPage)
-                self->sharedHudWithError(outcome, [] {});
-            completion(operation, outcome);
-        });
+    auto load = racePageHandlers<ResMyFavedList>(page, std::move(completion));
+    return request->request(std::move(load.success), std::move(load.failure));
 }
 
 RaceRowOptions UserFavedListViewController::rowOptions(const ResRace& race) const

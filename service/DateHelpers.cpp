@@ -81,3 +81,10 @@ bool DateHelpers::isToday(kit::Date date)
 {
     return sameDay(date, kit::Date::now());
 }
+
+std::string DateHelpers::postTimeText(const std::optional<kit::Date>& time)
+{
+    if (!time)
+        return {};
+    return stringWithFormat(*time, isToday(*time) ? "HH:mm" : "MM/dd").value_or("");
+}

@@ -33,4 +33,7 @@ public:
     static bool sameMonth(kit::Date, kit::Date other);
     static bool sameDay(kit::Date, kit::Date other);
     static bool isToday(kit::Date);
+
+    // A post's, a comment's or a message's time: "HH:mm" today, else "MM/dd"; empty for none.
+    static std::string postTimeText(const std::optional<kit::Date>&);
 };

@@ -1,7 +1,6 @@
 #include "signin/ChangePasswordViewController.h"
 
 #include "kit/base/Localization.h"
-#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
@@ -43,6 +42,7 @@ ChangePasswordViewController::ChangePasswordViewController()
 void ChangePasswordViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString("change_password"));
     auto self = sharedAs<ChangePasswordViewController>();
     tableView().registerClass<TextInputCell>(CellIdentifier);
     auto header = std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), HeaderHeight });
@@ -58,18 +58,6 @@ void ChangePasswordViewController::viewDidLoad()
 
     // Every field of the app, as long as the screen exists (the base ends the observation).
     observeNotification(kit::TextFieldTextDidChangeNotification, [this](const kit::Notification&) { textFieldTextDidChangeNotification(); });
-}
-
-void ChangePasswordViewController::viewWillAppear(bool animated)
-{
-    BaseTableViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString("change_password"));
-}
-
-void ChangePasswordViewController::viewWillDisappear(bool animated)
-{
-    BaseTableViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString("change_password"));
 }
 
 void ChangePasswordViewController::viewDidDisappear(bool animated)

@@ -24,8 +24,6 @@ public:
     ChangePasswordViewController();
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     // Pops the screen, animated.
     void navigationBackAction(kit::Control* sender) override;
@@ -41,12 +39,14 @@ public:
     // Shows the first failed check; true when one failed.
     bool checkError();
 
-    NavigationBarButton& doneButton() const { return *m_doneButton; }
     TextInputCell* originalPasswordCell() const { return m_originalPasswordCell.lock().get(); }
     TextInputCell* passwordCell1() const { return m_passwordCell1.lock().get(); }
     TextInputCell* passwordCell2() const { return m_passwordCell2.lock().get(); }
 
 private:
+    friend class ChangePasswordViewControllerTestApi;
+
+    NavigationBarButton& doneButton() const { return *m_doneButton; }
     bool allFilled() const;
 
     std::shared_ptr<NavigationBarButton> m_doneButton;

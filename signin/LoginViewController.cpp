@@ -2,7 +2,6 @@
 
 #include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
-#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
@@ -69,6 +68,7 @@ void LoginViewController::loadView()
 void LoginViewController::viewDidLoad()
 {
     BaseHudViewController::viewDidLoad();
+    setAnalyticsPageName(kit::localizedString("login"));
     auto self = sharedAs<LoginViewController>();
     auto& view = loginView();
     auto& table = view.loginTableView();
@@ -79,18 +79,6 @@ void LoginViewController::viewDidLoad()
     view.registerButton().addTarget(self, KIT_ACTION(&LoginViewController::registerButtonClick), kit::ControlEventTouchUpInside);
     view.forgetPasswordButton().addTarget(self, KIT_ACTION(&LoginViewController::forgetPasswordButtonClick), kit::ControlEventTouchUpInside);
     view.closeButton().addTarget(self, KIT_ACTION(&LoginViewController::closeButtonClick), kit::ControlEventTouchUpInside);
-}
-
-void LoginViewController::viewWillAppear(bool animated)
-{
-    BaseHudViewController::viewWillAppear(animated);
-    kit::AnalyticsReporter::shared().beginPage(kit::localizedString("login"));
-}
-
-void LoginViewController::viewWillDisappear(bool animated)
-{
-    BaseHudViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(kit::localizedString("login"));
 }
 
 void LoginViewController::viewDidAppear(bool animated)

@@ -43,9 +43,7 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     // Empties both fields and dismisses the screen with everything pushed on it.
     void navigationBackAction(kit::Control* sender) override;
 
@@ -61,13 +59,15 @@ public:
     void forgetPasswordButtonClick(kit::Control*);
     void closeButtonClick(kit::Control*);
 
-    LoginView& loginView() const;
     TextInputCell* accountCell() const { return m_accountCell.lock().get(); }
     TextInputCell* passwordCell() const { return m_passwordCell.lock().get(); }
-    // True from an accepted tap until the login's answer.
-    bool isLoggingIn() const { return m_loggingIn; }
 
 private:
+    friend class LoginViewControllerTestApi;
+
+    LoginView& loginView() const;
+    // True from an accepted tap until the login's answer.
+    bool isLoggingIn() const { return m_loggingIn; }
     void doLogin();
     void finishLogin();
     // The edited row's icon dark while `editing`, the others light.

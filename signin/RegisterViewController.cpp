@@ -2,7 +2,6 @@
 
 #include "kit/base/Localization.h"
 #include "kit/net/URL.h"
-#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -48,7 +47,7 @@ void RegisterViewController::viewDidLoad()
     view.loginButton().setTitle(m_buttonTitle, kit::ControlStateNormal);
     view.serviceAgreementButton().addTarget(sharedAs<RegisterViewController>(), KIT_ACTION(&RegisterViewController::serviceAgreementButtonClick), kit::ControlEventTouchUpInside);
     m_passwordCellString = kit::localizedString("login_password_placeholder");
-    m_analyticsPageName = kit::localizedString("regiter_user");
+    setAnalyticsPageName(kit::localizedString("regiter_user"));
 }
 
 long RegisterViewController::numberOfRowsInSection(kit::TableView&, long)

@@ -28,12 +28,7 @@ public:
     void loginButtonClick(kit::Control*) override;
     void serviceAgreementButtonClick(kit::Control*);
 
-    RegisterView& registerView() const;
     TextInputCell* userNameCell() const { return m_userNameCell.lock().get(); }
-
-    // The service agreement and privacy page: "api/duty.html" on the service's web site (the
-    // scheme and host of the API root).
-    static std::string serviceAgreementURL();
 
 protected:
     void doGetVerifyCode() override;
@@ -41,6 +36,13 @@ protected:
     void setCellImages(bool editing) override;
 
 private:
+    friend class RegisterViewControllerTestApi;
+
+    RegisterView& registerView() const;
+    // The service agreement and privacy page: "api/duty.html" on the service's web site (the
+    // scheme and host of the API root).
+    static std::string serviceAgreementURL();
+
     bool m_isBandAccount = false;
     std::weak_ptr<TextInputCell> m_userNameCell;
 };

@@ -2,7 +2,6 @@
 
 #include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
-#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Keyboard.h"
@@ -77,7 +76,7 @@ void ResetPasswordViewController::viewDidLoad()
         m_accountCellImageNormal = "Account_normal";
         m_accountCellImageLight = "Account_light";
     }
-    m_analyticsPageName = kit::localizedString("forget_password");
+    setAnalyticsPageName(kit::localizedString("forget_password"));
     view.loginButton().setTitle(m_buttonTitle, kit::ControlStateNormal);
 }
 
@@ -86,13 +85,6 @@ void ResetPasswordViewController::viewWillAppear(bool animated)
     BaseHudViewController::viewWillAppear(animated);
     if (auto* navigation = navigationController())
         navigation->setNavigationBarHidden(true, false);
-    kit::AnalyticsReporter::shared().beginPage(m_analyticsPageName);
-}
-
-void ResetPasswordViewController::viewWillDisappear(bool animated)
-{
-    BaseHudViewController::viewWillDisappear(animated);
-    kit::AnalyticsReporter::shared().endPage(m_analyticsPageName);
 }
 
 void ResetPasswordViewController::viewDidAppear(bool animated)

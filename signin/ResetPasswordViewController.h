@@ -54,7 +54,6 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     long numberOfRowsInSection(kit::TableView&, long section) override;
@@ -77,9 +76,6 @@ public:
     TextInputCell* passwordCell() const { return m_passwordCell.lock().get(); }
     long countDown() const { return m_countDown; }
     const std::string& buttonTitle() const { return m_buttonTitle; }
-    const std::string& analyticsPageName() const { return m_analyticsPageName; }
-    // True from an accepted submit or a sent code request until its answer.
-    bool isWaiting() const { return m_waiting; }
 
 protected:
     // The mode's code request and submit request.
@@ -114,9 +110,13 @@ protected:
     std::string m_buttonTitle;
     std::string m_accountCellImageNormal;
     std::string m_accountCellImageLight;
-    std::string m_analyticsPageName;
 
 private:
+    friend class ResetPasswordViewControllerTestApi;
+
+    // True from an accepted submit or a sent code request until its answer.
+    bool isWaiting() const { return m_waiting; }
+
     bool m_isBandMobile = false;
     bool m_isBandEmail = false;
     long m_countDown = CountDownTicks;

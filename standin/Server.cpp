@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,8 @@ namespace {
 const char* kStateFile = "standin-state.json";
 const char* kDatabaseFile = "standin.db";
 const char* kPictureFolder = "pictures";
+// How long a changing call tries for the world lock awake before it sleeps until it is free.
+constexpr std::chrono::microseconds WorldLockAwakeTime { 100 };
 
 const char* kUnavailablePage = "<!DOCTYPE html>\n<html><head><title>503 Service Unavailable</title></head>"
                                "<body><h1>503 Service Unavailable</h1><p>The service is busy. Please try again "
@@ -591,6 +594,13 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
     bool changes = operation.access == Access::Changes || (operation.access == Access::PostChanges && call.httpMethod == "POST");
     if (!changes) {
         std::string key;
+        // A call without a token is answered from the kept answers without the world lock: every
+        // reading call would otherwise meet every other at the lock.
+        if (m_options.answerCache && !call.has("token")) {
+            key = cacheKey(call);
+            if (auto kept = cachedAnswer(key, call.now))
+                return *kept;
+        }
         Answer answer;
         std::uint64_t generation = 0;
         {
@@ -598,7 +608,7 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
             generation = m_generation;
             if (auto refused = checkSignIn(operation, call))
                 return *refused;
-            if (m_options.answerCache) {
+            if (m_options.answerCache && key.empty()) {
                 key = cacheKey(call);
                 if (auto kept = cachedAnswer(key, call.now))
                     return *kept;
@@ -612,83 +622,45 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         // The answer as kept goes out (compressed for clients that accept it).
         return keepAnswer(key, call.now, answer, generation);
     }
-    // The change joins the queue; the first caller to find no batch under way makes every change
-    // queued, the others wait for theirs (a combined batch: the world lock is taken once for all,
-    // and their writes are one commit). As soon as a batch's handlers have run, the next batch may
-    // be made while this one is committed. Each waiter is woken once: when its change is committed,
-    // or to make the next batch.
-    PendingChange mine { &operation, &call };
-    std::unique_lock lock(m_changesMutex);
-    m_changes.push_back(&mine);
-    if (m_changing) {
-        lock.unlock();
-        mine.woken.acquire();
-        lock.lock();
-    } else {
-        m_changing = true;
+    // The change is made by this call's own thread, with the world lock held alone, and committed
+    // by it too, in one transaction with every other change ended meanwhile, unless another call's
+    // thread is committing already and takes it along (Storage::waitFor). No call waits for another
+    // thread to be run before its change is made.
+    std::uint64_t ticket = 0;
+    Answer answer;
+    {
+        Storage::Announcement coming(m_storage);
+        m_world.lockAwake(WorldLockAwakeTime);
+        std::unique_lock lock(m_world, std::adopt_lock);
+        ++m_generation;
+        answer = runChange(operation, call, ticket);
     }
-    if (!mine.done) {
-        std::vector<PendingChange*> batch = std::move(m_changes);
-        m_changes.clear();
-        lock.unlock();
-        runChanges(batch);
-        lock.lock();
-        if (m_changes.empty())
-            m_changing = false;
-        else
-            m_changes.front()->woken.release(); // the first caller waiting makes the next batch
-        lock.unlock();
-        commitChanges(batch);
-        lock.lock();
-        for (auto* made : batch) {
-            made->done = true;
-            if (made != &mine)
-                made->woken.release();
-        }
-    }
-    lock.unlock();
+    // Acknowledged only once committed.
+    if (ticket && !m_storage.waitFor(ticket))
+        answer = notSaved();
     // Finished by this call's own thread, outside the world lock.
-    if (mine.answer.later)
-        return finish(mine.answer, call);
-    return std::move(mine.answer);
+    if (answer.later)
+        return finish(answer, call);
+    return answer;
 }
 
-void Server::runChanges(std::vector<PendingChange*>& batch)
+Answer Server::runChange(const Operation& operation, Call& call, std::uint64_t& ticket)
 {
-    std::unique_lock lock(m_world);
-    ++m_generation;
-    for (auto* change : batch) {
-        Call& call = *change->call;
-        if (auto refused = checkSignIn(*change->operation, call)) {
-            change->answer = *refused;
-            continue;
-        }
-        m_storage.beginChange();
-        try {
-            change->answer = change->operation->handler(call);
-        } catch (const std::exception& error) {
-            // Neither the world nor the database keeps half a change.
-            m_storage.abandonChange();
-            say("handler of " + call.version + "/" + call.path + " failed: " + error.what());
-            restoreWorld();
-            change->answer = Answer::failure(500, "服务器内部错误", 500);
-            continue;
-        }
-        change->ticket = m_storage.endChange();
+    if (auto refused = checkSignIn(operation, call))
+        return *refused;
+    m_storage.beginChange();
+    Answer answer;
+    try {
+        answer = operation.handler(call);
+    } catch (const std::exception& error) {
+        // Neither the world nor the database keeps half a change.
+        m_storage.abandonChange();
+        say("handler of " + call.version + "/" + call.path + " failed: " + error.what());
+        restoreWorld();
+        return Answer::failure(500, "服务器内部错误", 500);
     }
-}
-
-void Server::commitChanges(std::vector<PendingChange*>& batch)
-{
-    // Each change is acknowledged only once committed.
-    std::optional<Answer> failed;
-    for (auto* change : batch) {
-        if (!change->ticket || m_storage.waitFor(change->ticket))
-            continue;
-        if (!failed)
-            failed = notSaved();
-        change->answer = *failed;
-    }
+    ticket = m_storage.endChange();
+    return answer;
 }
 
 Answer Server::finish(const Answer& answer, const Call& call) const

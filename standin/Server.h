@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <semaphore>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -54,7 +53,7 @@ struct ServerOptions {
     // changes or the clock enters another second. The executable turns it on; tests that change
     // the world behind the server's back leave it off.
     bool answerCache = false;
-    // Tests: runs on the database's writer thread just before each commit, so that a test can
+    // Tests: runs on the committing thread just before each commit, so that a test can
     // hold a commit open and see what waits for it.
     std::function<void()> beforeCommit;
 };
@@ -66,8 +65,8 @@ struct ServerOptions {
 // module's state) is behind one reader-writer lock: handlers registered with Access::Reads share
 // it, those that change it (and the modules' advance()) hold it alone. What users make is kept in
 // the database (Storage): a change writes its rows as it changes the world, and its answer goes
-// out once they are committed; the commit is made by the storage's writer thread, outside the
-// world lock.
+// out once they are committed. A changing call's own thread makes its change and commits it (with
+// the changes of other calls ended meanwhile, as one group), the commit outside the world lock.
 class Server {
 public:
     explicit Server(ServerOptions options, Clock clock = Clock::real());
@@ -153,17 +152,6 @@ private:
         Storage& m_storage;
     };
 
-    // A changing call waiting for its batch.
-    struct PendingChange {
-        const Operation* operation = nullptr;
-        Call* call = nullptr;
-        Answer answer;
-        std::uint64_t ticket = 0;
-        bool done = false; // guarded by m_changesMutex
-        // Released once: when the change is made, or when its caller is to make the next batch.
-        std::binary_semaphore woken { 0 };
-    };
-
     void addModuleImpl(std::unique_ptr<Module> module);
     // Registers the operations and opens the database; false when it cannot be used.
     bool prepare();
@@ -187,10 +175,9 @@ private:
     Answer checkedCall(const Operation& operation, Call& call);
     // The sign-in check of a call (its user set); the answer when it is refused. Under the world lock.
     std::optional<Answer> checkSignIn(const Operation& operation, Call& call) const;
-    // Runs a batch of changing calls, the world lock held alone once for all.
-    void runChanges(std::vector<PendingChange*>& batch);
-    // Waits until the batch is committed; a change whose commit failed gets the answer that says so.
-    void commitChanges(std::vector<PendingChange*>& batch);
+    // Runs a changing call's handler as one change of the storage, with the world lock held alone;
+    // `ticket` is then the change's (0 when it wrote nothing).
+    Answer runChange(const Operation& operation, Call& call, std::uint64_t& ticket);
     // The answer to a change whose commit failed, once the world is as the database holds it.
     Answer notSaved();
     // The answer its `later` part makes, outside the world lock (one that throws answers 500).
@@ -224,10 +211,6 @@ private:
     // Set (under the world lock, held alone) when the world could not be read back from the
     // database after a failed change: every call then answers 503.
     std::atomic<bool> m_broken = false;
-    // The changing calls waiting for a batch, and whether one is being made.
-    std::mutex m_changesMutex;
-    std::vector<PendingChange*> m_changes;
-    bool m_changing = false;
     std::string m_brokenProblem; // guarded by m_world
     std::string m_failure;
     // Bumped whenever the world may have changed (changing calls, advance, withWorld): cached

@@ -21,6 +21,24 @@ void WorldLock::lock()
     pthread_rwlock_wrlock(&m_lock);
 }
 
+bool WorldLock::try_lock()
+{
+    return pthread_rwlock_trywrlock(&m_lock) == 0;
+}
+
+void WorldLock::lockAwake(std::chrono::microseconds awake)
+{
+    auto until = std::chrono::steady_clock::now() + awake;
+    while (std::chrono::steady_clock::now() < until) {
+        if (try_lock())
+            return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    lock();
+}
+
 void WorldLock::unlock()
 {
     pthread_rwlock_unlock(&m_lock);

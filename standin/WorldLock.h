@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <pthread.h>
 
 namespace standin {
@@ -16,6 +18,12 @@ public:
     WorldLock& operator=(const WorldLock&) = delete;
 
     void lock();
+    // Takes the lock alone if it is free at once.
+    bool try_lock();
+    // Takes the lock alone, trying awake for up to `awake` before sleeping until it is free: a
+    // change holds it for microseconds, and on a loaded machine a thread put to sleep waits long
+    // to be run again once woken.
+    void lockAwake(std::chrono::microseconds awake);
     void unlock();
     void lock_shared();
     void unlock_shared();

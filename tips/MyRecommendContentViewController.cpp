@@ -16,7 +16,10 @@ constexpr const char* RulesKey = "recommend_rules";
 
 }
 
-MyRecommendContentViewController::MyRecommendContentViewController() = default;
+MyRecommendContentViewController::MyRecommendContentViewController()
+    : m_childScreens(*this, [this](kit::ViewController&) { view()->setNeedsLayout(); })
+{
+}
 
 void MyRecommendContentViewController::loadView()
 {
@@ -49,7 +52,7 @@ void MyRecommendContentViewController::viewDidLoad()
 void MyRecommendContentViewController::viewDidLayoutSubviews()
 {
     BaseHudViewController::viewDidLayoutSubviews();
-    if (auto current = m_currentViewController.lock())
+    if (auto current = m_childScreens.currentViewController())
         current->view()->setFrame(contentView().bottomContentView()->bounds());
 }
 
@@ -69,17 +72,7 @@ void MyRecommendContentViewController::indicatorToobarSelectedButtonDidChanged(I
 
 void MyRecommendContentViewController::exchangeViewController(const std::shared_ptr<kit::ViewController>& child)
 {
-    auto current = m_currentViewController.lock();
-    if (!child || current == child)
-        return;
-    if (current) {
-        current->removeFromParentViewController();
-        current->view()->removeFromSuperview();
-    }
-    addChildViewController(child);
-    contentView().bottomContentView()->addSubview(child->view());
-    m_currentViewController = child;
-    view()->setNeedsLayout();
+    m_childScreens.show(child, *contentView().bottomContentView());
 }
 
 void MyRecommendContentViewController::rightButtonClick(kit::Control*)

@@ -2,6 +2,7 @@
 
 #include "tips/MyRecommendContentView.h"
 #include "ui/BaseHudViewController.h"
+#include "ui/ChildScreenSwitcher.h"
 #include "ui/IndicatorToolbar.h"
 #include "ui/NavigationBarButton.h"
 
@@ -29,7 +30,7 @@ public:
 private:
     void exchangeViewController(const std::shared_ptr<kit::ViewController>&);
 
-    std::weak_ptr<kit::ViewController> m_currentViewController;
+    ChildScreenSwitcher m_childScreens;
     std::shared_ptr<MyPostRecommendViewController> m_myPostRecommendViewController;
     std::shared_ptr<MyBuyRecommendViewController> m_myBuyRecommendViewController;
     std::shared_ptr<NavigationBarButton> m_rightButton;

@@ -38,6 +38,7 @@ constexpr const char* OddRowColor = "F6F7F8";
 PrefessionalRankListViewController::PrefessionalRankListViewController()
     : BaseTableViewRefreshController(kit::TableViewStyle::Plain)
 {
+    setShowsFirstPageFailureNotice(true);
 }
 
 void PrefessionalRankListViewController::setChooseIndex(long index)
@@ -110,20 +111,9 @@ std::shared_ptr<kit::HttpOperation> PrefessionalRankListViewController::issue(co
 {
     request->setPageNumber(page);
     request->setPerPageCount(PerPage);
-    // A list load holds the list until its request ends.
-    auto self = sharedAs<PrefessionalRankListViewController>();
-    return request->request(
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<Model>& data) {
-            if (data)
-                self->didLoadPage(page, *data);
-            completion(operation, RequestOutcome::succeeded());
-        },
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-            // The base shows a failed load more's error itself.
-            if (page == 1)
-                self->sharedHudWithError(outcome, [] {});
-            completion(operation, outcome);
-        });
+    // The wealth list's answer is a rank list too.
+    auto load = listLoadHandlers<PrefessionalRankListViewController, Model>(page, std::move(completion), [page](PrefessionalRankListViewController& self, const Model& data) { self.didLoadPage(page, data); });
+    return request->request(std::move(load.success), std::move(load.failure));
 }
 
 // The loads of the three rankings.
@@ -142,8 +132,6 @@ void PrefessionalRankListViewController::didLoadPage(uint64_t page, const ResRan
 {
     m_pages.addPage(page, data.users(), data.totalCount());
     tableView().reloadData();
-    if (page != 1 && hasData())
-        dataEmptyView()->setHidden(true);
 }
 
 std::shared_ptr<kit::HttpOperation> PrefessionalRankListViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)

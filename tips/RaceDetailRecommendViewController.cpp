@@ -30,6 +30,7 @@ constexpr const char* RefreshButtonImage = "empty_refresh_gray_normal";
 RaceDetailRecommendViewController::RaceDetailRecommendViewController()
     : BaseTableViewRefreshController(kit::TableViewStyle::Plain)
 {
+    setShowsFirstPageFailureNotice(false);
 }
 
 void RaceDetailRecommendViewController::setRaceDetailData(std::shared_ptr<ResRaceDetailData> raceDetailData)
@@ -104,15 +105,8 @@ std::shared_ptr<kit::HttpOperation> RaceDetailRecommendViewController::loadPage(
     auto request = std::make_shared<ReqRaceRecommendList>();
     request->setPageNumber(page);
     request->setRaceId(m_raceDetailData ? m_raceDetailData->id() : std::nullopt);
-    // A list load holds the tab until its request ends.
-    auto self = sharedAs<RaceDetailRecommendViewController>();
-    return request->request(
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResRaceRecommendListData>& data) {
-            if (data)
-                self->didLoadPage(page, *data);
-            completion(operation, RequestOutcome::succeeded());
-        },
-        [completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) { completion(operation, outcome); });
+    auto load = listLoadHandlers<RaceDetailRecommendViewController, ResRaceRecommendListData>(page, std::move(completion), &RaceDetailRecommendViewController::didLoadPage);
+    return request->request(std::move(load.success), std::move(load.failure));
 }
 
 void RaceDetailRecommendViewController::didLoadPage(uint64_t page, const ResRaceRecommendListData& data)
@@ -120,8 +114,6 @@ void RaceDetailRecommendViewController::didLoadPage(uint64_t page, const ResRace
     const auto& tips = data.recommends();
     m_pages.addPage(page, tips, data.totalCount());
     tableView().reloadData();
-    if (page != 1 && hasData())
-        dataEmptyView()->setHidden(true);
 }
 
 std::shared_ptr<kit::HttpOperation> RaceDetailRecommendViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)

@@ -23,7 +23,10 @@ std::vector<std::string> localizedTitles(const char* const (&keys)[3])
 
 }
 
-RankListContentViewController::RankListContentViewController() = default;
+RankListContentViewController::RankListContentViewController()
+    : m_childScreens(*this, [this](kit::ViewController&) { view()->setNeedsLayout(); })
+{
+}
 
 void RankListContentViewController::loadView()
 {
@@ -51,7 +54,7 @@ void RankListContentViewController::viewDidLoad()
 void RankListContentViewController::viewDidLayoutSubviews()
 {
     BaseHudViewController::viewDidLayoutSubviews();
-    if (auto current = m_currentViewController.lock())
+    if (auto current = m_childScreens.currentViewController())
         current->view()->setFrame(contentView().bottomView()->bounds());
 }
 
@@ -151,15 +154,5 @@ void RankListContentViewController::setLoserChooseIndex(long index)
 
 void RankListContentViewController::exchangeViewController(const std::shared_ptr<kit::ViewController>& child)
 {
-    auto current = m_currentViewController.lock();
-    if (!child || current == child)
-        return;
-    if (current) {
-        current->removeFromParentViewController();
-        current->view()->removeFromSuperview();
-    }
-    addChildViewController(child);
-    contentView().bottomView()->addSubview(child->view());
-    m_currentViewController = child;
-    view()->setNeedsLayout();
+    m_childScreens.show(child, *contentView().bottomView());
 }

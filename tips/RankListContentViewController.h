@@ -2,6 +2,7 @@
 
 #include "tips/RankListContentView.h"
 #include "ui/BaseHudViewController.h"
+#include "ui/ChildScreenSwitcher.h"
 #include "ui/IndicatorToolbar.h"
 #include "ui/PresentChooseView.h"
 
@@ -42,7 +43,7 @@ private:
     static void dismissChooser(const std::shared_ptr<SingleChooseView>&);
     static void retitle(kit::Button&, const std::string& title);
 
-    std::weak_ptr<kit::ViewController> m_currentViewController;
+    ChildScreenSwitcher m_childScreens;
     std::shared_ptr<PrefessionalRankListViewController> m_prefessionalRankListViewController;
     std::shared_ptr<WealthRankListViewController> m_wealthRankListViewController;
     std::shared_ptr<LoserRankListViewController> m_loserRankListViewController;

@@ -32,10 +32,6 @@ public:
         // Offer the tip for its price.
         Confirm,
     };
-    // What a tap on a tip decides: open when it is free, bought, the user's own or its match is
-    // finished (`raceStatus`); else the gates in order; else the offer.
-    static Decision decide(const ResRecommendDetail&, long raceStatus, const ResUserSession*);
-
     struct Hooks {
         // The record the list holds now for a tip of that id, or none.
         std::function<std::shared_ptr<ResRecommendDetail>(const std::string& id)> listedTip;
@@ -60,6 +56,11 @@ public:
     void clickedButtonAtIndex(kit::AlertView&, long buttonIndex) override;
 
 private:
+    friend class RecommendBuyFlowTestApi;
+
+    // What a tap on a tip decides: open when it is free, bought, the user's own or its match is
+    // finished (`raceStatus`); else the gates in order; else the offer.
+    static Decision decide(const ResRecommendDetail&, long raceStatus, const ResUserSession*);
     // The one place the lists call "jingcai/buy".
     void sendBuy(const std::shared_ptr<ResRecommendDetail>& tip);
 

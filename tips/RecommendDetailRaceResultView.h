@@ -17,11 +17,6 @@ public:
     const std::shared_ptr<kit::Label>& headerLabel() const { return m_headerLabel; }
     const std::shared_ptr<kit::Label>& analysisLabel() const { return m_analysisLabel; }
     const std::shared_ptr<kit::Label>& actualLabel() const { return m_actualLabel; }
-    // Half-time goals and corners, full-time goals and corners.
-    const std::shared_ptr<kit::Label>& halfGoalLabel() const { return m_halfGoalLabel; }
-    const std::shared_ptr<kit::Label>& halfCornerLabel() const { return m_halfCornerLabel; }
-    const std::shared_ptr<kit::Label>& fullGoalLabel() const { return m_fullGoalLabel; }
-    const std::shared_ptr<kit::Label>& fullCornerLabel() const { return m_fullCornerLabel; }
     const std::shared_ptr<kit::View>& lineView() const { return m_lineView; }
     const std::shared_ptr<ResRecommendDetail>& recommendDetail() const { return m_recommendDetail; }
     void setRecommendDetail(std::shared_ptr<ResRecommendDetail>);
@@ -30,6 +25,14 @@ public:
     double getContentViewHeight() const override;
 
 private:
+    friend class RecommendDetailRaceResultViewTestApi;
+
+    // Half-time goals and corners, full-time goals and corners.
+    const std::shared_ptr<kit::Label>& halfGoalLabel() const { return m_halfGoalLabel; }
+    const std::shared_ptr<kit::Label>& halfCornerLabel() const { return m_halfCornerLabel; }
+    const std::shared_ptr<kit::Label>& fullGoalLabel() const { return m_fullGoalLabel; }
+    const std::shared_ptr<kit::Label>& fullCornerLabel() const { return m_fullCornerLabel; }
+
     std::shared_ptr<kit::View> m_headerBackground;
     std::shared_ptr<kit::Label> m_headerLabel;
     std::shared_ptr<kit::Label> m_analysisLabel;

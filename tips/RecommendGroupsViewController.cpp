@@ -41,6 +41,7 @@ std::string nameOf(const std::shared_ptr<ResTeam>& team)
 RecommendGroupsViewController::RecommendGroupsViewController()
     : BaseTableViewRefreshController(kit::TableViewStyle::Plain)
 {
+    setShowsFirstPageFailureNotice(false);
 }
 
 void RecommendGroupsViewController::viewDidLoad()
@@ -81,23 +82,14 @@ std::shared_ptr<kit::HttpOperation> RecommendGroupsViewController::loadPage(uint
 {
     auto request = makeRequest();
     request->setPageNumber(page);
-    // A list load holds the list until its request ends.
-    auto self = sharedAs<RecommendGroupsViewController>();
-    return request->request(
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResRaceRecommendListData>& data) {
-            if (data)
-                self->didLoadPage(page, *data);
-            completion(operation, RequestOutcome::succeeded());
-        },
-        [completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) { completion(operation, outcome); });
+    auto load = listLoadHandlers<RecommendGroupsViewController, ResRaceRecommendListData>(page, std::move(completion), &RecommendGroupsViewController::didLoadPage);
+    return request->request(std::move(load.success), std::move(load.failure));
 }
 
 void RecommendGroupsViewController::didLoadPage(uint64_t page, const ResRaceRecommendListData& data)
 {
     m_pages.addPage(page, data.recommends(), data.totalCount());
     regroup();
-    if (page != 1 && hasData())
-        dataEmptyView()->setHidden(true);
 }
 
 void RecommendGroupsViewController::regroup()

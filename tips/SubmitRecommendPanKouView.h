@@ -50,7 +50,6 @@ public:
     ~SubmitRecommendPanKouView() override;
 
     SelectToolBar& toolBar() const { return *m_toolBar; }
-    kit::Button& marketButton(Market) const;
     kit::Button& sideButton(Side) const;
     InputPriceView& inputPriceView() const { return *m_inputPriceView; }
 
@@ -68,14 +67,6 @@ public:
     // The stake as typed.
     std::string stakeText() const;
 
-    // The odds a side title names: the text after its last "(" up to the next ")"; none without.
-    static std::optional<std::string> oddsFromTitle(std::string_view title);
-    // A handicap line seen from the other side: every "+" becomes "-" when there is one, else every
-    // "-" becomes "+".
-    static std::string swappedLine(std::string line);
-    // The coins a stake returns at the odds, in single precision and rounded up: 100 at 0.93 is 93.
-    static float returnCoins(float stake, float odds);
-
     void selectToolBarSelectedButtonDidChanged(int64_t index);
     void didPanKouButtonClick(kit::Button*);
     void didSPButtonClick(kit::Button*);
@@ -85,7 +76,17 @@ public:
     static double getButtonHeight();
 
 private:
+    friend class SubmitRecommendPanKouViewTestApi;
     class BarDelegate;
+
+    kit::Button& marketButton(Market) const;
+    // The odds a side title names: the text after its last "(" up to the next ")"; none without.
+    static std::optional<std::string> oddsFromTitle(std::string_view title);
+    // A handicap line seen from the other side: every "+" becomes "-" when there is one, else every
+    // "-" becomes "+".
+    static std::string swappedLine(std::string line);
+    // The coins a stake returns at the odds, in single precision and rounded up: 100 at 0.93 is 93.
+    static float returnCoins(float stake, float odds);
 
     void setYazhu(std::optional<std::string>);
     void setIsWinLose(bool);

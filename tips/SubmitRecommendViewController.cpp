@@ -11,7 +11,6 @@
 #include "kit/ui/TapGestureRecognizer.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
-#include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResCanChargeRecommend.h"
 #include "service/models/ResRaceDetailData.h"
@@ -220,11 +219,14 @@ void SubmitRecommendViewController::sendRecommend()
         request->setReason(reason);
 
     setDoneEnabled(false);
-    // The handlers hold the form until the request ends: what follows a posted tip (the session,
-    // the tips lists) must happen even when the user has left the form meanwhile.
-    auto self = sharedAs<SubmitRecommendViewController>();
+    // What follows a posted tip (the session, the tips lists) is the request's (ReqSubmitRecommend),
+    // also when the user has left the form meanwhile; the form only shows how it went.
+    std::weak_ptr<SubmitRecommendViewController> weakSelf = sharedAs<SubmitRecommendViewController>();
     auto operation = request->request(
-        [self](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResSubmitRecommend>& answer) {
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResSubmitRecommend>& answer) {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
             if (answer && answer->hasRaceStart()) {
                 // The odds moved: the form takes the new odds and the user chooses a side again.
                 self->sharedHudWithErrorText(kit::localizedString(OddsMovedKey), {});
@@ -235,15 +237,15 @@ void SubmitRecommendViewController::sendRecommend()
                 self->setDoneEnabled(true);
                 return;
             }
-            NetworkManager::manager().refreshSession();
-            kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceRecommendList, self.get());
-            std::weak_ptr<SubmitRecommendViewController> weak = self;
-            self->sharedHudWithErrorText(kit::localizedString(PostedKey), [weak] {
-                if (auto screen = weak.lock())
+            self->sharedHudWithErrorText(kit::localizedString(PostedKey), [weakSelf] {
+                if (auto screen = weakSelf.lock())
                     screen->navigationBackAction(nullptr);
             });
         },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
             self->setDoneEnabled(true);
             self->sharedHudWithError(outcome, {});
         });
@@ -269,11 +271,14 @@ void SubmitRecommendViewController::checkCharge(kit::Switch& toggle)
     // Until the service answers, the switch shows a price the tip does not have: no tip goes out
     // meanwhile.
     setDoneEnabled(false);
-    auto self = sharedAs<SubmitRecommendViewController>();
+    std::weak_ptr<SubmitRecommendViewController> weakSelf = sharedAs<SubmitRecommendViewController>();
     std::weak_ptr<kit::Switch> weakSwitch = std::static_pointer_cast<kit::Switch>(toggle.shared_from_this());
     auto request = std::make_shared<ReqCanChargeRecommend>();
     auto operation = request->request(
-        [self, weakSwitch](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResCanChargeRecommend>& answer) {
+        [weakSelf, weakSwitch](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResCanChargeRecommend>& answer) {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
             self->setDoneEnabled(true);
             auto shownSwitch = weakSwitch.lock();
             if (answer && answer->canShoufei()) {
@@ -290,7 +295,10 @@ void SubmitRecommendViewController::checkCharge(kit::Switch& toggle)
                 shownSwitch->setOn(false, true);
             self->sharedHudWithErrorText(kit::localizedString(NotAllowedKey), {});
         },
-        [self, weakSwitch](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+        [weakSelf, weakSwitch](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
             self->setDoneEnabled(true);
             if (auto shownSwitch = weakSwitch.lock())
                 shownSwitch->setOn(false, true);

@@ -17,13 +17,13 @@ class SubmitRecommendView;
 // market, side and stake, an optional price (the service says whether the user may charge) and a
 // reason. "fabu" checks the form and posts it ("jingcai/post"). When the odds have moved, the form
 // takes the new odds and starts the choice of side over, keeping stake, price and reason; once the
-// tip is posted, the session is renewed, the match's tips lists are told to reload and the form
-// goes back. The opener gives it the match (the match detail's own record) before it loads and has
+// tip is posted, the form goes back (the request renews the session and has the match's tips lists
+// reload: ReqSubmitRecommend). The opener gives it the match (the match detail's own record) before it loads and has
 // passed the sign-in gates; the form loads nothing as it opens.
 //
 // "fabu" is enabled from loading; it is disabled while a tip is being posted and while the charge
 // check runs (the form's state is not settled then), and stays disabled after a tip went out.
-// The requests of the form hold it until they end. Main thread.
+// The requests of the form hold it weakly. Main thread.
 class SubmitRecommendViewController : public BaseHudViewController, public SettingSwitchTableViewCelllDelegate {
 public:
     SubmitRecommendViewController();

@@ -2,6 +2,7 @@
 
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpOperation.h"
+#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ScrollView.h"
@@ -68,12 +69,16 @@ void BaseHudViewController::viewWillAppear(bool animated)
 {
     kit::ViewController::viewWillAppear(animated);
     m_observationsUntilWillAppear.removeAll();
+    if (!m_analyticsPageName.empty())
+        kit::AnalyticsReporter::shared().beginPage(m_analyticsPageName);
 }
 
 void BaseHudViewController::viewWillDisappear(bool animated)
 {
     kit::ViewController::viewWillDisappear(animated);
     m_observationsUntilWillDisappear.removeAll();
+    if (!m_analyticsPageName.empty())
+        kit::AnalyticsReporter::shared().endPage(m_analyticsPageName);
 }
 
 void BaseHudViewController::viewDidDisappear(bool animated)

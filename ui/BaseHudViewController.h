@@ -29,7 +29,8 @@ class CircleProgressView;
 // - the slot of the screen's running request operation;
 // - the screen's observations of notifications: observeNotification for the screen's life,
 //   observeWhileVisible for an appear/disappear pair, observeWhileHidden for a disappear/appear
-//   pair.
+//   pair;
+// - its visits counted by the usage analytics under analyticsPageName.
 //
 // The HUD goes: none → shown → hidden → none; each hide ends in hudWasHidden, which enables the
 // screen again, drops the HUD (the next one is made anew) and runs the stored hide completion
@@ -49,9 +50,11 @@ public:
     ~BaseHudViewController() override;
 
     void viewDidLoad() override;
-    // Ends the observations made while hidden (see observeWhileHidden).
+    // Ends the observations made while hidden (see observeWhileHidden), then begins the analytics
+    // page.
     void viewWillAppear(bool animated) override;
-    // End the observations made while visible (see observeWhileVisible).
+    // End the observations made while visible (see observeWhileVisible), then ends the analytics
+    // page.
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
@@ -83,6 +86,12 @@ public:
     void setIsHUDTapToHide(bool);
     void handleHudHideGesture(kit::TapGestureRecognizer*);
     void hudWasHidden(kit::ProgressHud&) override;
+
+    const std::string& analyticsPageName() const { return m_analyticsPageName; }
+    // The page the usage analytics count the screen's visits under: begun as the screen appears
+    // (viewWillAppear), ended under the name it has then as it begins to disappear
+    // (viewWillDisappear). None (the default): the screen is not counted. Set in viewDidLoad.
+    void setAnalyticsPageName(std::string name) { m_analyticsPageName = std::move(name); }
 
     const std::shared_ptr<kit::ProgressHud>& hud() const { return m_hud; }
     const std::shared_ptr<kit::HttpOperation>& operation() const { return m_operation; }
@@ -131,6 +140,7 @@ private:
     double m_hudHideDelay = 2.0;
     Completion m_hideDelayCompletion;
     std::shared_ptr<CircleProgressView> m_circleProgressView;
+    std::string m_analyticsPageName;
     kit::Observations m_observations;
     // Made while appearing or before (end at will-disappear), and once appeared (end at did-disappear).
     kit::Observations m_observationsUntilWillDisappear;

@@ -253,6 +253,10 @@ void BaseRefreshViewController::startLoadMore(std::function<void()> afterEnd)
         });
         if (outcome.isFailure())
             self->sharedHudWithError(outcome, nullptr);
+        // Rows that a later page brings after an empty first one are shown, not left under the
+        // empty view.
+        if (self->m_dataEmptyView && self->hasData())
+            self->m_dataEmptyView->setHidden(true);
         if (afterEnd)
             afterEnd();
     }));

@@ -4,6 +4,7 @@
 #include "ui/BaseHudViewController.h"
 #include "ui/DataEmptyView.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,7 +17,13 @@ class RefreshViewInterface;
 // and says whether it has data and may refresh or load more; the base decides when a load starts,
 // what shows meanwhile (the pull-to-refresh header, the load-more footer, or the full-screen
 // LoadingView while a screen without data loads), which completions count, and what shows after
-// (the content, or the DataEmptyView with its title or a failure text).
+// (the content, or the DataEmptyView with its title or a failure text). The empty view is decided
+// after every load: after a refresh it shows exactly when the screen has no data; a load-more never
+// shows it, and hides it once the screen has data (a later page after an empty first one).
+//
+// A list's request takes its handlers from listLoadHandlers: the success handler stores the page
+// through the list's own function and completes; the failure handler shows a failed first page's
+// error in the HUD when the list asks for it (showsFirstPageFailureNotice) and completes.
 //
 // Loads: every load runs through beginRefresh or beginLoading, which cancel the screen's current
 // operation and keep the new one; a completion naming another operation than the current one is
@@ -33,6 +40,14 @@ public:
     // in the HUD), or an app-wide alert told the user (as a success: the data stay as they are). The
     // screen stores its new data before calling it.
     using LoadCompletion = std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)>;
+    using LoadFailureHandler = std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)>;
+    // The handlers of one list request, passed on as request(success, failure).
+    template<typename Model>
+    struct ListLoadHandlers {
+        std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<Model>&)> success;
+        LoadFailureHandler failure;
+    };
+    static constexpr uint64_t FirstPage = 1;
 
     // The delay after a refresh with data before the empty view is decided; the time the header
     // and footer keep spinning after their load; the base's stand-in load.
@@ -87,6 +102,12 @@ public:
     // Refreshes only without data, with the empty view showing and header and footer idle.
     void refreshDataEmptyViewViewDidTappedToRefresh(DataEmptyView&) override;
 
+    // Whether a failed first page (or a list's only load) also shows the error's message in the
+    // HUD; without it only the empty view says "request_failed". A failed load-more shows its
+    // error either way. Every list says which it does in its constructor; off by default.
+    bool showsFirstPageFailureNotice() const { return m_showsFirstPageFailureNotice; }
+    void setShowsFirstPageFailureNotice(bool shows) { m_showsFirstPageFailureNotice = shows; }
+
     bool isMoveRefreshViewToBelow() const { return m_isMoveRefreshViewToBelow; }
     void setIsMoveRefreshViewToBelow(bool);
     const std::shared_ptr<DataEmptyView>& dataEmptyView() const { return m_dataEmptyView; }
@@ -94,6 +115,35 @@ public:
     const std::shared_ptr<LoadingView>& loadingView() const { return m_loadingView; }
 
 protected:
+    // The handlers of the request for page `page` (FirstPage for a refresh or a list's only load):
+    // on success `didLoad` stores an answer that has a model, then the completion runs with no
+    // error; on failure a first page shows its error in the HUD when showsFirstPageFailureNotice,
+    // then the completion gets the outcome. Both hold the screen until the request ends.
+    template<typename Screen, typename Model>
+    ListLoadHandlers<Model> listLoadHandlers(uint64_t page, LoadCompletion completion, std::function<void(Screen&, const Model&)> didLoad)
+    {
+        auto self = sharedAs<Screen>();
+        ListLoadHandlers<Model> handlers;
+        handlers.success = [self, completion, didLoad = std::move(didLoad)](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<Model>& data) {
+            if (data)
+                didLoad(*self, *data);
+            completion(operation, RequestOutcome::succeeded());
+        };
+        handlers.failure = [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+            // The base shows a failed load-more's error itself.
+            if (page == FirstPage && self->showsFirstPageFailureNotice())
+                self->sharedHudWithError(outcome, [] {});
+            completion(operation, outcome);
+        };
+        return handlers;
+    }
+    // The same for a list whose function takes the page and the answer.
+    template<typename Screen, typename Model>
+    ListLoadHandlers<Model> listLoadHandlers(uint64_t page, LoadCompletion completion, void (Screen::*didLoadPage)(uint64_t, const Model&))
+    {
+        return listLoadHandlers<Screen, Model>(page, std::move(completion), std::function<void(Screen&, const Model&)>([page, didLoadPage](Screen& screen, const Model& data) { (screen.*didLoadPage)(page, data); }));
+    }
+
     void setDataEmptyView(std::shared_ptr<DataEmptyView> view) { m_dataEmptyView = std::move(view); }
     // Cancels the current load, shows the footer busy and starts the next page; when that load
     // completes (and is still the current one) the footer returns to idle 0.25 s later, a failure
@@ -112,6 +162,7 @@ private:
     void afterDelay(double seconds, std::function<void(BaseRefreshViewController&)> task);
 
     bool m_isMoveRefreshViewToBelow = false;
+    bool m_showsFirstPageFailureNotice = false;
     std::shared_ptr<DataEmptyView> m_dataEmptyView;
     std::shared_ptr<LoadingView> m_loadingView;
 };

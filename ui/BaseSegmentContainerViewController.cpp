@@ -12,6 +12,7 @@ constexpr double ButtonFontSize = 11;
 
 BaseSegmentContainerViewController::BaseSegmentContainerViewController(double barWidth)
     : m_barWidth(barWidth)
+    , m_childScreens(*this, [this](kit::ViewController&) { view()->setNeedsLayout(); })
 {
 }
 
@@ -45,12 +46,12 @@ void BaseSegmentContainerViewController::viewWillDisappear(bool animated)
 void BaseSegmentContainerViewController::viewDidLayoutSubviews()
 {
     BaseHudViewController::viewDidLayoutSubviews();
-    if (auto current = m_currentViewController.lock())
+    if (auto current = m_childScreens.currentViewController())
         current->view()->setFrame(view()->bounds());
     SegmentedContainer::layoutInTitleArea(*m_toolBar, m_barWidth);
 }
 
 void BaseSegmentContainerViewController::exchangeViewController(const std::shared_ptr<kit::ViewController>& child)
 {
-    SegmentedContainer::exchange(*this, m_currentViewController, child);
+    m_childScreens.show(child, *view());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/BaseHudViewController.h"
+#include "ui/ChildScreenSwitcher.h"
 #include "ui/SelectToolBar.h"
 
 #include <memory>
@@ -27,7 +28,7 @@ public:
     void viewDidLayoutSubviews() override;
 
     const std::shared_ptr<SelectToolBar>& toolBar() const { return m_toolBar; }
-    std::shared_ptr<kit::ViewController> currentViewController() const { return m_currentViewController.lock(); }
+    std::shared_ptr<kit::ViewController> currentViewController() const { return m_childScreens.currentViewController(); }
 
 protected:
     // The localized keys of the segments' titles, in order.
@@ -38,5 +39,5 @@ protected:
 private:
     double m_barWidth;
     std::shared_ptr<SelectToolBar> m_toolBar;
-    std::weak_ptr<kit::ViewController> m_currentViewController;
+    ChildScreenSwitcher m_childScreens;
 };

@@ -39,7 +39,6 @@ public:
     // nothing once stopped.
     void startAnimating();
     void stopAnimating();
-    bool isAnimating() const;
 
     void layoutSubviews() override;
     std::vector<std::string> dumpAttributes() const override;
@@ -50,6 +49,10 @@ public:
     static kit::BezierPath ringOutline(kit::Point center, double radius, double lineWidth, double startDegrees, double sweepDegrees);
 
 private:
+    friend class CircleProgressViewTestApi;
+
+    bool isAnimating() const;
+
     kit::BezierPath fullRingWithGapAt(double gapStartDegrees) const;
     kit::Point ringCenter() const;
     void addTurningAnimation(int frames, double duration);

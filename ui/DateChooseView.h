@@ -18,8 +18,6 @@ public:
     explicit DateChooseView(const kit::Rect& frame);
     ~DateChooseView() override;
 
-    DatePicker& datePicker() const { return *m_datePicker; }
-
     const std::optional<kit::Date>& choosedDate() const { return m_choosedDate; }
     // Keeps the date within [minDate, maxDate] (none gives maxDate) and shows it on the picker;
     // the same date again changes nothing.
@@ -32,6 +30,10 @@ public:
     void dateOfPickerDidChanged(DatePicker&);
 
 private:
+    friend class DateChooseViewTestApi;
+
+    DatePicker& datePicker() const { return *m_datePicker; }
+
     class PickerListener;
     void build();
 

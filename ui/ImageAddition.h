@@ -19,10 +19,13 @@ public:
     // picture of no size.
     static std::optional<kit::Bytes> handleImageAndReturnData(const kit::Image&);
 
-    // The JPEG quality of that encoding for a (fitted) image of `size` points.
-    static double uploadQuality(kit::Size);
-
     // The image itself when it is upright; else a copy drawn upright at the same size and scale
     // (the image itself again, unchanged, when it cannot be drawn).
     static std::shared_ptr<const kit::Image> imageFixedOrientation(const std::shared_ptr<const kit::Image>&);
+
+private:
+    friend class ImageAdditionTestApi;
+
+    // The JPEG quality of that encoding for a (fitted) image of `size` points.
+    static double uploadQuality(kit::Size);
 };

@@ -3,7 +3,6 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/ViewController.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/SelectToolBar.h"
 
@@ -56,21 +55,4 @@ void SegmentedContainer::removeFromTitleArea(const std::vector<std::shared_ptr<k
         view->setAlpha(0);
         view->removeFromSuperview();
     }
-}
-
-bool SegmentedContainer::exchange(kit::ViewController& parent, std::weak_ptr<kit::ViewController>& current, const std::shared_ptr<kit::ViewController>& child)
-{
-    auto shown = current.lock();
-    if (!child || shown == child)
-        return false;
-    if (shown) {
-        shown->removeFromParentViewController();
-        shown->view()->removeFromSuperview();
-    }
-    parent.addChildViewController(child);
-    parent.view()->addSubview(child->view());
-    child->didMoveToParentViewController(&parent);
-    current = child;
-    parent.view()->setNeedsLayout();
-    return true;
 }

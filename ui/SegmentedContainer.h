@@ -7,14 +7,13 @@
 namespace kit {
 class NavigationController;
 class View;
-class ViewController;
 }
 class SelectToolBar;
 
 // What the container screens with their segment bar in the navigation bar share (the discovery tab,
 // the messages page; BaseSegmentContainerViewController for those whose title area holds the bar
-// alone): the bar, its place in the navigation bar's title area, and showing one child
-// screen at a time. Main thread.
+// alone): the bar and its place in the navigation bar's title area (ChildScreenSwitcher shows
+// their one child screen at a time). Main thread.
 class SegmentedContainer {
 public:
     static constexpr double ButtonHeight = 24;
@@ -31,8 +30,4 @@ public:
     static void showInTitleArea(kit::NavigationController&, const std::vector<std::shared_ptr<kit::View>>& views, double fadeDuration);
     // Takes `views` out of the title area at once, transparent again.
     static void removeFromTitleArea(const std::vector<std::shared_ptr<kit::View>>& views);
-    // Makes `child` the one child of `parent` whose view fills it, in place of `current` (which
-    // leaves the parent and its view); nothing when `child` is none or already shown. Answers
-    // whether it changed.
-    static bool exchange(kit::ViewController& parent, std::weak_ptr<kit::ViewController>& current, const std::shared_ptr<kit::ViewController>& child);
 };

@@ -33,12 +33,15 @@ public:
     void setProgress(double progress);
     void setProgress(double progress, bool animated);
     void slideToProgress(double progress, double duration);
-    bool isSliding() const { return m_slide; }
 
     const std::shared_ptr<kit::ImageView>& backgroundView() const { return m_backgroundView; }
     const std::shared_ptr<kit::ImageView>& progressView() const { return m_progressView; }
 
 private:
+    friend class WQBProgressViewTestApi;
+
+    bool isSliding() const { return m_slide; }
+
     kit::Rect filledFrame(double progress) const;
 
     std::shared_ptr<kit::ImageView> m_backgroundView;

@@ -87,11 +87,13 @@ public:
     // viewer serves its sample pages through its own). Applies to views made afterwards.
     static void setPageTransport(std::shared_ptr<kit::HttpTransport>);
 
+private:
+    friend class WQBProgressWebViewTestApi;
+
     // The body as UTF-8 text: converted from the declared encoding (the answer's charset, else a
     // meta charset near the start of the page), invalid bytes as U+FFFD.
     static std::string textOfBody(const kit::Bytes& body, const std::string& declaredCharset);
 
-private:
     explicit WQBProgressWebView(const kit::Rect& frame);
     void setUp();
     void startDownload(const kit::HttpRequest&);

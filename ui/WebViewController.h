@@ -39,8 +39,6 @@ public:
     static std::string privacyPageURL();
     // The coin mall for a session's token (percent-encoded), with the app type 1.
     static std::string mallPageURL(const std::string& token);
-    // Whether a page at this address may speak to the app through the bridge.
-    static bool isServicePage(const std::string& pageURL);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -63,15 +61,20 @@ public:
     const std::shared_ptr<WQBProgressWebView>& webView() const { return m_webView; }
     const std::shared_ptr<WebViewToolBar>& toolBar() const { return m_toolBar; }
     const std::shared_ptr<kit::WebViewBridge>& bridge() const { return m_bridge; }
-    bool isExchanging() const { return m_exchange != ExchangeState::None; }
 
     // Public for make_shared; use initWithURL.
     explicit WebViewController(std::string url);
 
 private:
+    friend class WebViewControllerTestApi;
+
+    // Whether a page at this address may speak to the app through the bridge.
+    static bool isServicePage(const std::string& pageURL);
+
     enum class ExchangeState { None,
         Confirming,
         Running };
+    bool isExchanging() const { return m_exchange != ExchangeState::None; }
 
     void showErrorMessage(const kit::Json& data);
     void exchangeProduct(const kit::Json& data, const kit::WebViewBridge::ResponseCallback& reply);

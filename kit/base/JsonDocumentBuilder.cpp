@@ -133,7 +133,7 @@ public:
     // very large).
     static void giveBack(std::unique_ptr<PooledTape> tape)
     {
-        if (!tape || tape->document.capacity() > MaximumPooledCapacity)
+        if (!tape || tape->document.capacity() > MaximumPooledCapacity || tape->sourceCapacity > MaximumPooledCapacity)
             return;
         std::lock_guard lock(poolMutex());
         auto& pool = this_pool();
@@ -142,6 +142,12 @@ public:
     }
 
     simdjson::dom::document document;
+    // The answer's text, padded as simdjson reads it, and where each container's text lies in it
+    // (JsonValue::sourceText()): kept with the tape, which points into both.
+    std::unique_ptr<uint8_t[]> source;
+    size_t sourceCapacity = 0;
+    std::unique_ptr<JsonValue::SourceSpan[]> spans;
+    size_t spanCapacity = 0;
 
 private:
     static constexpr size_t PoolSize = 4;
@@ -312,19 +318,23 @@ private:
 //   end by itself, and the count of the children it keeps;
 // - nulls are marked left out ('x'): an array's null element, an object's null member and every
 //   earlier member of that member's key;
-// - a whole double whose text is whole ("3.0") becomes the integer it reads as.
-// The tape keeps no text positions: for those doubles the pass follows the parser's structural
+// - a whole double whose text is whole ("3.0") becomes the integer it reads as;
+// - a closing word gets where its container's text lies (JsonValue::sourceText()).
+// The tape keeps no text positions: for those doubles and the containers' texts the pass follows the parser's structural
 // positions (one per value, bracket, colon and comma, in text order) alongside its walk, and
 // checks every one it uses. Whatever does not line up, nests deeper than maxDepth or cannot be
 // held exactly (integers beyond 64 bits) makes put() give up, and the on-demand reading decides.
 class JsonDocument::TapeReading {
 public:
-    TapeReading(simdjson::dom::document& document, std::string_view text, const uint32_t* structurals, size_t structuralCount)
+    // `spans`: room for `spanCapacity` spans, one a container.
+    TapeReading(simdjson::dom::document& document, std::string_view text, const uint32_t* structurals, size_t structuralCount, JsonValue::SourceSpan* spans, size_t spanCapacity)
         : m_tape(document.tape.get())
         , m_texts(document.string_buf.get())
         , m_source(text)
         , m_structurals(structurals)
         , m_structuralCount(structuralCount)
+        , m_spans(spans)
+        , m_spanCapacity(spanCapacity)
     {
     }
 
@@ -366,7 +376,7 @@ public:
                 if (m_open.size() >= maxDepth)
                     return false;
                 keep();
-                m_open.push_back({ at, typeAt(at) == '{', 0, true });
+                m_open.push_back({ at, typeAt(at) == '{', 0, true, m_cursor });
                 ++m_cursor;
                 ++i;
                 continue; // its children follow
@@ -416,6 +426,7 @@ private:
         bool object;
         size_t kept;
         bool first;
+        size_t cursor; // its structural position
     };
 
     char typeAt(size_t i) const { return static_cast<char>(m_tape[i] >> JsonValue::TypeShift); }
@@ -458,7 +469,23 @@ private:
         // simdjson's count saturates; so does the document's (its size() then counts by walking).
         const uint64_t count = std::min<uint64_t>(done.kept, JsonValue::CountLimit);
         m_tape[done.at] = JsonValue::word(done.object ? '{' : '[', span | count << 32);
+        m_tape[i] = JsonValue::word(done.object ? '}' : ']', sourceSpan(done.cursor, done.object));
         return true;
+    }
+
+    // The address of the span of the container opened at structural position `from` and closed at
+    // the current one, 0 where the positions do not hold its brackets.
+    uint64_t sourceSpan(size_t from, bool object)
+    {
+        if (m_cursor >= m_structuralCount || from >= m_cursor || m_spanCount >= m_spanCapacity)
+            return 0;
+        const size_t first = m_structurals[from], last = m_structurals[m_cursor];
+        if (last >= m_source.size() || first >= last || m_source[first] != (object ? '{' : '[') || m_source[last] != (object ? '}' : ']'))
+            return 0;
+        JsonValue::SourceSpan* span = m_spans + m_spanCount++;
+        *span = { m_source.data() + first, last + 1 - first };
+        const auto address = reinterpret_cast<uintptr_t>(span);
+        return (address & ~JsonValue::AddressMask) == 0 ? address : 0;
     }
 
     bool putText(size_t i)
@@ -518,6 +545,9 @@ private:
     std::string_view m_source;
     const uint32_t* m_structurals;
     size_t m_structuralCount;
+    JsonValue::SourceSpan* m_spans;
+    size_t m_spanCapacity;
+    size_t m_spanCount = 0;
     // The containers open, innermost last (a fixed stack: at most maxDepth).
     struct OpenStack {
         std::array<Open, maxDepth> frames;
@@ -555,23 +585,29 @@ Result<JsonDocument> JsonDocument::parseTape(std::string_view text)
     if (text.size() >= std::numeric_limits<uint32_t>::max())
         return notRead;
     // One parser per thread, reused: its buffers grow to the largest answer read on that thread. So
-    // does the padded copy of the text that simdjson reads (it reads a little past the end).
+    // do the pooled tape's padded copy of the text that simdjson reads (it reads a little past the
+    // end) and its spans.
     thread_local simdjson::dom::parser parser;
-    thread_local std::unique_ptr<uint8_t[]> padded;
-    thread_local size_t paddedCapacity = 0;
-    if (paddedCapacity < text.size() + simdjson::SIMDJSON_PADDING) {
-        paddedCapacity = text.size() + simdjson::SIMDJSON_PADDING;
-        padded = std::make_unique_for_overwrite<uint8_t[]>(paddedCapacity);
-    }
-    if (!text.empty())
-        std::memcpy(padded.get(), text.data(), text.size());
-    std::memset(padded.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
     auto storage = std::make_unique<TapeStorage>();
     storage->tape = PooledTape::take();
+    PooledTape& tape = *storage->tape;
+    if (tape.sourceCapacity < text.size() + simdjson::SIMDJSON_PADDING) {
+        tape.sourceCapacity = text.size() + simdjson::SIMDJSON_PADDING;
+        tape.source = std::make_unique_for_overwrite<uint8_t[]>(tape.sourceCapacity);
+    }
+    if (!text.empty())
+        std::memcpy(tape.source.get(), text.data(), text.size());
+    std::memset(tape.source.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
     simdjson::dom::element root;
-    if (parser.parse_into_document(storage->tape->document, padded.get(), text.size(), false).get(root) || !parser.implementation)
+    if (parser.parse_into_document(tape.document, tape.source.get(), text.size(), false).get(root) || !parser.implementation)
         return notRead;
-    TapeReading reading(storage->tape->document, text, parser.implementation->structural_indexes.get(), parser.implementation->n_structural_indexes);
+    const size_t structuralCount = parser.implementation->n_structural_indexes;
+    if (tape.spanCapacity < structuralCount / 2 + 1) {
+        tape.spanCapacity = structuralCount / 2 + 1;
+        tape.spans = std::make_unique_for_overwrite<JsonValue::SourceSpan[]>(tape.spanCapacity);
+    }
+    const std::string_view source(reinterpret_cast<const char*>(tape.source.get()), text.size());
+    TapeReading reading(tape.document, source, parser.implementation->structural_indexes.get(), structuralCount, tape.spans.get(), tape.spanCapacity);
     if (!reading.put())
         return notRead;
     const auto* first = reinterpret_cast<const JsonValue*>(storage->tape->document.tape.get() + 1);

@@ -181,6 +181,17 @@ inline bool sameBytes(const char* a, const char* b, size_t length)
 
 }
 
+std::string_view JsonValue::sourceText() const
+{
+    if (type() != '{' && type() != '[')
+        return {};
+    const uint64_t address = this[span() - 1].payload() & AddressMask;
+    if (address == 0)
+        return {};
+    const auto* source = reinterpret_cast<const SourceSpan*>(static_cast<uintptr_t>(address));
+    return { source->data, source->size };
+}
+
 bool JsonValue::hasContent(std::string_view content) const
 {
     // appendContent's walk, each piece compared with the bytes at hand instead of appended.

@@ -123,13 +123,25 @@ public:
     // Whether `content` is what appendContent() would append for this value, found without making
     // it (a walk that stops at the first difference).
     bool hasContent(std::string_view content) const;
+    // An array's or object's text in the answer it was read from, as sent (blanks and escapes
+    // included): the same text reads as the same value, so values whose texts are equal hold the
+    // same. Empty where the document does not know it (documents not read by the vector reading).
+    std::string_view sourceText() const;
+
+    // Where a container's text lies, for sourceText(): the closing word's payload is the address of
+    // one of these (0: not known), which the document holds.
+    struct SourceSpan {
+        const char* data;
+        size_t size;
+    };
 
     // For the readings that make documents:
     // The word layout. The top byte is the type: 'n' null, 't' true, 'f' false, 'l' a signed
     // 64-bit integer, 'u' an unsigned one, 'd' a double (the value in the next word), '"' a text
     // (payload: the address of its 32-bit length, the bytes after it; bits 48-55 also hold the
     // length while below 255), '[' and '{' (payload: bits 0-31 the words from this one to the one
-    // after the closing word, bits 32-55 the number of children kept, saturated), ']' and '}',
+    // after the closing word, bits 32-55 the number of children kept, saturated), ']' and '}' (payload:
+    // the address of the container's SourceSpan, or 0),
     // 'r' a document's first word, and 'x' a child left out (bits 0-31 the words it spans).
     static constexpr int TypeShift = 56;
     static constexpr uint64_t PayloadMask = (uint64_t(1) << TypeShift) - 1;

@@ -26,9 +26,13 @@ uint64_t hashOf(std::string_view content)
     return h ^ (h >> 29);
 }
 
+// What a row's key begins with: its text as sent follows, or its content (appendContent()).
+constexpr char liveRaceRecordsBySource = 's';
+constexpr char liveRaceRecordsByContent = 'c';
+
 }
 
-// The rows of one answer in the order read, each with its content (shared with the next answer's
+// The rows of one answer in the order read, each with its key (its text or content) (shared with the next answer's
 // rows where that sends the row unchanged) and its record. An index of them by content is made
 // only when a reading asks for it: an answer that sends its rows in the order of the one before
 // finds each where it stood.
@@ -110,11 +114,17 @@ std::shared_ptr<ResRaceLive> LiveRaceRecords::Reading::record(const kit::JsonVal
     // An answer mostly sends its rows in the order of the one before: the row that stood here then
     // is compared first, without making this row's content. When it is the same match, changed,
     // no other row of that answer can be this one.
+    // A row is known by its text as sent where the document knows it (the same text reads as the
+    // same row; comparing it is a plain comparison of bytes), else by its content.
+    const std::string_view source = row.sourceText();
     const size_t position = m_read->rows.size();
     bool sameMatchChanged = false;
     if (m_previous && position < m_previous->rows.size()) {
         const Rows::Row& there = m_previous->rows[position];
-        if (row.hasContent(*there.content)) {
+        const std::string_view key = *there.content;
+        const bool same = source.empty() ? key.front() == liveRaceRecordsByContent && row.hasContent(key.substr(1))
+                                         : key.front() == liveRaceRecordsBySource && key.substr(1) == source;
+        if (same) {
             m_read->rows.push_back(there);
             return there.record;
         }
@@ -122,7 +132,14 @@ std::shared_ptr<ResRaceLive> LiveRaceRecords::Reading::record(const kit::JsonVal
         sameMatchChanged = id && id->isString() && there.record->id() == id->text();
     }
     auto content = std::make_shared<std::string>();
-    row.appendContent(*content);
+    if (source.empty()) {
+        *content += liveRaceRecordsByContent;
+        row.appendContent(*content);
+    } else {
+        content->reserve(1 + source.size());
+        *content += liveRaceRecordsBySource;
+        *content += source;
+    }
     if (!sameMatchChanged && m_previous && !m_previous->rows.empty()) {
         if (const auto* before = m_previous->find(*content)) {
             m_read->rows.push_back(*before);

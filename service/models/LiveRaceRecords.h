@@ -13,9 +13,9 @@ class JsonValue;
 class ResRaceLive;
 
 // The rows of the live feed one list read last, each with the record read from it, so that the next
-// answer reads only the rows that changed: a row whose content is byte for byte that of a row of the
-// previous answer (kit::JsonValue::appendContent: its texts, numbers and keys in order) gets the
-// record read then, as it is, instead of a new one. Most matches do not change from one update to
+// answer reads only the rows that changed: a row whose text is byte for byte that of a row of the
+// previous answer (kit::JsonValue::sourceText; its content, kit::JsonValue::appendContent, where the
+// document does not know its text) gets the record read then, as it is, instead of a new one. Most matches do not change from one update to
 // the next, and a record kept is also the held match of the list: its row stays as it is.
 //
 // Each list keeps its own, since the records are its own to change (the star of a favourite): a

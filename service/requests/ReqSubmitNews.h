@@ -15,7 +15,9 @@ class Image;
 
 // Posts a news post with its photos. The photos travel in the form body: "photo_cnt" and one field
 // "photo_1", "photo_2", ... per image, in list order, holding the Base64 text of its upload
-// encoding. The result is the answer dictionary.
+// encoding. The result is the answer dictionary. A post that went out has the feeds reload
+// ("NotificationRefreshNewsAdd", posted on the main thread before the handlers run), whether or not
+// the screen that sent it is still there.
 class ReqSubmitNews : public BasePostRequestion {
 public:
     // How many photos are encoded at once off the main thread.
@@ -44,6 +46,8 @@ protected:
     // Encodes the photos (on the main thread, once per call) unless encodePhotosInBackground has;
     // fails with PhotoEncoding, sending nothing, when one cannot be encoded.
     std::shared_ptr<kit::HttpOperation> requestResult(ResultHandler, FailureHandler) override;
+    // Decoding queue: the answer dictionary; queues the feeds' reload.
+    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override;
 
 private:
     // The Base64 text of a photo's upload encoding, or the PhotoEncoding error. Any thread.

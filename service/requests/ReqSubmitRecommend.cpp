@@ -1,5 +1,10 @@
 #include "service/requests/ReqSubmitRecommend.h"
 
+#include "kit/base/NotificationCenter.h"
+#include "kit/base/RunLoop.h"
+#include "service/NetworkManager.h"
+#include "service/ServiceNotifications.h"
+
 ParamDictionary ReqSubmitRecommend::parameters() const
 {
     auto parameters = BasePostRequestion::parameters();
@@ -14,4 +19,17 @@ ParamDictionary ReqSubmitRecommend::parameters() const
         parameters.setObject(m_chargeCoin, "shoufei_coin");
     parameters.setObject(m_reason, "reason");
     return parameters;
+}
+
+kit::Result<std::shared_ptr<ResSubmitRecommend>> ReqSubmitRecommend::modelForAnswer(const kit::JsonValue& answer)
+{
+    auto model = ModelRequestion::modelForAnswer(answer);
+    // An answer with the new odds posted nothing.
+    if (model && !(model.value() && model.value()->hasRaceStart())) {
+        kit::RunLoop::main().post([] {
+            NetworkManager::manager().refreshSession();
+            kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceRecommendList);
+        });
+    }
+    return model;
 }

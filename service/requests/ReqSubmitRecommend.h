@@ -8,7 +8,9 @@
 // "corner", "half_corner", "win_lose"), the side ("yazhu": "gt", "eq", "lt"), its line and odds,
 // the stake and, for a tip with a price, the price in coins. The result is a ResSubmitRecommend:
 // when the odds changed meanwhile it carries the new odds record ("race_start") and nothing was
-// posted.
+// posted. A tip that was posted renews the session (its balance) and has the tips lists reload
+// ("NotificationRefreshRaceRecommendList"), on the main thread before the handlers run, whether or
+// not the form that sent it is still there.
 class ReqSubmitRecommend : public ModelRequestion<BasePostRequestion, ResSubmitRecommend> {
 public:
     std::optional<std::string> method() const override { return "jingcai/post"; }
@@ -39,6 +41,9 @@ public:
     void setChargeCoin(std::optional<std::string> coins) { m_chargeCoin = std::move(coins); }
     const std::optional<std::string>& reason() const { return m_reason; }
     void setReason(std::optional<std::string> reason) { m_reason = std::move(reason); }
+
+protected:
+    kit::Result<std::shared_ptr<ResSubmitRecommend>> modelForAnswer(const kit::JsonValue& answer) override;
 
 private:
     std::optional<std::string> m_raceId;

@@ -3,6 +3,7 @@
 #include "standin/StateReader.h"
 #include "standin/community/Base64Text.h"
 #include "standin/storage/SqlConnection.h"
+#include "standin/storage/SqlStatement.h"
 #include "standin/storage/Storage.h"
 
 #include <algorithm>
@@ -21,87 +22,144 @@ std::set<std::pair<std::int64_t, std::int64_t>> pairsFrom(const StateReader& lis
     return set;
 }
 
-CommunityStore::Tip tipFrom(const StateReader& j)
+// A record's fields in the order of its table's columns, read from a row of the table (column
+// after column) or from an object of a state file (by key), so that one reader of each record
+// serves both.
+class RowFields {
+public:
+    explicit RowFields(const SqlStatement& row)
+        : m_row(row)
+    {
+    }
+    std::int64_t integer(const char*) { return m_row.integer(m_column++); }
+    int smallInteger(const char* key) { return static_cast<int>(integer(key)); }
+    double number(const char*) { return m_row.number(m_column++); }
+    std::string text(const char*) { return m_row.text(m_column++); }
+    bool boolean(const char* key) { return integer(key) != 0; }
+
+private:
+    const SqlStatement& m_row;
+    int m_column = 0;
+};
+
+class StateFields {
+public:
+    explicit StateFields(const StateReader& state)
+        : m_state(state)
+    {
+    }
+    std::int64_t integer(const char* key) { return m_state[key].integer(); }
+    int smallInteger(const char* key) { return m_state[key].smallInteger(); }
+    double number(const char* key) { return m_state[key].number(); }
+    std::string text(const char* key) { return m_state[key].text(); }
+    bool boolean(const char* key) { return m_state[key].boolean(); }
+
+private:
+    const StateReader& m_state;
+};
+
+template<typename Fields>
+CommunityStore::Tip tipFrom(Fields fields)
 {
     CommunityStore::Tip t;
-    t.id = j["id"].integer();
-    t.userId = j["user"].integer();
-    t.raceId = j["race"].integer();
-    t.type = j["type"].text();
-    t.yazhu = j["yazhu"].text();
-    t.pankou = j["pankou"].text();
-    t.peilv = j["peilv"].text();
-    t.allPeilv = j["all_peilv"].text();
-    t.stake = j["stake"].integer();
-    t.price = j["price"].integer();
-    t.reason = j["reason"].text();
-    t.addTime = j["time"].number();
-    t.result = j["result"].smallInteger();
-    t.resultCoin = j["result_coin"].integer();
+    t.id = fields.integer("id");
+    t.userId = fields.integer("user");
+    t.raceId = fields.integer("race");
+    t.type = fields.text("type");
+    t.yazhu = fields.text("yazhu");
+    t.pankou = fields.text("pankou");
+    t.peilv = fields.text("peilv");
+    t.allPeilv = fields.text("all_peilv");
+    t.stake = fields.integer("stake");
+    t.price = fields.integer("price");
+    t.reason = fields.text("reason");
+    t.addTime = fields.number("time");
+    t.result = fields.smallInteger("result");
+    t.resultCoin = fields.integer("result_coin");
     return t;
 }
 
-CommunityStore::NewsPost postFrom(const StateReader& j)
+// Without its pictures, which are rows of their own.
+template<typename Fields>
+CommunityStore::NewsPost postFrom(Fields fields)
 {
     CommunityStore::NewsPost p;
-    p.id = j["id"].integer();
-    p.userId = j["user"].integer();
-    p.title = j["title"].text();
-    p.text = j["text"].text();
-    for (const auto& picture : j["pictures"].elements())
-        p.pictures.push_back({ picture["id"].text(), picture["w"].smallInteger(), picture["h"].smallInteger() });
-    p.addTime = j["time"].number();
-    p.deleted = j["deleted"].boolean();
+    p.id = fields.integer("id");
+    p.userId = fields.integer("user");
+    p.title = fields.text("title");
+    p.text = fields.text("text");
+    p.addTime = fields.number("time");
+    p.deleted = fields.boolean("deleted");
     return p;
 }
 
-CommunityStore::Comment commentFrom(const StateReader& j)
+CommunityStore::NewsPost postWithPicturesFrom(const StateReader& j)
+{
+    auto p = postFrom(StateFields(j));
+    for (const auto& picture : j["pictures"].elements())
+        p.pictures.push_back({ picture["id"].text(), picture["w"].smallInteger(), picture["h"].smallInteger() });
+    return p;
+}
+
+template<typename Fields>
+CommunityStore::Comment commentFrom(Fields fields)
 {
     CommunityStore::Comment c;
-    c.id = j["id"].integer();
-    c.userId = j["user"].integer();
-    c.onRace = j["on_race"].boolean();
-    c.ownerId = j["owner"].integer();
-    c.replyTo = j["reply_to"].integer();
-    c.text = j["text"].text();
-    c.addTime = j["time"].number();
-    c.deleted = j["deleted"].boolean();
+    c.id = fields.integer("id");
+    c.userId = fields.integer("user");
+    c.onRace = fields.boolean("on_race");
+    c.ownerId = fields.integer("owner");
+    c.replyTo = fields.integer("reply_to");
+    c.text = fields.text("text");
+    c.addTime = fields.number("time");
+    c.deleted = fields.boolean("deleted");
     return c;
 }
 
-CommunityStore::Message messageFrom(const StateReader& j)
+template<typename Fields>
+CommunityStore::Message messageFrom(Fields fields)
 {
     CommunityStore::Message m;
-    m.id = j["id"].integer();
-    m.userId = j["user"].integer();
-    m.type = j["type"].text();
-    m.addTime = j["time"].number();
-    m.read = j["read"].boolean();
-    m.commentId = j["comment"].integer();
-    m.newsId = j["news"].integer();
-    m.raceId = j["race"].integer();
-    m.followerId = j["follower"].integer();
-    m.tipId = j["tip"].integer();
-    m.teamId = j["team"].text();
-    m.text = j["text"].text();
+    m.id = fields.integer("id");
+    m.userId = fields.integer("user");
+    m.type = fields.text("type");
+    m.addTime = fields.number("time");
+    m.read = fields.boolean("read");
+    m.commentId = fields.integer("comment");
+    m.newsId = fields.integer("news");
+    m.raceId = fields.integer("race");
+    m.followerId = fields.integer("follower");
+    m.tipId = fields.integer("tip");
+    m.teamId = fields.text("team");
+    m.text = fields.text("text");
     return m;
 }
 
-CommunityStore::Transaction transactionFrom(const StateReader& j)
+template<typename Fields>
+CommunityStore::Transaction transactionFrom(Fields fields)
 {
     CommunityStore::Transaction t;
-    t.id = j["id"].integer();
-    t.userId = j["user"].integer();
-    t.tranType = j["type"].text();
-    t.amount = j["amount"].integer();
-    t.status = j["status"].text();
-    t.balance = j["balance"].integer();
-    t.addTime = j["time"].number();
-    t.raceId = j["race"].integer();
-    t.productId = j["product"].text();
-    t.company = j["company"].text();
-    t.number = j["number"].text();
+    t.id = fields.integer("id");
+    t.userId = fields.integer("user");
+    t.tranType = fields.text("type");
+    t.amount = fields.integer("amount");
+    t.status = fields.text("status");
+    t.balance = fields.integer("balance");
+    t.addTime = fields.number("time");
+    t.raceId = fields.integer("race");
+    t.productId = fields.text("product");
+    t.company = fields.text("company");
+    t.number = fields.text("number");
     return t;
+}
+
+// Every row `sql` selects, as records, in order.
+template<typename Record>
+void readRows(SqlConnection& connection, SqlText sql, std::deque<Record>& records, Record (*from)(RowFields))
+{
+    auto rows = connection.prepare(sql);
+    while (rows.step())
+        records.push_back(from(RowFields(rows)));
 }
 
 template<typename Record>
@@ -454,90 +512,24 @@ void CommunityStore::load(SqlConnection& connection)
     CommunityStore read;
     read.products = products;
     read.m_storage = m_storage;
-    auto tipRows = connection.prepare("SELECT id, user_id, race_id, type, yazhu, pankou, peilv, all_peilv, stake, price, reason, add_time, result, "
-                                      "result_coin FROM tips ORDER BY id");
-    while (tipRows.step()) {
-        Tip t;
-        t.id = tipRows.integer(0);
-        t.userId = tipRows.integer(1);
-        t.raceId = tipRows.integer(2);
-        t.type = tipRows.text(3);
-        t.yazhu = tipRows.text(4);
-        t.pankou = tipRows.text(5);
-        t.peilv = tipRows.text(6);
-        t.allPeilv = tipRows.text(7);
-        t.stake = tipRows.integer(8);
-        t.price = tipRows.integer(9);
-        t.reason = tipRows.text(10);
-        t.addTime = tipRows.number(11);
-        t.result = static_cast<int>(tipRows.integer(12));
-        t.resultCoin = tipRows.integer(13);
-        read.tips.push_back(std::move(t));
-    }
-    auto postRows = connection.prepare("SELECT id, user_id, title, text, add_time, deleted FROM posts ORDER BY id");
-    while (postRows.step()) {
-        NewsPost p;
-        p.id = postRows.integer(0);
-        p.userId = postRows.integer(1);
-        p.title = postRows.text(2);
-        p.text = postRows.text(3);
-        p.addTime = postRows.number(4);
-        p.deleted = postRows.integer(5) != 0;
-        read.news.push_back(std::move(p));
-    }
+    // The columns of each record in the order its reader takes them.
+    readRows(connection,
+        "SELECT id, user_id, race_id, type, yazhu, pankou, peilv, all_peilv, stake, price, reason, add_time, result, result_coin FROM tips ORDER BY id",
+        read.tips, tipFrom<RowFields>);
+    readRows(connection, "SELECT id, user_id, title, text, add_time, deleted FROM posts ORDER BY id", read.news, postFrom<RowFields>);
     auto pictureRows = connection.prepare("SELECT post_id, name, width, height FROM post_pictures ORDER BY post_id, position");
     while (pictureRows.step()) {
         if (auto* post = read.post(pictureRows.integer(0)))
             post->pictures.push_back({ pictureRows.text(1), static_cast<int>(pictureRows.integer(2)), static_cast<int>(pictureRows.integer(3)) });
     }
-    auto commentRows = connection.prepare("SELECT id, user_id, on_race, owner_id, reply_to, text, add_time, deleted FROM comments ORDER BY id");
-    while (commentRows.step()) {
-        Comment c;
-        c.id = commentRows.integer(0);
-        c.userId = commentRows.integer(1);
-        c.onRace = commentRows.integer(2) != 0;
-        c.ownerId = commentRows.integer(3);
-        c.replyTo = commentRows.integer(4);
-        c.text = commentRows.text(5);
-        c.addTime = commentRows.number(6);
-        c.deleted = commentRows.integer(7) != 0;
-        read.comments.push_back(std::move(c));
-    }
-    auto messageRows = connection.prepare("SELECT id, user_id, type, add_time, read, comment_id, news_id, race_id, follower_id, tip_id, team_id, text "
-                                          "FROM messages ORDER BY id");
-    while (messageRows.step()) {
-        Message m;
-        m.id = messageRows.integer(0);
-        m.userId = messageRows.integer(1);
-        m.type = messageRows.text(2);
-        m.addTime = messageRows.number(3);
-        m.read = messageRows.integer(4) != 0;
-        m.commentId = messageRows.integer(5);
-        m.newsId = messageRows.integer(6);
-        m.raceId = messageRows.integer(7);
-        m.followerId = messageRows.integer(8);
-        m.tipId = messageRows.integer(9);
-        m.teamId = messageRows.text(10);
-        m.text = messageRows.text(11);
-        read.messages.push_back(std::move(m));
-    }
-    auto transactionRows = connection.prepare("SELECT id, user_id, type, amount, status, balance, add_time, race_id, product_id, company, number "
-                                              "FROM coin_transactions ORDER BY id");
-    while (transactionRows.step()) {
-        Transaction t;
-        t.id = transactionRows.integer(0);
-        t.userId = transactionRows.integer(1);
-        t.tranType = transactionRows.text(2);
-        t.amount = transactionRows.integer(3);
-        t.status = transactionRows.text(4);
-        t.balance = transactionRows.integer(5);
-        t.addTime = transactionRows.number(6);
-        t.raceId = transactionRows.integer(7);
-        t.productId = transactionRows.text(8);
-        t.company = transactionRows.text(9);
-        t.number = transactionRows.text(10);
-        read.transactions.push_back(std::move(t));
-    }
+    readRows(connection, "SELECT id, user_id, on_race, owner_id, reply_to, text, add_time, deleted FROM comments ORDER BY id", read.comments,
+        commentFrom<RowFields>);
+    readRows(connection,
+        "SELECT id, user_id, type, add_time, read, comment_id, news_id, race_id, follower_id, tip_id, team_id, text FROM messages ORDER BY id",
+        read.messages, messageFrom<RowFields>);
+    readRows(connection,
+        "SELECT id, user_id, type, amount, status, balance, add_time, race_id, product_id, company, number FROM coin_transactions ORDER BY id",
+        read.transactions, transactionFrom<RowFields>);
     auto pairs = [&connection](SqlText sql) {
         std::set<std::pair<std::int64_t, std::int64_t>> set;
         auto rows = connection.prepare(sql);
@@ -576,11 +568,11 @@ void CommunityStore::fromJson(const nlohmann::json& json)
             records.push_back(std::move(record));
         }
     };
-    readRecords("tips", read.tips, tipFrom);
-    readRecords("news", read.news, postFrom);
-    readRecords("comments", read.comments, commentFrom);
-    readRecords("messages", read.messages, messageFrom);
-    readRecords("transactions", read.transactions, transactionFrom);
+    readRecords("tips", read.tips, [](const StateReader& item) { return tipFrom(StateFields(item)); });
+    readRecords("news", read.news, postWithPicturesFrom);
+    readRecords("comments", read.comments, [](const StateReader& item) { return commentFrom(StateFields(item)); });
+    readRecords("messages", read.messages, [](const StateReader& item) { return messageFrom(StateFields(item)); });
+    readRecords("transactions", read.transactions, [](const StateReader& item) { return transactionFrom(StateFields(item)); });
     read.follows = pairsFrom(document["follows"]);
     read.purchases = pairsFrom(document["purchases"]);
     read.blocks = pairsFrom(document["blocks"]);

@@ -41,6 +41,14 @@ std::string describe(const SqlError& error)
     }
 }
 
+// A moment of a thread that waits awake for another.
+void pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 } // namespace
 
 Storage::Storage() = default;
@@ -91,6 +99,10 @@ bool Storage::open(const std::filesystem::path& file)
             std::string check = connection->text("PRAGMA quick_check");
             if (check != "ok")
                 throw std::runtime_error("it is damaged (" + check + ")");
+        } else if (tables == 0) {
+            // A new file: small pages, as a change touches a few rows of a few tables and the log
+            // takes each page it touches whole (a file made earlier keeps its size).
+            connection->run("PRAGMA page_size=1024");
         }
         if (connection->text("PRAGMA journal_mode") != "wal" && connection->text("PRAGMA journal_mode=WAL") != "wal")
             throw std::runtime_error("it cannot be put in WAL mode");
@@ -193,6 +205,10 @@ bool Storage::failed(std::uint64_t ticket) const
 
 bool Storage::waitFor(std::uint64_t ticket)
 {
+    // A commit under way that holds this change ends soon: waited for awake.
+    auto until = std::chrono::steady_clock::now() + AwakeTime;
+    while (m_finished.load(std::memory_order_acquire) < ticket && m_committing.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+        pause();
     std::unique_lock lock(m_queueMutex);
     while (m_finished < ticket && isOpen()) {
         if (m_committing)
@@ -223,6 +239,14 @@ void Storage::commitQueued(std::unique_lock<std::mutex>& lock)
     // The committing thread goes on with what has been ended meanwhile, for a few rounds, so that
     // commits follow each other at once instead of waiting for a waiting thread to be run.
     for (int round = 0; round < StorageCommitRounds && !m_queue.empty(); ++round) {
+        // The changes announced (being made on other threads) go into this commit too.
+        if (m_announced.load(std::memory_order_acquire) > 0) {
+            lock.unlock();
+            auto until = std::chrono::steady_clock::now() + GatherTime;
+            while (m_announced.load(std::memory_order_acquire) > 0 && std::chrono::steady_clock::now() < until)
+                pause();
+            lock.lock();
+        }
         std::vector<Unit> units = std::move(m_queue);
         m_queue.clear();
         bool failing = m_failing;

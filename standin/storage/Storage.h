@@ -5,6 +5,7 @@
 #include "standin/storage/SqlValue.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -82,8 +83,32 @@ public:
     // Drops the writes of the change (it failed half-way; the caller restores the world).
     void abandonChange();
     // Blocks until the change of `ticket` is committed (true) or its commit failed (false),
-    // committing it (with every other change ended) when no commit is under way.
+    // committing it (with every other change ended) when no commit is under way. A commit under
+    // way is waited for a moment awake, before sleeping: on a loaded machine a thread put to
+    // sleep waits long to be run again once woken.
     bool waitFor(std::uint64_t ticket);
+
+    // A change about to be made on another thread (one waiting for the world lock to make it),
+    // for as long as it lives. A thread about to commit waits a moment (at most GatherTime) for
+    // the changes announced to end, so that they go into its commit instead of each into one of
+    // its own: a commit costs far more than the rows of one change.
+    class Announcement {
+    public:
+        explicit Announcement(Storage& storage)
+            : m_storage(storage)
+        {
+            m_storage.m_announced.fetch_add(1, std::memory_order_relaxed);
+        }
+        ~Announcement() { m_storage.m_announced.fetch_sub(1, std::memory_order_release); }
+        Announcement(const Announcement&) = delete;
+        Announcement& operator=(const Announcement&) = delete;
+
+    private:
+        Storage& m_storage;
+    };
+    static constexpr std::chrono::microseconds GatherTime { 200 };
+    // How long a thread waits awake for a commit under way before it sleeps.
+    static constexpr std::chrono::microseconds AwakeTime { 300 };
     // Blocks until every change ended so far is committed or failed.
     void flush();
 
@@ -139,8 +164,11 @@ private:
     std::condition_variable m_done;
     std::vector<Unit> m_queue; // ended, not yet being committed
     std::uint64_t m_ended = 0; // the last ticket ended
-    std::uint64_t m_finished = 0; // the last ticket committed or failed
-    bool m_committing = false; // a thread is writing a commit
+    // The last ticket committed or failed, and whether a thread is committing: changed with
+    // m_queueMutex held, read without it by threads waiting awake.
+    std::atomic<std::uint64_t> m_finished = 0;
+    std::atomic<bool> m_committing = false;
+    std::atomic<int> m_announced = 0; // changes announced and not yet ended
     std::uint64_t m_commits = 0;
     bool m_failing = false;
     std::string m_error;

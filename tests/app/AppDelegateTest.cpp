@@ -18,8 +18,10 @@
 #include "service/KeyChainHelper.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
+#include "tests/app/AppDelegateTestApi.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestHooks.h"
+#include "tests/ui/alerts/PushNotificationManagerTestApi.h"
 #include "ui/VerticalButton.h"
 #include "ui/alerts/PushNotificationManager.h"
 #include "ui/alerts/TopNoticeView.h"
@@ -106,8 +108,7 @@ protected:
     void storeSession()
     {
         NetworkManager::manager().setSession(makeSession("2001",
-            { { "username", "zhangwei" }, { "email", "zhangwei@mail.example" }, { "mobile", nullptr }, { "coin", nullptr },
-                { "access", { { "token", "T0" }, { "secret", "S0" }, { "expires", 1800000000 } } } }));
+            { { "/username", R"("zhangwei")" }, { "/email", R"("zhangwei@mail.example")" }, { "/mobile", "undefined" }, { "/coin", "undefined" }, { "/access", R"({"token":"T0","secret":"S0","expires":1800000000})" } }));
         kit::TestHooks::resetNetworkManager();
         NetworkManager::manager().unauth()->setNetwork(monitor);
         ASSERT_TRUE(KeyChainHelper::load(KeyChainHelper::SessionKey).has_value());
@@ -280,8 +281,8 @@ TEST_F(AppDelegateTest, PushNotificationsGoToTheManagerAndResetTheBadge)
     app.deliverRemoteNotification(kickOff);
     EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
     auto& manager = PushNotificationManager::sharedInstance();
-    ASSERT_TRUE(manager.currentNotification());
-    EXPECT_EQ(manager.currentNotification()->infoString(), "kick-off");
+    ASSERT_TRUE(PushNotificationManagerTestApi(manager).currentNotification());
+    EXPECT_EQ(PushNotificationManagerTestApi(manager).currentNotification()->infoString(), "kick-off");
     EXPECT_TRUE(manager.topNoticeView().isPresented());
     EXPECT_EQ(manager.topNoticeView().superview(), delegate->window().get());
     advance(7.0);
@@ -290,7 +291,7 @@ TEST_F(AppDelegateTest, PushNotificationsGoToTheManagerAndResetTheBadge)
     app.setApplicationIconBadgeNumber(1);
     app.deliverRemoteNotification(kickOff);
     EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
-    EXPECT_FALSE(manager.currentNotification()) << "only the push client has it";
+    EXPECT_FALSE(PushNotificationManagerTestApi(manager).currentNotification()) << "only the push client has it";
     EXPECT_EQ(kit::PushClient::shared().handledPayloads().size(), 2u);
 }
 
@@ -310,7 +311,7 @@ TEST_F(AppDelegateTest, VersionsCompareByComponent)
         int order;
     } cases[] = { { "7.1", "8.0", -1 }, { "8.0", "8.0", 0 }, { "8", "8.0", 0 }, { "8.4", "8.0", 1 }, { "10.3", "8.0", 1 }, { "8.0.1", "8.0", 1 } };
     for (auto& c : cases)
-        EXPECT_EQ(AppDelegate::compareVersions(c.a, c.b), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(AppDelegateTestApi::compareVersions(c.a, c.b), c.order) << c.a << " " << c.b;
 }
 
 TEST_F(AppDelegateTest, TheServiceAlertsShowAsKitAlerts)

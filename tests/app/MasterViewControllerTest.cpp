@@ -14,8 +14,6 @@
 #include "ui/Toobar.h"
 #include "ui/VerticalButton.h"
 
-#include <nlohmann/json.hpp>
-
 #include <map>
 
 namespace {
@@ -219,8 +217,7 @@ TEST_F(MasterViewControllerTest, TheDotFollowsTheUnreadCountsAndALogout)
         bool shown;
     } cases[] = { { 0, 0, false }, { 1, 0, true }, { 0, 1, true }, { 3, 4, true } };
     auto session = makeSession("7",
-        { { "username", "fan" }, { "email", "fan@mail.example" }, { "mobile", nullptr }, { "coin", nullptr },
-            { "access", { { "token", "T" }, { "secret", "S" }, { "expires", 1800000000 } } } });
+        { { "/username", R"("fan")" }, { "/email", R"("fan@mail.example")" }, { "/mobile", "undefined" }, { "/coin", "undefined" }, { "/access", R"({"token":"T","secret":"S","expires":1800000000})" } });
     NetworkManager::manager().setSession(session);
     for (auto& c : cases) {
         session->setUnreadCommentCount(c.comments);

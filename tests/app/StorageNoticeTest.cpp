@@ -7,6 +7,7 @@
 #include "kit/store/SecureStore.h"
 #include "kit/store/UserDefaults.h"
 #include "kit/ui/AlertView.h"
+#include "tests/app/StorageNoticeTestApi.h"
 #include "tests/support/UITest.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ TEST_F(StorageNoticeTest, SaysWhatCannotBeSavedOnceOnTheConsoleAndOnTheScreen)
         if (c.needsPermissions && ::geteuid() == 0)
             continue;
         startOver(c.root, c.keyring ? std::make_shared<StorageNoticeKeyringStore>() : nullptr);
-        auto findings = StorageNotice::check();
+        auto findings = StorageNoticeTestApi::check();
         EXPECT_EQ(findings.settingsKept, c.settingsKept);
         EXPECT_EQ(findings.signInKept, c.signInKept);
 

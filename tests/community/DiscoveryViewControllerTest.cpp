@@ -20,7 +20,6 @@
 #include "ui/IndicatorToolbar.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -208,9 +207,9 @@ TEST_F(DiscoveryTest, TheAddButtonsPassTheLoginAndBoundMobileGates)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.who == Who::NoMobile)
-            NetworkManager::manager().setSession(makeSession("1001", kit::Json { { "mobile", nullptr } }));
+            NetworkManager::manager().setSession(makeSession("1001", { { "/mobile", "undefined" } }));
         else if (c.who == Who::GuestNoMobile)
-            NetworkManager::manager().setSession(makeSession("1001", kit::Json { { "username", "guest5" }, { "mobile", nullptr }, { "email", nullptr } }));
+            NetworkManager::manager().setSession(makeSession("1001", { { "/username", R"("guest5")" }, { "/mobile", "undefined" } }));
         else if (c.who == Who::Bound)
             NetworkManager::manager().setSession(makeSession("1001"));
         kit::Button* button = nullptr;

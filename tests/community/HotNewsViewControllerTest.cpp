@@ -26,7 +26,6 @@
 #include "ui/openers/CommunityOpener.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -37,13 +36,6 @@ using Answer = kit::ScriptedTransport::Answer;
 // pictures), 5005 by 2005 (six pictures, no text), 5006 by 2008 (five pictures). @page1of2: the
 // same posts, "total" 31; @page2: 5007 alone; @empty: nothing, "total" 0.
 const char* const Failure = R"({"result":"failure","status":500,"error":"服务器忙"})";
-
-nlohmann::json answerFile(const std::string& name)
-{
-    auto bytes = testsupport::AnswerFiles::read(name);
-    EXPECT_TRUE(bytes) << name;
-    return bytes ? nlohmann::json::parse(bytes->begin(), bytes->end()) : nlohmann::json();
-}
 
 class HotNewsTest : public testsupport::ScreenTest {
 protected:
@@ -127,7 +119,7 @@ protected:
         }
         ADD_FAILURE() << "no row " << title;
     }
-    void logIn(const kit::Json& changes = kit::Json::object()) { NetworkManager::manager().setSession(makeSession("1001", changes)); }
+    void logIn(const testsupport::JsonChanges& changes = {}) { NetworkManager::manager().setSession(makeSession("1001", changes)); }
 
     std::shared_ptr<HotNewsViewController> feed;
 };
@@ -262,7 +254,7 @@ TEST_F(HotNewsTest, ActionSheetRowsAndGatesFollowTheSessionAndThePost)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.who == Who::Guest)
-            logIn({ { "username", "guest7788" }, { "mobile", nullptr }, { "email", nullptr } });
+            logIn({ { "/username", R"("guest7788")" }, { "/mobile", "undefined" } });
         else if (c.who == Who::User)
             logIn();
         open();
@@ -288,15 +280,8 @@ TEST_F(HotNewsTest, ActionSheetRowsAndGatesFollowTheSessionAndThePost)
 TEST_F(HotNewsTest, FollowAndUnfollowChangeOnlyThatPostsAuthorAndTellTheOthers)
 {
     logIn();
-    transport->on("dongtai/hot", Answer::json([] {
-        auto page = answerFile("dongtai/hot");
-        // A second post by 2002 further down.
-        auto again = page["dongtai"][0];
-        again["id"] = "5099";
-        page["dongtai"].push_back(again);
-        page["total"] = 7;
-        return page.dump();
-    }()));
+    // A second post by 2002 further down.
+    transport->on("dongtai/hot", Answer::file("dongtai/hot@twice"));
     open();
     int told = 0;
     kit::Observations observations;
@@ -353,12 +338,7 @@ TEST_F(HotNewsTest, DeletedOrBlockedPostLeavesOnceTheNoticeHidesFoundByItsId)
         EXPECT_EQ(deletedTold, 1);
 
         // Meanwhile a new post reloads the list: the post has moved down by one.
-        auto page = answerFile("dongtai/hot");
-        auto fresh = page["dongtai"][5];
-        fresh["id"] = "5100";
-        page["dongtai"].insert(page["dongtai"].begin(), fresh);
-        page["total"] = 7;
-        transport->on("dongtai/hot", Answer::json(page.dump()));
+        transport->on("dongtai/hot", Answer::file("dongtai/hot@new"));
         kit::NotificationCenter::defaultCenter().post(NotificationRefreshNewsAdd);
         settle();
         advance(0.5);

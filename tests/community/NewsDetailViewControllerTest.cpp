@@ -27,6 +27,7 @@
 #include "service/models/ResComment.h"
 #include "service/models/ResNews.h"
 #include "service/models/ResUserSession.h"
+#include "tests/community/NewsDetailViewControllerTestApi.h"
 #include "tests/support/AnswerFiles.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
@@ -42,7 +43,6 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -53,28 +53,21 @@ using Answer = kit::ScriptedTransport::Answer;
 // comments on 5001, "total" 11, newest first: 612 by 2007, ..., 606 by 1001, ...
 const char* const NewsDetailFailure = R"({"result":"failure","status":500,"error":"服务器忙"})";
 
+// A post of dongtai/hot.json, which lists 5001..5006 in turn.
 std::shared_ptr<ResNews> detailPost(const std::string& id)
 {
-    auto bytes = testsupport::AnswerFiles::read("dongtai/hot");
-    EXPECT_TRUE(bytes);
-    if (!bytes)
-        return nullptr;
-    auto page = nlohmann::json::parse(bytes->begin(), bytes->end());
-    for (const auto& item : page["dongtai"]) {
-        if (item["id"] == id)
-            return ResNews::initWithDictionary(kit::Json(item));
-    }
-    ADD_FAILURE() << "no post " << id;
-    return nullptr;
+    return ResNews::initWithDictionary(*testsupport::answerPart("dongtai/hot", "/dongtai/" + std::to_string(std::stoi(id) - 5001)));
 }
 
 // A page of `count` comments with ids from `first`, with the answer's "total".
 Answer newsCommentsPage(int first, int count, int total)
 {
-    nlohmann::json comments = nlohmann::json::array();
-    for (int i = first; i < first + count; ++i)
-        comments.push_back({ { "id", std::to_string(i) }, { "dongtai_id", "5001" }, { "comment", "comment " + std::to_string(i) }, { "user", { { "user_id", "2003" }, { "username", "南岸老看台" } } } });
-    return Answer::json(nlohmann::json { { "result", "ok" }, { "total", total }, { "page", 1 }, { "comments", comments } }.dump());
+    testsupport::JsonChanges changes { { "/total", std::to_string(total) } };
+    for (int i = first; i < first + count; ++i) {
+        std::string id = std::to_string(i);
+        changes.push_back({ "/comments/-", R"({"id":")" + id + R"(","dongtai_id":"5001","comment":"comment )" + id + R"(","user":{"user_id":"2003","username":"南岸老看台"}})" });
+    }
+    return testsupport::answerWith("dongtai/comment@empty", changes);
 }
 
 std::string titles(const kit::ButtonPanelView& panel)
@@ -132,7 +125,7 @@ protected:
         advance(0.5);
         settle();
     }
-    void logIn(const kit::Json& changes = kit::Json::object()) { NetworkManager::manager().setSession(makeSession("1001", changes)); }
+    void logIn(const testsupport::JsonChanges& changes = {}) { NetworkManager::manager().setSession(makeSession("1001", changes)); }
     NewsCommentsViewController& list() { return *detail->newsCommentsViewController(); }
     long rows() { return list().tableView().numberOfSections() ? list().tableView().numberOfRowsInSection(0) : 0; }
     std::shared_ptr<kit::TableViewCell> cell(long index)
@@ -241,7 +234,7 @@ TEST_F(NewsDetailTest, ThePostOnTopThenItsCommentsUnderTheCountOverTheBar)
     EXPECT_DOUBLE_EQ(list().tableView().rectForRowAtIndexPath({ 0, 4 }).height(), measure.getCellHeight());
 
     // The list over the bar, under the navigation bar.
-    auto& view = detail->detailView();
+    auto& view = NewsDetailViewControllerTestApi(*detail).detailView();
     EXPECT_EQ(view.postCommentsView()->frame(), (kit::Rect { 0, 568 - 64 - 50, 320, 50 }));
     EXPECT_EQ(list().view()->frame(), (kit::Rect { 0, 0, 320, 568 - 64 - 50 }));
     EXPECT_TRUE(shows(kit::localizedString("post_comments")));
@@ -338,7 +331,7 @@ TEST_F(NewsDetailTest, ASentCommentReloadsTheListFromItsFirstPage)
     logIn();
     open();
     const auto header = list().tableHeaderView();
-    ASSERT_TRUE(kit::ViewQuery::tap(*detail->detailView().postCommentsView()->contentView()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*NewsDetailViewControllerTestApi(*detail).detailView().postCommentsView()->contentView()));
     advance(0.35);
     settle();
     auto* editor = dynamic_cast<PostNewsCommentViewController*>(top());
@@ -346,13 +339,8 @@ TEST_F(NewsDetailTest, ASentCommentReloadsTheListFromItsFirstPage)
     EXPECT_EQ(editor->news()->id(), "5001");
     EXPECT_FALSE(editor->replyToComment());
 
-    // The server now lists the new comment first.
-    auto bytes = testsupport::AnswerFiles::read("dongtai/comment");
-    auto fresh = nlohmann::json::parse(bytes->begin(), bytes->end());
-    const nlohmann::json sent = { { "id", "613" }, { "dongtai_id", "5001" }, { "comment", "Sent from the detail" }, { "user", { { "user_id", "1001" }, { "username", "fan1001" } } } };
-    fresh["comments"].insert(fresh["comments"].begin(), sent);
-    fresh["total"] = 12;
-    transport->on("dongtai/comment?", Answer::json(fresh.dump()));
+    // The server now lists the new comment first (613 by 1001 fan1001, "Sent from the detail").
+    transport->on("dongtai/comment?", Answer::file("dongtai/comment@sent"));
 
     auto& input = editor->textViewInputView()->textView();
     input.becomeFirstResponder();
@@ -385,8 +373,8 @@ TEST_F(NewsDetailTest, TheBarAndTheReplyGoThroughTheGatesToTheEditor)
     };
     const Case cases[] = {
         { "logged out", nullptr, "login", false, false },
-        { "no mobile", makeSession("1001", { { "mobile", nullptr } }), "bind mobile", true, false },
-        { "guest without a mobile", makeSession("1001", { { "mobile", nullptr }, { "username", "guest_8a1c" } }), "guest binding", true, false },
+        { "no mobile", makeSession("1001", { { "/mobile", "undefined" } }), "bind mobile", true, false },
+        { "guest without a mobile", makeSession("1001", { { "/mobile", "undefined" }, { "/username", R"("guest_8a1c")" } }), "guest binding", true, false },
         { "bound mobile", makeSession("1001"), nullptr, false, true },
     };
     for (bool reply : { false, true }) {
@@ -397,7 +385,7 @@ TEST_F(NewsDetailTest, TheBarAndTheReplyGoThroughTheGatesToTheEditor)
             if (reply)
                 ASSERT_TRUE(kit::ViewQuery::tap(*row(1)->replyButton()));
             else
-                ASSERT_TRUE(kit::ViewQuery::tap(*detail->detailView().postCommentsView()->contentView()));
+                ASSERT_TRUE(kit::ViewQuery::tap(*NewsDetailViewControllerTestApi(*detail).detailView().postCommentsView()->contentView()));
             runPending();
             auto shown = alert();
             EXPECT_EQ(shown != nullptr, c.alert);
@@ -522,7 +510,7 @@ TEST_F(NewsDetailTest, ActionSheetVariantsAndTheirOutcomes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.who == Who::Guest)
-            logIn({ { "username", "guest7788" }, { "mobile", nullptr }, { "email", nullptr } });
+            logIn({ { "/username", R"("guest7788")" }, { "/mobile", "undefined" } });
         else if (c.who == Who::User)
             logIn();
         if (c.failure)

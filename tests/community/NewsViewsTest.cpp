@@ -7,13 +7,13 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "service/models/ResNews.h"
+#include "tests/support/AnswerFiles.h"
 #include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/DataEmptyView.h"
 #include "ui/LargeClickZoneButton.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -21,21 +21,25 @@ namespace {
 constexpr long TodayAt1126 = 1699990000;
 constexpr long Nov13 = 1699900000;
 
-nlohmann::json pictures(int count)
+// The pictures of a post, as JSON text.
+std::string pictures(int count)
 {
-    auto list = nlohmann::json::array();
+    std::string list;
     for (int i = 0; i < count; ++i)
-        list.push_back({ { "f", "http://img.kaxolin.test/p" + std::to_string(i) + ".jpg" }, { "t", "http://img.kaxolin.test/s.jpg" } });
-    return list;
+        list += std::string(i ? "," : "") + R"({"f":"http://img.kaxolin.test/p)" + std::to_string(i) + R"(.jpg","t":"http://img.kaxolin.test/s.jpg"})";
+    return "[" + list + "]";
 }
 
-std::shared_ptr<ResNews> post(const std::string& title, const std::string& text, int pictureCount, nlohmann::json author = nullptr, long time = TodayAt1126)
+// dongtai/hot@bare.json: post 1 by 7 Reed (the default photo), no comments, with these texts,
+// pictures, author (JSON text) and time.
+std::shared_ptr<ResNews> post(const std::string& title, const std::string& text, int pictureCount, const char* author = nullptr, long time = TodayAt1126)
 {
-    nlohmann::json json = { { "id", "1" }, { "title", title }, { "dongtai", text }, { "comment_cnt", 0 }, { "add_time", time } };
-    json["user"] = author.is_null() ? nlohmann::json { { "user_id", "7" }, { "username", "Reed" }, { "photo_url", "http://img.kaxolin.test/a/default.jpg" } } : author;
+    testsupport::JsonChanges changes { { "/title", testsupport::jsonString(title) }, { "/dongtai", testsupport::jsonString(text) }, { "/add_time", std::to_string(time) } };
+    if (author)
+        changes.push_back({ "/user", author });
     if (pictureCount > 0)
-        json["photos"] = pictures(pictureCount);
-    return ResNews::initWithDictionary(kit::Json(json));
+        changes.push_back({ "/photos", pictures(pictureCount) });
+    return ResNews::initWithDictionary(*testsupport::answerPart("dongtai/hot@bare", "/dongtai/0", changes));
 }
 
 class NewsViewsTest : public testsupport::UITest {
@@ -140,22 +144,23 @@ TEST_F(NewsViewsTest, AuthorTimeAndActionsFollowThePost)
 {
     struct Case {
         const char* name;
-        nlohmann::json author;
+        const char* author;
+        const char* username;
         long time;
         const char* shownTime;
         bool arrowHidden;
     };
     const std::vector<Case> cases = {
-        { "today, default photo", { { "user_id", "7" }, { "username", "Reed" }, { "photo_url", "http://img.kaxolin.test/a/default.jpg" } }, TodayAt1126, "11:26", false },
-        { "another day, no photo", { { "user_id", "7" }, { "username", "Reed" } }, Nov13, "11/13", false },
-        { "official account", { { "user_id", "3" }, { "username", "VOdodu" }, { "photo_url", "http://img.kaxolin.test/a/3.jpg" } }, Nov13, "11/13", true },
+        { "today, default photo", R"({"user_id":"7","username":"Reed","photo_url":"http://img.kaxolin.test/a/default.jpg"})", "Reed", TodayAt1126, "11:26", false },
+        { "another day, no photo", R"({"user_id":"7","username":"Reed"})", "Reed", Nov13, "11/13", false },
+        { "official account", R"({"user_id":"3","username":"VOdodu","photo_url":"http://img.kaxolin.test/a/3.jpg"})", "VOdodu", Nov13, "11/13", true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NewsCellView view;
         view.setNews(post("T", "x", 0, c.author, c.time));
         EXPECT_EQ(view.timeLabel()->text(), c.shownTime);
-        EXPECT_EQ(view.nameLabel()->text(), c.author["username"].get<std::string>());
+        EXPECT_EQ(view.nameLabel()->text(), c.username);
         EXPECT_EQ(view.actionButton()->isHidden(), c.arrowHidden);
         EXPECT_EQ(view.actionButton()->imageForState(kit::ControlStateNormal), kit::Image::imageNamed("arrow_below"));
         // The default photo loads nothing; another address shows the placeholder until it comes.

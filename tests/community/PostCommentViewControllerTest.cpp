@@ -1,6 +1,6 @@
 // The two comment editors (a match's, a news post's) on scripted answers.
-#include "community/PostNewsCommentViewController.h"
-#include "community/PostRaceCommentViewController.h"
+#include "community/BasePostCommentViewController.h"
+#include "community/CommunityScreens.h"
 
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
@@ -24,7 +24,6 @@
 #include "ui/UIPlaceHolderTextView.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <map>
 
@@ -42,9 +41,10 @@ const char* name(Kind kind)
     return kind == Kind::Race ? "match editor" : "news editor";
 }
 
+// Comment 501 by 2002 青柳 (race/comment.json), its text "Nice call!".
 std::shared_ptr<ResComment> answered()
 {
-    return ResRaceComment::initWithDictionary(kit::Json(nlohmann::json { { "id", "501" }, { "comment", "Nice call!" }, { "user", { { "user_id", "2002" }, { "username", "青柳" } } } }));
+    return ResRaceComment::initWithDictionary(*testsupport::answerPart("race/comment", "/comments/2", { { "/comment", R"("Nice call!")" } }));
 }
 
 class PostCommentTest : public testsupport::ScreenTest {
@@ -78,19 +78,18 @@ protected:
         TearDown();
         SetUp();
     }
+    // Opens the editor as the other areas do, through the community's opener.
     void open(Kind kind, std::shared_ptr<ResComment> replyTo = nullptr)
     {
-        if (kind == Kind::Race) {
-            auto race = std::make_shared<PostRaceCommentViewController>();
-            race->setRace(ResRace::initWithDictionary(kit::Json(nlohmann::json { { "id", "1001" } })));
-            editor = race;
-        } else {
-            auto news = std::make_shared<PostNewsCommentViewController>();
-            news->setNews(ResNews::initWithDictionary(kit::Json(nlohmann::json { { "id", "77" } })));
-            editor = news;
-        }
-        editor->setReplyToComment(std::move(replyTo));
-        root->navigationController()->pushViewController(editor, true);
+        CommunityScreens screens;
+        auto& navigation = *root->navigationController();
+        if (kind == Kind::Race)
+            screens.openPostRaceComment(navigation, ResRace::initWithDictionary(*testsupport::answerPart("race/view", "/race")), replyTo);
+        else
+            screens.openPostNewsComment(navigation, ResNews::initWithDictionary(*testsupport::answerPart("dongtai/hot", "/dongtai/0", { { "/id", R"("77")" } })), replyTo);
+        editor = std::dynamic_pointer_cast<BasePostCommentViewController>(navigation.viewControllers().back());
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(editor->replyToComment(), replyTo);
         advance(0.35);
         runPending();
     }
@@ -286,7 +285,7 @@ TEST_F(PostCommentTest, SendingAppliesTheLoginAndBoundMobileGatesItself)
     };
     const Case cases[] = {
         { "logged out meanwhile", nullptr, false, "login" },
-        { "no mobile", makeSession("1001", { { "mobile", nullptr } }), true, nullptr },
+        { "no mobile", makeSession("1001", { { "/mobile", "undefined" } }), true, nullptr },
     };
     for (Kind kind : { Kind::Race, Kind::News }) {
         for (const auto& c : cases) {

@@ -1,6 +1,5 @@
 #include "community/RaceCommentTableViewCell.h"
 
-#include "kit/base/Json.h"
 #include "kit/base/Localization.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
@@ -15,25 +14,16 @@
 #include "ui/LargeClickZoneButton.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
-// The tests' clock stands at 2023-11-14 22:13:20 UTC; answers send their times 8 hours ahead.
-constexpr long long Today2005 = 1'699'920'000 + 20 * 3600 + 5 * 60 + 28'800;
-constexpr long long Nov12 = 1'699'920'000 - 2 * 86'400 + 9 * 3600 + 28'800;
-
-nlohmann::json user(const char* id, const char* name, const char* photo = "http://127.0.0.1/avatar/default.jpg")
+// The tests' clock stands at 2023-11-14 22:13:20 UTC (answers send their times 8 hours ahead).
+// race/comment@cell.json, by 7 fan at 20:05 today unless said: "Hi"; ""; "Hi" replying to a deleted
+// comment of 9 Z, to 8 A's "B", to 8 A's reply of twenty characters; 1 "first" (no photo) replying
+// to 8 A's "B"; 3 "second" by 9 with a long name on November 12.
+std::shared_ptr<ResComment> comment(int index, const testsupport::JsonChanges& changes = {})
 {
-    nlohmann::json json = { { "user_id", id }, { "username", name } };
-    if (photo)
-        json["photo"] = photo;
-    return json;
-}
-
-std::shared_ptr<ResComment> comment(nlohmann::json json)
-{
-    return ResRaceComment::initWithDictionary(kit::Json(json));
+    return ResRaceComment::initWithDictionary(*testsupport::answerPart("race/comment@cell", "/comments/" + std::to_string(index), changes));
 }
 
 class Host : public RaceCommentTableViewCellDelegate {
@@ -58,13 +48,9 @@ protected:
 // label is inset 10 in its box and wraps within 320 - 75 = 245.
 TEST_F(RaceCommentTableViewCellTest, TheQuoteBoxAndTheMeasuredHeight)
 {
-    const nlohmann::json deleted = { { "id", "1" }, { "is_deleted", 1 }, { "comment", "" }, { "user", user("9", "Z") } };
-    const nlohmann::json answered = { { "id", "2" }, { "comment", "B" }, { "user", user("8", "A") } };
-    const nlohmann::json longAnswered = { { "id", "3" }, { "comment", "二十个字的回答二十个字的回答二十个字的回答二十" }, { "user", user("8", "A") } };
     struct Case {
         const char* name;
-        const char* text;
-        const nlohmann::json* replyTo;
+        int comment;
         const char* quote; // none: the box is hidden
         bool quoteIsPlainGrey;
         double boxHeight;
@@ -72,19 +58,16 @@ TEST_F(RaceCommentTableViewCellTest, TheQuoteBoxAndTheMeasuredHeight)
     };
     const std::string deletedText = kit::localizedString("post_comments_deleted");
     const Case cases[] = {
-        { "plain comment", "Hi", nullptr, nullptr, false, 0, 42.875 + 16.25 + 8.5 },
-        { "empty text", "", nullptr, nullptr, false, 0, 34.875 + 16 + 0.5 },
-        { "reply to a deleted comment", "Hi", &deleted, deletedText.c_str(), true, 36.25, 42.875 + 16.25 + 8 + 36.25 + 8.5 },
-        { "reply to a user", "Hi", &answered, "@A：B", false, 36.25, 42.875 + 16.25 + 8 + 36.25 + 8.5 },
-        { "long reply wraps", "Hi", &longAnswered, "@A：二十个字的回答二十个字的回答二十个字的回答二十", false, 52.5, 42.875 + 16.25 + 8 + 52.5 + 8.5 },
+        { "plain comment", 0, nullptr, false, 0, 42.875 + 16.25 + 8.5 },
+        { "empty text", 1, nullptr, false, 0, 34.875 + 16 + 0.5 },
+        { "reply to a deleted comment", 2, deletedText.c_str(), true, 36.25, 42.875 + 16.25 + 8 + 36.25 + 8.5 },
+        { "reply to a user", 3, "@A：B", false, 36.25, 42.875 + 16.25 + 8 + 36.25 + 8.5 },
+        { "long reply wraps", 4, "@A：二十个字的回答二十个字的回答二十个字的回答二十", false, 52.5, 42.875 + 16.25 + 8 + 52.5 + 8.5 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        nlohmann::json json = { { "id", "10" }, { "comment", c.text }, { "add_time", Today2005 }, { "user", user("7", "fan") } };
-        if (c.replyTo)
-            json["reply_to_comment"] = *c.replyTo;
         RaceCommentTableViewCell cell;
-        cell.setComment(comment(json));
+        cell.setComment(comment(c.comment));
         EXPECT_DOUBLE_EQ(cell.getCellHeight(), c.height);
         EXPECT_DOUBLE_EQ(cell.lineView()->frame().maxY(), c.height);
         EXPECT_EQ(cell.lineView()->frame(), (kit::Rect { 45, c.height - 0.5, 320 - 45, 0.5 }));
@@ -116,14 +99,13 @@ TEST_F(RaceCommentTableViewCellTest, TheQuoteBoxAndTheMeasuredHeight)
 TEST_F(RaceCommentTableViewCellTest, AReusedRowTakesEverythingFromItsNewComment)
 {
     RaceCommentTableViewCell cell;
-    cell.setComment(comment({ { "id", "1" }, { "comment", "first" }, { "add_time", Today2005 }, { "user", user("7", "fan", nullptr) },
-        { "reply_to_comment", { { "id", "2" }, { "comment", "B" }, { "user", user("8", "A") } } } }));
+    cell.setComment(comment(5));
     EXPECT_EQ(cell.timeLabel()->text(), "20:05");
     ASSERT_TRUE(cell.photoImageView()->image());
     EXPECT_EQ(cell.photoImageView()->image()->name(), "avatar_default");
     EXPECT_FALSE(cell.replyToContentView()->isHidden());
 
-    cell.setComment(comment({ { "id", "3" }, { "comment", "second" }, { "add_time", Nov12 }, { "user", user("9", "a very long user name indeed") } }));
+    cell.setComment(comment(6));
     EXPECT_EQ(cell.nameLabel()->text(), "a very long user name indeed");
     EXPECT_EQ(cell.timeLabel()->text(), "11/12");
     EXPECT_EQ(cell.commentLabel()->text(), "second");
@@ -142,7 +124,7 @@ TEST_F(RaceCommentTableViewCellTest, TheReplyIconNeedsALoginTheAvatarDoesNot)
     auto cell = std::make_shared<RaceCommentTableViewCell>();
     auto host = std::make_shared<Host>();
     cell->setDelegate(host);
-    cell->setComment(comment({ { "id", "1" }, { "comment", "Hi" }, { "add_time", Today2005 }, { "user", user("7", "fan") } }));
+    cell->setComment(comment(0, { { "/id", R"("1")" } }));
     cell->setFrame({ 0, 64, 320, cell->getCellHeight() });
     screen->view()->addSubview(cell);
     screen->view()->layoutIfNeeded();

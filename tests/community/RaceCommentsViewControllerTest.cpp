@@ -28,25 +28,26 @@
 #include "ui/UIPlaceHolderTextView.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
 using Answer = kit::ScriptedTransport::Answer;
 
+// Match 1001 枫港-白川 of 北岚超 (race/view.json).
 std::shared_ptr<ResRaceDetailData> match()
 {
-    nlohmann::json race = { { "id", "1001" }, { "host", { { "name", "枫港" } } }, { "guest", { { "name", "白川" } } }, { "league", { { "name", "北岚超" } } } };
-    return ResRaceDetailData::initWithDictionary(kit::Json(nlohmann::json { { "race", race } }));
+    return ResRaceDetailData::initWithDictionary(*testsupport::answerPart("race/view", ""));
 }
 
 // A page of `count` comments with ids from `first`, with the answer's "total".
 Answer commentsPage(int first, int count, int total)
 {
-    nlohmann::json comments = nlohmann::json::array();
-    for (int i = first; i < first + count; ++i)
-        comments.push_back({ { "id", std::to_string(i) }, { "comment", "comment " + std::to_string(i) }, { "user", { { "user_id", "2002" }, { "username", "青柳" } } } });
-    return Answer::json(nlohmann::json { { "result", "ok" }, { "total", total }, { "page", 1 }, { "comments", comments } }.dump());
+    testsupport::JsonChanges changes { { "/total", std::to_string(total) } };
+    for (int i = first; i < first + count; ++i) {
+        std::string id = std::to_string(i);
+        changes.push_back({ "/comments/-", R"({"id":")" + id + R"(","comment":"comment )" + id + R"(","user":{"user_id":"2002","username":"青柳"}})" });
+    }
+    return testsupport::answerWith("race/comment@empty", changes);
 }
 
 // The match detail as the tab sees it: a screen that records the scroll callbacks it is handed.
@@ -236,8 +237,8 @@ TEST_F(RaceCommentsTest, TheBarAndTheReplyIconGoThroughTheGatesToTheEditor)
     };
     const Case cases[] = {
         { "logged out", nullptr, "login", false, false },
-        { "no mobile", makeSession("1001", { { "mobile", nullptr } }), "bind mobile", true, false },
-        { "guest without a mobile", makeSession("1001", { { "mobile", nullptr }, { "username", "guest_8a1c" } }), "guest binding", true, false },
+        { "no mobile", makeSession("1001", { { "/mobile", "undefined" } }), "bind mobile", true, false },
+        { "guest without a mobile", makeSession("1001", { { "/mobile", "undefined" }, { "/username", R"("guest_8a1c")" } }), "guest binding", true, false },
         { "bound mobile", makeSession("1001"), nullptr, false, true },
     };
     for (bool reply : { false, true }) {

@@ -10,6 +10,7 @@
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/ShapeLayer.h"
+#include "tests/community/TLImageEditViewControllerTestApi.h"
 #include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 
@@ -80,7 +81,7 @@ protected:
 TEST_F(TLImagePickerTest, ALandscapePhotoStartsJustCoveringTheHoleAndCropsItsFullHeight)
 {
     auto editor = editorOn(pickerPhoto(1280, 960));
-    auto& edit = editor->editView();
+    auto& edit = TLImageEditViewControllerTestApi(*editor).editView();
     auto& scroll = *edit.scrollView();
     EXPECT_DOUBLE_EQ(edit.frameSide(), 280);
     EXPECT_EQ(edit.holeFrame(), (kit::Rect { 20, 144, 280, 280 }));
@@ -115,7 +116,7 @@ TEST_F(TLImagePickerTest, APhotoCoveringTheHoleKeepsZoomOne)
 {
     // 640 x 1200 fits 302.9 x 568: the fitted photo covers the 280-point hole already.
     auto editor = editorOn(pickerPhoto(640, 1200));
-    auto& scroll = *editor->editView().scrollView();
+    auto& scroll = *TLImageEditViewControllerTestApi(*editor).editView().scrollView();
     EXPECT_LT(scroll.minimumZoomScale(), 1);
     EXPECT_DOUBLE_EQ(scroll.zoomScale(), 1);
 }
@@ -143,9 +144,9 @@ TEST_F(TLImagePickerTest, TheSquareIsRoundedOnceInPixelsAndKeptInsideTheBitmap)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto picture = pickerPhoto(c.width, c.height, c.scale);
-        const auto cut = TLImageEditViewController::pixelSquare(c.crop, *picture);
+        const auto cut = TLImageEditViewControllerTestApi::pixelSquare(c.crop, *picture);
         EXPECT_EQ(cut, c.cut);
-        auto image = TLImageEditViewController::croppedImage(*picture, cut);
+        auto image = TLImageEditViewControllerTestApi::croppedImage(*picture, cut);
         if (c.cut.isEmpty()) {
             EXPECT_FALSE(image);
             continue;
@@ -156,9 +157,9 @@ TEST_F(TLImagePickerTest, TheSquareIsRoundedOnceInPixelsAndKeptInsideTheBitmap)
         EXPECT_EQ(firstPixel(*image), std::pair(static_cast<int>(c.cut.x()) % 256, static_cast<int>(c.cut.y()) % 256));
     }
     // Only whole pixels inside the bitmap are cut.
-    EXPECT_FALSE(TLImageEditViewController::croppedImage(*pickerPhoto(100, 80), { -1, 0, 10, 10 }));
-    EXPECT_FALSE(TLImageEditViewController::croppedImage(*pickerPhoto(100, 80), { 0.5, 0, 10, 10 }));
-    EXPECT_FALSE(TLImageEditViewController::croppedImage(*pickerPhoto(100, 80), { 95, 0, 10, 10 }));
+    EXPECT_FALSE(TLImageEditViewControllerTestApi::croppedImage(*pickerPhoto(100, 80), { -1, 0, 10, 10 }));
+    EXPECT_FALSE(TLImageEditViewControllerTestApi::croppedImage(*pickerPhoto(100, 80), { 0.5, 0, 10, 10 }));
+    EXPECT_FALSE(TLImageEditViewControllerTestApi::croppedImage(*pickerPhoto(100, 80), { 95, 0, 10, 10 }));
 }
 
 // "done" in the editor: the square cut is the one reported, square to the pixel and inside the
@@ -187,7 +188,7 @@ TEST_F(TLImagePickerTest, DoneReportsTheSquareItCut)
         SCOPED_TRACE(c.name);
         auto editor = editorOn(pickerPhoto(c.width, c.height, c.scale));
         advance(0.5);
-        auto& scroll = *editor->editView().scrollView();
+        auto& scroll = *TLImageEditViewControllerTestApi(*editor).editView().scrollView();
         if (c.shift) {
             // Beyond the scroll limits, as a finger holds the photo past its edge.
             scroll.setContentOffset(c.shift->x < 0 ? kit::Point { scroll.minimumContentOffset().x + c.shift->x, scroll.contentOffset().y }
@@ -195,7 +196,7 @@ TEST_F(TLImagePickerTest, DoneReportsTheSquareItCut)
         }
         auto log = std::make_shared<EditLog>();
         editor->setDelegate(log);
-        ASSERT_TRUE(kit::ViewQuery::tap(*editor->editView().chooseButton()));
+        ASSERT_TRUE(kit::ViewQuery::tap(*TLImageEditViewControllerTestApi(*editor).editView().chooseButton()));
         ASSERT_TRUE(log->info);
         ASSERT_TRUE(log->info->cropRect);
         ASSERT_TRUE(log->info->editedImage);
@@ -252,7 +253,7 @@ TEST_F(TLImagePickerTest, PickingReportsAfterClosingCancellingBeforeAndRechooseN
     advance(0.5);
     editor = dynamic_cast<TLImageEditViewController*>(editing->topViewController());
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(kit::ViewQuery::tap(*editor->editView().cancelButton()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*TLImageEditViewControllerTestApi(*editor).editView().cancelButton()));
     EXPECT_EQ(log->events, (std::vector<std::string> { "cancel while shown" })) << "told at the tap, before the picker closes";
     advance(0.5);
     EXPECT_FALSE(presenter->presentedViewController());
@@ -268,7 +269,7 @@ TEST_F(TLImagePickerTest, PickingReportsAfterClosingCancellingBeforeAndRechooseN
     advance(0.5);
     editor = dynamic_cast<TLImageEditViewController*>(cropping->topViewController());
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(kit::ViewQuery::tap(*editor->editView().chooseButton()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*TLImageEditViewControllerTestApi(*editor).editView().chooseButton()));
     advance(0.5);
     ASSERT_EQ(log->events, (std::vector<std::string> { "result" }));
     ASSERT_TRUE(log->info.editedImage);

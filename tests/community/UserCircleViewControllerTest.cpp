@@ -22,7 +22,6 @@
 #include "ui/RefreshTableView.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -34,10 +33,12 @@ const char* const UserCircleFailure = R"({"result":"failure","status":500,"error
 // A page of `count` users with ids from `first`, with the answer's "total".
 kit::ScriptedTransport::Answer page(int first, int count, int total)
 {
-    nlohmann::json users = nlohmann::json::array();
-    for (int i = first; i < first + count; ++i)
-        users.push_back({ { "user_id", std::to_string(i) }, { "username", "U" + std::to_string(i) }, { "is_followed", 0 } });
-    return kit::ScriptedTransport::Answer::json(nlohmann::json { { "result", "ok" }, { "total", total }, { "page", 1 }, { "users", users } }.dump());
+    testsupport::JsonChanges changes { { "/total", std::to_string(total) } };
+    for (int i = first; i < first + count; ++i) {
+        std::string id = std::to_string(i);
+        changes.push_back({ "/users/-", R"({"user_id":")" + id + R"(","username":"U)" + id + R"(","is_followed":0})" });
+    }
+    return testsupport::answerWith("user/following@empty", changes);
 }
 
 class UserCircleTest : public testsupport::ScreenTest {
@@ -240,7 +241,7 @@ TEST_F(UserCircleTest, FollowOutcomes)
         SCOPED_TRACE(c.name);
         const std::string session = c.session;
         if (session == "guest")
-            NetworkManager::manager().setSession(makeSession("1001", { { "username", "guest_1001" }, { "mobile", nullptr } }));
+            NetworkManager::manager().setSession(makeSession("1001", { { "/username", R"("guest_1001")" }, { "/mobile", "undefined" } }));
         else if (session == "self")
             NetworkManager::manager().setSession(makeSession("2005"));
         else if (session == "user")

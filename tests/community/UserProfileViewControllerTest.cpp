@@ -24,7 +24,6 @@
 #include "ui/RefreshScrollView.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -165,7 +164,7 @@ TEST_F(UserProfileTest, FollowOutcomes)
         SCOPED_TRACE(c.name);
         const std::string session = c.session;
         if (session == "guest")
-            NetworkManager::manager().setSession(makeSession("1001", { { "username", "guest_1001" }, { "mobile", nullptr } }));
+            NetworkManager::manager().setSession(makeSession("1001", { { "/username", R"("guest_1001")" }, { "/mobile", "undefined" } }));
         else if (session == "self")
             NetworkManager::manager().setSession(makeSession("2002"));
         else if (session == "user")

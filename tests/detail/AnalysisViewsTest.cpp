@@ -3,21 +3,21 @@
 // forecast at the narrow and the wider widths.
 #include "detail/AnalysisBasicView.h"
 #include "detail/AnalysisDataView.h"
+#include "detail/AnalysisDetailInfoBaseView.h"
+#include "detail/AnalysisLeftNameView.h"
 #include "detail/AnalysisPanKouView.h"
+#include "detail/HeaderView.h"
 #include "detail/RaceAnalysisView.h"
 #include "detail/RaceAnalysisViewController.h"
 #include "kit/base/Localization.h"
 #include "kit/ui/Label.h"
 #include "service/models/ResRaceDetailData.h"
+#include "tests/support/AnswerFiles.h"
 #include "tests/support/UITest.h"
-#include "ui/AnalysisDetailInfoBaseView.h"
-#include "ui/AnalysisLeftNameView.h"
 #include "ui/ColorAdditional.h"
-#include "ui/HeaderView.h"
 #include "ui/LabelView.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -38,42 +38,21 @@ std::string empty()
     return kit::localizedString("empty");
 }
 
-// A detail whose "race" holds the given last and first odds records (null for none).
-std::shared_ptr<ResRaceDetailData> oddsDetail(const nlohmann::json& last, const nlohmann::json& first)
+// race/view@blocks.json: match 1001 with last and first odds records of every market (home
+// handicap odds 0.95 in both), its final score 3:1 (corners 7:2), a pre-match forecast and an
+// in-play one.
+
+// The match of race/view@blocks with its odds records changed, without the score and forecasts.
+std::shared_ptr<ResRaceDetailData> oddsDetail(testsupport::JsonChanges changes)
 {
-    nlohmann::json race { { "id", "1001" } };
-    if (!last.is_null())
-        race["race_start"] = last;
-    if (!first.is_null())
-        race["race_start_first"] = first;
-    return ResRaceDetailData::initWithDictionary(kit::Json { { "race", race } });
+    changes.insert(changes.begin(), { { "/race/race_end", "undefined" }, { "/before", "undefined" }, { "/realtime", "undefined" } });
+    return ResRaceDetailData::initWithDictionary(*testsupport::answerPart("race/view@blocks", "", changes));
 }
 
-nlohmann::json allMarkets(const char* homeOdds)
+// The home handicap odds of the last ("race_start") or first ("race_start_first") record.
+testsupport::JsonChange homeOdds(const std::string& record, const char* odds)
 {
-    return {
-        { "rangfen_handicap", "0.5" },
-        { "rangfen_host_sp", homeOdds },
-        { "rangfen_guest_sp", "0.87" },
-        { "half_rangfen_handicap", "0.25" },
-        { "half_rangfen_host_sp", "0.9" },
-        { "half_rangfen_guest_sp", "0.9" },
-        { "daxiao_handicap", "2.5" },
-        { "daxiao_up_sp", "0.9" },
-        { "daxiao_low_sp", "0.9" },
-        { "half_daxiao_handicap", "1" },
-        { "half_daxiao_up_sp", "0.9" },
-        { "half_daxiao_low_sp", "0.9" },
-        { "corner_handicap", "9.5" },
-        { "corner_up_sp", "0.9" },
-        { "corner_low_sp", "0.9" },
-        { "half_corner_handicap", "4.5" },
-        { "half_corner_up_sp", "0.9" },
-        { "half_corner_low_sp", "0.9" },
-        { "host_sp", "1.95" },
-        { "tie_sp", "3.3" },
-        { "guest_sp", "3.6" },
-    };
+    return { "/race/" + record + "/rangfen_host_sp", testsupport::jsonString(odds) };
 }
 
 class AnalysisViewsTest : public testsupport::UITest { };
@@ -142,10 +121,10 @@ TEST_F(AnalysisViewsTest, ResultWordsComeFromTheTeamsSideAndSkipMatchesWithoutAS
     // Newest first; the team is 7.
     auto races = ModelList<ResRace>(std::vector<std::shared_ptr<ResRace>> {});
     auto add = [&](const char* host, std::optional<std::pair<int, int>> score) {
-        kit::Json race { { "id", "1" }, { "host_id", host }, { "guest_id", std::string(host) == "7" ? "8" : "7" } };
-        if (score)
-            race["race_end"] = { { "host_goal", score->first }, { "guest_goal", score->second } };
-        races->push_back(ResRace::initWithDictionary(race));
+        testsupport::JsonChanges changes { { "/id", R"("1")" }, { "/host_id", testsupport::jsonString(host) },
+            { "/guest_id", testsupport::jsonString(std::string(host) == "7" ? "8" : "7") }, { "/race_start", "undefined" }, { "/race_start_first", "undefined" },
+            { "/race_end", score ? R"({"host_goal":)" + std::to_string(score->first) + R"(,"guest_goal":)" + std::to_string(score->second) + "}" : "undefined" } };
+        races->push_back(ResRace::initWithDictionary(*testsupport::answerPart("race/view@blocks", "/race", changes)));
     };
     add("7", std::pair { 2, 0 }); // won at home
     add("8", std::pair { 2, 1 }); // lost away
@@ -233,27 +212,29 @@ TEST_F(AnalysisViewsTest, TrendCodes)
 
 TEST_F(AnalysisViewsTest, TheOddsBlockKeepsTheMarketsThatHaveALine)
 {
-    const nlohmann::json winLoseOnly { { "host_sp", "1.95" }, { "tie_sp", "3.3" }, { "guest_sp", "3.6" } };
-    nlohmann::json noHandicap = allMarkets("0.95");
-    for (const char* key : { "rangfen_handicap", "half_rangfen_handicap" })
-        noHandicap.erase(key);
+    const char* winLoseOnly = R"({"host_sp":"1.95","tie_sp":"3.3","guest_sp":"3.6"})";
+    testsupport::JsonChanges noHandicap;
+    for (const char* record : { "race_start", "race_start_first" }) {
+        for (const char* key : { "rangfen_handicap", "half_rangfen_handicap" })
+            noHandicap.push_back({ std::string("/race/") + record + "/" + key, "undefined" });
+    }
     struct Case {
         const char* name;
-        nlohmann::json last, first;
+        testsupport::JsonChanges records;
         double content;
         std::vector<double> shownTops;
     };
     const Case cases[] = {
-        { "every market", allMarkets("0.95"), allMarkets("0.95"), 435, { 0, 60, 125, 185, 250, 310, 375 } },
-        { "win-draw-lose only", winLoseOnly, winLoseOnly, 60, { 0 } },
-        { "no handicap", noHandicap, noHandicap, 310, { 0, 60, 125, 185, 250 } },
-        { "no odds at all", nlohmann::json::object(), nlohmann::json::object(), 0, {} },
-        { "no records: blank line tables, no win-draw-lose", nullptr, nullptr, 3 * 120 + 2 * 5, { 0, 60, 125, 185, 250, 310 } },
+        { "every market", {}, 435, { 0, 60, 125, 185, 250, 310, 375 } },
+        { "win-draw-lose only", { { "/race/race_start", winLoseOnly }, { "/race/race_start_first", winLoseOnly } }, 60, { 0 } },
+        { "no handicap", noHandicap, 310, { 0, 60, 125, 185, 250 } },
+        { "no odds at all", { { "/race/race_start", "{}" }, { "/race/race_start_first", "{}" } }, 0, {} },
+        { "no records: blank line tables, no win-draw-lose", { { "/race/race_start", "undefined" }, { "/race/race_start_first", "undefined" } }, 3 * 120 + 2 * 5, { 0, 60, 125, 185, 250, 310 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnalysisPanKouView block({ 0, 0, 320, 0 });
-        block.setRaceDetailData(oddsDetail(c.last, c.first));
+        block.setRaceDetailData(oddsDetail(c.records));
         EXPECT_EQ(block.getContentViewHeight(), c.content);
         EXPECT_EQ(block.getViewHeight(), c.content == 0 ? 0 : c.content + 20);
         block.setFrame({ 0, 0, 320, block.getViewHeight() });
@@ -272,24 +253,23 @@ TEST_F(AnalysisViewsTest, OddsMarksFollowEachRefillAndNeedBothRecords)
 {
     AnalysisPanKouView block({ 0, 0, 375, 0 });
     auto& handicap = block.rangQiuView().lastView();
-    block.setRaceDetailData(oddsDetail(allMarkets("1.95"), allMarkets("1.85")));
+    block.setRaceDetailData(oddsDetail({ homeOdds("race_start", "1.95"), homeOdds("race_start_first", "1.85") }));
     EXPECT_EQ(text(handicap.columnView2().textLabel()), "1.95↑");
     EXPECT_EQ(handicap.columnView2().backgroundColor(), hex("D8F0E1"));
-    block.setRaceDetailData(oddsDetail(allMarkets("1.80"), allMarkets("1.85")));
+    block.setRaceDetailData(oddsDetail({ homeOdds("race_start", "1.80"), homeOdds("race_start_first", "1.85") }));
     EXPECT_EQ(text(handicap.columnView2().textLabel()), "1.80↓");
     EXPECT_EQ(handicap.columnView2().backgroundColor(), hex("FCD9D3"));
 
     // A refill without movement leaves no mark of the one before.
-    block.setRaceDetailData(oddsDetail(allMarkets("1.85"), allMarkets("1.85")));
+    block.setRaceDetailData(oddsDetail({ homeOdds("race_start", "1.85"), homeOdds("race_start_first", "1.85") }));
     EXPECT_EQ(text(handicap.columnView2().textLabel()), "1.85");
     EXPECT_EQ(handicap.columnView2().backgroundColor(), kit::Color::whiteColor());
 
     // A moved line, then the first record gone: nothing to compare, nothing marked.
-    auto moved = allMarkets("1.85");
-    moved["rangfen_handicap"] = "0.25";
-    block.setRaceDetailData(oddsDetail(allMarkets("1.85"), moved));
+    block.setRaceDetailData(oddsDetail(
+        { homeOdds("race_start", "1.85"), homeOdds("race_start_first", "1.85"), { "/race/race_start_first/rangfen_handicap", R"("0.25")" } }));
     EXPECT_EQ(handicap.columnView3().backgroundColor(), hex("F04124"));
-    block.setRaceDetailData(oddsDetail(allMarkets("1.95"), nullptr));
+    block.setRaceDetailData(oddsDetail({ homeOdds("race_start", "1.95"), { "/race/race_start_first", "undefined" } }));
     EXPECT_EQ(handicap.columnView3().backgroundColor(), kit::Color::whiteColor());
     EXPECT_EQ(handicap.columnView2().backgroundColor(), kit::Color::whiteColor());
     EXPECT_EQ(text(handicap.columnView2().textLabel()), "1.95");
@@ -297,11 +277,8 @@ TEST_F(AnalysisViewsTest, OddsMarksFollowEachRefillAndNeedBothRecords)
     EXPECT_EQ(text(block.rangQiuView().firstView().columnView3().textLabel()), "<none>") << "blank in a line table";
 
     // The raw line shows as sent; the display lines decide.
-    auto split = allMarkets("1.85");
-    split["rangfen_handicap"] = "0.5,1";
-    auto plain = allMarkets("1.80");
-    plain["rangfen_handicap"] = "0.75";
-    block.setRaceDetailData(oddsDetail(split, plain));
+    block.setRaceDetailData(oddsDetail({ homeOdds("race_start", "1.85"), { "/race/race_start/rangfen_handicap", R"("0.5,1")" },
+        homeOdds("race_start_first", "1.80"), { "/race/race_start_first/rangfen_handicap", R"("0.75")" } }));
     EXPECT_EQ(text(handicap.columnView3().textLabel()), "0.5,1");
     EXPECT_EQ(text(handicap.columnView2().textLabel()), "1.85↑");
     EXPECT_EQ(handicap.columnView3().backgroundColor(), kit::Color::whiteColor());
@@ -322,21 +299,22 @@ TEST_F(AnalysisViewsTest, ForecastFormatsAtTheNarrowAndTheWiderWidths)
         { { 375, 667 }, "2.35(±0.80)", "4.40(±1.50)", "9.80(±1.50)", "2.10(±0.50)", "0.00(±0.00)" },
         { { 414, 736 }, "2.35(±0.80)", "4.40(±1.50)", "9.80(±1.50)", "2.10(±0.50)", "0.00(±0.00)" },
     };
-    const kit::Json before { { "half_goal", 2.35 }, { "half_goal_bodong", 0.8 }, { "half_corner", 4.4 }, { "end_corner", 9.8 }, { "half_corner_bodong", 0.3 },
-        { "end_corner_bodong", 1.5 } };
-    const kit::Json realtime { { "host_goal", 1.2 }, { "guest_goal", 0.9 }, { "goal_bodong", 0.5 } };
+    // race/view@blocks's forecasts: before the match half-time goals 2.35 ± 0.8, corners 4.4 (half) and
+    // 9.8 ± 1.5 (full time), no full-time goals; in play goals 1.2 and 0.9 ± 0.5.
+    const auto before = testsupport::answerPart("race/view@blocks", "/before");
+    const auto realtime = testsupport::answerPart("race/view@blocks", "/realtime");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen.width);
         useScreen(c.screen);
         AnalysisDataView block;
         auto& start = block.startAnalysisView();
-        start.setStartAnalysis(ResRaceAnalysis::initWithDictionary(before));
+        start.setStartAnalysis(ResRaceAnalysis::initWithDictionary(*before));
         EXPECT_EQ(text(start.detailInfoView().scoreAnalysisLabel()), c.halfGoals);
         EXPECT_EQ(text(start.detailInfoView().cornerAnalysisLabel()), c.halfCorners) << "with the full-time corner spread";
         EXPECT_EQ(text(start.detailInfoView1().cornerAnalysisLabel()), c.endCorners);
         EXPECT_EQ(text(start.detailInfoView1().scoreAnalysisLabel()), c.absent);
         auto& live = block.liveAnalysisView();
-        live.setLiveAnalysis(ResRaceAnalysisLive::initWithDictionary(realtime));
+        live.setLiveAnalysis(ResRaceAnalysisLive::initWithDictionary(*realtime));
         EXPECT_EQ(text(live.detailInfoView().scoreAnalysisLabel()), c.liveGoals);
         live.setLiveAnalysis(nullptr);
         EXPECT_EQ(text(live.detailInfoView().cornerAnalysisLabel()), c.absent);
@@ -351,7 +329,7 @@ TEST_F(AnalysisViewsTest, ForecastActualValuesStateAndHeights)
     auto& live = block.liveAnalysisView();
     EXPECT_EQ(text(start.detailInfoView().scoreActualLabel()), "-");
     EXPECT_EQ(text(start.detailInfoView1().cornerActualLabel()), "-");
-    start.setEndScore(ResScore::initWithDictionary(kit::Json { { "host_goal", 3 }, { "guest_goal", 1 }, { "host_corner", 7 }, { "guest_corner", 2 } }));
+    start.setEndScore(ResScore::initWithDictionary(*testsupport::answerPart("race/view@blocks", "/race/race_end")));
     EXPECT_EQ(text(start.detailInfoView1().scoreActualLabel()), "3 : 1");
     EXPECT_EQ(text(start.detailInfoView1().cornerActualLabel()), "7 : 2");
     live.setStatusString(std::string("67'"));
@@ -382,7 +360,7 @@ TEST_F(AnalysisViewsTest, ForecastActualValuesStateAndHeights)
 TEST_F(AnalysisViewsTest, TheAnalysisLeavesOutAnEmptyOddsBlock)
 {
     RaceAnalysisView view({ 0, 0, 320, 0 });
-    view.panView().setRaceDetailData(oddsDetail(nlohmann::json::object(), nlohmann::json::object()));
+    view.panView().setRaceDetailData(oddsDetail({ { "/race/race_start", "{}" }, { "/race/race_start_first", "{}" } }));
     const double withoutOdds = view.getViewHeight();
     EXPECT_EQ(withoutOdds, view.basicView().getViewHeight() + 5 + view.dataView().getViewHeight());
     view.setFrame({ 0, 0, 320, withoutOdds });
@@ -390,7 +368,7 @@ TEST_F(AnalysisViewsTest, TheAnalysisLeavesOutAnEmptyOddsBlock)
     EXPECT_TRUE(view.panView().isHidden());
     EXPECT_EQ(view.dataView().frame().minY(), view.basicView().getViewHeight() + 5);
 
-    view.panView().setRaceDetailData(oddsDetail(allMarkets("0.9"), allMarkets("0.9")));
+    view.panView().setRaceDetailData(oddsDetail({ homeOdds("race_start", "0.9"), homeOdds("race_start_first", "0.9") }));
     EXPECT_EQ(view.getViewHeight(), withoutOdds + 5 + 455);
     view.setFrame({ 0, 0, 320, view.getViewHeight() });
     view.layoutIfNeeded();

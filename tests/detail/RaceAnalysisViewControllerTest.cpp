@@ -16,7 +16,6 @@
 #include "tests/support/ViewQuery.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -25,9 +24,7 @@ using Tab = RaceDetailViewController::Tab;
 
 std::shared_ptr<ResRaceDetailData> record(std::string_view name)
 {
-    auto bytes = testsupport::AnswerFiles::read(name);
-    EXPECT_TRUE(bytes.ok());
-    return ResRaceDetailData::initWithDictionary(kit::Json::parse(kit::toString(bytes.value())));
+    return ResRaceDetailData::initWithDictionary(*testsupport::answerPart(name, ""));
 }
 
 class RaceAnalysisViewControllerTest : public testsupport::ScreenTest {
@@ -212,7 +209,7 @@ TEST_F(RaceAnalysisViewControllerTest, PurchaseOutcomes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        NetworkManager::manager().setSession(makeSession("1001", { { "coin", 100 } }));
+        NetworkManager::manager().setSession(makeSession("1001", { { "/coin", "100" } }));
         transport->on("race/view", Answer::file("race/view"));
         transport->on("race/buy", c.answer);
         openDetail();
@@ -243,7 +240,7 @@ TEST_F(RaceAnalysisViewControllerTest, PurchaseOutcomes)
 
 TEST_F(RaceAnalysisViewControllerTest, ABoughtAnalysisShowsAfterTheDetailReloads)
 {
-    NetworkManager::manager().setSession(makeSession("1001", { { "coin", 100 } }));
+    NetworkManager::manager().setSession(makeSession("1001", { { "/coin", "100" } }));
     transport->on("race/view", Answer::file("race/view"));
     transport->on("race/view", Answer::file("race/view@analysis"));
     openDetail();

@@ -25,20 +25,11 @@
 #include "ui/races/RaceTableViewCell.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
 using Answer = kit::ScriptedTransport::Answer;
 using Tab = RaceDetailViewController::Tab;
-
-// An answer file as JSON, to change a value for one case.
-nlohmann::json answerJson(std::string_view name)
-{
-    auto bytes = testsupport::AnswerFiles::read(name);
-    EXPECT_TRUE(bytes.ok());
-    return nlohmann::json::parse(kit::toString(bytes.value()));
-}
 
 class RaceDetailViewControllerTest : public testsupport::ScreenTest {
 protected:
@@ -80,7 +71,7 @@ protected:
         const auto& children = detail->childViewControllers();
         return children.empty() ? nullptr : children.back().get();
     }
-    void logIn(kit::Json changes = kit::Json::object())
+    void logIn(const testsupport::JsonChanges& changes = {})
     {
         NetworkManager::manager().setSession(makeSession("1001", changes));
         runPending();
@@ -232,14 +223,14 @@ TEST_F(RaceDetailViewControllerTest, TheTipButtonPassesTheLoginAndBoundMobileGat
 {
     struct Case {
         const char* name;
-        std::optional<kit::Json> session;
+        std::optional<testsupport::JsonChanges> session;
         const char* opened;
         bool alert;
     };
     const Case cases[] = {
         { "logged out", std::nullopt, "login", false },
-        { "no mobile", kit::Json { { "mobile", nullptr } }, nullptr, true },
-        { "bound", kit::Json::object(), "tip form 1001", false },
+        { "no mobile", testsupport::JsonChanges { { "/mobile", "undefined" } }, nullptr, true },
+        { "bound", testsupport::JsonChanges {}, "tip form 1001", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,9 +294,7 @@ TEST_F(RaceDetailViewControllerTest, TheStarShowsTheFocusLevelOrThePlainStar)
     const Case cases[] = { { 0, "race_detail_fav_start_normal" }, { 3, "race_detail_focus_star_normal3" }, { 9, "race_detail_fav_start_normal" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.focus);
-        auto answer = answerJson("race/view");
-        answer["race"]["focus"] = c.focus;
-        open(Answer::json(answer.dump()));
+        open(testsupport::answerWith("race/view", { { "/race/focus", std::to_string(c.focus) } }));
         ASSERT_TRUE(star());
         auto image = star()->imageForState(kit::ControlStateNormal);
         ASSERT_TRUE(image);
@@ -320,10 +309,7 @@ TEST_F(RaceDetailViewControllerTest, TheStarShowsTheFocusLevelOrThePlainStar)
 TEST_F(RaceDetailViewControllerTest, ALogoutDropsWhatThePreviousUserHadAndReloads)
 {
     logIn();
-    auto answer = answerJson("race/view");
-    answer["can_view_race"] = 1;
-    answer["is_faved"] = 1;
-    open(Answer::json(answer.dump()));
+    open(testsupport::answerWith("race/view", { { "/can_view_race", "1" }, { "/is_faved", "1" } }));
     ASSERT_TRUE(detail->raceDetailData()->canReviewAnalysis());
     ASSERT_TRUE(star()->isSelected());
     transport->on("race/view", Answer::file("race/view").after(1));

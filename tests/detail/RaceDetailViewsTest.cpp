@@ -11,26 +11,21 @@
 #include "service/models/ResRaceDetailData.h"
 #include "service/models/ResRangPanKouData.h"
 #include "service/models/ResWinLosePanKouData.h"
+#include "tests/detail/RaceAttackDataViewTestApi.h"
+#include "tests/detail/RaceDetailHeadViewTestApi.h"
+#include "tests/detail/RaceDetailViewControllerTestApi.h"
 #include "tests/support/AnswerFiles.h"
 #include "tests/support/UITest.h"
 #include "ui/ColorAdditional.h"
 #include "ui/races/EventsTimelineGeometry.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
-nlohmann::json detailAnswerJson(std::string_view name)
-{
-    auto bytes = testsupport::AnswerFiles::read(name);
-    EXPECT_TRUE(bytes.ok());
-    return nlohmann::json::parse(kit::toString(bytes.value()));
-}
-
 std::shared_ptr<ResRaceDetailData> detailRecord(std::string_view name)
 {
-    return ResRaceDetailData::initWithDictionary(detailAnswerJson(name));
+    return ResRaceDetailData::initWithDictionary(*testsupport::answerPart(name, ""));
 }
 
 kit::Color hexColor(const char* text)
@@ -104,7 +99,7 @@ TEST_F(RaceDetailViewsTest, TheHeadsLiveLineAndCards)
 {
     useScreen({ 375, 667 });
     auto data = detailRecord("race/view");
-    EXPECT_EQ(RaceDetailHeadView::liveOddsLine(*data, false), "即时：0.25 / 2.75 / 10");
+    EXPECT_EQ(RaceDetailHeadViewTestApi::liveOddsLine(*data, false), "即时：0.25 / 2.75 / 10");
     auto head = std::make_shared<RaceDetailHeadView>();
     head->setRaceDetailData(data);
     head->setFrame({ 0, 0, 375, head->getHeaderViewHeight() });
@@ -208,10 +203,10 @@ TEST_F(RaceDetailViewsTest, StatisticsFiguresAndBars)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.host) + ":" + std::to_string(c.guest));
-        auto [hostText, guestText] = RaceAttackDataView::figureTexts(c.host, c.guest, c.percent);
+        auto [hostText, guestText] = RaceAttackDataViewTestApi::figureTexts(c.host, c.guest, c.percent);
         EXPECT_EQ(hostText, c.hostText);
         EXPECT_EQ(guestText, c.guestText);
-        auto [hostWidth, guestWidth] = RaceAttackDataView::partWidths(c.host, c.guest, 300);
+        auto [hostWidth, guestWidth] = RaceAttackDataViewTestApi::partWidths(c.host, c.guest, 300);
         EXPECT_DOUBLE_EQ(hostWidth, c.hostWidth);
         EXPECT_DOUBLE_EQ(guestWidth, c.guestWidth);
     }
@@ -332,7 +327,7 @@ TEST_F(RaceDetailViewsTest, TheSnapAtTheEndOfADrag)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.distance) + (c.collapsed ? " from collapsed" : " from open"));
-        EXPECT_EQ(RaceDetailViewController::snapsCollapsed(c.distance, 200, c.collapsed), c.endsCollapsed);
+        EXPECT_EQ(RaceDetailViewControllerTestApi::snapsCollapsed(c.distance, 200, c.collapsed), c.endsCollapsed);
     }
 }
 

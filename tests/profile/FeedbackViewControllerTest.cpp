@@ -9,6 +9,7 @@
 #include "profile/AboutUsView.h"
 #include "profile/AboutUsViewController.h"
 #include "service/NetworkManager.h"
+#include "tests/profile/AboutUsViewControllerTestApi.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/TextViewInputView.h"
@@ -178,7 +179,7 @@ TEST_F(FeedbackViewControllerTest, TheAboutPageShowsTheAppsNameAndVersionCentred
     auto about = std::make_shared<AboutUsViewController>();
     root->navigationController()->pushViewController(about, false);
     window->layoutIfNeeded();
-    auto& view = about->aboutUsView();
+    auto& view = AboutUsViewControllerTestApi(*about).aboutUsView();
     EXPECT_EQ(view.nameLabel().text(), "Kaxolin");
     EXPECT_EQ(view.versionLabel().text(), kit::localizedString("version") + " " + KAXOLIN_VERSION);
     const double centre = view.bounds().width() / 2;

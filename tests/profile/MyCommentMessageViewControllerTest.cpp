@@ -3,8 +3,6 @@
 // only, 5003 with pictures only and 5004 deleted; @empty: none).
 #include "profile/MyCommentMessageViewController.h"
 
-#include "community/PostNewsCommentViewController.h"
-#include "community/PostRaceCommentViewController.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
 #include "kit/ui/AlertView.h"
@@ -55,7 +53,7 @@ protected:
             alert->dismissWithClickedButtonIndex(0, false);
         MessagesTest::TearDown();
     }
-    void open(std::shared_ptr<ResUserSession> session = makeSession("1001", kit::Json { { "has_unread_comment", 4 } })) { showWith(std::move(session), true); }
+    void open(std::shared_ptr<ResUserSession> session = makeSession("1001", { { "/has_unread_comment", "4" } })) { showWith(std::move(session), true); }
     std::shared_ptr<CommentMessageCell> row(long index) { return MessagesTest::row<CommentMessageCell>(index); }
     void loadMore()
     {
@@ -66,7 +64,6 @@ protected:
         advance(0.5);
         settle();
     }
-    kit::ViewController* top() { return screen->navigationController()->topViewController(); }
 };
 
 TEST_F(MyCommentMessageTest, EachReplyNamesItsMatchOrPostAndItsTapsOpenThem)
@@ -74,14 +71,14 @@ TEST_F(MyCommentMessageTest, EachReplyNamesItsMatchOrPostAndItsTapsOpenThem)
     struct Case {
         std::string owner;
         const char* ownerOpens; // the opener's line, or none
-        const char* replyEditor; // "race", "news", or none
+        const char* replyOpens; // the opener's line for the reply's editor, or none
         bool deleted; // both taps say "news_deleted"
     };
     const std::vector<Case> cases = {
-        { key("race_message") + "北岚超 - 枫港 vs 白川", "race detail comments 北岚超级联赛/1001", "race", false },
-        { key("news_message") + "周末三场焦点战前瞻", "news detail 5001", "news", false },
-        { key("news_message") + "今晚的比赛太精彩了，最后十分钟连进两球！", "news detail 5002", "news", false },
-        { key("news_message") + "14:13 " + key("news_message_only_picture"), "news detail 5003", "news", false },
+        { key("race_message") + "北岚超 - 枫港 vs 白川", "race detail comments 北岚超级联赛/1001", "post race comment 1001 901", false },
+        { key("news_message") + "周末三场焦点战前瞻", "news detail 5001", "post news comment 5001 902", false },
+        { key("news_message") + "今晚的比赛太精彩了，最后十分钟连进两球！", "news detail 5002", "post news comment 5002 903", false },
+        { key("news_message") + "14:13 " + key("news_message_only_picture"), "news detail 5003", "post news comment 5003 904", false },
         { key("news_message") + "旧帖", nullptr, nullptr, true },
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -111,26 +108,18 @@ TEST_F(MyCommentMessageTest, EachReplyNamesItsMatchOrPostAndItsTapsOpenThem)
         EXPECT_EQ(shows(key("news_deleted")), c.deleted);
         advance(3);
 
+        openers->opened.clear();
         ASSERT_TRUE(kit::ViewQuery::tap(*row(static_cast<long>(i))->replyButton()));
         advance(0.35);
         settle();
-        auto* editor = dynamic_cast<BasePostCommentViewController*>(top());
-        if (!c.replyEditor) {
-            EXPECT_FALSE(editor);
-            EXPECT_EQ(shows(key("news_deleted")), c.deleted);
+        // The editor of the row's match or post, answering the row's comment.
+        if (c.replyOpens) {
+            ASSERT_TRUE(cell->comment());
+            EXPECT_EQ(openers->opened, std::vector<std::string> { c.replyOpens });
         } else {
-            ASSERT_TRUE(editor);
-            EXPECT_EQ(editor->replyToComment(), cell->comment());
-            if (std::string(c.replyEditor) == "race") {
-                auto* race = dynamic_cast<PostRaceCommentViewController*>(editor);
-                ASSERT_TRUE(race && race->race());
-                EXPECT_EQ(race->race()->id(), "1001");
-            } else {
-                auto* news = dynamic_cast<PostNewsCommentViewController*>(editor);
-                ASSERT_TRUE(news && news->news());
-                EXPECT_TRUE(c.ownerOpens && std::string(c.ownerOpens) == "news detail " + news->news()->id().value_or(""));
-            }
+            EXPECT_TRUE(openers->opened.empty());
         }
+        EXPECT_EQ(shows(key("news_deleted")), c.deleted);
         nextCase();
     }
 }
@@ -142,15 +131,15 @@ TEST_F(MyCommentMessageTest, AReplyPassesTheLoginAndBoundMobileGatesOfTheMatchCo
         bool loggedOutMeanwhile;
         std::shared_ptr<ResUserSession> session;
         bool alert; // the "band_phone" alert
-        const char* opened;
-        bool editor;
+        const char* opened; // "editor": the row's editor
     };
     const Case cases[] = {
-        { "bound mobile", false, makeSession("1001"), false, nullptr, true },
-        { "no mobile", false, makeSession("1001", kit::Json { { "mobile", nullptr } }), true, nullptr, false },
-        { "guest without mobile", false, makeSession("1001", kit::Json { { "mobile", nullptr }, { "username", "guest_5f1c2a" } }), true, nullptr, false },
-        { "logged out meanwhile", true, makeSession("1001"), false, "login", false },
+        { "bound mobile", false, makeSession("1001"), false, "editor" },
+        { "no mobile", false, makeSession("1001", { { "/mobile", "undefined" } }), true, nullptr },
+        { "guest without mobile", false, makeSession("1001", { { "/mobile", "undefined" }, { "/username", R"("guest_5f1c2a")" } }), true, nullptr },
+        { "logged out meanwhile", true, makeSession("1001"), false, "login" },
     };
+    const char* editors[] = { "post race comment 1001 901", "post news comment 5001 902" };
     for (long rowIndex : { 0L, 1L }) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " on row " + std::to_string(rowIndex));
@@ -167,11 +156,11 @@ TEST_F(MyCommentMessageTest, AReplyPassesTheLoginAndBoundMobileGatesOfTheMatchCo
                 EXPECT_TRUE(shows(key("band_phone")));
             }
             if (c.opened) {
-                EXPECT_EQ(openers->opened, std::vector<std::string> { c.opened });
+                const std::string line = std::string(c.opened) == "editor" ? editors[rowIndex] : c.opened;
+                EXPECT_EQ(openers->opened, std::vector<std::string> { line });
             } else {
                 EXPECT_TRUE(openers->opened.empty());
             }
-            EXPECT_EQ(dynamic_cast<BasePostCommentViewController*>(top()) != nullptr, c.editor);
             nextCase();
         }
     }

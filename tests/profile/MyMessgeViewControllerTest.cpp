@@ -5,13 +5,13 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
+#include "profile/BadgeView.h"
 #include "profile/MyCommentMessageViewController.h"
 #include "profile/MyNotificationMessageViewController.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
 #include "tests/profile/MessagesFixture.h"
 #include "tests/support/ViewQuery.h"
-#include "ui/BadgeView.h"
 #include "ui/BaseNavigationController.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ class MyMessgeTest : public profiletest::MessagesTest<MyMessgeViewController> {
 protected:
     void open(int64_t comments, int64_t notifications)
     {
-        showWith(makeSession("1001", kit::Json { { "has_unread_comment", comments }, { "has_unread_notification", notifications } }), false);
+        showWith(makeSession("1001", { { "/has_unread_comment", std::to_string(comments) }, { "/has_unread_notification", std::to_string(notifications) } }), false);
         page = screen;
     }
     // Lets the shown list load its first page.

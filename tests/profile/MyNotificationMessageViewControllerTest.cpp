@@ -50,7 +50,7 @@ class MyNotificationMessageTest : public profiletest::MessagesTest<MyNotificatio
 protected:
     void open()
     {
-        showWith(makeSession("1001", kit::Json { { "username", "松风观潮" }, { "photo", "http://img.kaxolin.test/avatar/1001.jpg" }, { "has_unread_notification", 6 } }),
+        showWith(makeSession("1001", { { "/username", R"("松风观潮")" }, { "/photo", R"("http://img.kaxolin.test/avatar/1001.jpg")" }, { "/has_unread_notification", "6" } }),
             true);
     }
     std::shared_ptr<NotificationMessageCell> row(long index) { return MessagesTest::row<NotificationMessageCell>(index); }

@@ -6,16 +6,15 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"
 #include "profile/GuestBandTipsTableViewCell.h"
+#include "profile/SubTitleTableViewCell.h"
 #include "profile/UserTransactionViewController.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
-#include "ui/SubTitleTableViewCell.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -68,14 +67,14 @@ TEST_F(MyProfileDetailInfoTest, MissingBindingsShowBandRowsEachOpeningItsOwnForm
 {
     struct Case {
         const char* name;
-        kit::Json changes;
+        testsupport::JsonChanges changes;
         bool mobileBand;
         bool emailBand;
     } cases[] = {
-        { "both bound", { { "email", "fan@example.org" } }, false, false },
-        { "no mobile", { { "mobile", "" }, { "email", "fan@example.org" } }, true, false },
-        { "placeholder e-mail", { { "email", "u1001@kaxolin.com" } }, false, true },
-        { "neither", { { "mobile", nullptr } }, true, true },
+        { "both bound", { { "/email", R"("fan@example.org")" } }, false, false },
+        { "no mobile", { { "/mobile", R"("")" }, { "/email", R"("fan@example.org")" } }, true, false },
+        { "placeholder e-mail", { { "/email", R"("u1001@kaxolin.com")" } }, false, true },
+        { "neither", { { "/mobile", "undefined" } }, true, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,9 +113,9 @@ TEST_F(MyProfileDetailInfoTest, MissingBindingsShowBandRowsEachOpeningItsOwnForm
 
 TEST_F(MyProfileDetailInfoTest, ABindingDoneElsewhereShowsAndTheSecurityRowsOpenTheirScreens)
 {
-    open(makeSession("1001", { { "mobile", nullptr } }));
+    open(makeSession("1001", { { "/mobile", "undefined" } }));
     EXPECT_TRUE(band(1));
-    NetworkManager::manager().setSession(makeSession("1001", { { "mobile", "13900000000" } }));
+    NetworkManager::manager().setSession(makeSession("1001", { { "/mobile", R"("13900000000")" } }));
     runPending();
     EXPECT_EQ(detailOf(1), "13900000000");
 
@@ -133,7 +132,7 @@ TEST_F(MyProfileDetailInfoTest, ABindingDoneElsewhereShowsAndTheSecurityRowsOpen
     nextCase();
 
     // A guest's change of password is the guest binding form.
-    open(makeSession("1002", { { "username", "guest_1002" }, { "mobile", nullptr } }));
+    open(makeSession("1002", { { "/username", R"("guest_1002")" }, { "/mobile", "undefined" } }));
     select(1, 0);
     EXPECT_EQ(openers->opened, std::vector<std::string> { "guest binding" });
 }
@@ -161,7 +160,7 @@ TEST_F(MyProfileDetailInfoTest, SignOutAsksNothingGoesBackAndFollowsALogoutMadeE
     nextCase();
 
     // The session ends elsewhere: the page redraws at once, and signing out sends nothing.
-    open(makeSession("1001", { { "email", "fan@example.org" } }));
+    open(makeSession("1001", { { "/email", R"("fan@example.org")" } }));
     EXPECT_EQ(detailOf(0), "fan1001");
     NetworkManager::manager().setSession(nullptr);
     runPending();

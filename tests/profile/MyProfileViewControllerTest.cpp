@@ -24,10 +24,12 @@
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
+#include "tests/community/TLImageEditViewControllerTestApi.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/ui/WebViewControllerTestApi.h"
 #include "ui/CustomActionSheet.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/NavigationBarButton.h"
@@ -36,7 +38,6 @@
 #include "ui/WebViewController.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST_F(MyProfileViewControllerTest, TheHeadAndTheMenuFollowTheSession)
     struct Case {
         const char* name;
         bool loggedIn;
-        kit::Json changes;
+        testsupport::JsonChanges changes;
         std::string shownName;
         std::string coins;
         bool checkedIn;
@@ -116,14 +117,14 @@ TEST_F(MyProfileViewControllerTest, TheHeadAndTheMenuFollowTheSession)
         std::string week;
     } cases[] = {
         { "logged out", false, {}, kit::localizedString("not_login"), "", false, false, 0, kit::localizedString("empty") },
-        { "registered", true, { { "paihang", { { "week_yinglilv", "12.5" } } } }, "fan1001", kit::localizedString("account_coin_count") + "100", false, false, 0, "12.5%" },
-        { "guest", true, { { "username", "guest_77" }, { "mobile", nullptr }, { "coin", 0 } }, kit::localizedString("guest"), kit::localizedString("account_coin_count") + "0", false, false, 1, kit::localizedString("empty") },
-        { "checked in, owing", true, { { "is_qiandao_done", true }, { "coin", -20 } }, "fan1001", kit::localizedString("account_coin_count") + "-20", true, false, 0, kit::localizedString("empty") },
-        { "an unread reply", true, { { "has_unread_comment", 1 } }, "fan1001", kit::localizedString("account_coin_count") + "100", false, true, 0, kit::localizedString("empty") },
-        { "an unread notice", true, { { "has_unread_notification", 1 } }, "fan1001", kit::localizedString("account_coin_count") + "100", false, true, 0, kit::localizedString("empty") },
+        { "registered", true, { { "/paihang", R"({"week_yinglilv":"12.5"})" } }, "fan1001", kit::localizedString("account_coin_count") + "100", false, false, 0, "12.5%" },
+        { "guest", true, { { "/username", R"("guest_77")" }, { "/mobile", "undefined" }, { "/coin", "0" } }, kit::localizedString("guest"), kit::localizedString("account_coin_count") + "0", false, false, 1, kit::localizedString("empty") },
+        { "checked in, owing", true, { { "/is_qiandao_done", "true" }, { "/coin", "-20" } }, "fan1001", kit::localizedString("account_coin_count") + "-20", true, false, 0, kit::localizedString("empty") },
+        { "an unread reply", true, { { "/has_unread_comment", "1" } }, "fan1001", kit::localizedString("account_coin_count") + "100", false, true, 0, kit::localizedString("empty") },
+        { "an unread notice", true, { { "/has_unread_notification", "1" } }, "fan1001", kit::localizedString("account_coin_count") + "100", false, true, 0, kit::localizedString("empty") },
     };
     for (const auto& c : cases) {
-        open(c.loggedIn ? makeSession("1001", c.changes.is_null() ? kit::Json::object() : c.changes) : nullptr);
+        open(c.loggedIn ? makeSession("1001", c.changes) : nullptr);
         SCOPED_TRACE(c.name);
         EXPECT_EQ(head().nameLabel().text(), c.shownName);
         EXPECT_EQ(head().loginButton()->isHidden(), c.loggedIn);
@@ -153,7 +154,7 @@ TEST_F(MyProfileViewControllerTest, TheFirstHeadIsDrawnAtOnceLaterOnesHalfASecon
     open(makeSession("1001"));
     EXPECT_EQ(head().nameLabel().text(), "fan1001");
     // A guest session set elsewhere: the head follows half a second later, the binding row with it.
-    NetworkManager::manager().setSession(makeSession("1002", { { "username", "guest_1002" }, { "mobile", nullptr } }));
+    NetworkManager::manager().setSession(makeSession("1002", { { "/username", R"("guest_1002")" }, { "/mobile", "undefined" } }));
     runPending();
     EXPECT_EQ(head().nameLabel().text(), "fan1001");
     advance(0.5);
@@ -212,7 +213,7 @@ TEST_F(MyProfileViewControllerTest, EachMenuRowOpensItsScreenOrTheLoginWithoutAS
     nextCase();
 
     // A guest's account row and binding row open the guest binding form.
-    open(makeSession("1002", { { "username", "guest_1002" }, { "mobile", nullptr } }));
+    open(makeSession("1002", { { "/username", R"("guest_1002")" }, { "/mobile", "undefined" } }));
     tapRow(1, 0);
     menu().layoutIfNeeded();
     auto band = std::dynamic_pointer_cast<GuestBandTipsTableViewCell>(menu().cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
@@ -225,14 +226,14 @@ TEST_F(MyProfileViewControllerTest, EachMenuRowOpensItsScreenOrTheLoginWithoutAS
 
 TEST_F(MyProfileViewControllerTest, TheCoinMallOpensOnTheServicesOwnPageWithTheTokenEncoded)
 {
-    open(makeSession("1001", { { "access", { { "token", "a b&c=d#e" }, { "secret", "s" }, { "expires", 1800000000 } } } }));
+    open(makeSession("1001", { { "/access", R"({"token":"a b&c=d#e","secret":"s","expires":1800000000})" } }));
     tapRow(2, 0);
     advance(0.5);
     auto* mall = dynamic_cast<WebViewController*>(screen->navigationController()->topViewController());
     ASSERT_TRUE(mall);
     EXPECT_EQ(mall->title(), kit::localizedString("coin_mall"));
     EXPECT_EQ(mall->URL(), "http://127.0.0.1:9/app/mall?X-APP-TYPE=1&token=a%20b%26c%3Dd%23e");
-    EXPECT_TRUE(WebViewController::isServicePage(mall->URL())) << "the page may speak through the bridge";
+    EXPECT_TRUE(WebViewControllerTestApi::isServicePage(mall->URL())) << "the page may speak through the bridge";
 }
 
 TEST_F(MyProfileViewControllerTest, ACheckInSetsTheBalanceOnlyWhenMadeNowAndKeepsAMissingOne)
@@ -343,7 +344,7 @@ TEST_F(MyProfileViewControllerTest, ANewPhotoIsCroppedUploadedAndShownOrItsFailu
         advance(0.5);
         auto* editor = dynamic_cast<TLImageEditViewController*>(picker->topViewController());
         ASSERT_TRUE(editor);
-        ASSERT_TRUE(kit::ViewQuery::tap(*editor->editView().chooseButton()));
+        ASSERT_TRUE(kit::ViewQuery::tap(*TLImageEditViewControllerTestApi(*editor).editView().chooseButton()));
         EXPECT_EQ(callsTo("user/profile_photo"), 0u) << "nothing until the picker has closed";
         advance(0.5);
         settle();

@@ -12,7 +12,6 @@
 #include "ui/LargeClickZoneButton.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "ui/DataEmptyView.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -25,10 +24,10 @@ std::string transactionText(const char* k)
 // A page of `count` check-ins with the answer's "total".
 Answer transactionsPage(int count, int total)
 {
-    nlohmann::json items = nlohmann::json::array();
+    testsupport::JsonChanges changes { { "/total", std::to_string(total) } };
     for (int i = 0; i < count; ++i)
-        items.push_back({ { "id", std::to_string(i) }, { "tran_type", "qiandao" }, { "amount", "10" }, { "status", "COMPLETED" }, { "balance", "100" }, { "add_time", 1781000000 } });
-    return Answer::json(nlohmann::json { { "result", "ok" }, { "total", total }, { "page", 1 }, { "transactions", items } }.dump());
+        changes.push_back({ "/transactions/-", R"({"id":")" + std::to_string(i) + R"(","tran_type":"qiandao","amount":"10","status":"COMPLETED","balance":"100","add_time":1781000000})" });
+    return testsupport::answerWith("user/transaction@empty", changes);
 }
 
 class UserTransactionTest : public testsupport::ScreenTest {
@@ -65,48 +64,49 @@ protected:
 
 TEST_F(UserTransactionTest, EachKindAndStateShowsItsTextsAndSign)
 {
-    const std::string race = R"("race":{"id":"7","league":{"name":"北岚超"},"host":{"name":"枫港"},"guest":{"name":"白川"}})";
     const std::string match = "北岚超：枫港 v 白川";
+    // user/transaction@rows.json: one transaction of each kind and state, in the order of the cases.
     struct Case {
-        std::string json;
+        int row;
         std::string title;
         std::string detail;
         std::string status;
         std::string balance;
         std::string amount;
     } cases[] = {
-        { R"({"tran_type":"qiandao","amount":"10","status":"COMPLETED","balance":"110","add_time":1781000000})", transactionText("qiandao"), "2026/06/09", transactionText("status") + transactionText("status_completed"), transactionText("balance") + "110", transactionText("amount") + "+10" },
-        { R"({"tran_type":"get_free_coin","amount":"100","status":"IN_PROGRESS","balance":"100"})", transactionText("get_free_coin"), transactionText("empty"), transactionText("status") + transactionText("status_in_progress"), transactionText("balance") + "100", transactionText("amount") + "+100" },
-        { R"({"tran_type":"buy_race","amount":"10","status":"COMPLETED","balance":"90",)" + race + "}", transactionText("buy_race"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "90", transactionText("amount") + "-10" },
-        { R"({"tran_type":"post_jingcai","amount":"50","status":"COMPLETED","balance":"40",)" + race + "}", transactionText("submit_recommend"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "40", transactionText("amount") + "-50" },
-        { R"({"tran_type":"buy_jingcai","amount":"5","status":"COMPLETED","balance":"35",)" + race + "}", transactionText("buy_jingcai"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "35", transactionText("amount") + "-5" },
-        { R"({"tran_type":"sell_jingcai","amount":"5","status":"COMPLETED","balance":"40",)" + race + "}", transactionText("sell_jingcai"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "40", transactionText("amount") + "+5" },
-        { R"({"tran_type":"jingcai_return","amount":"90","status":"COMPLETED","balance":"130",)" + race + "}", transactionText("jingcai_return"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "130", transactionText("amount") + "+90" },
-        { R"({"tran_type":"buy_race","amount":"10","status":"COMPLETED","balance":"90"})", transactionText("buy_race"), transactionText("empty"), transactionText("status") + transactionText("status_completed"), transactionText("balance") + "90", transactionText("amount") + "-10" },
-        { R"({"tran_type":"exchange_product","amount":"500","status":"PRODUCT_SENT","balance":"1","product":{"name":"围巾"},"kuaidi":{"company":"迅达","number":"SP1"}})", transactionText("exchange_product"),
+        { 0, transactionText("qiandao"), "2026/06/09", transactionText("status") + transactionText("status_completed"), transactionText("balance") + "110", transactionText("amount") + "+10" },
+        { 1, transactionText("get_free_coin"), transactionText("empty"), transactionText("status") + transactionText("status_in_progress"), transactionText("balance") + "100", transactionText("amount") + "+100" },
+        { 2, transactionText("buy_race"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "90", transactionText("amount") + "-10" },
+        { 3, transactionText("submit_recommend"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "40", transactionText("amount") + "-50" },
+        { 4, transactionText("buy_jingcai"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "35", transactionText("amount") + "-5" },
+        { 5, transactionText("sell_jingcai"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "40", transactionText("amount") + "+5" },
+        { 6, transactionText("jingcai_return"), match, transactionText("status") + transactionText("status_completed"), transactionText("balance") + "130", transactionText("amount") + "+90" },
+        { 7, transactionText("buy_race"), transactionText("empty"), transactionText("status") + transactionText("status_completed"), transactionText("balance") + "90", transactionText("amount") + "-10" },
+        { 8, transactionText("exchange_product"),
             "围巾\n" + transactionText("kuaidi_company") + "迅达\n" + transactionText("kuaidi_number") + "SP1", transactionText("status") + transactionText("status_product_sent"), transactionText("balance") + "1", transactionText("amount") + "-500" },
-        { R"({"tran_type":"exchange_product","amount":"500","status":"WAITING","balance":"1","product":{"name":"围巾"},"kuaidi":{"company":"迅达","number":"SP1"}})", transactionText("exchange_product"), "围巾",
+        { 9, transactionText("exchange_product"), "围巾",
             transactionText("status") + transactionText("status_pending"), transactionText("empty"), transactionText("amount") + "-500" },
-        { R"({"tran_type":"lottery","amount":"5"})", transactionText("empty"), transactionText("empty"), transactionText("status") + transactionText("status_pending"), transactionText("empty"), transactionText("amount") + "5" },
+        { 10, transactionText("empty"), transactionText("empty"), transactionText("status") + transactionText("status_pending"), transactionText("empty"), transactionText("amount") + "5" },
     };
     for (const auto& c : cases) {
-        auto transaction = ResTransaction::initWithDictionary(kit::Json::parse(c.json));
-        ASSERT_TRUE(transaction) << c.json;
+        auto transaction = ResTransaction::initWithDictionary(*testsupport::answerPart("user/transaction@rows", "/transactions/" + std::to_string(c.row)));
+        ASSERT_TRUE(transaction) << "row " << c.row;
         UserTransactionTableViewCell row(kit::TableViewCellStyle::Default, "row");
         row.setFrame({ 0, 0, 320, 95 });
         row.setTransaction(*transaction);
         row.layoutIfNeeded();
-        EXPECT_EQ(row.titleLabel().text(), c.title) << c.json;
-        EXPECT_EQ(row.orderNumberLabel().text(), c.detail) << c.json;
-        EXPECT_EQ(row.statusLabel().text(), c.status) << c.json;
-        EXPECT_EQ(row.balanceLabel().text(), c.balance) << c.json;
-        EXPECT_EQ(row.amountLabel().text(), c.amount) << c.json;
+        EXPECT_EQ(row.titleLabel().text(), c.title) << "row " << c.row;
+        EXPECT_EQ(row.orderNumberLabel().text(), c.detail) << "row " << c.row;
+        EXPECT_EQ(row.statusLabel().text(), c.status) << "row " << c.row;
+        EXPECT_EQ(row.balanceLabel().text(), c.balance) << "row " << c.row;
+        EXPECT_EQ(row.amountLabel().text(), c.amount) << "row " << c.row;
         // The right column lines up with the left one, 10 points from the edge.
-        EXPECT_DOUBLE_EQ(row.statusLabel().frame().midY(), row.titleLabel().frame().midY()) << c.json;
-        EXPECT_DOUBLE_EQ(row.amountLabel().frame().midY(), row.orderNumberLabel().frame().midY()) << c.json;
-        EXPECT_DOUBLE_EQ(row.balanceLabel().frame().maxX(), 310) << c.json;
+        EXPECT_DOUBLE_EQ(row.statusLabel().frame().midY(), row.titleLabel().frame().midY()) << "row " << c.row;
+        EXPECT_DOUBLE_EQ(row.amountLabel().frame().midY(), row.orderNumberLabel().frame().midY()) << "row " << c.row;
+        EXPECT_DOUBLE_EQ(row.balanceLabel().frame().maxX(), 310) << "row " << c.row;
         const double gap = row.titleLabel().frame().y();
-        EXPECT_DOUBLE_EQ(95 - row.timeLabel().frame().maxY(), gap) << "four equal gaps: " << c.json;
+        EXPECT_DOUBLE_EQ(95 - row.timeLabel().frame().maxY(), gap) << "four equal gaps: "
+                                                                   << "row " << c.row;
     }
 }
 

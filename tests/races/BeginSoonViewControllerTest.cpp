@@ -16,7 +16,6 @@
 #include "ui/races/RaceTableSectionHeaderView.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -36,16 +35,14 @@ Answer soon()
 // answer's "total"; `races` is left out entirely when asked.
 Answer racesPage(int first, int count, int total, bool withoutRaces = false)
 {
-    nlohmann::json races = nlohmann::json::array();
+    testsupport::JsonChanges changes { { "/total", std::to_string(total) } };
+    if (withoutRaces)
+        changes.push_back({ "/races", "undefined" });
     for (int i = first; i < first + count; ++i) {
         std::string id = std::to_string(i);
-        races.push_back({ { "id", id }, { "status", "未" }, { "race_time", 1797431400 }, { "host", { { "id", id + "h" }, { "name", "H" + id } } },
-            { "guest", { { "id", id + "g" }, { "name", "G" + id } } }, { "league", { { "id", "61" }, { "name", "霜河甲级联赛" } } } });
+        changes.push_back({ "/races/-", R"({"id":")" + id + R"(","status":"未","race_time":1797431400,"host":{"id":")" + id + R"(h","name":"H)" + id + R"("},"guest":{"id":")" + id + R"(g","name":"G)" + id + R"("},"league":{"id":"61","name":"霜河甲级联赛"}})" });
     }
-    nlohmann::json answer = { { "result", "ok" }, { "total", total }, { "page", 1 } };
-    if (!withoutRaces)
-        answer["races"] = races;
-    return Answer::json(answer.dump());
+    return testsupport::answerWith("diary@empty", changes);
 }
 
 class BeginSoonViewControllerTest : public testsupport::ScreenTest {

@@ -11,6 +11,7 @@
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestHooks.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/ui/alerts/PushNotificationManagerTestApi.h"
 #include "ui/ColorAdditional.h"
 #include "ui/TableViewAdditional.h"
 #include "ui/alerts/PushNotificationManager.h"
@@ -19,7 +20,6 @@
 #include "ui/races/RaceTableViewCell.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -37,16 +37,21 @@ Answer score(std::string_view variant)
     return Answer::file("score@" + std::string(variant));
 }
 
+// A match of the feed in its second half, of 北岚超, with `hostGoals` to 0.
+std::string feedMatch(int id, int hostGoals = 0)
+{
+    std::string i = std::to_string(id);
+    return R"({"id":")" + i + R"(","status":50,"host":{"i":")" + i + R"(h","n":"H)" + i + R"("},"guest":{"i":")" + i + R"(g","n":"G)" + i
+        + R"("},"league":{"i":"36","fn":"北岚超"},"rd":{"hg":)" + std::to_string(hostGoals) + R"(,"gg":0}})";
+}
+
 // A feed of `count` matches of one league, ids from `first`.
 Answer manyMatches(int first, int count, std::string mt)
 {
-    nlohmann::json rows = nlohmann::json::array();
-    for (int i = first; i < first + count; ++i) {
-        std::string id = std::to_string(i);
-        rows.push_back({ { "id", id }, { "status", 50 }, { "host", { { "i", id + "h" }, { "n", "H" + id } } }, { "guest", { { "i", id + "g" }, { "n", "G" + id } } },
-            { "league", { { "i", "36" }, { "fn", "北岚超" } } }, { "rd", { { "hg", 0 }, { "gg", 0 } } } });
-    }
-    return Answer::json(nlohmann::json { { "result", "ok" }, { "mt", mt }, { "rs", rows } }.dump());
+    testsupport::JsonChanges changes { { "/mt", "\"" + mt + "\"" }, { "/rs", "[]" } };
+    for (int i = first; i < first + count; ++i)
+        changes.push_back({ "/rs/-", feedMatch(i) });
+    return testsupport::answerWith("score@nothing", changes);
 }
 
 class LiveBroadcastViewControllerTest : public testsupport::ScreenTest {
@@ -80,7 +85,7 @@ protected:
     void open()
     {
         list = std::make_shared<LiveBroadcastViewController>();
-        list->setFilterBy(4);
+        list->setFilterBy(RaceQuickFilter::All);
         show(list);
         advance(LiveBroadcastViewController::FirstLoadDelay);
         settle();
@@ -125,7 +130,7 @@ protected:
 TEST_F(LiveBroadcastViewControllerTest, TheFirstLoadComesAfterAQuarterSecondAndTheTickSendsTheStoredMarker)
 {
     list = std::make_shared<LiveBroadcastViewController>();
-    list->setFilterBy(4);
+    list->setFilterBy(RaceQuickFilter::All);
     show(list);
     advance(0.2);
     EXPECT_TRUE(feedCalls().empty());
@@ -181,14 +186,14 @@ TEST_F(LiveBroadcastViewControllerTest, AHostGoalMakesOneRecordWithSoundBannerAn
     EXPECT_EQ(record.infoString(), "北岚超 枫港（" + kit::localizedString("shoting") + "）1:0 白川");
 
     // The notice plays at once: sound and vibration, then the banner for 7 seconds.
-    ASSERT_TRUE(manager->currentNotification());
-    EXPECT_EQ(manager->currentNotification()->infoString(), record.infoString());
-    manager->waitUntilSoundsPlayed();
+    ASSERT_TRUE(PushNotificationManagerTestApi(*manager).currentNotification());
+    EXPECT_EQ(PushNotificationManagerTestApi(*manager).currentNotification()->infoString(), record.infoString());
+    PushNotificationManagerTestApi(*manager).waitUntilSoundsPlayed();
     EXPECT_FALSE(kit::SystemSound::playedSounds().empty());
     EXPECT_TRUE(manager->topNoticeView().isPresented());
     advance(PushNotificationManager::BannerInSeconds + PushNotificationManager::BannerHoldSeconds + PushNotificationManager::BannerOutSeconds);
     settle();
-    EXPECT_FALSE(manager->currentNotification());
+    EXPECT_FALSE(PushNotificationManagerTestApi(*manager).currentNotification());
 
     // The scoring team's name, not the other one, is highlighted while the record is under a minute old.
     auto cell = cellAt(0, 0);
@@ -215,13 +220,13 @@ TEST_F(LiveBroadcastViewControllerTest, TheConfirmedFilterDecidesTheNoticeAndThe
     struct Case {
         const char* what;
         std::vector<std::string> hiddenLeagues;
-        long quickFilter;
+        RaceQuickFilter quickFilter;
         bool notice;
     } cases[] = {
-        { "no filter", {}, 4, true },
-        { "hidden by the favourites button only", {}, 3, true },
-        { "a league hidden on the filter screen", { "36" }, 4, false },
-        { "another league hidden", { "8" }, 4, true },
+        { "no filter", {}, RaceQuickFilter::All, true },
+        { "hidden by the favourites button only", {}, RaceQuickFilter::Faved, true },
+        { "a league hidden on the filter screen", { "36" }, RaceQuickFilter::All, false },
+        { "another league hidden", { "8" }, RaceQuickFilter::All, true },
     };
     for (const auto& c : cases) {
         manager = std::make_shared<PushNotificationManager>();
@@ -236,7 +241,7 @@ TEST_F(LiveBroadcastViewControllerTest, TheConfirmedFilterDecidesTheNoticeAndThe
         list->dealTableDatasource();
         tick(score("goal"));
         EXPECT_EQ(manager->goalFlashArray().size(), 1u) << c.what;
-        EXPECT_EQ(manager->currentNotification() != nullptr, c.notice) << c.what;
+        EXPECT_EQ(PushNotificationManagerTestApi(*manager).currentNotification() != nullptr, c.notice) << c.what;
         list->viewWillDisappear(false);
         window->setRootViewController(nullptr);
         list.reset();
@@ -277,13 +282,10 @@ TEST_F(LiveBroadcastViewControllerTest, AMatchSentUnchangedKeepsItsRecordAndTheO
 {
     NetworkManager::manager().setSession(makeSession());
     auto feed = [](std::string mt, int secondHostGoals) {
-        nlohmann::json rows = nlohmann::json::array();
-        for (int i = 1001; i <= 1003; ++i) {
-            std::string id = std::to_string(i);
-            rows.push_back({ { "id", id }, { "status", 50 }, { "host", { { "i", id + "h" }, { "n", "H" + id } } }, { "guest", { { "i", id + "g" }, { "n", "G" + id } } },
-                { "league", { { "i", "36" }, { "fn", "北岚超" } } }, { "rd", { { "hg", i == 1002 ? secondHostGoals : 0 }, { "gg", 0 } } } });
-        }
-        return Answer::json(nlohmann::json { { "result", "ok" }, { "mt", mt }, { "rs", rows } }.dump());
+        testsupport::JsonChanges changes { { "/mt", "\"" + mt + "\"" }, { "/rs", "[]" } };
+        for (int i = 1001; i <= 1003; ++i)
+            changes.push_back({ "/rs/-", feedMatch(i, i == 1002 ? secondHostGoals : 0) });
+        return testsupport::answerWith("score@nothing", changes);
     };
     transport->on("score", feed("m1", 0));
     open();
@@ -313,6 +315,62 @@ TEST_F(LiveBroadcastViewControllerTest, AMatchSentUnchangedKeepsItsRecordAndTheO
     EXPECT_FALSE(later[2]->isFaved());
     EXPECT_FALSE(cellAt(0, 2)->addFavButton()->isSelected());
     EXPECT_EQ(manager->goalFlashArray().size(), 1u);
+}
+
+// A tick that leaves every row where it stood fills again only the rows whose match changed (a row
+// of a match sent unchanged is left as it is: a mark put on it stays) and the rows a goal
+// highlights, until the highlight is over; a tick that moves rows reloads them all.
+TEST_F(LiveBroadcastViewControllerTest, ATickFillsAgainOnlyTheRowsWhoseMatchChanged)
+{
+    // 1001-1003 of one league; `hostGoals` of 1002, `minute` of 1003.
+    auto feed = [](std::string mt, int hostGoals, int minute, bool withFourth) {
+        testsupport::JsonChanges changes { { "/mt", "\"" + mt + "\"" }, { "/rs", "[]" } };
+        for (int i = 1001; i <= (withFourth ? 1004 : 1003); ++i)
+            changes.push_back({ "/rs/-", feedMatch(i, i == 1002 ? hostGoals : 0) });
+        changes.push_back({ "/rs/2/status", std::to_string(minute) });
+        return testsupport::answerWith("score@nothing", changes);
+    };
+    const std::string mark = "marked";
+    auto markRows = [&] {
+        for (long row = 0; row < 3; ++row)
+            cellAt(0, row)->hostCornerLabel()->setText(mark);
+    };
+    auto marked = [&](long row) { return cellAt(0, row)->hostCornerLabel()->text() == mark; };
+    transport->on("score", feed("m1", 0, 60, false));
+    open();
+    markRows();
+
+    // 1002 scores, 1003's minute moves on, 1001 is sent as it was.
+    tick(feed("m2", 1, 61, false));
+    EXPECT_EQ(shown(), "H1001 H1002 H1003");
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(1));
+    EXPECT_FALSE(marked(2));
+    EXPECT_EQ(cellAt(0, 1)->hostScoreLabel()->text(), "1");
+    EXPECT_TRUE(highlighted(*cellAt(0, 1)->hostNameLabel()));
+    EXPECT_EQ(cellAt(0, 2)->statusLabel()->text(), "61'");
+    ASSERT_EQ(manager->goalFlashArray().size(), 1u);
+    EXPECT_EQ(manager->goalFlashArray()[0]->raceId(), "1002");
+
+    // 1003 moves on again; 1002, unchanged, is filled again while its goal is highlighted, and
+    // shows no highlight once the minute is over.
+    markRows();
+    tick(feed("m3", 1, 62, false));
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(1));
+    EXPECT_TRUE(highlighted(*cellAt(0, 1)->hostNameLabel()));
+    EXPECT_EQ(cellAt(0, 2)->statusLabel()->text(), "62'");
+    for (int minute = 63; minute < 67; ++minute)
+        tick(feed("m" + std::to_string(minute), 1, minute, false));
+    EXPECT_FALSE(highlighted(*cellAt(0, 1)->hostNameLabel()));
+    EXPECT_EQ(manager->goalFlashArray().size(), 1u);
+
+    // A new match moves the rows: every row is filled again.
+    markRows();
+    tick(feed("m9", 1, 66, true));
+    EXPECT_EQ(shown(), "H1001 H1002 H1003 H1004");
+    for (long row = 0; row < 3; ++row)
+        EXPECT_FALSE(marked(row)) << row;
 }
 
 TEST_F(LiveBroadcastViewControllerTest, AnAppendedMatchKeepsATableAtItsBottomThere)

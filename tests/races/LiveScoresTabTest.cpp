@@ -7,6 +7,7 @@
 #include "races/RaceBroadcastMainViewController.h"
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
+#include "tests/races/RaceBroadcastMainViewControllerTestApi.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
@@ -34,7 +35,7 @@ protected:
         window->setRootViewController(nullptr);
         testsupport::endOpenCalls(*transport);
         settle();
-        RaceBroadcastMainViewController::setFilterScreenFactory({});
+        RaceBroadcastMainViewControllerTestApi::setFilterScreenFactory({});
         PushNotificationManager::setSharedInstance(nullptr);
         ScreenTest::TearDown();
     }
@@ -76,7 +77,7 @@ TEST_F(LiveScoresTabTest, LoggedInTheQuickFiltersActAsOneChoice)
     NetworkManager::manager().setSession(makeSession());
     openContainer();
     auto& list = *container->liveBroadcastViewController();
-    EXPECT_EQ(container->filterBy(), 4);
+    EXPECT_EQ(container->filterBy(), RaceQuickFilter::All);
     EXPECT_EQ(selection(), "---");
     EXPECT_EQ(shown(list), "枫港 金林 | 鹿川");
 
@@ -101,7 +102,7 @@ TEST_F(LiveScoresTabTest, LoggedInTheQuickFiltersActAsOneChoice)
 
     // A logout puts every match back: the filter cannot be changed without an account.
     NetworkManager::manager().setSession(nullptr);
-    EXPECT_EQ(container->filterBy(), 4);
+    EXPECT_EQ(container->filterBy(), RaceQuickFilter::All);
     EXPECT_EQ(selection(), "---");
     EXPECT_EQ(shown(list), "枫港 金林 | 鹿川");
 }
@@ -113,7 +114,7 @@ TEST_F(LiveScoresTabTest, LoggedOutTheButtonsOpenTheLoginScreenOrTheCard)
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeRightButton()));
     EXPECT_EQ(openers->count("login"), 2);
     EXPECT_EQ(selection(), "---");
-    EXPECT_EQ(container->filterBy(), 4);
+    EXPECT_EQ(container->filterBy(), RaceQuickFilter::All);
 
     ASSERT_TRUE(kit::ViewQuery::tap(*container->headeLeftButton()));
     EXPECT_EQ(selection(), "---");
@@ -171,9 +172,9 @@ TEST_F(LiveScoresTabTest, TheTabStartsOnTheLiveListWithItsBarButtonsAndToolbar)
     EXPECT_EQ(tab->currentViewController(), tab->liveBroadcastViewController());
     EXPECT_FALSE(tab->beginSoonViewController());
     EXPECT_EQ(tab->toolBar()->selectedIndex(), 0u);
-    EXPECT_FALSE(tab->filterButton()->isHidden());
-    EXPECT_EQ(tab->navigationItem().leftBarButtonItem()->customView(), tab->filterButton());
-    EXPECT_EQ(tab->navigationItem().rightBarButtonItem()->customView(), tab->settingsButton());
+    EXPECT_FALSE(RaceBroadcastMainViewControllerTestApi(*tab).filterButton()->isHidden());
+    EXPECT_EQ(tab->navigationItem().leftBarButtonItem()->customView(), RaceBroadcastMainViewControllerTestApi(*tab).filterButton());
+    EXPECT_EQ(tab->navigationItem().rightBarButtonItem()->customView(), RaceBroadcastMainViewControllerTestApi(*tab).settingsButton());
     auto* nav = tab->navigationController();
     ASSERT_TRUE(nav);
     kit::View* top = BaseNavigationController::topView(nav->navigationBar());
@@ -186,7 +187,7 @@ TEST_F(LiveScoresTabTest, TheTabStartsOnTheLiveListWithItsBarButtonsAndToolbar)
     EXPECT_EQ(tab->liveBroadcastViewController()->view()->frame(), tab->mainView().bottomContentView()->bounds());
 
     // Settings.
-    ASSERT_TRUE(kit::ViewQuery::tap(*tab->settingsButton()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*RaceBroadcastMainViewControllerTestApi(*tab).settingsButton()));
     EXPECT_EQ(openers->opened, std::vector<std::string> { "settings" });
 
     // Another screen on top takes the toolbar away; back, it fades in again.
@@ -210,12 +211,12 @@ TEST_F(LiveScoresTabTest, SwipesAndTheToolbarMoveBetweenTheThreeListsWhichAreKep
     EXPECT_EQ(tab->toolBar()->selectedIndex(), 1u);
     ASSERT_TRUE(tab->beginSoonViewController());
     EXPECT_EQ(tab->currentViewController(), tab->beginSoonViewController());
-    EXPECT_TRUE(tab->filterButton()->isHidden());
+    EXPECT_TRUE(RaceBroadcastMainViewControllerTestApi(*tab).filterButton()->isHidden());
     EXPECT_EQ(live->view()->superview(), nullptr);
 
     swipe(kit::SwipeDirectionLeft);
     EXPECT_EQ(tab->toolBar()->selectedIndex(), 2u);
-    EXPECT_TRUE(tab->filterButton()->isHidden());
+    EXPECT_TRUE(RaceBroadcastMainViewControllerTestApi(*tab).filterButton()->isHidden());
     swipe(kit::SwipeDirectionLeft);
     EXPECT_EQ(tab->toolBar()->selectedIndex(), 2u);
     swipe(kit::SwipeDirectionUp);
@@ -226,7 +227,7 @@ TEST_F(LiveScoresTabTest, SwipesAndTheToolbarMoveBetweenTheThreeListsWhichAreKep
     tab->toolBar()->setSelectedIndex(0);
     settle();
     EXPECT_EQ(tab->currentViewController(), live);
-    EXPECT_FALSE(tab->filterButton()->isHidden());
+    EXPECT_FALSE(RaceBroadcastMainViewControllerTestApi(*tab).filterButton()->isHidden());
     size_t calls = transport->callCount();
     tab->toolBar()->setSelectedIndex(0);
     settle();
@@ -240,7 +241,7 @@ TEST_F(LiveScoresTabTest, TheFilterScreenGetsACopyAndItsChoiceReachesTheLiveList
 {
     std::vector<std::shared_ptr<RaceFilterByObject>> handed;
     size_t matches = 0;
-    RaceBroadcastMainViewController::setFilterScreenFactory([&](RaceBroadcastMainViewController&, const LiveBroadcastViewController::Races& races, std::shared_ptr<RaceFilterByObject> filter) {
+    RaceBroadcastMainViewControllerTestApi::setFilterScreenFactory([&](RaceBroadcastMainViewController&, const LiveBroadcastViewController::Races& races, std::shared_ptr<RaceFilterByObject> filter) {
         matches = races.size();
         handed.push_back(filter);
         return std::make_shared<kit::ViewController>();
@@ -249,14 +250,14 @@ TEST_F(LiveScoresTabTest, TheFilterScreenGetsACopyAndItsChoiceReachesTheLiveList
     // While the live list is empty the button does nothing.
     transport->on("score", Answer::file("score@nothing"));
     openTab();
-    ASSERT_TRUE(kit::ViewQuery::tap(*tab->filterButton()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*RaceBroadcastMainViewControllerTestApi(*tab).filterButton()));
     EXPECT_TRUE(handed.empty());
 
     auto& list = *tab->liveBroadcastViewController()->liveBroadcastViewController();
     transport->on("score", Answer::file("score"));
     list.beginRefresh();
     settle();
-    ASSERT_TRUE(kit::ViewQuery::tap(*tab->filterButton()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*RaceBroadcastMainViewControllerTestApi(*tab).filterButton()));
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(matches, 3u);
     EXPECT_EQ(handed[0]->filterType(), RaceFilterByObject::FilterType::None);
@@ -271,7 +272,7 @@ TEST_F(LiveScoresTabTest, TheFilterScreenGetsACopyAndItsChoiceReachesTheLiveList
     tab->setRaceFilterByObject(confirmed);
     EXPECT_EQ(shown(list), "枫港 金林");
 
-    ASSERT_TRUE(kit::ViewQuery::tap(*tab->filterButton()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*RaceBroadcastMainViewControllerTestApi(*tab).filterButton()));
     ASSERT_EQ(handed.size(), 2u);
     EXPECT_NE(handed[1], confirmed);
     EXPECT_EQ(handed[1]->filterType(), RaceFilterByObject::FilterType::ByLeague);

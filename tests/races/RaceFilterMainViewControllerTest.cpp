@@ -62,7 +62,7 @@ public:
     LiveBroadcastViewController& list() { return *tab->liveBroadcastViewController()->liveBroadcastViewController(); }
     std::shared_ptr<RaceFilterMainViewController> openFilter()
     {
-        EXPECT_TRUE(kit::ViewQuery::tap(*tab->filterButton()));
+        EXPECT_TRUE(tapped(kit::localizedString("filter")));
         advance(0.5);
         settle();
         auto* top = dynamic_cast<RaceFilterMainViewController*>(tab->navigationController()->topViewController());
@@ -73,6 +73,13 @@ public:
         auto* view = kit::ViewQuery::findViewWithText(*window, title);
         EXPECT_NE(view, nullptr) << title;
         return dynamic_cast<kit::Button*>(view);
+    }
+    // Taps the button showing `title`, as a finger would; false when none shows it or the touch
+    // misses it.
+    bool tapped(const std::string& title)
+    {
+        auto* found = button(title);
+        return found && kit::ViewQuery::tap(*found);
     }
     void tap(const std::string& title)
     {
@@ -195,7 +202,7 @@ TEST_F(RaceFilterMainViewControllerTest, DoneHandsTheFilterToTheTab)
         auto screen = openFilter();
         ASSERT_TRUE(screen);
         c.act(*this, *screen);
-        ASSERT_TRUE(kit::ViewQuery::tap(*screen->doneButton()));
+        ASSERT_TRUE(tapped(kit::localizedString("done")));
         advance(0.5);
         settle();
         if (c.refused) {
@@ -241,7 +248,7 @@ TEST_F(RaceFilterMainViewControllerTest, TheRefusalHidesItselfAfterTheHudDelay)
             showOddsPage(*screen);
         tapCheck();
         const std::string everyGroupHidden = grid();
-        ASSERT_TRUE(kit::ViewQuery::tap(*screen->doneButton()));
+        ASSERT_TRUE(tapped(kit::localizedString("done")));
         EXPECT_TRUE(shows(kit::localizedString(c.notice)));
         advance(1.9);
         EXPECT_TRUE(shows(kit::localizedString(c.notice))) << "still up within the delay";
@@ -252,7 +259,7 @@ TEST_F(RaceFilterMainViewControllerTest, TheRefusalHidesItselfAfterTheHudDelay)
         // The first tap after it reaches the page: every group shown again, and "done" goes through.
         tapCheck();
         EXPECT_NE(grid(), everyGroupHidden);
-        ASSERT_TRUE(kit::ViewQuery::tap(*screen->doneButton()));
+        ASSERT_TRUE(tapped(kit::localizedString("done")));
         advance(0.5);
         settle();
         EXPECT_EQ(tab->navigationController()->topViewController(), tab.get());

@@ -5,6 +5,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/SwipeGestureRecognizer.h"
+#include "tests/races/RaceSchedulesMainViewControllerTestApi.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
@@ -74,7 +75,7 @@ protected:
     // Opens the calendar, turns it to `date` and taps done.
     void choose(kit::Date date)
     {
-        ASSERT_TRUE(kit::ViewQuery::tap(*tab->calendarButton()));
+        ASSERT_TRUE(kit::ViewQuery::tap(*RaceSchedulesMainViewControllerTestApi(*tab).calendarButton()));
         advance(0.3);
         ASSERT_TRUE(tab->dateChooseView());
         tab->dateChooseView()->setChoosedDate(date);
@@ -153,7 +154,7 @@ TEST_F(RaceSchedulesMainViewControllerTest, TodayLoadsFirstAndEachDayAndSwipeLoa
 TEST_F(RaceSchedulesMainViewControllerTest, TheCalendarOffersThreeMonthsBackToAWeekAheadAndADateOffTheBarClearsIt)
 {
     open();
-    ASSERT_TRUE(kit::ViewQuery::tap(*tab->calendarButton()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*RaceSchedulesMainViewControllerTestApi(*tab).calendarButton()));
     advance(0.3);
     ASSERT_TRUE(tab->dateChooseView());
     EXPECT_EQ(tab->dateChooseView()->minDate().seconds, 1'691'971'200); // 2023-08-14 00:00

@@ -97,6 +97,23 @@ TEST_F(DateHelpersTest, MovingClampsToShorterMonths)
     EXPECT_EQ(DateHelpers::advance(utc(2024, 1, 1), 0, 0, 1, 1, 1, 1, 1), utc(2024, 1, 9, 1, 1, 1));
 }
 
+TEST_F(DateHelpersTest, APostTimeShowsTheHourTodayAndTheDayBefore)
+{
+    clock->set(utc(2024, 6, 15, 12).seconds);
+    const struct {
+        std::optional<kit::Date> time;
+        const char* expected;
+    } cases[] = {
+        { utc(2024, 6, 15, 0, 5), "00:05" },
+        { utc(2024, 6, 15, 23, 59, 59), "23:59" },
+        { utc(2024, 6, 14, 23, 59, 59), "06/14" },
+        { utc(2023, 6, 15, 12), "06/15" },
+        { std::nullopt, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DateHelpers::postTimeText(c.time), c.expected) << (c.time ? c.time->seconds : -1);
+}
+
 TEST_F(DateHelpersTest, ComparisonsAreChained)
 {
     clock->set(utc(2024, 6, 15, 12).seconds);

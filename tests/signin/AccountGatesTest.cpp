@@ -5,8 +5,6 @@
 #include "service/models/ResUserSession.h"
 #include "tests/signin/SignInTest.h"
 
-#include <nlohmann/json.hpp>
-
 #include <vector>
 
 namespace signintest {
@@ -23,11 +21,11 @@ std::shared_ptr<ResUserSession> sessionOf(Who who)
     case Who::Nobody:
         return nullptr;
     case Who::Guest:
-        return testsupport::ScreenTest::makeSession("9", { { "username", "guest_9" }, { "mobile", nullptr } });
+        return testsupport::ScreenTest::makeSession("9", { { "/username", R"("guest_9")" }, { "/mobile", "undefined" } });
     case Who::NoMobile:
-        return testsupport::ScreenTest::makeSession("2", { { "username", "zhangwei" }, { "email", "zhangwei@mail.example" }, { "mobile", "" } });
+        return testsupport::ScreenTest::makeSession("2", { { "/username", R"("zhangwei")" }, { "/email", R"("zhangwei@mail.example")" }, { "/mobile", R"("")" } });
     case Who::Ready:
-        return testsupport::ScreenTest::makeSession("3", { { "username", "lihua" }, { "mobile", "13900139000" } });
+        return testsupport::ScreenTest::makeSession("3", { { "/username", R"("lihua")" }, { "/mobile", R"("13900139000")" } });
     }
     return nullptr;
 }

@@ -14,16 +14,13 @@
 #include "tests/support/TestHooks.h"
 #include "ui/LargeClickZoneButton.h"
 
-#include <nlohmann/json.hpp>
-
 namespace signintest {
 namespace {
 
 std::shared_ptr<ResUserSession> sessionNamed(const std::string& name, bool flagged)
 {
     return testsupport::ScreenTest::makeSession("5001",
-        { { "username", name }, { "username_not_verified", flagged }, { "mobile", "13700137000" }, { "coin", nullptr },
-            { "access", { { "token", "T5" }, { "secret", "S5" }, { "expires", 1900000000 } } } });
+        { { "/username", "\"" + name + "\"" }, { "/username_not_verified", flagged ? "true" : "false" }, { "/mobile", R"("13700137000")" }, { "/coin", "undefined" }, { "/access", R"({"token":"T5","secret":"S5","expires":1900000000})" } });
 }
 
 class ChangeNameCardTest : public SignInTest {

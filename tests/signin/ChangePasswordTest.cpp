@@ -1,6 +1,7 @@
 #include "kit/base/Localization.h"
 #include "kit/ui/NavigationController.h"
 #include "signin/ChangePasswordViewController.h"
+#include "tests/signin/ChangePasswordViewControllerTestApi.h"
 #include "tests/signin/SignInTest.h"
 #include "ui/NavigationBarButton.h"
 #include "ui/TextInputCell.h"
@@ -21,6 +22,7 @@ protected:
     kit::TextField& original() { return screen->originalPasswordCell()->textField(); }
     kit::TextField& first() { return screen->passwordCell1()->textField(); }
     kit::TextField& again() { return screen->passwordCell2()->textField(); }
+    NavigationBarButton& doneButton() { return ChangePasswordViewControllerTestApi(*screen).doneButton(); }
     // Types the three entries into the fields, as the keyboard does.
     void enter(const std::string& a, const std::string& b, const std::string& c)
     {
@@ -37,15 +39,15 @@ protected:
 TEST_F(ChangePasswordTest, DoneIsEnabledWhileAllThreeFieldsHoldText)
 {
     open();
-    EXPECT_FALSE(screen->doneButton().isEnabled());
+    EXPECT_FALSE(doneButton().isEnabled());
     EXPECT_TRUE(original().isSecureTextEntry());
     EXPECT_EQ(original().placeholder(), kit::localizedString("change_password_original"));
     enter("old", "new", "");
-    EXPECT_FALSE(screen->doneButton().isEnabled());
+    EXPECT_FALSE(doneButton().isEnabled());
     again().insertText(" ");
-    EXPECT_TRUE(screen->doneButton().isEnabled()) << "a space counts";
+    EXPECT_TRUE(doneButton().isEnabled()) << "a space counts";
     again().deleteBackward();
-    EXPECT_FALSE(screen->doneButton().isEnabled());
+    EXPECT_FALSE(doneButton().isEnabled());
     again().insertText("\n");
     finish();
     EXPECT_EQ(transport->callCount(), 0u) << "the Done key of the last row waits for all three";
@@ -64,7 +66,7 @@ TEST_F(ChangePasswordTest, TheEntriesAreCheckedBeforeAnythingIsSent)
         SCOPED_TRACE(c.message);
         open();
         enter(c.original, c.first, c.again);
-        kit::ViewQuery::tap(screen->doneButton());
+        kit::ViewQuery::tap(doneButton());
         finish(0.1);
         EXPECT_TRUE(shows(kit::localizedString(c.message)));
         EXPECT_EQ(transport->callCount(), 0u);
@@ -79,8 +81,8 @@ TEST_F(ChangePasswordTest, SendsBothPasswordsEncryptedAndGoesBackAfterTheNotice)
     transport->on("change_password", Answer::file("user/change_password").after(1));
     open();
     enter("OldPass", "NewPass", "NewPass");
-    kit::ViewQuery::tap(screen->doneButton());
-    kit::ViewQuery::tap(screen->doneButton());
+    kit::ViewQuery::tap(doneButton());
+    kit::ViewQuery::tap(doneButton());
     settle();
     screen->doneButtonClick(nullptr);
     settle();
@@ -106,14 +108,14 @@ TEST_F(ChangePasswordTest, AFailureShowsTheErrorAndKeepsTheScreen)
     transport->on("change_password", Answer::json(R"({"result":"failure","status":400,"error":"原密码错误"})"));
     open();
     enter("OldPass", "NewPass", "NewPass");
-    kit::ViewQuery::tap(screen->doneButton());
+    kit::ViewQuery::tap(doneButton());
     finish();
     EXPECT_TRUE(shows("原密码错误"));
     advance(3);
     finish();
     EXPECT_EQ(navigation().viewControllers().back(), screen);
     EXPECT_EQ(first().text(), "NewPass");
-    kit::ViewQuery::tap(screen->doneButton());
+    kit::ViewQuery::tap(doneButton());
     finish();
     EXPECT_EQ(callsTo("user/change_password"), 2u) << "a new try after the answer";
 }

@@ -12,6 +12,7 @@
 #include "signin/LoginViewController.h"
 #include "signin/RegisterViewController.h"
 #include "signin/ResetPasswordViewController.h"
+#include "tests/signin/LoginViewControllerTestApi.h"
 #include "tests/signin/SignInTest.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/TextInputCell.h"
@@ -33,7 +34,7 @@ protected:
     }
     kit::TextField& account() { return login->accountCell()->textField(); }
     kit::TextField& password() { return login->passwordCell()->textField(); }
-    LoginView& view() { return login->loginView(); }
+    LoginView& view() { return LoginViewControllerTestApi(*login).loginView(); }
     bool presented() { return navigation().presentedViewController() != nullptr; }
 
     std::shared_ptr<LoginViewController> login;
@@ -183,7 +184,7 @@ TEST_F(LoginScreenTest, ASecondTapWhileALoginRunsStartsNothing)
     advance(2);
     finish();
     EXPECT_FALSE(presented());
-    EXPECT_FALSE(login->isLoggingIn());
+    EXPECT_FALSE(LoginViewControllerTestApi(*login).isLoggingIn());
 }
 
 TEST_F(LoginScreenTest, TheReturnKeysMoveOnAndLogIn)

@@ -12,6 +12,8 @@
 #include "signin/RegisterView.h"
 #include "signin/RegisterViewController.h"
 #include "signin/VerifyCodeTextInputCell.h"
+#include "tests/signin/LoginViewControllerTestApi.h"
+#include "tests/signin/RegisterViewControllerTestApi.h"
 #include "tests/signin/SignInTest.h"
 #include "ui/TextInputCell.h"
 
@@ -51,7 +53,7 @@ TEST_F(RegisterFormTest, SignUpAndGuestBindingDifferInTextsAndTheUUID)
         auto uuid = *NetworkManager::manager().youkeUUID();
         open(band);
         EXPECT_EQ(mainButton().titleForState(kit::ControlStateNormal), kit::localizedString(band ? "band_account" : "register"));
-        EXPECT_EQ(form->registerView().agreementLabel().text(), kit::localizedString(band ? "agreement_info_band" : "agreement_info"));
+        EXPECT_EQ(RegisterViewControllerTestApi(*form).registerView().agreementLabel().text(), kit::localizedString(band ? "agreement_info_band" : "agreement_info"));
         EXPECT_EQ(form->passwordCell()->textField().placeholder(), kit::localizedString("login_password_placeholder"));
         EXPECT_EQ(form->userNameCell()->textField().keyboardType(), kit::KeyboardType::Default);
         EXPECT_EQ(form->analyticsPageName(), kit::localizedString("regiter_user"));
@@ -145,7 +147,7 @@ TEST_F(RegisterFormTest, SignUpFromTheLoginScreenClosesIt)
     finish();
     ASSERT_TRUE(navigation().presentedViewController());
     login->accountCell()->textField().setText("someone");
-    kit::ViewQuery::tap(login->loginView().registerButton());
+    kit::ViewQuery::tap(LoginViewControllerTestApi(*login).loginView().registerButton());
     finish();
     form = std::dynamic_pointer_cast<RegisterViewController>(login->navigationController()->viewControllers().back());
     ASSERT_TRUE(form);
@@ -181,20 +183,20 @@ TEST_F(RegisterFormTest, RowsReturnKeysAndTheAgreement)
     EXPECT_EQ(form->userNameCell()->imageView()->image(), kit::Image::imageNamed("account_light"));
 
     // The agreement line stays at the bottom while the form rises.
-    auto agreement = form->registerView().serviceAgreementButton().frame();
+    auto agreement = RegisterViewControllerTestApi(*form).registerView().serviceAgreementButton().frame();
     EXPECT_EQ(agreement.maxY(), 568);
     EXPECT_EQ(form->formView().animationContentView().frame().y(), 100);
-    EXPECT_EQ(form->registerView().serviceAgreementButton().frame(), agreement);
-    EXPECT_EQ(form->registerView().agreementLabel().frame().maxY(), agreement.y() + 5);
+    EXPECT_EQ(RegisterViewControllerTestApi(*form).registerView().serviceAgreementButton().frame(), agreement);
+    EXPECT_EQ(RegisterViewControllerTestApi(*form).registerView().agreementLabel().frame().maxY(), agreement.y() + 5);
     form->view()->endEditing(true);
     advance(0.25);
     EXPECT_EQ(form->formView().animationContentView().frame(), (kit::Rect { 0, 225, 320, 240 }));
     EXPECT_EQ(form->formView().loginButton().frame(), (kit::Rect { 18, 196, 284, 44 }));
 
-    kit::ViewQuery::tap(form->registerView().serviceAgreementButton());
+    kit::ViewQuery::tap(RegisterViewControllerTestApi(*form).registerView().serviceAgreementButton());
     ASSERT_EQ(kit::Application::sharedApplication().openedURLs().size(), 1u);
-    EXPECT_EQ(kit::Application::sharedApplication().openedURLs().back(), RegisterViewController::serviceAgreementURL());
-    EXPECT_NE(RegisterViewController::serviceAgreementURL().find("/api/duty.html"), std::string::npos);
+    EXPECT_EQ(kit::Application::sharedApplication().openedURLs().back(), RegisterViewControllerTestApi::serviceAgreementURL());
+    EXPECT_NE(RegisterViewControllerTestApi::serviceAgreementURL().find("/api/duty.html"), std::string::npos);
 }
 
 }

@@ -32,8 +32,7 @@ TEST_F(SignInScreensTest, InstallMakesTheRenameCardAppearInTheRunningApp)
     SignInScreens::install();
     ASSERT_TRUE(ScreenOpener<SignInOpener>::current());
     auto session = makeSession("7",
-        { { "username", "user_1c9e" }, { "mobile", "13600136000" }, { "username_not_verified", 1 }, { "coin", nullptr },
-            { "access", { { "token", "T7" }, { "secret", "S7" }, { "expires", 1900000000 } } } });
+        { { "/username", R"("user_1c9e")" }, { "/mobile", R"("13600136000")" }, { "/username_not_verified", "1" }, { "/coin", "undefined" }, { "/access", R"({"token":"T7","secret":"S7","expires":1900000000})" } });
     NetworkManager::manager().setSession(session);
     advance(0.5);
     runPending();

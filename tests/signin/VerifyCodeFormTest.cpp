@@ -9,6 +9,7 @@
 #include "signin/ResetPasswordView.h"
 #include "signin/ResetPasswordViewController.h"
 #include "signin/VerifyCodeTextInputCell.h"
+#include "tests/signin/ResetPasswordViewControllerTestApi.h"
 #include "tests/signin/SignInTest.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/TextInputCell.h"
@@ -35,8 +36,7 @@ protected:
     void logInWithoutMobile()
     {
         NetworkManager::manager().setSession(makeSession("2001",
-            { { "username", "zhangwei" }, { "email", "zhangwei@mail.example" }, { "mobile", nullptr }, { "coin", nullptr },
-                { "access", { { "token", "T" }, { "secret", "S" }, { "expires", 1900000000 } } } }));
+            { { "/username", R"("zhangwei")" }, { "/email", R"("zhangwei@mail.example")" }, { "/mobile", "undefined" }, { "/coin", "undefined" }, { "/access", R"({"token":"T","secret":"S","expires":1900000000})" } }));
     }
     kit::TextField& account() { return form->accountCell()->textField(); }
     kit::TextField& code() { return form->verifyCodeCell()->textField(); }
@@ -205,7 +205,7 @@ TEST_F(VerifyCodeFormTest, AFailedBindingKeepsTheFormAndItsFields)
     EXPECT_TRUE(onTop());
     EXPECT_EQ(password().text(), "Secret1");
     EXPECT_EQ(callsTo("/v1/user?"), 0u);
-    EXPECT_FALSE(form->isWaiting());
+    EXPECT_FALSE(ResetPasswordViewControllerTestApi(*form).isWaiting());
 }
 
 TEST_F(VerifyCodeFormTest, ABindingWhoseRenewalFailsSaysSoThenLeaves)

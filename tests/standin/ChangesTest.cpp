@@ -2,61 +2,35 @@
 // operation of every module, the comment lists included, and the pictures and pages); a change
 // that fails half-way leaves neither the world nor the database changed.
 #include "standin/Server.h"
-#include "standin/Services.h"
 #include "standin/community/CommunityModule.h"
 #include "standin/matches/MatchesModule.h"
 #include "standin/storage/SqlConnection.h"
+#include "tests/standin/DataFolderFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 namespace {
 
 using nlohmann::json;
 
-std::string changesContentsOf(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class ChangesTest : public ::testing::Test {
+class ChangesTest : public standintest::DataFolderFixture {
 protected:
     static constexpr double Start = 1797040800;
 
     void SetUp() override
     {
-        std::random_device device;
-        m_dataDir = std::filesystem::path(::testing::TempDir()) / ("standin-changes-" + std::to_string(device()) + "-" + std::to_string(device()));
+        DataFolderFixture::SetUp();
         standin::ServerOptions options;
-        options.quiet = true;
         options.seed = 5;
         options.userCount = 20;
-        options.dataDir = m_dataDir;
-        m_server = std::make_unique<standin::Server>(options, standin::Clock::stepped(Start));
-        standin::Services::addAll(*m_server);
-    }
-    void TearDown() override
-    {
-        m_server.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dataDir, ignored);
+        m_server = makeServer(std::move(options), Start);
     }
 
     standin::Answer dispatch(std::string version, std::string path, std::map<std::string, std::string> params, std::string method = "GET")
     {
-        standin::Call call;
-        call.version = std::move(version);
-        call.path = std::move(path);
-        call.httpMethod = std::move(method);
-        call.params = std::move(params);
-        return m_server->dispatch(std::move(call));
+        return m_server->dispatch(request(std::move(version), std::move(path), std::move(params), std::move(method)));
     }
     // Every row of every table, as text.
     std::string everyRow()
@@ -95,9 +69,6 @@ protected:
         });
         return out;
     }
-
-    std::filesystem::path m_dataDir;
-    std::unique_ptr<standin::Server> m_server;
 };
 
 TEST_F(ChangesTest, ACallThatOnlyReadsLeavesTheDatabaseAsItWas)
@@ -131,8 +102,8 @@ TEST_F(ChangesTest, ACallThatOnlyReadsLeavesTheDatabaseAsItWas)
 
     const auto rows = everyRow();
     const auto commits = m_server->storage().commits();
-    const auto file = changesContentsOf(m_dataDir / "standin.db");
-    const auto log = changesContentsOf(m_dataDir / "standin.db-wal");
+    const auto file = contentsOf(m_dataDir / "standin.db");
+    const auto log = contentsOf(m_dataDir / "standin.db-wal");
     // The comment lists read on the path a comment is posted to.
     EXPECT_EQ(m_server->operations().find("v1", "dongtai/comment")->access, standin::Access::PostChanges);
     EXPECT_EQ(m_server->operations().find("v1", "race/comment")->access, standin::Access::PostChanges);
@@ -163,8 +134,8 @@ TEST_F(ChangesTest, ACallThatOnlyReadsLeavesTheDatabaseAsItWas)
     EXPECT_GT(answered, 25) << "the reads found what they read";
     EXPECT_EQ(m_server->storage().commits(), commits);
     EXPECT_EQ(everyRow(), rows);
-    EXPECT_EQ(changesContentsOf(m_dataDir / "standin.db"), file);
-    EXPECT_EQ(changesContentsOf(m_dataDir / "standin.db-wal"), log);
+    EXPECT_EQ(contentsOf(m_dataDir / "standin.db"), file);
+    EXPECT_EQ(contentsOf(m_dataDir / "standin.db-wal"), log);
 
     // A handler registered as reading that writes is refused, and writes nothing.
     m_server->operations().add(

@@ -26,6 +26,7 @@
 #include "service/models/ResRaceDetailData.h"
 #include "service/models/ResUserSession.h"
 #include "standin/community/CommunityModule.h"
+#include "tests/community/NewsDetailViewControllerTestApi.h"
 #include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/standin/WorldReads.h"
 #include "tests/support/ViewQuery.h"
@@ -221,7 +222,7 @@ TEST_F(CommentsEndToEndTest, ACommentAndAReplyFromAPostsDetailReloadItsList)
     EXPECT_EQ(static_cast<size_t>(newsRows()), before);
     ASSERT_TRUE(newsList().tableHeaderView());
 
-    ASSERT_TRUE(kit::ViewQuery::tap(*m_newsDetail->detailView().postCommentsView()->contentView()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*NewsDetailViewControllerTestApi(*m_newsDetail).detailView().postCommentsView()->contentView()));
     ASSERT_TRUE(writeAndSend("Lovely pictures, comment from the stand"));
     ASSERT_TRUE(waitFor([&] { return static_cast<size_t>(newsRows()) == before + 1; }));
     EXPECT_EQ(newsRow(0)->comment()->comment(), "Lovely pictures, comment from the stand");

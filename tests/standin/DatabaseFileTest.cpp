@@ -3,10 +3,10 @@
 // a database it cannot use stops the start with a message naming the file, which is left exactly
 // as it was; reading calls go on while a change is being committed.
 #include "standin/Server.h"
-#include "standin/Services.h"
 #include "standin/community/Base64Text.h"
 #include "standin/core/Accounts.h"
 #include "standin/storage/SqlConnection.h"
+#include "tests/standin/DataFolderFixture.h"
 #include "tests/support/SourceTree.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,6 @@
 #include <functional>
 #include <future>
 #include <mutex>
-#include <random>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -33,56 +31,27 @@ constexpr double FixtureTime = 1797040800;
 constexpr const char* FixtureToken = "833e6882315a92ba2c4316bb63ca1e53e3baede5";
 constexpr std::int64_t FixtureRace = 207930057;
 
-std::string databaseFileContentsOf(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void write(const std::filesystem::path& file, const std::string& text)
 {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-class DatabaseFileTest : public ::testing::Test {
+class DatabaseFileTest : public standintest::DataFolderFixture {
 protected:
-    void SetUp() override
-    {
-        std::random_device device;
-        m_dataDir = std::filesystem::path(::testing::TempDir()) / ("standin-data-" + std::to_string(device()) + "-" + std::to_string(device()));
-        std::filesystem::create_directories(m_dataDir);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dataDir, ignored);
-    }
-
     std::unique_ptr<standin::Server> makeServer(std::function<void()> beforeCommit = {})
     {
         standin::ServerOptions options;
-        options.quiet = true;
         options.userCount = 4;
         options.seed = FixtureSeed;
-        options.dataDir = m_dataDir;
         options.beforeCommit = std::move(beforeCommit);
-        auto server = std::make_unique<standin::Server>(options, standin::Clock::stepped(FixtureTime + 60));
-        standin::Services::addAll(*server);
-        return server;
+        return DataFolderFixture::makeServer(std::move(options), FixtureTime + 60);
     }
 
     static json call(standin::Server& server, const std::string& path, std::map<std::string, std::string> params = {},
         const std::string& version = "v1", const std::string& method = "GET")
     {
-        standin::Call call;
-        call.version = version;
-        call.path = path;
-        call.httpMethod = method;
-        call.params = std::move(params);
-        call.params["request_time"] = std::to_string(server.clock().now());
-        return json::parse(server.dispatch(std::move(call)).serialise(), nullptr, false);
+        params["request_time"] = std::to_string(server.clock().now());
+        return json::parse(server.dispatch(request(version, path, std::move(params), method)).serialise(), nullptr, false);
     }
     static std::string picture(standin::Server& server, const std::string& address)
     {
@@ -93,33 +62,21 @@ protected:
         return answer.kind == standin::Answer::Kind::Raw && answer.body ? *answer.body : std::string();
     }
 
-    static std::string fixture() { return databaseFileContentsOf(testsupport::SourceTree::testData() / "standin" / "standin-state.json"); }
+    static std::string fixture() { return contentsOf(testsupport::SourceTree::testData() / "standin" / "standin-state.json"); }
     std::filesystem::path stateFile() const { return m_dataDir / "standin-state.json"; }
     std::filesystem::path database() const { return m_dataDir / "standin.db"; }
-
-    std::filesystem::path m_dataDir;
 };
 
 // A call as the app sends it (sign-up asks for a code).
 standin::Call signUp()
 {
-    standin::Call call;
-    call.version = "v2";
-    call.path = "user/signup";
-    call.httpMethod = "POST";
-    call.params = { { "mobile", "13900003333" }, { "request_time", "1800000000" } };
-    return call;
+    return standintest::DataFolderFixture::request("v2", "user/signup", { { "mobile", "13900003333" }, { "request_time", "1800000000" } }, "POST");
 }
 
 // A change: a guest's first sign-in makes its account.
 standin::Call guestSignIn()
 {
-    standin::Call call;
-    call.version = "v1";
-    call.path = "user/login_by_uuid";
-    call.httpMethod = "POST";
-    call.params = { { "uuid", "0b1c2d3e-guest" }, { "request_time", "1800000000" } };
-    return call;
+    return standintest::DataFolderFixture::request("v1", "user/login_by_uuid", { { "uuid", "0b1c2d3e-guest" }, { "request_time", "1800000000" } }, "POST");
 }
 
 TEST_F(DatabaseFileTest, AStateFileOfTheEarlierStandInIsImportedAndKeptAside)
@@ -134,7 +91,7 @@ TEST_F(DatabaseFileTest, AStateFileOfTheEarlierStandInIsImportedAndKeptAside)
         auto server = makeServer();
         ASSERT_GT(server->start(), 0) << server->failure();
         EXPECT_FALSE(std::filesystem::exists(stateFile()));
-        EXPECT_EQ(databaseFileContentsOf(m_dataDir / "standin-state.json.imported"), text) << "kept as it was";
+        EXPECT_EQ(contentsOf(m_dataDir / "standin-state.json.imported"), text) << "kept as it was";
         EXPECT_TRUE(std::filesystem::is_regular_file(database()));
 
         // The session, the account and its coins.
@@ -237,7 +194,7 @@ TEST_F(DatabaseFileTest, AStateFileThatCannotBeUsedStopsTheStartAndIsKept)
         EXPECT_EQ(server->dispatch(signUp()).httpStatus, 503);
         server.reset();
         EXPECT_FALSE(std::filesystem::exists(database()));
-        EXPECT_EQ(databaseFileContentsOf(stateFile()), damaged);
+        EXPECT_EQ(contentsOf(stateFile()), damaged);
     }
 
     std::filesystem::remove(stateFile());
@@ -256,7 +213,7 @@ TEST_F(DatabaseFileTest, ADatabaseThatCannotBeUsedStopsTheStartAndIsNeverWritten
         ASSERT_GT(server->start(), 0) << server->failure();
         ASSERT_EQ(json::parse(server->dispatch(guestSignIn()).serialise())["result"], "ok");
     }
-    const std::string sound = databaseFileContentsOf(database());
+    const std::string sound = contentsOf(database());
     ASSERT_GT(sound.size(), 4096u);
     ASSERT_FALSE(std::filesystem::exists(m_dataDir / "standin.db-wal")) << "a stand-in that ends moves its log into the file";
 
@@ -294,7 +251,7 @@ TEST_F(DatabaseFileTest, ADatabaseThatCannotBeUsedStopsTheStartAndIsNeverWritten
         SCOPED_TRACE(c.name);
         c.make();
         const bool folder = std::filesystem::is_directory(database());
-        const std::string before = folder ? std::string() : databaseFileContentsOf(database());
+        const std::string before = folder ? std::string() : contentsOf(database());
         auto server = makeServer();
         EXPECT_EQ(server->start(), 0);
         EXPECT_NE(server->failure().find(database().string()), std::string::npos) << server->failure();
@@ -305,7 +262,7 @@ TEST_F(DatabaseFileTest, ADatabaseThatCannotBeUsedStopsTheStartAndIsNeverWritten
             EXPECT_TRUE(std::filesystem::is_directory(database()));
             std::filesystem::remove(database());
         } else {
-            EXPECT_EQ(databaseFileContentsOf(database()), before) << "never written";
+            EXPECT_EQ(contentsOf(database()), before) << "never written";
         }
         EXPECT_FALSE(std::filesystem::exists(m_dataDir / "standin.db-wal"));
     }

@@ -2,6 +2,7 @@
 // live scores tab loads the stand-in's live feed, the filter screen hides two of its leagues and the
 // live list then shows every match but theirs.
 #include "kit/base/DispatchQueue.h"
+#include "kit/base/Localization.h"
 #include "kit/net/HttpClient.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
@@ -59,7 +60,12 @@ TEST_F(FilterEndToEndTest, HidingTwoLeaguesLeavesTheLiveListWithoutThem)
     ASSERT_GE(leagues.size(), 3u) << "the stand-in's evening feed has several leagues";
     ASSERT_EQ(rowsShown(list), static_cast<long>(races.size()));
 
-    ASSERT_TRUE(kit::ViewQuery::tap(*tab->filterButton()));
+    // The bar's buttons, found by their titles as a user finds them.
+    auto tapText = [&](const std::string& title) {
+        auto* found = kit::ViewQuery::findViewWithText(*window, title);
+        return found && kit::ViewQuery::tap(*found);
+    };
+    ASSERT_TRUE(tapText(kit::localizedString("filter")));
     advance(0.5);
     runPending();
     auto* screen = dynamic_cast<RaceFilterMainViewController*>(tab->navigationController()->topViewController());
@@ -71,7 +77,7 @@ TEST_F(FilterEndToEndTest, HidingTwoLeaguesLeavesTheLiveListWithoutThem)
     ASSERT_TRUE(kit::ViewQuery::tap(*buttons[0]));
     ASSERT_TRUE(kit::ViewQuery::tap(*buttons[1]));
     runPending();
-    ASSERT_TRUE(kit::ViewQuery::tap(*screen->doneButton()));
+    ASSERT_TRUE(tapText(kit::localizedString("done")));
     advance(0.5);
     runPending();
 

@@ -3,11 +3,11 @@
 // balance is the sum so far, and a refused operation moves nothing. Two purchases of one tip at
 // once charge once.
 #include "standin/Server.h"
-#include "standin/Services.h"
 #include "standin/community/CommunityModule.h"
 #include "standin/community/TipMarket.h"
 #include "standin/matches/MatchesModule.h"
 #include "standin/storage/SqlConnection.h"
+#include "tests/standin/DataFolderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,41 +16,31 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <random>
 #include <thread>
 
 namespace {
 
 using nlohmann::json;
 
-class LedgerTest : public ::testing::Test {
+class LedgerTest : public standintest::DataFolderFixture {
 protected:
     static constexpr double Start = 1797040800; // 2026-12-11 20:00 (UTC+8): matches before, on and after
 
     void SetUp() override
     {
-        std::random_device device;
-        m_dataDir = std::filesystem::path(::testing::TempDir()) / ("standin-ledger-" + std::to_string(device()) + "-" + std::to_string(device()));
+        DataFolderFixture::SetUp();
         startServer();
     }
     // A server on the data folder (made, or read back after a restart).
     void startServer()
     {
         m_tokens.clear();
+        m_server.reset();
         standin::ServerOptions options;
-        options.quiet = true;
         options.seed = 11;
         options.userCount = 30;
-        options.dataDir = m_dataDir;
-        m_server = std::make_unique<standin::Server>(options, standin::Clock::stepped(Start));
-        standin::Services::addAll(*m_server);
+        m_server = makeServer(std::move(options), Start);
         ASSERT_TRUE(m_server->dispatch(request("app/clear_badge")).kind == standin::Answer::Kind::Success) << m_server->failure();
-    }
-    void TearDown() override
-    {
-        m_server.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dataDir, ignored);
     }
 
     standin::CommunityModule& community() { return static_cast<standin::CommunityModule&>(*m_server->module("community")); }
@@ -58,13 +48,8 @@ protected:
 
     static standin::Call request(const std::string& path, std::map<std::string, std::string> params = {}, const std::string& method = "GET")
     {
-        standin::Call call;
-        call.version = "v1";
-        call.path = path;
-        call.httpMethod = method;
-        call.params = std::move(params);
-        call.params["request_time"] = "1797040800";
-        return call;
+        params["request_time"] = "1797040800";
+        return DataFolderFixture::request("v1", path, std::move(params), method);
     }
     // Called from the threads of a test that buys at once from two: the tokens are shared.
     std::string tokenOf(std::int64_t user)
@@ -186,8 +171,6 @@ protected:
         });
     }
 
-    std::filesystem::path m_dataDir;
-    std::unique_ptr<standin::Server> m_server;
     std::map<std::int64_t, std::string> m_tokens;
     std::mutex m_tokensMutex;
 };

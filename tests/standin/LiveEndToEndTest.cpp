@@ -10,6 +10,7 @@
 #include "service/NetworkManager.h"
 #include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/support/TestHooks.h"
+#include "tests/ui/alerts/PushNotificationManagerTestApi.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/alerts/PushNotificationManager.h"
 #include "ui/alerts/TopNoticeView.h"
@@ -104,7 +105,7 @@ TEST_F(LiveEndToEndTest, TheUpdateFindsAGoalOfTheStandinAndTheBannerShowsIt)
     EXPECT_EQ(feedMarkers(), std::vector<std::string> { "0" });
     EXPECT_EQ(rowsShown(), static_cast<long>(races.size()));
     EXPECT_TRUE(m_pushManager->goalFlashArray().empty());
-    EXPECT_FALSE(m_pushManager->currentNotification());
+    EXPECT_FALSE(PushNotificationManagerTestApi(*m_pushManager).currentNotification());
 
     const auto dir = tempRoot / "snapshots";
     std::filesystem::create_directories(dir);
@@ -143,9 +144,9 @@ TEST_F(LiveEndToEndTest, TheUpdateFindsAGoalOfTheStandinAndTheBannerShowsIt)
     EXPECT_FALSE(goal.infoString().empty());
 
     // The notice queue plays it at once: its sound, then the banner with the goal's text.
-    ASSERT_TRUE(m_pushManager->currentNotification());
-    EXPECT_EQ(m_pushManager->currentNotification()->infoString(), goal.infoString());
-    m_pushManager->waitUntilSoundsPlayed();
+    ASSERT_TRUE(PushNotificationManagerTestApi(*m_pushManager).currentNotification());
+    EXPECT_EQ(PushNotificationManagerTestApi(*m_pushManager).currentNotification()->infoString(), goal.infoString());
+    PushNotificationManagerTestApi(*m_pushManager).waitUntilSoundsPlayed();
     advance(PushNotificationManager::BannerInSeconds);
     runPending();
     auto& banner = m_pushManager->topNoticeView();
@@ -169,7 +170,7 @@ TEST_F(LiveEndToEndTest, TheUpdateFindsAGoalOfTheStandinAndTheBannerShowsIt)
     // The banner goes after its 5 seconds held and 1 second out; the queue is idle again.
     advance(PushNotificationManager::BannerHoldSeconds + PushNotificationManager::BannerOutSeconds);
     runPending();
-    EXPECT_FALSE(m_pushManager->currentNotification() && m_pushManager->currentNotification()->infoString() == goal.infoString());
+    EXPECT_FALSE(PushNotificationManagerTestApi(*m_pushManager).currentNotification() && PushNotificationManagerTestApi(*m_pushManager).currentNotification()->infoString() == goal.infoString());
 }
 
 }

@@ -7,6 +7,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"
+#include "profile/BadgeView.h"
 #include "profile/CommentMessageCell.h"
 #include "profile/MyCommentMessageViewController.h"
 #include "profile/MyMessgeViewController.h"
@@ -19,7 +20,6 @@
 #include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/standin/WorldReads.h"
 #include "tests/support/ViewQuery.h"
-#include "ui/BadgeView.h"
 #include "ui/BaseNavigationController.h"
 
 #include <gtest/gtest.h>

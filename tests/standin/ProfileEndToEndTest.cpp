@@ -24,6 +24,7 @@
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
 #include "standin/community/CommunityModule.h"
+#include "tests/community/TLImageEditViewControllerTestApi.h"
 #include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/standin/WorldReads.h"
 #include "tests/support/TestPictures.h"
@@ -156,7 +157,7 @@ TEST_F(ProfileEndToEndTest, APhotoFromThePicturesFolderBecomesTheProfilePhoto)
     advance(0.5);
     auto* editor = dynamic_cast<TLImageEditViewController*>(picker->topViewController());
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(kit::ViewQuery::tap(*editor->editView().chooseButton()));
+    ASSERT_TRUE(kit::ViewQuery::tap(*TLImageEditViewControllerTestApi(*editor).editView().chooseButton()));
     advance(0.5);
     ASSERT_TRUE(waitFor([] {
         const auto& photo = NetworkManager::manager().session()->photo();

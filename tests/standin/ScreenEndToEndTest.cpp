@@ -15,6 +15,7 @@
 #include "tests/standin/WorldReads.h"
 #include "tests/support/RecordingAlertView.h"
 #include "tests/support/TestHooks.h"
+#include "tests/ui/alerts/PushNotificationManagerTestApi.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/alerts/PushNotificationManager.h"
 
@@ -57,7 +58,7 @@ void ScreenEndToEndTest::TearDown()
     kit::HttpClient::processingQueue()->waitUntilIdle();
     kit::RunLoop::main().runPending();
     if (m_pushManager)
-        m_pushManager->waitUntilSoundsPlayed();
+        PushNotificationManagerTestApi(*m_pushManager).waitUntilSoundsPlayed();
     PushNotificationManager::setSharedInstance(nullptr);
     m_pushManager.reset();
     kit::ImageLoader::setShared(nullptr);

@@ -14,6 +14,8 @@
 #include "signin/ResetPasswordViewController.h"
 #include "signin/VerifyCodeTextInputCell.h"
 #include "standin/Server.h"
+#include "tests/signin/LoginViewControllerTestApi.h"
+#include "tests/signin/ResetPasswordViewControllerTestApi.h"
 #include "tests/standin/LoopbackStandIn.h"
 #include "tests/standin/RecordingCurlTransport.h"
 #include "tests/standin/WorldReads.h"
@@ -117,13 +119,13 @@ protected:
         }
         login->accountCell()->textField().setText(account);
         login->passwordCell()->textField().setText(password);
-        kit::ViewQuery::tap(login->loginView().loginButton());
-        bool answered = await([&] { return !login->isLoggingIn(); });
+        kit::ViewQuery::tap(LoginViewControllerTestApi(*login).loginView().loginButton());
+        bool answered = await([&] { return !LoginViewControllerTestApi(*login).isLoggingIn(); });
         EXPECT_TRUE(answered) << "the login got an answer in time";
         bool in = NetworkManager::manager().session() && !loginIsUp();
         if (loginIsUp()) {
             letTheNoticeGo();
-            EXPECT_TRUE(kit::ViewQuery::tap(login->loginView().closeButton()));
+            EXPECT_TRUE(kit::ViewQuery::tap(LoginViewControllerTestApi(*login).loginView().closeButton()));
             letTheNoticeGo();
         }
         return in;
@@ -140,7 +142,7 @@ protected:
     bool registerOnScreen(const std::string& mobile, const std::string& name, const std::string& password)
     {
         auto login = presentLogin();
-        kit::ViewQuery::tap(login->loginView().registerButton());
+        kit::ViewQuery::tap(LoginViewControllerTestApi(*login).loginView().registerButton());
         auto form = topForm<RegisterViewController>(*login->navigationController());
         if (!form) {
             ADD_FAILURE() << "no registration form";
@@ -153,7 +155,7 @@ protected:
         form->userNameCell()->textField().setText(name);
         form->passwordCell()->textField().setText(password);
         kit::ViewQuery::tap(form->formView().loginButton());
-        bool answered = await([&] { return NetworkManager::manager().session() != nullptr && !form->isWaiting(); });
+        bool answered = await([&] { return NetworkManager::manager().session() != nullptr && !ResetPasswordViewControllerTestApi(*form).isWaiting(); });
         finish();
         return answered && !loginIsUp();
     }
@@ -189,7 +191,7 @@ TEST_F(SignInEndToEndTest, RegisterWithTheSentCodeThenLogInAgain)
     const std::string mobile = "13912340001";
     ASSERT_FALSE(userWithMobile(*m_server, mobile));
     auto login = presentLogin();
-    kit::ViewQuery::tap(login->loginView().registerButton());
+    kit::ViewQuery::tap(LoginViewControllerTestApi(*login).loginView().registerButton());
     auto form = topForm<RegisterViewController>(*login->navigationController());
     ASSERT_TRUE(form);
     form->accountCell()->textField().setText(mobile);
@@ -199,7 +201,7 @@ TEST_F(SignInEndToEndTest, RegisterWithTheSentCodeThenLogInAgain)
     form->userNameCell()->textField().setText("TerraceFan");
     form->passwordCell()->textField().setText("Kickoff77");
     kit::ViewQuery::tap(form->formView().loginButton());
-    ASSERT_TRUE(await([&] { return !form->isWaiting(); }));
+    ASSERT_TRUE(await([&] { return !ResetPasswordViewControllerTestApi(*form).isWaiting(); }));
     EXPECT_FALSE(NetworkManager::manager().session()) << "a wrong code registers nobody";
     EXPECT_FALSE(userWithMobile(*m_server, mobile));
     EXPECT_TRUE(loginIsUp());
@@ -209,7 +211,7 @@ TEST_F(SignInEndToEndTest, RegisterWithTheSentCodeThenLogInAgain)
     form->passwordCell()->textField().setText("Kickoff77");
     ASSERT_TRUE(kit::ViewQuery::tap(form->formView().loginButton()));
     // The session is set from the answer's decoding, a moment before the form hears of its end.
-    ASSERT_TRUE(await([&] { return NetworkManager::manager().session() != nullptr && !form->isWaiting(); }));
+    ASSERT_TRUE(await([&] { return NetworkManager::manager().session() != nullptr && !ResetPasswordViewControllerTestApi(*form).isWaiting(); }));
     finish();
     std::optional<standin::User> user = userWithMobile(*m_server, mobile);
     ASSERT_TRUE(user);
@@ -259,7 +261,7 @@ TEST_F(SignInEndToEndTest, ResetAForgottenPasswordWithTheSentCode)
     const std::int64_t id = user->id;
 
     auto login = presentLogin();
-    kit::ViewQuery::tap(login->loginView().forgetPasswordButton());
+    kit::ViewQuery::tap(LoginViewControllerTestApi(*login).loginView().forgetPasswordButton());
     auto form = topForm<ResetPasswordViewController>(*login->navigationController());
     ASSERT_TRUE(form);
     form->accountCell()->textField().setText(user->mobile);
@@ -271,7 +273,7 @@ TEST_F(SignInEndToEndTest, ResetAForgottenPasswordWithTheSentCode)
     EXPECT_EQ(userOf(*m_server, id)->password, "FreshStart9");
     EXPECT_FALSE(NetworkManager::manager().session()) << "a reset signs nobody in";
     letTheNoticeGo();
-    kit::ViewQuery::tap(login->loginView().closeButton());
+    kit::ViewQuery::tap(LoginViewControllerTestApi(*login).loginView().closeButton());
     letTheNoticeGo();
 
     EXPECT_FALSE(logInOnScreen(name, oldPassword)) << "the old password no longer opens the account";

@@ -21,6 +21,7 @@
 #include "tests/standin/ScreenEndToEndTest.h"
 #include "tests/standin/WorldReads.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/tips/SubmitRecommendPanKouViewTestApi.h"
 #include "tips/InputPriceTableViewCell.h"
 #include "tips/InputPriceView.h"
 #include "tips/SubmitRecommendChargeView.h"
@@ -174,7 +175,7 @@ TEST_F(TipFormEndToEndTest, AFreeAndAPricedTipFromTheTipButtonReachTheStandin)
     form = tapTipButton();
     ASSERT_TRUE(form);
     auto& second = form->submitRecommendView();
-    ASSERT_TRUE(kit::ViewQuery::tap(second.panKouView().marketButton(Market::WinLose)));
+    ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(second.panKouView()).marketButton(Market::WinLose)));
     ASSERT_TRUE(kit::ViewQuery::tap(second.panKouView().sideButton(Side::Middle)));
     type(second.panKouView().inputPriceView().textField(), "30");
     auto rows = kit::ViewQuery::findViewsOfClass<SettingSwitchTableViewCell>(second.chargeView());
@@ -249,12 +250,12 @@ TEST_F(TipFormEndToEndTest, MatchesWithoutSomeLinesStartOnWhatThereIs)
         auto* form = tapTipButton();
         ASSERT_TRUE(form);
         auto& chooser = form->submitRecommendView().panKouView();
-        EXPECT_TRUE(chooser.marketButton(c.market).isSelected());
+        EXPECT_TRUE(SubmitRecommendPanKouViewTestApi(chooser).marketButton(c.market).isSelected());
         EXPECT_EQ(chooser.type(), c.type);
         // The handicap shows no side to choose.
-        ASSERT_TRUE(kit::ViewQuery::tap(chooser.marketButton(Market::Rang)));
+        ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(chooser).marketButton(Market::Rang)));
         EXPECT_FALSE(chooser.sideButton(Side::Left).isUserInteractionEnabled());
-        ASSERT_TRUE(kit::ViewQuery::tap(chooser.marketButton(c.market)));
+        ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(chooser).marketButton(c.market)));
         ASSERT_TRUE(kit::ViewQuery::tap(chooser.sideButton(Side::Left)));
         type(chooser.inputPriceView().textField(), "10");
         const int before = reloads;

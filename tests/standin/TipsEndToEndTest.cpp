@@ -1,11 +1,9 @@
 // A match's tips tab against the whole stand-in over loopback, with the real libcurl transport: a
 // charged tip's pick withheld until it is bought, the coins moving on the purchase and the pick
 // showing after it; and a tip posted on a match showing in that match's tab once it reloads.
-#include "kit/base/NotificationCenter.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/NavigationController.h"
 #include "service/NetworkManager.h"
-#include "service/ServiceNotifications.h"
 #include "service/models/ResRaceDetailData.h"
 #include "service/models/ResRecommendDetail.h"
 #include "service/models/ResUserSession.h"
@@ -164,12 +162,13 @@ TEST_F(TipsEndToEndTest, ATipPostedOnAMatchShowsInItsTab)
     post->setIsChargeFree(true);
     post->setReason("End to end");
     bool posted = false;
-    post->request([&](const std::shared_ptr<kit::HttpOperation>&, auto&&...) {
-        posted = true;
-        kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceRecommendList); },
-        [](auto&&...) {});
+    // The request itself has the match's tips reload once the tip is posted.
+    post->request([&](const std::shared_ptr<kit::HttpOperation>&, auto&&...) { posted = true; }, [](auto&&...) {});
     ASSERT_TRUE(runUntil([&] { return posted; }));
     waitFor("/v1/jingcai/list?page=1", 2);
+    // The session renewal that follows the tip (its balance) reloads the tab once more.
+    ASSERT_TRUE(waitForCallsToEnd());
+    waitFor("/v1/jingcai/list?page=1", 3);
 
     auto& table = tab->tableView();
     table.layoutIfNeeded();

@@ -2,40 +2,35 @@
 // referred to from their rows; a post takes at most six of at most 4 MB each, and a user's
 // pictures, profile photos included, stay under a cap. Each refusal says why and keeps nothing.
 #include "standin/Server.h"
-#include "standin/Services.h"
 #include "standin/community/Base64Text.h"
 #include "standin/community/CommunityModule.h"
 #include "standin/community/CommunityPictures.h"
 #include "standin/storage/PictureFiles.h"
 #include "standin/storage/SqlConnection.h"
+#include "tests/standin/DataFolderFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 namespace {
 
 using nlohmann::json;
 
-class UploadsTest : public ::testing::Test {
+class UploadsTest : public standintest::DataFolderFixture {
 protected:
     static constexpr double Start = 1797040800;
     static constexpr std::int64_t Cap = 300 * 1024;
 
     void SetUp() override
     {
-        std::random_device device;
-        m_dataDir = std::filesystem::path(::testing::TempDir()) / ("standin-uploads-" + std::to_string(device()) + "-" + std::to_string(device()));
+        DataFolderFixture::SetUp();
         standin::ServerOptions options;
-        options.quiet = true;
         options.userCount = 10;
-        options.dataDir = m_dataDir;
         options.uploadBytesPerUser = Cap;
-        m_server = std::make_unique<standin::Server>(options, standin::Clock::stepped(Start));
-        standin::Services::addAll(*m_server);
+        m_server = makeServer(std::move(options), Start);
         m_author = m_server->withWorld([&] {
             for (const auto* user : m_server->users().all()) {
                 if (!user->mobile.empty())
@@ -45,13 +40,6 @@ protected:
         });
         m_token = m_server->withWorld([&] { return m_server->sessions().issue(m_author, Start).token; });
     }
-    void TearDown() override
-    {
-        m_server.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dataDir, ignored);
-    }
-
     json post(const std::vector<std::string>& pictures, std::string count = {})
     {
         standin::Call call;
@@ -104,8 +92,6 @@ protected:
         return answer.value("result", "") == "failure" ? std::to_string(answer.value("status", 0)) + " " + answer.value("error", "") : "success";
     }
 
-    std::filesystem::path m_dataDir;
-    std::unique_ptr<standin::Server> m_server;
     std::int64_t m_author = 0;
     std::string m_token;
 };
@@ -117,10 +103,7 @@ TEST_F(UploadsTest, PicturesAreFilesNamedByTheirContent)
     ASSERT_EQ(failure(posted), "success");
     EXPECT_EQ(files(), 1u) << "the same picture twice is one file";
     const auto name = standin::PictureFiles::nameOf(scene, "png");
-    std::ifstream in(m_dataDir / "pictures" / name, std::ios::binary);
-    std::stringstream kept;
-    kept << in.rdbuf();
-    EXPECT_EQ(kept.str(), scene);
+    EXPECT_EQ(contentsOf(m_dataDir / "pictures" / name), scene);
     const auto& photos = posted["dongtai"]["photos"];
     ASSERT_EQ(photos.size(), 2u);
     EXPECT_NE(photos[0]["f"].get<std::string>().find(name), std::string::npos);

@@ -1,7 +1,9 @@
 #include "tests/support/RecordingOpeners.h"
 
 #include "kit/ui/ViewController.h"
+#include "service/models/ResComment.h"
 #include "service/models/ResNews.h"
+#include "service/models/ResRace.h"
 #include "service/models/ResRaceDetailData.h"
 #include "service/models/ResRecommendDetail.h"
 #include "ui/ScreenOpener.h"
@@ -53,6 +55,16 @@ void RecordingOpeners::openNewsDetail(kit::NavigationController&, const std::sha
 void RecordingOpeners::openPostNews(kit::NavigationController&)
 {
     opened.push_back("post news");
+}
+
+void RecordingOpeners::openPostRaceComment(kit::NavigationController&, const std::shared_ptr<ResRace>& race, const std::shared_ptr<ResComment>& replyToComment)
+{
+    opened.push_back("post race comment " + (race ? race->id().value_or("") : std::string()) + " " + (replyToComment ? replyToComment->id().value_or("") : std::string()));
+}
+
+void RecordingOpeners::openPostNewsComment(kit::NavigationController&, const std::shared_ptr<ResNews>& news, const std::shared_ptr<ResComment>& replyToComment)
+{
+    opened.push_back("post news comment " + (news ? news->id().value_or("") : std::string()) + " " + (replyToComment ? replyToComment->id().value_or("") : std::string()));
 }
 
 void RecordingOpeners::openUserCircle(kit::NavigationController&, const std::string& userId)

@@ -18,7 +18,9 @@ namespace testsupport {
 // in order:
 //   DetailOpener   "race detail <league name>/<race id>"
 //   CommunityOpener "user profile <user id>", "news detail <post id>", "post news",
-//                  "user news <user id> <title>", "race comments" (none made)
+//                  "user news <user id> <title>", "race comments" (none made),
+//                  "post race comment <race id> <answered comment id>",
+//                  "post news comment <post id> <answered comment id>"
 //   ProfileOpener  "settings", "my profile"
 //   RacesOpener    "faved races", "hot races" (a plain screen stands in for the hot list)
 //   SignInOpener   "login", "bind mobile", "bind e-mail", "guest binding", "change password"
@@ -39,6 +41,8 @@ public:
     void openUserProfile(kit::NavigationController&, const std::string& userId) override;
     void openNewsDetail(kit::NavigationController&, const std::shared_ptr<ResNews>&) override;
     void openPostNews(kit::NavigationController&) override;
+    void openPostRaceComment(kit::NavigationController&, const std::shared_ptr<ResRace>&, const std::shared_ptr<ResComment>& replyToComment) override;
+    void openPostNewsComment(kit::NavigationController&, const std::shared_ptr<ResNews>&, const std::shared_ptr<ResComment>& replyToComment) override;
     void openUserNews(kit::NavigationController&, const std::string& userId, const std::string& title) override;
     std::shared_ptr<kit::ViewController> makeRaceCommentsContentViewController() override;
     void openUserCircle(kit::NavigationController&, const std::string& userId) override;

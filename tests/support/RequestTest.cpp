@@ -78,7 +78,10 @@ void RequestTest::SetUp()
 
 void RequestTest::TearDown()
 {
-    // Lets calls still decoding come back before the loop is reset.
+    // Ends the calls nobody answered (a session renewal a request asked for on its own), then lets
+    // calls still decoding come back before the loop is reset.
+    if (transport)
+        transport->cancelOpenCalls();
     kit::HttpClient::processingQueue()->waitUntilIdle();
     kit::RunLoop::main().runPending();
     kit::TestHooks::setNetworkTransport(nullptr);

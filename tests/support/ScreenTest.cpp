@@ -15,6 +15,7 @@
 #include "ui/BaseHudViewController.h"
 #include "ui/BaseNavigationController.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace testsupport {
@@ -92,12 +93,7 @@ size_t ScreenTest::callsTo(const std::string& part) const
     return count;
 }
 
-std::shared_ptr<ResUserSession> ScreenTest::makeSession(const std::string& userId)
-{
-    return makeSession(userId, kit::Json::object());
-}
-
-std::shared_ptr<ResUserSession> ScreenTest::makeSession(const std::string& userId, const kit::Json& changes)
+std::shared_ptr<ResUserSession> ScreenTest::makeSession(const std::string& userId, const JsonChanges& changes)
 {
     kit::Json json {
         { "result", "ok" },
@@ -107,13 +103,12 @@ std::shared_ptr<ResUserSession> ScreenTest::makeSession(const std::string& userI
         { "coin", 100 },
         { "access", { { "token", "token-" + userId }, { "secret", "secret-" + userId }, { "expires", 1800000000 } } },
     };
-    for (const auto& [key, value] : changes.items()) {
-        if (value.is_null())
-            json.erase(key);
-        else
-            json[key] = value;
+    auto changed = jsonWith(std::move(json), changes, "the session of " + userId);
+    if (!changed) {
+        ADD_FAILURE() << changed.error().message.value_or("the session");
+        return nullptr;
     }
-    return ResUserSession::initWithDictionary(json);
+    return ResUserSession::initWithDictionary(*changed);
 }
 
 std::string ScreenTest::hudText(const BaseHudViewController& screen)

@@ -4,6 +4,7 @@
 #include "kit/net/ReachabilityMonitor.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/ViewController.h"
+#include "tests/support/AnswerFiles.h"
 #include "tests/support/RecordingOpeners.h"
 #include "tests/support/ScriptedTransport.h"
 #include "tests/support/UITest.h"
@@ -30,10 +31,10 @@ namespace testsupport {
 class ScreenTest : public UITest {
 public:
     // A logged-in user: user id `userId`, user name "fan<id>", mobile "13800000000", 100 coins and
-    // token "token-<id>" (secret "secret-<id>", expiring 2027), with `changes` applied key by key (a
-    // null removes the key). Not made current: NetworkManager::manager().setSession(...) does that.
-    static std::shared_ptr<ResUserSession> makeSession(const std::string& userId = "1001");
-    static std::shared_ptr<ResUserSession> makeSession(const std::string& userId, const kit::Json& changes);
+    // token "token-<id>" (secret "secret-<id>", expiring 2027), with `changes` made in turn
+    // ({ { "/mobile", "undefined" } } removes the mobile; see JsonChanges). Not made current:
+    // NetworkManager::manager().setSession(...) does that.
+    static std::shared_ptr<ResUserSession> makeSession(const std::string& userId = "1001", const JsonChanges& changes = {});
 
 protected:
     using Answer = kit::ScriptedTransport::Answer;

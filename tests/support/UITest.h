@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/TableViewCell.h"
 #include "kit/ui/Window.h"
 #include "tests/support/PlatformTest.h"
 
@@ -22,6 +23,15 @@ protected:
     void runPending();
     // Picks another of the supported screens and makes the window as large.
     void useScreen(kit::Size);
+    // A row of the size in the window, laid out.
+    template<typename T>
+    std::shared_ptr<T> placeCell(kit::Size size, kit::TableViewCellStyle style = kit::TableViewCellStyle::Default)
+    {
+        auto cell = std::make_shared<T>(style, "row");
+        cell->setFrame({ { 0, 0 }, size });
+        window->addSubview(cell);
+        return cell;
+    }
 
     std::shared_ptr<kit::Window> window;
 };

@@ -17,7 +17,6 @@
 #include "tips/WealthRankListViewController.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -30,10 +29,12 @@ using Answer = kit::ScriptedTransport::Answer;
 // A page of `count` ranked users with ids from `first`, with the answer's "total".
 Answer rankPage(int first, int count, int total)
 {
-    nlohmann::json users = nlohmann::json::array();
-    for (int i = first; i < first + count; ++i)
-        users.push_back({ { "user", { { "user_id", std::to_string(i) }, { "username", "U" + std::to_string(i) } } }, { "week_cnt", "1" } });
-    return Answer::json(nlohmann::json { { "result", "ok" }, { "total", total }, { "page", 1 }, { "users", users } }.dump());
+    testsupport::JsonChanges changes { { "/total", std::to_string(total) } };
+    for (int i = first; i < first + count; ++i) {
+        std::string id = std::to_string(i);
+        changes.push_back({ "/users/-", R"({"user":{"user_id":")" + id + R"(","username":"U)" + id + R"("},"week_cnt":"1"})" });
+    }
+    return testsupport::answerWith("paihang/zhuanjia@empty", changes);
 }
 
 const char* const Failure = R"({"result":"failure","status":500,"error":"服务器忙"})";
@@ -245,7 +246,7 @@ TEST_F(RankListTest, FollowOutcomes)
         SCOPED_TRACE(c.name);
         std::string session = c.session;
         if (session == "guest")
-            NetworkManager::manager().setSession(makeSession("1001", { { "username", "guest_1001" }, { "mobile", nullptr } }));
+            NetworkManager::manager().setSession(makeSession("1001", { { "/username", R"("guest_1001")" }, { "/mobile", "undefined" } }));
         else if (session == "self")
             NetworkManager::manager().setSession(makeSession("2001"));
         else if (session == "user")

@@ -12,6 +12,7 @@
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/tips/RecommendBuyFlowTestApi.h"
 #include "tips/RecommendBuyFlow.h"
 #include "tips/RecommendDetailCellView.h"
 #include "tips/RecommendDetailViewController.h"
@@ -20,7 +21,6 @@
 #include "ui/LargeClickZoneButton.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -30,24 +30,22 @@ using Answer = kit::ScriptedTransport::Answer;
 // bought and its pick withheld; 3003 charged 20, bought; 3004 free by 1001; 3005 free without an
 // author. "total" 5. jingcai/buy.json: the purchase of 3002; @not_enough: "JINGCAI_NOT_ENOUGH_COIN".
 
+// Match 1001 枫港-白川 of 北岚超 (race/view.json) at 1'699'995'600 (service time), live or in the
+// phase its status text says.
 std::shared_ptr<ResRaceDetailData> matchWithStatus(const char* status)
 {
-    nlohmann::json json = { { "id", "1001" }, { "host", { { "id", "2047" }, { "name", "枫港" } } }, { "guest", { { "id", "2051" }, { "name", "白川" } } },
-        { "league", { { "id", "36" }, { "name", "北岚超" } } }, { "race_time", 1'699'995'600 + 28'800 } };
-    if (std::string(status) == "live")
-        json["status"] = 40;
-    else
-        json["status"] = status;
-    return ResRaceDetailData::initWithDictionary(kit::Json(nlohmann::json { { "race", json } }));
+    std::string value = std::string(status) == "live" ? "40" : "\"" + std::string(status) + "\"";
+    return ResRaceDetailData::initWithDictionary(
+        *testsupport::answerPart("race/view", "", { { "/race/status", value }, { "/race/ss", "undefined" }, { "/race/race_time", std::to_string(1'699'995'600 + 28'800) } }));
 }
 
 // A page of `count` free tips with ids from `first`, with the answer's "total".
 Answer tipsPage(int first, int count, int total)
 {
-    nlohmann::json tips = nlohmann::json::array();
+    testsupport::JsonChanges changes { { "/total", std::to_string(total) } };
     for (int i = first; i < first + count; ++i)
-        tips.push_back({ { "id", std::to_string(i) }, { "type", "rangfen" }, { "yazhu", "gt" }, { "peilv", "1.9" }, { "shoufei_coin", "0" }, { "jieguo", -100 } });
-    return Answer::json(nlohmann::json { { "result", "ok" }, { "total", total }, { "page", 1 }, { "jingcai", tips } }.dump());
+        changes.push_back({ "/jingcai/-", R"({"id":")" + std::to_string(i) + R"(","type":"rangfen","yazhu":"gt","peilv":"1.9","shoufei_coin":"0","jieguo":-100})" });
+    return testsupport::answerWith("jingcai/list@empty", changes);
 }
 
 class RaceTipsTest : public testsupport::ScreenTest {
@@ -174,13 +172,12 @@ TEST_F(RaceTipsTest, PagesAreAskedForUntilAnEmptyOneAndATipPostedAnywhereReloads
 TEST_F(RaceTipsTest, TheRowTapDecisionFreeBoughtOwnOrFinishedOpensElseTheGatesThenTheOffer)
 {
     auto tip = [](const char* price, bool canView, const char* author) {
-        nlohmann::json json = { { "id", "1" }, { "type", "rangfen" }, { "shoufei_coin", price }, { "can_view_jingcai", canView ? 1 : 0 },
-            { "user", { { "user_id", author } } } };
-        return ResRecommendDetail::initWithDictionary(kit::Json(json));
+        return ResRecommendDetail::initWithDictionary(*testsupport::answerPart("user/jingcai@settled", "/jingcai/0",
+            { { "/shoufei_coin", "\"" + std::string(price) + "\"" }, { "/can_view_jingcai", canView ? "1" : "0" }, { "/user/user_id", "\"" + std::string(author) + "\"" } }));
     };
     auto user = testsupport::ScreenTest::makeSession("1001");
-    auto noMobile = testsupport::ScreenTest::makeSession("1001", { { "mobile", nullptr } });
-    auto guest = testsupport::ScreenTest::makeSession("1001", { { "mobile", nullptr }, { "username", "guest_8a1c" } });
+    auto noMobile = testsupport::ScreenTest::makeSession("1001", { { "/mobile", "undefined" } });
+    auto guest = testsupport::ScreenTest::makeSession("1001", { { "/mobile", "undefined" }, { "/username", R"("guest_8a1c")" } });
     using D = RecommendBuyFlow::Decision;
     struct Case {
         const char* name;
@@ -203,7 +200,7 @@ TEST_F(RaceTipsTest, TheRowTapDecisionFreeBoughtOwnOrFinishedOpensElseTheGatesTh
     for (const auto& c : cases) {
         // "Own" is decided against the current session.
         NetworkManager::manager().setSession(c.session ? std::make_shared<ResUserSession>(*c.session) : nullptr);
-        EXPECT_EQ(RecommendBuyFlow::decide(*c.tip, c.phase, c.session), c.decision) << c.name;
+        EXPECT_EQ(RecommendBuyFlowTestApi::decide(*c.tip, c.phase, c.session), c.decision) << c.name;
     }
     NetworkManager::manager().setSession(nullptr);
 }
@@ -214,18 +211,18 @@ TEST_F(RaceTipsTest, ARowTapOpensOffersOrAsksForAMobile)
         const char* name;
         const char* status;
         long row;
-        nlohmann::json session;
+        testsupport::JsonChanges session;
         const char* expect; // "detail", "bind", "confirm"
     };
-    const nlohmann::json noMobile = { { "mobile", nullptr } };
-    const nlohmann::json guestNoMobile = { { "mobile", nullptr }, { "username", "guest_8a1c" } };
+    const testsupport::JsonChanges noMobile = { { "/mobile", "undefined" } };
+    const testsupport::JsonChanges guestNoMobile = { { "/mobile", "undefined" }, { "/username", R"("guest_8a1c")" } };
     const Case cases[] = {
         { "free, without a mobile", "live", 0, noMobile, "detail" },
-        { "bought", "live", 2, nlohmann::json::object(), "detail" },
+        { "bought", "live", 2, {}, "detail" },
         { "charged on a finished match", "全", 1, noMobile, "detail" },
         { "charged, no mobile", "live", 1, noMobile, "bind" },
         { "charged, a guest without a mobile", "未", 1, guestNoMobile, "bind" },
-        { "charged, may buy", "live", 1, nlohmann::json::object(), "confirm" },
+        { "charged, may buy", "live", 1, {}, "confirm" },
     };
     for (const auto& c : cases) {
         session = makeSession("1001", c.session);
@@ -316,14 +313,12 @@ TEST_F(RaceTipsTest, AReloadWhileTheAlertIsOpenNeverBuysAnotherTip)
     EXPECT_FALSE(pushedDetail());
     nextCase();
 
-    // The list comes back in another order: the offered tip, not the row at its old position.
-    nlohmann::json reordered = nlohmann::json::parse(R"({"result":"ok","total":2,"page":1,"jingcai":[
-        {"id":"3009","type":"rangfen","yazhu":"gt","peilv":"1.9","shoufei_coin":"50","jieguo":-100},
-        {"id":"3002","type":"daxiao","shoufei_coin":"30","jieguo":-100}]})");
+    // The list comes back in another order (jingcai/list@reordered: 3009 charged 50, then 3002): the
+    // offered tip, not the row at its old position.
     open();
     tapRow(1);
     ASSERT_TRUE(alert());
-    transport->on("jingcai/list", Answer::json(reordered.dump()));
+    transport->on("jingcai/list", Answer::file("jingcai/list@reordered"));
     kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceRecommendList);
     settle();
     alert()->tapButtonAtIndex(1);

@@ -8,6 +8,7 @@
 #include "service/models/ResUserSession.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/tips/RecommendDetailRaceResultViewTestApi.h"
 #include "tips/RecommendDetailPanKouView.h"
 #include "tips/RecommendDetailRaceResultView.h"
 #include "tips/RecommendDetailReasonView.h"
@@ -20,30 +21,14 @@
 #include "ui/openers/RaceDetailTabs.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
-nlohmann::json tipJson()
+// user/jingcai@settled.json: tip 9 by 2002 北湾看球人, charged 30 and not bought, on the finished
+// match 2201 东屿流浪者-岚湾竞技 (2:1), staked 100, won 10 (95 coins), with a reason.
+std::shared_ptr<ResRecommendDetail> tip(const testsupport::JsonChanges& changes = {})
 {
-    return nlohmann::json::parse(R"({"id":"9","type":"rangfen","yazhu":"gt","pankou":"-0.5","peilv":"1.95","shoufei_coin":"30",
-        "can_view_jingcai":0,"yazhu_coin":"100","jieguo":10,"jieguo_coin":"95","reason":"主队状态火热。",
-        "user":{"user_id":"2002","username":"北湾看球人","photo_url":"http://img.kaxolin.test/avatar/default.jpg"},
-        "race":{"id":"2201","status":"全","race_time":1699920600,"host":{"id":"1","name":"东屿流浪者"},"guest":{"id":"2","name":"岚湾竞技"},
-        "league":{"id":"52","name":"东屿超级联赛"},"race_half":{"host_goal":1,"guest_goal":0,"host_corner":3,"guest_corner":2},
-        "race_end":{"host_goal":2,"guest_goal":1,"host_corner":8,"guest_corner":3}}})");
-}
-
-std::shared_ptr<ResRecommendDetail> tip(const nlohmann::json& changes = nlohmann::json::object())
-{
-    auto json = tipJson();
-    for (const auto& [key, value] : changes.items()) {
-        if (value.is_null())
-            json.erase(key);
-        else
-            json[key] = value;
-    }
-    return ResRecommendDetail::initWithDictionary(kit::Json(json));
+    return ResRecommendDetail::initWithDictionary(*testsupport::answerPart("user/jingcai@settled", "/jingcai/0", changes));
 }
 
 // Screens standing for the match detail and a user's profile on the stack.
@@ -137,7 +122,7 @@ TEST_F(RecommendDetailTest, TheSectionsAndTheStampFollowTheResult)
     const Case cases[] = { { -100, false, nullptr }, { 10, true, "recommend_result_win" }, { 5, true, "recommend_result_winhalf" }, { 0, true, "recommend_result_zou" },
         { -5, true, "recommend_result_losehalf" }, { -10, true, "recommend_result_lose" }, { -50, false, "recommend_result_invalid" }, { 7, true, "recommend_result_invalid" } };
     for (const auto& c : cases) {
-        open(tip({ { "jieguo", c.result } }));
+        open(tip({ { "/jieguo", std::to_string(c.result) } }));
         EXPECT_EQ(!page().raceResultView()->isHidden(), c.panel) << c.result;
         EXPECT_EQ(page().resultImageView()->isHidden(), c.stamp == nullptr) << c.result;
         if (c.stamp) {
@@ -152,12 +137,12 @@ TEST_F(RecommendDetailTest, TheSectionsAndTheStampFollowTheResult)
         nextCase();
     }
     open(tip());
-    EXPECT_EQ(page().raceResultView()->halfGoalLabel()->text(), "1 : 0");
-    EXPECT_EQ(page().raceResultView()->halfCornerLabel()->text(), "3 : 2");
-    EXPECT_EQ(page().raceResultView()->fullGoalLabel()->text(), "2 : 1");
+    EXPECT_EQ(RecommendDetailRaceResultViewTestApi(*page().raceResultView()).halfGoalLabel()->text(), "1 : 0");
+    EXPECT_EQ(RecommendDetailRaceResultViewTestApi(*page().raceResultView()).halfCornerLabel()->text(), "3 : 2");
+    EXPECT_EQ(RecommendDetailRaceResultViewTestApi(*page().raceResultView()).fullGoalLabel()->text(), "2 : 1");
     EXPECT_DOUBLE_EQ(page().contentSize().height, page().reasonView()->frame().maxY());
     nextCase();
-    open(tip({ { "reason", "" } }));
+    open(tip({ { "/reason", R"("")" } }));
     EXPECT_TRUE(page().reasonView()->isHidden());
     EXPECT_DOUBLE_EQ(page().contentSize().height, page().yanzhuView()->frame().maxY());
 }
@@ -166,7 +151,7 @@ TEST_F(RecommendDetailTest, MarketRowsShowTheStakeToItsOwnerAndThePickByTheRules
 {
     // The owner: four rows, the returned coins alone bold and red.
     NetworkManager::manager().setSession(makeSession("2002"));
-    open(tip({ { "yazhu_coin", "100" }, { "jieguo_coin", "100" } }));
+    open(tip({ { "/yazhu_coin", R"("100")" }, { "/jieguo_coin", R"("100")" } }));
     auto& rows = *page().yanzhuView();
     EXPECT_TRUE(rows.isShowYazhuCoin());
     EXPECT_DOUBLE_EQ(rows.contentView().frame().height(), 114);
@@ -186,10 +171,7 @@ TEST_F(RecommendDetailTest, MarketRowsShowTheStakeToItsOwnerAndThePickByTheRules
     // Another viewer: three rows, and the pick of a charged tip on an unfinished match, not bought,
     // reads "need charge" whatever the opener did (the detail checks for itself).
     NetworkManager::manager().setSession(makeSession("1001"));
-    auto json = tipJson();
-    json["jieguo"] = -100;
-    json["race"]["status"] = 58;
-    open(ResRecommendDetail::initWithDictionary(kit::Json(json)));
+    open(tip({ { "/jieguo", "-100" }, { "/race/status", "58" } }));
     EXPECT_FALSE(page().yanzhuView()->isShowYazhuCoin());
     EXPECT_DOUBLE_EQ(page().yanzhuView()->contentView().frame().height(), 88);
     EXPECT_EQ(page().yanzhuView()->yazhuView()->rightLabel()->text(), kit::localizedString("recommend_need_charge"));
@@ -197,7 +179,7 @@ TEST_F(RecommendDetailTest, MarketRowsShowTheStakeToItsOwnerAndThePickByTheRules
 
     // A free tip, and a tip without an author: no author is named, never the viewer.
     NetworkManager::manager().setSession(makeSession("1001"));
-    open(tip({ { "shoufei_coin", "0" }, { "user", nullptr } }));
+    open(tip({ { "/shoufei_coin", R"("0")" }, { "/user", "undefined" } }));
     EXPECT_EQ(page().yanzhuView()->chargeView()->rightLabel()->text(), kit::localizedString("free"));
     EXPECT_EQ(page().yanzhuView()->chargeView()->rightLabel()->textColor(), ColorAdditional::textGreenColor());
     EXPECT_EQ(page().yanzhuView()->yazhuView()->rightLabel()->text(), kit::localizedString("race_host") + " -0.5 (1.95)");

@@ -14,33 +14,19 @@
 #include "ui/ColorAdditional.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
 // The test clock stands at 1'700'000'000 (2023-11-14 22:13:20 UTC); the service's times are 8 hours
 // ahead of what they mean.
 constexpr long long Shift = 28800;
-constexpr long long AnHourAgo = 1'700'000'000 - 3600 + Shift;
 constexpr long long TwoDaysAgo = 1'700'000'000 - 2 * 86400 + Shift;
 
-nlohmann::json rowTipJson()
+// jingcai/list@row.json: tip 7 by 2002 北湾看球人, a handicap tip (home -0.5 at 1.95) charged 30,
+// not bought, won 10, an hour ago (1'700'000'000 - 3600 + Shift); with the changes made.
+std::shared_ptr<ResRecommendDetail> rowTip(const testsupport::JsonChanges& changes = {})
 {
-    return { { "id", "7" }, { "type", "rangfen" }, { "yazhu", "gt" }, { "pankou", "-0.5" }, { "peilv", "1.95" }, { "shoufei_coin", "30" },
-        { "can_view_jingcai", 0 }, { "jieguo", 10 }, { "add_time", AnHourAgo },
-        { "user", { { "user_id", "2002" }, { "username", "北湾看球人" }, { "photo_url", "http://img.kaxolin.test/avatar/default.jpg" } } } };
-}
-
-std::shared_ptr<ResRecommendDetail> rowTip(const nlohmann::json& changes = nlohmann::json::object())
-{
-    auto json = rowTipJson();
-    for (const auto& [key, value] : changes.items()) {
-        if (value.is_null())
-            json.erase(key);
-        else
-            json[key] = value;
-    }
-    return ResRecommendDetail::initWithDictionary(kit::Json(json));
+    return ResRecommendDetail::initWithDictionary(*testsupport::answerPart("jingcai/list@row", "/jingcai/0", changes));
 }
 
 class RecommendRowTest : public testsupport::ScreenTest {
@@ -64,7 +50,7 @@ TEST_F(RecommendRowTest, PickAndResultFollowThePhaseThePriceAndWhatTheAnswerCarr
     const std::string pick = "竞猜：" + kit::localizedString("race_host") + " -0.5 (1.95)";
     struct Case {
         const char* name;
-        nlohmann::json changes;
+        testsupport::JsonChanges changes;
         long phase;
         std::string pickLine;
         bool resultShown;
@@ -72,15 +58,15 @@ TEST_F(RecommendRowTest, PickAndResultFollowThePhaseThePriceAndWhatTheAnswerCarr
     const Case cases[] = {
         { "charged, not bought, live", {}, 2, need, false },
         { "charged, not bought, not begun", {}, 1, need, false },
-        { "charged, bought", { { "can_view_jingcai", 1 } }, 2, pick, false },
+        { "charged, bought", { { "/can_view_jingcai", "1" } }, 2, pick, false },
         { "charged, finished", {}, 3, pick, true },
-        { "free, live", { { "shoufei_coin", "0" } }, 2, pick, false },
-        { "price of text 000 is free", { { "shoufei_coin", "000" } }, 1, pick, false },
+        { "free, live", { { "/shoufei_coin", R"("0")" } }, 2, pick, false },
+        { "price of text 000 is free", { { "/shoufei_coin", R"("000")" } }, 1, pick, false },
         // The service withheld the pick: never an empty or half pick, even where the rules allow.
-        { "withheld, bought flag set", { { "can_view_jingcai", 1 }, { "yazhu", nullptr }, { "peilv", nullptr }, { "pankou", nullptr } }, 2, need, false },
-        { "withheld on a finished match", { { "yazhu", nullptr }, { "peilv", nullptr }, { "pankou", nullptr } }, 3, need, true },
+        { "withheld, bought flag set", { { "/can_view_jingcai", "1" }, { "/yazhu", "undefined" }, { "/peilv", "undefined" }, { "/pankou", "undefined" } }, 2, need, false },
+        { "withheld on a finished match", { { "/yazhu", "undefined" }, { "/peilv", "undefined" }, { "/pankou", "undefined" } }, 3, need, true },
         // One's own tip shows its pick whatever the flag says.
-        { "own charged tip, live", { { "user", { { "user_id", "1001" }, { "username", "fan1001" } } } }, 2, pick, false },
+        { "own charged tip, live", { { "/user", R"({"user_id":"1001","username":"fan1001"})" } }, 2, pick, false },
     };
     NetworkManager::manager().setSession(makeSession("1001"));
     for (const auto& c : cases) {
@@ -104,7 +90,7 @@ TEST_F(RecommendRowTest, PriceLineResultColoursAndBothTimeForms)
     EXPECT_EQ(charged->resultLabel()->textColor(), ColorAdditional::textRedColor());
     EXPECT_EQ(charged->timeLabel()->text(), "21:13");
 
-    auto free = fill(rowTip({ { "shoufei_coin", nullptr }, { "jieguo", -5 }, { "add_time", TwoDaysAgo } }), 3);
+    auto free = fill(rowTip({ { "/shoufei_coin", "undefined" }, { "/jieguo", "-5" }, { "/add_time", std::to_string(TwoDaysAgo) } }), 3);
     const auto freeRuns = free->chargeTypeLabel()->attributedText().runs();
     ASSERT_EQ(freeRuns.size(), 2u);
     EXPECT_EQ(freeRuns[1].text, "免费");
@@ -113,7 +99,7 @@ TEST_F(RecommendRowTest, PriceLineResultColoursAndBothTimeForms)
     EXPECT_EQ(free->resultLabel()->textColor(), ColorAdditional::textGrayColor());
     EXPECT_EQ(free->timeLabel()->text(), "11/12");
 
-    auto unsettled = fill(rowTip({ { "jieguo", -100 } }), 3);
+    auto unsettled = fill(rowTip({ { "/jieguo", "-100" } }), 3);
     EXPECT_EQ(unsettled->resultLabel()->text(), "");
 }
 
@@ -124,11 +110,11 @@ TEST_F(RecommendRowTest, AReusedRowKeepsNothingOfItsLastTip)
     EXPECT_EQ(view->nameLabel()->text(), "北湾看球人");
     // An unknown market clears the picture; a tip without an author names nobody (never the viewer).
     NetworkManager::manager().setSession(makeSession("1001"));
-    view->setRecommendDetail(rowTip({ { "type", "handicap_of_another_kind" }, { "user", nullptr } }));
+    view->setRecommendDetail(rowTip({ { "/type", R"("handicap_of_another_kind")" }, { "/user", "undefined" } }));
     EXPECT_EQ(view->typeImageView()->image(), nullptr);
     EXPECT_EQ(view->nameLabel()->text(), "");
     EXPECT_EQ(view->photoImageView()->image(), kit::Image::imageNamed("avatar_default"));
-    view->setRecommendDetail(rowTip({ { "type", "half_corner" } }));
+    view->setRecommendDetail(rowTip({ { "/type", R"("half_corner")" } }));
     EXPECT_EQ(view->typeImageView()->image(), kit::Image::imageNamed("recommend_type_corner"));
 }
 

@@ -1,6 +1,5 @@
 #include "tips/SubmitRecommendPanKouView.h"
 
-#include "kit/base/Json.h"
 #include "kit/base/NotificationCenter.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -9,51 +8,28 @@
 #include "service/models/ResRaceDetailData.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/tips/SubmitRecommendPanKouViewTestApi.h"
 #include "tips/InputPriceView.h"
 #include "ui/SelectToolBar.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
 using Market = SubmitRecommendPanKouView::Market;
 using Side = SubmitRecommendPanKouView::Side;
 
-// Every line and odds of a record before kick-off.
-kit::Json fullOdds()
+// race/view@odds.json: match 1001 枫港-白川 with every line and odds before kick-off; with the
+// changes made.
+std::shared_ptr<ResRaceDetailData> oddsMatch(const testsupport::JsonChanges& changes)
 {
-    return kit::Json {
-        { "rangfen_handicap", "-0.5" },
-        { "rangfen_host_sp", "1.95" },
-        { "rangfen_guest_sp", "0.93" },
-        { "half_rangfen_handicap", "-0.25" },
-        { "half_rangfen_host_sp", "1.80" },
-        { "half_rangfen_guest_sp", "2.02" },
-        { "daxiao_handicap", "2.5" },
-        { "daxiao_up_sp", "0.90" },
-        { "daxiao_low_sp", "1.00" },
-        { "half_daxiao_handicap", "1" },
-        { "half_daxiao_up_sp", "0.85" },
-        { "half_daxiao_low_sp", "1.05" },
-        { "corner_handicap", "9.5" },
-        { "corner_up_sp", "0.88" },
-        { "corner_low_sp", "0.96" },
-        { "half_corner_handicap", "4.5" },
-        { "half_corner_up_sp", "0.92" },
-        { "half_corner_low_sp", "0.92" },
-        { "host_sp", "2.10" },
-        { "tie_sp", "3.20" },
-        { "guest_sp", "3.40" },
-    };
+    return ResRaceDetailData::initWithDictionary(*testsupport::answerPart("race/view@odds", "", changes));
 }
 
-std::shared_ptr<ResRaceDetailData> oddsMatch(const std::optional<kit::Json>& odds)
+// The change that removes one of the opening odds' keys.
+testsupport::JsonChange without(const char* key)
 {
-    kit::Json race { { "id", "1001" }, { "host", { { "name", "枫港" } } }, { "guest", { { "name", "白川" } } } };
-    if (odds)
-        race["race_start"] = *odds;
-    return ResRaceDetailData::initWithDictionary(kit::Json { { "race", race } });
+    return { std::string("/race/race_start/") + key, "undefined" };
 }
 
 class SubmitRecommendPanKouViewTest : public testsupport::ScreenTest {
@@ -74,9 +50,9 @@ protected:
         chooser.reset();
         ScreenTest::TearDown();
     }
-    void load(const std::optional<kit::Json>& odds)
+    void load(const testsupport::JsonChanges& changes = {})
     {
-        chooser->setRaceDetailData(oddsMatch(odds));
+        chooser->setRaceDetailData(oddsMatch(changes));
         chooser->setFrame({ 0, 0, 320, chooser->getViewHeight() });
         chooser->layoutIfNeeded();
     }
@@ -85,7 +61,7 @@ protected:
     Market selectedMarket()
     {
         for (Market m : { Market::Rang, Market::Daxiao, Market::Corner, Market::WinLose }) {
-            if (chooser->marketButton(m).isSelected())
+            if (SubmitRecommendPanKouViewTestApi(*chooser).marketButton(m).isSelected())
                 return m;
         }
         ADD_FAILURE() << "no market selected";
@@ -106,7 +82,7 @@ protected:
 
 TEST_F(SubmitRecommendPanKouViewTest, FullTimeHandicapFirstThenHalfTimeLeavesOneXTwoUntouchable)
 {
-    load(fullOdds());
+    load();
     EXPECT_EQ(chooser->toolBar().selectedIndex(), 1u);
     EXPECT_EQ(selectedMarket(), Market::Rang);
     EXPECT_EQ(chooser->type(), "rangfen");
@@ -119,15 +95,15 @@ TEST_F(SubmitRecommendPanKouViewTest, FullTimeHandicapFirstThenHalfTimeLeavesOne
     chooser->toolBar().setSelectedIndex(0);
     EXPECT_EQ(chooser->type(), "half_rangfen");
     EXPECT_EQ(title(Side::Right), "客 +0.25 (2.02)");
-    EXPECT_FALSE(chooser->marketButton(Market::WinLose).isUserInteractionEnabled());
-    EXPECT_FALSE(chooser->marketButton(Market::WinLose).isHidden());
-    ASSERT_TRUE(kit::ViewQuery::tap(chooser->marketButton(Market::Daxiao)));
+    EXPECT_FALSE(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::WinLose).isUserInteractionEnabled());
+    EXPECT_FALSE(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::WinLose).isHidden());
+    ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::Daxiao)));
     EXPECT_EQ(chooser->type(), "half_daxiao");
     EXPECT_EQ(title(Side::Left), "大 1 (0.85)");
 
     chooser->toolBar().setSelectedIndex(1);
-    EXPECT_TRUE(chooser->marketButton(Market::WinLose).isUserInteractionEnabled());
-    ASSERT_TRUE(kit::ViewQuery::tap(chooser->marketButton(Market::WinLose)));
+    EXPECT_TRUE(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::WinLose).isUserInteractionEnabled());
+    ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::WinLose)));
     EXPECT_EQ(chooser->type(), "win_lose");
     EXPECT_FALSE(chooser->sideButton(Side::Middle).isHidden());
     EXPECT_EQ(title(Side::Left), "主胜 (2.10)");
@@ -139,24 +115,22 @@ TEST_F(SubmitRecommendPanKouViewTest, PreselectionFollowsTheLinesTheRecordHas)
 {
     struct Case {
         const char* name;
-        std::optional<kit::Json> odds;
+        testsupport::JsonChanges odds;
         Market market;
         std::string left;
         bool sidesChoosable;
     };
-    kit::Json cornersOnly = fullOdds();
-    cornersOnly.erase("rangfen_handicap");
-    cornersOnly.erase("daxiao_handicap");
-    kit::Json noLines = cornersOnly;
-    noLines.erase("corner_handicap");
-    kit::Json noLinesNoOdds = noLines;
-    noLinesNoOdds.erase("host_sp");
+    const testsupport::JsonChanges cornersOnly = { without("rangfen_handicap"), without("daxiao_handicap") };
+    testsupport::JsonChanges noLines = cornersOnly;
+    noLines.push_back(without("corner_handicap"));
+    testsupport::JsonChanges noLinesNoOdds = noLines;
+    noLinesNoOdds.push_back(without("host_sp"));
     const std::vector<Case> cases {
-        { "every line", fullOdds(), Market::Rang, "主 -0.5 (1.95)", true },
+        { "every line", {}, Market::Rang, "主 -0.5 (1.95)", true },
         { "corners only", cornersOnly, Market::Corner, "高 9.5 (0.88)", true },
         { "no line: 1X2", noLines, Market::WinLose, "主胜 (2.10)", true },
         { "no line, no home odds", noLinesNoOdds, Market::WinLose, "-", false },
-        { "no odds record", std::nullopt, Market::Rang, "-", false },
+        { "no odds record", { { "/race/race_start", "undefined" } }, Market::Rang, "-", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,12 +151,12 @@ TEST_F(SubmitRecommendPanKouViewTest, HandicapSignsSwapOnTheGuestSide)
         { "-0.5", "+0.5" }, { "+0.25", "-0.25" }, { "0", "0" }, { "-0.5/+1", "-0.5/-1" }, { "0.5", "0.5" }
     };
     for (const auto& [line, swapped] : cases)
-        EXPECT_EQ(SubmitRecommendPanKouView::swappedLine(line), swapped) << line;
+        EXPECT_EQ(SubmitRecommendPanKouViewTestApi::swappedLine(line), swapped) << line;
 }
 
 TEST_F(SubmitRecommendPanKouViewTest, SidesSendTheirCodesAndOddsFromTheTitle)
 {
-    load(fullOdds());
+    load();
     ASSERT_TRUE(kit::ViewQuery::tap(chooser->sideButton(Side::Left)));
     EXPECT_EQ(chooser->yazhu(), "gt");
     EXPECT_EQ(chooser->spData(), "1.95");
@@ -190,24 +164,21 @@ TEST_F(SubmitRecommendPanKouViewTest, SidesSendTheirCodesAndOddsFromTheTitle)
     EXPECT_EQ(chooser->yazhu(), "lt");
     EXPECT_EQ(chooser->spData(), "0.93");
     EXPECT_FALSE(chooser->sideButton(Side::Left).isSelected());
-    ASSERT_TRUE(kit::ViewQuery::tap(chooser->marketButton(Market::WinLose)));
+    ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::WinLose)));
     EXPECT_FALSE(chooser->yazhu());
     ASSERT_TRUE(kit::ViewQuery::tap(chooser->sideButton(Side::Middle)));
     EXPECT_EQ(chooser->yazhu(), "eq");
     EXPECT_EQ(chooser->spData(), "3.20");
 
-    EXPECT_EQ(SubmitRecommendPanKouView::oddsFromTitle("主 (a) -0.5 (1.95)"), "1.95");
-    EXPECT_EQ(SubmitRecommendPanKouView::oddsFromTitle("主胜 (2.10"), "2.10");
-    EXPECT_FALSE(SubmitRecommendPanKouView::oddsFromTitle("-"));
+    EXPECT_EQ(SubmitRecommendPanKouViewTestApi::oddsFromTitle("主 (a) -0.5 (1.95)"), "1.95");
+    EXPECT_EQ(SubmitRecommendPanKouViewTestApi::oddsFromTitle("主胜 (2.10"), "2.10");
+    EXPECT_FALSE(SubmitRecommendPanKouViewTestApi::oddsFromTitle("-"));
 }
 
 // 1X2 has no line: the line of the market chosen before must not go with it.
 TEST_F(SubmitRecommendPanKouViewTest, OneXTwoSendsNoLineAndMissingOddsCannotBeChosen)
 {
-    kit::Json odds = fullOdds();
-    odds.erase("tie_sp");
-    odds.erase("rangfen_guest_sp");
-    load(odds);
+    load({ without("tie_sp"), without("rangfen_guest_sp") });
     EXPECT_EQ(chooser->pankouData(), "-0.5");
     EXPECT_EQ(title(Side::Right), "客 +0.5 (-)");
     EXPECT_TRUE(choosable(Side::Left));
@@ -215,7 +186,7 @@ TEST_F(SubmitRecommendPanKouViewTest, OneXTwoSendsNoLineAndMissingOddsCannotBeCh
     kit::ViewQuery::tap(chooser->sideButton(Side::Right));
     EXPECT_FALSE(chooser->spData());
 
-    ASSERT_TRUE(kit::ViewQuery::tap(chooser->marketButton(Market::WinLose)));
+    ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::WinLose)));
     EXPECT_EQ(chooser->type(), "win_lose");
     EXPECT_FALSE(chooser->pankouData());
     EXPECT_EQ(title(Side::Middle), "平 (-)");
@@ -229,16 +200,14 @@ TEST_F(SubmitRecommendPanKouViewTest, OneXTwoSendsNoLineAndMissingOddsCannotBeCh
 
 TEST_F(SubmitRecommendPanKouViewTest, ReturnLineRoundsUpInSinglePrecision)
 {
-    NetworkManager::manager().setSession(makeSession("1001", kit::Json { { "coin", 250 } }));
+    NetworkManager::manager().setSession(makeSession("1001", { { "/coin", "250" } }));
     struct Case {
         Side side;
         const char* stake;
         const char* shown;
         bool finished;
     };
-    kit::Json odds = fullOdds();
-    odds["rangfen_host_sp"] = "0.9";
-    load(odds);
+    load({ { "/race/race_start/rangfen_host_sp", R"("0.9")" } });
     EXPECT_EQ(chooser->footerTitleLabel().text(), "当前金币：250　预计返还：0金币");
     const std::vector<Case> cases {
         { Side::Right, "100", "当前金币：250　预计返还：93金币", true }, // 100 × 0.93
@@ -255,13 +224,13 @@ TEST_F(SubmitRecommendPanKouViewTest, ReturnLineRoundsUpInSinglePrecision)
         ASSERT_FALSE(posted.empty());
         EXPECT_EQ(posted.back(), c.finished);
     }
-    EXPECT_EQ(SubmitRecommendPanKouView::returnCoins(10, 1.95f), 20);
-    EXPECT_EQ(SubmitRecommendPanKouView::returnCoins(100, 0.93f), 93);
+    EXPECT_EQ(SubmitRecommendPanKouViewTestApi::returnCoins(10, 1.95f), 20);
+    EXPECT_EQ(SubmitRecommendPanKouViewTestApi::returnCoins(100, 0.93f), 93);
 
     // Another market clears the side: the return goes back to 0, the stake stays.
     chooser->inputPriceView().textField().setText("");
     typeStake("100");
-    ASSERT_TRUE(kit::ViewQuery::tap(chooser->marketButton(Market::Daxiao)));
+    ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(*chooser).marketButton(Market::Daxiao)));
     EXPECT_EQ(chooser->stakeText(), "100");
     EXPECT_EQ(chooser->footerTitleLabel().text(), "当前金币：250　预计返还：0金币");
     EXPECT_FALSE(posted.back());

@@ -1,4 +1,3 @@
-#include "kit/base/Json.h"
 #include "kit/base/NotificationCenter.h"
 #include "kit/ui/EditableText.h"
 #include "kit/ui/ImageView.h"
@@ -7,6 +6,7 @@
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
 #include "service/models/ResRaceDetailData.h"
+#include "tests/support/AnswerFiles.h"
 #include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 #include "tips/HeaderFooterBaseView.h"
@@ -19,7 +19,6 @@
 #include "ui/UIPlaceHolderTextView.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <limits>
 
@@ -186,9 +185,9 @@ TEST_F(SubmitRecommendSectionsTest, ReasonTakesTwoHundredUtf16Units)
 TEST_F(SubmitRecommendSectionsTest, HeaderTeamsLineKeepsClearOfTheArrow)
 {
     auto header = inWindow<SubmitRecommendHeaderView>();
-    auto race = ResRaceDetailData::initWithDictionary(kit::Json { { "race",
-        { { "id", "1" }, { "host", { { "name", "长长长长长长长长长长长长" } } }, { "guest", { { "name", "短短短短短短短短短短短短" } } },
-            { "league", { { "name", "北岚超" } } }, { "race_time", 1797040800 } } } });
+    auto race = ResRaceDetailData::initWithDictionary(*testsupport::answerPart("race/view@odds", "",
+        { { "/race/id", R"("1")" }, { "/race/host/name", R"("长长长长长长长长长长长长")" }, { "/race/guest/name", R"("短短短短短短短短短短短短")" },
+            { "/race/league", R"({"name":"北岚超"})" }, { "/race/race_time", "1797040800" }, { "/race/race_start", "undefined" } }));
     header->setRaceDetailData(race);
     header->getViewHeight();
     EXPECT_EQ(header->teamLabel().attributedText().string(), "长长长长长长长长长长长长 v 短短短短短短短短短短短短");

@@ -18,6 +18,7 @@
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/tips/SubmitRecommendPanKouViewTestApi.h"
 #include "tips/InputPriceTableViewCell.h"
 #include "tips/InputPriceView.h"
 #include "tips/SubmitRecommendChargeView.h"
@@ -34,7 +35,6 @@
 #include "ui/WebViewController.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <map>
 
@@ -47,25 +47,15 @@ constexpr const char* MovedAnswer = R"({"result":"ok","race_start":{"rangfen_han
     "daxiao_handicap":"2.5","daxiao_up_sp":"0.9","daxiao_low_sp":"1.0"}})";
 constexpr const char* PostedAnswer = R"({"result":"ok","jingcai":{"id":"9"},"coin":80})";
 
+// Match 1001 枫港-白川 of 北岚超 (race/view@notbegun.json, without its phase) with the opening odds
+// of the three markets.
 std::shared_ptr<ResRaceDetailData> formMatch()
 {
-    kit::Json odds {
-        { "rangfen_handicap", "-0.5" },
-        { "rangfen_host_sp", "1.95" },
-        { "rangfen_guest_sp", "0.93" },
-        { "half_rangfen_handicap", "-0.25" },
-        { "half_rangfen_host_sp", "1.80" },
-        { "half_rangfen_guest_sp", "2.02" },
-        { "daxiao_handicap", "2.5" },
-        { "daxiao_up_sp", "0.90" },
-        { "daxiao_low_sp", "1.00" },
-        { "host_sp", "2.10" },
-        { "tie_sp", "3.20" },
-        { "guest_sp", "3.40" },
-    };
-    kit::Json race { { "id", "1001" }, { "host", { { "name", "枫港" } } }, { "guest", { { "name", "白川" } } },
-        { "league", { { "name", "北岚超" } } }, { "race_time", 1797040800 }, { "race_start", odds } };
-    return ResRaceDetailData::initWithDictionary(kit::Json { { "race", race } });
+    const char* odds = R"({"rangfen_handicap":"-0.5","rangfen_host_sp":"1.95","rangfen_guest_sp":"0.93","half_rangfen_handicap":"-0.25",
+        "half_rangfen_host_sp":"1.80","half_rangfen_guest_sp":"2.02","daxiao_handicap":"2.5","daxiao_up_sp":"0.90","daxiao_low_sp":"1.00",
+        "host_sp":"2.10","tie_sp":"3.20","guest_sp":"3.40"})";
+    return ResRaceDetailData::initWithDictionary(*testsupport::answerPart("race/view@notbegun", "",
+        { { "/race/race_start", odds }, { "/race/status", "undefined" }, { "/race/ss", "undefined" }, { "/race/race_time", "1797040800" } }));
 }
 
 class SubmitRecommendViewControllerTest : public testsupport::ScreenTest {
@@ -73,7 +63,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        NetworkManager::manager().setSession(makeSession("1001", kit::Json { { "coin", 300 } }));
+        NetworkManager::manager().setSession(makeSession("1001", { { "/coin", "300" } }));
         race = formMatch();
         root = std::make_shared<BaseHudViewController>();
         show(root);
@@ -242,7 +232,7 @@ TEST_F(SubmitRecommendViewControllerTest, ParametersOfAFreeAndAChargedTip)
     SetUp();
     transport->on("jingcai/post", Answer::silence());
     charge("30");
-    ASSERT_TRUE(kit::ViewQuery::tap(chooser().marketButton(Market::WinLose)));
+    ASSERT_TRUE(kit::ViewQuery::tap(SubmitRecommendPanKouViewTestApi(chooser()).marketButton(Market::WinLose)));
     pick(Side::Middle, "50");
     submit();
     auto charged = sent();

@@ -77,6 +77,82 @@ TEST(AnswerFilesTest, AMissingFileFailsTheTestAndNamesIt)
     EXPECT_NONFATAL_FAILURE(Answer::file("../news"), "not an answer name");
 }
 
+// A file with changes: each pointer's value set, added, appended or removed, in turn; the rest as
+// in the file.
+TEST(AnswerFilesTest, AnAnswerWithChangesIsTheFileWithEachChangeMade)
+{
+    struct Case {
+        const char* name;
+        testsupport::JsonChanges changes;
+        const char* expected;
+    };
+    const char* const file = R"({"result":"ok","total":2,"page":1,"dongtai":[{"id":101,"title":"Alpha"},{"id":102,"title":"Beta"}]})";
+    const Case cases[] = {
+        { "none", {}, file },
+        { "a number and a text", { { "/total", "31" }, { "/dongtai/1/title", "\"贝塔\"" } },
+            R"({"result":"ok","total":31,"page":1,"dongtai":[{"id":101,"title":"Alpha"},{"id":102,"title":"贝塔"}]})" },
+        { "a new member, an object", { { "/dongtai/0/user", R"({"user_id":"7","photo":null})" } },
+            R"({"result":"ok","total":2,"page":1,"dongtai":[{"id":101,"title":"Alpha","user":{"user_id":"7","photo":null}},{"id":102,"title":"Beta"}]})" },
+        { "removed and appended", { { "/page", "undefined" }, { "/dongtai/0", "undefined" }, { "/dongtai/-", "{\"id\":103}" } },
+            R"({"result":"ok","total":2,"dongtai":[{"id":102,"title":"Beta"},{"id":103}]})" },
+        { "in turn", { { "/dongtai", "[]" }, { "/dongtai/-", "1" }, { "/dongtai/0", "2" } }, R"({"result":"ok","total":2,"page":1,"dongtai":[2]})" },
+        { "a key with / and ~", { { "/a~1b~0", "true" } }, R"({"result":"ok","total":2,"page":1,"dongtai":[{"id":101,"title":"Alpha"},{"id":102,"title":"Beta"}],"a/b~":true})" },
+    };
+    for (const auto& c : cases) {
+        auto answer = testsupport::answerWith("example/news", c.changes);
+        ASSERT_FALSE(answer.error) << c.name;
+        EXPECT_EQ(answer.status, 200) << c.name;
+        auto json = kit::parseJson(kit::toString(answer.body));
+        ASSERT_TRUE(json.ok()) << c.name;
+        EXPECT_EQ(*json, *kit::parseJson(c.expected)) << c.name << ": " << kit::toJsonText(*json);
+    }
+    EXPECT_EQ(testsupport::answerWith("example/news", {}).body, AnswerFiles::read("example/news").value()) << "byte for byte";
+    auto quoted = testsupport::answerWith("example/news", { { "/dongtai/0/title", testsupport::jsonString("say \"hi\"\\\n") } });
+    EXPECT_EQ(kit::parseJson(kit::toString(quoted.body))->at("dongtai").at(0).at("title"), "say \"hi\"\\\n");
+    EXPECT_EQ(testsupport::answerWith("example/news", { { "/total", "3" } }, 500).status, 500);
+}
+
+// A part of a file with changes within it, for a model made by the test.
+TEST(AnswerFilesTest, APartOfAnAnswerFileIsTakenBeforeTheChanges)
+{
+    auto item = testsupport::answerPart("example/news", "/dongtai/1", { { "/title", "\"Gamma\"" } });
+    EXPECT_EQ(*item, *kit::parseJson(R"({"id":102,"title":"Gamma"})"));
+    EXPECT_EQ(*testsupport::answerPart("example/news@page2of3", ""), *kit::parseJson(kit::toString(AnswerFiles::read("example/news@page2of3").value())));
+}
+
+// A change that cannot be made fails the test with the file and the pointer, and the answer is a
+// transport failure (the part a null).
+TEST(AnswerFilesTest, ABadChangeFailsTheTestAndNamesTheFileAndThePointer)
+{
+    struct Case {
+        const char* name;
+        testsupport::JsonChange change;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "no parent", { "/data/score", "1" }, "nothing at \"/data\"" },
+        { "an index past the end", { "/dongtai/2", "1" }, "no element 2" },
+        { "not an index", { "/dongtai/first", "1" }, "no element first" },
+        { "inside a number", { "/total/x", "1" }, "neither an object nor an array" },
+        { "nothing to remove", { "/dongtai/0/user", "undefined" }, "nothing to remove" },
+        { "not a pointer", { "total", "1" }, "not a JSON pointer" },
+        { "the whole document", { "", "{}" }, "the whole document" },
+        { "a value that is not JSON", { "/total", "thirty" }, "not JSON: thirty" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<Answer> answer;
+        EXPECT_NONFATAL_FAILURE(answer = testsupport::answerWith("example/news", { { "/total", "3" }, c.change }), c.says);
+        EXPECT_NONFATAL_FAILURE(testsupport::answerWith("example/news", { c.change }), "example/news.json, change at \"" + c.change.pointer + "\"");
+        ASSERT_TRUE(answer && answer->error);
+    }
+    EXPECT_NONFATAL_FAILURE(testsupport::answerWith("example/news@nothing-here", { { "/total", "3" } }), "example/news@nothing-here.json");
+    std::shared_ptr<const kit::Json> part;
+    EXPECT_NONFATAL_FAILURE(part = testsupport::answerPart("example/news", "/dongtai/5"), "example/news.json has nothing at \"/dongtai/5\"");
+    EXPECT_TRUE(part && part->is_null());
+    EXPECT_NONFATAL_FAILURE(testsupport::answerPart("example/news", "/dongtai/0", { { "/x/y", "1" } }), "example/news.json at \"/dongtai/0\", change at \"/x/y\"");
+}
+
 // A transport that answers from the files, driven as the HTTP client drives it.
 class FileAnswersTest : public testsupport::PlatformTest {
 protected:

@@ -1,12 +1,18 @@
 #include "ui/BaseHudViewController.h"
 #include "kit/net/HttpOperation.h"
+#include "kit/services/AnalyticsReporter.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationBar.h"
 #include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/ui/CircleProgressViewTestApi.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/CircleProgressView.h"
 #include "ui/NavigationBarButton.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace uitest {
 namespace {
@@ -40,6 +46,23 @@ public:
         return out;
     }
     std::vector<std::string> heard;
+};
+
+// A screen counted by the analytics under `pageName` (none: not counted), set as its view loads.
+class AnalyticsPageScreen : public BaseHudViewController {
+public:
+    explicit AnalyticsPageScreen(std::string pageName)
+        : m_pageName(std::move(pageName))
+    {
+    }
+    void viewDidLoad() override
+    {
+        BaseHudViewController::viewDidLoad();
+        setAnalyticsPageName(m_pageName);
+    }
+
+private:
+    std::string m_pageName;
 };
 
 class BaseHudViewControllerTest : public testsupport::UITest {
@@ -128,12 +151,12 @@ TEST_F(BaseHudViewControllerTest, NoErrorWhileTheSpinnerShowsHidesTheSpinnerAfte
     auto spinner = screen->sharedHudWithMode(kit::ProgressHudMode::Indeterminate);
     ASSERT_TRUE(spinner);
     EXPECT_EQ(spinner->customView(), screen->circleProgressView());
-    EXPECT_TRUE(screen->circleProgressView()->isAnimating());
+    EXPECT_TRUE(CircleProgressViewTestApi(*screen->circleProgressView()).isAnimating());
     EXPECT_EQ(screen->sharedHudWithError(RequestOutcome::alertShown(), counting()), nullptr);
     EXPECT_FALSE(spinner->labelText());
     advance(2 + kit::ProgressHud::AnimationDuration);
     EXPECT_FALSE(screen->hud());
-    EXPECT_FALSE(screen->circleProgressView()->isAnimating());
+    EXPECT_FALSE(CircleProgressViewTestApi(*screen->circleProgressView()).isAnimating());
     EXPECT_EQ(completions, 1);
     advance(5);
     EXPECT_EQ(completions, 1);
@@ -301,6 +324,49 @@ TEST_F(BaseHudViewControllerTest, ObservationsWhileVisibleEndWithTheMatchingHalf
     observing.reset();
     ASSERT_TRUE(left.expired());
     EXPECT_EQ(kit::NotificationCenter::defaultCenter().observerCount("Ping"), 0u) << "nothing outlives the screen";
+}
+
+// The analytics page: begun as the screen begins to appear, ended as it begins to disappear, again on
+// every appearance; a screen without a name reports nothing.
+TEST_F(BaseHudViewControllerTest, TheAnalyticsPageRunsFromWillAppearToWillDisappear)
+{
+    struct Step {
+        const char* name;
+        std::function<void(BaseHudViewController&)> act;
+        const char* line; // what the step reports, `%` standing for the page name; none: nothing
+    };
+    const std::vector<Step> steps = {
+        { "pushed (appearing)", [this](BaseHudViewController& s) { navigation->pushViewController(s.shared_from_this(), true); }, "begin %" },
+        { "appeared", [this](BaseHudViewController&) { advance(0.35); }, nullptr },
+        { "covered (disappearing)", [this](BaseHudViewController&) { navigation->pushViewController(std::make_shared<BaseHudViewController>(), true); }, "end %" },
+        { "covered", [this](BaseHudViewController&) { advance(0.35); }, nullptr },
+        { "back on top", [this](BaseHudViewController&) { navigation->popViewControllerAnimated(true); }, "begin %" },
+        { "back on top, appeared", [this](BaseHudViewController&) { advance(0.35); }, nullptr },
+        { "popped", [this](BaseHudViewController&) { navigation->popViewControllerAnimated(false); runPending(); }, "end %" },
+    };
+    const std::string pageNames[] = { "设置", "" };
+    for (const auto& pageName : pageNames) {
+        SCOPED_TRACE(pageName.empty() ? "no name" : pageName);
+        auto page = std::make_shared<AnalyticsPageScreen>(pageName);
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            const size_t before = kit::AnalyticsReporter::shared().log().size();
+            step.act(*page);
+            const auto log = kit::AnalyticsReporter::shared().log();
+            std::vector<std::string> reported(log.begin() + static_cast<long>(before), log.end());
+            std::vector<std::string> expected;
+            if (step.line && !pageName.empty()) {
+                std::string line = step.line;
+                expected.push_back(line.replace(line.find('%'), 1, pageName));
+            }
+            EXPECT_EQ(reported, expected);
+        }
+        EXPECT_EQ(page->analyticsPageName(), pageName);
+        const size_t before = kit::AnalyticsReporter::shared().log().size();
+        page.reset();
+        EXPECT_EQ(kit::AnalyticsReporter::shared().log().size(), before) << "the screen going away reports nothing";
+        EXPECT_TRUE(kit::AnalyticsReporter::shared().openPages().empty());
+    }
 }
 
 TEST_F(BaseHudViewControllerTest, TheNavigationBarHasTheAppsLookAndItsTopView)

@@ -2,7 +2,6 @@
 #include "kit/ui/Window.h"
 #include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
-#include "ui/BadgeView.h"
 #include "ui/ColorAdditional.h"
 #include "ui/ColorfulButton.h"
 #include "ui/CustomSelectButton.h"
@@ -145,17 +144,6 @@ TEST_F(ButtonsTest, NavigationBarButtonShiftsOutwardByItsSide)
     button.layoutIfNeeded();
     EXPECT_EQ(button.postion(), 2);
     EXPECT_EQ(button.titleLabel()->frame(), (kit::Rect { 3, 2, 50, 44 }));
-}
-
-TEST_F(ButtonsTest, BadgeCentresItsCount)
-{
-    kit::ImageCatalog::shared().registerImage("badge_bg", { 20, 20 });
-    BadgeView badge(kit::Image::imageNamed("badge_bg"));
-    badge.countLabel().setText("99");
-    badge.layoutIfNeeded();
-    EXPECT_EQ(badge.frame().size, (kit::Size { 20, 20 }));
-    EXPECT_EQ(badge.countLabel().frame(), (kit::Rect { 5, 3.75, 10, 12.5 }));
-    EXPECT_EQ(badge.countLabel().textColor(), kit::Color::whiteColor());
 }
 
 class LetterRecorder : public SelectInitialViewDelegate {

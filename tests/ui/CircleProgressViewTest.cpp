@@ -1,5 +1,6 @@
 #include "ui/CircleProgressView.h"
 #include "tests/support/UITest.h"
+#include "tests/ui/CircleProgressViewTestApi.h"
 
 #include <cmath>
 #include <numbers>
@@ -76,9 +77,9 @@ TEST_F(CircleProgressViewTest, SpinningIsARepeatingTurnOfTheFullRing)
     // The still drawing is untouched: at progress 0 a stopped spinner shows nothing.
     EXPECT_TRUE(ring.circleLayer().path().isEmpty());
     advance(10);
-    EXPECT_TRUE(ring.isAnimating());
+    EXPECT_TRUE(CircleProgressViewTestApi(ring).isAnimating());
     ring.stopAnimating();
-    EXPECT_FALSE(ring.isAnimating());
+    EXPECT_FALSE(CircleProgressViewTestApi(ring).isAnimating());
 }
 
 TEST_F(CircleProgressViewTest, AnAnimatedProgressTurnsAsManyDegreesAsItReaches)
@@ -90,7 +91,7 @@ TEST_F(CircleProgressViewTest, AnAnimatedProgressTurnsAsManyDegreesAsItReaches)
     EXPECT_EQ(turn->values.size(), 90u);
     EXPECT_FLOAT_EQ(turn->duration, 0.2f);
     ring.setProgress(0, true);
-    EXPECT_FALSE(ring.isAnimating());
+    EXPECT_FALSE(CircleProgressViewTestApi(ring).isAnimating());
 }
 
 TEST_F(CircleProgressViewTest, ANewRadiusRestartsTheProgressAndLookChangesApplyAtOnce)

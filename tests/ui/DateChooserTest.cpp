@@ -4,6 +4,7 @@
 #include "kit/ui/Window.h"
 #include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/ui/DateChooseViewTestApi.h"
 #include "ui/ArrayAdditional.h"
 #include "ui/DateChooseView.h"
 #include "ui/DatePicker.h"
@@ -75,7 +76,7 @@ TEST_F(DateChooserTest, TheRangeRunsFromThreeMonthsBackToAWeekAhead)
         EXPECT_EQ(text(chooser->minDate()), c.min);
         EXPECT_EQ(text(chooser->maxDate()), c.max);
         EXPECT_EQ(text(*chooser->choosedDate()), c.max);
-        EXPECT_EQ(wheels(chooser->datePicker()), c.wheelsAtMax);
+        EXPECT_EQ(wheels(DateChooseViewTestApi(*chooser).datePicker()), c.wheelsAtMax);
     }
 
     // In the earlier year of a chooser made on 10 January only October (from the 10th) to
@@ -83,8 +84,8 @@ TEST_F(DateChooserTest, TheRangeRunsFromThreeMonthsBackToAWeekAhead)
     today(2027, 1, 10);
     auto chooser = std::make_shared<DateChooseView>();
     chooser->setChoosedDate(day(2026, 10, 20));
-    EXPECT_EQ(wheels(chooser->datePicker()), "3 October..December | 22 10..31 | 2 2026..2027");
-    auto& picker = chooser->datePicker();
+    EXPECT_EQ(wheels(DateChooseViewTestApi(*chooser).datePicker()), "3 October..December | 22 10..31 | 2 2026..2027");
+    auto& picker = DateChooseViewTestApi(*chooser).datePicker();
     EXPECT_EQ(picker.selectedRowInComponent(DatePicker::MonthComponent), 0);
     EXPECT_EQ(picker.selectedRowInComponent(DatePicker::DayComponent), 10);
     EXPECT_EQ(picker.selectedRowInComponent(DatePicker::YearComponent), 0);
@@ -110,7 +111,7 @@ TEST_F(DateChooserTest, TheChosenDateIsKeptWithinTheRange)
         chooser->setChoosedDate(day(2026, 5, 1));
         chooser->setChoosedDate(c.given);
         EXPECT_EQ(text(*chooser->choosedDate()), c.kept);
-        EXPECT_EQ(text(chooser->datePicker().date()), c.kept);
+        EXPECT_EQ(text(DateChooseViewTestApi(*chooser).datePicker().date()), c.kept);
     }
 }
 
@@ -167,14 +168,14 @@ TEST_F(DateChooserTest, MonthNamesAreInTheAppsLanguage)
         kit::Localization::shared().setPreferredLanguages(c.languages);
         today(2026, 6, 15);
         auto chooser = std::make_shared<DateChooseView>();
-        auto& picker = chooser->datePicker();
+        auto& picker = DateChooseViewTestApi(*chooser).datePicker();
         EXPECT_EQ(picker.titleForRow(0, DatePicker::MonthComponent), c.march);
         EXPECT_EQ(picker.titleForRow(9, DatePicker::MonthComponent), c.december);
     }
     kit::Localization::shared().setPreferredLanguages({ "zh-Hans" });
     today(2026, 6, 15);
     auto chooser = std::make_shared<DateChooseView>();
-    auto& picker = chooser->datePicker();
+    auto& picker = DateChooseViewTestApi(*chooser).datePicker();
     EXPECT_EQ(picker.titleForRow(0, 3), std::nullopt);
     EXPECT_EQ(picker.numberOfRowsInComponent(3), 0);
     EXPECT_EQ(picker.widthForComponent(DatePicker::MonthComponent), 128);
@@ -211,8 +212,8 @@ TEST_F(DateChooserTest, TheSheetHoldsThePickerAndDoneReportsTheTurnedDate)
         chooser->presentAnimated(true);
         advance(0.25);
         EXPECT_EQ(chooser->contentView().frame(), (kit::Rect { 0, screen.height - 260, screen.width, 260 }));
-        EXPECT_EQ(chooser->datePicker().frame(), (kit::Rect { (screen.width - 320) / 2, 44, 320, 216 }));
-        chooser->datePicker().turnToRow(1, DatePicker::MonthComponent); // 9 June to April
+        EXPECT_EQ(DateChooseViewTestApi(*chooser).datePicker().frame(), (kit::Rect { (screen.width - 320) / 2, 44, 320, 216 }));
+        DateChooseViewTestApi(*chooser).datePicker().turnToRow(1, DatePicker::MonthComponent); // 9 June to April
         EXPECT_EQ(text(*chooser->choosedDate()), "2026-04-09 00:00");
         kit::ViewQuery::tap(chooser->rightButton());
         EXPECT_EQ(reader->chosen, "2026-04-09 00:00");

@@ -9,7 +9,6 @@
 #include "kit/base/Utf8.h"
 #include "kit/ui/Label.h"
 #include "profile/CommentMessageCell.h"
-#include "profile/MyCommentMessageViewController.h"
 #include "profile/NotificationMessageCell.h"
 #include "profile/NotificationMessageContent.h"
 #include "profile/UserTransactionTableViewCell.h"
@@ -120,8 +119,7 @@ TEST_F(RowsOfServiceTextTest, NoLabelOfARowHoldsMoreThanItsDisplayLengthOrTakesA
         { "comment reply message row", [&] {
              auto message = ResNotificationMessage::initWithDictionary(kit::Json(itemWith("user/notification/comment", "notifications", 0, word)));
              auto cell = std::make_shared<CommentMessageCell>();
-             cell->setComment(message->comment());
-             cell->ownerInfoLabel()->setText(MyCommentMessageViewController::ownerInfoText(*message));
+             cell->setMessage(*message);
              cell->setFrame({ 0, 0, width, cell->getCellHeight() });
              return cell;
          } },

@@ -2,6 +2,7 @@
 #include "ui/ImageAddition.h"
 #include "kit/services/ImageDecoder.h"
 #include "kit/ui/Image.h"
+#include "tests/ui/ImageAdditionTestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST(ImageAddition, TheQualityFallsWithTheArea)
     };
     for (auto& c : std::vector<Case> { { { 1024, 768 }, 0.275 }, { { 1024, 1024 }, 0.1 }, { { 640, 480 }, 0.594921875 },
              { { 512, 512 }, 0.625 }, { { 1024, 1000 }, 0.1164 }, { { 1, 1 }, 0.8 } }) {
-        EXPECT_NEAR(ImageAddition::uploadQuality(c.size), c.quality, 1e-4) << c.size.width << "x" << c.size.height;
+        EXPECT_NEAR(ImageAdditionTestApi::uploadQuality(c.size), c.quality, 1e-4) << c.size.width << "x" << c.size.height;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "kit/ui/NavigationController.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/ui/CircleProgressViewTestApi.h"
 #include "ui/BaseTableViewRefreshController.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/LoadMoreView.h"
@@ -135,7 +136,7 @@ TEST_F(RefreshBaseTest, AFirstLoadShowsTheSpinnerAllowsNoPullAndEndsInTheEmptyVi
     show(screen);
     screen->beginRefresh();
     EXPECT_FALSE(screen->loadingView()->isHidden());
-    EXPECT_TRUE(screen->loadingView()->circleProgressView().isAnimating());
+    EXPECT_TRUE(CircleProgressViewTestApi(screen->loadingView()->circleProgressView()).isAnimating());
     EXPECT_EQ(header().status(), RefreshStatusView::Busy);
 
     pull(table(), 80);
@@ -156,7 +157,7 @@ TEST_F(RefreshBaseTest, ARefreshWithDataShowsTheHeaderAndDecidesTheEmptyViewAfte
     screen->beginRefresh();
     EXPECT_EQ(table().contentOffset(), (kit::Point { 0, -45 }));
     EXPECT_EQ(header().status(), RefreshStatusView::Busy);
-    EXPECT_TRUE(header().indicator().isAnimating());
+    EXPECT_TRUE(CircleProgressViewTestApi(header().indicator()).isAnimating());
     EXPECT_FALSE(header().indicator().isHidden());
     EXPECT_TRUE(screen->loadingView()->isHidden());
 
@@ -167,7 +168,7 @@ TEST_F(RefreshBaseTest, ARefreshWithDataShowsTheHeaderAndDecidesTheEmptyViewAfte
     EXPECT_TRUE(screen->dataEmptyView()->isHidden());
     advance(0.25);
     EXPECT_EQ(header().status(), RefreshStatusView::Idle);
-    EXPECT_FALSE(header().indicator().isAnimating());
+    EXPECT_FALSE(CircleProgressViewTestApi(header().indicator()).isAnimating());
     EXPECT_TRUE(screen->dataEmptyView()->isHidden());
     advance(0.1);
     EXPECT_FALSE(screen->dataEmptyView()->isHidden());
@@ -340,7 +341,7 @@ TEST_F(RefreshBaseTest, ComingBackToAScreenStillRefreshingShowsTheHeaderAgain)
     screen->navigationController()->popViewControllerAnimated(false);
     runPending();
     EXPECT_EQ(table().contentOffset(), (kit::Point { 0, -45 }));
-    EXPECT_TRUE(header().indicator().isAnimating());
+    EXPECT_TRUE(CircleProgressViewTestApi(header().indicator()).isAnimating());
 }
 
 TEST_F(RefreshBaseTest, WithoutNetworkARefreshStartsNothingAndAnArmedHeaderRestsAgain)

@@ -7,8 +7,6 @@
 #include "tests/support/ViewQuery.h"
 #include "ui/CustomTableViewCell.h"
 #include "ui/SettingSwitchTableViewCell.h"
-#include "ui/SubTitleTableViewCell.h"
-#include "ui/TextCenterTableViewCell.h"
 
 #include <vector>
 
@@ -28,15 +26,6 @@ protected:
         UITest::SetUp();
         kit::ImageCatalog::shared().registerImage("icon20", { 20, 20 });
     }
-    // A row of the size in the window, laid out.
-    template<typename T>
-    std::shared_ptr<T> place(kit::Size size, kit::TableViewCellStyle style = kit::TableViewCellStyle::Default)
-    {
-        auto cell = std::make_shared<T>(style, "row");
-        cell->setFrame({ { 0, 0 }, size });
-        window->addSubview(cell);
-        return cell;
-    }
 };
 
 TEST_F(TableCellsTest, TheSwitchRowTellsOnlyOfTaps)
@@ -48,7 +37,7 @@ TEST_F(TableCellsTest, TheSwitchRowTellsOnlyOfTaps)
     for (const auto& c : std::vector<Case> { { { 320, 44 }, { 260, 7 } }, { { 375, 60 }, { 315, 15 } } }) {
         SCOPED_TRACE(kit::toString(c.size));
         useScreen(c.size.width == 320 ? kit::Size { 320, 568 } : kit::Size { 375, 667 });
-        auto cell = place<SettingSwitchTableViewCell>(c.size);
+        auto cell = placeCell<SettingSwitchTableViewCell>(c.size);
         cell->textLabel()->setText("进球声音");
         cell->layoutIfNeeded();
         // The platform's switch keeps its own size from the given origin.
@@ -83,7 +72,7 @@ TEST_F(TableCellsTest, TheArrowRowPlacesIconTitleAndArrow)
              { { 375, 50 }, true, 33 },
          }) {
         SCOPED_TRACE(testing::Message() << kit::toString(c.size) << c.icon);
-        auto cell = place<CustomTableViewCell>(c.size);
+        auto cell = placeCell<CustomTableViewCell>(c.size);
         cell->textLabel()->setText("我的收藏");
         if (c.icon)
             cell->imageView()->setImage(kit::Image::imageNamed("icon20"));
@@ -96,31 +85,6 @@ TEST_F(TableCellsTest, TheArrowRowPlacesIconTitleAndArrow)
         EXPECT_EQ(cell->arrowImageView().frame(), (kit::Rect { c.size.width - 17, (c.size.height - 12) / 2, 7, 12 }));
         cell->removeFromSuperview();
     }
-}
-
-TEST_F(TableCellsTest, TheValueRowSizesEachLabelToItsWholeText)
-{
-    auto cell = place<SubTitleTableViewCell>({ 320, 44 }, kit::TableViewCellStyle::Value1);
-    cell->textLabel()->setText(std::string(40, 'a'));
-    cell->detailTextLabel()->setText(std::string(30, 'b'));
-    cell->textLabel()->setFont(kit::Font::systemFontOfSize(10));
-    cell->detailTextLabel()->setFont(kit::Font::systemFontOfSize(10));
-    cell->layoutIfNeeded();
-    // 200 and 150 points wide on a 320-point row: they overlap rather than shorten.
-    EXPECT_EQ(cell->textLabel()->frame(), (kit::Rect { 10, 15.75, 200, 12.5 }));
-    EXPECT_EQ(cell->detailTextLabel()->frame(), (kit::Rect { 160, 15.75, 150, 12.5 }));
-}
-
-TEST_F(TableCellsTest, TheCentredRowAlwaysUsesItsOwnFontAndColour)
-{
-    auto cell = place<TextCenterTableViewCell>({ 320, 44 });
-    cell->textLabel()->setText("退出登录");
-    cell->textLabel()->setFont(kit::Font::boldSystemFontOfSize(20));
-    cell->textLabel()->setTextColor(kit::Color::redColor());
-    cell->layoutIfNeeded();
-    EXPECT_EQ(cell->textLabel()->font(), kit::Font::systemFontOfSize(13));
-    EXPECT_EQ(cell->textLabel()->textColor(), kit::Color::colorWithHexRGB("393B3C"));
-    EXPECT_EQ(cell->textLabel()->frame(), (kit::Rect { 134, 13.875, 52, 16.25 }));
 }
 
 }

@@ -7,6 +7,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/ui/WebViewControllerTestApi.h"
 #include "ui/WQBProgressWebView.h"
 #include "ui/WebViewController.h"
 
@@ -83,7 +84,7 @@ TEST_F(WebBrowserOnDisplay, TheMallPageRendersAndItsScriptReachesBothHandlers)
     advance(3);
     EXPECT_EQ(0xFF00FFL, colorAt({ 160, 300 }));
     EXPECT_EQ(0xFF00FFL, colorAt({ 5, 568 - 44 - 5 }));
-    EXPECT_FALSE(screen->isExchanging());
+    EXPECT_FALSE(WebViewControllerTestApi(*screen).isExchanging());
 }
 
 }

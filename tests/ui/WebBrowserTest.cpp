@@ -12,6 +12,9 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/ui/WQBProgressViewTestApi.h"
+#include "tests/ui/WQBProgressWebViewTestApi.h"
+#include "tests/ui/WebViewControllerTestApi.h"
 #include "ui/WQBProgressView.h"
 #include "ui/WQBProgressWebView.h"
 #include "ui/WebViewController.h"
@@ -212,7 +215,7 @@ TEST_F(WebBrowserTest, APageInAnotherDeclaredEncodingIsConverted)
         { "ok \xFF", "utf-8", "ok \xEF\xBF\xBD" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.text, WQBProgressWebView::textOfBody(kit::Bytes(c.body.begin(), c.body.end()), c.charset)) << c.body;
+        EXPECT_EQ(c.text, WQBProgressWebViewTestApi::textOfBody(kit::Bytes(c.body.begin(), c.body.end()), c.charset)) << c.body;
 }
 
 TEST_F(WebBrowserTest, TheBarClampsItsProgressAndSlidesOnlyOnce)
@@ -227,12 +230,12 @@ TEST_F(WebBrowserTest, TheBarClampsItsProgressAndSlidesOnlyOnce)
     bar.setProgress(-0.5, false);
     EXPECT_EQ(0.0, bar.progress());
     bar.slideToProgress(0.95, 10);
-    EXPECT_TRUE(bar.isSliding());
+    EXPECT_TRUE(WQBProgressViewTestApi(bar).isSliding());
     bar.slideToProgress(0.1, 1);
     EXPECT_NEAR(0.95, bar.progress(), 1e-9);
     bar.setProgress(0.5);
     advance(0);
-    EXPECT_FALSE(bar.isSliding());
+    EXPECT_FALSE(WQBProgressViewTestApi(bar).isSliding());
 }
 
 TEST_F(WebBrowserTest, BridgeMessagesFromTheServicePageReachTheirHandlers)
@@ -256,7 +259,7 @@ TEST_F(WebBrowserTest, BridgeMessagesFromTheServicePageReachTheirHandlers)
     ASSERT_TRUE(kit::WebViewBridge::sendFromPage(web, "ExchangeProduct", { { "product_id", 13 } }));
     EXPECT_EQ(1u, kit::AlertView::visibleAlertViews().size());
     alerts[0]->tapButtonAtIndex(alerts[0]->firstOtherButtonIndex());
-    ASSERT_TRUE(screen->isExchanging());
+    ASSERT_TRUE(WebViewControllerTestApi(*screen).isExchanging());
     ASSERT_TRUE(kit::WebViewBridge::sendFromPage(web, "ExchangeProduct", { { "product_id", 14 } }));
     EXPECT_TRUE(kit::AlertView::visibleAlertViews().empty());
     advance(1);
@@ -264,7 +267,7 @@ TEST_F(WebBrowserTest, BridgeMessagesFromTheServicePageReachTheirHandlers)
     auto calls = transport->calls();
     ASSERT_EQ(1u, std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.request.url.find("exchange_product") != std::string::npos; }));
     EXPECT_NE(std::string::npos, std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.request.url.find("exchange_product") != std::string::npos; })->request.url.find("product_id=12"));
-    EXPECT_FALSE(screen->isExchanging());
+    EXPECT_FALSE(WebViewControllerTestApi(*screen).isExchanging());
     EXPECT_TRUE(shows("金币不足"));
     EXPECT_TRUE(screen->navigationController());
 }
@@ -277,7 +280,7 @@ TEST_F(WebBrowserTest, ACancelledConfirmationExchangesNothingAndASessionEndTakes
     ASSERT_TRUE(kit::WebViewBridge::sendFromPage(web, "ExchangeProduct", { { "product_id", "7" } }));
     auto alert = kit::AlertView::visibleAlertViews().at(0);
     alert->tapButtonAtIndex(alert->cancelButtonIndex());
-    EXPECT_FALSE(screen->isExchanging());
+    EXPECT_FALSE(WebViewControllerTestApi(*screen).isExchanging());
 
     transport->on("app/exchange_product", Answer::silence());
     ASSERT_TRUE(kit::WebViewBridge::sendFromPage(web, "ExchangeProduct", { { "product_id", "7" } }));
@@ -286,7 +289,7 @@ TEST_F(WebBrowserTest, ACancelledConfirmationExchangesNothingAndASessionEndTakes
     ASSERT_TRUE(screen->hud());
     kit::NotificationCenter::defaultCenter().post(kNotificationLogout);
     advance(1);
-    EXPECT_FALSE(screen->isExchanging());
+    EXPECT_FALSE(WebViewControllerTestApi(*screen).isExchanging());
     EXPECT_FALSE(screen->hud());
 }
 
@@ -305,7 +308,7 @@ TEST_F(WebBrowserTest, AConfirmedExchangeReloadsTheAccountTellsTheUserAndCloses)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NetworkManager::manager().setSession(makeSession("7",
-            { { "username", "someone" }, { "mobile", nullptr }, { "access", { { "token", "t" }, { "secret", "s" }, { "expires", 1800000000 } } } }));
+            { { "/username", R"("someone")" }, { "/mobile", "undefined" }, { "/access", R"({"token":"t","secret":"s","expires":1800000000})" } }));
         transport->on("app/exchange_product", Answer::json(R"({"result":"ok"})"));
         transport->on("user", c.refresh);
         auto root = std::make_shared<BaseHudViewController>();
@@ -322,7 +325,7 @@ TEST_F(WebBrowserTest, AConfirmedExchangeReloadsTheAccountTellsTheUserAndCloses)
         EXPECT_EQ(static_cast<kit::ViewController*>(screen.get()), root->navigationController()->topViewController());
         advance(10);
         EXPECT_EQ(static_cast<kit::ViewController*>(root.get()), root->navigationController()->topViewController());
-        EXPECT_FALSE(screen->isExchanging());
+        EXPECT_FALSE(WebViewControllerTestApi(*screen).isExchanging());
     }
 }
 
@@ -372,16 +375,16 @@ TEST_F(WebBrowserTest, PageAddressesAndWhichPagesMaySpeak)
         { "", false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.speaks, WebViewController::isServicePage(c.url)) << c.url;
+        EXPECT_EQ(c.speaks, WebViewControllerTestApi::isServicePage(c.url)) << c.url;
     auto https = ServiceSettings::current();
     https.apiRoot = "https://api.example.com/v1/";
     ServiceSettings::setCurrent(https);
-    EXPECT_TRUE(WebViewController::isServicePage("https://api.example.com/app/mall?x=1"));
-    EXPECT_TRUE(WebViewController::isServicePage("https://API.example.com:443/app/mall"));
-    EXPECT_FALSE(WebViewController::isServicePage("https://api.example.com:8443/app/mall"));
-    EXPECT_FALSE(WebViewController::isServicePage("http://api.example.com/app/mall"));
-    EXPECT_FALSE(WebViewController::isServicePage("http://api.example.com:443/app/mall"));
-    EXPECT_FALSE(WebViewController::isServicePage("https://api.example.com.evil.test/app/mall"));
+    EXPECT_TRUE(WebViewControllerTestApi::isServicePage("https://api.example.com/app/mall?x=1"));
+    EXPECT_TRUE(WebViewControllerTestApi::isServicePage("https://API.example.com:443/app/mall"));
+    EXPECT_FALSE(WebViewControllerTestApi::isServicePage("https://api.example.com:8443/app/mall"));
+    EXPECT_FALSE(WebViewControllerTestApi::isServicePage("http://api.example.com/app/mall"));
+    EXPECT_FALSE(WebViewControllerTestApi::isServicePage("http://api.example.com:443/app/mall"));
+    EXPECT_FALSE(WebViewControllerTestApi::isServicePage("https://api.example.com.evil.test/app/mall"));
     EXPECT_FALSE(WebViewController::initWithURL("javascript:alert(1)"));
     EXPECT_FALSE(WebViewController::initWithURL("file:///etc/passwd"));
 }

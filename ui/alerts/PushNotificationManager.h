@@ -87,17 +87,19 @@ public:
     // The pending list: notices queued and not yet finished (the one playing included until its
     // banner is gone or its skip has begun).
     const std::vector<std::shared_ptr<TopNotification>>& notificationsArray() const { return m_notificationsArray; }
+    TopNoticeView& topNoticeView() const { return *m_topNoticeView; }
+
+private:
+    friend class PushNotificationManagerTestApi;
+
     // The notice whose turn it is now, or null while the queue is idle.
     const std::shared_ptr<TopNotification>& currentNotification() const { return m_current; }
-
-    TopNoticeView& topNoticeView() const { return *m_topNoticeView; }
-    // Replaces the banner (tests); the one playing keeps the banner it started with.
+    // Replaces the banner; the one playing keeps the banner it started with.
     void setTopNoticeView(std::shared_ptr<TopNoticeView>);
 
     // Waits (real time) until every sound and vibration asked for so far has been played.
     void waitUntilSoundsPlayed();
 
-private:
     enum class Phase {
         Idle,
         Showing,

@@ -4,6 +4,7 @@
 #include "service/models/ResPanKou.h"
 #include "service/models/ResRace.h"
 #include "service/models/ResRecommendDetail.h"
+#include "ui/races/RaceQuickFilter.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,14 +23,6 @@
 // localized "empty" text that the odds models hold in place of a missing line. Any thread.
 //
 // The templates take lists of any match class (ResRace, ResRaceLive) and keep that class.
-
-// The quick-filter codes of the live list.
-enum RaceQuickFilter : long {
-    RaceQuickFilterFocus = 1, // matches of focus 1 or more
-    RaceQuickFilterCorner = 2, // matches with an opening corner line
-    RaceQuickFilterFaved = 3, // favourites
-    RaceQuickFilterAll = 4, // every match (so does any other code)
-};
 
 // The number at the start of an odds line, read the same way in every locale: leading white space
 // skipped, an optional sign, digits with an optional decimal point and digits, an optional
@@ -156,19 +149,19 @@ std::vector<std::vector<std::shared_ptr<T>>> sortRacesByImportant(const std::vec
     return ordered;
 }
 
-// The matches the quick-filter code keeps, in input order (see RaceQuickFilter).
+// The matches the quick filter keeps, in input order (see RaceQuickFilter).
 template<typename T>
-std::vector<std::shared_ptr<T>> filterRacesBy(const std::vector<std::shared_ptr<T>>& races, long code)
+std::vector<std::shared_ptr<T>> filterRacesBy(const std::vector<std::shared_ptr<T>>& races, RaceQuickFilter code)
 {
-    if (code != RaceQuickFilterFocus && code != RaceQuickFilterCorner && code != RaceQuickFilterFaved)
+    if (code == RaceQuickFilter::All)
         return races;
     std::vector<std::shared_ptr<T>> kept;
     for (const auto& race : races) {
         if (!race)
             continue;
-        bool keep = (code == RaceQuickFilterFocus && race->focus() >= 1)
-            || (code == RaceQuickFilterCorner && raceHasCornerLine(*race))
-            || (code == RaceQuickFilterFaved && race->isFaved());
+        bool keep = (code == RaceQuickFilter::Focus && race->focus() >= 1)
+            || (code == RaceQuickFilter::Corner && raceHasCornerLine(*race))
+            || (code == RaceQuickFilter::Faved && race->isFaved());
         if (keep)
             kept.push_back(race);
     }

@@ -19,13 +19,16 @@ public:
     explicit RaceTableSectionHeaderView(std::string reuseIdentifier);
     explicit RaceTableSectionHeaderView(const kit::Rect& frame);
 
-    const std::shared_ptr<kit::ImageView>& backgroundImageView() const { return m_backgroundImageView; }
     const std::shared_ptr<kit::Label>& leagueNameLabel() const { return m_leagueNameLabel; }
     const std::shared_ptr<kit::View>& lineView() const { return m_lineView; }
 
     void layoutSubviews() override;
 
 private:
+    friend class RaceTableSectionHeaderViewTestApi;
+
+    const std::shared_ptr<kit::ImageView>& backgroundImageView() const { return m_backgroundImageView; }
+
     void initializator();
 
     std::shared_ptr<kit::ImageView> m_backgroundImageView;

@@ -184,6 +184,30 @@ TEST(JsonDocument, ContentIsTheSameForTheSameValue)
         EXPECT_NE(content(other, "f"), odds) << other;
 }
 
+// The vector parse knows each array's and object's text as sent, blanks and escapes included, and
+// keeps it while the document lives; the other readings know none.
+TEST_P(JsonDocumentReaders, ContainersKnowTheirTextAsSent)
+{
+    const std::string text = R"({"rows" : [ {"id":"7","n":"a\"b","x":[1.0, null]}, {} ],"e":[],"s":"t"})";
+    auto document = parse(std::string(text));
+    ASSERT_TRUE(document.ok());
+    const auto& root = document->root();
+    const auto& rows = *root.find("rows");
+    std::vector<std::string_view> texts { root.sourceText(), rows.sourceText(), rows[0].sourceText(), rows[0].find("x")->sourceText(),
+        rows[1].sourceText(), root.find("e")->sourceText(), root.find("s")->sourceText() };
+    if (GetParam() != &kit::JsonDocument::parse) {
+        for (auto known : texts)
+            EXPECT_TRUE(known.empty()) << known;
+        return;
+    }
+    EXPECT_EQ(texts, (std::vector<std::string_view> { text, R"([ {"id":"7","n":"a\"b","x":[1.0, null]}, {} ])", R"({"id":"7","n":"a\"b","x":[1.0, null]})", "[1.0, null]", "{}", "[]", "" }));
+    // Another answer read meanwhile leaves the text where it was.
+    auto other = parse(R"({"rows":[{"id":"8"}]})");
+    ASSERT_TRUE(other.ok());
+    EXPECT_EQ(rows[1].sourceText(), "{}");
+    EXPECT_EQ(other->root().find("rows")->sourceText(), R"([{"id":"8"}])");
+}
+
 TEST(JsonDocument, ValuesStayPutWhenTheDocumentMoves)
 {
     auto parsed = kit::JsonDocument::parse(R"({"list":[{"id":"7"},{"id":"8"}],"name":"short"})");

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -73,12 +74,22 @@ TEST_F(LiveFeedModelsTest, UnchangedOddsRecordsAreKept)
 // then (wherever it stands in the answer); a changed row, a row the previous answer did not send, a
 // record the list forgot, and every row read with another list's records are read anew, as without
 // records.
-TEST_F(LiveFeedModelsTest, RowsSentUnchangedKeepTheRecordsOfTheListsPreviousAnswer)
+// Each case once with documents read from the answer's text (rows known by their text as sent) and
+// once with documents made from kit::Json (rows known by their content).
+class LiveRaceRecordsTest : public LiveFeedModelsTest, public testing::WithParamInterface<bool> {
+};
+
+INSTANTIATE_TEST_SUITE_P(Documents, LiveRaceRecordsTest, testing::Values(true, false),
+    [](const testing::TestParamInfo<bool>& documents) { return documents.param ? "FromText" : "FromJson"; });
+
+TEST_P(LiveRaceRecordsTest, RowsSentUnchangedKeepTheRecordsOfTheListsPreviousAnswer)
 {
     LiveRaceRecords records;
     // The records of an answer (running and finished) by match id.
     auto read = [](const Json& answer, LiveRaceRecords& with) {
-        auto document = kit::JsonDocument::fromJson(answer);
+        auto parsed = kit::JsonDocument::parse(answer.dump());
+        EXPECT_TRUE(parsed.ok());
+        auto document = GetParam() ? std::move(parsed).value() : kit::JsonDocument::fromJson(answer);
         auto feed = ResLiveBroadcastData::initWithDictionary(document.root(), with);
         EXPECT_TRUE(feed);
         std::map<std::string, std::shared_ptr<ResRaceLive>> byId;
@@ -132,6 +143,90 @@ TEST_F(LiveFeedModelsTest, RowsSentUnchangedKeepTheRecordsOfTheListsPreviousAnsw
         EXPECT_NE(race.get(), fifth[id].get()) << id;
         EXPECT_EQ(*race, *fifth[id]) << id;
     }
+}
+
+// Whatever changes in a row as sent makes its record read anew, as a list without records reads
+// it (the score, the minute, the state, a card or corner count, a name, an odds line, the focus),
+// while the rows around it keep theirs. One case a change of the first row's text.
+struct RowChange {
+    const char* name;
+    std::function<void(Json&)> change;
+};
+
+class LiveRaceRecordsChangeTest : public LiveFeedModelsTest, public testing::WithParamInterface<RowChange> {
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, LiveRaceRecordsChangeTest,
+    testing::Values(RowChange { "Score", [](Json& row) { row["rd"]["hg"] = 3; } }, RowChange { "Minute", [](Json& row) { row["status"] = 68; } },
+        RowChange { "State", [](Json& row) { row["ss"] = "F"; } }, RowChange { "YellowCards", [](Json& row) { row["rd"]["gy"] = 3; } },
+        RowChange { "RedCards", [](Json& row) { row["rd"]["hr"] = 1; } }, RowChange { "Corners", [](Json& row) { row["rd"]["hc"] = 7; } },
+        RowChange { "Name", [](Json& row) { row["guest"]["n"] = "白川城"; } }, RowChange { "LiveOdds", [](Json& row) { row["ld"]["f"]["hdx"] = "3"; } },
+        RowChange { "Focus", [](Json& row) { row["f"] = 3; } }),
+    [](const testing::TestParamInfo<RowChange>& change) { return change.param.name; });
+
+TEST_P(LiveRaceRecordsChangeTest, AChangedRowIsReadAnewAndTheOthersKeepTheirRecords)
+{
+    auto read = [](const std::string& text, LiveRaceRecords& with) {
+        auto document = kit::JsonDocument::parse(text);
+        EXPECT_TRUE(document.ok());
+        return ResLiveBroadcastData::initWithDictionary(document->root(), with);
+    };
+    const Json answer = fixture("live_score.json");
+    Json changed = answer;
+    GetParam().change(changed["rs"][0]);
+    changed["mt"] = "1436041249";
+    LiveRaceRecords records;
+    auto before = read(answer.dump(), records);
+    auto after = read(changed.dump(), records);
+    ASSERT_TRUE(before && after && before->races() && after->races());
+    ASSERT_EQ(after->races()->size(), before->races()->size());
+    // Read as without records, a new record.
+    auto plain = ResLiveBroadcastData::initWithDictionary(changed);
+    EXPECT_NE((*after->races())[0].get(), (*before->races())[0].get());
+    EXPECT_EQ(*(*after->races())[0], *(*plain->races())[0]);
+    EXPECT_NE(*(*after->races())[0], *(*before->races())[0]);
+    for (size_t i = 1; i < after->races()->size(); ++i)
+        EXPECT_EQ((*after->races())[i].get(), (*before->races())[i].get()) << i;
+    EXPECT_EQ((*after->finishedRaces())[0].get(), (*before->finishedRaces())[0].get());
+
+    // The same text sent again keeps the new record; the row as it was before reads anew again.
+    auto again = read(changed.dump(), records);
+    EXPECT_EQ((*again->races())[0].get(), (*after->races())[0].get());
+    auto back = read(answer.dump(), records);
+    EXPECT_NE((*back->races())[0].get(), (*after->races())[0].get());
+    EXPECT_EQ(*(*back->races())[0], *(*before->races())[0]);
+}
+
+// A row whose texts hold brackets, blanks and escapes is known by all of its text: the same
+// content written otherwise reads anew (to the same record), the same text keeps its record.
+TEST_F(LiveFeedModelsTest, ARowIsKnownByItsWholeTextAsSent)
+{
+    const std::string row = R"({"id":"7","status":50,"host":{"i":"1","n":"A]} {\"b"},"guest":{"i":"2","n":"C"},"rd":{"hg":1,"gg":0}})";
+    const std::string spaced = R"({"id":"7", "status":50,"host":{"i":"1","n":"A]} {\"b"},"guest":{"i":"2","n":"C"},"rd":{"hg":1,"gg":0}})";
+    const std::string escaped = R"({"id":"7","status":50,"host":{"i":"1","n":"A]} {\"\u0062"},"guest":{"i":"2","n":"C"},"rd":{"hg":1,"gg":0}})";
+    const std::string scored = R"({"id":"7","status":50,"host":{"i":"1","n":"A]} {\"b"},"guest":{"i":"2","n":"C"},"rd":{"hg":1,"gg":1}})";
+    auto answer = [](const std::string& text) { return R"({"result":"ok","mt":"1","rs":[)" + text + "]}"; };
+    LiveRaceRecords records;
+    auto race = [&](const std::string& text) {
+        auto document = kit::JsonDocument::parse(answer(text));
+        EXPECT_TRUE(document.ok()) << text;
+        auto feed = ResLiveBroadcastData::initWithDictionary(document->root(), records);
+        return feed && feed->races() && feed->races()->size() == 1 ? (*feed->races())[0] : nullptr;
+    };
+    auto first = race(row);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->host()->name(), "A]} {\"b");
+    EXPECT_EQ(race(row).get(), first.get());
+    for (const auto& other : { spaced, escaped }) {
+        auto read = race(other);
+        ASSERT_TRUE(read);
+        EXPECT_NE(read.get(), first.get()) << other;
+        EXPECT_EQ(*read, *first) << other;
+        first = race(row);
+    }
+    auto changed = race(scored);
+    ASSERT_TRUE(changed);
+    EXPECT_NE(*changed, *first);
 }
 
 TEST_F(LiveFeedModelsTest, RowReadsTheShortKeysOverTheLongOnes)

@@ -253,9 +253,10 @@ protected:
         size_t before = transport->callCount();
         RequestTestRoute::request(*request, nullptr, nullptr);
         settle();
-        if (transport->callCount() != before + 1)
+        // The call itself; a posted tip's session renewal comes after it.
+        if (transport->callCount() <= before)
             return { "no call", "", "" };
-        return servicetest::wireOf(transport->lastCall());
+        return servicetest::wireOf(transport->call(before));
     }
 };
 

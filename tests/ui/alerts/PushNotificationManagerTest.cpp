@@ -7,6 +7,7 @@
 #include "service/ServiceNotifications.h"
 #include "tests/support/TestHooks.h"
 #include "tests/support/UITest.h"
+#include "tests/ui/alerts/PushNotificationManagerTestApi.h"
 #include "ui/alerts/TopNoticeView.h"
 
 #include <nlohmann/json.hpp>
@@ -62,7 +63,7 @@ protected:
     void TearDown() override
     {
         PushNotificationManager::setSharedInstance(nullptr);
-        manager->waitUntilSoundsPlayed();
+        PushNotificationManagerTestApi(*manager).waitUntilSoundsPlayed();
         manager.reset();
         kit::TestHooks::clearPlayedSounds();
         kit::TestHooks::resetConfigManager();
@@ -72,12 +73,12 @@ protected:
     // The text of the notice whose turn it is, or "-" while idle.
     std::string playing() const
     {
-        auto& current = manager->currentNotification();
+        auto& current = PushNotificationManagerTestApi(*manager).currentNotification();
         return current ? current->infoString() : "-";
     }
     std::vector<SystemSound::SoundID> sounds()
     {
-        manager->waitUntilSoundsPlayed();
+        PushNotificationManagerTestApi(*manager).waitUntilSoundsPlayed();
         return SystemSound::playedSounds();
     }
     size_t vibrations()
@@ -146,7 +147,7 @@ TEST_F(PushNotificationManagerTest, SwitchesDecideSoundVibrationBannerOrSkip)
         config.setPlayNoticeViewForGoal(c.banner);
         config.setPlayOnlyForFaved(c.onlyFaved);
         // The sounds of the case before, which read the switches when they play.
-        manager->waitUntilSoundsPlayed();
+        PushNotificationManagerTestApi(*manager).waitUntilSoundsPlayed();
         kit::TestHooks::clearPlayedSounds();
 
         manager->addNotificationToArray(std::make_shared<TopNotification>(c.type, "notice", c.faved));
@@ -295,7 +296,7 @@ TEST_F(PushNotificationManagerTest, TheGoalListStaysBoundedWhileNobodyRemovesOld
 
 TEST_F(PushNotificationManagerTest, ALostBannerCompletionDoesNotStallTheQueue)
 {
-    manager->setTopNoticeView(std::make_shared<SilentBanner>());
+    PushNotificationManagerTestApi(*manager).setTopNoticeView(std::make_shared<SilentBanner>());
     manager->addGoalData(polledGoal("1", "a", 1, true, "lost"));
     manager->addGoalData(polledGoal("2", "a", 1, true, "next"));
     advance(7.0);

@@ -90,7 +90,7 @@ TEST_F(RaceArrayAdditionalTest, EveryOperationOnAnEmptyListGivesAnEmptyList)
     EXPECT_TRUE(sortRacesByDaXiaoQiu(none).empty());
     EXPECT_TRUE(sortRacesByZuCai(none, true, true, true).empty());
     EXPECT_TRUE(sortRacesByImportant(Groups {}).empty());
-    EXPECT_TRUE(filterRacesBy(none, 1).empty());
+    EXPECT_TRUE(filterRacesBy(none, RaceQuickFilter::Focus).empty());
     EXPECT_TRUE(filterRacesByLeagueArray(none, { "1" }).empty());
     EXPECT_TRUE(filterRacesByRangQiuArray(none, { "0.5" }).empty());
     EXPECT_TRUE(filterRacesByDaxXiaoQiuArray(none, { "2.5" }).empty());
@@ -223,19 +223,16 @@ TEST_F(RaceArrayAdditionalTest, TheQuickFilterKeepsWhatItsCodeSays)
         makeRace({ .name = "noodds", .hasOdds = false, .faved = true }),
     };
     struct Case {
-        long code;
+        RaceQuickFilter code;
         const char* expected;
     } cases[] = {
-        { 0, "f0 f1 f2 neg noodds" },
-        { 1, "f1 f2" },
-        { 2, "f1 neg" },
-        { 3, "f1 noodds" },
-        { 4, "f0 f1 f2 neg noodds" },
-        { 5, "f0 f1 f2 neg noodds" },
-        { -1, "f0 f1 f2 neg noodds" },
+        { RaceQuickFilter::Focus, "f1 f2" },
+        { RaceQuickFilter::Corner, "f1 neg" },
+        { RaceQuickFilter::Faved, "f1 noodds" },
+        { RaceQuickFilter::All, "f0 f1 f2 neg noodds" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(names(filterRacesBy(races, c.code)), c.expected) << c.code;
+        EXPECT_EQ(names(filterRacesBy(races, c.code)), c.expected) << static_cast<long>(c.code);
 }
 
 TEST_F(RaceArrayAdditionalTest, HiddenValuesDropEveryMatchThatHasThem)
@@ -270,7 +267,7 @@ TEST_F(RaceArrayAdditionalTest, HiddenValuesDropEveryMatchThatHasThem)
 TEST_F(RaceArrayAdditionalTest, ResultsAreNewListsOfTheSameMatches)
 {
     Races races { inLeague("a", "A"), inLeague("b", "B") };
-    auto kept = filterRacesBy(races, 4);
+    auto kept = filterRacesBy(races, RaceQuickFilter::All);
     kept.push_back(inLeague("c", "C"));
     kept.erase(kept.begin());
     EXPECT_EQ(names(races), "a b");

@@ -7,6 +7,7 @@
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "tests/ui/races/RaceTableSectionHeaderViewTestApi.h"
 #include "ui/ColorAdditional.h"
 #include "ui/races/BeginSoonRaceTableViewCell.h"
 #include "ui/races/RaceRowContent.h"
@@ -283,7 +284,7 @@ TEST_F(RaceTableViewCellTest, TheSectionHeaderInsetsItsBackgroundAndCutsLongName
         header->setFrame({ 0, 0, w, 20 });
         header->leagueNameLabel()->setText("Premier");
         header->layoutIfNeeded();
-        EXPECT_EQ(header->backgroundImageView()->frame(), (kit::Rect { c.inset, 0, w - 2 * c.inset, 20 }));
+        EXPECT_EQ(RaceTableSectionHeaderViewTestApi(*header).backgroundImageView()->frame(), (kit::Rect { c.inset, 0, w - 2 * c.inset, 20 }));
         EXPECT_EQ(header->leagueNameLabel()->frame(), (kit::Rect { c.inset + 5, (20 - 12.5) / 2, 35, 12.5 }));
         EXPECT_EQ(header->lineView()->frame(), (kit::Rect { c.inset, 19.5, w - 2 * c.inset, 0.5 }));
         header->leagueNameLabel()->setText(std::string(200, 'L'));
