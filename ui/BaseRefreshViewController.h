@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/ui/ScrollView.h"
+#include "service/StandardRequestion.h"
 #include "ui/BaseHudViewController.h"
 #include "ui/DataEmptyView.h"
 
@@ -40,12 +41,11 @@ public:
     // in the HUD), or an app-wide alert told the user (as a success: the data stay as they are). The
     // screen stores its new data before calling it.
     using LoadCompletion = std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)>;
-    using LoadFailureHandler = std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)>;
     // The handlers of one list request, passed on as request(success, failure).
     template<typename Model>
     struct ListLoadHandlers {
         std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<Model>&)> success;
-        LoadFailureHandler failure;
+        StandardRequestion::FailureHandler failure;
     };
     static constexpr uint64_t FirstPage = 1;
 

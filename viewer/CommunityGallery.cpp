@@ -26,6 +26,7 @@
 #include "kit/services/MultiPhotoPickerController.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/Window.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResNews.h"
 #include "service/models/ResUserSession.h"
@@ -38,7 +39,6 @@
 #include "ui/SelectToolBar.h"
 #include "ui/UIPlaceHolderTextView.h"
 #include "ui/VerticalButton.h"
-#include "viewer/SampleFinger.h"
 #include "viewer/SampleService.h"
 
 #include <algorithm>
@@ -304,7 +304,7 @@ void CommunityGallery::addTo(kit::ScreenViewer& viewer)
             afterLoad(tab, [](NewsCell& cell) {
                 // The viewer's finger on the second picture.
                 if (auto* picture = cell.newsCellView()->newsImageView()->viewWithTag(1))
-                    SampleFinger::tap(*picture);
+                    kit::Window::tapCentreOf(*picture);
             });
         });
     });

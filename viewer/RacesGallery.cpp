@@ -4,6 +4,7 @@
 #include "kit/base/RunLoop.h"
 #include "kit/render/ScreenViewer.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/Window.h"
 #include "races/HotRacesViewController.h"
 #include "races/RaceBroadcastMainViewController.h"
 #include "races/RaceDatasMainView.h"
@@ -25,7 +26,6 @@
 #include "ui/races/RaceTableSectionHeaderView.h"
 #include "ui/races/RaceTableViewCell.h"
 #include "viewer/GalleryScreen.h"
-#include "viewer/SampleFinger.h"
 #include "viewer/SampleService.h"
 
 #include <memory>
@@ -209,7 +209,7 @@ void RacesGallery::addTo(kit::ScreenViewer& viewer)
             if (!datas)
                 return;
             // The viewer's finger on the search bar, then typing.
-            SampleFinger::tap(datas->mainView().searchBarView()->coverView());
+            kit::Window::tapCentreOf(datas->mainView().searchBarView()->coverView());
             auto& field = datas->mainView().searchBarView()->textField();
             field.insertText("北岚甲级联赛");
             field.insertText("\n");

@@ -160,6 +160,19 @@ void Window::sendTouchMoved(Point p)
         deliverPhase(Touch::Phase::Moved, p, &GestureRecognizer::touchesMoved, &View::touchesMoved);
 }
 
+bool Window::tapCentreOf(View& view)
+{
+    Window* window = view.window();
+    if (!window)
+        return false;
+    window->layoutIfNeeded();
+    const Point centre = view.convertPointTo(view.bounds().center(), nullptr);
+    auto hit = window->hitTest(centre, nullptr);
+    window->sendTouchBegan(centre);
+    window->sendTouchEnded(centre);
+    return hit && hit->isDescendantOfView(&view);
+}
+
 void Window::sendTouchEnded(Point p)
 {
     if (!m_active)

@@ -46,6 +46,10 @@ public:
     void sendTouchMoved(Point);
     void sendTouchEnded(Point);
     void sendTouchCancelled();
+    // A finger's tap at the centre of the view, through its window, after a layout pass: touch
+    // delivery, gestures and controls as for a real tap. Whether the touch landed on the view or
+    // one inside it; false, and no touch, for a view in no window.
+    static bool tapCentreOf(View&);
     bool isTracking() const { return m_active.has_value(); }
 
 private:

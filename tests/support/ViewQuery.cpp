@@ -64,15 +64,7 @@ void ViewQuery::tapAt(Window& window, Point p)
 
 bool ViewQuery::tap(View& view)
 {
-    Window* window = view.window();
-    if (!window)
-        return false;
-    window->layoutIfNeeded();
-    Rect b = view.bounds();
-    Point p = view.convertPointTo(b.center(), nullptr);
-    auto hit = window->hitTest(p, nullptr);
-    tapAt(*window, p);
-    return hit && hit->isDescendantOfView(&view);
+    return Window::tapCentreOf(view);
 }
 
 bool ViewQuery::drag(View& view, const std::vector<Point>& points)
