@@ -198,13 +198,27 @@ private:
                 // types without parameters, so these bytes go out as they are.
                 response.set_header("Content-Encoding", "gzip");
                 response.set_header("Vary", "Accept-Encoding");
-                response.set_content(*answer.gzipBody, answer.contentType.c_str());
+                sendKept(request, response, answer.gzipBody, answer.contentType);
             } else if (answer.body) {
-                response.set_content(*answer.body, answer.contentType.c_str());
+                sendKept(request, response, answer.body, answer.contentType);
             }
         } else {
             response.set_content(answer.serialise(), "application/json; charset=utf-8");
         }
+    }
+
+    // Kept bytes go out from where they are kept, without a copy into the response (the live feed
+    // is over half a megabyte); a request for ranges of them gets the library's own handling.
+    static void sendKept(const httplib::Request& request, httplib::Response& response, std::shared_ptr<const std::string> bytes, const std::string& contentType)
+    {
+        if (!request.ranges.empty() || bytes->empty()) {
+            response.set_content(*bytes, contentType.c_str());
+            return;
+        }
+        auto length = bytes->size();
+        response.set_content_provider(length, contentType.c_str(), [bytes = std::move(bytes)](std::size_t offset, std::size_t count, httplib::DataSink& sink) {
+            return sink.write(bytes->data() + offset, count);
+        });
     }
 
     // The answer to a body that was not read in full: 413 when its declared length is over the
@@ -264,6 +278,10 @@ private:
     // cpp-httplib's server, used for its request processing and routing only.
     class Router : public httplib::Server {
     public:
+        // The library writes an answer's bytes from a content provider only while it takes its
+        // server for running, which it tells by the server's listening socket; this one never
+        // listens (HttpConnections does), so it is given a stand-in value, only ever compared.
+        Router() { svr_sock_ = 0; }
         using httplib::Server::process_request;
     };
 

@@ -1,5 +1,7 @@
 #include "standin/WorldLock.h"
 
+#include "standin/AwakeWait.h"
+
 namespace standin {
 
 WorldLock::WorldLock()
@@ -28,15 +30,8 @@ bool WorldLock::try_lock()
 
 void WorldLock::lockAwake(std::chrono::microseconds awake)
 {
-    auto until = std::chrono::steady_clock::now() + awake;
-    while (std::chrono::steady_clock::now() < until) {
-        if (try_lock())
-            return;
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    }
-    lock();
+    if (!waitAwake(awake, [this] { return try_lock(); }))
+        lock();
 }
 
 void WorldLock::unlock()

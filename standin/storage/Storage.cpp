@@ -1,5 +1,7 @@
 #include "standin/storage/Storage.h"
 
+#include "standin/AwakeWait.h"
+
 #include "standin/storage/SqlError.h"
 #include "standin/storage/WalBuffer.h"
 
@@ -21,9 +23,9 @@ constexpr int BusyTimeoutMilliseconds = 250;
 
 // The frames the write-ahead log may hold before it is copied into the file (SQLite's own default
 // is 1000; fewer, larger copies write a page changed many times once).
-constexpr int StorageCheckpointFrames = 4000;
+constexpr int StorageCheckpointFrames = 32000;
 // Rounds of commits one committing thread makes while changes keep coming.
-constexpr int StorageCommitRounds = 4;
+constexpr int StorageCommitRounds = 2;
 
 std::string describe(const SqlError& error)
 {
@@ -39,14 +41,6 @@ std::string describe(const SqlError& error)
     default:
         return error.what();
     }
-}
-
-// A moment of a thread that waits awake for another.
-void pause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
 }
 
 } // namespace
@@ -206,9 +200,7 @@ bool Storage::failed(std::uint64_t ticket) const
 bool Storage::waitFor(std::uint64_t ticket)
 {
     // A commit under way that holds this change ends soon: waited for awake.
-    auto until = std::chrono::steady_clock::now() + AwakeTime;
-    while (m_finished.load(std::memory_order_acquire) < ticket && m_committing.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
-        pause();
+    waitAwake(AwakeTime, [&] { return m_finished.load(std::memory_order_acquire) >= ticket || !m_committing.load(std::memory_order_acquire); });
     std::unique_lock lock(m_queueMutex);
     while (m_finished < ticket && isOpen()) {
         if (m_committing)
@@ -242,9 +234,7 @@ void Storage::commitQueued(std::unique_lock<std::mutex>& lock)
         // The changes announced (being made on other threads) go into this commit too.
         if (m_announced.load(std::memory_order_acquire) > 0) {
             lock.unlock();
-            auto until = std::chrono::steady_clock::now() + GatherTime;
-            while (m_announced.load(std::memory_order_acquire) > 0 && std::chrono::steady_clock::now() < until)
-                pause();
+            waitAwake(GatherTime, [this] { return m_announced.load(std::memory_order_acquire) == 0; });
             lock.lock();
         }
         std::vector<Unit> units = std::move(m_queue);

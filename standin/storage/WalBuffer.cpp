@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 
 namespace standin {
 
@@ -14,6 +16,10 @@ namespace {
 // What is gathered is written at once before it passes this size: the system's layer writes at
 // most 128 KiB a call (it masks larger counts).
 constexpr std::size_t MaximumGathered = 64 * 1024;
+// Once this much more of a log has been written, the system is asked to start writing it to the
+// disk (without waiting): the sync before the log is copied into the database then finds little
+// left to write, and the commits that wait behind that copy wait less.
+constexpr std::size_t WriteOutEvery = 256 * 1024;
 
 sqlite3_vfs* g_system = nullptr; // the default layer below
 sqlite3_vfs g_layer;
@@ -25,6 +31,8 @@ struct File {
     bool log; // a write-ahead log: its writes are gathered
     std::string* gathered; // the writes not yet handed on, from `gatheredAt`
     sqlite3_int64 gatheredAt;
+    int writeOutFd; // the log opened again, to ask for its write-out; -1 when it could not be
+    std::size_t notWrittenOut; // bytes handed on since the last request for write-out
 };
 
 constexpr int fileBytes()
@@ -47,7 +55,13 @@ int handOn(File* file)
     if (!file->gathered || file->gathered->empty())
         return SQLITE_OK;
     int rc = file->real->pMethods->xWrite(file->real, file->gathered->data(), static_cast<int>(file->gathered->size()), file->gatheredAt);
+    file->notWrittenOut += file->gathered->size();
     file->gathered->clear();
+    if (rc == SQLITE_OK && file->writeOutFd >= 0 && file->notWrittenOut >= WriteOutEvery) {
+        file->notWrittenOut = 0;
+        // Only a request: what it cannot do now the sync does later.
+        ::sync_file_range(file->writeOutFd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
     return rc;
 }
 
@@ -58,6 +72,9 @@ int close(sqlite3_file* file)
     int rc = f->real->pMethods->xClose(f->real);
     delete f->gathered;
     f->gathered = nullptr;
+    if (f->writeOutFd >= 0)
+        ::close(f->writeOutFd);
+    f->writeOutFd = -1;
     return written != SQLITE_OK ? written : rc;
 }
 
@@ -184,14 +201,19 @@ int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     f->log = (flags & SQLITE_OPEN_WAL) != 0;
     f->gathered = nullptr;
     f->gatheredAt = 0;
+    f->writeOutFd = -1;
+    f->notWrittenOut = 0;
     int rc = g_system->xOpen(g_system, name, f->real, flags, outFlags);
     if (rc != SQLITE_OK || !f->real->pMethods)
         return rc;
     int version = f->real->pMethods->iVersion;
     f->base.pMethods = &g_methods[version >= 3 ? 2 : version == 2 ? 1
                                                                   : 0];
-    if (f->log)
+    if (f->log) {
         f->gathered = new std::string();
+        if (name)
+            f->writeOutFd = ::open(name, O_RDONLY | O_CLOEXEC);
+    }
     return SQLITE_OK;
 }
 

@@ -9,7 +9,9 @@ namespace standin {
 // calls flush(): SQLite writes each frame of a commit as two writes of its own, and on a loaded
 // machine each write costs more than the bytes it moves. Everything else goes through unchanged;
 // what is gathered is written before the log is read, synced, measured or cut, and when the file
-// closes. A commit is durable once flush() has returned true (the log then holds it whole; a log
+// closes. Every quarter megabyte or so of log handed on, the system is asked to start writing it
+// to the disk without waiting for it, so that the sync before the log is copied into the database
+// (which holds up the next commit) finds little left to write. A commit is durable once flush() has returned true (the log then holds it whole; a log
 // cut short by a crash ends at the last whole commit, as SQLite's recovery reads it).
 class WalBuffer {
 public:

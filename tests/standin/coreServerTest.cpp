@@ -156,4 +156,43 @@ TEST(StandinServer, KeepsReadingAnswersUntilTheWorldOrTheSecondChanges)
     EXPECT_EQ(read("a", "6")["value"], 10) << "and a change made under the world lock";
 }
 
+TEST(StandinServer, KeptAnswersGoOutWholeOverHttp)
+{
+    auto options = quietOptions();
+    options.answerCache = true;
+    standin::Server server(options, standin::Clock::stepped(1.8e9));
+    // Larger than a socket's buffer, so that it goes out in several writes.
+    std::string filler(700000, 'x');
+    for (std::size_t i = 0; i < filler.size(); i += 97)
+        filler[i] = static_cast<char>('a' + i % 26);
+    server.operations().add(
+        "v1", "big", [&](const standin::Call&) { return standin::Answer::ok({ { "filler", filler } }); }, standin::Access::Reads);
+    ASSERT_GT(server.start(), 0);
+    const std::string expected = server.dispatch(call("v1", "big", { { "request_time", "1" } })).serialise();
+
+    struct Case {
+        const char* name;
+        bool gzip;
+    };
+    for (const Case& c : { Case { "as it is", false }, Case { "compressed", true } }) {
+        SCOPED_TRACE(c.name);
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_keep_alive(true);
+        client.set_decompress(true);
+        httplib::Headers headers;
+        if (c.gzip)
+            headers.emplace("Accept-Encoding", "gzip");
+        // The first call keeps its answer, the next two are sent the kept bytes, on one connection.
+        for (int round = 0; round < 3; ++round) {
+            auto reply = client.Get("/v1/big?request_time=1", headers);
+            ASSERT_TRUE(reply) << "round " << round;
+            EXPECT_EQ(reply->status, 200);
+            EXPECT_EQ(reply->body.size(), expected.size());
+            EXPECT_TRUE(reply->body == expected) << "round " << round;
+            EXPECT_EQ(reply->get_header_value("Content-Encoding"), c.gzip ? "gzip" : "");
+        }
+    }
+    server.stop();
+}
+
 } // namespace
