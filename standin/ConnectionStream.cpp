@@ -28,6 +28,22 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port)
     ip = text;
 }
 
+const HttpConnections::Connection::Ends& endsOf(HttpConnections::Connection& connection)
+{
+    if (!connection.ends) {
+        auto& ends = connection.ends.emplace(HttpConnections::Connection::Ends {});
+        sockaddr_storage address {};
+        socklen_t length = sizeof address;
+        if (::getpeername(connection.fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            addressOf(address, ends.remoteIp, ends.remotePort);
+        address = {};
+        length = sizeof address;
+        if (::getsockname(connection.fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            addressOf(address, ends.localIp, ends.localPort);
+    }
+    return *connection.ends;
+}
+
 std::string lowered(std::string text)
 {
     for (auto& c : text)
@@ -145,18 +161,16 @@ bool ConnectionStream::answerClosesConnection() const
 
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const
 {
-    sockaddr_storage address {};
-    socklen_t length = sizeof address;
-    if (::getpeername(m_connection.fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        addressOf(address, ip, port);
+    const auto& ends = endsOf(m_connection);
+    ip = ends.remoteIp;
+    port = ends.remotePort;
 }
 
 void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const
 {
-    sockaddr_storage address {};
-    socklen_t length = sizeof address;
-    if (::getsockname(m_connection.fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        addressOf(address, ip, port);
+    const auto& ends = endsOf(m_connection);
+    ip = ends.localIp;
+    port = ends.localPort;
 }
 
 } // namespace standin

@@ -312,7 +312,7 @@ bool HttpConnections::run()
                     closeWith(*oldest, nullptr);
                     room.erase(oldest);
                 }
-                room.push_back(Waiting { Connection { fd, {} }, now + m_options.headDeadline });
+                room.push_back(Waiting { Connection { fd, {}, {} }, now + m_options.headDeadline });
             }
         }
     }

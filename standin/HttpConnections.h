@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -47,6 +48,12 @@ public:
     struct Connection {
         int fd = -1;
         std::string received;
+        // The two ends' addresses, asked of the system for the connection's first request only.
+        struct Ends {
+            std::string remoteIp, localIp;
+            int remotePort, localPort;
+        };
+        std::optional<Ends> ends;
     };
     // Answers one request on the connection (its head is in `received`); true to keep the
     // connection open for the next one. Runs on a worker thread.
