@@ -57,6 +57,8 @@ ConnectionStream::ConnectionStream(HttpConnections::Connection& connection, doub
     : m_connection(connection)
     , m_readTimeout(readTimeout)
     , m_writeTimeout(writeTimeout)
+    // The answer to a HEAD request has a length but no body.
+    , m_headRequest(connection.received.starts_with("HEAD "))
 {
 }
 
@@ -110,10 +112,14 @@ ssize_t ConnectionStream::read(char* ptr, size_t size)
 
 ssize_t ConnectionStream::write(const char* ptr, size_t size)
 {
+    bool head = !m_answerHeadDone;
     noteAnswerHead(ptr, size);
+    // An answer's head written on its own, with a body to follow at once, waits for the body, so
+    // that both leave in one packet and the client is woken once.
+    int more = head && m_answerHeadDone && m_bodyFollows && m_headEndsWrite && !m_headRequest ? MSG_MORE : 0;
     size_t sent = 0;
     while (sent < size) {
-        ssize_t count = ::send(m_connection.fd, ptr + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ssize_t count = ::send(m_connection.fd, ptr + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT | more);
         if (count > 0) {
             sent += static_cast<size_t>(count);
             continue;
@@ -136,11 +142,14 @@ void ConnectionStream::noteAnswerHead(const char* ptr, size_t size)
     if (end == std::string::npos && m_answerHead.size() < 16 * 1024)
         return;
     m_answerHeadDone = true;
+    m_headEndsWrite = end != std::string::npos && end + 4 == m_answerHead.size();
     // "HTTP/1.1 200 OK"
     if (m_answerHead.size() > 12 && m_answerHead.compare(0, 5, "HTTP/") == 0)
         m_status = std::atoi(m_answerHead.c_str() + m_answerHead.find(' ') + 1);
     std::string head = lowered(m_answerHead.substr(0, end));
     m_closes = head.find("\r\nconnection: close\r\n") != std::string::npos || head.ends_with("\r\nconnection: close");
+    auto length = head.find("\r\ncontent-length: ");
+    m_bodyFollows = length != std::string::npos && head.compare(length + 18, 2, "0\r") != 0 && head.compare(length + 18, std::string::npos, "0") != 0;
     m_answerHead.clear();
 }
 

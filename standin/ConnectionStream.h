@@ -39,11 +39,14 @@ private:
     HttpConnections::Connection& m_connection;
     double m_readTimeout;
     double m_writeTimeout;
+    bool m_headRequest;
     size_t m_taken = 0; // bytes of the connection's `received` read so far
     std::string m_answerHead; // the start of what was written, until the end of the head
     bool m_answerHeadDone = false;
     int m_status = 0;
     bool m_closes = false;
+    bool m_bodyFollows = false; // the head declares a length other than 0
+    bool m_headEndsWrite = false; // the head ended with the write that held its end
 };
 
 } // namespace standin

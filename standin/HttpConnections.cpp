@@ -188,9 +188,13 @@ bool HttpConnections::readAvailable(Connection& connection) const
     auto& received = connection.received;
     char buffer[8192];
     while (received.size() < limit) {
-        ssize_t count = ::recv(connection.fd, buffer, std::min(sizeof buffer, limit - received.size()), MSG_DONTWAIT);
+        std::size_t asked = std::min(sizeof buffer, limit - received.size());
+        ssize_t count = ::recv(connection.fd, buffer, asked, MSG_DONTWAIT);
         if (count > 0) {
             received.append(buffer, static_cast<std::size_t>(count));
+            // Less than asked: all that had come is read (asking again would only be told so).
+            if (static_cast<std::size_t>(count) < asked)
+                return true;
             continue;
         }
         if (count < 0 && errno == EINTR)

@@ -191,6 +191,15 @@ TEST(StandinServer, KeptAnswersGoOutWholeOverHttp)
             EXPECT_TRUE(reply->body == expected) << "round " << round;
             EXPECT_EQ(reply->get_header_value("Content-Encoding"), c.gzip ? "gzip" : "");
         }
+        // A head alone (its length is given, no body follows) is not held back for a body.
+        client.set_read_timeout(2, 0);
+        auto head = client.Head("/v1/big?request_time=1", headers);
+        ASSERT_TRUE(head) << "the head of an answer without its body came";
+        EXPECT_EQ(head->status, 200);
+        EXPECT_TRUE(head->body.empty());
+        auto again = client.Get("/v1/big?request_time=1", headers);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->body == expected) << "the connection goes on after a head alone";
     }
     server.stop();
 }
