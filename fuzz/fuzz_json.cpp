@@ -6,7 +6,9 @@
 // container's size is the number of children its walk gives, and an object's look-up of each of
 // its keys finds the last member of that key (objects of a few dozen members). Every array and
 // object the tape reading reads knows its text as sent: a piece of the bytes read, which reads as
-// that same value.
+// that same value. Read again knowing rows (the objects in arrays that are members of the root
+// object), by their texts as read or by lengths the bytes make up, a document reads as the whole
+// one does, except that a row may read as an object without members that keeps the row's text.
 #include "kit/base/JsonDocument.h"
 #include "tests/support/TestHooks.h"
 
@@ -77,6 +79,63 @@ void checkSourceTexts(const kit::JsonValue& root, std::string_view text)
     }
 }
 
+// Knows the rows of a document read before, by place, or claims lengths taken from `lengths`.
+struct KnownRows : kit::JsonDocument::KnownTexts {
+    std::vector<std::string_view> rows;
+    std::string_view lengths;
+    size_t knownLength(size_t index, std::string_view rest) const override
+    {
+        if (!lengths.empty())
+            return static_cast<uint8_t>(lengths[index % lengths.size()]) % (rest.size() + 1);
+        return index < rows.size() && rest.starts_with(rows[index]) ? rows[index].size() : 0;
+    }
+};
+
+void checkKnowing(const kit::JsonDocument& whole, std::string_view text, std::string_view lengths)
+{
+    const kit::JsonValue& root = whole.root();
+    KnownRows known;
+    known.lengths = lengths;
+    if (root.isObject()) {
+        for (const auto& member : root) {
+            if (!member.isArray())
+                continue;
+            size_t index = 0;
+            for (const auto& row : member) {
+                if (known.rows.size() <= index)
+                    known.rows.resize(index + 1);
+                if (row.isObject())
+                    known.rows[index] = row.sourceText();
+                ++index;
+            }
+        }
+    }
+    auto knowing = kit::JsonDocument::parseKnowing(text, &known);
+    if (!knowing.ok())
+        std::abort();
+    checkWalks(knowing->root());
+    // Value by value as the whole document, but for rows left unread.
+    std::vector<std::pair<const kit::JsonValue*, const kit::JsonValue*>> pending { { &root, &knowing->root() } };
+    while (!pending.empty()) {
+        auto [a, b] = pending.back();
+        pending.pop_back();
+        if (a->isObject() && b->isObject() && b->empty() && !a->empty() && a->sourceText() == b->sourceText() && !b->sourceText().empty())
+            continue;
+        if (a->kind() != b->kind() || a->size() != b->size())
+            std::abort();
+        if (!a->isArray() && !a->isObject()) {
+            if (a->toJson() != b->toJson())
+                std::abort();
+            continue;
+        }
+        for (auto x = a->begin(), y = b->begin(), last = a->end(); x != last; ++x, ++y) {
+            if (x.key() != y.key())
+                std::abort();
+            pending.push_back({ &*x, &*y });
+        }
+    }
+}
+
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -99,5 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (onDemand.ok())
         checkWalks(onDemand->root());
+    if (whole.ok()) {
+        checkKnowing(*whole, text, {});
+        checkKnowing(*whole, text, text.substr(0, 16));
+    }
     return 0;
 }

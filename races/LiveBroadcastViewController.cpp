@@ -29,7 +29,8 @@
 #include "ui/races/RaceTableViewCell.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
+#include <string_view>
 
 namespace {
 
@@ -58,6 +59,72 @@ unsigned long guestGoals(const ResRace& race)
 {
     return race.liveScore() ? race.liveScore()->guestGoal() : 0;
 }
+
+// Where each id is first held in a list of matches, and the ids added after it: a table open
+// addressed by the ids' hashes, its keys the texts of the matches themselves (alive while the table
+// is used) and of the ids added.
+class FirstById {
+public:
+    // Indexes `held`, with room for `more` ids added.
+    void index(const LiveBroadcastViewController::Races& held, size_t more)
+    {
+        m_keys.clear();
+        m_added.clear();
+        m_added.reserve(more);
+        size_t size = 16;
+        while (size < (held.size() + more) * 2)
+            size *= 2;
+        m_slots.assign(size, 0);
+        m_keys.reserve(held.size() + more);
+        for (size_t i = 0; i < held.size(); ++i) {
+            if (auto id = held[i] ? held[i]->idView() : std::nullopt)
+                insert(*id, i);
+        }
+    }
+    std::optional<size_t> find(std::string_view id) const
+    {
+        for (size_t at = slotOf(id);; at = (at + 1) & (m_slots.size() - 1)) {
+            if (m_slots[at] == 0)
+                return std::nullopt;
+            const Key& key = m_keys[m_slots[at] - 1];
+            if (key.id == id)
+                return key.position;
+        }
+    }
+    // Adds an id at `position`; false (adding nothing) when it is there already.
+    bool add(const std::string& id, size_t position)
+    {
+        if (find(id))
+            return false;
+        m_added.push_back(id);
+        insert(m_added.back(), position);
+        return true;
+    }
+
+private:
+    struct Key {
+        std::string_view id;
+        size_t position;
+    };
+    size_t slotOf(std::string_view id) const { return std::hash<std::string_view>()(id) & (m_slots.size() - 1); }
+    // A first key wins: a later equal one is not stored.
+    void insert(std::string_view id, size_t position)
+    {
+        size_t at = slotOf(id);
+        for (; m_slots[at] != 0; at = (at + 1) & (m_slots.size() - 1)) {
+            if (m_keys[m_slots[at] - 1].id == id)
+                return;
+        }
+        m_keys.push_back({ id, position });
+        m_slots[at] = static_cast<uint32_t>(m_keys.size());
+    }
+
+    std::vector<Key> m_keys;
+    // Positions in m_keys plus one (0: free); a power of two at least twice the keys it is made for.
+    std::vector<uint32_t> m_slots;
+    // The ids added (their texts are the keys' views), reserved so that they never move.
+    std::vector<std::string> m_added;
+};
 
 bool sameId(const ResRace& a, const ResRace& b)
 {
@@ -292,29 +359,23 @@ void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
 
     // Where each id is first held, so that a tick looks each changed match up once instead of
     // comparing it with every held one.
-    std::unordered_map<std::string, size_t> firstById;
-    firstById.reserve(held.size() + changed.size());
-    auto index = [&] {
-        firstById.clear();
-        for (size_t i = 0; i < held.size(); ++i) {
-            if (auto id = held[i] ? held[i]->id() : std::nullopt)
-                firstById.emplace(std::move(*id), i);
-        }
-    };
-    index();
+    FirstById firstById;
+    firstById.index(held, changed.size());
     // The ids of the changed matches not held yet (none for a match without an id), and which are.
     std::vector<std::optional<std::string>> newIds(changed.size());
     std::vector<char> isHeld(changed.size(), 0);
+    // The records replaced, alive until the merge ends: the table looks ids up in them.
+    Races replacedRecords;
     for (size_t k = 0; k < changed.size(); ++k) {
         const auto& race = changed[k];
         auto id = race ? race->id() : std::nullopt;
-        auto old = id ? firstById.find(*id) : firstById.end();
-        if (old == firstById.end()) {
+        auto old = id ? firstById.find(*id) : std::nullopt;
+        if (!old) {
             newIds[k] = std::move(id);
             continue;
         }
         isHeld[k] = 1;
-        auto& heldRace = held[old->second];
+        auto& heldRace = held[*old];
         ++replaced;
         // A row the update sent unchanged gave the record held already: nothing to compare.
         if (heldRace == race)
@@ -323,24 +384,26 @@ void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
             handOverGoal(*heldRace, *race, Side::Host);
         if (guestGoals(*race) > guestGoals(*heldRace))
             handOverGoal(*heldRace, *race, Side::Guest);
+        replacedRecords.push_back(std::move(heldRace));
         heldRace = race;
     }
     for (size_t k = 0; k < changed.size(); ++k) {
         const auto& race = changed[k];
         // A held match's id is taken, and so is the id of one appended before.
-        if (!race || isHeld[k] || (newIds[k] && !firstById.emplace(*newIds[k], held.size()).second))
+        if (!race || isHeld[k] || (newIds[k] && !firstById.add(*newIds[k], held.size())))
             continue;
         held.push_back(race);
         ++appended;
     }
     for (const auto& race : finished) {
         auto id = race ? race->id() : std::nullopt;
-        auto old = id ? firstById.find(*id) : firstById.end();
-        if (old == firstById.end())
+        auto old = id ? firstById.find(*id) : std::nullopt;
+        if (!old)
             continue;
-        held.erase(held.begin() + static_cast<std::ptrdiff_t>(old->second));
+        replacedRecords.push_back(std::move(held[*old]));
+        held.erase(held.begin() + static_cast<std::ptrdiff_t>(*old));
         ++removed;
-        index();
+        firstById.index(held, 0);
     }
 
     auto& table = tableView();
@@ -396,8 +459,11 @@ bool LiveBroadcastViewController::isThisRaceInFiltedArray(const ResRaceLive& rac
 
 void LiveBroadcastViewController::makeTableDatasource()
 {
-    const Races& all = m_originalRaces ? *m_originalRaces : Races {};
-    Races filtered = all;
+    static const Races none;
+    const Races& all = m_originalRaces ? *m_originalRaces : none;
+    // Each list is made once: the confirmed filter's only where it hides anything, the quick
+    // filter's only where it is not "all".
+    std::optional<Races> filtered;
     if (m_raceFilterByObject) {
         const auto& hidden = m_raceFilterByObject->filterArray();
         switch (m_raceFilterByObject->filterType()) {
@@ -414,10 +480,17 @@ void LiveBroadcastViewController::makeTableDatasource()
             break;
         }
     }
-    m_filtedArray = std::move(filtered);
-    Races rows = filterRacesBy(m_filtedArray, m_filterBy);
+    if (filtered)
+        m_filtedArray = std::move(*filtered);
+    else
+        m_filtedArray = all;
+    std::optional<Races> quick;
+    if (m_filterBy != RaceQuickFilter::All)
+        quick = filterRacesBy(m_filtedArray, m_filterBy);
+    const Races& rows = quick ? *quick : m_filtedArray;
     m_tableDataSourceArray.clear();
     if (m_sortBy == RaceSortOrder::ByTime) {
+        m_tableDataSourceArray.reserve(rows.size());
         for (const auto& race : rows)
             m_tableDataSourceArray.push_back({ race });
     } else {

@@ -100,7 +100,7 @@ const kit::Json* BaseRequestion::answerObject(const std::any& result)
 
 kit::Result<kit::JsonDocument> BaseRequestion::answerForResponse(const kit::HttpResponse& response, const kit::Bytes& data)
 {
-    auto decoded = decodeJsonDocument(response, data);
+    auto decoded = decodeJsonDocument(response, data, knownTexts());
     // Without an envelope, an answer the server refused by its status (a plain "503" page) is
     // reported by that status, not as unreadable.
     auto unreadable = [&decoded] {

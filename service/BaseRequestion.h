@@ -81,6 +81,9 @@ protected:
     // Decoding queue: the result of a call whose envelope was accepted, made from its answer
     // object; the object itself unless the operation says otherwise.
     virtual kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer);
+    // Decoding queue, as an answer is about to be parsed: rows of it the operation read before and
+    // need not be read again (kit::JsonDocument::KnownTexts); none unless the operation says so.
+    virtual const kit::JsonDocument::KnownTexts* knownTexts() { return nullptr; }
 
     // The client of one call: a fresh copy of the network manager's client, with this request as
     // its decoder. Main thread.

@@ -123,7 +123,12 @@ Json JsonDocument::toJson() const
 
 Result<JsonDocument> JsonDocument::parse(std::string_view text)
 {
-    return vectorParseAvailable() ? parseVectorised(text) : parseGenerically(text);
+    return parseKnowing(text, nullptr);
+}
+
+Result<JsonDocument> JsonDocument::parseKnowing(std::string_view text, const KnownTexts* known)
+{
+    return vectorParseAvailable() ? parseVectorised(text, known) : parseGenerically(text);
 }
 
 Result<JsonDocument> JsonDocument::parseGenerically(std::string_view text)

@@ -32,6 +32,23 @@ public:
     // an exception) for text that is not JSON.
     static constexpr size_t maxDepth = 512;
     static Result<JsonDocument> parse(std::string_view text);
+
+    // The texts of rows a reader has read before, which a parse need not read again: a feed that
+    // sends most of its rows as it did before is read by the rows that changed.
+    class KnownTexts {
+    public:
+        virtual ~KnownTexts() = default;
+        // The length of a known text that `rest` begins with, or 0. `rest`: the answer's text from
+        // the opening bracket of the object that is element `index` (nulls not counted) of an array
+        // that is a member of the root object. A known text is the whole text (sourceText()) of
+        // such an object read before.
+        virtual size_t knownLength(size_t index, std::string_view rest) const = 0;
+    };
+    // The same, except that an element `known` knows may read as an object without members (each
+    // left out), whose sourceText() is its text: the reader knows what it holds. Only the vector
+    // reading does so; every element it does not know, and every element where it could not make
+    // sure the text is that one, is read in full. Without `known`, parse().
+    static Result<JsonDocument> parseKnowing(std::string_view text, const KnownTexts* known);
     // The same values as a kit::Json, nulls included.
     static JsonDocument fromJson(const Json&);
 
@@ -52,8 +69,8 @@ private:
     // The parse with simdjson's vector kernel; only on processors that have its instructions. The
     // document is simdjson's tape put right; what the tape cannot tell exactly (integers beyond 64
     // bits) and any error are read again by the on-demand reading, which decides.
-    static Result<JsonDocument> parseVectorised(std::string_view text);
-    static Result<JsonDocument> parseTape(std::string_view text);
+    static Result<JsonDocument> parseVectorised(std::string_view text, const KnownTexts* known);
+    static Result<JsonDocument> parseTape(std::string_view text, const KnownTexts* known);
     static Result<JsonDocument> parseOnDemand(std::string_view text);
     // The same reading through kit::parseJson, for processors without those instructions.
     static Result<JsonDocument> parseGenerically(std::string_view text);

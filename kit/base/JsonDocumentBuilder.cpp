@@ -319,7 +319,11 @@ private:
 // - nulls are marked left out ('x'): an array's null element, an object's null member and every
 //   earlier member of that member's key;
 // - a whole double whose text is whole ("3.0") becomes the integer it reads as;
-// - a closing word gets where its container's text lies (JsonValue::sourceText()).
+// - a closing word gets where its container's text lies (JsonValue::sourceText());
+// - an object that is an element of an array member of the root object and whose text the reader
+//   knows (JsonDocument::KnownTexts) keeps its text, its members left out unread: one key word and
+//   a left-out word over the rest, every word under that left out too, so that walks of any kind
+//   pass over them.
 // The tape keeps no text positions: for those doubles and the containers' texts the pass follows the parser's structural
 // positions (one per value, bracket, colon and comma, in text order) alongside its walk, and
 // checks every one it uses. Whatever does not line up, nests deeper than maxDepth or cannot be
@@ -327,7 +331,8 @@ private:
 class JsonDocument::TapeReading {
 public:
     // `spans`: room for `spanCapacity` spans, one a container.
-    TapeReading(simdjson::dom::document& document, std::string_view text, const uint32_t* structurals, size_t structuralCount, JsonValue::SourceSpan* spans, size_t spanCapacity)
+    TapeReading(simdjson::dom::document& document, std::string_view text, const uint32_t* structurals, size_t structuralCount, JsonValue::SourceSpan* spans, size_t spanCapacity,
+        const KnownTexts* known)
         : m_tape(document.tape.get())
         , m_texts(document.string_buf.get())
         , m_source(text)
@@ -335,6 +340,7 @@ public:
         , m_structuralCount(structuralCount)
         , m_spans(spans)
         , m_spanCapacity(spanCapacity)
+        , m_known(known)
     {
     }
 
@@ -375,6 +381,12 @@ public:
             case '[':
                 if (m_open.size() >= maxDepth)
                     return false;
+                if (m_known && isRowAt(at)) {
+                    if (const size_t next = passKnownRow(at, end)) {
+                        i = next;
+                        continue;
+                    }
+                }
                 keep();
                 m_open.push_back({ at, typeAt(at) == '{', 0, true, m_cursor });
                 ++m_cursor;
@@ -488,6 +500,47 @@ private:
         return (address & ~JsonValue::AddressMask) == 0 ? address : 0;
     }
 
+    // An object that is an element of an array member of the root object.
+    bool isRowAt(size_t at) const { return typeAt(at) == '{' && m_open.size() == 2 && m_open.frames[0].object && !m_open.frames[1].object; }
+
+    // The row opened at `at` (the current structural position) when the reader knows its text: its
+    // members left out, its close put right; returns the word after its close, 0 (touching
+    // nothing) when the text is not known or does not line up. `end`: the tape's end.
+    size_t passKnownRow(size_t at, size_t end)
+    {
+        if (m_cursor >= m_structuralCount)
+            return 0;
+        const size_t first = m_structurals[m_cursor];
+        if (first >= m_source.size() || m_source[first] != '{')
+            return 0;
+        const size_t length = m_known->knownLength(m_open.back().kept, m_source.substr(first));
+        if (length < 2 || length > m_source.size() - first || m_source[first + length - 1] != '}')
+            return 0;
+        // simdjson's opening word holds the word after its close, and the close the opening word.
+        const size_t closeAt = static_cast<size_t>(m_tape[at] & JsonValue::SpanMask) - 1;
+        if (closeAt <= at + 2 || closeAt >= end || typeAt(closeAt) != '}' || (m_tape[closeAt] & JsonValue::PayloadMask) != at)
+            return 0;
+        // The close's structural position: the text's last byte must be one.
+        const uint32_t last = static_cast<uint32_t>(first + length - 1);
+        const uint32_t* from = m_structurals + m_cursor;
+        const uint32_t* to = m_structurals + m_structuralCount;
+        const uint32_t* close = std::lower_bound(from, to, last);
+        if (close == to || *close != last)
+            return 0;
+        // The first member's key, with its text, and a left-out value over the rest.
+        if (typeAt(at + 1) != '"' || !putText(at + 1))
+            return 0;
+        keep();
+        const size_t open = m_cursor;
+        m_cursor = static_cast<size_t>(close - m_structurals);
+        m_tape[at] = JsonValue::word('{', closeAt + 1 - at);
+        m_tape[at + 2] = JsonValue::word('x', closeAt - (at + 2));
+        std::fill(m_tape + at + 3, m_tape + closeAt, JsonValue::word('x', 1));
+        m_tape[closeAt] = JsonValue::word('}', sourceSpan(open, true));
+        ++m_cursor;
+        return closeAt + 1;
+    }
+
     bool putText(size_t i)
     {
         const uint64_t offset = m_tape[i] & JsonValue::PayloadMask;
@@ -548,6 +601,7 @@ private:
     JsonValue::SourceSpan* m_spans;
     size_t m_spanCapacity;
     size_t m_spanCount = 0;
+    const KnownTexts* m_known;
     // The containers open, innermost last (a fixed stack: at most maxDepth).
     struct OpenStack {
         std::array<Open, maxDepth> frames;
@@ -563,9 +617,9 @@ private:
     size_t m_cursor = 0;
 };
 
-Result<JsonDocument> JsonDocument::parseVectorised(std::string_view text)
+Result<JsonDocument> JsonDocument::parseVectorised(std::string_view text, const KnownTexts* known)
 {
-    auto document = parseTape(text);
+    auto document = parseTape(text, known);
     return document.ok() ? std::move(document) : parseOnDemand(text);
 }
 
@@ -579,7 +633,7 @@ struct TapeStorage final : JsonDocument::Storage {
 
 }
 
-Result<JsonDocument> JsonDocument::parseTape(std::string_view text)
+Result<JsonDocument> JsonDocument::parseTape(std::string_view text, const KnownTexts* known)
 {
     const Error notRead { "kit.json", 2, "left to the on-demand reading" };
     if (text.size() >= std::numeric_limits<uint32_t>::max())
@@ -607,7 +661,7 @@ Result<JsonDocument> JsonDocument::parseTape(std::string_view text)
         tape.spans = std::make_unique_for_overwrite<JsonValue::SourceSpan[]>(tape.spanCapacity);
     }
     const std::string_view source(reinterpret_cast<const char*>(tape.source.get()), text.size());
-    TapeReading reading(tape.document, source, parser.implementation->structural_indexes.get(), structuralCount, tape.spans.get(), tape.spanCapacity);
+    TapeReading reading(tape.document, source, parser.implementation->structural_indexes.get(), structuralCount, tape.spans.get(), tape.spanCapacity, known);
     if (!reading.put())
         return notRead;
     const auto* first = reinterpret_cast<const JsonValue*>(storage->tape->document.tape.get() + 1);

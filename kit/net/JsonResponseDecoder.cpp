@@ -32,7 +32,7 @@ JsonDecoding JsonResponseDecoder::decodeJson(const HttpResponse& response, const
     return out;
 }
 
-JsonDocumentDecoding JsonResponseDecoder::decodeJsonDocument(const HttpResponse& response, const Bytes& data) const
+JsonDocumentDecoding JsonResponseDecoder::decodeJsonDocument(const HttpResponse& response, const Bytes& data, const JsonDocument::KnownTexts* known) const
 {
     JsonDocumentDecoding out;
     out.error = validateResponse(response);
@@ -41,7 +41,7 @@ JsonDocumentDecoding JsonResponseDecoder::decodeJsonDocument(const HttpResponse&
         return out;
     if (data.empty() || (data.size() == 1 && data[0] == ' '))
         return out;
-    auto document = JsonDocument::parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    auto document = JsonDocument::parseKnowing(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), known);
     if (!document) {
         if (!out.error)
             out.error = Error { HttpResponseErrorDomain, static_cast<long>(URLError::CannotParseResponse), localizedString("http_error_unreadable") };

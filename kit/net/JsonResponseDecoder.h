@@ -31,8 +31,9 @@ public:
     // is still read, the status error stays. An empty body, a single space or text that is not JSON:
     // no object (for text that is not JSON, an error of its own unless one was set already).
     JsonDecoding decodeJson(const HttpResponse& response, const Bytes& data) const;
-    // The same checks, the body read into a read-only document for models.
-    JsonDocumentDecoding decodeJsonDocument(const HttpResponse& response, const Bytes& data) const;
+    // The same checks, the body read into a read-only document for models (with the rows `known`
+    // knows left unread, see JsonDocument::parse).
+    JsonDocumentDecoding decodeJsonDocument(const HttpResponse& response, const Bytes& data, const JsonDocument::KnownTexts* known = nullptr) const;
 
     Result<std::any> responseObjectForResponse(const HttpResponse& response, const Bytes& data) override;
     // Answers up to 64 KB are read where they arrive (on the main thread): their reading takes tens

@@ -40,6 +40,7 @@ struct LiveRaceRecords::Rows {
     struct Row {
         std::shared_ptr<const std::string> content;
         std::shared_ptr<ResRaceLive> record;
+        bool finished = false;
     };
     std::vector<Row> rows;
 
@@ -98,6 +99,9 @@ LiveRaceRecords::Reading::Reading(LiveRaceRecords& records)
 
 LiveRaceRecords::Reading::~Reading()
 {
+    // A reading that read no row (an answer without rows) leaves the rows as they were.
+    if (!m_readARow)
+        return;
     // Records forgotten meanwhile are not kept.
     std::lock_guard lock(m_records.m_mutex);
     if (!m_records.m_forgotten.empty()) {
@@ -107,15 +111,28 @@ LiveRaceRecords::Reading::~Reading()
     m_records.m_rows = std::move(m_read);
 }
 
-std::shared_ptr<ResRaceLive> LiveRaceRecords::Reading::record(const kit::JsonValue& row)
+size_t LiveRaceRecords::Reading::knownLength(size_t index, std::string_view rest) const
 {
+    if (!m_previous || index >= m_previous->rows.size())
+        return 0;
+    const std::string_view key = *m_previous->rows[index].content;
+    if (key.empty() || key.front() != liveRaceRecordsBySource)
+        return 0;
+    const std::string_view text = key.substr(1);
+    return rest.starts_with(text) ? text.size() : 0;
+}
+
+LiveRaceRecords::Reading::Read LiveRaceRecords::Reading::record(const kit::JsonValue& row, bool (*isFinished)(const kit::JsonValue&))
+{
+    m_readARow = true;
     if (!row.isObject())
-        return nullptr;
+        return {};
     // An answer mostly sends its rows in the order of the one before: the row that stood here then
     // is compared first, without making this row's content. When it is the same match, changed,
     // no other row of that answer can be this one.
     // A row is known by its text as sent where the document knows it (the same text reads as the
-    // same row; comparing it is a plain comparison of bytes), else by its content.
+    // same row; comparing it is a plain comparison of bytes), else by its content. A row the parse
+    // did not read (knownLength()) is one of the previous answer's by its text: found either way.
     const std::string_view source = row.sourceText();
     const size_t position = m_read->rows.size();
     bool sameMatchChanged = false;
@@ -126,7 +143,7 @@ std::shared_ptr<ResRaceLive> LiveRaceRecords::Reading::record(const kit::JsonVal
                                          : key.front() == liveRaceRecordsBySource && key.substr(1) == source;
         if (same) {
             m_read->rows.push_back(there);
-            return there.record;
+            return { there.record, there.finished };
         }
         const auto* id = row.find("id");
         sameMatchChanged = id && id->isString() && there.record->id() == id->text();
@@ -143,13 +160,14 @@ std::shared_ptr<ResRaceLive> LiveRaceRecords::Reading::record(const kit::JsonVal
     if (!sameMatchChanged && m_previous && !m_previous->rows.empty()) {
         if (const auto* before = m_previous->find(*content)) {
             m_read->rows.push_back(*before);
-            return before->record;
+            return { before->record, before->finished };
         }
     }
     auto record = ResRaceLive::initWithDictionary(row);
+    const bool finished = isFinished(row);
     if (record)
-        m_read->rows.push_back({ std::move(content), record });
-    return record;
+        m_read->rows.push_back({ std::move(content), record, finished });
+    return { std::move(record), finished };
 }
 
 void LiveRaceRecords::forget(const ResRaceLive* record)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/base/JsonDocument.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -7,9 +9,6 @@
 #include <unordered_set>
 #include <vector>
 
-namespace kit {
-class JsonValue;
-}
 class ResRaceLive;
 
 // The rows of the live feed one list read last, each with the record read from it, so that the next
@@ -33,22 +32,36 @@ public:
     LiveRaceRecords& operator=(const LiveRaceRecords&) = delete;
 
     // Reads the rows of one answer, in any order; what it read becomes what the next answer is
-    // compared with when it finishes (rows it did not see are forgotten).
-    class Reading {
+    // compared with when it finishes, once it read a row (rows it did not see are forgotten).
+    //
+    // Made before the answer is parsed, it tells the parse the rows it knows: a row sent as in the
+    // previous answer, at the place it stood there, is then not read into the document at all
+    // (its members are left out; kit::JsonDocument::KnownTexts), and record() gives its record.
+    class Reading : public kit::JsonDocument::KnownTexts {
     public:
         explicit Reading(LiveRaceRecords&);
-        ~Reading();
+        ~Reading() override;
         Reading(const Reading&) = delete;
         Reading& operator=(const Reading&) = delete;
 
+        // A row's record and whether it is a finished match (by `isFinished` of the row it was read
+        // from).
+        struct Read {
+            std::shared_ptr<ResRaceLive> record;
+            bool finished = false;
+        };
         // The record of a row: the one read from the same content in the previous answer, or one
         // read now (null where the row is no JSON object).
-        std::shared_ptr<ResRaceLive> record(const kit::JsonValue& row);
+        Read record(const kit::JsonValue& row, bool (*isFinished)(const kit::JsonValue& row));
+
+        // The rows of the previous answer, by place.
+        size_t knownLength(size_t index, std::string_view rest) const override;
 
     private:
         LiveRaceRecords& m_records;
         std::shared_ptr<const Rows> m_previous;
         std::shared_ptr<Rows> m_read;
+        bool m_readARow = false;
     };
 
     // The record will be read anew from its row (the list changed it). Any thread.

@@ -16,28 +16,44 @@ void ResLiveBroadcastData::readDictionary(const kit::JsonValue& dictionary)
         return;
     m_races.emplace();
     m_finishedRaces.emplace();
-    std::optional<LiveRaceRecords::Reading> reading;
-    if (m_records)
-        reading.emplace(*m_records);
     for (auto& row : *rows) {
-        auto race = reading ? reading->record(row) : ResRaceLive::initWithDictionary(row);
+        std::shared_ptr<ResRaceLive> race;
+        bool finished = false;
+        if (m_reading) {
+            auto read = m_reading->record(row, isFinishedRow);
+            race = std::move(read.record);
+            finished = read.finished;
+        } else {
+            race = ResRaceLive::initWithDictionary(row);
+            finished = race && isFinishedRow(row);
+        }
         if (!race)
             continue;
-        auto* status = find(row, "status");
-        bool finished = status && status->isString() && (status->text() == "-1" || status->text() == "全");
         (finished ? *m_finishedRaces : *m_races).push_back(std::move(race));
     }
 }
 
+bool ResLiveBroadcastData::isFinishedRow(const kit::JsonValue& row)
+{
+    auto* status = find(row, "status");
+    return status && status->isString() && (status->text() == "-1" || status->text() == "全");
+}
+
 std::shared_ptr<ResLiveBroadcastData> ResLiveBroadcastData::initWithDictionary(const kit::JsonValue& dictionary, LiveRaceRecords& records)
+{
+    LiveRaceRecords::Reading reading(records);
+    return initWithDictionary(dictionary, reading);
+}
+
+std::shared_ptr<ResLiveBroadcastData> ResLiveBroadcastData::initWithDictionary(const kit::JsonValue& dictionary, LiveRaceRecords::Reading& reading)
 {
     if (!isDictionary(&dictionary))
         return nullptr;
     auto model = std::make_shared<ResLiveBroadcastData>();
     MemberIndex index(dictionary);
-    model->m_records = &records;
+    model->m_reading = &reading;
     model->readDictionary(dictionary);
-    model->m_records = nullptr;
+    model->m_reading = nullptr;
     return model;
 }
 

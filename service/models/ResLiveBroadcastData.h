@@ -1,9 +1,8 @@
 #pragma once
 
 #include "service/models/BaseResponse.h"
+#include "service/models/LiveRaceRecords.h"
 #include "service/models/ResRaceLive.h"
-
-class LiveRaceRecords;
 
 // An answer of the live score feed: the marker to send with the next poll, and its rows split into
 // running and finished matches. A row is finished when its "status" is the text "-1" or "全"; a
@@ -15,6 +14,11 @@ public:
     // The same, each row that did not change since the rows last read with `records` given the
     // record read then (see LiveRaceRecords).
     static std::shared_ptr<ResLiveBroadcastData> initWithDictionary(const kit::JsonValue& dictionary, LiveRaceRecords& records);
+    // The same with a reading made before the answer was parsed with it (its rows known to the
+    // parse).
+    static std::shared_ptr<ResLiveBroadcastData> initWithDictionary(const kit::JsonValue& dictionary, LiveRaceRecords::Reading& reading);
+    // Whether a row is a finished match.
+    static bool isFinishedRow(const kit::JsonValue& row);
 
     const std::optional<std::string>& mt() const { return m_mt; }
     void setMt(std::optional<std::string> mt) { m_mt = std::move(mt); }
@@ -35,5 +39,5 @@ protected:
 
 private:
     // While the rows are read with kept records.
-    LiveRaceRecords* m_records = nullptr;
+    LiveRaceRecords::Reading* m_reading = nullptr;
 };

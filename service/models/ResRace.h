@@ -28,6 +28,8 @@ public:
     static std::optional<std::string> statusText(const kit::JsonValue&);
 
     std::optional<std::string> id() const { return m_texts.text(IdText); }
+    // The id without a copy, valid until the match changes.
+    std::optional<std::string_view> idView() const { return m_texts.view(IdText); }
     void setId(std::optional<std::string> id) { m_texts.set(IdText, id); }
     // Whether enough past matches exist for the analysis tab.
     bool haveEnoughHistory() const { return m_haveEnoughHistory; }

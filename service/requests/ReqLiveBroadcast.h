@@ -1,10 +1,11 @@
 #pragma once
 
 #include "service/BaseGetRequestion.h"
+#include "service/models/LiveRaceRecords.h"
 #include "service/models/ResLiveBroadcastData.h"
 #include "service/requests/ModelRequestion.h"
 
-class LiveRaceRecords;
+#include <optional>
 
 // The live-score feed: every live match for the marker "0", or only what changed since the marker
 // of the previous answer.
@@ -23,8 +24,12 @@ public:
 
 protected:
     kit::Result<std::shared_ptr<ResLiveBroadcastData>> modelForAnswer(const kit::JsonValue& answer) override;
+    // With kept records: the reading of the answer about to be parsed, which the parse asks.
+    const kit::JsonDocument::KnownTexts* knownTexts() override;
 
 private:
     std::optional<std::string> m_mt;
     std::shared_ptr<LiveRaceRecords> m_records;
+    // The reading begun for the answer being decoded, taken by modelForAnswer().
+    std::optional<LiveRaceRecords::Reading> m_reading;
 };

@@ -275,6 +275,21 @@ TEST_F(LiveBroadcastViewControllerTest, AnUpdateReplacesAppendsAndRemovesAndFind
     EXPECT_EQ(shown(), "枫港");
 }
 
+// A match is known by its id: an update replaces the first match held with it, appends a new id once
+// however often it is sent, and removes the first one held of a finished match.
+TEST_F(LiveBroadcastViewControllerTest, AnUpdateTakesEachIdOnceAndChangesItsFirstHeldMatch)
+{
+    auto row = [](const std::string& id, const std::string& host) {
+        return R"({"id":")" + id + R"(","status":50,"host":{"i":"h","n":")" + host + R"("},"guest":{"i":"g","n":"G"},"league":{"i":"36","fn":"北岚超"}})";
+    };
+    transport->on("score", Answer::json(R"({"result":"ok","mt":"m1","rs":[)" + row("7", "Ha") + "," + row("7", "Hb") + "," + row("8", "Hc") + "]}"));
+    open();
+    EXPECT_EQ(shown(), "Ha Hb Hc");
+    tick(Answer::json(R"({"result":"ok","mt":"m2","rs":[)" + row("7", "Hn") + "," + row("9", "Hd") + "," + row("9", "He") + R"(,{"id":"7","status":"-1"},{"id":"8","status":"-1"}]})"));
+    // 7 replaced in its first place, then that one removed; 9 appended once; 8 removed.
+    EXPECT_EQ(shown(), "Hb Hd");
+}
+
 // Most matches do not change from one update to the next: a match sent byte for byte as before
 // keeps its record and row as they are, one that changed is read anew (and its goal found), and one
 // whose star the user changed is read anew from what the service says, as if nothing were kept.

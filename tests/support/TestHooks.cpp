@@ -33,7 +33,7 @@ bool TestHooks::vectorParseAvailable()
 
 Result<JsonDocument> TestHooks::parseJsonDocumentFromTape(std::string_view text)
 {
-    return JsonDocument::parseTape(text);
+    return JsonDocument::parseTape(text, nullptr);
 }
 
 Result<JsonDocument> TestHooks::parseJsonDocumentOnDemand(std::string_view text)

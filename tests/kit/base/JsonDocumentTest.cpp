@@ -236,3 +236,89 @@ TEST(JsonDocument, FromJsonKeepsEveryValueAndAnyDepth)
 }
 
 }
+
+namespace {
+
+// Knows one text, at one place of the rows, or claims a length of its own.
+struct KnowsOne : kit::JsonDocument::KnownTexts {
+    size_t index = 0;
+    std::string text;
+    size_t claimed = 0; // when not 0, the length given wherever asked
+    mutable std::vector<size_t> asked;
+    size_t knownLength(size_t at, std::string_view rest) const override
+    {
+        asked.push_back(at);
+        if (claimed)
+            return at == index ? claimed : 0;
+        return at == index && rest.starts_with(text) ? text.size() : 0;
+    }
+};
+
+}
+
+// A row the reader knows is left unread: an object without members that keeps its text, passed over
+// by every walk; the rows around it and the rest of the answer are read in full. Only the rows (the
+// objects in arrays that are members of the root object) are asked about, by their place, nulls not
+// counted. A known text that is not the whole row, or a length that does not end on a closing
+// bracket of the text, reads everything as parse() does.
+TEST(JsonDocument, ARowTheReaderKnowsIsLeftUnreadAndKeepsItsText)
+{
+    if (!kit::TestHooks::vectorParseAvailable())
+        GTEST_SKIP() << "this processor lacks the vector parse's instructions";
+    const std::string row0 = R"({"id":"1","n":{"a":[1,2]}})";
+    const std::string row1 = R"({"id":"2","s":"x}]","d":2.5,"n":{"a":[3]},"z":null})";
+    const std::string row2 = R"({"id":"3"})";
+    const std::string text = R"({"mt":"m","rs":[)" + row0 + ",null," + row1 + "," + row2 + R"(],"o":{"p":[{"q":1}]},"e":[7,{"f":2}]})";
+    const auto full = kit::JsonDocument::parse(text);
+    ASSERT_TRUE(full.ok());
+
+    KnowsOne known;
+    known.index = 1;
+    known.text = row1;
+    auto read = kit::JsonDocument::parseKnowing(text, &known);
+    ASSERT_TRUE(read.ok());
+    const kit::JsonValue& rows = *read->root().find("rs");
+    ASSERT_EQ(rows.size(), 3u);
+    const kit::JsonValue& unread = rows[1];
+    EXPECT_TRUE(unread.isObject());
+    EXPECT_EQ(unread.size(), 0u);
+    EXPECT_EQ(unread.begin(), unread.end());
+    EXPECT_EQ(unread.find("id"), nullptr);
+    EXPECT_EQ(unread.sourceText(), row1);
+    EXPECT_EQ(unread.toJson(), kit::Json::object());
+    std::string content;
+    unread.appendContent(content);
+    EXPECT_TRUE(unread.hasContent(content));
+    // The rest as parse() reads it.
+    kit::Json expected = full->toJson();
+    expected["rs"][1] = kit::Json::object();
+    EXPECT_EQ(read->toJson(), expected);
+    EXPECT_EQ(rows[0].sourceText(), row0);
+    EXPECT_EQ(rows[2].sourceText(), row2);
+    // The three rows and the object in "e"; not the one in "p", nor the arrays in rows.
+    EXPECT_EQ(known.asked, (std::vector<size_t> { 0, 1, 2, 1 }));
+
+    struct Case {
+        const char* what;
+        size_t index;
+        std::string text;
+        size_t claimed;
+    };
+    const Case cases[] = {
+        { "another place", 0, row1, 0 },
+        { "a part of the row", 1, row1.substr(0, row1.find("},") + 1), 0 },
+        { "a length ending inside the row on a bracket", 1, "", row1.find("]}") + 2 },
+        { "a length ending on a bracket of a text", 1, "", row1.find("}]") + 1 },
+        { "a length past the text", 1, "", text.size() },
+    };
+    for (const auto& c : cases) {
+        KnowsOne other;
+        other.index = c.index;
+        other.text = c.text;
+        other.claimed = c.claimed;
+        auto again = kit::JsonDocument::parseKnowing(text, &other);
+        ASSERT_TRUE(again.ok()) << c.what;
+        EXPECT_EQ(again->toJson(), full->toJson()) << c.what;
+        EXPECT_NE((*again->root().find("rs"))[1].find("id"), nullptr) << c.what;
+    }
+}

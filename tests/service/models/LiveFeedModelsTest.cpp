@@ -5,6 +5,7 @@
 #include "service/models/ResLiveBroadcastData.h"
 #include "service/models/ResPanKouLive.h"
 #include "tests/service/models/ModelFixture.h"
+#include "tests/support/TestHooks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -87,10 +88,12 @@ TEST_P(LiveRaceRecordsTest, RowsSentUnchangedKeepTheRecordsOfTheListsPreviousAns
     LiveRaceRecords records;
     // The records of an answer (running and finished) by match id.
     auto read = [](const Json& answer, LiveRaceRecords& with) {
-        auto parsed = kit::JsonDocument::parse(answer.dump());
+        // As the feed's request reads: the reading begun before the parse, which it asks.
+        LiveRaceRecords::Reading reading(with);
+        auto parsed = kit::JsonDocument::parseKnowing(answer.dump(), &reading);
         EXPECT_TRUE(parsed.ok());
         auto document = GetParam() ? std::move(parsed).value() : kit::JsonDocument::fromJson(answer);
-        auto feed = ResLiveBroadcastData::initWithDictionary(document.root(), with);
+        auto feed = ResLiveBroadcastData::initWithDictionary(document.root(), reading);
         EXPECT_TRUE(feed);
         std::map<std::string, std::shared_ptr<ResRaceLive>> byId;
         for (const auto* list : { &feed->races(), &feed->finishedRaces() }) {
@@ -166,10 +169,16 @@ INSTANTIATE_TEST_SUITE_P(Changes, LiveRaceRecordsChangeTest,
 
 TEST_P(LiveRaceRecordsChangeTest, AChangedRowIsReadAnewAndTheOthersKeepTheirRecords)
 {
-    auto read = [](const std::string& text, LiveRaceRecords& with) {
-        auto document = kit::JsonDocument::parse(text);
+    // As the feed's request reads; also how many rows the parse left unread.
+    size_t unread = 0;
+    auto read = [&unread](const std::string& text, LiveRaceRecords& with) {
+        LiveRaceRecords::Reading reading(with);
+        auto document = kit::JsonDocument::parseKnowing(text, &reading);
         EXPECT_TRUE(document.ok());
-        return ResLiveBroadcastData::initWithDictionary(document->root(), with);
+        unread = 0;
+        for (const auto& row : *document->root().find("rs"))
+            unread += row.empty() ? 1 : 0;
+        return ResLiveBroadcastData::initWithDictionary(document->root(), reading);
     };
     const Json answer = fixture("live_score.json");
     Json changed = answer;
@@ -188,6 +197,10 @@ TEST_P(LiveRaceRecordsChangeTest, AChangedRowIsReadAnewAndTheOthersKeepTheirReco
     for (size_t i = 1; i < after->races()->size(); ++i)
         EXPECT_EQ((*after->races())[i].get(), (*before->races())[i].get()) << i;
     EXPECT_EQ((*after->finishedRaces())[0].get(), (*before->finishedRaces())[0].get());
+    // Every row but the changed one was left unread by the parse (and the finished ones are still
+    // finished).
+    if (kit::TestHooks::vectorParseAvailable())
+        EXPECT_EQ(unread, after->races()->size() + after->finishedRaces()->size() - 1);
 
     // The same text sent again keeps the new record; the row as it was before reads anew again.
     auto again = read(changed.dump(), records);
@@ -208,9 +221,10 @@ TEST_F(LiveFeedModelsTest, ARowIsKnownByItsWholeTextAsSent)
     auto answer = [](const std::string& text) { return R"({"result":"ok","mt":"1","rs":[)" + text + "]}"; };
     LiveRaceRecords records;
     auto race = [&](const std::string& text) {
-        auto document = kit::JsonDocument::parse(answer(text));
+        LiveRaceRecords::Reading reading(records);
+        auto document = kit::JsonDocument::parseKnowing(answer(text), &reading);
         EXPECT_TRUE(document.ok()) << text;
-        auto feed = ResLiveBroadcastData::initWithDictionary(document->root(), records);
+        auto feed = ResLiveBroadcastData::initWithDictionary(document->root(), reading);
         return feed && feed->races() && feed->races()->size() == 1 ? (*feed->races())[0] : nullptr;
     };
     auto first = race(row);
