@@ -647,7 +647,6 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
     std::uint64_t ticket = 0;
     Answer answer;
     {
-        Storage::Announcement coming(m_storage);
         m_world.lockAwake(WorldLockAwakeTime);
         std::unique_lock lock(m_world, std::adopt_lock);
         ++m_generation;

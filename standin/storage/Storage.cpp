@@ -231,12 +231,6 @@ void Storage::commitQueued(std::unique_lock<std::mutex>& lock)
     // The committing thread goes on with what has been ended meanwhile, for a few rounds, so that
     // commits follow each other at once instead of waiting for a waiting thread to be run.
     for (int round = 0; round < StorageCommitRounds && !m_queue.empty(); ++round) {
-        // The changes announced (being made on other threads) go into this commit too.
-        if (m_announced.load(std::memory_order_acquire) > 0) {
-            lock.unlock();
-            waitAwake(GatherTime, [this] { return m_announced.load(std::memory_order_acquire) == 0; });
-            lock.lock();
-        }
         std::vector<Unit> units = std::move(m_queue);
         m_queue.clear();
         bool failing = m_failing;

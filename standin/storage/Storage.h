@@ -88,25 +88,6 @@ public:
     // sleep waits long to be run again once woken.
     bool waitFor(std::uint64_t ticket);
 
-    // A change about to be made on another thread (one waiting for the world lock to make it),
-    // for as long as it lives. A thread about to commit waits a moment (at most GatherTime) for
-    // the changes announced to end, so that they go into its commit instead of each into one of
-    // its own: a commit costs far more than the rows of one change.
-    class Announcement {
-    public:
-        explicit Announcement(Storage& storage)
-            : m_storage(storage)
-        {
-            m_storage.m_announced.fetch_add(1, std::memory_order_relaxed);
-        }
-        ~Announcement() { m_storage.m_announced.fetch_sub(1, std::memory_order_release); }
-        Announcement(const Announcement&) = delete;
-        Announcement& operator=(const Announcement&) = delete;
-
-    private:
-        Storage& m_storage;
-    };
-    static constexpr std::chrono::microseconds GatherTime { 200 };
     // How long a thread waits awake for a commit under way before it sleeps.
     static constexpr std::chrono::microseconds AwakeTime { 300 };
     // Blocks until every change ended so far is committed or failed.
@@ -168,7 +149,6 @@ private:
     // m_queueMutex held, read without it by threads waiting awake.
     std::atomic<std::uint64_t> m_finished = 0;
     std::atomic<bool> m_committing = false;
-    std::atomic<int> m_announced = 0; // changes announced and not yet ended
     std::uint64_t m_commits = 0;
     bool m_failing = false;
     std::string m_error;
