@@ -1,5 +1,7 @@
 #include "races/LiveBroadcastViewController.h"
 
+#include "races/RaceIdIndex.h"
+
 #include "kit/base/Date.h"
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
@@ -30,7 +32,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <string_view>
 
 namespace {
 
@@ -59,72 +60,6 @@ unsigned long guestGoals(const ResRace& race)
 {
     return race.liveScore() ? race.liveScore()->guestGoal() : 0;
 }
-
-// Where each id is first held in a list of matches, and the ids added after it: a table open
-// addressed by the ids' hashes, its keys the texts of the matches themselves (alive while the table
-// is used) and of the ids added.
-class FirstById {
-public:
-    // Indexes `held`, with room for `more` ids added.
-    void index(const LiveBroadcastViewController::Races& held, size_t more)
-    {
-        m_keys.clear();
-        m_added.clear();
-        m_added.reserve(more);
-        size_t size = 16;
-        while (size < (held.size() + more) * 2)
-            size *= 2;
-        m_slots.assign(size, 0);
-        m_keys.reserve(held.size() + more);
-        for (size_t i = 0; i < held.size(); ++i) {
-            if (auto id = held[i] ? held[i]->idView() : std::nullopt)
-                insert(*id, i);
-        }
-    }
-    std::optional<size_t> find(std::string_view id) const
-    {
-        for (size_t at = slotOf(id);; at = (at + 1) & (m_slots.size() - 1)) {
-            if (m_slots[at] == 0)
-                return std::nullopt;
-            const Key& key = m_keys[m_slots[at] - 1];
-            if (key.id == id)
-                return key.position;
-        }
-    }
-    // Adds an id at `position`; false (adding nothing) when it is there already.
-    bool add(const std::string& id, size_t position)
-    {
-        if (find(id))
-            return false;
-        m_added.push_back(id);
-        insert(m_added.back(), position);
-        return true;
-    }
-
-private:
-    struct Key {
-        std::string_view id;
-        size_t position;
-    };
-    size_t slotOf(std::string_view id) const { return std::hash<std::string_view>()(id) & (m_slots.size() - 1); }
-    // A first key wins: a later equal one is not stored.
-    void insert(std::string_view id, size_t position)
-    {
-        size_t at = slotOf(id);
-        for (; m_slots[at] != 0; at = (at + 1) & (m_slots.size() - 1)) {
-            if (m_keys[m_slots[at] - 1].id == id)
-                return;
-        }
-        m_keys.push_back({ id, position });
-        m_slots[at] = static_cast<uint32_t>(m_keys.size());
-    }
-
-    std::vector<Key> m_keys;
-    // Positions in m_keys plus one (0: free); a power of two at least twice the keys it is made for.
-    std::vector<uint32_t> m_slots;
-    // The ids added (their texts are the keys' views), reserved so that they never move.
-    std::vector<std::string> m_added;
-};
 
 bool sameId(const ResRace& a, const ResRace& b)
 {
@@ -359,7 +294,7 @@ void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
 
     // Where each id is first held, so that a tick looks each changed match up once instead of
     // comparing it with every held one.
-    FirstById firstById;
+    RaceIdIndex firstById;
     firstById.index(held, changed.size());
     // The ids of the changed matches not held yet (none for a match without an id), and which are.
     std::vector<std::optional<std::string>> newIds(changed.size());
