@@ -24,8 +24,6 @@ constexpr int BusyTimeoutMilliseconds = 250;
 // The frames the write-ahead log may hold before it is copied into the file (SQLite's own default
 // is 1000; fewer, larger copies write a page changed many times once).
 constexpr int StorageCheckpointFrames = 32000;
-// Rounds of commits one committing thread makes while changes keep coming.
-constexpr int StorageCommitRounds = 2;
 
 std::string describe(const SqlError& error)
 {
@@ -70,6 +68,7 @@ bool Storage::open(const std::filesystem::path& file)
             m_connection = std::make_unique<SqlConnection>(":memory:", SqlConnection::Opening::Create);
             m_connection->run("PRAGMA foreign_keys=OFF");
             m_open = true;
+            m_committer = std::thread([this] { commitLoop(); });
             return true;
         }
         std::error_code error;
@@ -105,6 +104,7 @@ bool Storage::open(const std::filesystem::path& file)
         connection->setCheckpointOnClose(true);
         m_connection = std::move(connection);
         m_open = true;
+        m_committer = std::thread([this] { commitLoop(); });
     } catch (const SqlError& error) {
         m_connection.reset();
         if (error.code() == SQLITE_BUSY || error.code() == SQLITE_LOCKED)
@@ -140,6 +140,13 @@ void Storage::close()
     if (!isOpen())
         return;
     flush();
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_closing = true;
+        m_queued.notify_all();
+    }
+    if (m_committer.joinable())
+        m_committer.join();
     m_open = false;
     std::lock_guard lock(m_connectionMutex);
     m_statements.clear();
@@ -175,11 +182,14 @@ std::uint64_t Storage::endChange()
     if (m_change.writes.empty() || !isOpen())
         return 0;
     std::lock_guard lock(m_queueMutex);
-    m_change.ticket = m_nextTicket++;
-    m_ended = m_change.ticket;
+    std::uint64_t ticket = m_nextTicket++;
+    m_change.ticket = ticket;
     m_queue.push_back(std::move(m_change));
     m_change = Unit {};
-    return m_ended;
+    m_ended.store(ticket, std::memory_order_release);
+    if (m_committerAsleep)
+        m_queued.notify_one();
+    return ticket;
 }
 
 void Storage::abandonChange()
@@ -199,38 +209,38 @@ bool Storage::failed(std::uint64_t ticket) const
 
 bool Storage::waitFor(std::uint64_t ticket)
 {
-    // A commit under way that holds this change ends soon: waited for awake.
-    waitAwake(AwakeTime, [&] { return m_finished.load(std::memory_order_acquire) >= ticket || !m_committing.load(std::memory_order_acquire); });
+    waitAwake(AwakeTime, [&] { return m_finished.load(std::memory_order_acquire) >= ticket; });
     std::unique_lock lock(m_queueMutex);
-    while (m_finished < ticket && isOpen()) {
-        if (m_committing)
-            m_done.wait(lock);
-        else
-            commitQueued(lock);
-    }
+    sleepUntilFinished(lock, ticket);
     return m_finished >= ticket && !failed(ticket);
 }
 
 void Storage::flush()
 {
     std::unique_lock lock(m_queueMutex);
-    std::uint64_t ended = m_ended;
-    while (m_finished < ended && isOpen()) {
-        if (m_committing)
-            m_done.wait(lock);
-        else
-            commitQueued(lock);
+    sleepUntilFinished(lock, m_ended);
+}
+
+void Storage::sleepUntilFinished(std::unique_lock<std::mutex>& lock, std::uint64_t ticket)
+{
+    // The committing thread commits everything ended before it ends.
+    while (m_finished < ticket && isOpen()) {
+        ++m_sleepers;
+        m_done.wait(lock);
+        --m_sleepers;
     }
 }
 
-void Storage::commitQueued(std::unique_lock<std::mutex>& lock)
+void Storage::commitLoop()
 {
-    if (m_committing || m_queue.empty())
-        return;
-    m_committing = true;
-    // The committing thread goes on with what has been ended meanwhile, for a few rounds, so that
-    // commits follow each other at once instead of waiting for a waiting thread to be run.
-    for (int round = 0; round < StorageCommitRounds && !m_queue.empty(); ++round) {
+    std::unique_lock lock(m_queueMutex);
+    for (;;) {
+        if (m_queue.empty()) {
+            if (m_closing)
+                break;
+            awaitChanges(lock);
+            continue;
+        }
         std::vector<Unit> units = std::move(m_queue);
         m_queue.clear();
         bool failing = m_failing;
@@ -250,8 +260,9 @@ void Storage::commitQueued(std::unique_lock<std::mutex>& lock)
             else
                 m_failedTickets.emplace_back(units.front().ticket, units.back().ticket);
         }
-        m_finished = units.back().ticket;
-        m_done.notify_all();
+        m_finished.store(units.back().ticket, std::memory_order_release);
+        if (m_sleepers > 0)
+            m_done.notify_all();
         // The log is copied into the file once it has grown, after the commit is acknowledged:
         // the changes ended meanwhile wait and go in the next commit together.
         if (committed) {
@@ -260,8 +271,19 @@ void Storage::commitQueued(std::unique_lock<std::mutex>& lock)
             lock.lock();
         }
     }
-    m_committing = false;
     m_done.notify_all();
+}
+
+void Storage::awaitChanges(std::unique_lock<std::mutex>& lock)
+{
+    lock.unlock();
+    waitAwake(CommitterAwakeTime, [&] { return m_ended.load(std::memory_order_acquire) > m_finished.load(std::memory_order_acquire); });
+    lock.lock();
+    if (!m_queue.empty() || m_closing)
+        return;
+    m_committerAsleep = true;
+    m_queued.wait(lock, [&] { return !m_queue.empty() || m_closing; });
+    m_committerAsleep = false;
 }
 
 void Storage::checkpointIfDue()
@@ -300,6 +322,12 @@ void Storage::recovered()
 {
     std::lock_guard lock(m_queueMutex);
     m_failing = false;
+}
+
+void Storage::setBeforeCommit(std::function<void()> hook)
+{
+    std::lock_guard lock(m_connectionMutex);
+    m_beforeCommit = std::move(hook);
 }
 
 std::uint64_t Storage::commits()

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -31,11 +32,14 @@ namespace standin {
 //
 // A change is made by one thread with the server's world lock held alone: beginChange(), the
 // writes of the change (recorded, with their values bound as parameters), endChange(), which gives
-// its ticket. waitFor(ticket), outside the world lock, returns once the change is committed: the
-// first thread to wait while no commit is under way commits every change ended so far, in one
-// transaction (a group commit), and the others wait for it or for the next. Each change lies whole
-// in one transaction, so it is committed entirely or not at all; calls that only read go on while
-// a commit is written.
+// its ticket. The storage's own committing thread commits every change ended so far, in one
+// transaction (a group commit), as soon as it is ended; waitFor(ticket), outside the world lock,
+// returns once the change is committed. Each change lies whole in one transaction, so it is
+// committed entirely or not at all; calls that only read go on while a commit is written.
+//
+// The committing thread, once it has committed, stays awake a moment for the next change before it
+// sleeps, and so do the threads waiting for a commit: on a loaded machine a thread put to sleep
+// waits long to be run again once woken, and a commit takes tens of microseconds.
 //
 // The file is opened in WAL mode with synchronous=NORMAL (a committed change survives the process
 // being killed; the last moments before a power cut may be lost) and held exclusively: a second
@@ -82,14 +86,14 @@ public:
     std::uint64_t endChange();
     // Drops the writes of the change (it failed half-way; the caller restores the world).
     void abandonChange();
-    // Blocks until the change of `ticket` is committed (true) or its commit failed (false),
-    // committing it (with every other change ended) when no commit is under way. A commit under
-    // way is waited for a moment awake, before sleeping: on a loaded machine a thread put to
-    // sleep waits long to be run again once woken.
+    // Blocks until the change of `ticket` is committed (true) or its commit failed (false); awake
+    // for AwakeTime, then asleep.
     bool waitFor(std::uint64_t ticket);
 
-    // How long a thread waits awake for a commit under way before it sleeps.
+    // How long a thread waits awake for its commit before it sleeps.
     static constexpr std::chrono::microseconds AwakeTime { 300 };
+    // How long the committing thread waits awake for the next change before it sleeps.
+    static constexpr std::chrono::microseconds CommitterAwakeTime { 2000 };
     // Blocks until every change ended so far is committed or failed.
     void flush();
 
@@ -102,7 +106,7 @@ public:
 
     // Tests: runs before each commit (to hold one open), and the number of transactions committed
     // so far.
-    void setBeforeCommit(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
+    void setBeforeCommit(std::function<void()> hook);
     std::uint64_t commits();
 
 private:
@@ -115,9 +119,13 @@ private:
         std::vector<Write> writes;
     };
 
-    // Commits what has been ended unless a commit is under way; with m_queueMutex held, released
-    // while the commit is written.
-    void commitQueued(std::unique_lock<std::mutex>& lock);
+    // The committing thread: commits what has been ended, until close().
+    void commitLoop();
+    // Waits, with m_queueMutex held (released meanwhile), until changes are queued or the loop is
+    // to end; awake for CommitterAwakeTime first.
+    void awaitChanges(std::unique_lock<std::mutex>& lock);
+    // Blocks, with m_queueMutex held, until `ticket` is finished or the storage is closed.
+    void sleepUntilFinished(std::unique_lock<std::mutex>& lock, std::uint64_t ticket);
     bool commit(std::vector<Unit>& units, std::string& error);
     // Copies the write-ahead log into the file once it holds enough frames.
     void checkpointIfDue();
@@ -142,18 +150,22 @@ private:
     std::uint64_t m_nextTicket = 1;
 
     std::mutex m_queueMutex;
-    std::condition_variable m_done;
+    std::condition_variable m_done; // a commit finished (for the threads asleep in waitFor)
+    std::condition_variable m_queued; // a change was ended (for the committing thread asleep)
     std::vector<Unit> m_queue; // ended, not yet being committed
-    std::uint64_t m_ended = 0; // the last ticket ended
-    // The last ticket committed or failed, and whether a thread is committing: changed with
-    // m_queueMutex held, read without it by threads waiting awake.
+    // The last ticket ended, and the last committed or failed: changed with m_queueMutex held, read
+    // without it by threads waiting awake.
+    std::atomic<std::uint64_t> m_ended = 0;
     std::atomic<std::uint64_t> m_finished = 0;
-    std::atomic<bool> m_committing = false;
+    int m_sleepers = 0; // threads asleep in waitFor or flush
+    bool m_committerAsleep = false;
+    bool m_closing = false; // the committing thread is to end
+    std::thread m_committer;
     std::uint64_t m_commits = 0;
     bool m_failing = false;
     std::string m_error;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> m_failedTickets; // ranges, both ends included
-    std::function<void()> m_beforeCommit;
+    std::function<void()> m_beforeCommit; // guarded by m_connectionMutex
 };
 
 } // namespace standin

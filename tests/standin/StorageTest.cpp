@@ -122,13 +122,13 @@ TEST_F(StorageTest, ChangesAreCommittedWholeAndInTurn)
         changed.wait_for(lock, std::chrono::seconds(20), [&] { return release; });
     });
     auto first = change(storage, [&] { storage.write("INSERT INTO things (id, name) VALUES (?, ?)", { 1, "one" }); });
-    // The first to wait commits.
-    bool firstCommitted = false;
-    std::thread committer([&] { firstCommitted = storage.waitFor(first); });
+    // The storage's committing thread commits it without anybody waiting for it.
     {
         std::unique_lock lock(mutex);
         ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return holding; }));
     }
+    bool firstCommitted = false;
+    std::thread committer([&] { firstCommitted = storage.waitFor(first); });
     std::vector<std::uint64_t> tickets;
     for (int i = 2; i <= 5; ++i) {
         tickets.push_back(change(storage, [&] {
