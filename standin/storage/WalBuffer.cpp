@@ -2,11 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace standin {
@@ -21,8 +25,85 @@ constexpr std::size_t MaximumGathered = 64 * 1024;
 // left to write, and the commits that wait behind that copy wait less.
 constexpr std::size_t WriteOutEvery = 256 * 1024;
 
+// Once this much more of a log has been handed on, the log's syncing thread syncs it.
+constexpr std::size_t SyncAheadEvery = 4 * 1024 * 1024;
+
 sqlite3_vfs* g_system = nullptr; // the default layer below
 sqlite3_vfs g_layer;
+
+// A log's syncing thread: syncs the log to the disk while commits go on, so that a sync SQLite
+// asks for (before the log is copied into the database, with every commit waiting) finds the log
+// synced already and has nothing to do. Counts are running totals of the changes handed to the
+// system (bytes written, cuts).
+class SyncAhead {
+public:
+    explicit SyncAhead(int fd)
+        : m_fd(fd)
+        , m_thread([this] { run(); })
+    {
+    }
+    ~SyncAhead()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wanted.notify_one();
+        m_thread.join();
+    }
+    SyncAhead(const SyncAhead&) = delete;
+    SyncAhead& operator=(const SyncAhead&) = delete;
+
+    // On the writing thread: `count` more has been handed on; a sync is asked for when `ask`.
+    void handedOn(std::uint64_t count, bool ask)
+    {
+        m_handedOn.fetch_add(count, std::memory_order_acq_rel);
+        if (!ask)
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_asked = true;
+        }
+        m_wanted.notify_one();
+    }
+    // Whether everything handed on so far is on the disk.
+    bool caughtUp() const { return m_synced.load(std::memory_order_acquire) >= m_handedOn.load(std::memory_order_acquire); }
+    // A sync of the log made by SQLite covered everything handed on before it.
+    void syncedUpTo(std::uint64_t count)
+    {
+        std::uint64_t synced = m_synced.load(std::memory_order_acquire);
+        while (synced < count && !m_synced.compare_exchange_weak(synced, count, std::memory_order_acq_rel)) { }
+    }
+    std::uint64_t handedOnSoFar() const { return m_handedOn.load(std::memory_order_acquire); }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wanted.wait(lock, [this] { return m_asked || m_stopping; });
+            if (m_stopping)
+                return;
+            m_asked = false;
+            lock.unlock();
+            // What has been handed on before the sync begins is on the disk once it returns.
+            std::uint64_t target = m_handedOn.load(std::memory_order_acquire);
+            bool synced = ::fdatasync(m_fd) == 0;
+            if (synced)
+                syncedUpTo(target);
+            lock.lock();
+        }
+    }
+
+    int m_fd;
+    std::atomic<std::uint64_t> m_handedOn = 0;
+    std::atomic<std::uint64_t> m_synced = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_wanted;
+    bool m_asked = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
 
 // One open file: ours first, the default layer's file after it.
 struct File {
@@ -33,6 +114,9 @@ struct File {
     sqlite3_int64 gatheredAt;
     int writeOutFd; // the log opened again, to ask for its write-out; -1 when it could not be
     std::size_t notWrittenOut; // bytes handed on since the last request for write-out
+    std::size_t notSyncedAhead; // bytes handed on since the syncing thread was last asked
+    SyncAhead* syncAhead; // the log's syncing thread, when there is a second descriptor
+    bool syncedOnce; // SQLite's first sync of a new log also syncs its folder: never skipped
 };
 
 constexpr int fileBytes()
@@ -56,6 +140,13 @@ int handOn(File* file)
         return SQLITE_OK;
     int rc = file->real->pMethods->xWrite(file->real, file->gathered->data(), static_cast<int>(file->gathered->size()), file->gatheredAt);
     file->notWrittenOut += file->gathered->size();
+    if (rc == SQLITE_OK && file->syncAhead) {
+        file->notSyncedAhead += file->gathered->size();
+        bool ask = file->notSyncedAhead >= SyncAheadEvery;
+        if (ask)
+            file->notSyncedAhead = 0;
+        file->syncAhead->handedOn(file->gathered->size(), ask);
+    }
     file->gathered->clear();
     if (rc == SQLITE_OK && file->writeOutFd >= 0 && file->notWrittenOut >= WriteOutEvery) {
         file->notWrittenOut = 0;
@@ -69,6 +160,8 @@ int close(sqlite3_file* file)
 {
     File* f = fileOf(file);
     int written = handOn(f);
+    delete f->syncAhead;
+    f->syncAhead = nullptr;
     int rc = f->real->pMethods->xClose(f->real);
     delete f->gathered;
     f->gathered = nullptr;
@@ -102,16 +195,29 @@ int write(sqlite3_file* file, const void* bytes, int amount, sqlite3_int64 offse
 
 int truncate(sqlite3_file* file, sqlite3_int64 size)
 {
-    if (int rc = handOn(fileOf(file)); rc != SQLITE_OK)
+    File* f = fileOf(file);
+    if (int rc = handOn(f); rc != SQLITE_OK)
         return rc;
-    return below(file)->xTruncate(fileOf(file)->real, size);
+    // A cut is a change the disk must be given too.
+    if (f->syncAhead)
+        f->syncAhead->handedOn(1, false);
+    return below(file)->xTruncate(f->real, size);
 }
 
 int sync(sqlite3_file* file, int flags)
 {
-    if (int rc = handOn(fileOf(file)); rc != SQLITE_OK)
+    File* f = fileOf(file);
+    if (int rc = handOn(f); rc != SQLITE_OK)
         return rc;
-    return below(file)->xSync(fileOf(file)->real, flags);
+    if (f->syncAhead && f->syncedOnce && f->syncAhead->caughtUp())
+        return SQLITE_OK;
+    std::uint64_t handedOn = f->syncAhead ? f->syncAhead->handedOnSoFar() : 0;
+    int rc = below(file)->xSync(f->real, flags);
+    if (rc == SQLITE_OK && f->syncAhead) {
+        f->syncedOnce = true;
+        f->syncAhead->syncedUpTo(handedOn);
+    }
+    return rc;
 }
 
 int fileSize(sqlite3_file* file, sqlite3_int64* size)
@@ -203,6 +309,9 @@ int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     f->gatheredAt = 0;
     f->writeOutFd = -1;
     f->notWrittenOut = 0;
+    f->notSyncedAhead = 0;
+    f->syncAhead = nullptr;
+    f->syncedOnce = false;
     int rc = g_system->xOpen(g_system, name, f->real, flags, outFlags);
     if (rc != SQLITE_OK || !f->real->pMethods)
         return rc;
@@ -213,6 +322,8 @@ int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
         f->gathered = new std::string();
         if (name)
             f->writeOutFd = ::open(name, O_RDONLY | O_CLOEXEC);
+        if (f->writeOutFd >= 0)
+            f->syncAhead = new SyncAhead(f->writeOutFd);
     }
     return SQLITE_OK;
 }

@@ -10,9 +10,12 @@ namespace standin {
 // machine each write costs more than the bytes it moves. Everything else goes through unchanged;
 // what is gathered is written before the log is read, synced, measured or cut, and when the file
 // closes. Every quarter megabyte or so of log handed on, the system is asked to start writing it
-// to the disk without waiting for it, so that the sync before the log is copied into the database
-// (which holds up the next commit) finds little left to write. A commit is durable once flush() has returned true (the log then holds it whole; a log
-// cut short by a crash ends at the last whole commit, as SQLite's recovery reads it).
+// to the disk without waiting for it, and every 4 MB a thread of the log's own syncs it while the
+// commits go on: the sync SQLite makes before the log is copied into the database (which holds up
+// the next commit) then finds little left to write, and is not made again when everything handed
+// on is synced already (SQLite's first sync of a new log, which syncs its folder too, always is).
+// A commit is durable once flush() has returned true (the log then holds it whole; a log cut
+// short by a crash ends at the last whole commit, as SQLite's recovery reads it).
 class WalBuffer {
 public:
     // The name of the layer, registered once for the process, for sqlite3_open_v2.
