@@ -1,17 +1,14 @@
 #include "standin/storage/WalBuffer.h"
 
+#include "standin/storage/LogSyncAhead.h"
+
 #include <sqlite3.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <unistd.h>
 
 namespace standin {
 
@@ -20,90 +17,9 @@ namespace {
 // What is gathered is written at once before it passes this size: the system's layer writes at
 // most 128 KiB a call (it masks larger counts).
 constexpr std::size_t MaximumGathered = 64 * 1024;
-// Once this much more of a log has been written, the system is asked to start writing it to the
-// disk (without waiting): the sync before the log is copied into the database then finds little
-// left to write, and the commits that wait behind that copy wait less.
-constexpr std::size_t WriteOutEvery = 256 * 1024;
-
-// Once this much more of a log has been handed on, the log's syncing thread syncs it.
-constexpr std::size_t SyncAheadEvery = 4 * 1024 * 1024;
 
 sqlite3_vfs* g_system = nullptr; // the default layer below
 sqlite3_vfs g_layer;
-
-// A log's syncing thread: syncs the log to the disk while commits go on, so that a sync SQLite
-// asks for (before the log is copied into the database, with every commit waiting) finds the log
-// synced already and has nothing to do. Counts are running totals of the changes handed to the
-// system (bytes written, cuts).
-class SyncAhead {
-public:
-    explicit SyncAhead(int fd)
-        : m_fd(fd)
-        , m_thread([this] { run(); })
-    {
-    }
-    ~SyncAhead()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wanted.notify_one();
-        m_thread.join();
-    }
-    SyncAhead(const SyncAhead&) = delete;
-    SyncAhead& operator=(const SyncAhead&) = delete;
-
-    // On the writing thread: `count` more has been handed on; a sync is asked for when `ask`.
-    void handedOn(std::uint64_t count, bool ask)
-    {
-        m_handedOn.fetch_add(count, std::memory_order_acq_rel);
-        if (!ask)
-            return;
-        {
-            std::lock_guard lock(m_mutex);
-            m_asked = true;
-        }
-        m_wanted.notify_one();
-    }
-    // Whether everything handed on so far is on the disk.
-    bool caughtUp() const { return m_synced.load(std::memory_order_acquire) >= m_handedOn.load(std::memory_order_acquire); }
-    // A sync of the log made by SQLite covered everything handed on before it.
-    void syncedUpTo(std::uint64_t count)
-    {
-        std::uint64_t synced = m_synced.load(std::memory_order_acquire);
-        while (synced < count && !m_synced.compare_exchange_weak(synced, count, std::memory_order_acq_rel)) { }
-    }
-    std::uint64_t handedOnSoFar() const { return m_handedOn.load(std::memory_order_acquire); }
-
-private:
-    void run()
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_wanted.wait(lock, [this] { return m_asked || m_stopping; });
-            if (m_stopping)
-                return;
-            m_asked = false;
-            lock.unlock();
-            // What has been handed on before the sync begins is on the disk once it returns.
-            std::uint64_t target = m_handedOn.load(std::memory_order_acquire);
-            bool synced = ::fdatasync(m_fd) == 0;
-            if (synced)
-                syncedUpTo(target);
-            lock.lock();
-        }
-    }
-
-    int m_fd;
-    std::atomic<std::uint64_t> m_handedOn = 0;
-    std::atomic<std::uint64_t> m_synced = 0;
-    std::mutex m_mutex;
-    std::condition_variable m_wanted;
-    bool m_asked = false;
-    bool m_stopping = false;
-    std::thread m_thread;
-};
 
 // One open file: ours first, the default layer's file after it.
 struct File {
@@ -112,10 +28,7 @@ struct File {
     bool log; // a write-ahead log: its writes are gathered
     std::string* gathered; // the writes not yet handed on, from `gatheredAt`
     sqlite3_int64 gatheredAt;
-    int writeOutFd; // the log opened again, to ask for its write-out; -1 when it could not be
-    std::size_t notWrittenOut; // bytes handed on since the last request for write-out
-    std::size_t notSyncedAhead; // bytes handed on since the syncing thread was last asked
-    SyncAhead* syncAhead; // the log's syncing thread, when there is a second descriptor
+    LogSyncAhead* syncAhead; // a log's, when it could be opened a second time
     bool syncedOnce; // SQLite's first sync of a new log also syncs its folder: never skipped
 };
 
@@ -139,20 +52,9 @@ int handOn(File* file)
     if (!file->gathered || file->gathered->empty())
         return SQLITE_OK;
     int rc = file->real->pMethods->xWrite(file->real, file->gathered->data(), static_cast<int>(file->gathered->size()), file->gatheredAt);
-    file->notWrittenOut += file->gathered->size();
-    if (rc == SQLITE_OK && file->syncAhead) {
-        file->notSyncedAhead += file->gathered->size();
-        bool ask = file->notSyncedAhead >= SyncAheadEvery;
-        if (ask)
-            file->notSyncedAhead = 0;
-        file->syncAhead->handedOn(file->gathered->size(), ask);
-    }
+    if (rc == SQLITE_OK && file->syncAhead)
+        file->syncAhead->written(file->gathered->size());
     file->gathered->clear();
-    if (rc == SQLITE_OK && file->writeOutFd >= 0 && file->notWrittenOut >= WriteOutEvery) {
-        file->notWrittenOut = 0;
-        // Only a request: what it cannot do now the sync does later.
-        ::sync_file_range(file->writeOutFd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    }
     return rc;
 }
 
@@ -165,9 +67,6 @@ int close(sqlite3_file* file)
     int rc = f->real->pMethods->xClose(f->real);
     delete f->gathered;
     f->gathered = nullptr;
-    if (f->writeOutFd >= 0)
-        ::close(f->writeOutFd);
-    f->writeOutFd = -1;
     return written != SQLITE_OK ? written : rc;
 }
 
@@ -198,9 +97,8 @@ int truncate(sqlite3_file* file, sqlite3_int64 size)
     File* f = fileOf(file);
     if (int rc = handOn(f); rc != SQLITE_OK)
         return rc;
-    // A cut is a change the disk must be given too.
     if (f->syncAhead)
-        f->syncAhead->handedOn(1, false);
+        f->syncAhead->cut();
     return below(file)->xTruncate(f->real, size);
 }
 
@@ -211,7 +109,7 @@ int sync(sqlite3_file* file, int flags)
         return rc;
     if (f->syncAhead && f->syncedOnce && f->syncAhead->caughtUp())
         return SQLITE_OK;
-    std::uint64_t handedOn = f->syncAhead ? f->syncAhead->handedOnSoFar() : 0;
+    std::uint64_t handedOn = f->syncAhead ? f->syncAhead->handedOn() : 0;
     int rc = below(file)->xSync(f->real, flags);
     if (rc == SQLITE_OK && f->syncAhead) {
         f->syncedOnce = true;
@@ -307,9 +205,6 @@ int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     f->log = (flags & SQLITE_OPEN_WAL) != 0;
     f->gathered = nullptr;
     f->gatheredAt = 0;
-    f->writeOutFd = -1;
-    f->notWrittenOut = 0;
-    f->notSyncedAhead = 0;
     f->syncAhead = nullptr;
     f->syncedOnce = false;
     int rc = g_system->xOpen(g_system, name, f->real, flags, outFlags);
@@ -320,10 +215,7 @@ int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
                                                                   : 0];
     if (f->log) {
         f->gathered = new std::string();
-        if (name)
-            f->writeOutFd = ::open(name, O_RDONLY | O_CLOEXEC);
-        if (f->writeOutFd >= 0)
-            f->syncAhead = new SyncAhead(f->writeOutFd);
+        f->syncAhead = LogSyncAhead::open(name).release();
     }
     return SQLITE_OK;
 }

@@ -9,11 +9,9 @@ namespace standin {
 // calls flush(): SQLite writes each frame of a commit as two writes of its own, and on a loaded
 // machine each write costs more than the bytes it moves. Everything else goes through unchanged;
 // what is gathered is written before the log is read, synced, measured or cut, and when the file
-// closes. Every quarter megabyte or so of log handed on, the system is asked to start writing it
-// to the disk without waiting for it, and every 4 MB a thread of the log's own syncs it while the
-// commits go on: the sync SQLite makes before the log is copied into the database (which holds up
-// the next commit) then finds little left to write, and is not made again when everything handed
-// on is synced already (SQLite's first sync of a new log, which syncs its folder too, always is).
+// closes. A log is handed to the disk as it grows (LogSyncAhead), and SQLite's sync of it is not
+// made again when everything handed on is synced already (its first sync of a new log, which
+// syncs the log's folder too, always is).
 // A commit is durable once flush() has returned true (the log then holds it whole; a log cut
 // short by a crash ends at the last whole commit, as SQLite's recovery reads it).
 class WalBuffer {
