@@ -21,8 +21,7 @@ WorldLock::~WorldLock()
 void WorldLock::lock()
 {
     m_changes.lock();
-    m_changing.store(true, std::memory_order_relaxed);
-    pthread_rwlock_wrlock(&m_lock);
+    enter();
 }
 
 bool WorldLock::try_lock()
@@ -41,6 +40,11 @@ void WorldLock::lockAwake(std::chrono::microseconds awake)
 {
     if (!waitAwake(awake, [this] { return !m_changing.load(std::memory_order_relaxed) && m_changes.try_lock(); }))
         m_changes.lock();
+    enter();
+}
+
+void WorldLock::enter()
+{
     m_changing.store(true, std::memory_order_relaxed);
     // Only reads can be in the lock now, and no read enters while a change waits.
     pthread_rwlock_wrlock(&m_lock);

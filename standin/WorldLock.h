@@ -31,6 +31,9 @@ public:
     void unlock_shared();
 
 private:
+    // With m_changes held: takes the lock once the reads in it have ended.
+    void enter();
+
     pthread_rwlock_t m_lock;
     // Changes pass one at a time through this mutex before they take the lock, so that at most one
     // waits at the lock itself (for the reads in it to end). The lock hands itself to a change

@@ -67,44 +67,10 @@ bool Storage::open(const std::filesystem::path& file)
         if (file.empty()) {
             m_connection = std::make_unique<SqlConnection>(":memory:", SqlConnection::Opening::Create);
             m_connection->run("PRAGMA foreign_keys=OFF");
-            m_open = true;
-            m_committer = std::thread([this] { commitLoop(); });
-            return true;
+            empty = true;
+        } else {
+            m_connection = openFile(empty);
         }
-        std::error_code error;
-        auto status = std::filesystem::status(file, error);
-        bool exists = !error && std::filesystem::exists(status);
-        if (exists && !std::filesystem::is_regular_file(status))
-            throw std::runtime_error("it is not a regular file");
-        auto connection = connect(exists ? SqlConnection::Opening::Existing : SqlConnection::Opening::Create);
-        std::int64_t tables = connection->integer("SELECT count(*) FROM sqlite_schema");
-        std::int64_t application = connection->integer("PRAGMA application_id");
-        std::int64_t version = connection->integer("PRAGMA user_version");
-        empty = tables == 0 && application == 0 && version == 0;
-        if (!empty) {
-            if (application != ApplicationId)
-                throw std::runtime_error("it is not a database of the stand-in");
-            if (version > Version)
-                throw std::runtime_error("it was written by a newer stand-in (its version " + std::to_string(version) + ", this one reads "
-                    + std::to_string(Version) + ")");
-            if (version < 1)
-                throw std::runtime_error("its version " + std::to_string(version) + " is unknown");
-            std::string check = connection->text("PRAGMA quick_check");
-            if (check != "ok")
-                throw std::runtime_error("it is damaged (" + check + ")");
-        } else if (tables == 0) {
-            // A new file: small pages, as a change touches a few rows of a few tables and the log
-            // takes each page it touches whole (a file made earlier keeps its size).
-            connection->run("PRAGMA page_size=1024");
-        }
-        if (connection->text("PRAGMA journal_mode") != "wal" && connection->text("PRAGMA journal_mode=WAL") != "wal")
-            throw std::runtime_error("it cannot be put in WAL mode");
-        // The write lock now, so that a second stand-in on the folder stops at its start.
-        connection->run("BEGIN IMMEDIATE; COMMIT");
-        connection->setCheckpointOnClose(true);
-        m_connection = std::move(connection);
-        m_open = true;
-        m_committer = std::thread([this] { commitLoop(); });
     } catch (const SqlError& error) {
         m_connection.reset();
         if (error.code() == SQLITE_BUSY || error.code() == SQLITE_LOCKED)
@@ -116,7 +82,45 @@ bool Storage::open(const std::filesystem::path& file)
         removeMadeLog();
         throw;
     }
+    m_open = true;
+    m_committer = std::thread([this] { commitLoop(); });
     return empty;
+}
+
+std::unique_ptr<SqlConnection> Storage::openFile(bool& empty) const
+{
+    std::error_code error;
+    auto status = std::filesystem::status(m_file, error);
+    bool exists = !error && std::filesystem::exists(status);
+    if (exists && !std::filesystem::is_regular_file(status))
+        throw std::runtime_error("it is not a regular file");
+    auto connection = connect(exists ? SqlConnection::Opening::Existing : SqlConnection::Opening::Create);
+    std::int64_t tables = connection->integer("SELECT count(*) FROM sqlite_schema");
+    std::int64_t application = connection->integer("PRAGMA application_id");
+    std::int64_t version = connection->integer("PRAGMA user_version");
+    empty = tables == 0 && application == 0 && version == 0;
+    if (!empty) {
+        if (application != ApplicationId)
+            throw std::runtime_error("it is not a database of the stand-in");
+        if (version > Version)
+            throw std::runtime_error("it was written by a newer stand-in (its version " + std::to_string(version) + ", this one reads "
+                + std::to_string(Version) + ")");
+        if (version < 1)
+            throw std::runtime_error("its version " + std::to_string(version) + " is unknown");
+        std::string check = connection->text("PRAGMA quick_check");
+        if (check != "ok")
+            throw std::runtime_error("it is damaged (" + check + ")");
+    } else if (tables == 0) {
+        // A new file: small pages, as a change touches a few rows of a few tables and the log
+        // takes each page it touches whole (a file made earlier keeps its size).
+        connection->run("PRAGMA page_size=1024");
+    }
+    if (connection->text("PRAGMA journal_mode") != "wal" && connection->text("PRAGMA journal_mode=WAL") != "wal")
+        throw std::runtime_error("it cannot be put in WAL mode");
+    // The write lock now, so that a second stand-in on the folder stops at its start.
+    connection->run("BEGIN IMMEDIATE; COMMIT");
+    connection->setCheckpointOnClose(true);
+    return connection;
 }
 
 std::unique_ptr<SqlConnection> Storage::connect(SqlConnection::Opening opening) const

@@ -133,6 +133,9 @@ private:
     static int logGrew(void* storage, sqlite3*, const char*, int frames);
     // A connection to the file with the stand-in's settings.
     std::unique_ptr<SqlConnection> connect(SqlConnection::Opening opening) const;
+    // The file opened, made if missing, checked to be a sound database of the stand-in, in WAL mode
+    // and held; `empty` tells whether it holds nothing yet. Throws what makes it unusable.
+    std::unique_ptr<SqlConnection> openFile(bool& empty) const;
     SqlStatement& statement(SqlText sql);
     void execute(SqlText sql);
     bool failed(std::uint64_t ticket) const;
