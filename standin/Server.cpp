@@ -641,14 +641,16 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         // The answer as kept goes out (compressed for clients that accept it).
         return keepAnswer(key, call.now, answer, generation);
     }
-    // The change is made by this call's own thread, with the world lock held alone, and committed
-    // by it too, in one transaction with every other change ended meanwhile, unless another call's
-    // thread is committing already and takes it along (Storage::waitFor). No call waits for another
-    // thread to be run before its change is made.
+    // What the change needs first (uploaded pictures decoded and kept) is done before it, so that
+    // no call waits for it.
     if (operation.prepare) {
         if (auto refused = prepareChange(operation, call))
             return *refused;
     }
+    // The change is made by this call's own thread, with the world lock held alone, and committed
+    // by it too, in one transaction with every other change ended meanwhile, unless another call's
+    // thread is committing already and takes it along (Storage::waitFor). No call waits for another
+    // thread to be run before its change is made.
     std::uint64_t ticket = 0;
     Answer answer;
     {
