@@ -17,6 +17,7 @@
 #include <functional>
 #include <future>
 #include <sstream>
+#include <utility>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -202,6 +203,24 @@ TEST_F(UploadsTest, UploadsAreKeptWhileOtherCallsGoOn)
     EXPECT_EQ(others.get(), std::make_pair(std::string("success"), std::string("success")));
     EXPECT_EQ(posts(), postsBefore + 1);
     EXPECT_EQ(files(), 1u);
+}
+
+TEST_F(UploadsTest, TheChangeChecksTheCapAgainAfterTheFilesAreWritten)
+{
+    // Another post of the user's takes the room while the first one's file is being written: the
+    // first is then refused by its change, as the cap says.
+    bool posting = false;
+    std::string other;
+    m_server->uploads().setBeforeWrite([&] {
+        if (std::exchange(posting, true))
+            return;
+        other = failure(post({ picture(200 * 1024, 'q') }));
+    });
+    const auto postsBefore = posts();
+    EXPECT_EQ(failure(post({ picture(200 * 1024, 'p') })), "400 图片已达上限：每位用户最多上传300 KB图片");
+    EXPECT_EQ(other, "success");
+    EXPECT_EQ(posts(), postsBefore + 1);
+    EXPECT_EQ(m_server->withWorld([&] { return m_server->uploads().bytesOf(m_author); }), 200 * 1024);
 }
 
 TEST_F(UploadsTest, OnlyARegularFileServesAPicture)
