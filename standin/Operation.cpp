@@ -69,6 +69,11 @@ Answer Answer::failure(int status, std::string message, int httpStatus)
     return answer;
 }
 
+Answer Answer::unsaved()
+{
+    return failure(500, "未能保存，请重试", 500);
+}
+
 Answer Answer::raw(std::string contentType, std::string body, int httpStatus)
 {
     return raw(std::move(contentType), std::make_shared<const std::string>(std::move(body)), httpStatus);
@@ -110,13 +115,13 @@ std::string Answer::serialise() const
     return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void OperationTable::add(std::string version, std::string path, Handler handler, Access access, SignIn signIn)
+void OperationTable::add(std::string version, std::string path, Handler handler, Access access, SignIn signIn, Preparation prepare)
 {
     if (!path.empty() && path.front() == '/')
         path.erase(0, 1);
     if (!version.empty() && version.back() == '/')
         version.pop_back();
-    m_operations[version + "/" + path] = Operation { std::move(handler), access, signIn };
+    m_operations[version + "/" + path] = Operation { std::move(handler), access, signIn, std::move(prepare) };
 }
 
 void OperationTable::add(std::initializer_list<std::string> versions, std::string path, Handler handler,

@@ -25,6 +25,13 @@ struct UploadedFile {
     std::string content; // the bytes as sent
 };
 
+// A picture of a call whose file its operation's preparation has kept (Uploads::keep) before the
+// change that refers to it.
+struct KeptPicture {
+    std::string name; // the file's name, made of its content
+    std::int64_t bytes = 0;
+};
+
 // One decoded call to the service, as a handler sees it. The server has already checked the
 // token: `userId` is set only for a valid, unexpired one.
 struct Call {
@@ -38,6 +45,9 @@ struct Call {
     double now = 0; // the stand-in clock's time, seconds since 1970 (no time-zone shift)
     // The request's headers that matter to handlers ("X-APP-TYPE", "X-APP-VERSION", "X-DEVICE-ID").
     std::map<std::string, std::string> headers;
+    // The call's pictures as its operation's preparation kept them, in the order the call carries
+    // them (see Preparation).
+    std::vector<KeptPicture> keptPictures;
 
     bool has(std::string_view key) const;
     // The parameter as sent, or none when it is missing.
@@ -87,6 +97,9 @@ struct Answer {
     // Bad or missing input: status 400 with a readable message.
     static Answer badInput(std::string message) { return failure(400, std::move(message)); }
     static Answer notFound(std::string message) { return failure(404, std::move(message)); }
+    // A change that could not be kept (its commit failed, or a file of it could not be written: a
+    // full disk): status 500, "未能保存，请重试".
+    static Answer unsaved();
     // Raw bytes, such as a PNG or an HTML page.
     static Answer raw(std::string contentType, std::string body, int httpStatus = 200);
     static Answer raw(std::string contentType, std::shared_ptr<const std::string> body, int httpStatus = 200);
@@ -100,6 +113,15 @@ struct Answer {
 };
 
 using Handler = std::function<Answer(const Call&)>;
+
+// The work a changing operation does before its change takes the world lock alone, so that no
+// other call waits behind it: decoding what the call uploads and writing its files. It runs as a
+// call that reads does (the world lock shared, after the sign-in check), must not change the world,
+// and answers a failure to refuse the call, or a success whose `later` part then runs with no lock
+// held. That part may refuse the call too, or leave what it made in the call (Call::keptPictures)
+// for the handler, which checks again what the world allows and writes the rows. A later part
+// that throws an error of the system (a file that cannot be written) answers Answer::unsaved().
+using Preparation = std::function<Answer(Call&)>;
 
 // Whether a handler changes state. Handlers that only read run concurrently with each other and
 // must not change anything; handlers that change state, and the clock's simulation steps, run
@@ -122,6 +144,7 @@ struct Operation {
     Handler handler;
     Access access = Access::Changes;
     SignIn signIn = SignIn::Optional;
+    Preparation prepare; // none for most operations
 };
 
 // The operations of every module, by API version and path. Filled at start-up, read-only after.
@@ -130,7 +153,7 @@ public:
     // Registers a handler for "<version>/<path>" (version "v1", "v2" or "v3"; path without a
     // leading slash). A second registration of the same pair replaces the first.
     void add(std::string version, std::string path, Handler handler, Access access = Access::Changes,
-        SignIn signIn = SignIn::Optional);
+        SignIn signIn = SignIn::Optional, Preparation prepare = {});
     // The same handler under several versions.
     void add(std::initializer_list<std::string> versions, std::string path, Handler handler,
         Access access = Access::Changes, SignIn signIn = SignIn::Optional);

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -640,6 +641,12 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         // The answer as kept goes out (compressed for clients that accept it).
         return keepAnswer(key, call.now, answer, generation);
     }
+    // What the change needs first (uploaded pictures decoded and kept) is done before it, so that
+    // no call waits for it.
+    if (operation.prepare) {
+        if (auto refused = prepareChange(operation, call))
+            return *refused;
+    }
     // The change is made by this call's own thread, with the world lock held alone, and committed
     // by it too, in one transaction with every other change ended meanwhile, unless another call's
     // thread is committing already and takes it along (Storage::waitFor). No call waits for another
@@ -659,6 +666,31 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
     if (answer.later)
         return finish(answer, call);
     return answer;
+}
+
+std::optional<Answer> Server::prepareChange(const Operation& operation, Call& call)
+{
+    Answer prepared;
+    try {
+        {
+            std::shared_lock lock(m_world);
+            if (auto refused = checkSignIn(operation, call))
+                return refused;
+            prepared = operation.prepare(call);
+        }
+        if (prepared.later)
+            prepared = prepared.later();
+    } catch (const std::system_error& error) {
+        // Nothing of the world was changed: refused as a change whose commit failed is.
+        say("what " + call.version + "/" + call.path + " uploaded could not be kept: " + error.what());
+        return Answer::unsaved();
+    } catch (const std::exception& error) {
+        say("the preparation of " + call.version + "/" + call.path + " failed: " + error.what());
+        return Answer::failure(500, "服务器内部错误", 500);
+    }
+    if (prepared.kind == Answer::Kind::Failure)
+        return prepared;
+    return std::nullopt;
 }
 
 Answer Server::runChange(const Operation& operation, Call& call, std::uint64_t& ticket)
@@ -694,7 +726,7 @@ Answer Server::notSaved()
         say("a change could not be committed: " + m_storage.lastError());
         restoreWorld();
     }
-    return Answer::failure(500, "未能保存，请重试", 500);
+    return Answer::unsaved();
 }
 
 std::string Server::cacheKey(const Call& call)

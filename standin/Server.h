@@ -175,6 +175,9 @@ private:
     Answer checkedCall(const Operation& operation, Call& call);
     // The sign-in check of a call (its user set); the answer when it is refused. Under the world lock.
     std::optional<Answer> checkSignIn(const Operation& operation, Call& call) const;
+    // Runs the operation's preparation of a changing call (Preparation) before its change; the
+    // answer when it refuses the call.
+    std::optional<Answer> prepareChange(const Operation& operation, Call& call);
     // Runs a changing call's handler as one change of the storage, with the world lock held alone;
     // `ticket` is then the change's (0 when it wrote nothing).
     Answer runChange(const Operation& operation, Call& call, std::uint64_t& ticket);

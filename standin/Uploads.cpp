@@ -29,13 +29,45 @@ std::string Uploads::refusal() const
     return "图片已达上限：每位用户最多上传" + cap + "图片";
 }
 
+std::optional<std::string> Uploads::keep(const std::vector<Picture>& pictures, std::int64_t room, std::vector<KeptPicture>& kept)
+{
+    std::int64_t bytes = 0;
+    for (const auto& picture : pictures)
+        bytes += static_cast<std::int64_t>(picture.bytes.size());
+    if (bytes > room)
+        return refusal();
+    kept.clear();
+    for (const auto& picture : pictures) {
+        if (m_beforeWrite)
+            m_beforeWrite();
+        kept.push_back({ m_files.put(picture.bytes, picture.extension), static_cast<std::int64_t>(picture.bytes.size()) });
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Uploads::add(std::int64_t userId, const std::vector<KeptPicture>& pictures)
+{
+    std::int64_t bytes = 0;
+    for (const auto& picture : pictures)
+        bytes += picture.bytes;
+    if (bytes > room(userId))
+        return refusal();
+    for (const auto& picture : pictures)
+        record(userId, picture);
+    return std::nullopt;
+}
+
 std::string Uploads::put(std::int64_t userId, const std::string& bytes, std::string_view extension)
 {
-    std::string name = m_files.put(bytes, extension);
-    auto& mine = m_byUser[userId];
-    if (mine.emplace(name, static_cast<std::int64_t>(bytes.size())).second && m_storage)
-        m_storage->write("INSERT INTO uploads (user_id, name, bytes) VALUES (?, ?, ?)", { userId, name, static_cast<std::int64_t>(bytes.size()) });
-    return name;
+    KeptPicture picture { m_files.put(bytes, extension), static_cast<std::int64_t>(bytes.size()) };
+    record(userId, picture);
+    return picture.name;
+}
+
+void Uploads::record(std::int64_t userId, const KeptPicture& picture)
+{
+    if (m_byUser[userId].emplace(picture.name, picture.bytes).second && m_storage)
+        m_storage->write("INSERT INTO uploads (user_id, name, bytes) VALUES (?, ?, ?)", { userId, picture.name, picture.bytes });
 }
 
 void Uploads::createTable() const

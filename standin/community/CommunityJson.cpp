@@ -76,21 +76,8 @@ json CommunityJson::user(std::int64_t id) const
 void CommunityJson::rateTotals(std::int64_t id, RateTotals (&rates)[3]) const
 {
     const int days[] = { 7, 30, 91 };
-    for (int k = 0; k < 3; ++k) {
-        double since = m_now - days[k] * 86400.0;
-        RateTotals& totals = rates[k];
-        totals = {};
-        for (auto index : m_store.tipsOf(id)) {
-            const auto& tip = m_store.tips[index];
-            if (tip.result == -100 || tip.addTime < since)
-                continue;
-            ++totals.count;
-            if (tip.result > 0)
-                ++totals.won;
-            totals.staked += tip.stake;
-            totals.result += tip.resultCoin;
-        }
-    }
+    for (int k = 0; k < 3; ++k)
+        rates[k] = m_store.settledSince(id, m_now - days[k] * 86400.0);
 }
 
 json CommunityJson::ratesJson(const RateTotals (&rates)[3])
@@ -116,16 +103,8 @@ json CommunityJson::rates(std::int64_t id) const
 
 double CommunityJson::returnRate(std::int64_t id, int days) const
 {
-    double since = m_now - days * 86400.0;
-    std::int64_t staked = 0, result = 0;
-    for (auto index : m_store.tipsOf(id)) {
-        const auto& tip = m_store.tips[index];
-        if (tip.result == -100 || tip.addTime < since)
-            continue;
-        staked += tip.stake;
-        result += tip.resultCoin;
-    }
-    return staked ? static_cast<double>(result) / static_cast<double>(staked) : 0;
+    auto totals = m_store.settledSince(id, m_now - days * 86400.0);
+    return totals.staked ? static_cast<double>(totals.result) / static_cast<double>(totals.staked) : 0;
 }
 
 json CommunityJson::rankRow(std::int64_t id) const

@@ -35,12 +35,7 @@ public:
     static constexpr int replyDepth = 4;
 
     // The sums of a user's settled tips over a period back from now.
-    struct RateTotals {
-        std::int64_t count = 0;
-        std::int64_t won = 0;
-        std::int64_t staked = 0;
-        std::int64_t result = 0;
-    };
+    using RateTotals = CommunityStore::SettledTotals;
     // What a user's answer shows, taken from the world (under its lock) so that it can be written
     // without it.
     struct UserFacts {

@@ -14,6 +14,14 @@ namespace {
 
 using nlohmann::json;
 
+void addTo(CommunityStore::SettledTotals& sums, const CommunityStore::Tip& tip)
+{
+    ++sums.count;
+    sums.won += tip.result > 0 ? 1 : 0;
+    sums.staked += tip.stake;
+    sums.result += tip.resultCoin;
+}
+
 std::set<std::pair<std::int64_t, std::int64_t>> pairsFrom(const StateReader& list)
 {
     std::set<std::pair<std::int64_t, std::int64_t>> set;
@@ -258,9 +266,52 @@ const std::vector<std::size_t>& CommunityStore::transactionsOf(std::int64_t user
     return listIn(m_transactionsByUser, user);
 }
 
+CommunityStore::SettledTotals CommunityStore::settledSince(std::int64_t user, double since) const
+{
+    auto found = m_settledByUser.find(user);
+    if (found == m_settledByUser.end())
+        return {};
+    const auto& times = found->second.times;
+    auto first = static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), since) - times.begin());
+    return first < times.size() ? found->second.from[first] : SettledTotals {};
+}
+
 void CommunityStore::indexTip(std::size_t index)
 {
     m_tipsByUser[tips[index].userId].push_back(index);
+}
+
+void CommunityStore::addSettled(const Tip& tip)
+{
+    auto& mine = m_settledByUser[tip.userId];
+    // After the tips added at the same time, before those added later.
+    auto at = static_cast<std::size_t>(std::upper_bound(mine.times.begin(), mine.times.end(), tip.addTime) - mine.times.begin());
+    SettledTotals sums = at < mine.from.size() ? mine.from[at] : SettledTotals {};
+    addTo(sums, tip);
+    mine.times.insert(mine.times.begin() + static_cast<std::ptrdiff_t>(at), tip.addTime);
+    mine.from.insert(mine.from.begin() + static_cast<std::ptrdiff_t>(at), sums);
+    for (std::size_t i = 0; i < at; ++i)
+        addTo(mine.from[i], tip);
+}
+
+void CommunityStore::sumSettled(std::int64_t user)
+{
+    std::vector<const Tip*> settled;
+    for (auto index : tipsOf(user)) {
+        if (tips[index].result != -100)
+            settled.push_back(&tips[index]);
+    }
+    std::stable_sort(settled.begin(), settled.end(), [](const Tip* a, const Tip* b) { return a->addTime < b->addTime; });
+    SettledTips mine;
+    mine.times.resize(settled.size());
+    mine.from.resize(settled.size());
+    SettledTotals sums;
+    for (auto i = settled.size(); i-- > 0;) {
+        addTo(sums, *settled[i]);
+        mine.times[i] = settled[i]->addTime;
+        mine.from[i] = sums;
+    }
+    m_settledByUser[user] = std::move(mine);
 }
 
 void CommunityStore::indexComment(std::size_t index)
@@ -281,8 +332,11 @@ void CommunityStore::reindex()
     m_commentsByOwner.clear();
     m_messagesByUser.clear();
     m_transactionsByUser.clear();
+    m_settledByUser.clear();
     for (std::size_t i = 0; i < tips.size(); ++i)
         indexTip(i);
+    for (const auto& [user, indexes] : m_tipsByUser)
+        sumSettled(user);
     for (const auto& post : news) {
         if (!post.deleted)
             ++m_postCounts[post.userId];
@@ -304,6 +358,8 @@ CommunityStore::Tip& CommunityStore::addTip(Tip item)
     item.id = nextTipId++;
     tips.push_back(std::move(item));
     indexTip(tips.size() - 1);
+    if (tips.back().result != -100)
+        addSettled(tips.back());
     writeTip(tips.back());
     return tips.back();
 }
@@ -347,8 +403,13 @@ CommunityStore::Transaction& CommunityStore::addTransaction(Transaction item)
 
 void CommunityStore::settle(Tip& tip, int result, std::int64_t resultCoin)
 {
+    bool settledBefore = tip.result != -100;
     tip.result = result;
     tip.resultCoin = resultCoin;
+    if (settledBefore || result == -100)
+        sumSettled(tip.userId);
+    else
+        addSettled(tip);
     if (m_storage)
         m_storage->write("UPDATE tips SET result = ?, result_coin = ? WHERE id = ?", { result, resultCoin, tip.id });
 }

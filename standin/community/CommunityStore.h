@@ -171,6 +171,16 @@ public:
     std::int64_t tipCount(std::int64_t user) const { return static_cast<std::int64_t>(tipsOf(user).size()); }
     // Comments of a post, not deleted.
     std::int64_t commentCount(std::int64_t post) const;
+    // The sums of a user's settled tips (their rates over a period back from now).
+    struct SettledTotals {
+        std::int64_t count = 0;
+        std::int64_t won = 0;
+        std::int64_t staked = 0;
+        std::int64_t result = 0; // coins won, less coins lost
+    };
+    // The sums of the user's settled tips added at `since` or later. Kept as tips are added and
+    // settled, so that no answer goes over all of a tipster's tips.
+    SettledTotals settledSince(std::int64_t user, double since) const;
     // Indexes into the lists, oldest first.
     const std::vector<std::size_t>& tipsOf(std::int64_t user) const;
     const std::vector<std::size_t>& commentsOn(bool onRace, std::int64_t owner) const;
@@ -214,6 +224,10 @@ private:
     void writeMessage(const Message&) const;
     void writeTransaction(const Transaction&) const;
     void indexTip(std::size_t index);
+    // Adds a tip just settled to its user's sums.
+    void addSettled(const Tip&);
+    // Makes the user's sums of settled tips again from their tips.
+    void sumSettled(std::int64_t user);
     void indexComment(std::size_t index);
 
     Storage* m_storage = nullptr;
@@ -222,6 +236,13 @@ private:
     std::unordered_map<std::int64_t, std::int64_t> m_followerCounts;
     std::unordered_map<std::int64_t, std::int64_t> m_followingCounts;
     std::unordered_map<std::int64_t, std::vector<std::size_t>> m_tipsByUser;
+    // A user's settled tips by the time they were added (rising), and the sums of the tips from
+    // each one on.
+    struct SettledTips {
+        std::vector<double> times;
+        std::vector<SettledTotals> from;
+    };
+    std::unordered_map<std::int64_t, SettledTips> m_settledByUser;
     std::map<std::pair<bool, std::int64_t>, std::vector<std::size_t>> m_commentsByOwner;
     std::unordered_map<std::int64_t, std::vector<std::size_t>> m_messagesByUser;
     std::unordered_map<std::int64_t, std::vector<std::size_t>> m_transactionsByUser;

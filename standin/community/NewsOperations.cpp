@@ -35,7 +35,8 @@ void NewsOperations::registerOn(OperationTable& table)
     table.add(
         "v1", "user/dongtai", [this](const Call& c) { return ofUser(c); }, Access::Reads);
     table.add(
-        "v1", "dongtai/post", [this](const Call& c) { return submit(c); }, Access::Changes, SignIn::Required);
+        "v1", "dongtai/post", [this](const Call& c) { return submit(c); }, Access::Changes, SignIn::Required,
+        [this](Call& c) { return keepPhotos(c); });
     table.add(
         "v1", "dongtai/delete", [this](const Call& c) { return remove(c); }, Access::Changes, SignIn::Required);
     table.add(
@@ -119,6 +120,40 @@ Answer NewsOperations::ofUser(const Call& call) const
     return feed(call, std::move(posts));
 }
 
+Answer NewsOperations::keepPhotos(Call& call) const
+{
+    Answer error;
+    if (!CommunityInput::mayWrite(call, m_context.users(), error))
+        return error;
+    auto count = call.has("photo_cnt") ? call.intParam("photo_cnt") : std::optional<std::int64_t>(0);
+    if (!count || *count < 0 || *count > maxPictures)
+        return Answer::badInput("photo_cnt须为0到" + std::to_string(maxPictures) + "之间的数");
+    if (*count == 0)
+        return Answer::ok();
+    // Decoded and written with no lock held; what the user may still upload is taken now.
+    return Answer::finishedLater([this, &call, count = *count, room = m_context.uploads().room(*call.userId)] {
+        std::vector<Uploads::Picture> photos;
+        for (std::int64_t k = 1; k <= count; ++k) {
+            std::string key = "photo_" + std::to_string(k);
+            auto text = call.param(key);
+            if (!text || text->empty())
+                return Answer::badInput(key + "缺失：photo_cnt为" + std::to_string(count));
+            if (text->size() > maxPictureBytes / 3 * 4 + 8)
+                return Answer::badInput(key + "大于" + std::to_string(maxPictureBytes / (1024 * 1024)) + " MB");
+            auto bytes = Base64Text::decode(*text);
+            if (!bytes)
+                return Answer::badInput(key + "不是Base64文本");
+            auto type = pictureType(*bytes);
+            if (type.empty())
+                return Answer::badInput(key + "须为JPEG或PNG图片");
+            photos.push_back({ std::move(*bytes), type == "image/png" ? "png" : "jpg" });
+        }
+        if (auto refusal = m_context.uploads().keep(photos, room, call.keptPictures))
+            return Answer::badInput(*refusal);
+        return Answer::ok();
+    });
+}
+
 Answer NewsOperations::submit(const Call& call)
 {
     Answer error;
@@ -128,35 +163,15 @@ Answer NewsOperations::submit(const Call& call)
     post.userId = *call.userId;
     post.title = call.param("title").value_or("");
     post.text = call.param("text").value_or("");
-    auto count = call.has("photo_cnt") ? call.intParam("photo_cnt") : std::optional<std::int64_t>(0);
-    if (!count || *count < 0 || *count > maxPictures)
-        return Answer::badInput("photo_cnt须为0到" + std::to_string(maxPictures) + "之间的数");
-    std::vector<CommunityStore::Upload> uploads;
-    std::int64_t uploadBytes = 0;
-    for (std::int64_t k = 1; k <= *count; ++k) {
-        std::string key = "photo_" + std::to_string(k);
-        auto text = call.param(key);
-        if (!text || text->empty())
-            return Answer::badInput(key + "缺失：photo_cnt为" + std::to_string(*count));
-        if (text->size() > maxPictureBytes / 3 * 4 + 8)
-            return Answer::badInput(key + "大于" + std::to_string(maxPictureBytes / (1024 * 1024)) + " MB");
-        auto bytes = Base64Text::decode(*text);
-        if (!bytes)
-            return Answer::badInput(key + "不是Base64文本");
-        auto type = pictureType(*bytes);
-        if (type.empty())
-            return Answer::badInput(key + "须为JPEG或PNG图片");
-        uploadBytes += static_cast<std::int64_t>(bytes->size());
-        uploads.push_back({ type, std::move(*bytes) });
-    }
-    auto& kept = m_context.uploads();
-    if (!kept.fits(post.userId, uploadBytes))
-        return Answer::badInput(kept.refusal());
-    if (post.title.find_first_not_of(" \t\r\n") == std::string::npos && post.text.find_first_not_of(" \t\r\n") == std::string::npos && uploads.empty())
+    if (post.title.find_first_not_of(" \t\r\n") == std::string::npos && post.text.find_first_not_of(" \t\r\n") == std::string::npos
+        && call.keptPictures.empty())
         return Answer::badInput("动态需要文字、标题或图片");
+    // The photos were kept as files before the change: only their rows are written here.
+    if (auto refusal = m_context.uploads().add(post.userId, call.keptPictures))
+        return Answer::badInput(*refusal);
     post.addTime = call.now;
-    for (const auto& upload : uploads)
-        post.pictures.push_back({ CommunityPaths::uploadedPrefix + kept.put(post.userId, upload.bytes, upload.contentType == "image/png" ? "png" : "jpg"), 0, 0 });
+    for (const auto& photo : call.keptPictures)
+        post.pictures.push_back({ CommunityPaths::uploadedPrefix + photo.name, 0, 0 });
     auto& added = m_store.addPost(std::move(post));
     return Answer::ok({ { "dongtai_id", std::to_string(added.id) }, { "dongtai", writer(call).post(added) } });
 }

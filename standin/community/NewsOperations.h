@@ -31,6 +31,8 @@ private:
     Answer hot(const Call&) const;
     Answer followed(const Call&) const;
     Answer ofUser(const Call&) const;
+    // A post's photos, decoded, checked and kept as files before its change (Preparation).
+    Answer keepPhotos(Call&) const;
     Answer submit(const Call&);
     Answer remove(const Call&);
     Answer block(const Call&, bool report);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace standin {
 
@@ -120,9 +121,7 @@ Answer TipOperations::bought(const Call& call) const
 
 bool TipOperations::mayCharge(std::int64_t userId) const
 {
-    const auto& mine = m_store.tipsOf(userId);
-    auto settled = std::count_if(mine.begin(), mine.end(), [this](std::size_t index) { return m_store.tips[index].result != -100; });
-    return settled >= settledTipsToCharge;
+    return m_store.settledSince(userId, -std::numeric_limits<double>::infinity()).count >= settledTipsToCharge;
 }
 
 Answer TipOperations::canCharge(const Call& call) const
@@ -267,12 +266,7 @@ Answer TipOperations::rankList(const Call& call, bool losers) const
     auto out = writer(call);
     std::vector<std::pair<double, std::int64_t>> ranked;
     for (const auto* user : m_context.users().all()) {
-        const auto& theirs = m_store.tipsOf(user->id);
-        bool any = std::any_of(theirs.begin(), theirs.end(), [&](std::size_t index) {
-            const auto& t = m_store.tips[index];
-            return t.result != -100 && t.addTime >= call.now - days * 86400.0;
-        });
-        if (any)
+        if (m_store.settledSince(user->id, call.now - days * 86400.0).count > 0)
             ranked.push_back({ out.returnRate(user->id, days), user->id });
     }
     std::stable_sort(ranked.begin(), ranked.end(), [losers](const auto& a, const auto& b) { return losers ? a.first < b.first : a.first > b.first; });

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 namespace standin::core {
 
@@ -136,7 +137,8 @@ void Accounts::registerOperations(OperationTable& table)
     table.add("v1", "user/qiandao", bindThis(&Accounts::checkIn), Access::Changes, SignIn::Required);
     table.add("v1", "user/feedback", bindThis(&Accounts::feedback), Access::Changes, SignIn::Optional);
     table.add("v1", "user/change_username", bindThis(&Accounts::changeUserName), Access::Changes, SignIn::Required);
-    table.add("v1", "user/profile_photo", bindThis(&Accounts::profilePhoto), Access::Changes, SignIn::Required);
+    table.add("v1", "user/profile_photo", bindThis(&Accounts::profilePhoto), Access::Changes, SignIn::Required,
+        [this](Call& call) { return keepProfilePhoto(call); });
     // The device's badge and last-visit marks: the stand-in sends no pushes, so nothing to clear.
     auto nothing = [](const Call&) { return Answer::ok(); };
     table.add("v1", "app/clear_badge", nothing, Access::Reads);
@@ -508,22 +510,33 @@ Answer Accounts::changeUserName(const Call& call)
     return Answer::ok({ { "username", user->userName } });
 }
 
+Answer Accounts::keepProfilePhoto(Call& call) const
+{
+    // Checked and written with no lock held; what the user may still upload is taken now.
+    return Answer::finishedLater([this, &call, room = m_server.context().uploads().room(*call.userId)] {
+        const UploadedFile* file = call.file("profile_photo");
+        if (!file || file->content.empty())
+            return badInput("缺少文件\"profile_photo\"");
+        if (file->content.size() > 8 * 1024 * 1024)
+            return badInput("照片不能大于8 MB");
+        std::string type = imageType(file->content);
+        if (type.empty())
+            return badInput("照片须为JPEG或PNG格式");
+        if (auto refusal = m_server.context().uploads().keep({ { file->content, type == "image/png" ? "png" : "jpg" } }, room, call.keptPictures))
+            return badInput(*refusal);
+        return Answer::ok();
+    });
+}
+
 Answer Accounts::profilePhoto(const Call& call)
 {
-    const UploadedFile* file = call.file("profile_photo");
-    if (!file || file->content.empty())
-        return badInput("缺少文件\"profile_photo\"");
-    if (file->content.size() > 8 * 1024 * 1024)
-        return badInput("照片不能大于8 MB");
-    std::string type = imageType(file->content);
-    if (type.empty())
-        return badInput("照片须为JPEG或PNG格式");
-    auto& uploads = m_server.context().uploads();
-    if (!uploads.fits(*call.userId, static_cast<std::int64_t>(file->content.size())))
-        return badInput(uploads.refusal());
-    std::string name = uploads.put(*call.userId, file->content, type == "image/png" ? "png" : "jpg");
+    // The photo was kept as a file before the change: only the rows are written here.
+    if (call.keptPictures.size() != 1)
+        throw std::logic_error("the profile photo was not kept before its change");
+    if (auto refusal = m_server.context().uploads().add(*call.userId, call.keptPictures))
+        return badInput(*refusal);
     User* user = m_server.users().find(*call.userId);
-    user->photoPath = std::string(kAvatarPath) + kUploadedPrefix + name;
+    user->photoPath = std::string(kAvatarPath) + kUploadedPrefix + call.keptPictures.front().name;
     m_server.users().write(user->id);
     return Answer::ok({ { "photo", m_server.context().url(user->photoPath) } });
 }

@@ -67,6 +67,8 @@ private:
     Answer checkIn(const Call&);
     Answer feedback(const Call&);
     Answer changeUserName(const Call&);
+    // The profile photo, checked and kept as a file before its change (Preparation).
+    Answer keepProfilePhoto(Call&) const;
     Answer profilePhoto(const Call&);
     Answer avatar(const Call&) const;
 

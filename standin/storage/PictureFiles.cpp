@@ -2,9 +2,12 @@
 
 #include <openssl/sha.h>
 
-#include <fstream>
-#include <stdexcept>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace standin {
 
@@ -44,28 +47,45 @@ bool PictureFiles::isName(std::string_view name)
 std::string PictureFiles::put(const std::string& bytes, std::string_view extension)
 {
     std::string name = nameOf(bytes, extension);
-    std::lock_guard lock(m_mutex);
     if (m_folder.empty()) {
+        std::lock_guard lock(m_mutex);
         m_memory.try_emplace(name, std::make_shared<const std::string>(bytes));
         return name;
     }
-    std::error_code error;
+    // Kept already: a regular file of its size (the name is the content's). Anything else under the
+    // name (a link, a file cut short) is replaced, not followed.
     auto target = m_folder / name;
-    if (std::filesystem::is_regular_file(target, error) && std::filesystem::file_size(target, error) == bytes.size())
+    struct stat info { };
+    if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) == bytes.size())
         return name;
+    std::error_code error;
     std::filesystem::create_directories(m_folder, error);
-    // Written under a temporary name first, so a picture's name never stands for part of it.
-    auto temporary = m_folder / (name + ".part");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-            throw std::runtime_error("cannot write the picture " + temporary.string());
+    // Written under a temporary name of its own first, so that a picture's name never stands for
+    // part of it and two calls keeping the same picture at once do not write into one file.
+    std::string temporary = (m_folder / (name + ".XXXXXX")).string();
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), "cannot write the picture " + temporary);
+    const char* at = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, at, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            int code = written < 0 ? errno : ENOSPC;
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            throw std::system_error(code, std::generic_category(), "cannot write the picture " + temporary);
+        }
+        at += written;
+        left -= static_cast<std::size_t>(written);
     }
-    std::filesystem::rename(temporary, target, error);
-    if (error)
-        throw std::runtime_error("cannot write the picture " + target.string() + ": " + error.message());
+    if (::close(fd) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        int code = errno;
+        ::unlink(temporary.c_str());
+        throw std::system_error(code, std::generic_category(), "cannot write the picture " + target.string());
+    }
     return name;
 }
 
@@ -78,11 +98,29 @@ std::shared_ptr<const std::string> PictureFiles::get(std::string_view name) cons
         auto it = m_memory.find(name);
         return it == m_memory.end() ? nullptr : it->second;
     }
-    std::ifstream in(m_folder / std::string(name), std::ios::binary);
-    if (!in)
+    // Only a regular file of the folder itself: a link planted under a picture's name is not
+    // followed, and a FIFO is not waited on.
+    int fd = ::open((m_folder / std::string(name)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return nullptr;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return std::make_shared<const std::string>(std::move(bytes));
+    std::string bytes;
+    struct stat info { };
+    bool whole = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (whole)
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    while (whole) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            whole = count == 0;
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return whole ? std::make_shared<const std::string>(std::move(bytes)) : nullptr;
 }
 
 } // namespace standin

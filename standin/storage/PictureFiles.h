@@ -19,9 +19,11 @@ public:
     explicit PictureFiles(std::filesystem::path folder = {});
 
     // Keeps `bytes` (a file written in full, then renamed into place) and returns its name; a
-    // picture already kept is not written again. Throws std::runtime_error when it cannot be written.
+    // picture already kept is not written again. Thread-safe. Throws std::system_error when it
+    // cannot be written (a full disk).
     std::string put(const std::string& bytes, std::string_view extension);
-    // The bytes of a picture, or null for a name that is no picture kept here.
+    // The bytes of a picture, or null for a name that is no picture kept here (nor anything but a
+    // regular file under a picture's name).
     std::shared_ptr<const std::string> get(std::string_view name) const;
     // Whether `name` has the form of a picture's name (so nothing else of the folder is reachable).
     static bool isName(std::string_view name);

@@ -36,6 +36,12 @@ standin::Answer CommunityFixture::answer(const std::string& path, std::map<std::
     // The server's own check of operations that need a signed-in user.
     if (operation->signIn == standin::SignIn::Required && !user)
         return standin::Answer::failure(401, "LOGIN_REQUIRED", 401);
+    // What the server does before a change: the operation's preparation (keeping uploaded pictures).
+    if (operation->prepare) {
+        auto prepared = operation->prepare(call).made();
+        if (prepared.kind == standin::Answer::Kind::Failure)
+            return prepared;
+    }
     return operation->handler(call).made();
 }
 

@@ -11,9 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
+#include <utility>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,7 +47,7 @@ protected:
         });
         m_token = m_server->withWorld([&] { return m_server->sessions().issue(m_author, Start).token; });
     }
-    json post(const std::vector<std::string>& pictures, std::string count = {})
+    standin::Answer postAnswer(const std::vector<std::string>& pictures, std::string count = {})
     {
         standin::Call call;
         call.version = "v1";
@@ -49,9 +56,13 @@ protected:
         call.params = { { "token", m_token }, { "text", "看台上" }, { "photo_cnt", count.empty() ? std::to_string(pictures.size()) : count } };
         for (std::size_t k = 0; k < pictures.size(); ++k)
             call.params["photo_" + std::to_string(k + 1)] = standin::Base64Text::encode(pictures[k]);
-        return json::parse(m_server->dispatch(std::move(call)).serialise());
+        return m_server->dispatch(std::move(call));
     }
-    json profilePhoto(const std::string& bytes)
+    json post(const std::vector<std::string>& pictures, std::string count = {})
+    {
+        return json::parse(postAnswer(pictures, std::move(count)).serialise());
+    }
+    standin::Answer profilePhotoAnswer(const std::string& bytes)
     {
         standin::Call call;
         call.version = "v1";
@@ -59,15 +70,25 @@ protected:
         call.httpMethod = "POST";
         call.params = { { "token", m_token } };
         call.files.push_back({ "profile_photo", "me.png", "image/png", bytes });
-        return json::parse(m_server->dispatch(std::move(call)).serialise());
+        return m_server->dispatch(std::move(call));
     }
-    std::string served(const std::string& address)
+    json profilePhoto(const std::string& bytes)
+    {
+        return json::parse(profilePhotoAnswer(bytes).serialise());
+    }
+    // What the stand-in serves at `path` (below its root): the bytes, or the HTTP status of a
+    // refusal ("404").
+    std::string served(const std::string& path)
     {
         standin::Call call;
         call.httpMethod = "GET";
-        call.path = address.substr(m_server->root().size());
+        call.path = path.starts_with(m_server->root()) ? path.substr(m_server->root().size()) : path;
         auto answer = m_server->dispatch(std::move(call));
-        return answer.kind == standin::Answer::Kind::Raw ? *answer.body : std::string();
+        return answer.kind == standin::Answer::Kind::Raw ? *answer.body : std::to_string(answer.httpStatus);
+    }
+    std::string photoPath()
+    {
+        return m_server->withWorld([&] { return m_server->users().find(m_author)->photoPath; });
     }
     std::size_t files() const
     {
@@ -156,6 +177,122 @@ TEST_F(UploadsTest, ThePerPostAndPerUserCapsAreClearAndKeepNothing)
     EXPECT_EQ(files(), 2u);
     // A post without pictures is no upload.
     EXPECT_EQ(failure(post({})), "success");
+}
+
+TEST_F(UploadsTest, UploadsAreKeptWhileOtherCallsGoOn)
+{
+    // The post's picture is decoded and written before its change: a read and another change are
+    // answered while the file is being written.
+    std::future<std::pair<std::string, std::string>> others;
+    bool answeredMeanwhile = false;
+    m_server->uploads().setBeforeWrite([&] {
+        if (others.valid())
+            return;
+        others = std::async(std::launch::async, [&] {
+            auto read = m_server->dispatch(request("v1", "dongtai/hot", { { "token", m_token } }));
+            auto change = m_server->dispatch(request("v1", "user/qiandao", { { "token", m_token } }, "POST"));
+            return std::make_pair(failure(json::parse(read.serialise())), failure(json::parse(change.serialise())));
+        });
+        // Bounded, so that a post holding the world lock fails the test instead of hanging it.
+        answeredMeanwhile = others.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    });
+    const auto postsBefore = posts();
+    EXPECT_EQ(failure(post({ picture(250 * 1024, 'k') })), "success");
+    ASSERT_TRUE(others.valid());
+    EXPECT_TRUE(answeredMeanwhile) << "a call waited for the upload's file to be written";
+    EXPECT_EQ(others.get(), std::make_pair(std::string("success"), std::string("success")));
+    EXPECT_EQ(posts(), postsBefore + 1);
+    EXPECT_EQ(files(), 1u);
+}
+
+TEST_F(UploadsTest, TheChangeChecksTheCapAgainAfterTheFilesAreWritten)
+{
+    // Another post of the user's takes the room while the first one's file is being written: the
+    // first is then refused by its change, as the cap says.
+    bool posting = false;
+    std::string other;
+    m_server->uploads().setBeforeWrite([&] {
+        if (std::exchange(posting, true))
+            return;
+        other = failure(post({ picture(200 * 1024, 'q') }));
+    });
+    const auto postsBefore = posts();
+    EXPECT_EQ(failure(post({ picture(200 * 1024, 'p') })), "400 图片已达上限：每位用户最多上传300 KB图片");
+    EXPECT_EQ(other, "success");
+    EXPECT_EQ(posts(), postsBefore + 1);
+    EXPECT_EQ(m_server->withWorld([&] { return m_server->uploads().bytesOf(m_author); }), 200 * 1024);
+}
+
+TEST_F(UploadsTest, OnlyARegularFileServesAPicture)
+{
+    const auto secret = m_dataDir / "secret.txt";
+    std::ofstream(secret) << "not for the web";
+    struct Case {
+        const char* name;
+        std::string bytes; // the picture whose name is planted
+        std::function<void(const std::filesystem::path&)> plant;
+    };
+    const Case cases[] = {
+        { "a link to another file", picture(2000, 'a'), [&](const std::filesystem::path& at) { std::filesystem::create_symlink(secret, at); } },
+        { "a folder", picture(2000, 'b'), [](const std::filesystem::path& at) { std::filesystem::create_directory(at); } },
+        { "a FIFO", picture(2000, 'c'), [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); } },
+    };
+    std::filesystem::create_directories(m_dataDir / "pictures");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto name = standin::PictureFiles::nameOf(c.bytes, "png");
+        c.plant(m_dataDir / "pictures" / name);
+        for (const char* prefix : { "/images/news/u/", "/images/news/t/u/", "/images/avatar/u/" })
+            EXPECT_EQ(served(prefix + name), "404") << prefix;
+    }
+    // The picture itself, uploaded, takes the link's place; what the link led to is untouched.
+    const auto& linked = cases[0].bytes;
+    ASSERT_EQ(failure(post({ linked })), "success");
+    const auto name = standin::PictureFiles::nameOf(linked, "png");
+    EXPECT_EQ(served("/images/news/u/" + name), linked);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(m_dataDir / "pictures" / name)));
+    EXPECT_EQ(contentsOf(secret), "not for the web");
+}
+
+TEST_F(UploadsTest, AFullDiskRefusesTheUploadAsAChangeNotSaved)
+{
+    // A change first: the simulation's first step, made before it, is committed with it, before
+    // files may not grow.
+    ASSERT_EQ(failure(post({})), "success");
+    const auto postsBefore = posts();
+    const auto photoBefore = photoPath();
+    struct Case {
+        const char* name;
+        std::function<standin::Answer()> upload;
+    };
+    const Case cases[] = {
+        { "a post's picture", [&] { return postAnswer({ picture(100 * 1024, 'm') }); } },
+        { "a profile photo", [&] { return profilePhotoAnswer(picture(100 * 1024, 'n')); } },
+    };
+    // Files may not grow past 64 KB (the write fails as on a full disk, with no signal).
+    struct rlimit unlimited { };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    auto* handler = std::signal(SIGXFSZ, SIG_IGN);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct rlimit small = unlimited;
+        small.rlim_cur = 64 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        auto answer = c.upload();
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        EXPECT_EQ(failure(json::parse(answer.serialise())), "500 未能保存，请重试");
+        EXPECT_EQ(answer.httpStatus, 500);
+        EXPECT_EQ(files(), 0u) << "no part of the picture is left";
+        EXPECT_EQ(posts(), postsBefore);
+        EXPECT_EQ(photoPath(), photoBefore);
+    }
+    std::signal(SIGXFSZ, handler);
+    // With room again, the same uploads are taken.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(failure(json::parse(c.upload().serialise())), "success");
+    }
+    EXPECT_EQ(files(), 2u);
 }
 
 }
