@@ -221,18 +221,18 @@ void RaceAnalysisViewController::buyAnalysis()
 
 void RaceAnalysisViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewWillBeginDragging(scrollView);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewWillBeginDragging(scrollView);
 }
 
 void RaceAnalysisViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewDidScroll(scrollView);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewDidScroll(scrollView);
 }
 
 void RaceAnalysisViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewDidEndDragging(scrollView, decelerate);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewDidEndDragging(scrollView, decelerate);
 }
