@@ -435,4 +435,32 @@ TEST_F(RaceTipsTest, ARefreshEndingAfterTheDetailIsGoneDoesNotReachIt)
     }
 }
 
+// The purchase renews the session (the new balance) whether or not the list is still there when
+// the answer comes; the screen adds no renewal of its own.
+TEST_F(RaceTipsTest, ABoughtTipRenewsTheSessionAlsoWhenTheUserHasLeft)
+{
+    for (bool leaves : { false, true }) {
+        SCOPED_TRACE(leaves ? "left before the answer" : "still there");
+        transport->on("jingcai/buy", Answer::file("jingcai/buy").after(1));
+        open();
+        const size_t renewals = callsTo("/v1/user?");
+        tapRow(1);
+        ASSERT_TRUE(alert());
+        alert()->tapButtonAtIndex(1);
+        settle();
+        EXPECT_EQ(callsTo("jingcai/buy?jingcai_id=3002"), 1u);
+        if (leaves) {
+            window->setRootViewController(nullptr);
+            tab.reset();
+        }
+        advance(1.5);
+        settle();
+        EXPECT_EQ(callsTo("/v1/user?"), renewals + 1);
+        if (!leaves)
+            EXPECT_TRUE(pushedDetail());
+        advance(2.5);
+        nextCase();
+    }
+}
+
 }
