@@ -2,7 +2,6 @@
 
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
-#include "kit/base/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResComment.h"
@@ -64,18 +63,22 @@ void BasePostCommentViewController::doneButtonClick(kit::Control*)
     std::optional<std::string> replyToId;
     if (m_replyToComment)
         replyToId = m_replyToComment->id();
-    // The request's handlers hold the editor until the request ends.
-    auto self = sharedAs<BasePostCommentViewController>();
+    std::weak_ptr<BasePostCommentViewController> weakSelf = sharedAs<BasePostCommentViewController>();
     auto operation = sendComment(
-        textView.text(), replyToId, [self](const std::shared_ptr<kit::HttpOperation>&) { self->didSend(); },
-        [self](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { self->didFail(outcome); });
+        textView.text(), replyToId,
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&) {
+            if (auto self = weakSelf.lock())
+                self->didSend();
+        },
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            if (auto self = weakSelf.lock())
+                self->didFail(outcome);
+        });
     sharedHudWithOperation(operation);
 }
 
 void BasePostCommentViewController::didSend()
 {
-    // The lists reload now, whether or not the notice below can still show.
-    kit::NotificationCenter::defaultCenter().post(refreshNotificationName(), this);
     if (auto delay = successNoticeDelay())
         setHudHideDelay(*delay);
     std::weak_ptr<BasePostCommentViewController> weakSelf = sharedAs<BasePostCommentViewController>();

@@ -19,10 +19,11 @@ class ResComment;
 // placeholder ("reply", "@", the user name, ":", the text). At most 500 UTF-16 units; "send" is
 // enabled while the text holds more than white space and line breaks (BaseTextInputViewController);
 // sending applies the login and bound-mobile gates,
-// sends the text as typed and, on success, tells the comment lists to reload at once (also when
-// the user has already left the editor), shows "comment_success" and goes back once it has hidden.
-// A failure shows its message and enables "send" again, keeping the text. The request's handlers
-// hold the editor until the request ends; the way back holds it weakly. Main thread.
+// sends the text as typed (the request itself tells the comment lists to reload, also when the user
+// has already left the editor) and, on success, shows "comment_success" and goes back once it has
+// hidden. A failure shows its message and enables "send" again, keeping the text. The request's
+// handlers and the way back hold the editor weakly: an editor that is left hears nothing. Main
+// thread.
 class BasePostCommentViewController : public BaseTextInputViewController {
 public:
     static constexpr long MaximumLength = 500;
@@ -44,8 +45,6 @@ protected:
 
     // Sends the comment on the editor's subject, replying to `replyToId` when set.
     virtual std::shared_ptr<kit::HttpOperation> sendComment(const std::string& text, const std::optional<std::string>& replyToId, SendSuccess, SendFailure) = 0;
-    // The notification that makes the subject's comment lists reload.
-    virtual const char* refreshNotificationName() const = 0;
     // How long "comment_success" shows; none for the HUD's default delay.
     virtual std::optional<double> successNoticeDelay() const = 0;
 

@@ -2,10 +2,8 @@
 
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
-#include "kit/base/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
 #include "service/NetworkManager.h"
-#include "service/ServiceNotifications.h"
 #include "service/models/ResNews.h"
 #include "service/models/ResUser.h"
 #include "service/models/ResUserSession.h"
@@ -149,10 +147,13 @@ void NewsActions::deleteNews(const std::shared_ptr<ResNews>& news)
         return;
     auto request = std::make_shared<ReqDeleteNews>();
     request->setNewsId(news->id());
-    // The delete holds the screen until it ends.
-    auto self = shared_from_this();
-    auto operation = request->request([self, screen, news](const std::shared_ptr<kit::HttpOperation>&) { self->didRemove(news, "delete_news_success"); },
-        [screen](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { screen->sharedHudWithError(outcome, [] {}); });
+    std::weak_ptr<NewsActions> weakSelf = shared_from_this();
+    auto operation = request->request(
+        [weakSelf, news](const std::shared_ptr<kit::HttpOperation>&) {
+            if (auto self = weakSelf.lock())
+                self->didRemove(news, "delete_news_success");
+        },
+        failureInScreen());
     screen->sharedHudWithOperation(operation);
 }
 
@@ -163,20 +164,22 @@ void NewsActions::blockNews(const std::shared_ptr<ResNews>& news)
         return;
     auto request = std::make_shared<ReqNewsBlock>();
     request->setNewsId(news->id());
-    // The block holds the screen until it ends.
-    auto self = shared_from_this();
-    auto operation = request->request([self, screen, news](const std::shared_ptr<kit::HttpOperation>&) { self->didRemove(news, "block_success"); },
-        [screen](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { screen->sharedHudWithError(outcome, [] {}); });
+    std::weak_ptr<NewsActions> weakSelf = shared_from_this();
+    auto operation = request->request(
+        [weakSelf, news](const std::shared_ptr<kit::HttpOperation>&) {
+            if (auto self = weakSelf.lock())
+                self->didRemove(news, "block_success");
+        },
+        failureInScreen());
     screen->sharedHudWithOperation(operation);
 }
 
 void NewsActions::didRemove(const std::shared_ptr<ResNews>& news, const char* noticeKey)
 {
+    // The request has told the feeds already (a blocked post leaves them too, as a deleted one does).
     auto screen = m_screen.lock();
     if (!screen)
         return;
-    // A blocked post leaves the other feeds too, as a deleted one does.
-    kit::NotificationCenter::defaultCenter().post(NotificationRefreshNewsDeleted);
     std::weak_ptr<NewsActions> weakSelf = weak_from_this();
     screen->sharedHudWithErrorText(kit::localizedString(noticeKey), [weakSelf, news] {
         auto self = weakSelf.lock();
@@ -186,38 +189,44 @@ void NewsActions::didRemove(const std::shared_ptr<ResNews>& news, const char* no
     });
 }
 
+StandardRequestion::FailureHandler NewsActions::failureInScreen() const
+{
+    return [screen = m_screen](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+        if (auto shown = screen.lock())
+            shown->sharedHudWithError(outcome, [] {});
+    };
+}
+
 void NewsActions::reportNews(const std::shared_ptr<ResNews>& news)
 {
-    auto screen = m_screen.lock();
-    if (!screen)
+    if (m_screen.expired())
         return;
     auto request = std::make_shared<ReqNewsReport>();
     request->setNewsId(news->id());
-    // The report holds the screen until it ends; it shows no spinner.
-    request->request([screen](const std::shared_ptr<kit::HttpOperation>&) { screen->sharedHudWithErrorText(kit::localizedString("report_success"), [] {}); },
-        [screen](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { screen->sharedHudWithError(outcome, [] {}); });
+    // It shows no spinner.
+    request->request(
+        [screen = m_screen](const std::shared_ptr<kit::HttpOperation>&) {
+            if (auto shown = screen.lock())
+                shown->sharedHudWithErrorText(kit::localizedString("report_success"), [] {});
+        },
+        failureInScreen());
 }
 
 void NewsActions::doFavAction(const std::shared_ptr<ResNews>& news)
 {
     auto author = news ? news->user() : nullptr;
-    auto screen = m_screen.lock();
-    if (!author || !screen)
+    if (!author || m_screen.expired())
         return;
     const bool follow = !author->isFollowed();
     std::shared_ptr<ReqFollowUser> request = follow ? std::make_shared<ReqFollowUser>() : std::make_shared<ReqUnFollowUser>();
     request->setUserId(author->userId());
-    // The follow holds the screen until it ends.
+    // The request tells the lists itself; the author's record takes the change whether or not the
+    // screen is still there.
     request->request(
-        [screen, author, follow](const std::shared_ptr<kit::HttpOperation>&) {
-            postFollowStatusChangedNotification();
+        [screen = m_screen, author, follow](const std::shared_ptr<kit::HttpOperation>&) {
             author->setIsFollowed(follow);
-            screen->sharedHudWithErrorText(kit::localizedString(follow ? "follow_user_success" : "unfollow_user_success"), [] {});
+            if (auto shown = screen.lock())
+                shown->sharedHudWithErrorText(kit::localizedString(follow ? "follow_user_success" : "unfollow_user_success"), [] {});
         },
-        [screen](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) { screen->sharedHudWithError(outcome, [] {}); });
-}
-
-void NewsActions::postFollowStatusChangedNotification()
-{
-    kit::NotificationCenter::defaultCenter().post(NotificationRefreshFollowStatusChanged);
+        failureInScreen());
 }

@@ -2,6 +2,7 @@
 
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/AlertView.h"
+#include "service/StandardRequestion.h"
 
 #include <functional>
 #include <memory>
@@ -16,13 +17,14 @@ class ResNews;
 // "report" and "block", with "cancel" last. Delete, follow and unfollow pass the login and guest
 // gates, block the login gate, report none. Delete, unfollow and block are confirmed first; report
 // and follow go at once. Every outcome shows in the screen's HUD. A delete or a block that
-// succeeded tells the feeds ("NotificationRefreshNewsDeleted"), shows its notice, and once that has
-// hidden hands the post to `Removed` (the feed drops its row, the detail closes). A follow change
-// tells the lists ("NotificationRefreshFollowStatusChanged") and sets the author's flag once the
-// server took it. The actions act on the post whose sheet was opened, never on a position.
+// succeeded has the feeds reload (the request tells them, "NotificationRefreshNewsDeleted"), shows
+// its notice, and once that has hidden hands the post to `Removed` (the feed drops its row, the
+// detail closes). A follow change has the lists reload (the request tells them,
+// "NotificationRefreshFollowStatusChanged") and sets the author's flag once the server took it. The
+// actions act on the post whose sheet was opened, never on a position.
 //
-// The screen owns its actions; they hold the screen weakly, and their requests hold it until they
-// end. Main thread.
+// The screen owns its actions; they and their requests hold the screen weakly, so a screen that is
+// left hears nothing (what the whole app must learn, the requests tell). Main thread.
 class NewsActions : public kit::ActionSheetDelegate, public kit::AlertViewDelegate, public std::enable_shared_from_this<NewsActions> {
 public:
     using Removed = std::function<void(BaseHudViewController& screen, const std::shared_ptr<ResNews>& news)>;
@@ -36,7 +38,6 @@ public:
     void showActionSheet(const std::shared_ptr<ResNews>& news);
     // Follows the post's author, or unfollows a followed one, without a spinner.
     void doFavAction(const std::shared_ptr<ResNews>& news);
-    static void postFollowStatusChangedNotification();
 
     // The sheet last shown, while it shows.
     std::shared_ptr<kit::ActionSheet> actionSheet() const { return m_actionSheet.lock(); }
@@ -59,8 +60,10 @@ private:
     void deleteNews(const std::shared_ptr<ResNews>&);
     void blockNews(const std::shared_ptr<ResNews>&);
     void reportNews(const std::shared_ptr<ResNews>&);
-    // After a delete or block that succeeded: tells the feeds, shows the notice, then `Removed`.
+    // After a delete or block that succeeded: shows the notice, then `Removed`.
     void didRemove(const std::shared_ptr<ResNews>&, const char* noticeKey);
+    // A request's failure handler: the failure in the screen's HUD while the screen lives.
+    StandardRequestion::FailureHandler failureInScreen() const;
 
     std::weak_ptr<BaseHudViewController> m_screen;
     Removed m_removed;

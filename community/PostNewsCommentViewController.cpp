@@ -1,6 +1,5 @@
 #include "community/PostNewsCommentViewController.h"
 
-#include "service/ServiceNotifications.h"
 #include "service/models/ResNews.h"
 #include "service/requests/ReqPostNewsComment.h"
 
@@ -12,9 +11,4 @@ std::shared_ptr<kit::HttpOperation> PostNewsCommentViewController::sendComment(c
     request->setNewsId(m_news ? m_news->id() : std::nullopt);
     request->setReplyToId(replyToId);
     return request->request(std::move(success), std::move(failure));
-}
-
-const char* PostNewsCommentViewController::refreshNotificationName() const
-{
-    return NotificationRefreshNewsCommentsList;
 }

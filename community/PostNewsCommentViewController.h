@@ -6,7 +6,7 @@ class ResNews;
 
 // Writing a comment on a news post, or a reply to one of its comments: the editor of
 // BasePostCommentViewController on "dongtai/comment". A sent comment reloads the post's comment
-// list ("NotificationRefreshNewsCommentsList"); "comment_success" shows for half a second. Openers
+// list ("NotificationRefreshNewsCommentsList", told by the request); "comment_success" shows for half a second. Openers
 // make it, set the post (and the comment answered) and push it. Main thread.
 class PostNewsCommentViewController : public BasePostCommentViewController {
 public:
@@ -17,7 +17,6 @@ public:
 
 protected:
     std::shared_ptr<kit::HttpOperation> sendComment(const std::string& text, const std::optional<std::string>& replyToId, SendSuccess, SendFailure) override;
-    const char* refreshNotificationName() const override;
     std::optional<double> successNoticeDelay() const override { return SuccessNoticeDelay; }
 
 private:

@@ -1,6 +1,5 @@
 #include "community/PostRaceCommentViewController.h"
 
-#include "service/ServiceNotifications.h"
 #include "service/models/ResRace.h"
 #include "service/requests/ReqPostRaceComment.h"
 
@@ -12,9 +11,4 @@ std::shared_ptr<kit::HttpOperation> PostRaceCommentViewController::sendComment(c
     request->setRaceId(m_race ? m_race->id() : std::nullopt);
     request->setReplyToId(replyToId);
     return request->request(std::move(success), std::move(failure));
-}
-
-const char* PostRaceCommentViewController::refreshNotificationName() const
-{
-    return NotificationRefreshRaceCommentsList;
 }

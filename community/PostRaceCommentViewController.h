@@ -6,7 +6,7 @@ class ResRace;
 
 // Writing a comment on a match, or a reply to one of its comments: the editor of
 // BasePostCommentViewController on "race/comment". A sent comment reloads every match comment list
-// ("NotificationRefreshRaceCommentsList"); "comment_success" shows for the HUD's default delay.
+// ("NotificationRefreshRaceCommentsList", told by the request); "comment_success" shows for the HUD's default delay.
 // Openers make it, set the match (and the comment answered) and push it. Main thread.
 class PostRaceCommentViewController : public BasePostCommentViewController {
 public:
@@ -15,7 +15,6 @@ public:
 
 protected:
     std::shared_ptr<kit::HttpOperation> sendComment(const std::string& text, const std::optional<std::string>& replyToId, SendSuccess, SendFailure) override;
-    const char* refreshNotificationName() const override;
     std::optional<double> successNoticeDelay() const override { return std::nullopt; }
 
 private:

@@ -21,11 +21,9 @@ void RaceCommentsContentViewController::setRaceDetailData(std::shared_ptr<ResRac
         m_raceCommentsViewController->setRaceDetailData(m_raceDetailData);
 }
 
-void RaceCommentsContentViewController::setRaceDetailViewController(RaceDetailTabHost* host)
+void RaceCommentsContentViewController::setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host)
 {
-    auto* screen = dynamic_cast<kit::ViewController*>(host);
-    m_raceDetailScreen = screen ? screen->weak_from_this() : std::weak_ptr<kit::ViewController>();
-    m_raceDetailViewController = screen ? host : nullptr;
+    m_raceDetailViewController = std::move(host);
     if (m_raceCommentsViewController)
         m_raceCommentsViewController->setRaceDetailViewController(m_raceDetailViewController);
 }
@@ -45,7 +43,7 @@ void RaceCommentsContentViewController::viewDidLoad()
     m_raceCommentsViewController = std::make_shared<RaceCommentsViewController>(kit::TableViewStyle::Plain);
     addChildViewController(m_raceCommentsViewController);
     m_raceCommentsViewController->setRaceDetailData(m_raceDetailData);
-    m_raceCommentsViewController->setRaceDetailViewController(m_raceDetailScreen.expired() ? nullptr : m_raceDetailViewController);
+    m_raceCommentsViewController->setRaceDetailViewController(m_raceDetailViewController);
     view()->addSubview(m_raceCommentsViewController->view());
 }
 

@@ -25,7 +25,7 @@ public:
 
     const std::shared_ptr<ResRaceDetailData>& raceDetailData() const { return m_raceDetailData; }
     void setRaceDetailData(std::shared_ptr<ResRaceDetailData>) override;
-    void setRaceDetailViewController(RaceDetailTabHost*) override;
+    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost>) override;
 
     const std::shared_ptr<PostCommentsView>& postCommentsView() const { return m_postCommentsView; }
     const std::shared_ptr<RaceCommentsViewController>& raceCommentsViewController() const { return m_raceCommentsViewController; }
@@ -37,8 +37,7 @@ public:
 
 private:
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
-    RaceDetailTabHost* m_raceDetailViewController = nullptr;
-    std::weak_ptr<kit::ViewController> m_raceDetailScreen;
+    std::weak_ptr<RaceDetailTabHost> m_raceDetailViewController;
     std::shared_ptr<PostCommentsView> m_postCommentsView;
     std::shared_ptr<RaceCommentsViewController> m_raceCommentsViewController;
 };

@@ -24,18 +24,6 @@ RaceCommentsViewController::RaceCommentsViewController(kit::TableViewStyle style
 
 RaceCommentsViewController::~RaceCommentsViewController() = default;
 
-void RaceCommentsViewController::setRaceDetailViewController(RaceDetailTabHost* host)
-{
-    auto* screen = dynamic_cast<kit::ViewController*>(host);
-    m_raceDetailScreen = screen ? screen->weak_from_this() : std::weak_ptr<kit::ViewController>();
-    m_raceDetailViewController = screen ? host : nullptr;
-}
-
-RaceDetailTabHost* RaceCommentsViewController::raceDetailViewController() const
-{
-    return m_raceDetailScreen.expired() ? nullptr : m_raceDetailViewController;
-}
-
 void RaceCommentsViewController::viewDidLoad()
 {
     BaseTableViewRefreshController::viewDidLoad();
@@ -149,20 +137,20 @@ std::shared_ptr<kit::TableViewCell> RaceCommentsViewController::cellForRowAtInde
 
 void RaceCommentsViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
-    if (auto* host = raceDetailViewController())
+    if (auto host = m_raceDetailViewController.lock())
         host->scrollViewWillBeginDragging(scrollView);
 }
 
 void RaceCommentsViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
     BaseTableViewRefreshController::scrollViewDidScroll(scrollView);
-    if (auto* host = raceDetailViewController())
+    if (auto host = m_raceDetailViewController.lock())
         host->scrollViewDidScroll(scrollView);
 }
 
 void RaceCommentsViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
 {
-    if (auto* host = raceDetailViewController())
+    if (auto host = m_raceDetailViewController.lock())
         host->scrollViewDidEndDragging(scrollView, decelerate);
 }
 

@@ -33,11 +33,9 @@ public:
     const std::shared_ptr<ResRaceDetailData>& raceDetailData() const { return m_raceDetailData; }
     // The match whose comments are listed; a new one given later does not reload the list.
     void setRaceDetailData(std::shared_ptr<ResRaceDetailData> raceDetailData) { m_raceDetailData = std::move(raceDetailData); }
-    // The match detail that receives the scroll callbacks: kept weakly when it is a screen (a host
-    // that is no screen is not kept), and used only while it lives.
-    void setRaceDetailViewController(RaceDetailTabHost*);
-    // The host while it lives, else none.
-    RaceDetailTabHost* raceDetailViewController() const;
+    // The match detail that receives the scroll callbacks: kept weakly, and used only while it
+    // lives.
+    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) { m_raceDetailViewController = std::move(host); }
 
     void viewDidLoad() override;
     // Starts the first load: at once here.
@@ -74,8 +72,7 @@ private:
     void didLoadPage(uint64_t page, const ResRaceCommentsList&);
 
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
-    RaceDetailTabHost* m_raceDetailViewController = nullptr;
-    std::weak_ptr<kit::ViewController> m_raceDetailScreen;
+    std::weak_ptr<RaceDetailTabHost> m_raceDetailViewController;
     std::vector<std::shared_ptr<ResComment>> m_tableDataSource;
     uint64_t m_pageNumber = 1;
     bool m_hasMoreData = false;

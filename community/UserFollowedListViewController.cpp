@@ -153,8 +153,11 @@ void UserFollowedListViewController::userCircleCellAddFollowButtonClicked(UserCi
 {
     // The user comes from the row's own record, never from its position: rows may have moved since;
     // a refusal puts the state back on that record, and on whichever row shows that user by then.
-    auto self = sharedAs<UserFollowedListViewController>();
-    m_follows.toggleFromList(*this, cell.cellView()->user(), [self](const ResUser& changed) { self->showFollowStateOf(changed); });
+    std::weak_ptr<UserFollowedListViewController> weak = sharedAs<UserFollowedListViewController>();
+    m_follows.toggleFromList(*this, cell.cellView()->user(), [weak](const ResUser& changed) {
+        if (auto self = weak.lock())
+            self->showFollowStateOf(changed);
+    });
 }
 
 void UserFollowedListViewController::showFollowStateOf(const ResUser& user)

@@ -194,10 +194,18 @@ void UserProfileViewController::didActionButtonClick(kit::Control*)
         sharedHudWithErrorText(kit::localizedString(CannotFollowYourselfKey));
         return;
     }
-    // The request holds the screen until it ends; the button waits for it disabled.
-    auto self = sharedAs<UserProfileViewController>();
+    // The request holds the screen weakly; the button waits for it disabled.
+    std::weak_ptr<UserProfileViewController> weak = sharedAs<UserProfileViewController>();
     m_follows.toggle(
-        m_user, [self](const ResUser&) { self->showFollowState(); }, [self](const RequestOutcome& outcome) { self->sharedHudWithError(outcome, [] {}); });
+        m_user,
+        [weak](const ResUser&) {
+            if (auto self = weak.lock())
+                self->showFollowState();
+        },
+        [weak](const RequestOutcome& outcome) {
+            if (auto self = weak.lock())
+                self->sharedHudWithError(outcome, [] {});
+        });
 }
 
 long UserProfileViewController::numberOfSectionsInTableView(kit::TableView&)

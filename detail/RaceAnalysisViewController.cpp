@@ -2,13 +2,9 @@
 
 #include "detail/RaceDetailTabEmptyView.h"
 #include "kit/base/Localization.h"
-#include "kit/base/NotificationCenter.h"
 #include "kit/ui/MemberAction.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TableView.h"
-#include "service/NetworkManager.h"
-#include "service/ServiceNotifications.h"
-#include "service/models/ResUserSession.h"
 #include "service/requests/ReqRaceBuyAnalysis.h"
 #include "ui/AccountGates.h"
 #include "ui/ColorAdditional.h"
@@ -196,21 +192,15 @@ void RaceAnalysisViewController::buyAnalysis()
     std::weak_ptr<RaceAnalysisViewController> weakSelf = sharedAs<RaceAnalysisViewController>();
     auto operation = request->request(
         [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResRaceBuyAnalysis>& answer) {
+            // An analysis opened has set the balance and had the detail reload already
+            // (ReqRaceBuyAnalysis), also when the screen is gone.
             auto screen = weakSelf.lock();
-            if (!answer || !answer->canView()) {
-                // Not opened: the coins and the session stay as they are.
-                if (screen)
-                    screen->sharedHudWithErrorText(kit::localizedString("buy_failed"), [] {});
+            if (!screen)
                 return;
-            }
-            auto& manager = NetworkManager::manager();
-            if (manager.session() && answer->coin()) {
-                manager.session()->setCoin(*answer->coin());
-                manager.storeSession();
-            }
-            if (screen)
+            if (!answer || !answer->canView())
+                screen->sharedHudWithErrorText(kit::localizedString("buy_failed"), [] {});
+            else
                 screen->hideHud();
-            kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceDetail);
         },
         [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
             if (auto screen = weakSelf.lock())
@@ -221,18 +211,18 @@ void RaceAnalysisViewController::buyAnalysis()
 
 void RaceAnalysisViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewWillBeginDragging(scrollView);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewWillBeginDragging(scrollView);
 }
 
 void RaceAnalysisViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewDidScroll(scrollView);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewDidScroll(scrollView);
 }
 
 void RaceAnalysisViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewDidEndDragging(scrollView, decelerate);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewDidEndDragging(scrollView, decelerate);
 }

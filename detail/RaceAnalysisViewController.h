@@ -28,7 +28,7 @@ public:
     const std::shared_ptr<ResRaceDetailData>& raceDetailData() const { return m_raceDetailData; }
     // Stores the record (loading the view first) and fills the analysis from it.
     void setRaceDetailData(std::shared_ptr<ResRaceDetailData>) override;
-    void setRaceDetailViewController(RaceDetailTabHost* host) override { m_raceDetailViewController = host; }
+    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) override { m_raceDetailViewController = std::move(host); }
 
     RaceAnalysisView& analysisView() const { return *m_analysisView; }
 
@@ -64,7 +64,7 @@ private:
     void buyAnalysis();
 
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
-    RaceDetailTabHost* m_raceDetailViewController = nullptr;
+    std::weak_ptr<RaceDetailTabHost> m_raceDetailViewController;
     std::shared_ptr<RaceAnalysisView> m_analysisView = std::make_shared<RaceAnalysisView>();
     std::shared_ptr<DataEmptyView> m_emptyView;
     std::shared_ptr<AnalysisEmptyView> m_lockedView;

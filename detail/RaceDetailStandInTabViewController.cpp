@@ -40,18 +40,18 @@ long RaceDetailStandInTabViewController::numberOfRowsInSection(kit::TableView&, 
 
 void RaceDetailStandInTabViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewWillBeginDragging(scrollView);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewWillBeginDragging(scrollView);
 }
 
 void RaceDetailStandInTabViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewDidScroll(scrollView);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewDidScroll(scrollView);
 }
 
 void RaceDetailStandInTabViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewDidEndDragging(scrollView, decelerate);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewDidEndDragging(scrollView, decelerate);
 }

@@ -19,7 +19,7 @@ public:
 
     const std::shared_ptr<ResRaceDetailData>& raceDetailData() const { return m_raceDetailData; }
     void setRaceDetailData(std::shared_ptr<ResRaceDetailData>) override;
-    void setRaceDetailViewController(RaceDetailTabHost* host) override { m_raceDetailViewController = host; }
+    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) override { m_raceDetailViewController = std::move(host); }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -33,6 +33,6 @@ private:
     std::string m_imageName;
     std::string m_titleKey;
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
-    RaceDetailTabHost* m_raceDetailViewController = nullptr;
+    std::weak_ptr<RaceDetailTabHost> m_raceDetailViewController;
     std::shared_ptr<DataEmptyView> m_emptyView;
 };

@@ -259,15 +259,16 @@ void RaceDetailViewController::showTab(Tab tab)
 
 void RaceDetailViewController::feed(kit::ViewController& controller, Tab tab)
 {
+    std::weak_ptr<RaceDetailTabHost> host = sharedAs<RaceDetailViewController>();
     if (tab == Tab::Events) {
         auto& events = static_cast<RaceEventsViewController&>(controller);
         events.setEvents(m_raceDetailData ? m_raceDetailData->events() : std::nullopt);
-        events.setRaceDetailViewController(this);
+        events.setRaceDetailViewController(host);
         return;
     }
     if (auto* contract = dynamic_cast<RaceDetailTab*>(&controller)) {
         contract->setRaceDetailData(m_raceDetailData);
-        contract->setRaceDetailViewController(this);
+        contract->setRaceDetailViewController(host);
     }
 }
 

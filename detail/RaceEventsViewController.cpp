@@ -102,18 +102,18 @@ std::shared_ptr<kit::TableViewCell> RaceEventsViewController::cellForRowAtIndexP
 
 void RaceEventsViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewWillBeginDragging(scrollView);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewWillBeginDragging(scrollView);
 }
 
 void RaceEventsViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewDidScroll(scrollView);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewDidScroll(scrollView);
 }
 
 void RaceEventsViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewDidEndDragging(scrollView, decelerate);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewDidEndDragging(scrollView, decelerate);
 }

@@ -20,7 +20,7 @@ public:
     const ModelList<ResEvent>& events() const { return m_events; }
     // Stores the events and reloads the table.
     void setEvents(ModelList<ResEvent>);
-    void setRaceDetailViewController(RaceDetailTabHost* host) { m_raceDetailViewController = host; }
+    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) { m_raceDetailViewController = std::move(host); }
 
     // The icon of an event type in the list ("race_event_default" for any other type or none).
     static const char* imageNameForEventType(const std::optional<std::string>& type);
@@ -38,6 +38,6 @@ public:
 
 private:
     ModelList<ResEvent> m_events;
-    RaceDetailTabHost* m_raceDetailViewController = nullptr;
+    std::weak_ptr<RaceDetailTabHost> m_raceDetailViewController;
     std::shared_ptr<DataEmptyView> m_emptyView;
 };

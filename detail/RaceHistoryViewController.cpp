@@ -198,18 +198,18 @@ void RaceHistoryViewController::didSelectRowAtIndexPath(kit::TableView& table, c
 
 void RaceHistoryViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewWillBeginDragging(scrollView);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewWillBeginDragging(scrollView);
 }
 
 void RaceHistoryViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewDidScroll(scrollView);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewDidScroll(scrollView);
 }
 
 void RaceHistoryViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewDidEndDragging(scrollView, decelerate);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewDidEndDragging(scrollView, decelerate);
 }

@@ -24,7 +24,7 @@ public:
     const std::shared_ptr<ResRaceDetailData>& raceDetailData() const { return m_raceDetailData; }
     // Stores the record and chooses the current list again.
     void setRaceDetailData(std::shared_ptr<ResRaceDetailData>) override;
-    void setRaceDetailViewController(RaceDetailTabHost* host) override { m_raceDetailViewController = host; }
+    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) override { m_raceDetailViewController = std::move(host); }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -46,7 +46,7 @@ public:
 
 private:
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
-    RaceDetailTabHost* m_raceDetailViewController = nullptr;
+    std::weak_ptr<RaceDetailTabHost> m_raceDetailViewController;
     std::shared_ptr<SelectToolBar> m_toolBar;
     std::shared_ptr<DataEmptyView> m_emptyView;
     std::vector<std::shared_ptr<ResRace>> m_tableDataSource;

@@ -248,14 +248,14 @@ std::shared_ptr<kit::TableViewCell> RacePankouHistoryViewController::cellForRowA
 
 void RacePankouHistoryViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewWillBeginDragging(scrollView);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewWillBeginDragging(scrollView);
 }
 
 void RacePankouHistoryViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewDidScroll(scrollView);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewDidScroll(scrollView);
     if (!m_chooseHalfButton)
         return;
     double offset = scrollView.contentOffset().y;
@@ -265,6 +265,6 @@ void RacePankouHistoryViewController::scrollViewDidScroll(kit::ScrollView& scrol
 
 void RacePankouHistoryViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
 {
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewDidEndDragging(scrollView, decelerate);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewDidEndDragging(scrollView, decelerate);
 }

@@ -86,7 +86,6 @@ constexpr const char* MyProfilePageNameKey = "master_myprofile";
 constexpr const char* CheckInEvent = "qiandao_click";
 
 // The check-in answers.
-constexpr int64_t CheckedInNow = 1;
 constexpr int64_t CheckedInBefore = 2;
 
 template<typename Opener>
@@ -233,18 +232,12 @@ void MyProfileViewController::sendQianDao()
         [weak](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResQianDao>& answer) {
             auto self = weak.lock();
             const auto outcome = answer ? answer->qiandao() : std::nullopt;
-            if (outcome == CheckedInNow) {
-                if (self)
+            if (outcome == ReqQianDao::CheckedInNow) {
+                // The request has put the balance and the check-in into the session already.
+                if (self) {
                     self->hideHud();
-                if (const auto& session = NetworkManager::manager().session()) {
-                    // A balance the answer lacks stays as it was.
-                    if (answer->coin())
-                        session->setCoin(*answer->coin());
-                    session->setIsQianDaoDone(true);
-                    NetworkManager::manager().storeSession();
-                }
-                if (self)
                     self->updateUserInfo();
+                }
                 return;
             }
             if (self)
@@ -315,11 +308,8 @@ void MyProfileViewController::uploadPhoto(const std::shared_ptr<const kit::Image
     request->setImage(image);
     auto operation = request->upload(
         [weak](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResProfilePhoto>& answer) {
+            // The request has put the new photo into the session already.
             const auto photo = answer ? answer->photo() : std::nullopt;
-            if (const auto& session = NetworkManager::manager().session(); session && photo) {
-                session->setPhoto(photo);
-                NetworkManager::manager().storeSession();
-            }
             auto self = weak.lock();
             if (!self)
                 return;

@@ -221,8 +221,11 @@ void PrefessionalRankListViewController::rankListRateCellAddFollowButtonClicked(
 {
     // The user comes from the row's own record, never from its index: rows may have moved since; a
     // refusal puts the state back on that record, and on whichever row shows that user by then.
-    auto self = sharedAs<PrefessionalRankListViewController>();
-    m_follows.toggleFromList(*this, cell.rateCellView()->user(), [self](const ResUser& changed) { self->showFollowStateOf(changed); });
+    std::weak_ptr<PrefessionalRankListViewController> weak = sharedAs<PrefessionalRankListViewController>();
+    m_follows.toggleFromList(*this, cell.rateCellView()->user(), [weak](const ResUser& changed) {
+        if (auto self = weak.lock())
+            self->showFollowStateOf(changed);
+    });
 }
 
 void PrefessionalRankListViewController::showFollowStateOf(const ResUser& user)

@@ -38,9 +38,9 @@ void RaceDetailRecommendViewController::setRaceDetailData(std::shared_ptr<ResRac
     m_raceDetailData = std::move(raceDetailData);
 }
 
-void RaceDetailRecommendViewController::setRaceDetailViewController(RaceDetailTabHost* host)
+void RaceDetailRecommendViewController::setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host)
 {
-    m_raceDetailViewController = host;
+    m_raceDetailViewController = std::move(host);
 }
 
 void RaceDetailRecommendViewController::loadDataEmptyView()
@@ -218,22 +218,22 @@ void RaceDetailRecommendViewController::didSelectRowAtIndexPath(kit::TableView& 
 void RaceDetailRecommendViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
     BaseTableViewRefreshController::scrollViewWillBeginDragging(scrollView);
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewWillBeginDragging(scrollView);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewWillBeginDragging(scrollView);
 }
 
 void RaceDetailRecommendViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
     BaseTableViewRefreshController::scrollViewDidScroll(scrollView);
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewDidScroll(scrollView);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewDidScroll(scrollView);
 }
 
 void RaceDetailRecommendViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
 {
     BaseTableViewRefreshController::scrollViewDidEndDragging(scrollView, decelerate);
-    if (m_raceDetailViewController)
-        m_raceDetailViewController->scrollViewDidEndDragging(scrollView, decelerate);
+    if (auto host = m_raceDetailViewController.lock())
+        host->scrollViewDidEndDragging(scrollView, decelerate);
 }
 
 void RaceDetailRecommendViewController::refreshDataEmptyViewViewDidTappedToLogin(DataEmptyView&)

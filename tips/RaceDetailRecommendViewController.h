@@ -28,7 +28,7 @@ public:
     RaceDetailRecommendViewController();
 
     void setRaceDetailData(std::shared_ptr<ResRaceDetailData>) override;
-    void setRaceDetailViewController(RaceDetailTabHost*) override;
+    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost>) override;
 
     void viewDidLoad() override;
     void loadDataEmptyView() override;
@@ -62,7 +62,7 @@ private:
     RecommendBuyFlow& buyFlow();
 
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
-    RaceDetailTabHost* m_raceDetailViewController = nullptr;
+    std::weak_ptr<RaceDetailTabHost> m_raceDetailViewController;
     PagedRows<ResRecommendDetail> m_pages;
     std::shared_ptr<RecommendBuyFlow> m_buyFlow;
 };

@@ -98,8 +98,8 @@ void RecommendBuyFlow::sendBuy(const std::shared_ptr<ResRecommendDetail>& tip)
             auto shown = self ? self->m_screen.lock() : nullptr;
             if (!shown)
                 return;
+            // The purchase renews the session itself (ReqBuyRecommend), also once the screen is gone.
             shown->hideHud();
-            NetworkManager::manager().refreshSession();
             tip->setCanView(true);
             // The list withheld the pick of a tip not yet bought: it comes with the purchase.
             if (const auto* readable = bought ? bought->recommendDetail().get() : nullptr; readable && readable->yazhu() != 0 && readable->sp()) {

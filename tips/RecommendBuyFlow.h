@@ -14,9 +14,9 @@ class ResUserSession;
 
 // Buying a tip, as the lists that sell tips run it on a row tap (a match's tips tab, another user's
 // tips): a tip the user may read opens at once; otherwise the login gate, then the bound-mobile
-// gate, then an alert that names the price; once confirmed, "jingcai/buy" takes the coins, the
-// session is renewed (so the new balance shows), the tip is marked readable, opened and the list
-// redrawn. The confirm step holds the tip it offered, not a position in the list: it buys that
+// gate, then an alert that names the price; once confirmed, "jingcai/buy" takes the coins (the
+// request renews the session, so the new balance shows even when the screen has gone meanwhile),
+// and, while the screen is there, the tip is marked readable, opened and the list redrawn. The confirm step holds the tip it offered, not a position in the list: it buys that
 // tip only while the list still holds it (by id, as a reload brings new records), so a reload
 // while the alert is open never buys another tip. The screen owns the flow; the flow holds the
 // screen weakly. Main thread.

@@ -1,10 +1,8 @@
 #include "ui/UserFollowSwitch.h"
 
 #include "kit/base/Localization.h"
-#include "kit/base/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
 #include "service/NetworkManager.h"
-#include "service/ServiceNotifications.h"
 #include "service/models/ResUser.h"
 #include "service/models/ResUserSession.h"
 #include "service/requests/ReqFollowUser.h"
@@ -53,8 +51,8 @@ bool UserFollowSwitch::toggle(const std::shared_ptr<ResUser>& user, Shown shown,
     request->setUserId(user->userId());
     request->request(
         [running = m_running, user, shown](const std::shared_ptr<kit::HttpOperation>&) {
+            // The request has told the lists (ReqFollowUser), whoever is still there.
             running->erase(user.get());
-            postFollowStatusChangedNotification();
             if (shown)
                 shown(*user);
         },
@@ -80,11 +78,9 @@ void UserFollowSwitch::toggleFromList(BaseHudViewController& screen, const std::
     auto* navigation = screen.navigationController();
     if (!navigation || !AccountGates::guestGate(*navigation))
         return;
-    auto self = std::static_pointer_cast<BaseHudViewController>(screen.shared_from_this());
-    toggle(user, std::move(shown), [self](const RequestOutcome& outcome) { self->sharedHudWithError(outcome, [] {}); });
-}
-
-void UserFollowSwitch::postFollowStatusChangedNotification()
-{
-    kit::NotificationCenter::defaultCenter().post(NotificationRefreshFollowStatusChanged);
+    std::weak_ptr<BaseHudViewController> weak = std::static_pointer_cast<BaseHudViewController>(screen.shared_from_this());
+    toggle(user, std::move(shown), [weak](const RequestOutcome& outcome) {
+        if (auto self = weak.lock())
+            self->sharedHudWithError(outcome, [] {});
+    });
 }

@@ -2,7 +2,9 @@
 
 #include "service/BaseGetRequestion.h"
 
-// Deletes one of the user's news posts. The result is the answer dictionary.
+// Deletes one of the user's news posts. The result is the answer dictionary. A delete the server
+// took has the feeds reload ("NotificationRefreshNewsDeleted", posted on the main thread before the
+// handlers run), whether or not the screen that sent it is still there.
 class ReqDeleteNews : public BaseGetRequestion {
 public:
     std::optional<std::string> method() const override { return "dongtai/delete"; }
@@ -10,6 +12,10 @@ public:
 
     const std::optional<std::string>& newsId() const { return m_newsId; }
     void setNewsId(std::optional<std::string> newsId) { m_newsId = std::move(newsId); }
+
+protected:
+    // Decoding queue: the answer dictionary; queues the feeds' reload.
+    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override;
 
 private:
     std::optional<std::string> m_newsId;

@@ -3,6 +3,9 @@
 #include "service/BasePostRequestion.h"
 
 // Comments on a news post, or replies to one of its comments. The result is the answer dictionary.
+// A comment that went out has the news comment lists reload ("NotificationRefreshNewsCommentsList",
+// posted on the main thread before the handlers run), whether or not the editor that sent it is
+// still there.
 class ReqPostNewsComment : public BasePostRequestion {
 public:
     std::optional<std::string> method() const override { return "dongtai/comment"; }
@@ -15,6 +18,10 @@ public:
     // The comment replied to; none for a plain comment.
     const std::optional<std::string>& replyToId() const { return m_replyToId; }
     void setReplyToId(std::optional<std::string> replyToId) { m_replyToId = std::move(replyToId); }
+
+protected:
+    // Decoding queue: the answer dictionary; queues the post's comment lists' reload.
+    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override;
 
 private:
     std::optional<std::string> m_newsId;

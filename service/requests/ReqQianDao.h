@@ -5,8 +5,16 @@
 #include "service/requests/ModelRequestion.h"
 
 // The daily check-in. The answer says whether the check-in was made now ("qiandao" 1) and gives the
-// new coin balance ("coin").
+// new coin balance ("coin"). A check-in made now marks the session checked in and takes that
+// balance (one the answer lacks stays as it was) and stores it, on the main thread before the
+// handlers run, whether or not the screen that sent it is still there.
 class ReqQianDao : public ModelRequestion<BaseGetRequestion, ResQianDao> {
 public:
+    // The "qiandao" of a check-in made now.
+    static constexpr int64_t CheckedInNow = 1;
+
     std::optional<std::string> method() const override { return "user/qiandao"; }
+
+protected:
+    kit::Result<std::shared_ptr<ResQianDao>> modelForAnswer(const kit::JsonValue& answer) override;
 };

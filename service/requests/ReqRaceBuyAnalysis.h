@@ -5,7 +5,10 @@
 #include "service/requests/ModelRequestion.h"
 
 // Pays coins to open a match's analysis. The result says whether the analysis is open now
-// ("can_view") and the new coin balance ("coin").
+// ("can_view") and the new coin balance ("coin"). An analysis opened sets the session's balance to
+// that coin count (when the answer has one) and stores it, then has the match detail reload
+// ("NotificationRefreshRaceDetail"), on the main thread before the handlers run, whether or not the
+// screen that sent it is still there; one not opened changes nothing.
 class ReqRaceBuyAnalysis : public ModelRequestion<BaseGetRequestion, ResRaceBuyAnalysis> {
 public:
     std::optional<std::string> method() const override { return "race/buy"; }
@@ -13,6 +16,9 @@ public:
 
     const std::optional<std::string>& raceId() const { return m_raceId; }
     void setRaceId(std::optional<std::string> raceId) { m_raceId = std::move(raceId); }
+
+protected:
+    kit::Result<std::shared_ptr<ResRaceBuyAnalysis>> modelForAnswer(const kit::JsonValue& answer) override;
 
 private:
     std::optional<std::string> m_raceId;

@@ -1,5 +1,8 @@
 #include "service/requests/ReqUploadImage.h"
 
+#include "kit/base/RunLoop.h"
+#include "service/NetworkManager.h"
+#include "service/models/ResUserSession.h"
 #include "service/requests/PhotoField.h"
 
 ReqUploadImage::ReqUploadImage()
@@ -20,4 +23,20 @@ std::shared_ptr<kit::HttpOperation> ReqUploadImage::requestResult(ResultHandler 
     if (fileData().empty())
         return failLocally(PhotoField::encodingError(), std::move(failure), CancellationReport::ToFailureHandler);
     return ReqUploadFile::requestResult(std::move(success), std::move(failure));
+}
+
+kit::Result<std::shared_ptr<ResProfilePhoto>> ReqUploadImage::modelForAnswer(const kit::JsonValue& answer)
+{
+    auto model = ModelRequestion::modelForAnswer(answer);
+    const auto photo = model && model.value() ? model.value()->photo() : std::nullopt;
+    if (photo) {
+        kit::RunLoop::main().post([photo] {
+            auto& manager = NetworkManager::manager();
+            if (const auto& session = manager.session()) {
+                session->setPhoto(photo);
+                manager.storeSession();
+            }
+        });
+    }
+    return model;
 }

@@ -10,7 +10,9 @@ class Image;
 
 // Uploads the user's profile photo ("profile_photo", "profile_photo.jpg", "image/jpeg"). The
 // answer's "photo" is the address of the new photo, which the typed upload() hands its success
-// handler; the outcome comes as an upload's does (no renewal, no alerts).
+// handler; the outcome comes as an upload's does (no renewal, no alerts). A new photo goes into the
+// session, which is stored, on the main thread before the handlers run, whether or not the screen
+// that sent it is still there.
 class ReqUploadImage : public ModelRequestion<ReqUploadFile, ResProfilePhoto> {
 public:
     ReqUploadImage();
@@ -30,4 +32,5 @@ public:
 protected:
     // Fails with PhotoEncoding, sending nothing, without a photo that could be encoded.
     std::shared_ptr<kit::HttpOperation> requestResult(ResultHandler, FailureHandler) override;
+    kit::Result<std::shared_ptr<ResProfilePhoto>> modelForAnswer(const kit::JsonValue& answer) override;
 };

@@ -243,16 +243,15 @@ TEST_F(PostCommentTest, AnEditorLeftBeforeTheAnswerStillReloadsTheLists)
         root->navigationController()->popViewControllerAnimated(true);
         advance(0.35);
         EXPECT_EQ(top(), root.get());
-        // Only the request holds the editor now.
+        // The request holds the editor weakly: it goes at once, and the request tells the lists.
         std::weak_ptr<BasePostCommentViewController> left = editor;
         editor.reset();
-        EXPECT_FALSE(left.expired());
+        EXPECT_TRUE(left.expired());
         advance(1);
         settle();
         EXPECT_EQ(posted.size(), 1u);
         advance(3);
         EXPECT_EQ(top(), root.get());
-        EXPECT_TRUE(left.expired());
         nextCase();
     }
 }

@@ -100,7 +100,7 @@ protected:
         show(host);
         tab = std::make_shared<RaceCommentsContentViewController>();
         tab->setRaceDetailData(match());
-        tab->setRaceDetailViewController(host.get());
+        tab->setRaceDetailViewController(host);
         host->addChildViewController(tab);
         tab->view()->setFrame(host->view()->bounds());
         host->view()->addSubview(tab->view());

@@ -17,10 +17,14 @@
 #include "tips/RecommendDetailCellView.h"
 #include "tips/RecommendDetailViewController.h"
 #include "tips/RecommendTableViewCell.h"
+#include "ui/BaseHudViewController.h"
 #include "ui/EmptyLoginView.h"
 #include "ui/LargeClickZoneButton.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,6 +52,32 @@ Answer tipsPage(int first, int count, int total)
     return testsupport::answerWith("jingcai/list@empty", changes);
 }
 
+// The match detail as the tab sees it: a screen that records the scroll callbacks it is handed.
+// Made by `make()`, it is not destroyed when its last owner lets it go but only marked gone (and
+// destroyed with the fixture), so a call that would reach a detail already gone is seen, not
+// undefined.
+class FakeDetail : public BaseHudViewController, public RaceDetailTabHost {
+public:
+    static std::shared_ptr<FakeDetail> make(std::vector<std::unique_ptr<FakeDetail>>& gone)
+    {
+        return std::shared_ptr<FakeDetail>(new FakeDetail, [&gone](FakeDetail* detail) {
+            detail->m_gone = true;
+            gone.emplace_back(detail);
+        });
+    }
+    void scrollViewWillBeginDragging(kit::ScrollView&) override { heard(); }
+    void scrollViewDidScroll(kit::ScrollView&) override { heard(); }
+    void scrollViewDidEndDragging(kit::ScrollView&, bool) override { heard(); }
+
+    size_t callsWhileAlive = 0;
+    size_t callsWhenGone = 0;
+
+private:
+    FakeDetail() = default;
+    void heard() { ++(m_gone ? callsWhenGone : callsWhileAlive); }
+    bool m_gone = false;
+};
+
 class RaceTipsTest : public testsupport::ScreenTest {
 protected:
     void TearDown() override
@@ -60,6 +90,7 @@ protected:
         window->setRootViewController(nullptr);
         testsupport::endOpenCalls(*transport);
         settle();
+        goneDetails.clear();
         ScreenTest::TearDown();
     }
     void nextCase()
@@ -105,8 +136,36 @@ protected:
         return alerts.empty() ? nullptr : alerts.back();
     }
 
+    // The tab inside a stand-in of the match detail, as the detail hands it the match and itself.
+    std::shared_ptr<FakeDetail> openInDetail()
+    {
+        NetworkManager::manager().setSession(makeSession("1001"));
+        auto detail = FakeDetail::make(goneDetails);
+        show(detail);
+        tab = std::make_shared<RaceDetailRecommendViewController>();
+        tab->setRaceDetailData(matchWithStatus("live"));
+        tab->setRaceDetailViewController(detail);
+        detail->addChildViewController(tab);
+        tab->view()->setFrame(detail->view()->bounds());
+        detail->view()->addSubview(tab->view());
+        detail->view()->layoutIfNeeded();
+        settle();
+        advance(1);
+        settle();
+        return detail;
+    }
+    // Leaves the match detail: nothing holds it or the tab any more but what is still running.
+    void leaveDetail(std::shared_ptr<FakeDetail>& detail)
+    {
+        window->setRootViewController(nullptr);
+        tab->removeFromParentViewController();
+        tab.reset();
+        detail.reset();
+    }
+
     std::shared_ptr<ResUserSession> session;
     std::shared_ptr<RaceDetailRecommendViewController> tab;
+    std::vector<std::unique_ptr<FakeDetail>> goneDetails;
 };
 
 TEST_F(RaceTipsTest, LoggedOutAsksForALoginAndLoadsOnceASessionComes)
@@ -347,6 +406,61 @@ TEST_F(RaceTipsTest, AnAuthorOpensTheirProfileOrOnesOwn)
     ASSERT_TRUE(kit::ViewQuery::tap(*row(0)->recommendView()->userInfoClickButton()));
     ASSERT_TRUE(kit::ViewQuery::tap(*row(3)->recommendView()->userInfoClickButton()));
     EXPECT_EQ(openers->opened, (std::vector<std::string> { "user profile 2002", "my profile" }));
+}
+
+// A refresh that ends resets the list's offset, which the tab forwards to the detail: only while
+// the detail lives. The load keeps the tab alive after the user has left the match.
+TEST_F(RaceTipsTest, ARefreshEndingAfterTheDetailIsGoneDoesNotReachIt)
+{
+    for (bool leaves : { false, true }) {
+        SCOPED_TRACE(leaves ? "left before the answer" : "still there");
+        auto detail = openInDetail();
+        ASSERT_EQ(rows(), 5);
+        transport->on("jingcai/list", Answer::file("jingcai/list").after(1));
+        kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceRecommendList);
+        settle();
+        auto* kept = detail.get();
+        const size_t before = kept->callsWhileAlive;
+        std::weak_ptr<RaceDetailRecommendViewController> weakTab = tab;
+        if (leaves)
+            leaveDetail(detail);
+        advance(2);
+        settle();
+        EXPECT_EQ(kept->callsWhenGone, 0u);
+        if (!leaves)
+            EXPECT_GT(kept->callsWhileAlive, before);
+        else
+            EXPECT_TRUE(weakTab.expired());
+        nextCase();
+    }
+}
+
+// The purchase renews the session (the new balance) whether or not the list is still there when
+// the answer comes; the screen adds no renewal of its own.
+TEST_F(RaceTipsTest, ABoughtTipRenewsTheSessionAlsoWhenTheUserHasLeft)
+{
+    for (bool leaves : { false, true }) {
+        SCOPED_TRACE(leaves ? "left before the answer" : "still there");
+        transport->on("jingcai/buy", Answer::file("jingcai/buy").after(1));
+        open();
+        const size_t renewals = callsTo("/v1/user?");
+        tapRow(1);
+        ASSERT_TRUE(alert());
+        alert()->tapButtonAtIndex(1);
+        settle();
+        EXPECT_EQ(callsTo("jingcai/buy?jingcai_id=3002"), 1u);
+        if (leaves) {
+            window->setRootViewController(nullptr);
+            tab.reset();
+        }
+        advance(1.5);
+        settle();
+        EXPECT_EQ(callsTo("/v1/user?"), renewals + 1);
+        if (!leaves)
+            EXPECT_TRUE(pushedDetail());
+        advance(2.5);
+        nextCase();
+    }
 }
 
 }

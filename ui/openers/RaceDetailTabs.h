@@ -9,8 +9,9 @@ class ViewController;
 class ResRaceDetailData;
 
 // The match detail screen as its tabs see it: the receiver of their lists' scroll callbacks, which
-// it turns into the collapsing and opening of its head. A tab keeps it as an unretained
-// back-reference (the screen owns the tab) and calls nothing else on it.
+// it turns into the collapsing and opening of its head. The screen owns its tabs, and a tab may
+// outlive it while a load of the tab's own still runs, so a tab keeps it weakly, calls it only
+// while it lives, and calls nothing else on it.
 class RaceDetailTabHost {
 public:
     virtual ~RaceDetailTabHost() = default;
@@ -30,7 +31,7 @@ class RaceDetailTab {
 public:
     virtual ~RaceDetailTab() = default;
     virtual void setRaceDetailData(std::shared_ptr<ResRaceDetailData>) = 0;
-    virtual void setRaceDetailViewController(RaceDetailTabHost*) = 0;
+    virtual void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost>) = 0;
 };
 
 // Makes the tabs of the match detail that other areas draw (a match's tips, its comments). The

@@ -1,12 +1,28 @@
-// What follows a post that went out (a news post, a tip) is the request's, not the screen's: it
-// happens with no screen left to handle the answer, and before the handlers run.
+// What follows a change that went through (a news post, a tip, a purchase, a comment, a follow, a
+// delete, a block) is the request's, not the screen's: it happens with no screen left to handle the
+// answer, and before the handlers run.
+#include "kit/ui/Image.h"
+#include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
+#include "service/models/ResUserSession.h"
+#include "service/requests/ReqBuyRecommend.h"
+#include "service/requests/ReqDeleteNews.h"
+#include "service/requests/ReqFollowUser.h"
+#include "service/requests/ReqNewsBlock.h"
+#include "service/requests/ReqNewsReport.h"
+#include "service/requests/ReqPostNewsComment.h"
+#include "service/requests/ReqPostRaceComment.h"
+#include "service/requests/ReqQianDao.h"
+#include "service/requests/ReqRaceBuyAnalysis.h"
 #include "service/requests/ReqSubmitNews.h"
 #include "service/requests/ReqSubmitRecommend.h"
+#include "service/requests/ReqUnFollowUser.h"
+#include "service/requests/ReqUploadImage.h"
 #include "tests/support/RequestTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -29,35 +45,80 @@ protected:
     }
 };
 
-void sendNews()
+// Sends a call of `Request` with no handlers, as a screen that has gone leaves it.
+template<typename Request>
+void send()
 {
-    std::make_shared<ReqSubmitNews>()->request(nullptr, nullptr);
+    std::make_shared<Request>()->request(nullptr, nullptr);
 }
 
-void sendTip()
+void sendPhoto()
 {
-    std::make_shared<ReqSubmitRecommend>()->request(nullptr, nullptr);
+    auto request = std::make_shared<ReqUploadImage>();
+    request->setImage(kit::Image::imageWithBitmap({ 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255) }));
+    request->upload(ReqUploadImage::ModelHandler(), nullptr);
 }
+
+// The notices a change may have the app's lists and screens hear.
+constexpr const char* Notices[] = {
+    NotificationRefreshNewsAdd,
+    NotificationRefreshRaceRecommendList,
+    NotificationRefreshRaceCommentsList,
+    NotificationRefreshNewsCommentsList,
+    NotificationRefreshFollowStatusChanged,
+    NotificationRefreshNewsDeleted,
+    NotificationRefreshRaceDetail,
+};
+
+constexpr const char* Ok = R"({"result":"ok"})";
+constexpr int64_t CoinsAtLogin = 100;
 
 struct AftermathCase {
     const char* name;
-    // Sends the call with no handlers, as a screen that has gone leaves it.
     std::function<void()> send;
     const char* path;
     const char* answer;
-    size_t feedReloads;
-    size_t tipsReloads;
+    // The notices posted, once each.
+    std::vector<std::string> notices;
     size_t renewals;
+    // The session's balance, check-in and photo afterwards.
+    int64_t coins = CoinsAtLogin;
+    bool checkedIn = false;
+    std::optional<std::string> photo = std::nullopt;
 };
 
-TEST_F(PostAftermathTest, APostThatWentOutHasItsAftermathWithNoScreenLeft)
+TEST_F(PostAftermathTest, AChangeThatWentThroughHasItsAftermathWithNoScreenLeft)
 {
     const std::vector<AftermathCase> cases {
-        { "news posted", sendNews, "dongtai/post", R"({"result":"ok"})", 1, 0, 0 },
-        { "news refused", sendNews, "dongtai/post", Refused, 0, 0, 0 },
-        { "tip posted", sendTip, "jingcai/post", PostedTip, 0, 1, 1 },
-        { "tip on moved odds", sendTip, "jingcai/post", MovedOdds, 0, 0, 0 },
-        { "tip refused", sendTip, "jingcai/post", Refused, 0, 0, 0 },
+        { "news posted", send<ReqSubmitNews>, "dongtai/post", Ok, { NotificationRefreshNewsAdd }, 0 },
+        { "news refused", send<ReqSubmitNews>, "dongtai/post", Refused, {}, 0 },
+        { "tip posted", send<ReqSubmitRecommend>, "jingcai/post", PostedTip, { NotificationRefreshRaceRecommendList }, 1 },
+        { "tip on moved odds", send<ReqSubmitRecommend>, "jingcai/post", MovedOdds, {}, 0 },
+        { "tip refused", send<ReqSubmitRecommend>, "jingcai/post", Refused, {}, 0 },
+        { "tip bought", send<ReqBuyRecommend>, "jingcai/buy", R"({"result":"ok","jingcai":{"id":"3002"},"coin":70})", {}, 1 },
+        { "tip bought, answer without the tip", send<ReqBuyRecommend>, "jingcai/buy", Ok, {}, 1 },
+        { "tip not bought", send<ReqBuyRecommend>, "jingcai/buy", R"({"result":"failure","status":999,"error":"JINGCAI_NOT_ENOUGH_COIN"})", {}, 0 },
+        { "analysis bought", send<ReqRaceBuyAnalysis>, "race/buy", R"({"result":"ok","can_view":1,"coin":90})", { NotificationRefreshRaceDetail }, 0, 90 },
+        { "analysis bought, no balance", send<ReqRaceBuyAnalysis>, "race/buy", R"({"result":"ok","can_view":1})", { NotificationRefreshRaceDetail }, 0 },
+        { "analysis not opened", send<ReqRaceBuyAnalysis>, "race/buy", R"({"result":"ok","can_view":0,"coin":90})", {}, 0 },
+        { "analysis refused", send<ReqRaceBuyAnalysis>, "race/buy", Refused, {}, 0 },
+        { "match comment sent", send<ReqPostRaceComment>, "race/comment", Ok, { NotificationRefreshRaceCommentsList }, 0 },
+        { "match comment refused", send<ReqPostRaceComment>, "race/comment", Refused, {}, 0 },
+        { "news comment sent", send<ReqPostNewsComment>, "dongtai/comment", Ok, { NotificationRefreshNewsCommentsList }, 0 },
+        { "news comment refused", send<ReqPostNewsComment>, "dongtai/comment", Refused, {}, 0 },
+        { "followed", send<ReqFollowUser>, "user/follow", Ok, { NotificationRefreshFollowStatusChanged }, 0 },
+        { "follow refused", send<ReqFollowUser>, "user/follow", Refused, {}, 0 },
+        { "unfollowed", send<ReqUnFollowUser>, "user/unfollow", Ok, { NotificationRefreshFollowStatusChanged }, 0 },
+        { "post deleted", send<ReqDeleteNews>, "dongtai/delete", Ok, { NotificationRefreshNewsDeleted }, 0 },
+        { "delete refused", send<ReqDeleteNews>, "dongtai/delete", Refused, {}, 0 },
+        { "post blocked", send<ReqNewsBlock>, "dongtai/block", Ok, { NotificationRefreshNewsDeleted }, 0 },
+        { "block refused", send<ReqNewsBlock>, "dongtai/block", Refused, {}, 0 },
+        { "post reported", send<ReqNewsReport>, "dongtai/report", Ok, {}, 0 },
+        { "checked in", send<ReqQianDao>, "user/qiandao", R"({"result":"ok","qiandao":1,"coin":120})", {}, 0, 120, true },
+        { "checked in, no balance", send<ReqQianDao>, "user/qiandao", R"({"result":"ok","qiandao":1})", {}, 0, CoinsAtLogin, true },
+        { "checked in before", send<ReqQianDao>, "user/qiandao", R"({"result":"ok","qiandao":2,"coin":120})", {}, 0 },
+        { "photo changed", sendPhoto, "user/profile_photo", R"({"result":"ok","photo":"http://img.kaxolin.test/p/1.jpg"})", {}, 0, CoinsAtLogin, false, "http://img.kaxolin.test/p/1.jpg" },
+        { "photo refused", sendPhoto, "user/profile_photo", Refused, {}, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,9 +128,13 @@ TEST_F(PostAftermathTest, APostThatWentOutHasItsAftermathWithNoScreenLeft)
         transport->on(c.path, Answer::json(c.answer));
         c.send();
         settle();
-        EXPECT_EQ(posted(NotificationRefreshNewsAdd), c.feedReloads);
-        EXPECT_EQ(posted(NotificationRefreshRaceRecommendList), c.tipsReloads);
+        for (const char* notice : Notices)
+            EXPECT_EQ(posted(notice), static_cast<size_t>(std::count(c.notices.begin(), c.notices.end(), notice))) << notice;
         EXPECT_EQ(renewals(), c.renewals);
+        ASSERT_TRUE(NetworkManager::manager().session());
+        EXPECT_EQ(NetworkManager::manager().session()->coin(), c.coins);
+        EXPECT_EQ(NetworkManager::manager().session()->isQianDaoDone(), c.checkedIn);
+        EXPECT_EQ(NetworkManager::manager().session()->photo(), c.photo);
     }
 }
 
