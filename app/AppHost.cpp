@@ -6,6 +6,7 @@
 #include "app/StorageNotice.h"
 #include "kit/base/Clock.h"
 #include "kit/base/Crypto.h"
+#include "kit/base/QuitSignals.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/SdlHost.h"
 #include "kit/render/Snapshot.h"
@@ -20,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -48,7 +50,10 @@ int runHeadless(const kit::ViewerOptions& options, kit::Window& window, std::ost
         loop.advance(seconds);
         kit::Clock::setCurrent(previous);
     } else {
-        loop.runUntil([] { return false; }, seconds);
+        // Until the time is up, or a quit signal comes.
+        auto quit = std::make_shared<bool>(false);
+        auto signals = kit::QuitSignals::install([quit] { *quit = true; });
+        loop.runUntil([quit] { return *quit; }, seconds);
     }
     loop.runPending();
     window.layoutIfNeeded();

@@ -17,6 +17,9 @@ UIPlaceHolderTextView::UIPlaceHolderTextView(const kit::Rect& frame)
     , m_placeholderColor(kit::Color::lightGrayColor())
     , m_placeholderFont(font())
 {
+    // The typed text and the caret start where the placeholder does (LabelInset from the top and
+    // the left), and wrap at the placeholder's width.
+    setTextContainerInset({ LabelInset, LabelInset - kit::TextView::LinePadding, LabelInset, LabelInset - kit::TextView::LinePadding });
     // Ends with the view, so the handler never sees a dead one.
     m_observations.observe(kit::TextViewTextDidChangeNotification, [this](const kit::Notification& notification) { textChanged(&notification); });
 }

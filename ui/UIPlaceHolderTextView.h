@@ -12,7 +12,8 @@ struct Notification;
 }
 
 // A text view that shows a grey placeholder while it is empty and keeps the caret line 7 points
-// above the visible bottom while the user types. An empty placeholder switches all of this off.
+// above the visible bottom while the user types. Its text is inset as the placeholder label is, so
+// typing starts where the placeholder starts. An empty placeholder switches all of this off.
 // The placeholder label (tag 999) is made at the first draw (here: layout pass) with a non-empty
 // placeholder, with the colour and font of that moment; its text follows `placeholder` at every
 // draw. The view watches the text-did-change notice of every text view from creation to

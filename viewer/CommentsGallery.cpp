@@ -100,7 +100,7 @@ std::shared_ptr<kit::ViewController> raceEditor(bool reply, const std::string& t
 std::shared_ptr<kit::ViewController> newsEditor()
 {
     auto screen = std::make_shared<PostNewsCommentViewController>();
-    screen->setNews(ResNews::initWithDictionary(kit::Json { { "id", "77" }, { "title", "Derby day" } }));
+    screen->setNews(ResNews::initWithDictionary(kit::Json { { "id", "77" }, { "title", "德比日" } }));
     screen->setReplyToComment(sampleComment(2));
     return editor(screen, std::string());
 }

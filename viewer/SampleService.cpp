@@ -58,7 +58,7 @@ void SampleService::setSampleSession(Session session)
         NetworkManager::manager().setSession(nullptr);
         return;
     }
-    kit::Json json { { "result", "ok" }, { "user_id", "1001" }, { "username", "fan1001" }, { "mobile", "13800000000" }, { "coin", 100 },
+    kit::Json json { { "result", "ok" }, { "user_id", "1001" }, { "username", "东港球迷" }, { "mobile", "13800000000" }, { "coin", 100 },
         { "access", { { "token", "sample-token" }, { "secret", "sample-secret" }, { "expires", 1900000000 } } } };
     NetworkManager::manager().setSession(ResUserSession::initWithDictionary(json));
 }

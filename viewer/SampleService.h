@@ -28,7 +28,7 @@ public:
     // An answer file read as it is, for a page of the viewer that shows parts of screens rather
     // than a screen that loads; none when the file is missing or is not JSON.
     static std::optional<kit::Json> answer(std::string_view name);
-    // The sample user signed in (fan1001, 100 coins, a bound mobile number), or nobody.
+    // The sample user signed in (东港球迷, 100 coins, a bound mobile number), or nobody.
     enum class Session { SignedIn,
         SignedOut };
     static void setSampleSession(Session);

@@ -2,6 +2,7 @@
 
 #include "kit/base/Clock.h"
 #include "kit/base/DispatchQueue.h"
+#include "kit/base/QuitSignals.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "kit/render/MissingGlyphs.h"
@@ -10,6 +11,7 @@
 #include "kit/ui/Screen.h"
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 
 namespace kit {
@@ -110,7 +112,10 @@ int ScreenViewer::runHeadless(const ViewerOptions& options, const std::shared_pt
         settle();
         Clock::setCurrent(previous);
     } else {
-        loop.runUntil([] { return false; }, seconds);
+        // Until the time is up, or a quit signal comes.
+        auto quit = std::make_shared<bool>(false);
+        auto signals = QuitSignals::install([quit] { *quit = true; });
+        loop.runUntil([quit] { return *quit; }, seconds);
     }
     loop.runPending();
     window->layoutIfNeeded();

@@ -79,6 +79,9 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
         return Error { HostErrorDomain, 2, "the window has no size" };
     // The window surface is plain memory that the picture is copied into: no GL behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Quit signals are the host's (QuitSignals): SDL's own handlers would only queue an event that
+    // nothing wakes the host's wait for.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Error { HostErrorDomain, 3, std::string("SDL cannot start: ") + SDL_GetError() };
 
@@ -119,6 +122,11 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
     host->m_frames = std::make_unique<FrameDrawer>(placed.frame.width, placed.frame.height, host->m_scale);
     SDL_StartTextInput();
     host->installWakeHandler();
+    // A quit signal's task wakes the wait like any posted work; the turn that runs it ends run().
+    host->m_quitSignals = QuitSignals::install([quit = std::weak_ptr<bool>(host->m_quitRequested)] {
+        if (auto flag = quit.lock())
+            *flag = true;
+    });
     // What the app copies goes on the desktop's clipboard too.
     Pasteboard::general().setSystemClipboard([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
     return host;
@@ -226,7 +234,19 @@ void SdlHost::handle(const SDL_Event& event)
     case SDL_KEYDOWN:
         if (auto* input = KeyInput::current()) {
             SDL_Keycode key = event.key.keysym.sym;
-            if (key == SDLK_BACKSPACE)
+            const bool control = (event.key.keysym.mod & KMOD_CTRL) != 0 && (event.key.keysym.mod & (KMOD_ALT | KMOD_GUI)) == 0;
+            if (control && key == SDLK_a)
+                input->selectAll();
+            else if (control && (key == SDLK_c || key == SDLK_x)) {
+                if (auto text = input->selectedText()) {
+                    // The pasteboard puts it on the desktop's clipboard too.
+                    Pasteboard::general().setString(*text);
+                    if (key == SDLK_x)
+                        input->deleteBackward();
+                }
+            } else if (control && key == SDLK_v)
+                paste(*input);
+            else if (key == SDLK_BACKSPACE)
                 input->deleteBackward();
             else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
                 input->insertText("\n");
@@ -243,6 +263,23 @@ void SdlHost::handle(const SDL_Event& event)
     default:
         break;
     }
+}
+
+void SdlHost::paste(KeyInput& input)
+{
+    // The desktop's clipboard, else what the app copied last.
+    std::string text;
+    if (SDL_HasClipboardText()) {
+        std::unique_ptr<char, decltype(&SDL_free)> clipboard(SDL_GetClipboardText(), &SDL_free);
+        if (clipboard)
+            text = clipboard.get();
+    } else if (Pasteboard::general().string()) {
+        text = *Pasteboard::general().string();
+    }
+    // Pasted whole, whatever the keyboard could type (the input's delegate decides, as for a paste
+    // on the phone); a lone line break is not the return key.
+    if (!text.empty() && text != "\n")
+        input.insertText(text);
 }
 
 void SdlHost::scrollAt(Point point, Point delta)
@@ -318,6 +355,8 @@ bool SdlHost::turn(double waitSeconds)
         takeEvents(Pump::Each);
     }
     RunLoop::main().runPending();
+    if (*m_quitRequested)
+        stop();
     redrawIfChanged();
     return !m_stopped;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/base/QuitSignals.h"
 #include "kit/base/Result.h"
 #include "kit/render/FrameDrawer.h"
 #include "kit/ui/Window.h"
@@ -16,6 +17,8 @@ union SDL_Event;
 
 namespace kit {
 
+class KeyInput;
+
 // Shows a kit window in a desktop window through SDL2 and drives the app from SDL's event loop on
 // the main thread: each turn takes the pending SDL events, runs the main run loop's due work, lays
 // the tree out and draws it again when it changed (DisplaySignature). The left mouse button is the
@@ -24,9 +27,11 @@ namespace kit {
 // WheelStep points a notch, within its edges. Typed text goes to the first responder when it is
 // a text input (KeyInput), as the keys of its keyboard type (a number pad types digits only);
 // backspace deletes backwards, return types "\n", and Tab and Shift+Tab move editing to the next
-// or previous text input (KeyInput::moveToNextInput). What the app copies to the pasteboard goes
-// on the desktop's clipboard.
-// Closing the desktop window, or stop(), ends run(). Where SDL finds no display it runs on its
+// or previous text input (KeyInput::moveToNextInput). Ctrl+A selects the whole text, Ctrl+C and
+// Ctrl+X copy and cut the selection, Ctrl+V pastes the desktop's clipboard. What the app copies to
+// the pasteboard goes on the desktop's clipboard.
+// Closing the desktop window, SIGINT (Ctrl+C) or SIGTERM (QuitSignals, while the host lives), or
+// stop(), ends run() at once, whatever the next timer. Where SDL finds no display it runs on its
 // offscreen driver: nothing is shown, but everything else works and snapshots can be written.
 // One host at a time. Main thread.
 class SdlHost {
@@ -114,6 +119,8 @@ private:
     static constexpr double SourceSlice = 0.005;
     Point pointOf(int x, int y) const;
     void scrollAt(Point, Point delta);
+    // Ctrl+V: the clipboard's text into the input being edited.
+    void paste(KeyInput&);
     void redrawIfChanged();
 
     struct WindowRelease {
@@ -140,6 +147,9 @@ private:
     int m_x11Connection = -1;
     uint32_t m_wakeEventType = static_cast<uint32_t>(-1);
     std::shared_ptr<std::atomic<bool>> m_wakePending = std::make_shared<std::atomic<bool>>(false);
+    // Set on the main thread by a quit signal's task, which may run after the host is gone.
+    std::shared_ptr<bool> m_quitRequested = std::make_shared<bool>(false);
+    std::unique_ptr<QuitSignals> m_quitSignals;
 };
 
 }

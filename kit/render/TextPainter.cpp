@@ -6,6 +6,10 @@
 
 #include <pango/pangocairo.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 namespace kit {
 
 namespace {
@@ -17,6 +21,57 @@ AttributedString recoloured(const AttributedString& text, const Color& color)
         out.append(run.text, { run.attributes.font, color });
     return out;
 }
+
+// Cairo draws each glyph at the whole pixel nearest its place. Two neighbours of a blank rounded
+// towards each other can eat most of it at one pixel a point ("2026/12/16 19:30" reading
+// "2026/12/1619:30"), so for the drawing the glyph before a blank goes to the whole pixel on its
+// left and the one after to the whole pixel on its right. Only for a plain scale and move of the
+// context; the glyphs' own offsets are moved and put back by restore().
+class BlankKeeper {
+public:
+    BlankKeeper(cairo_t* cr, PangoLayout* layout, double x)
+    {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        if (m.xy != 0 || m.yx != 0 || !(m.xx > 0))
+            return;
+        const char* text = pango_layout_get_text(layout);
+        PangoLayoutIterHandle iter(pango_layout_get_iter(layout));
+        do {
+            PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter.get());
+            if (!run)
+                continue;
+            PangoRectangle logical;
+            pango_layout_iter_get_run_extents(iter.get(), nullptr, &logical);
+            PangoGlyphString* glyphs = run->glyphs;
+            auto isBlank = [&](int i) { return text[run->item->offset + glyphs->log_clusters[i]] == ' '; };
+            double pen = x + static_cast<double>(logical.x) / PANGO_SCALE;
+            for (int i = 0; i < glyphs->num_glyphs; ++i) {
+                PangoGlyphInfo& glyph = glyphs->glyphs[i];
+                const bool beforeBlank = i + 1 < glyphs->num_glyphs && isBlank(i + 1) && !isBlank(i);
+                const bool afterBlank = i > 0 && isBlank(i - 1) && !isBlank(i);
+                if (beforeBlank || afterBlank) {
+                    double device = (pen + static_cast<double>(glyph.geometry.x_offset) / PANGO_SCALE) * m.xx + m.x0;
+                    double target = afterBlank ? std::ceil(device) : std::floor(device);
+                    int moved = static_cast<int>(std::lround((target - device) / m.xx * PANGO_SCALE));
+                    m_moved.push_back({ &glyph, glyph.geometry.x_offset });
+                    glyph.geometry.x_offset += moved;
+                }
+                pen += static_cast<double>(glyph.geometry.width) / PANGO_SCALE;
+            }
+        } while (pango_layout_iter_next_run(iter.get()));
+    }
+    ~BlankKeeper()
+    {
+        for (auto& [glyph, offset] : m_moved)
+            glyph->geometry.x_offset = offset;
+    }
+    BlankKeeper(const BlankKeeper&) = delete;
+    BlankKeeper& operator=(const BlankKeeper&) = delete;
+
+private:
+    std::vector<std::pair<PangoGlyphInfo*, int>> m_moved;
+};
 
 PangoEllipsizeMode ellipsizeMode(LineBreakMode mode)
 {
@@ -130,7 +185,9 @@ void TextPainter::drawLabel(cairo_t* cr, const Label& label)
         cairo_clip(cr);
     }
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    cairo_move_to(cr, set.runsOn ? set.textRect.x() : bounds.x(), set.textRect.y());
+    const double x = set.runsOn ? set.textRect.x() : bounds.x();
+    cairo_move_to(cr, x, set.textRect.y());
+    BlankKeeper blanks(cr, set.layout.get(), x);
     pango_cairo_show_layout(cr, set.layout.get());
     cairo_restore(cr);
 }

@@ -121,6 +121,8 @@ void playAloudLocked(Registry& r, const std::filesystem::path& file)
     }
     if (r.device == 0) {
         silenceAlsa();
+        // Quit signals are the window host's (QuitSignals), not SDL's.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             r.deviceFailed = true;
             return;

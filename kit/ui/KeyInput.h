@@ -18,6 +18,11 @@ public:
     virtual bool hasText() const = 0;
     virtual void insertText(const std::string&) = 0;
     virtual void deleteBackward() = 0;
+    // The editing shortcuts (the desktop host's Ctrl+A, C, X, V): select the whole text; the text
+    // a copy takes, none with nothing selected or from a secure entry. A cut is a copy, then
+    // deleteBackward; a paste is insertText.
+    virtual void selectAll() = 0;
+    virtual std::optional<std::string> selectedText() const = 0;
 
     // What the renderer draws of the editing, in the input's own drawing space (its bounds; a
     // scrolled text view's content): the caret at the insertion point while it shows (TextCaret;

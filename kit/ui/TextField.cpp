@@ -344,6 +344,20 @@ void TextField::deleteBackward()
         replace(*range, "");
 }
 
+void TextField::selectAll()
+{
+    if (m_editing)
+        setSelectedRange({ 0, m_text.length() });
+}
+
+std::optional<std::string> TextField::selectedText() const
+{
+    TextRange range = m_text.selectedRange();
+    if (!m_editing || range.length == 0 || isSecureTextEntry())
+        return std::nullopt;
+    return m_text.substring(range);
+}
+
 void TextField::replace(TextRange range, const std::string& replacement)
 {
     range = m_text.normalized(range);

@@ -110,6 +110,8 @@ public:
     bool hasText() const override { return !m_text.empty(); }
     void insertText(const std::string&) override;
     void deleteBackward() override;
+    void selectAll() override;
+    std::optional<std::string> selectedText() const override;
     std::optional<Rect> shownCaretRect() const override;
     std::vector<Rect> selectionRects() const override;
 

@@ -253,6 +253,20 @@ void TextView::deleteBackward()
         replace(*range, "");
 }
 
+void TextView::selectAll()
+{
+    if (isEditing())
+        setSelectedRange({ 0, m_text.length() });
+}
+
+std::optional<std::string> TextView::selectedText() const
+{
+    TextRange range = m_text.selectedRange();
+    if (!isEditing() || range.length == 0)
+        return std::nullopt;
+    return m_text.substring(range);
+}
+
 void TextView::replace(TextRange range, const std::string& replacement)
 {
     range = m_text.normalized(range);

@@ -4,6 +4,7 @@
 #include "kit/ui/Control.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/TapGestureRecognizer.h"
+#include "kit/ui/TextView.h"
 
 #include <cmath>
 
@@ -121,7 +122,9 @@ void Window::sendTouchBegan(Point p)
 
     ActiveTouch active { touch, hit, {}, nullptr, false };
     auto* control = dynamic_cast<Control*>(hit.get());
-    bool onControl = control && control->isEnabled();
+    auto* text = dynamic_cast<TextView*>(hit.get());
+    // Taps on these are their own: a control's action, a text view's start of editing.
+    bool onControl = (control && control->isEnabled()) || (text && text->isEditable());
     for (View* v = hit.get(); v; v = v->superview()) {
         for (const auto& r : v->gestureRecognizers()) {
             if (!r->isEnabled())

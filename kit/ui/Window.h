@@ -39,8 +39,8 @@ public:
     // window lays itself out, hit-tests at touch-down, feeds the touch to the gesture recognizers
     // of the hit view and its superviews and then to the hit view. A recognizer that recognizes
     // wins over the others and cancels the view's touch (if it cancels touches in view). A tap
-    // recognizer of a superview does not see touches on an enabled control, so a button's own
-    // action wins over it. Touches down within 0.35 s and 10 points of the last lift-off count as
+    // recognizer of a superview does not see touches on an enabled control or an editable text
+    // view, so a button's own action wins over it and a tap anywhere in a text view starts editing. Touches down within 0.35 s and 10 points of the last lift-off count as
     // repeated taps.
     void sendTouchBegan(Point);
     void sendTouchMoved(Point);

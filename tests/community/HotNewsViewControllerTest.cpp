@@ -31,7 +31,7 @@ namespace {
 
 using Answer = kit::ScriptedTransport::Answer;
 
-// dongtai/hot.json, "total" 6: 5001 by 2002 北湾看球人 (three pictures), 5002 by 1001 fan1001 (the
+// dongtai/hot.json, "total" 6: 5001 by 2002 北湾看球人 (three pictures), 5002 by 1001 东港球迷 (the
 // tests' user; title only), 5003 by the official VOdodu, 5004 by 2006 霜河老球迷 (followed, four
 // pictures), 5005 by 2005 (six pictures, no text), 5006 by 2008 (five pictures). @page1of2: the
 // same posts, "total" 31; @page2: 5007 alone; @empty: nothing, "total" 0.

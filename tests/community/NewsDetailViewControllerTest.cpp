@@ -339,12 +339,12 @@ TEST_F(NewsDetailTest, ASentCommentReloadsTheListFromItsFirstPage)
     EXPECT_EQ(editor->news()->id(), "5001");
     EXPECT_FALSE(editor->replyToComment());
 
-    // The server now lists the new comment first (613 by 1001 fan1001, "Sent from the detail").
+    // The server now lists the new comment first (613 by 1001 东港球迷, "从详情页发的").
     transport->on("dongtai/comment?", Answer::file("dongtai/comment@sent"));
 
     auto& input = editor->textViewInputView()->textView();
     input.becomeFirstResponder();
-    input.insertText("Sent from the detail");
+    input.insertText("从详情页发的");
     auto& send = static_cast<kit::Button&>(*editor->navigationItem().rightBarButtonItem()->customView());
     ASSERT_TRUE(kit::ViewQuery::tap(send));
     settle();
@@ -357,7 +357,7 @@ TEST_F(NewsDetailTest, ASentCommentReloadsTheListFromItsFirstPage)
     EXPECT_EQ(pagesAsked(), "1 1");
     EXPECT_EQ(top(), detail.get());
     EXPECT_EQ(rows(), 12);
-    EXPECT_EQ(row(0)->comment()->comment(), "Sent from the detail");
+    EXPECT_EQ(row(0)->comment()->comment(), "从详情页发的");
     EXPECT_EQ(list().tableHeaderView(), header) << "the post is drawn once";
     EXPECT_TRUE(shows("评论 12")) << "the post's count stays as it came";
 }

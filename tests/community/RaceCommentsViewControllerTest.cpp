@@ -150,7 +150,7 @@ TEST_F(RaceCommentsTest, TheListOfTheMatchOverTheCommentBar)
     EXPECT_EQ(tab->postCommentsView()->contentView()->frame(), (kit::Rect { 10, 7, 300, 36 }));
     EXPECT_TRUE(shows(kit::localizedString("post_comments")));
     EXPECT_TRUE(shows(kit::localizedString("post_comments_deleted")));
-    EXPECT_TRUE(shows("@青柳：Home side will press early, I expect a goal before the half hour."));
+    EXPECT_TRUE(shows("@青柳：主队会一上来就压上，我看半小时内就有进球。"));
     // Each row is as high as it measures itself.
     auto first = row(0);
     ASSERT_TRUE(first);
@@ -270,7 +270,7 @@ TEST_F(RaceCommentsTest, TheBarAndTheReplyIconGoThroughTheGatesToTheEditor)
                 EXPECT_EQ(editor->race()->id(), "1001");
                 EXPECT_EQ(editor->replyToComment() != nullptr, reply);
                 const auto& placeholder = editor->textViewInputView()->textView().placeholder();
-                EXPECT_EQ(placeholder, reply ? kit::localizedString("reply") + "@青柳:Home side will press early, I expect a goal before the half hour." : "");
+                EXPECT_EQ(placeholder, reply ? kit::localizedString("reply") + "@青柳:主队会一上来就压上，我看半小时内就有进球。" : "");
             }
             nextCase();
         }

@@ -380,6 +380,30 @@ TEST_F(SubmitRecommendViewControllerTest, ChargeSwitchOutcomes)
     EXPECT_GT(asked, 0u);
 }
 
+// The reason box is reached by a finger anywhere in it, not only by Tab: the form's background tap
+// (which ends editing) does not take taps on a text view.
+TEST_F(SubmitRecommendViewControllerTest, ATapAnywhereInTheReasonBoxStartsEditingIt)
+{
+    auto& reason = page().reasonView().textView();
+    struct Spot {
+        const char* name;
+        double x, y; // fractions of the box
+    };
+    const Spot spots[] = { { "centre", 0.5, 0.5 }, { "top left", 0.02, 0.05 }, { "bottom right", 0.98, 0.95 }, { "below the text", 0.3, 0.8 } };
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(spot.name);
+        form->view()->endEditing(true);
+        advance(0.3);
+        ASSERT_FALSE(reason.isEditing());
+        // Scrolled into sight, as a finger would first.
+        page().setContentOffset({ 0, std::max(0.0, page().contentSize().height - page().bounds().height()) });
+        kit::Rect box = reason.bounds();
+        kit::Point at = reason.convertPointTo({ box.width() * spot.x, box.height() * spot.y }, nullptr);
+        kit::ViewQuery::tapAt(*reason.window(), at);
+        EXPECT_TRUE(reason.isEditing());
+    }
+}
+
 TEST_F(SubmitRecommendViewControllerTest, TheKeyboardShrinksTheFormAndTheReasonScrollsToTheBottom)
 {
     const double full = form->view()->bounds().height();

@@ -110,6 +110,12 @@ TEST_F(TextInputsTest, ThePlaceholderFollowsTheTextTypedOrSetByCode)
     EXPECT_EQ(label->alpha(), 1);
     EXPECT_EQ(label->textColor(), kit::Color::colorWithHexRGB("D4D4D4"));
     EXPECT_EQ(view->subviews().front().get(), label);
+    // Typed text and its caret start where the placeholder starts, and wrap at its width.
+    EXPECT_EQ(view->caretRectForPosition(0).x(), label->frame().x());
+    EXPECT_EQ(view->caretRectForPosition(0).y(), label->frame().y());
+    view->setText("说点什么");
+    EXPECT_EQ(view->caretRectForPosition(4).x(), label->frame().maxX());
+    view->setText("");
 
     struct Step {
         const char* what;

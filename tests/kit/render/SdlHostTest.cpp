@@ -4,16 +4,25 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/PanGestureRecognizer.h"
+#include "kit/ui/Pasteboard.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TextField.h"
+#include "kit/ui/TextView.h"
 #include "tests/kit/render/RenderTest.h"
 
 #include <SDL2/SDL.h>
 #include <cairo.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 using kit::Color;
@@ -130,6 +139,41 @@ TEST_F(SdlHostTest, WorkPostedFromAnyThreadWakesTheHostsWaitWithOneEvent)
     EXPECT_EQ(userEvents(), 1);
     host->turn(60);
     EXPECT_EQ(ran, 7);
+}
+
+// Ctrl+C or SIGTERM while the host sleeps with nothing due (a form screen, the service down): the
+// host wakes and ends at once. A watchdog wakes a host that slept through it after 20 s, which
+// fails the test.
+TEST_F(SdlHostTest, AQuitSignalWakesTheSleepingHostAndEndsIt)
+{
+    for (int signal : { SIGTERM, SIGINT }) {
+        SCOPED_TRACE(signal);
+        auto host = openHost(1);
+        ASSERT_TRUE(host);
+        host->turn();
+        std::mutex mutex;
+        std::condition_variable turned;
+        bool returned = false;
+        std::atomic<bool> wokenByWatchdog = false;
+        std::thread sender([&, signal] {
+            kill(getpid(), signal);
+            std::unique_lock lock(mutex);
+            if (!turned.wait_for(lock, std::chrono::seconds(20), [&] { return returned; })) {
+                wokenByWatchdog = true;
+                kit::RunLoop::main().post([] {});
+            }
+        });
+        bool goesOn = host->turn(std::numeric_limits<double>::infinity());
+        {
+            std::lock_guard lock(mutex);
+            returned = true;
+        }
+        turned.notify_one();
+        sender.join();
+        EXPECT_FALSE(goesOn);
+        EXPECT_TRUE(host->isStopped());
+        EXPECT_FALSE(wokenByWatchdog);
+    }
 }
 
 TEST_F(SdlHostTest, AChangedLabelIsAllThatIsDrawnAndPresentedAgain)
@@ -478,6 +522,75 @@ TEST_F(SdlHostTest, TabAndShiftTabMoveEditingBetweenTheFields)
     EXPECT_TRUE(first->isEditing());
     type("3:1");
     EXPECT_EQ(first->text(), "3:1");
+}
+
+// Ctrl+A, C, X and V in a text field and a text view, through the desktop's clipboard; a secure
+// field gives nothing to copy, and a paste goes through the delegate whole (a number pad's field
+// decides itself what it takes).
+TEST_F(SdlHostTest, ControlKeysSelectAllCopyCutAndPasteThroughTheClipboard)
+{
+    auto field = std::make_shared<kit::TextField>(Rect { 20, 100, 280, 40 });
+    auto view = std::make_shared<kit::TextView>(Rect { 20, 160, 280, 100 });
+    window->addSubview(field);
+    window->addSubview(view);
+    auto host = openHost(1);
+    ASSERT_TRUE(host);
+    auto press = [&](SDL_Keycode key, uint16_t modifiers = KMOD_LCTRL) {
+        SDL_Event event {};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = host->windowID();
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        event.key.keysym.mod = modifiers;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        host->turn();
+    };
+    auto clipboard = [] {
+        std::unique_ptr<char, decltype(&SDL_free)> text(SDL_GetClipboardText(), &SDL_free);
+        return std::string(text ? text.get() : "");
+    };
+    ASSERT_EQ(SDL_SetClipboardText("before"), 0);
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->insertText("比分 3:1");
+    press(SDLK_c);
+    EXPECT_EQ(clipboard(), "before") << "nothing selected, nothing copied";
+    press(SDLK_a);
+    EXPECT_EQ(field->selectedRange(), (kit::TextRange { 0, 6 }));
+    press(SDLK_c);
+    EXPECT_EQ(clipboard(), "比分 3:1");
+    EXPECT_EQ(kit::Pasteboard::general().string(), "比分 3:1");
+    EXPECT_EQ(field->text(), "比分 3:1");
+    press(SDLK_x);
+    EXPECT_EQ(field->text(), "");
+    press(SDLK_v);
+    press(SDLK_v);
+    EXPECT_EQ(field->text(), "比分 3:1比分 3:1");
+    press(SDLK_a, KMOD_NONE);
+    EXPECT_EQ(field->selectedRange(), (kit::TextRange { 12, 0 })) << "A without Ctrl selects nothing";
+
+    ASSERT_TRUE(view->becomeFirstResponder());
+    ASSERT_EQ(SDL_SetClipboardText("第一行\n第二行"), 0);
+    press(SDLK_v);
+    EXPECT_EQ(view->text(), "第一行\n第二行");
+    press(SDLK_a);
+    press(SDLK_x);
+    EXPECT_EQ(view->text(), "");
+    EXPECT_EQ(clipboard(), "第一行\n第二行");
+
+    // A secure field copies nothing; a number pad's field takes a paste whole, its delegate
+    // deciding.
+    field->setSecureTextEntry(true);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    press(SDLK_a);
+    press(SDLK_c);
+    EXPECT_EQ(clipboard(), "第一行\n第二行");
+    field->setSecureTextEntry(false);
+    field->setText("");
+    field->setKeyboardType(kit::KeyboardType::NumberPad);
+    ASSERT_EQ(SDL_SetClipboardText("12a"), 0);
+    press(SDLK_v);
+    EXPECT_EQ(field->text(), "12a");
 }
 
 // Run by ctest under xvfb-run, whose screen is 1280 x 1024: a phone window at two pixels a point

@@ -3,6 +3,8 @@
 #include "kit/ui/Label.h"
 #include "tests/kit/render/RenderTest.h"
 
+#include <algorithm>
+
 using kit::Color;
 using kit::Label;
 using kit::Rect;
@@ -45,6 +47,37 @@ TEST_F(TextPainterTest, TextIsInkedInsideTheRectangleTheLabelMeasuredForIt)
         // It fills most of that rectangle: the text is set as it was measured.
         EXPECT_GT(ink.width, (text.width() - 4) * scale) << ink;
         EXPECT_GT(ink.height, text.height() * 0.5 * scale) << ink;
+    }
+}
+
+// A blank in small text keeps its width (at least a quarter of the font size) at any pixels a point: the dates of the lists, the tip
+// form and the league page ("2026/12/16 19:30" at 10 points) never read "2026/12/1619:30".
+TEST_F(TextPainterTest, ABlankInSmallTextKeepsItsWidthAtEveryScale)
+{
+    const double size = 10;
+    addLabel({ 20, 100, 200, 20 }, "2026/12/16 19:30", size);
+    for (double scale : { 1.0, 2.0, 3.0 }) {
+        SCOPED_TRACE(scale);
+        auto bitmap = draw(scale);
+        PixelBox region = box({ 20, 100, 200, 20 }, scale);
+        // The widest run of blank columns (not even faintly inked) between the first and the last
+        // inked one: the blank between "16" and "19:30". The face's blank and the digits' sides
+        // leave 0.3 em there.
+        int widest = 0;
+        int run = 0;
+        bool inked = false;
+        for (int x = region.x; x < region.x + region.width; ++x) {
+            bool ink = !inkBox(bitmap, { x, region.y, 1, region.height }, white, 8).empty();
+            if (ink) {
+                if (inked)
+                    widest = std::max(widest, run);
+                inked = true;
+                run = 0;
+            } else {
+                ++run;
+            }
+        }
+        EXPECT_GE(widest, size / 4 * scale);
     }
 }
 
