@@ -114,6 +114,7 @@ void ImageCatalog::reset()
     m_problems.clear();
     m_entries.clear();
     m_manifests.clear();
+    m_drawingsChecked = false;
 }
 
 void ImageCatalog::loadLocked()
@@ -191,6 +192,19 @@ void ImageCatalog::makeAllLocked()
     loadLocked();
     while (!m_entries.empty())
         imageLocked(m_entries.begin()->first);
+    if (m_drawingsChecked)
+        return;
+    m_drawingsChecked = true;
+    for (const auto& [name, image] : m_images) {
+        if (!image->art())
+            continue;
+        for (const auto& layer : image->art()->layers) {
+            if (layer.kind == ImageArt::Layer::Kind::Svg && layer.svgFile.empty() && !isDrawableSvg(layer.svgText)) {
+                m_problems.push_back(m_sources[name] + ": \"" + name + "\": \"svg\" is not a drawable SVG document; drawn as its placeholder");
+                break;
+            }
+        }
+    }
 }
 
 std::shared_ptr<Image> ImageCatalog::imageFrom(const std::string& name, const nlohmann::json& entry, const std::filesystem::path& path, std::string* fault, std::vector<std::string>* notices)
@@ -294,7 +308,9 @@ std::shared_ptr<const ImageArt> ImageCatalog::artFrom(const nlohmann::json& laye
             if (layer.svgFile.empty() && missingIcon->empty())
                 *missingIcon = layer.iconName;
         } else if (svg != item.end()) {
-            if (!svg->is_string() || !isDrawableSvg(svg->get<std::string>()))
+            // Whether librsvg can draw it is checked with the whole set (problems()): a start that
+            // finds its pictures on disk never opens the library.
+            if (!svg->is_string() || svg->get<std::string>().empty())
                 return fail("\"svg\" is not a drawable SVG document");
             layer.svgText = svg->get<std::string>();
         } else {

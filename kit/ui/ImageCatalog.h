@@ -38,10 +38,12 @@ class TestHooks;
 // "shape" ("rect", "circle" or "roundrect") in "color" (hex, grey when missing) is the placeholder
 // an image draws as when it has no art, or its art or file cannot be drawn.
 // The manifests are read on the first lookup, but an entry is made into an image (its theme icons
-// found, its drawings checked) only when its name is first asked for; names() and problems() make
-// every entry. A name the set lacks is no image. Faults in a manifest (not JSON, a bad entry or layer, a name
+// found) only when its name is first asked for; names() and problems() make every entry, and
+// problems() also checks that librsvg can draw every drawing (one it cannot draws as its entry's
+// placeholder, as a missing theme icon does). A name the set lacks is no image. Faults in a manifest (not JSON, a bad entry or layer, a name
 // given twice, a missing file or theme icon) never stop the app: the entry is skipped (or, for a
-// missing file or theme icon, drawn as its placeholder) and the fault is listed in problems().
+// missing file or theme icon, or a drawing librsvg cannot read, drawn as its placeholder) and the
+// fault is listed in problems().
 class ImageCatalog {
 public:
     static ImageCatalog& shared();
@@ -92,6 +94,8 @@ private:
     };
     std::vector<std::shared_ptr<const nlohmann::json>> m_manifests;
     std::map<std::string, std::vector<Entry>, std::less<>> m_entries;
+    // Whether the drawings of every made image were checked (they are only when the whole set is).
+    bool m_drawingsChecked = false;
 };
 
 }
