@@ -8,6 +8,7 @@
 #include "kit/base/Crypto.h"
 #include "kit/base/QuitSignals.h"
 #include "kit/base/RunLoop.h"
+#include "kit/render/RasterDiskCache.h"
 #include "kit/render/SdlHost.h"
 #include "kit/render/Snapshot.h"
 #include "kit/services/PhotoLibrary.h"
@@ -117,6 +118,9 @@ std::shared_ptr<kit::Window> AppHost::launch(const Options& options)
 {
     kit::RunLoop::main().becomeMainThread();
     kit::Screen::mainScreen().setSize(options.viewer.size);
+    // The icons as the last run drew them, so that a start copies pixels instead of drawing art.
+    if (!kit::RasterDiskCache::shared())
+        kit::RasterDiskCache::setShared(std::make_shared<kit::RasterDiskCache>(kit::RasterDiskCache::defaultFolder()));
     auto& application = kit::Application::sharedApplication();
     auto delegate = std::make_shared<AppDelegate>([] {
         // Before anything can show one: the network manager's alerts are the UI kit's.

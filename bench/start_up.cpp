@@ -1,12 +1,14 @@
 // Start-up: from starting the process to the first frame that shows live rows. The app (started
 // as the `kaxolin` executable starts it, AppHost, in its window) against, in interleaved rounds, a
 // bare SDL + cairo window doing the same fetch, parse and draw (bench_start_up_bare, beside this
-// executable): both against the local stand-in of the service (kaxolin-standin, started once, with
-// a crowded world so that matches are being played), each process started afresh in every round
-// and ended once it has drawn its rows. The app's live list waits its specified 0.25 s before its
-// first load (LiveBroadcastViewController::FirstLoadDelay); the ratio is given with and without it.
-// Wall time. Run it on a display, as a desktop window starts: `xvfb-run -a
-// build/release/bench/bench_start_up [rounds]` (15 rounds by default).
+// executable, which fetches while it opens its window): both against the local stand-in of the
+// service (kaxolin-standin, started once, with a crowded world whose clock is pinned to an evening,
+// so that hundreds of matches are being played whatever the hour of the run), each process started
+// afresh in every round and ended once it has drawn its rows. The app's live list waits its
+// specified 0.25 s before its first load (LiveBroadcastViewController::FirstLoadDelay); the wall
+// time's ratio is given with and without it. Beside wall time, the processor time each process
+// used (user and system, all its threads, until it was ended). Run it on a display, as a desktop
+// window starts: `xvfb-run -a build/release/bench/bench_start_up [rounds]` (15 rounds by default).
 //
 // The app's side is this executable run with `--app`: it links what `kaxolin` links, so it loads
 // the same shared libraries, and after each turn of its window host it looks whether the frame
@@ -22,9 +24,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -119,16 +123,27 @@ public:
     }
     ~Child()
     {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
+        end();
         if (m_drain.joinable())
             m_drain.join();
         if (m_output >= 0)
             close(m_output);
     }
     bool started() const { return m_pid > 0; }
+    // Ends the process (at once, if it has not ended itself) and gives the processor time it used:
+    // user and system, of all its threads.
+    double end()
+    {
+        if (m_pid <= 0)
+            return 0;
+        kill(m_pid, SIGKILL);
+        rusage usage {};
+        int status = 0;
+        while (wait4(m_pid, &status, 0, &usage) < 0 && errno == EINTR) { }
+        m_pid = -1;
+        auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    }
     // Reads and drops the rest of the output from now on, so that the child never waits on a full
     // pipe.
     void drainOutput()
@@ -191,16 +206,29 @@ std::vector<std::string> environmentWith(const std::vector<std::pair<std::string
     return out;
 }
 
-// Seconds from starting the process to its line saying the rows are shown; none when it failed.
-std::optional<double> timeToRows(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+struct Run {
+    double wall = 0; // seconds from starting the process to its line saying the rows are shown
+    double processor = 0; // seconds of processor time it used until then (and its end)
+};
+
+// One start of the process until it said its rows are shown; none when it failed.
+std::optional<Run> timeToRows(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
 {
     auto start = SteadyClock::now();
     Child child(arguments, environment);
     if (!child.started() || !child.waitForLine(RowsShown, SecondsToWait))
         return std::nullopt;
-    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+    Run run;
+    run.wall = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    run.processor = child.end();
+    return run;
 }
 
+// The stand-in's world at a Saturday evening's hour in the service's time zone (UTC+8), 21:00 on 19
+// December 2026 (13:00 UTC), in seconds since 1970, and crowded: with the density below about 600
+// matches are being played, whatever the hour of the run, and every run sees the same world.
+constexpr const char* EveningClock = "1797685200";
+constexpr const char* EveningDensity = "50";
 }
 
 int main(int argc, char** argv)
@@ -237,7 +265,7 @@ int main(int argc, char** argv)
     auto quiet = environmentWith({ { "HOME", home.string() }, { "XDG_CONFIG_HOME", (home / "config").string() },
         { "XDG_DATA_HOME", (home / "data").string() }, { "XDG_CACHE_HOME", (home / "cache").string() },
         { "DBUS_SESSION_BUS_ADDRESS", "disabled:" }, { "NO_AT_BRIDGE", "1" } });
-    Child server({ standin.string(), "--port", "0", "--data", (home / "standin").string(), "--density", "4" }, quiet);
+    Child server({ standin.string(), "--port", "0", "--data", (home / "standin").string(), "--density", EveningDensity, "--clock-start", EveningClock }, quiet);
     std::string listening;
     if (!server.started() || !server.waitForLine("listening on ", SecondsToWait, &listening)) {
         std::printf("the stand-in did not start\n");
@@ -256,37 +284,44 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("start-up to the first frame with live rows, %d rounds\n  load before: %s\n", rounds, benchsupport::loadAverage().c_str());
-    std::vector<double> appTimes, bareTimes, ratios, ratiosWithoutDelay;
+    std::vector<double> appTimes, bareTimes, ratios, ratiosWithoutDelay, appProcessor, bareProcessor, processorRatios;
     for (int round = 0; round < rounds; ++round) {
-        std::optional<double> appTime, bareTime;
+        std::optional<Run> appRun, bareRun;
         // The side that starts first turns from round to round.
         if (round % 2 == 0) {
-            bareTime = timeToRows(bareWindow, quiet);
-            appTime = timeToRows(app, appEnvironment);
+            bareRun = timeToRows(bareWindow, quiet);
+            appRun = timeToRows(app, appEnvironment);
         } else {
-            appTime = timeToRows(app, appEnvironment);
-            bareTime = timeToRows(bareWindow, quiet);
+            appRun = timeToRows(app, appEnvironment);
+            bareRun = timeToRows(bareWindow, quiet);
         }
-        if (!appTime || !bareTime) {
+        if (!appRun || !bareRun) {
             std::printf("round %d: a process did not show its rows\n", round);
             return 1;
         }
-        appTimes.push_back(*appTime);
-        bareTimes.push_back(*bareTime);
-        ratios.push_back(*appTime / *bareTime);
-        ratiosWithoutDelay.push_back((*appTime - LiveBroadcastViewController::FirstLoadDelay) / *bareTime);
+        appTimes.push_back(appRun->wall);
+        bareTimes.push_back(bareRun->wall);
+        ratios.push_back(appRun->wall / bareRun->wall);
+        ratiosWithoutDelay.push_back((appRun->wall - LiveBroadcastViewController::FirstLoadDelay) / bareRun->wall);
+        appProcessor.push_back(appRun->processor);
+        bareProcessor.push_back(bareRun->processor);
+        processorRatios.push_back(appRun->processor / bareRun->processor);
     }
     std::printf("  load after:  %s\n", benchsupport::loadAverage().c_str());
-    auto print = [](const char* name, const std::vector<double>& times) {
-        auto t = benchsupport::spreadOf(times);
-        std::printf("  %-44s %8.1f ms [%.1f-%.1f]\n", name, t.median * 1e3, t.low * 1e3, t.high * 1e3);
+    std::printf("  %-44s %-26s %s\n", "", "wall", "processor");
+    auto print = [](const char* name, const std::vector<double>& wall, const std::vector<double>& processor) {
+        auto t = benchsupport::spreadOf(wall);
+        auto p = benchsupport::spreadOf(processor);
+        std::printf("  %-44s %8.1f ms [%.1f-%.1f]  %8.1f ms [%.1f-%.1f]\n", name, t.median * 1e3, t.low * 1e3, t.high * 1e3, p.median * 1e3, p.low * 1e3, p.high * 1e3);
     };
-    print("bare SDL + cairo window: fetch, parse, draw", bareTimes);
-    print("the app", appTimes);
+    print("bare SDL + cairo window: fetch, parse, draw", bareTimes, bareProcessor);
+    print("the app", appTimes, appProcessor);
     auto r = benchsupport::spreadOf(ratios);
     auto w = benchsupport::spreadOf(ratiosWithoutDelay);
-    std::printf("start-up / bare window: %.2fx [%.2f-%.2f]\n", r.median, r.low, r.high);
-    std::printf("start-up without the specified %.2f s delay / bare window: %.2fx [%.2f-%.2f] (goal: at most 1.3x)%s\n",
-        LiveBroadcastViewController::FirstLoadDelay, w.median, w.low, w.high, w.median <= 1.3 ? "" : "  NOT MET");
+    auto c = benchsupport::spreadOf(processorRatios);
+    std::printf("start-up / bare window, wall: %.2fx [%.2f-%.2f]\n", r.median, r.low, r.high);
+    std::printf("start-up without the specified %.2f s delay / bare window, wall: %.2fx [%.2f-%.2f] (goal: at most 1.2x)%s\n",
+        LiveBroadcastViewController::FirstLoadDelay, w.median, w.low, w.high, w.median <= 1.2 ? "" : "  NOT MET");
+    std::printf("start-up / bare window, processor time: %.2fx [%.2f-%.2f] (goal: at most 1.5x)%s\n", c.median, c.low, c.high, c.median <= 1.5 ? "" : "  NOT MET");
     return 0;
 }

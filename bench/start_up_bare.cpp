@@ -1,8 +1,9 @@
 // The bare side of bench_start_up (which starts it): a window of SDL drawn with cairo and pango that
-// fetches the live feed from the address it is given (libcurl, accepting gzip as the app does),
-// reads it (simdjson's DOM: every value, and each match's league, teams, score and minute) and draws
-// the rows that fit in its 375 x 667 window, in the app's font; then it says "rows shown" and waits
-// to be ended. It uses nothing of the app, so it loads only the libraries of that work.
+// fetches the live feed from the address it is given (libcurl, accepting gzip as the app does) on a
+// thread of its own while it opens its window, as a good bare program would, reads it (simdjson's
+// DOM: every value, and each match's league, teams, score and minute) and draws the rows that fit
+// in its 375 x 667 window, in the app's font; then it says "rows shown" and waits to be ended. It
+// uses nothing of the app, so it loads only the libraries of that work.
 #include <SDL2/SDL.h>
 #include <cairo.h>
 #include <curl/curl.h>
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,43 +76,48 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
+    // The feed is fetched and read while the window opens.
+    std::vector<Row> rows;
+    bool fetched = false;
+    std::thread fetch([&rows, &fetched, address = argv[1]] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        CURL* easy = curl_easy_init();
+        std::string body;
+        curl_easy_setopt(easy, CURLOPT_URL, address);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+        if (curl_easy_perform(easy) != CURLE_OK)
+            return;
+        simdjson::dom::parser parser;
+        simdjson::dom::element answer;
+        if (parser.parse(body).get(answer) != simdjson::SUCCESS)
+            return;
+        simdjson::dom::array list;
+        if (answer["rs"].get(list) == simdjson::SUCCESS) {
+            for (simdjson::dom::element row : list) {
+                Row r;
+                r.league = textAt(row, "league", "n");
+                r.host = textAt(row, "host", "n");
+                r.guest = textAt(row, "guest", "n");
+                r.score = numberAt(row["rd"]["hg"]) + " - " + numberAt(row["rd"]["gg"]);
+                r.minute = numberAt(row["status"]) + "'";
+                rows.push_back(std::move(r));
+            }
+        }
+        fetched = true;
+    });
+
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return 1;
+        _exit(1);
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height, SDL_WINDOW_SHOWN);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface)
-        return 1;
-
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURL* easy = curl_easy_init();
-    std::string body;
-    curl_easy_setopt(easy, CURLOPT_URL, argv[1]);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    if (curl_easy_perform(easy) != CURLE_OK)
-        return 1;
-
-    simdjson::dom::parser parser;
-    simdjson::dom::element answer;
-    if (parser.parse(body).get(answer) != simdjson::SUCCESS)
-        return 1;
-    simdjson::dom::array list;
-    std::vector<Row> rows;
-    if (answer["rs"].get(list) == simdjson::SUCCESS) {
-        for (simdjson::dom::element row : list) {
-            Row r;
-            r.league = textAt(row, "league", "n");
-            r.host = textAt(row, "host", "n");
-            r.guest = textAt(row, "guest", "n");
-            r.score = numberAt(row["rd"]["hg"]) + " - " + numberAt(row["rd"]["gg"]);
-            r.minute = numberAt(row["status"]) + "'";
-            rows.push_back(std::move(r));
-        }
-    }
-    if (rows.empty())
+        _exit(1);
+    fetch.join();
+    if (!fetched || rows.empty())
         return 1;
 
     SDL_LockSurface(surface);

@@ -7,6 +7,8 @@ find_package(simdjson REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 find_package(CURL REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+# The Secret Service: compiled against, not linked (its target below keeps only its headers);
+# kit/store/SecretServiceStore opens it when a store first asks for the service.
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo pango)
@@ -14,14 +16,20 @@ pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # The named pictures: icons of the installed icon theme and the drawings of the image manifests.
+# Compiled against, not linked (its target below keeps only its headers): kit/ui/SvgLibrary opens it
+# when a document is first read (a start whose icons come from the disk cache loads none of it).
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+# Libraries opened when first used are compiled against only.
+foreach(opened PkgConfig::SECRET PkgConfig::RSVG)
+  set_target_properties(${opened} PROPERTIES INTERFACE_LINK_LIBRARIES "" INTERFACE_LINK_OPTIONS "" INTERFACE_LINK_DIRECTORIES "")
+endforeach()
 
 add_library(kaxolin_deps INTERFACE)
 add_library(kaxolin::deps ALIAS kaxolin_deps)
 target_link_libraries(kaxolin_deps INTERFACE
   nlohmann_json::nlohmann_json simdjson::simdjson OpenSSL::Crypto OpenSSL::SSL CURL::libcurl
   PkgConfig::ICU PkgConfig::SECRET PkgConfig::CAIRO PkgConfig::PANGO
-  PkgConfig::TURBOJPEG PkgConfig::PNG PkgConfig::SDL2 PkgConfig::RSVG Threads::Threads)
+  PkgConfig::TURBOJPEG PkgConfig::PNG PkgConfig::SDL2 PkgConfig::RSVG Threads::Threads ${CMAKE_DL_LIBS})
 
 # The test support library (linked by the tests and benchmarks) is built on GoogleTest.
 if(KAXOLIN_TESTS OR KAXOLIN_BENCH)

@@ -3,6 +3,7 @@
 #include "standin/Faults.h"
 
 #include <charconv>
+#include <optional>
 
 namespace standin {
 
@@ -27,6 +28,8 @@ std::string StandinOptions::usage()
            "  --config FILE        the shared service values (default: resources/service.json)\n"
            "  --token-lifetime S   seconds an access token lives (default 7200)\n"
            "  --clock-factor F     run the stand-in's clock F times faster than real time\n"
+           "  --clock-start S      start the stand-in's clock at S seconds since 1970 (UTC); it\n"
+           "                       runs on from there (a world at a chosen hour of the day)\n"
            "  --density F          F times the normal ~55 matches a day (at a quiet hour the\n"
            "                       normal world may have only a match or two being played)\n"
            "  --verify-code CODE   hand out this verification code instead of random ones\n"
@@ -43,6 +46,8 @@ StandinOptions StandinOptions::parse(int argc, char** argv)
     StandinOptions options;
     options.server.answerCache = true;
     std::string configFile = ServiceConfig::defaultFile().string();
+    double factor = 1;
+    std::optional<double> clockStart;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& into) {
@@ -77,11 +82,14 @@ StandinOptions StandinOptions::parse(int argc, char** argv)
             if (value(text) && (!number(text, options.server.tokenLifetime) || options.server.tokenLifetime <= 0))
                 options.error = "bad token lifetime: " + text;
         } else if (arg == "--clock-factor") {
-            double factor = 1;
-            if (value(text) && (!number(text, factor) || factor <= 0))
+            if (value(text) && (!number(text, factor) || !(factor > 0)))
                 options.error = "bad clock factor: " + text;
+        } else if (arg == "--clock-start") {
+            double start = 0;
+            if (value(text) && (!number(text, start) || !(start >= 0) || start > 1e11))
+                options.error = "bad clock start: " + text;
             else
-                options.clock = Clock::real(factor);
+                clockStart = start;
         } else if (arg == "--density") {
             if (value(text) && (!number(text, options.server.matchDensity) || !(options.server.matchDensity > 0) || options.server.matchDensity > 100))
                 options.error = "bad density: " + text;
@@ -101,6 +109,9 @@ StandinOptions StandinOptions::parse(int argc, char** argv)
         if (!options.error.empty())
             return options;
     }
+    options.clock = Clock::real(factor);
+    if (clockStart)
+        options.clock.set(*clockStart);
     auto config = ServiceConfig::load(configFile);
     if (!config) {
         options.error = "cannot read the service values in " + configFile;

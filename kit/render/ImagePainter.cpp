@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <vector>
@@ -16,6 +17,55 @@
 namespace kit {
 
 namespace {
+
+// What the pixels of art drawn for the image depend on besides the words, its size and its place
+// (which the raster cache adds): every layer as the manifest gave it, and the image's caps.
+RasterCache::Identity identityOfArt(const Image& image)
+{
+    const ImageArt& art = *image.art();
+    RasterCache::Identity identity;
+    auto& text = identity.text;
+    char numbers[256];
+    auto rect = [&](const Rect& r) {
+        std::snprintf(numbers, sizeof numbers, " %a %a %a %a", r.x(), r.y(), r.width(), r.height());
+        text += numbers;
+    };
+    auto color = [&](const Color& c) {
+        std::snprintf(numbers, sizeof numbers, " %a %a %a %a", c.red, c.green, c.blue, c.alpha);
+        text += numbers;
+    };
+    text = "art";
+    const EdgeInsets& caps = image.capInsets();
+    std::snprintf(numbers, sizeof numbers, "\ncaps %a %a %a %a %d", caps.top, caps.left, caps.bottom, caps.right, static_cast<int>(image.resizingMode()));
+    text += numbers;
+    for (const auto& layer : art.layers) {
+        text += layer.kind == ImageArt::Layer::Kind::Text ? "\ntext" : "\nsvg";
+        rect(layer.frame);
+        if (layer.kind == ImageArt::Layer::Kind::Text) {
+            text += ' ' + layer.textKey;
+            color(layer.textColor);
+            std::snprintf(numbers, sizeof numbers, " %a %d", layer.fontSize, layer.bold ? 1 : 0);
+            text += numbers;
+            continue;
+        }
+        if (layer.crop) {
+            text += " crop";
+            rect(*layer.crop);
+        }
+        text += layer.stretch ? " stretch" : " fit";
+        if (layer.tint) {
+            text += " tint";
+            color(*layer.tint);
+        }
+        if (!layer.svgFile.empty()) {
+            text += " file " + layer.svgFile.string();
+            identity.sources.push_back(layer.svgFile);
+        } else {
+            text += " document " + std::to_string(layer.svgText.size()) + '\n' + layer.svgText;
+        }
+    }
+    return identity;
+}
 
 // The source pixel (in the stored bitmap) shown at (x, y) of the upright picture.
 void sourcePixel(Image::Orientation o, int w, int h, int x, int y, int* sx, int* sy)
@@ -369,7 +419,9 @@ void ImagePainter::drawImage(cairo_t* cr, const Image& image, const Rect& rect)
                 words += '\n';
             }
         }
-        auto outcome = m_rasterCache.draw(cr, art, RasterCache::Keeping::Hold, words, image.size(), rect, [&](cairo_t* context) { return drawArt(context, image, rect); });
+        auto outcome = m_rasterCache.draw(
+            cr, art, RasterCache::Keeping::Hold, words, image.size(), rect, [&](cairo_t* context) { return drawArt(context, image, rect); },
+            [&] { return identityOfArt(image); });
         if (outcome == RasterCache::Outcome::Drawn || (outcome == RasterCache::Outcome::NotCached && drawArt(cr, image, rect)))
             return;
     }

@@ -1,10 +1,14 @@
 #include "kit/render/RasterCache.h"
 
+#include "kit/render/RasterDiskCache.h"
+
 #include <cairo.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace kit {
 
@@ -25,6 +29,18 @@ size_t RasterCache::KeyHash::operator()(const Key& key) const
     for (double v : { key.width, key.height, key.pixelWidth, key.pixelHeight, key.phaseX, key.phaseY })
         h = mix(h, std::bit_cast<uint64_t>(v));
     return h;
+}
+
+std::string RasterCache::diskKey(const std::string& identity, const Key& key)
+{
+    // Numbers as exact hexadecimal text, so that equal keys give equal text and no other.
+    std::string text = identity;
+    text += "\nvariant ";
+    text += key.variant;
+    char numbers[256];
+    std::snprintf(numbers, sizeof numbers, "\nsize %a %a pixels %a %a phase %a %a", key.width, key.height, key.pixelWidth, key.pixelHeight, key.phaseX, key.phaseY);
+    text += numbers;
+    return text;
 }
 
 RasterCache::RasterCache(size_t maximumBytes)
@@ -50,7 +66,7 @@ void RasterCache::makeRoom(size_t bytes)
 }
 
 RasterCache::Outcome RasterCache::draw(cairo_t* cr, const std::shared_ptr<const void>& source, Keeping keeping, const std::string& variant,
-    Size size, const Rect& rect, const std::function<bool(cairo_t*)>& paint)
+    Size size, const Rect& rect, const std::function<bool(cairo_t*)>& paint, const std::function<Identity()>& identity)
 {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
@@ -101,6 +117,28 @@ RasterCache::Outcome RasterCache::draw(cairo_t* cr, const std::shared_ptr<const 
                 entry.surface.reset();
             return entry.surface.get();
         };
+        // A held source that can be named across runs may have been drawn by an earlier one.
+        std::shared_ptr<RasterDiskCache> disk = keeping == Keeping::Hold && identity ? RasterDiskCache::shared() : nullptr;
+        Identity stored;
+        auto loadFromDisk = [&] {
+            if (!disk)
+                return false;
+            stored = identity();
+            auto picture = disk->load(diskKey(stored.text, key), stored.sources);
+            if (!picture)
+                return false;
+            entry.surface = std::move(picture->surface);
+            entry.offsetX = picture->offsetX;
+            entry.offsetY = picture->offsetY;
+            if (entry.surface) {
+                entry.bytes = static_cast<size_t>(cairo_image_surface_get_width(entry.surface.get())) * static_cast<size_t>(cairo_image_surface_get_height(entry.surface.get())) * 4;
+                if (entry.bytes > MaximumEntryBytes) {
+                    entry.surface.reset();
+                    return false;
+                }
+            }
+            return true;
+        };
         if (keeping == Keeping::Watch) {
             // A bitmap inks its rectangle and no more: drawn straight into pixels of that size.
             const int width = static_cast<int>(std::ceil(deviceX - firstX + pixelWidth));
@@ -115,6 +153,8 @@ RasterCache::Outcome RasterCache::draw(cairo_t* cr, const std::shared_ptr<const 
             cairo_surface_flush(entry.surface.get());
             if (entry.failed)
                 entry.surface.reset();
+        } else if (loadFromDisk()) {
+            // Kept from an earlier run.
         } else {
             // Art may paint past its rectangle: drawn into a recording that tells how far the ink
             // reaches. The recording is bounded (a group pushed on an unbounded one, as a tinted
@@ -140,6 +180,8 @@ RasterCache::Outcome RasterCache::draw(cairo_t* cr, const std::shared_ptr<const 
                 cairo_paint(context.get());
                 cairo_surface_flush(entry.surface.get());
             }
+            if (disk && drawn)
+                disk->store(diskKey(stored.text, key), stored.sources, entry.surface.get(), entry.offsetX, entry.offsetY);
         }
         if (!entry.surface)
             entry.bytes = 0;

@@ -4,11 +4,13 @@
 #include "kit/ui/Geometry.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 
@@ -22,8 +24,10 @@ namespace kit {
 // keeps those pixels; a hit copies them at whole pixels. The pixels are those of drawing the source
 // straight onto a clear canvas; the copy blends them as one picture. The cache is bounded in bytes,
 // the least recently drawn picture going first. Only a plain scale and move is cached: a turned or
-// mirrored context (or a picture of more than maximumEntryBytes) is left to the caller. Main
-// thread, like the painter that owns it.
+// mirrored context (or a picture of more than maximumEntryBytes) is left to the caller. Pictures
+// of held sources that the caller can name (vector art) are also kept on disk between runs, where
+// the app has turned the disk cache on (RasterDiskCache): a miss looks there before it draws, and
+// keeps what it drew there. Main thread, like the painter that owns it.
 class RasterCache {
 public:
     static constexpr size_t DefaultMaximumBytes = 64u << 20;
@@ -44,13 +48,20 @@ public:
         Hold,
         Watch,
     };
+    // What names a held source across runs: text that differs whenever its pixels could (for
+    // art, its layers), and the files it is drawn from (checked for changes by their stamps).
+    struct Identity {
+        std::string text;
+        std::vector<std::filesystem::path> sources;
+    };
     // Draws the picture of `source` (an image of `size` points shown in `rect`, user units of the
     // context) from its kept pixels. `variant` names what else the picture depends on (the words
     // of art's text layers, a bitmap's orientation). On a miss `paint` draws the source into the
     // context it is given (with the same transformation, moved by whole pixels) and says whether
-    // it could.
+    // it could; before that a held source's picture is looked for on disk when `identity` is given
+    // (asked for only on a miss).
     Outcome draw(cairo_t*, const std::shared_ptr<const void>& source, Keeping, const std::string& variant, Size size, const Rect& rect,
-        const std::function<bool(cairo_t*)>& paint);
+        const std::function<bool(cairo_t*)>& paint, const std::function<Identity()>& identity = {});
 
     size_t bytes() const { return m_bytes; }
     size_t count() const { return m_entries.size(); }
@@ -81,6 +92,8 @@ private:
     };
 
     void makeRoom(size_t bytes);
+    // The disk cache's key of a picture: the source's identity and the memory key's other parts.
+    static std::string diskKey(const std::string& identity, const Key&);
 
     size_t m_maximumBytes;
     size_t m_bytes = 0;

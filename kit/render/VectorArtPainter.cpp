@@ -6,9 +6,9 @@
 #include "kit/render/MissingGlyphs.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/PangoTextMeasurer.h"
+#include "kit/ui/SvgLibrary.h"
 
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -20,13 +20,15 @@ RsvgHandle* VectorArtPainter::handleFor(const ImageArt::Layer& layer)
     const std::string& key = layer.svgFile.empty() ? layer.svgText : layer.svgFile.string();
     auto it = m_documents.find(key);
     if (it == m_documents.end()) {
+        const SvgLibrary* svg = SvgLibrary::shared();
         GError* error = nullptr;
-        RsvgHandle* handle = layer.svgFile.empty()
-            ? rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(layer.svgText.data()), layer.svgText.size(), &error)
-            : rsvg_handle_new_from_file(layer.svgFile.c_str(), &error);
+        RsvgHandle* handle = !svg ? nullptr
+            : layer.svgFile.empty()
+            ? svg->newFromData(reinterpret_cast<const guint8*>(layer.svgText.data()), layer.svgText.size(), &error)
+            : svg->newFromFile(layer.svgFile.c_str(), &error);
         GErrorHandle owned(error);
         if (handle)
-            rsvg_handle_set_dpi(handle, 96);
+            svg->setDpi(handle, 96);
         it = m_documents.emplace(key, GObjectHandle<RsvgHandle>(handle)).first;
     }
     return it->second.get();
@@ -37,13 +39,15 @@ bool VectorArtPainter::drawSvg(cairo_t* cr, const ImageArt::Layer& layer, const 
     RsvgHandle* handle = handleFor(layer);
     if (!handle)
         return false;
+    // A handle was made, so the library is open.
+    const SvgLibrary& svg = *SvgLibrary::shared();
     // The document's own box: its width and height, else its view box.
     double width = 0, height = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || width <= 0 || height <= 0) {
+    if (!svg.intrinsicSizeInPixels(handle, &width, &height) || width <= 0 || height <= 0) {
         gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
         RsvgLength w, h;
         RsvgRectangle viewBox;
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
+        svg.intrinsicDimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
         if (!hasViewBox || viewBox.width <= 0 || viewBox.height <= 0)
             return false;
         width = viewBox.width, height = viewBox.height;
@@ -68,14 +72,14 @@ bool VectorArtPainter::drawSvg(cairo_t* cr, const ImageArt::Layer& layer, const 
     bool drawn = false;
     if (layer.tint) {
         cairo_push_group(cr);
-        drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+        drawn = svg.renderDocument(handle, cr, &viewport, &error);
         CairoPatternHandle mask(cairo_pop_group(cr));
         if (drawn) {
             CairoDrawing::setSourceColor(cr, *layer.tint);
             cairo_mask(cr, mask.get());
         }
     } else {
-        drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+        drawn = svg.renderDocument(handle, cr, &viewport, &error);
     }
     GErrorHandle owned(error);
     cairo_restore(cr);

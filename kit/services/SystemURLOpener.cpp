@@ -6,12 +6,28 @@
 #include "kit/net/URL.h"
 #include "kit/ui/AlertView.h"
 
+#include <dlfcn.h>
 #include <gio/gio.h>
 
 #include <algorithm>
 #include <cctype>
 
 namespace kit {
+
+namespace {
+
+// GIO's opener of addresses, from GIO opened when an address is first opened rather than linked
+// into every start; null when it cannot be opened.
+decltype(&g_app_info_launch_default_for_uri) launcher()
+{
+    static const auto function = []() -> decltype(&g_app_info_launch_default_for_uri) {
+        void* library = ::dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        return library ? reinterpret_cast<decltype(&g_app_info_launch_default_for_uri)>(::dlsym(library, "g_app_info_launch_default_for_uri")) : nullptr;
+    }();
+    return function;
+}
+
+}
 
 bool SystemURLOpener::canOpenURL(const std::string& text)
 {
@@ -41,8 +57,9 @@ bool SystemURLOpener::openURL(const std::string& url)
     }
     DispatchQueue::global().async([url] {
         GError* error = nullptr;
-        if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
-            std::string message = error ? error->message : std::string();
+        auto launch = launcher();
+        if (!launch || !launch(url.c_str(), nullptr, &error)) {
+            std::string message = error ? error->message : std::string("GIO cannot be opened");
             if (error)
                 g_error_free(error);
             DispatchQueue::asyncMain([url, message] {

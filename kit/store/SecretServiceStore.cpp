@@ -2,20 +2,73 @@
 
 #include "kit/base/GLibHandles.h"
 
+#include <dlfcn.h>
 #include <libsecret/secret.h>
+
+#include <type_traits>
 
 namespace kit {
 
 namespace {
 
+// libsecret, opened when a store first asks for the Secret Service rather than linked: a run
+// without a session bus (or whose first frame reads no secret) loads none of it and of GIO.
+struct SecretFunctions {
+    decltype(&secret_service_get_sync) serviceGet = nullptr;
+    decltype(&secret_password_lookup_sync) passwordLookup = nullptr;
+    decltype(&secret_password_free) passwordFree = nullptr;
+    decltype(&secret_value_new) valueNew = nullptr;
+    decltype(&secret_value_get) valueGet = nullptr;
+    decltype(&secret_value_unref) valueUnref = nullptr;
+    decltype(&secret_password_store_binary_sync) storeBinary = nullptr;
+    decltype(&secret_password_lookup_binary_sync) lookupBinary = nullptr;
+    decltype(&secret_password_clear_sync) clear = nullptr;
+};
+
+// The library's functions; null when it cannot be opened (then there is no Secret Service).
+const SecretFunctions* secretLibrary()
+{
+    static const SecretFunctions* functions = []() -> const SecretFunctions* {
+        void* library = ::dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        auto* f = new SecretFunctions;
+        bool complete = true;
+        auto resolve = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+            complete = complete && function;
+        };
+        resolve(f->serviceGet, "secret_service_get_sync");
+        resolve(f->passwordLookup, "secret_password_lookup_sync");
+        resolve(f->passwordFree, "secret_password_free");
+        resolve(f->valueNew, "secret_value_new");
+        resolve(f->valueGet, "secret_value_get");
+        resolve(f->valueUnref, "secret_value_unref");
+        resolve(f->storeBinary, "secret_password_store_binary_sync");
+        resolve(f->lookupBinary, "secret_password_lookup_binary_sync");
+        resolve(f->clear, "secret_password_clear_sync");
+        if (complete)
+            return f;
+        delete f;
+        return nullptr;
+    }();
+    return functions;
+}
+
+// Only a connected store (which found the library) calls these.
+const SecretFunctions& secret()
+{
+    return *secretLibrary();
+}
+
 struct SecretValueRelease {
-    void operator()(SecretValue* value) const { secret_value_unref(value); }
+    void operator()(SecretValue* value) const { secret().valueUnref(value); }
 };
 using SecretValueHandle = std::unique_ptr<SecretValue, SecretValueRelease>;
 
 // A password as libsecret hands it out: cleared before it is freed.
 struct PasswordRelease {
-    void operator()(gchar* password) const { secret_password_free(password); }
+    void operator()(gchar* password) const { secret().passwordFree(password); }
 };
 using PasswordHandle = std::unique_ptr<gchar, PasswordRelease>;
 
@@ -48,14 +101,16 @@ Error fromGError(const GErrorHandle& error, const char* what)
 
 std::shared_ptr<SecretServiceStore> SecretServiceStore::connect()
 {
+    if (!secretLibrary())
+        return nullptr;
     GError* rawError = nullptr;
-    GObjectHandle<SecretService> service(secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &rawError));
+    GObjectHandle<SecretService> service(secret().serviceGet(SECRET_SERVICE_NONE, nullptr, &rawError));
     GErrorHandle serviceError(rawError);
     if (!service)
         return nullptr;
     // Ask once: a bus without a Secret Service fails here rather than on the first write.
     rawError = nullptr;
-    PasswordHandle probe(secret_password_lookup_sync(schema(), nullptr, &rawError, "service", "org.kaxolin.probe", "account", "probe", nullptr));
+    PasswordHandle probe(secret().passwordLookup(schema(), nullptr, &rawError, "service", "org.kaxolin.probe", "account", "probe", nullptr));
     GErrorHandle probeError(rawError);
     if (probeError)
         return nullptr;
@@ -69,10 +124,10 @@ Result<void> SecretServiceStore::add(const std::string& service, const std::stri
         return existing.error();
     if (existing->has_value())
         return Error { ErrorDomain, DuplicateItem, "the item already exists" };
-    SecretValueHandle secret(secret_value_new(reinterpret_cast<const gchar*>(value.data()), static_cast<gssize>(value.size()), "application/octet-stream"));
+    SecretValueHandle secret(kit::secret().valueNew(reinterpret_cast<const gchar*>(value.data()), static_cast<gssize>(value.size()), "application/octet-stream"));
     GError* rawError = nullptr;
     std::string label = service + " (" + account + ")";
-    gboolean ok = secret_password_store_binary_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.get(), nullptr, &rawError,
+    gboolean ok = kit::secret().storeBinary(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.get(), nullptr, &rawError,
         "service", service.c_str(), "account", account.c_str(), nullptr);
     GErrorHandle error(rawError);
     if (!ok)
@@ -83,7 +138,7 @@ Result<void> SecretServiceStore::add(const std::string& service, const std::stri
 Result<std::optional<Bytes>> SecretServiceStore::copy(const std::string& service, const std::string& account)
 {
     GError* rawError = nullptr;
-    SecretValueHandle secret(secret_password_lookup_binary_sync(schema(), nullptr, &rawError,
+    SecretValueHandle secret(kit::secret().lookupBinary(schema(), nullptr, &rawError,
         "service", service.c_str(), "account", account.c_str(), nullptr));
     GErrorHandle error(rawError);
     if (error)
@@ -91,7 +146,7 @@ Result<std::optional<Bytes>> SecretServiceStore::copy(const std::string& service
     if (!secret)
         return std::optional<Bytes>();
     gsize length = 0;
-    const gchar* data = secret_value_get(secret.get(), &length);
+    const gchar* data = kit::secret().valueGet(secret.get(), &length);
     Bytes bytes(reinterpret_cast<const uint8_t*>(data), reinterpret_cast<const uint8_t*>(data) + length);
     return std::optional<Bytes>(std::move(bytes));
 }
@@ -99,7 +154,7 @@ Result<std::optional<Bytes>> SecretServiceStore::copy(const std::string& service
 Result<void> SecretServiceStore::remove(const std::string& service, const std::string& account)
 {
     GError* rawError = nullptr;
-    secret_password_clear_sync(schema(), nullptr, &rawError, "service", service.c_str(), "account", account.c_str(), nullptr);
+    secret().clear(schema(), nullptr, &rawError, "service", service.c_str(), "account", account.c_str(), nullptr);
     GErrorHandle error(rawError);
     if (error)
         return fromGError(error, "cannot delete the item");

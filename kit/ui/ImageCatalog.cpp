@@ -3,8 +3,8 @@
 #include "kit/base/Resources.h"
 
 #include "kit/base/GLibHandles.h"
+#include "kit/ui/SvgLibrary.h"
 
-#include <librsvg/rsvg.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -57,8 +57,12 @@ bool isHexColor(const nlohmann::json& value)
 
 bool isDrawableSvg(const std::string& text)
 {
+    // Without the library no document is drawn: the entry draws as its placeholder.
+    const SvgLibrary* svg = SvgLibrary::shared();
+    if (!svg)
+        return true;
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
+    RsvgHandle* handle = svg->newFromData(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
     GErrorHandle owned(error);
     if (!handle)
         return false;
@@ -108,6 +112,9 @@ void ImageCatalog::reset()
     m_images.clear();
     m_sources.clear();
     m_problems.clear();
+    m_entries.clear();
+    m_manifests.clear();
+    m_drawingsChecked = false;
 }
 
 void ImageCatalog::loadLocked()
@@ -133,79 +140,124 @@ void ImageCatalog::loadManifest(const std::filesystem::path& path)
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    auto json = std::make_shared<nlohmann::json>(nlohmann::json::parse(text.str(), nullptr, false));
+    if (json->is_discarded() || !json->is_object()) {
         m_problems.push_back(file + ": not a JSON object");
         return;
     }
-    for (const auto& [name, entry] : json.items()) {
-        // The binding is copied: lambdas capture structured bindings only from clang 16 on.
-        auto fault = [&, name = name](const std::string& what) { m_problems.push_back(file + ": \"" + name + "\": " + what); };
-        if (auto seen = m_sources.find(name); seen != m_sources.end()) {
-            fault("already given in " + seen->second);
-            continue;
-        }
-        if (!entry.is_object()) {
-            fault("not an object");
-            continue;
-        }
-        auto size = entry.find("size");
-        if (size == entry.end() || !size->is_array() || size->size() != 2 || !(*size)[0].is_number() || !(*size)[1].is_number()) {
-            fault("needs \"size\": [width, height]");
-            continue;
-        }
-        Size points { (*size)[0].get<double>(), (*size)[1].get<double>() };
-        if (!(points.width > 0) || !(points.height > 0)) {
-            fault("size must be positive");
-            continue;
-        }
-        Image::Placeholder placeholder { Image::Shape::Rect, DefaultPlaceholderColor };
-        if (auto shape = entry.find("shape"); shape != entry.end()) {
-            auto s = shape->is_string() ? shapeNamed(shape->get<std::string>()) : std::nullopt;
-            if (!s) {
-                fault("unknown shape");
-                continue;
-            }
-            placeholder.shape = *s;
-        }
-        if (auto color = entry.find("color"); color != entry.end()) {
-            if (!color->is_string()) {
-                fault("color must be hex text");
-                continue;
-            }
-            placeholder.color = Color::colorWithHexRGB(color->get<std::string>());
-        }
-        std::filesystem::path png;
-        if (auto f = entry.find("file"); f != entry.end()) {
-            std::string relative = f->is_string() ? f->get<std::string>() : std::string();
-            // Only plain file names beside the manifests.
-            if (relative.empty() || relative.find('/') != std::string::npos || relative == "." || relative == "..") {
-                fault("\"file\" must be a file name beside the manifest");
-                continue;
-            }
-            png = path.parent_path() / relative;
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(png, ec)) {
-                fault("file " + relative + " is missing; drawn as its placeholder");
-                png.clear();
-            }
-        }
-        std::shared_ptr<const ImageArt> art;
-        if (auto layers = entry.find("art"); layers != entry.end()) {
-            std::string why, missingIcon;
-            art = artFrom(*layers, points, &why, &missingIcon);
-            if (!why.empty()) {
-                fault(why);
-                continue;
-            }
-            if (!missingIcon.empty())
-                fault("theme icon " + missingIcon + " is not installed; drawn as its placeholder");
-        }
-        auto image = std::shared_ptr<Image>(new Image(*Image::makeNamed(name, points, png, placeholder)));
-        image->m_art = std::move(art);
-        m_sources.emplace(name, file);
-        m_images.emplace(name, std::move(image));
+    for (const auto& [name, entry] : json->items()) {
+        if (!m_images.contains(name))
+            m_entries[name].push_back({ path, &entry });
     }
+    m_manifests.push_back(std::move(json));
+}
+
+std::shared_ptr<const Image> ImageCatalog::imageLocked(std::string_view name)
+{
+    loadLocked();
+    if (auto it = m_images.find(name); it != m_images.end())
+        return it->second;
+    auto pending = m_entries.find(name);
+    if (pending == m_entries.end())
+        return nullptr;
+    const std::vector<Entry> entries = std::move(pending->second);
+    m_entries.erase(pending);
+    const std::string key(name);
+    std::shared_ptr<const Image> made;
+    for (const auto& entry : entries) {
+        const std::string file = entry.manifest.filename().string();
+        auto fault = [&](const std::string& what) { m_problems.push_back(file + ": \"" + key + "\": " + what); };
+        if (made) {
+            fault("already given in " + m_sources[key]);
+            continue;
+        }
+        std::string why;
+        std::vector<std::string> notices;
+        auto image = imageFrom(key, *entry.json, entry.manifest, &why, &notices);
+        for (const auto& notice : notices)
+            fault(notice);
+        if (!image) {
+            fault(why);
+            continue;
+        }
+        m_sources.emplace(key, file);
+        m_images.emplace(key, image);
+        made = std::move(image);
+    }
+    return made;
+}
+
+void ImageCatalog::makeAllLocked()
+{
+    loadLocked();
+    while (!m_entries.empty())
+        imageLocked(m_entries.begin()->first);
+    if (m_drawingsChecked)
+        return;
+    m_drawingsChecked = true;
+    for (const auto& [name, image] : m_images) {
+        if (!image->art())
+            continue;
+        for (const auto& layer : image->art()->layers) {
+            if (layer.kind == ImageArt::Layer::Kind::Svg && layer.svgFile.empty() && !isDrawableSvg(layer.svgText)) {
+                m_problems.push_back(m_sources[name] + ": \"" + name + "\": \"svg\" is not a drawable SVG document; drawn as its placeholder");
+                break;
+            }
+        }
+    }
+}
+
+std::shared_ptr<Image> ImageCatalog::imageFrom(const std::string& name, const nlohmann::json& entry, const std::filesystem::path& path, std::string* fault, std::vector<std::string>* notices)
+{
+    auto fail = [&](const std::string& what) -> std::shared_ptr<Image> {
+        *fault = what;
+        return nullptr;
+    };
+    if (!entry.is_object())
+        return fail("not an object");
+    auto size = entry.find("size");
+    if (size == entry.end() || !size->is_array() || size->size() != 2 || !(*size)[0].is_number() || !(*size)[1].is_number())
+        return fail("needs \"size\": [width, height]");
+    Size points { (*size)[0].get<double>(), (*size)[1].get<double>() };
+    if (!(points.width > 0) || !(points.height > 0))
+        return fail("size must be positive");
+    Image::Placeholder placeholder { Image::Shape::Rect, DefaultPlaceholderColor };
+    if (auto shape = entry.find("shape"); shape != entry.end()) {
+        auto s = shape->is_string() ? shapeNamed(shape->get<std::string>()) : std::nullopt;
+        if (!s)
+            return fail("unknown shape");
+        placeholder.shape = *s;
+    }
+    if (auto color = entry.find("color"); color != entry.end()) {
+        if (!color->is_string())
+            return fail("color must be hex text");
+        placeholder.color = Color::colorWithHexRGB(color->get<std::string>());
+    }
+    std::filesystem::path png;
+    if (auto f = entry.find("file"); f != entry.end()) {
+        std::string relative = f->is_string() ? f->get<std::string>() : std::string();
+        // Only plain file names beside the manifests.
+        if (relative.empty() || relative.find('/') != std::string::npos || relative == "." || relative == "..")
+            return fail("\"file\" must be a file name beside the manifest");
+        png = path.parent_path() / relative;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(png, ec)) {
+            notices->push_back("file " + relative + " is missing; drawn as its placeholder");
+            png.clear();
+        }
+    }
+    std::shared_ptr<const ImageArt> art;
+    if (auto layers = entry.find("art"); layers != entry.end()) {
+        std::string why, missingIcon;
+        art = artFrom(*layers, points, &why, &missingIcon);
+        if (!why.empty())
+            return fail(why);
+        if (!missingIcon.empty())
+            notices->push_back("theme icon " + missingIcon + " is not installed; drawn as its placeholder");
+    }
+    auto image = std::shared_ptr<Image>(new Image(*Image::makeNamed(name, points, png, placeholder)));
+    image->m_art = std::move(art);
+    return image;
 }
 
 std::shared_ptr<const ImageArt> ImageCatalog::artFrom(const nlohmann::json& layers, Size points, std::string* why, std::string* missingIcon)
@@ -256,7 +308,9 @@ std::shared_ptr<const ImageArt> ImageCatalog::artFrom(const nlohmann::json& laye
             if (layer.svgFile.empty() && missingIcon->empty())
                 *missingIcon = layer.iconName;
         } else if (svg != item.end()) {
-            if (!svg->is_string() || !isDrawableSvg(svg->get<std::string>()))
+            // Whether librsvg can draw it is checked with the whole set (problems()): a start that
+            // finds its pictures on disk never opens the library.
+            if (!svg->is_string() || svg->get<std::string>().empty())
                 return fail("\"svg\" is not a drawable SVG document");
             layer.svgText = svg->get<std::string>();
         } else {
@@ -291,9 +345,7 @@ std::shared_ptr<const ImageArt> ImageCatalog::artFrom(const nlohmann::json& laye
 std::shared_ptr<const Image> ImageCatalog::imageNamed(std::string_view name)
 {
     std::lock_guard lock(m_mutex);
-    loadLocked();
-    auto it = m_images.find(name);
-    return it == m_images.end() ? nullptr : it->second;
+    return imageLocked(name);
 }
 
 bool ImageCatalog::contains(std::string_view name)
@@ -304,7 +356,7 @@ bool ImageCatalog::contains(std::string_view name)
 std::vector<std::string> ImageCatalog::names()
 {
     std::lock_guard lock(m_mutex);
-    loadLocked();
+    makeAllLocked();
     std::vector<std::string> out;
     for (const auto& [name, image] : m_images)
         out.push_back(name);
@@ -314,7 +366,7 @@ std::vector<std::string> ImageCatalog::names()
 std::vector<std::string> ImageCatalog::problems()
 {
     std::lock_guard lock(m_mutex);
-    loadLocked();
+    makeAllLocked();
     return m_problems;
 }
 
@@ -322,6 +374,7 @@ void ImageCatalog::registerImage(const std::string& name, Size size, Image::Plac
 {
     std::lock_guard lock(m_mutex);
     loadLocked();
+    m_entries.erase(name);
     m_images[name] = Image::makeNamed(name, size, {}, placeholder);
     m_sources[name] = "(registered)";
 }

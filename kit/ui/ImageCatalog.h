@@ -37,9 +37,13 @@ class TestHooks;
 // "file" is a PNG beside the manifests drawn at 2 pixels a point, for pictures that are neither.
 // "shape" ("rect", "circle" or "roundrect") in "color" (hex, grey when missing) is the placeholder
 // an image draws as when it has no art, or its art or file cannot be drawn.
-// A name the set lacks is no image. Faults in a manifest (not JSON, a bad entry or layer, a name
+// The manifests are read on the first lookup, but an entry is made into an image (its theme icons
+// found) only when its name is first asked for; names() and problems() make every entry, and
+// problems() also checks that librsvg can draw every drawing (one it cannot draws as its entry's
+// placeholder, as a missing theme icon does). A name the set lacks is no image. Faults in a manifest (not JSON, a bad entry or layer, a name
 // given twice, a missing file or theme icon) never stop the app: the entry is skipped (or, for a
-// missing file or theme icon, drawn as its placeholder) and the fault is listed in problems().
+// missing file or theme icon, or a drawing librsvg cannot read, drawn as its placeholder) and the
+// fault is listed in problems().
 class ImageCatalog {
 public:
     static ImageCatalog& shared();
@@ -62,8 +66,17 @@ private:
     // Forgets everything; the next lookup reads the manifests of Resources::directory() again.
     void reset();
 
+    // Reads the manifests once, keeping each name's entries (one per manifest that gives it).
     void loadLocked();
     void loadManifest(const std::filesystem::path&);
+    // The image of the name, made from its entries if it is not made yet: the first entry without a
+    // fault gives it, every other one is listed as a fault. Null when none is good.
+    std::shared_ptr<const Image> imageLocked(std::string_view name);
+    // Makes the images of every name not made yet.
+    void makeAllLocked();
+    // The image of one manifest entry; null with `fault` set when the entry is skipped. `notices`
+    // gets the faults of an entry that is kept (drawn as its placeholder).
+    static std::shared_ptr<Image> imageFrom(const std::string& name, const nlohmann::json& entry, const std::filesystem::path& manifest, std::string* fault, std::vector<std::string>* notices);
     // The art of an entry; null with `why` set for a bad layer, or with `missingIcon` set to the
     // first theme icon the installed theme lacks.
     static std::shared_ptr<const ImageArt> artFrom(const nlohmann::json& layers, Size points, std::string* why, std::string* missingIcon);
@@ -73,6 +86,16 @@ private:
     std::map<std::string, std::shared_ptr<const Image>, std::less<>> m_images;
     std::map<std::string, std::string, std::less<>> m_sources; // name → manifest file name
     std::vector<std::string> m_problems;
+    // The manifests read, and the entries of names whose images are not made yet, in the order of
+    // the manifests.
+    struct Entry {
+        std::filesystem::path manifest;
+        const nlohmann::json* json = nullptr; // within m_manifests
+    };
+    std::vector<std::shared_ptr<const nlohmann::json>> m_manifests;
+    std::map<std::string, std::vector<Entry>, std::less<>> m_entries;
+    // Whether the drawings of every made image were checked (they are only when the whole set is).
+    bool m_drawingsChecked = false;
 };
 
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,41 @@ TEST(StandinOptions, DensityTakesAPositiveNumberAndRefusesTheRest)
         if (item.error.empty()) {
             EXPECT_EQ(options.server.matchDensity, item.density);
         }
+    }
+}
+
+// The clock may start at a chosen time (an evening's crowded world for a benchmark), in either
+// order with its factor, and runs on from there.
+TEST(StandinOptions, TheClockStartsWhereItIsToldAndRunsOn)
+{
+    struct Case {
+        std::vector<std::string> words;
+        double start; // 0: the system clock's now
+        double factor;
+        std::string error;
+    };
+    const Case cases[] = {
+        { {}, 0, 1, "" },
+        { { "--clock-start", "1800000000" }, 1.8e9, 1, "" },
+        { { "--clock-start", "1800000000", "--clock-factor", "60" }, 1.8e9, 60, "" },
+        { { "--clock-factor", "60", "--clock-start", "1800000000.5" }, 1.8e9 + 0.5, 60, "" },
+        { { "--clock-start", "-5" }, 0, 1, "bad clock start: -5" },
+        { { "--clock-start", "soon" }, 0, 1, "bad clock start: soon" },
+        { { "--clock-start", "nan" }, 0, 1, "bad clock start: nan" },
+        { { "--clock-start" }, 0, 1, "--clock-start needs a value" },
+        { { "--clock-factor", "0" }, 0, 1, "bad clock factor: 0" },
+    };
+    for (auto& item : cases) {
+        auto options = parse(item.words);
+        SCOPED_TRACE(item.words.empty() ? std::string("(none)") : item.words.front() + " " + item.words.back());
+        EXPECT_EQ(options.error, item.error);
+        if (!item.error.empty())
+            continue;
+        EXPECT_FALSE(options.clock.isStepped());
+        EXPECT_EQ(options.clock.factor(), item.factor);
+        const double start = item.start > 0 ? item.start : static_cast<double>(std::time(nullptr));
+        EXPECT_GE(options.clock.now(), start - 1);
+        EXPECT_LT(options.clock.now(), start + 60);
     }
 }
 

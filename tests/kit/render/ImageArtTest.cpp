@@ -245,13 +245,13 @@ protected:
     std::filesystem::path folder;
 };
 
-// A missing theme icon draws the entry's fallback shape and is listed; a bad layer skips the
-// entry; neither stops the others.
+// A missing theme icon or a drawing librsvg cannot read draws the entry's fallback shape and is
+// listed; a bad layer skips the entry; none stops the others.
 TEST_F(ImageArtManifestTest, MissingThemeIconsAndBadLayersAreListedNotFatal)
 {
     std::ofstream(folder / "images" / "art.json") << R"({
         "gone": { "size": [20, 20], "color": "00FF00", "art": [ { "icon": "no-such-icon-here-symbolic", "tint": "FF0000" } ] },
-        "bad_svg": { "size": [20, 20], "art": [ { "svg": "<svg" } ] },
+        "bad_svg": { "size": [20, 20], "color": "FF00FF", "art": [ { "svg": "<svg" } ] },
         "two_kinds": { "size": [20, 20], "art": [ { "icon": "go-previous-symbolic", "text": "x" } ] },
         "escape": { "size": [20, 20], "art": [ { "icon": "../../../../etc/passwd" } ] },
         "bad_tint": { "size": [20, 20], "art": [ { "icon": "go-previous-symbolic", "tint": "red" } ] },
@@ -263,7 +263,9 @@ TEST_F(ImageArtManifestTest, MissingThemeIconsAndBadLayersAreListedNotFatal)
     EXPECT_EQ(std::count_if(problems.begin(), problems.end(), [](const std::string& p) { return p.find("\"gone\": theme icon no-such-icon-here-symbolic is not installed") != std::string::npos; }), 1)
         << ::testing::PrintToString(problems);
     EXPECT_TRUE(catalog.contains("gone"));
-    EXPECT_FALSE(catalog.contains("bad_svg"));
+    EXPECT_EQ(std::count_if(problems.begin(), problems.end(), [](const std::string& p) { return p.find("\"bad_svg\": \"svg\" is not a drawable SVG document; drawn as its placeholder") != std::string::npos; }), 1)
+        << ::testing::PrintToString(problems);
+    EXPECT_TRUE(catalog.contains("bad_svg"));
     EXPECT_FALSE(catalog.contains("two_kinds"));
     EXPECT_FALSE(catalog.contains("bad_tint"));
     EXPECT_TRUE(catalog.contains("good"));
@@ -274,8 +276,12 @@ TEST_F(ImageArtManifestTest, MissingThemeIconsAndBadLayersAreListedNotFatal)
     auto good = std::make_shared<ImageView>(Rect { 40, 10, 20, 20 });
     good->setImage(Image::imageNamed("good"));
     window->addSubview(good);
+    auto badSvg = std::make_shared<ImageView>(Rect { 70, 10, 20, 20 });
+    badSvg->setImage(Image::imageNamed("bad_svg"));
+    window->addSubview(badSvg);
     auto b = draw(2);
     EXPECT_TRUE(hasColor(b, 40, 40, Color::colorWithHexRGB("00FF00"))) << "the fallback shape";
+    EXPECT_TRUE(hasColor(b, 160, 40, Color::colorWithHexRGB("FF00FF"))) << "the bad drawing's fallback shape";
     EXPECT_GT(countNear(b, { 80, 20, 40, 40 }, Color::colorWithHexRGB("0000FF"), 40), 50) << "the tinted icon";
     EXPECT_EQ(countNear(b, { 80, 20, 40, 40 }, Color::colorWithHexRGB("2E3436"), 40), 0) << "the icon's own colour";
 }

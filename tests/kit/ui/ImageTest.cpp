@@ -76,6 +76,27 @@ TEST_F(ImageTest, ManifestsOfAllAreasMergeAndFaultsAreSkippedNotFatal)
     EXPECT_TRUE(mentions("\"escape\""));
 }
 
+// An entry is made into an image when its name is first asked for, not when the manifests are read:
+// what it names is looked for then (a start-up makes only the images its first frame shows), and
+// the lists of names and faults make every entry.
+TEST_F(ImageTest, AnEntryIsMadeWhenItsNameIsFirstAskedFor)
+{
+    write("a_ui.json", R"({
+        "early": { "size": [4, 4] },
+        "late": { "size": [6, 6], "file": "late.png" },
+        "never_asked": { "size": [6, 6], "file": "gone.png" }
+    })");
+    ASSERT_TRUE(Image::imageNamed("early"));
+    std::ofstream(folder / "images" / "late.png") << "png";
+    auto late = Image::imageNamed("late");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->file().filename(), "late.png");
+    auto problems = ImageCatalog::shared().problems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("\"never_asked\": file gone.png is missing"), std::string::npos) << problems[0];
+    EXPECT_EQ(ImageCatalog::shared().names(), (std::vector<std::string> { "early", "late", "never_asked" }));
+}
+
 TEST_F(ImageTest, MissingImagesShowNothingAndNeverCrash)
 {
     kit::ImageView view(Image::imageNamed("nothing_here"));
