@@ -254,7 +254,9 @@ void PictureDisplayView::scrollViewDidEndDecelerating(kit::ScrollView& scrollVie
 {
     if (!m_displayView || &scrollView != m_displayView.get())
         return;
-    const double pageWidth = isQuarterTurned() ? m_displayView->frame().height() : m_displayView->frame().width();
+    // The page is as wide as the pager's own bounds, in every turn (its frame is in the viewer's
+    // coordinates, which a quarter turn does not swap).
+    const double pageWidth = m_displayView->bounds().width();
     if (pageWidth <= 0)
         return;
     setCurrentPageIndex(static_cast<long>(m_displayView->contentOffset().x / pageWidth));

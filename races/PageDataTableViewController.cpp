@@ -232,6 +232,13 @@ void PageDataTableViewController::didFailRefresh(uint64_t generation)
     createSelectedInitialView();
 }
 
+void PageDataTableViewController::networkConnectionError()
+{
+    // An unsent refresh of a new mode answers no more for the earlier rows than a failed one.
+    didFailRefresh(m_generation);
+    BaseTableViewRefreshController::networkConnectionError();
+}
+
 std::shared_ptr<kit::HttpOperation> PageDataTableViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
 {
     return loadPage(1, std::move(completion));

@@ -15,8 +15,8 @@ class ResBaseInfo;
 // team search. Items come 1000 a page in the server's order and stand in sections by runs of equal
 // initials, with a strip of the initials at the right edge that jumps to a section. A country opens
 // a browser of its leagues; a league or team opens its matches. The first load starts 0.5 s after
-// the view loads; later ones when the owner calls beginRefresh. A refresh that fails after a mode
-// change clears the rows of the earlier mode. Main thread.
+// the view loads; later ones when the owner calls beginRefresh. A refresh that fails, or is not
+// sent for want of network, after a mode change clears the rows of the earlier mode. Main thread.
 class PageDataTableViewController : public BaseTableViewRefreshController, public SelectInitialViewDelegate {
 public:
     static constexpr const char* CellIdentifier = "PageDataTableViewCellReuseIdentifier";
@@ -58,6 +58,7 @@ public:
     std::shared_ptr<kit::HttpOperation> dataSourceRefreshWithCompletion(LoadCompletion) override;
     std::shared_ptr<kit::HttpOperation> dataSourceLoadMoreWithCompletion(LoadCompletion) override;
     bool canLoading() override;
+    void networkConnectionError() override;
 
     long numberOfSectionsInTableView(kit::TableView&) override;
     long numberOfRowsInSection(kit::TableView&, long section) override;
@@ -80,6 +81,7 @@ private:
     void clearModes();
     std::shared_ptr<kit::HttpOperation> loadPage(uint64_t page, LoadCompletion);
     void didLoadPage(uint64_t page, Items items, unsigned long total, uint64_t generation);
+    // A refresh of that mode failed or was not sent.
     void didFailRefresh(uint64_t generation);
     void setOriginalArray(Items);
     void createSelectedInitialView();

@@ -91,7 +91,9 @@ public:
     // The empty view's label shows "request_failed" / "no_internet" (its title stays); it shows
     // only without data.
     void refreshFailed();
-    void networkConnectionError();
+    // A refresh not sent for want of network; a screen whose shown data no longer answer what it
+    // asks for drops them first.
+    virtual void networkConnectionError();
     void contentOffsetResetAfterRefresh();
     // Scrolls the header (above the content) or the footer (below it) into view.
     void showRefreshAnimated(bool animated);

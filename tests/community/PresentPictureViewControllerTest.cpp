@@ -175,6 +175,49 @@ TEST_F(PictureViewerTest, TurningTheDeviceTurnsOnlyThePager)
     }
 }
 
+TEST_F(PictureViewerTest, SwipesCountPagesOfTheWidthThePagerHasInEveryTurn)
+{
+    struct Case {
+        kit::DeviceOrientation turn;
+        double pageWidth;
+    };
+    const std::vector<Case> cases = {
+        { kit::DeviceOrientation::LandscapeLeft, 568 },
+        { kit::DeviceOrientation::LandscapeRight, 568 },
+        { kit::DeviceOrientation::PortraitUpsideDown, 320 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.turn));
+        kit::Device::currentDevice().setOrientation(kit::DeviceOrientation::Portrait);
+        auto viewer = present(5, 0);
+        advance(0.25);
+        settle();
+        kit::Device::currentDevice().setOrientation(c.turn);
+        advance(0.25);
+        settle();
+        auto& pager = *viewer->displayView();
+        // Each swipe drags a page and a bit, and flings on to the page after.
+        const std::vector<std::pair<std::string, double>> swipes = { { "3/5", 2 }, { "5/5", 4 } };
+        for (const auto& [counter, page] : swipes) {
+            pager.beginDragging();
+            pager.dragBy({ -(c.pageWidth + 40), 0 });
+            pager.endDragging({ -800, 0 });
+            advance(0.5);
+            settle();
+            EXPECT_DOUBLE_EQ(pager.contentOffset().x, page * c.pageWidth);
+            EXPECT_EQ(viewer->countDispalyLabel()->text(), counter);
+        }
+        // Upright again, the pager stays on the page it showed.
+        kit::Device::currentDevice().setOrientation(kit::DeviceOrientation::Portrait);
+        advance(0.25);
+        settle();
+        EXPECT_EQ(viewer->countDispalyLabel()->text(), "5/5");
+        EXPECT_DOUBLE_EQ(pager.contentOffset().x, 4 * 320);
+        viewer->dismissAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(PictureViewerTest, APictureThatFailsTwiceStopsSpinningAndSaysSo)
 {
     auto viewer = present(2, 0, "broken");

@@ -155,6 +155,33 @@ TEST_F(PageDataTableViewControllerTest, AFailedRefreshAfterAModeChangeDropsTheOl
     EXPECT_TRUE(shows(kit::localizedString("request_failed")));
 }
 
+TEST_F(PageDataTableViewControllerTest, ARefreshNotSentForWantOfNetworkAfterAModeChangeDropsTheOldRows)
+{
+    open([](auto& b) { b.setImportant(true); });
+    ASSERT_EQ(rows(), 14);
+    const size_t callsBefore = transport->calls().size();
+    reachable = false;
+    monitor->refresh();
+    // The same mode unsent keeps its rows.
+    refresh();
+    EXPECT_EQ(rows(), 14);
+    // A continent tile offline: nothing of the important leagues stays under it.
+    browser->setContinent("3");
+    refresh();
+    EXPECT_EQ(transport->calls().size(), callsBefore) << "nothing is sent offline";
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(browser->selectInitialView()->isHidden());
+    EXPECT_FALSE(browser->dataEmptyView()->isHidden());
+    EXPECT_TRUE(shows(kit::localizedString("no_internet")));
+    // Back online, the tile's countries come.
+    reachable = true;
+    monitor->refresh();
+    refresh();
+    EXPECT_NE(lastCall().find("v1/country?"), std::string::npos);
+    EXPECT_GT(rows(), 0);
+    EXPECT_TRUE(browser->dataEmptyView()->isHidden());
+}
+
 TEST_F(PageDataTableViewControllerTest, PagesOfAThousandLoadUntilAnEmptyPage)
 {
     auto page = [](int from, int count, int total) {

@@ -224,6 +224,68 @@ TEST_F(RaceFilterMainViewControllerTest, DoneHandsTheFilterToTheTab)
     }
 }
 
+// A trip to the other page and back by the segments in the bar: each page keeps its quick choice,
+// and "done" hands over the hidden set that choice makes; what was hidden by hand on the page is
+// recomputed from its choice, and the carried-over set is gone.
+TEST_F(RaceFilterMainViewControllerTest, EachPageKeepsItsChoiceAcrossATripToTheOtherPage)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> carried;
+        bool oddsPage;
+        std::vector<std::string> choose;
+        FilterType type;
+        std::vector<std::string> hidden;
+        int64_t level2;
+    };
+    const std::vector<Case> cases {
+        { "league page, zucai", {}, false, { "足彩" }, FilterType::ByLeague, { "36", "72", "51", "" }, 2 },
+        { "league page, simplified", {}, false, { "精简" }, FilterType::ByLeague, { "51", "" }, 1 },
+        { "league page, zucai, a league shown by hand again", {}, false, { "足彩", "北岚超（2）" }, FilterType::ByLeague, { "36", "72", "51", "" }, 2 },
+        { "league page, carried over, all", { "60" }, false, {}, FilterType::ByLeague, {}, 0 },
+        { "odds page, over/under", {}, true, { "大小球" }, FilterType::ByDaXiaoQiu, {}, 1 },
+        { "odds page, handicap, a line hidden by hand", {}, true, { "0.5（2场）" }, FilterType::ByRangQiu, {}, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.carried.empty()) {
+            tab->setRaceFilterByObject(nullptr);
+        } else {
+            auto carried = std::make_shared<RaceFilterByObject>();
+            carried->setFilterType(FilterType::ByLeague);
+            carried->setFilterArray(c.carried);
+            tab->setRaceFilterByObject(carried);
+        }
+        KXConfigManager::sharedInstance().setRaceFilterByLevel1(0);
+        KXConfigManager::sharedInstance().setRaceFilterByLevel2(0);
+        auto screen = openFilter();
+        ASSERT_TRUE(screen);
+        const auto& segments = screen->toolBar()->buttons();
+        ASSERT_EQ(segments.size(), 2u);
+        auto& page = *segments[c.oddsPage ? 1 : 0];
+        auto& other = *segments[c.oddsPage ? 0 : 1];
+        if (c.oddsPage) {
+            ASSERT_TRUE(kit::ViewQuery::tap(page));
+            settle();
+        }
+        for (const auto& title : c.choose)
+            tap(title);
+        ASSERT_TRUE(kit::ViewQuery::tap(other));
+        settle();
+        ASSERT_TRUE(kit::ViewQuery::tap(page));
+        settle();
+        ASSERT_TRUE(tapped(kit::localizedString("done")));
+        advance(0.5);
+        settle();
+        ASSERT_EQ(tab->navigationController()->topViewController(), tab.get());
+        ASSERT_TRUE(tab->raceFilterByObject());
+        EXPECT_EQ(tab->raceFilterByObject()->filterType(), c.type);
+        EXPECT_EQ(tab->raceFilterByObject()->filterArray(), c.hidden);
+        EXPECT_EQ(KXConfigManager::sharedInstance().raceFilterByLevel1(), c.oddsPage ? 1 : 0);
+        EXPECT_EQ(KXConfigManager::sharedInstance().raceFilterByLevel2(), c.level2);
+    }
+}
+
 // "done" with every group hidden: the notice hides itself after the HUD's delay (2 s), and the
 // first tap after that acts on the page, not on the notice.
 TEST_F(RaceFilterMainViewControllerTest, TheRefusalHidesItselfAfterTheHudDelay)
