@@ -200,7 +200,8 @@ TEST_F(StorageTest, TheLogIsCopiedIntoTheFileOnceItHasGrownWhenIdleAndAtClose)
             return std::pair(copy.integer("SELECT count(*) FROM things"), copy.text("PRAGMA journal_mode"));
         };
         if (c.changes == 1) {
-            EXPECT_EQ(std::filesystem::file_size(log), 0u);
+            // Copied after the last change too (an earlier idle moment came after the table's).
+            EXPECT_TRUE(waitUntil([&] { return std::filesystem::file_size(log) == 0; }));
             EXPECT_EQ(copied().first, 1) << "idle: all of it in the file";
         }
         storage.close();
