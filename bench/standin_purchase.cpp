@@ -1,17 +1,21 @@
 // The stand-in with a data folder, as scripts/run runs it (its database on disk, the answer cache
-// on), against plain cpp-httplib answering the same bytes, side by side: 8 clients on keep-alive
-// connections over loopback buy priced tips (every call a real purchase: a charge, a credit, two
-// ledger rows and the purchase, committed before the answer) and, in other runs, load the live
-// feed (about 500 matches being played). The baseline answers every call with the bytes of one of
-// the stand-in's answers, on a pool of 32 threads. Runs alternate between the two sides, round
-// after round, so a machine whose load changes weighs on both alike; each figure is the median
-// over the rounds with the lowest and highest round.
-// Usage: bench_standin_purchase [rounds, default 7] [seconds per run, default 1.5]
+// on), side by side with baselines, in interleaved runs (the order of the sides turns from round
+// to round, so a machine whose load changes weighs on both alike; each figure is the median over
+// the rounds, with the lowest and highest round):
+// - purchases of priced tips (every call a real purchase: a charge, a credit, two ledger rows and
+//   the purchase, committed before the answer) against the bare single-writer server of the same
+//   stack (BareWriterServer.h), on 2 and on 6 processors (the whole process bound to them): 8
+//   clients calling back to back (purchases a second), and one client buying every 1 ms and every
+//   20 ms (the servers' processor time a purchase: the process's, less the clients' threads');
+// - the live feed (about 500 matches being played) against plain cpp-httplib answering its bytes;
+// - the stand-in idle: its processor time over two seconds with no calls.
+// Usage: bench_standin_purchase [rounds, default 5] [seconds per run, default 1.5]
 #include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
 #include "standin/core/Accounts.h"
 #include "standin/matches/MatchesModule.h"
 
+#include "bench/BareWriterServer.h"
 #include "bench/SideBySide.h"
 #include "bench/standin_baseline.h"
 
@@ -25,8 +29,11 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <sched.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -55,24 +62,77 @@ struct Sides {
     long failures = 0;
 };
 
-void report(const char* name, const Sides& sides, double goal)
+void report(const char* name, const Sides& sides, const char* baseline, double goal)
 {
     auto s = benchsupport::spreadOf(sides.standin);
     auto p = benchsupport::spreadOf(sides.plain);
     auto r = benchsupport::spreadOf(sides.ratio);
-    std::printf("%-10s stand-in %7.0f calls/s [%.0f-%.0f]   plain cpp-httplib %7.0f calls/s [%.0f-%.0f]   ratio %.2fx [%.2f-%.2f] (goal: at least %gx)%s%s\n", name,
-        s.median, s.low, s.high, p.median, p.low, p.high, r.median, r.low, r.high, goal, r.median >= goal ? "" : "  NOT MET",
+    std::printf("%-22s stand-in %7.0f calls/s [%.0f-%.0f]   %s %7.0f calls/s [%.0f-%.0f]   ratio %.2fx [%.2f-%.2f] (goal: at least %gx)%s%s\n", name,
+        s.median, s.low, s.high, baseline, p.median, p.low, p.high, r.median, r.low, r.high, goal, r.median >= goal ? "" : "  NOT MET",
         sides.failures ? "  (with failed calls)" : "");
 }
 
+// The process's processor time so far, in seconds (every thread's, user and system).
+double processCpu()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double threadCpu()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Binds every thread of the process, and those it makes later, to the first `cores` processors.
+void bindToCores(int cores)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c = 0; c < cores; ++c)
+        CPU_SET(c, &set);
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        sched_setaffinity(std::atoi(task.path().filename().c_str()), sizeof set, &set);
+}
+
+// One client buying every `interval` seconds for `seconds`: the servers' processor time a purchase
+// (the process's, less this client's thread), and the purchases made.
+std::pair<double, long> paced(int port, double interval, double seconds, const std::function<std::string(int)>& next, const std::function<bool(const std::string&)>& ok)
+{
+    double cpuBefore = processCpu();
+    double clientCpu = 0;
+    long made = 0;
+    std::thread client([&] {
+        double start = threadCpu();
+        httplib::Client connection("127.0.0.1", port);
+        connection.set_keep_alive(true);
+        connection.set_tcp_nodelay(true);
+        connection.set_decompress(false);
+        auto begin = std::chrono::steady_clock::now();
+        auto count = static_cast<long>(seconds / interval);
+        for (long k = 0; k < count; ++k) {
+            std::this_thread::sleep_until(begin + std::chrono::duration<double>(interval * static_cast<double>(k)));
+            auto reply = connection.Get(next(0));
+            if (reply && reply->status == 200 && (!ok || ok(reply->body)))
+                ++made;
+        }
+        clientCpu = threadCpu() - start;
+    });
+    client.join();
+    double servers = processCpu() - cpuBefore - clientCpu;
+    return { made > 0 ? servers / static_cast<double>(made) : 0, made };
+}
 }
 
 int main(int argc, char** argv)
 {
-    int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
+    int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     double seconds = argc > 2 ? std::atof(argv[2]) : 1.5;
     if (rounds <= 0)
-        rounds = 7;
+        rounds = 5;
     if (seconds <= 0)
         seconds = 1.5;
 
@@ -158,32 +218,98 @@ int main(int argc, char** argv)
         rounds, seconds, one->body.size(), feedAnswer->body.size(), folder.c_str());
     std::printf("load before: %s\n", benchsupport::loadAverage().c_str());
 
-    benchsupport::PlainServer plainPurchase(one->body);
-    benchsupport::PlainServer plainFeed(feedAnswer->body);
-    Sides bought, feeds;
-    for (int round = 0; round < rounds; ++round) {
-        // The order of the sides turns from round to round.
-        auto measure = [&](Sides& sides, const std::function<std::string(int)>& target, const std::function<std::string(int)>& targetPlain, int plainPort) {
-            Run ours, theirs;
-            if (round % 2 == 0) {
-                ours = hammer(port, seconds, target, ok);
-                theirs = hammer(plainPort, seconds, targetPlain, {});
-            } else {
-                theirs = hammer(plainPort, seconds, targetPlain, {});
-                ours = hammer(port, seconds, target, ok);
+    // The baseline knows the same buyers and tips.
+    std::unordered_map<std::string, std::int64_t> buyers;
+    server.withWorld([&] {
+        for (const auto& mine : tokens) {
+            for (const auto& token : mine) {
+                std::int64_t id = 0;
+                server.sessions().check(token, Evening, &id);
+                buyers[token] = id;
             }
-            sides.standin.push_back(ours.callsPerSecond);
-            sides.plain.push_back(theirs.callsPerSecond);
-            sides.ratio.push_back(theirs.callsPerSecond > 0 ? ours.callsPerSecond / theirs.callsPerSecond : 0);
-            sides.failures += ours.failures + theirs.failures;
-        };
-        measure(bought, purchase, plainTarget, plainPurchase.port());
-        auto feedTarget = [&](int) { return feed; };
-        measure(feeds, feedTarget, feedTarget, plainFeed.port());
+        }
+    });
+    std::unordered_map<std::string, std::int64_t> sellers;
+    for (std::size_t t = 0; t < tips.size(); ++t)
+        sellers[std::to_string(tips[t])] = 1 + static_cast<std::int64_t>(t % 50);
+    benchsupport::BareWriterServer bare(one->body, buyers, sellers, 50 + Clients * BuyersPerClient + 60, (folder / "bare.db").string());
+    benchsupport::PlainServer plainFeed(feedAnswer->body);
+
+    const int allCores = static_cast<int>(std::thread::hardware_concurrency());
+    for (int cores : { 2, 6 }) {
+        if (cores > allCores)
+            continue;
+        bindToCores(cores);
+        Sides bought;
+        Sides cpu1, cpu20;
+        for (int round = 0; round < rounds; ++round) {
+            // The stand-in's figure over the baseline's.
+            auto both = [&](const std::function<double(bool ours)>& measure, Sides& sides) {
+                double ours = 0, theirs = 0;
+                if (round % 2 == 0) {
+                    ours = measure(true);
+                    theirs = measure(false);
+                } else {
+                    theirs = measure(false);
+                    ours = measure(true);
+                }
+                sides.standin.push_back(ours);
+                sides.plain.push_back(theirs);
+                sides.ratio.push_back(theirs > 0 ? ours / theirs : 0);
+            };
+            both(
+                [&](bool ours) {
+                    Run run = ours ? hammer(port, seconds, purchase, ok) : hammer(bare.port(), seconds, plainTarget, {});
+                    bought.failures += run.failures;
+                    return run.callsPerSecond;
+                },
+                bought);
+            for (auto [interval, sides] : { std::pair(0.001, &cpu1), std::pair(0.020, &cpu20) }) {
+                both(
+                    [&, interval = interval](bool ours) {
+                        double span = interval < 0.01 ? seconds : std::max(seconds, 2.0);
+                        auto [each, made] = ours ? paced(port, interval, span, purchase, ok) : paced(bare.port(), interval, span, plainTarget, {});
+                        return each * 1e6;
+                    },
+                    *sides);
+            }
+        }
+        std::printf("on %d processors (load now %s):\n", cores, benchsupport::loadAverage().c_str());
+        report("  purchases, 8 clients", bought, "bare writer", 0.9);
+        for (auto [name, sides] : { std::pair("every 1 ms", &cpu1), std::pair("every 20 ms", &cpu20) }) {
+            auto s = benchsupport::spreadOf(sides->standin);
+            auto b = benchsupport::spreadOf(sides->plain);
+            auto r = benchsupport::spreadOf(sides->ratio);
+            std::printf("  processor time a purchase, %-11s stand-in %6.0f us [%.0f-%.0f]   bare writer %6.0f us [%.0f-%.0f]   ratio %.2fx [%.2f-%.2f] (goal: at most 1.2x)%s\n",
+                name, s.median, s.low, s.high, b.median, b.low, b.high, r.median, r.low, r.high, r.median <= 1.2 ? "" : "  NOT MET");
+        }
     }
+    bindToCores(allCores);
+
+    Sides feeds;
+    for (int round = 0; round < rounds; ++round) {
+        Run ours, theirs;
+        auto feedTarget = [&](int) { return feed; };
+        if (round % 2 == 0) {
+            ours = hammer(port, seconds, feedTarget, ok);
+            theirs = hammer(plainFeed.port(), seconds, feedTarget, {});
+        } else {
+            theirs = hammer(plainFeed.port(), seconds, feedTarget, {});
+            ours = hammer(port, seconds, feedTarget, ok);
+        }
+        feeds.standin.push_back(ours.callsPerSecond);
+        feeds.plain.push_back(theirs.callsPerSecond);
+        feeds.ratio.push_back(theirs.callsPerSecond > 0 ? ours.callsPerSecond / theirs.callsPerSecond : 0);
+        feeds.failures += ours.failures + theirs.failures;
+    }
+    report("live feed", feeds, "plain cpp-httplib", 1.0);
+
+    // Idle: past the stand-in's idle checkpoint, nothing but the servers' threads asleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    double idleBefore = processCpu();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::printf("idle: %.2f %% of a processor over 2 s (both servers)\n", (processCpu() - idleBefore) / 2 * 100);
     std::printf("load after: %s\n", benchsupport::loadAverage().c_str());
-    report("purchase", bought, 0.3);
-    report("live feed", feeds, 1.0);
 
     long made = 0;
     for (auto n : walked)

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -29,9 +30,6 @@ namespace {
 const char* kStateFile = "standin-state.json";
 const char* kDatabaseFile = "standin.db";
 const char* kPictureFolder = "pictures";
-// How long a changing call tries for the world lock awake before it sleeps until it is free.
-constexpr std::chrono::microseconds WorldLockAwakeTime { 100 };
-
 const char* kUnavailablePage = "<!DOCTYPE html>\n<html><head><title>503 Service Unavailable</title></head>"
                                "<body><h1>503 Service Unavailable</h1><p>The service is busy. Please try again "
                                "later.</p></body></html>\n";
@@ -64,6 +62,21 @@ std::optional<std::string> readStateFile(const std::filesystem::path& file, std:
             return std::nullopt;
         text.append(buffer, static_cast<std::size_t>(count));
     }
+}
+
+// Why the stand-in cannot write in `folder` (the database's log and the pictures are made there);
+// none when it can.
+std::optional<std::string> unwritable(const std::filesystem::path& folder)
+{
+    struct statvfs mount { };
+    if (::statvfs(folder.c_str(), &mount) == 0 && (mount.f_flag & ST_RDONLY))
+        return std::string("it is read-only (on a file system mounted read-only)");
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        if (errno == EACCES || errno == EPERM || errno == EROFS)
+            return std::string("it is read-only (this user may not write in it)");
+        return std::string(std::strerror(errno));
+    }
+    return std::nullopt;
 }
 
 // The gzip form of `bytes`; null when compression fails.
@@ -347,6 +360,10 @@ std::optional<std::string> Server::openStorage()
     std::error_code error;
     if (!m_options.dataDir.empty()) {
         std::filesystem::create_directories(m_options.dataDir, error);
+        if (error)
+            return "cannot use the data folder " + m_options.dataDir.string() + ": " + error.message();
+        if (auto problem = unwritable(m_options.dataDir))
+            return "cannot use the data folder " + m_options.dataDir.string() + ": " + *problem;
         file = m_options.dataDir / kDatabaseFile;
         stateFile = m_options.dataDir / kStateFile;
     }
@@ -367,7 +384,7 @@ std::optional<std::string> Server::openStorage()
         return "cannot use the database " + file.string() + ": " + failure.what() + " (mend it, or move it away to start afresh)";
     }
     if (empty) {
-        // A database left empty by a start that ended before its first commit.
+        // An empty file (with no log beside it) left by a start that ended as it made it.
         if (databaseThere && !file.empty()) {
             if (auto problem = importStateFile(stateFile, imported))
                 return problem;
@@ -482,10 +499,11 @@ int Server::start()
 {
     if (!prepare())
         return 0;
-    m_http = std::make_unique<Http>(*this);
+    makeHttp();
     m_port = m_http->bind(m_options.host, m_options.port);
     if (m_port <= 0) {
         m_failure = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
+        std::lock_guard lock(m_httpMutex);
         m_http.reset();
         return 0;
     }
@@ -498,7 +516,7 @@ bool Server::run()
 {
     if (!prepare())
         return false;
-    m_http = std::make_unique<Http>(*this);
+    makeHttp();
     m_port = m_http->bind(m_options.host, m_options.port);
     if (m_port <= 0) {
         m_failure = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
@@ -509,8 +527,19 @@ bool Server::run()
     return m_http->listenHere();
 }
 
+void Server::makeHttp()
+{
+    std::lock_guard lock(m_httpMutex);
+    m_http = std::make_unique<Http>(*this);
+    // Asked to stop before it served: it ends as soon as it begins.
+    if (m_stopRequested)
+        m_http->stop();
+}
+
 void Server::stop()
 {
+    std::lock_guard lock(m_httpMutex);
+    m_stopRequested = true;
     if (m_http)
         m_http->stop();
 }
@@ -647,15 +676,13 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         if (auto refused = prepareChange(operation, call))
             return *refused;
     }
-    // The change is made by this call's own thread, with the world lock held alone, and committed
-    // by it too, in one transaction with every other change ended meanwhile, unless another call's
-    // thread is committing already and takes it along (Storage::waitFor). No call waits for another
-    // thread to be run before its change is made.
+    // The change is made by this call's own thread, with the world lock held alone; the storage's
+    // committing thread commits it, in one transaction with every other change ended meanwhile,
+    // while this thread sleeps in Storage::waitFor with the lock let go.
     std::uint64_t ticket = 0;
     Answer answer;
     {
-        m_world.lockAwake(WorldLockAwakeTime);
-        std::unique_lock lock(m_world, std::adopt_lock);
+        std::unique_lock lock(m_world);
         ++m_generation;
         answer = runChange(operation, call, ticket);
     }

@@ -65,8 +65,9 @@ struct ServerOptions {
 // module's state) is behind one reader-writer lock: handlers registered with Access::Reads share
 // it, those that change it (and the modules' advance()) hold it alone. What users make is kept in
 // the database (Storage): a change writes its rows as it changes the world, and its answer goes
-// out once they are committed. A changing call's own thread makes its change and commits it (with
-// the changes of other calls ended meanwhile, as one group), the commit outside the world lock.
+// out once they are committed. A changing call's own thread makes its change under the lock; the
+// storage's committing thread commits it with the changes of other calls ended meanwhile (one
+// transaction), while the call's thread sleeps outside the world lock until it is committed.
 class Server {
 public:
     explicit Server(ServerOptions options, Clock clock = Clock::real());
@@ -96,6 +97,9 @@ public:
     // well. A server whose database cannot be used answers every call with 503 and never writes the
     // file.
     const std::string& failure() const { return m_failure; }
+    // Stops serving, from any thread, also before start() or run() has bound: no call is taken
+    // after it, and the calls being answered are answered (their changes committed) before start()'s
+    // thread or run() ends. The database is closed (its log copied into the file) with the server.
     void stop();
     int port() const { return m_port; }
     // "http://127.0.0.1:PORT"; the API root the app uses is root() + "/".
@@ -153,6 +157,8 @@ private:
     };
 
     void addModuleImpl(std::unique_ptr<Module> module);
+    // Makes the HTTP front end (stopped at once when stop() came first).
+    void makeHttp();
     // Registers the operations and opens the database; false when it cannot be used.
     bool prepare();
     // Opens the data folder's database, made (with the sample world, or with what a state file of
@@ -226,6 +232,8 @@ private:
     std::mutex m_gzipMutex;
     std::deque<std::pair<std::shared_ptr<const std::string>, std::shared_ptr<const std::string>>> m_gzipped; // guarded by m_gzipMutex
     int m_port = 0;
+    std::mutex m_httpMutex; // guards m_http's making against stop() from another thread
+    bool m_stopRequested = false; // guarded by m_httpMutex
     std::unique_ptr<Http> m_http;
 };
 

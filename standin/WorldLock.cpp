@@ -1,7 +1,5 @@
 #include "standin/WorldLock.h"
 
-#include "standin/AwakeWait.h"
-
 namespace standin {
 
 WorldLock::WorldLock()
@@ -20,41 +18,17 @@ WorldLock::~WorldLock()
 
 void WorldLock::lock()
 {
-    m_changes.lock();
-    enter();
+    pthread_rwlock_wrlock(&m_lock);
 }
 
 bool WorldLock::try_lock()
 {
-    if (!m_changes.try_lock())
-        return false;
-    if (pthread_rwlock_trywrlock(&m_lock) != 0) {
-        m_changes.unlock();
-        return false;
-    }
-    m_changing.store(true, std::memory_order_relaxed);
-    return true;
-}
-
-void WorldLock::lockAwake(std::chrono::microseconds awake)
-{
-    if (!waitAwake(awake, [this] { return !m_changing.load(std::memory_order_relaxed) && m_changes.try_lock(); }))
-        m_changes.lock();
-    enter();
-}
-
-void WorldLock::enter()
-{
-    m_changing.store(true, std::memory_order_relaxed);
-    // Only reads can be in the lock now, and no read enters while a change waits.
-    pthread_rwlock_wrlock(&m_lock);
+    return pthread_rwlock_trywrlock(&m_lock) == 0;
 }
 
 void WorldLock::unlock()
 {
-    m_changing.store(false, std::memory_order_relaxed);
     pthread_rwlock_unlock(&m_lock);
-    m_changes.unlock();
 }
 
 void WorldLock::lock_shared()

@@ -3,7 +3,20 @@
 #include "standin/Services.h"
 #include "standin/StandinOptions.h"
 
+#include <csignal>
 #include <iostream>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+// Whether the server still serves, for the thread that waits for a signal: a signal after the
+// server has ended does nothing.
+std::mutex g_servingMutex;
+bool g_serving = true;
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,11 +30,33 @@ int main(int argc, char** argv)
         std::cout << standin::StandinOptions::usage();
         return 0;
     }
+    // SIGINT and SIGTERM stop the server cleanly: it takes no more calls, answers those it has
+    // (their changes committed), copies the database's log into the file and ends with 0. They are
+    // blocked on every thread (the server's threads are made after this and inherit the mask) and
+    // taken by one thread of their own.
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    sigaddset(&stopping, SIGINT);
+    sigaddset(&stopping, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+
     standin::Server server(parsed.server, parsed.clock);
     for (const auto& rule : parsed.faults)
         server.faults().parseRule(rule);
     standin::Services::addAll(server);
-    if (!server.run()) {
+    std::thread([&server, stopping] {
+        int signal = 0;
+        sigwait(&stopping, &signal);
+        std::lock_guard lock(g_servingMutex);
+        if (g_serving)
+            server.stop();
+    }).detach();
+    bool served = server.run();
+    {
+        std::lock_guard lock(g_servingMutex);
+        g_serving = false;
+    }
+    if (!served) {
         std::cerr << "kaxolin-standin: " << server.failure() << "\n";
         return 1;
     }

@@ -1,12 +1,11 @@
 #include "standin/storage/Storage.h"
 
-#include "standin/AwakeWait.h"
-
+#include "standin/storage/LogFile.h"
 #include "standin/storage/SqlError.h"
-#include "standin/storage/WalBuffer.h"
 
 #include <sqlite3.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -20,10 +19,6 @@ thread_local const Storage* t_changing = nullptr;
 // How long a statement waits for a lock another process holds: at the start, for a stand-in on the
 // same folder that is ending (afterwards the file is this process's alone).
 constexpr int BusyTimeoutMilliseconds = 250;
-
-// The frames the write-ahead log may hold before it is copied into the file (SQLite's own default
-// is 1000; fewer, larger copies write a page changed many times once).
-constexpr int StorageCheckpointFrames = 32000;
 
 std::string describe(const SqlError& error)
 {
@@ -41,9 +36,26 @@ std::string describe(const SqlError& error)
     }
 }
 
+// Whether the database file's header says it is in WAL mode (its read and write versions 2): its
+// log holds what was committed since the last checkpoint.
+bool saysWalMode(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    return in.read(header, sizeof header) && header[18] == 2 && header[19] == 2;
+}
+
 } // namespace
 
-Storage::Storage() = default;
+Storage::Storage(Options options)
+    : m_options(options)
+{
+}
+
+Storage::Storage()
+    : Storage(Options {})
+{
+}
 
 Storage::~Storage()
 {
@@ -89,16 +101,39 @@ bool Storage::open(const std::filesystem::path& file)
 
 std::unique_ptr<SqlConnection> Storage::openFile(bool& empty) const
 {
+    const std::filesystem::path log = m_file.string() + "-wal";
+    const std::filesystem::path index = m_file.string() + "-shm";
     std::error_code error;
     auto status = std::filesystem::status(m_file, error);
     bool exists = !error && std::filesystem::exists(status);
     if (exists && !std::filesystem::is_regular_file(status))
         throw std::runtime_error("it is not a regular file");
+    bool logThere = std::filesystem::exists(std::filesystem::symlink_status(log, error));
+    bool indexThere = std::filesystem::exists(std::filesystem::symlink_status(index, error));
+    // Read before the library opens the file: it drops what a damaged log holds past the damage,
+    // and deletes a log beside an empty file.
+    if (!exists && logThere)
+        throw std::runtime_error("it is missing, but its log " + log.string() + " is there");
+    std::uintmax_t size = exists ? std::filesystem::file_size(m_file, error) : 0;
+    bool walHeader = exists && saysWalMode(m_file);
+    if (exists && size == 0 && (logThere || indexThere))
+        throw std::runtime_error("it is empty, but " + (logThere ? "its log " + log.string() : "its index " + index.string())
+            + " is beside it: it is not a new database, and what it held is not in it");
+    if (walHeader && !logThere)
+        throw std::runtime_error("its log " + log.string()
+            + " is missing: the stand-in that used it did not stop, and what was made since its last checkpoint was only in the log");
+    if (auto problem = LogFile::problem(log))
+        throw std::runtime_error("its log " + log.string() + " cannot be used: " + *problem);
+    const bool notNew = size > 0 || walHeader || logThere || indexThere;
+
     auto connection = connect(exists ? SqlConnection::Opening::Existing : SqlConnection::Opening::Create);
     std::int64_t tables = connection->integer("SELECT count(*) FROM sqlite_schema");
     std::int64_t application = connection->integer("PRAGMA application_id");
     std::int64_t version = connection->integer("PRAGMA user_version");
     empty = tables == 0 && application == 0 && version == 0;
+    if (empty && notNew)
+        throw std::runtime_error("it holds no tables, yet it is not new (" + std::to_string(size) + " bytes"
+            + (logThere ? ", its log " + log.string() + " beside it" : std::string()) + "): what it held is not in it");
     if (!empty) {
         if (application != ApplicationId)
             throw std::runtime_error("it is not a database of the stand-in");
@@ -107,12 +142,14 @@ std::unique_ptr<SqlConnection> Storage::openFile(bool& empty) const
                 + std::to_string(Version) + ")");
         if (version < 1)
             throw std::runtime_error("its version " + std::to_string(version) + " is unknown");
+        if (tables == 0)
+            throw std::runtime_error("it holds no tables" + (logThere ? ", nor does its log " + log.string() : std::string()));
         std::string check = connection->text("PRAGMA quick_check");
         if (check != "ok")
             throw std::runtime_error("it is damaged (" + check + ")");
-    } else if (tables == 0) {
+    } else {
         // A new file: small pages, as a change touches a few rows of a few tables and the log
-        // takes each page it touches whole (a file made earlier keeps its size).
+        // takes each page it touches whole.
         connection->run("PRAGMA page_size=1024");
     }
     if (connection->text("PRAGMA journal_mode") != "wal" && connection->text("PRAGMA journal_mode=WAL") != "wal")
@@ -120,20 +157,24 @@ std::unique_ptr<SqlConnection> Storage::openFile(bool& empty) const
     // The write lock now, so that a second stand-in on the folder stops at its start.
     connection->run("BEGIN IMMEDIATE; COMMIT");
     connection->setCheckpointOnClose(true);
+    // What the library recovered from the log goes into the file now.
+    int logFrames = 0;
+    int copied = 0;
+    if (sqlite3_wal_checkpoint_v2(connection->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied) != SQLITE_OK)
+        throw std::runtime_error(std::string("its log cannot be copied into it (") + sqlite3_errmsg(connection->handle()) + ")");
     return connection;
 }
 
 std::unique_ptr<SqlConnection> Storage::connect(SqlConnection::Opening opening) const
 {
-    // The log's writes of a commit go to the system at once (WalBuffer).
-    auto connection = std::make_unique<SqlConnection>(m_file, opening, WalBuffer::vfsName());
+    auto connection = std::make_unique<SqlConnection>(m_file, opening);
     // Until the file is known to be a sound database of the stand-in, closing must not write the
     // log into it.
     connection->setCheckpointOnClose(false);
     connection->setBusyTimeout(BusyTimeoutMilliseconds);
     // Held by this process alone (no shared-memory index either).
     connection->run("PRAGMA locking_mode=EXCLUSIVE; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF");
-    // The log is copied into the file after a commit is acknowledged (checkpointIfDue), not by the
+    // The log is copied into the file after a commit is acknowledged (commitLoop), not by the
     // commit itself: this replaces the library's automatic copy.
     sqlite3_wal_hook(connection->handle(), &Storage::logGrew, const_cast<Storage*>(this));
     return connection;
@@ -154,6 +195,20 @@ void Storage::close()
     m_open = false;
     std::lock_guard lock(m_connectionMutex);
     m_statements.clear();
+    if (m_connection && !m_file.empty()) {
+        // The whole log into the file, and the file out of WAL mode: a copy of the file alone holds
+        // everything, and the next start knows it was closed. One that fails leaves the log, which
+        // the next start reads.
+        int logFrames = 0;
+        int copied = 0;
+        if (sqlite3_wal_checkpoint_v2(m_connection->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied) == SQLITE_OK) {
+            try {
+                m_connection->run("PRAGMA journal_mode=DELETE");
+            } catch (const SqlError&) {
+                // Still in WAL mode, with its (empty) log beside it.
+            }
+        }
+    }
     m_connection.reset();
 }
 
@@ -190,9 +245,8 @@ std::uint64_t Storage::endChange()
     m_change.ticket = ticket;
     m_queue.push_back(std::move(m_change));
     m_change = Unit {};
-    m_ended.store(ticket, std::memory_order_release);
-    if (m_committerAsleep)
-        m_queued.notify_one();
+    m_ended = ticket;
+    m_queued.notify_one();
     return ticket;
 }
 
@@ -213,7 +267,6 @@ bool Storage::failed(std::uint64_t ticket) const
 
 bool Storage::waitFor(std::uint64_t ticket)
 {
-    waitAwake(AwakeTime, [&] { return m_finished.load(std::memory_order_acquire) >= ticket; });
     std::unique_lock lock(m_queueMutex);
     sleepUntilFinished(lock, ticket);
     return m_finished >= ticket && !failed(ticket);
@@ -228,11 +281,7 @@ void Storage::flush()
 void Storage::sleepUntilFinished(std::unique_lock<std::mutex>& lock, std::uint64_t ticket)
 {
     // The committing thread commits everything ended before it ends.
-    while (m_finished < ticket && isOpen()) {
-        ++m_sleepers;
-        m_done.wait(lock);
-        --m_sleepers;
-    }
+    m_done.wait(lock, [&] { return m_finished >= ticket || !isOpen(); });
 }
 
 void Storage::commitLoop()
@@ -264,14 +313,13 @@ void Storage::commitLoop()
             else
                 m_failedTickets.emplace_back(units.front().ticket, units.back().ticket);
         }
-        m_finished.store(units.back().ticket, std::memory_order_release);
-        if (m_sleepers > 0)
-            m_done.notify_all();
+        m_finished = units.back().ticket;
+        m_done.notify_all();
         // The log is copied into the file once it has grown, after the commit is acknowledged:
         // the changes ended meanwhile wait and go in the next commit together.
-        if (committed) {
+        if (committed && m_logFrames >= m_options.checkpointFrames) {
             lock.unlock();
-            checkpointIfDue();
+            checkpoint();
             lock.lock();
         }
     }
@@ -280,27 +328,35 @@ void Storage::commitLoop()
 
 void Storage::awaitChanges(std::unique_lock<std::mutex>& lock)
 {
-    lock.unlock();
-    waitAwake(CommitterAwakeTime, [&] { return m_ended.load(std::memory_order_acquire) > m_finished.load(std::memory_order_acquire); });
-    lock.lock();
-    if (!m_queue.empty() || m_closing)
+    auto woken = [&] { return !m_queue.empty() || m_closing; };
+    if (m_logFrames > 0 && !m_file.empty()) {
+        if (m_queued.wait_for(lock, m_options.idleCheckpoint, woken))
+            return;
+        // Idle: the log goes into the file, once (one that fails is tried again after the next
+        // commit).
+        lock.unlock();
+        if (!checkpoint())
+            m_logFrames = 0;
+        lock.lock();
         return;
-    m_committerAsleep = true;
-    m_queued.wait(lock, [&] { return !m_queue.empty() || m_closing; });
-    m_committerAsleep = false;
+    }
+    m_queued.wait(lock, woken);
 }
 
-void Storage::checkpointIfDue()
+bool Storage::checkpoint()
 {
     std::lock_guard lock(m_connectionMutex);
-    if (!m_connection || m_file.empty() || m_logFrames < StorageCheckpointFrames)
-        return;
+    if (!m_connection || m_file.empty())
+        return false;
     int logFrames = 0;
     int copied = 0;
-    // PASSIVE: nothing else reads the file (it is held exclusively), so the whole log is copied.
-    // One that fails leaves the log as it is, to be copied the next time.
-    if (sqlite3_wal_checkpoint_v2(m_connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) == SQLITE_OK && copied == logFrames)
-        m_logFrames = 0;
+    // Nothing else reads the file (it is held exclusively), so the whole log is copied and the log
+    // emptied. One that fails leaves the log as it is, to be copied the next time.
+    if (sqlite3_wal_checkpoint_v2(m_connection->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied) != SQLITE_OK)
+        return false;
+    m_logFrames = 0;
+    ++m_checkpoints;
+    return true;
 }
 
 int Storage::logGrew(void* storage, sqlite3*, const char*, int frames)
@@ -338,6 +394,12 @@ std::uint64_t Storage::commits()
 {
     std::lock_guard lock(m_queueMutex);
     return m_commits;
+}
+
+std::uint64_t Storage::checkpoints()
+{
+    std::lock_guard lock(m_connectionMutex);
+    return m_checkpoints;
 }
 
 SqlStatement& Storage::statement(SqlText sql)
@@ -386,21 +448,6 @@ bool Storage::commit(std::vector<Unit>& units, std::string& error)
             }
         }
         execute("COMMIT");
-        if (!m_file.empty() && !WalBuffer::flush(m_connection->handle())) {
-            // SQLite holds the commit as made, the log on disk does not: the connection is made
-            // again, so that what is read next is what the disk holds.
-            error = "the database's log could not be written";
-            m_statements.clear();
-            m_connection->setCheckpointOnClose(false);
-            m_connection.reset();
-            try {
-                m_connection = connect(SqlConnection::Opening::Existing);
-                m_connection->setCheckpointOnClose(true);
-            } catch (const std::exception& again) {
-                error += std::string("; opening it again failed: ") + again.what();
-            }
-            return false;
-        }
         return true;
     } catch (const std::exception& failure) {
         error = failure.what();
@@ -410,6 +457,14 @@ bool Storage::commit(std::vector<Unit>& units, std::string& error)
             } catch (const std::exception&) {
                 // A failed rollback leaves the transaction to the library, which has ended it.
             }
+        }
+        // Pages a failed transaction wrote to the log before its end are left past the log's last
+        // commit, where the next start would take them for damage: the log is emptied.
+        if (m_connection && !m_file.empty()) {
+            int logFrames = 0;
+            int copied = 0;
+            if (sqlite3_wal_checkpoint_v2(m_connection->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied) == SQLITE_OK)
+                m_logFrames = 0;
         }
         return false;
     }

@@ -32,18 +32,17 @@ namespace standin {
 //
 // A change is made by one thread with the server's world lock held alone: beginChange(), the
 // writes of the change (recorded, with their values bound as parameters), endChange(), which gives
-// its ticket. The storage's own committing thread commits every change ended so far, in one
-// transaction (a group commit), as soon as it is ended; waitFor(ticket), outside the world lock,
-// returns once the change is committed. Each change lies whole in one transaction, so it is
+// its ticket. The storage's one committing thread sleeps until changes are ended, then commits all
+// of them ended so far in one transaction (a group commit); waitFor(ticket), outside the world
+// lock, sleeps until the change is committed. Each change lies whole in one transaction, so it is
 // committed entirely or not at all; calls that only read go on while a commit is written.
-//
-// The committing thread, once it has committed, stays awake a moment for the next change before it
-// sleeps, and so do the threads waiting for a commit: on a loaded machine a thread put to sleep
-// waits long to be run again once woken, and a commit takes tens of microseconds.
 //
 // The file is opened in WAL mode with synchronous=NORMAL (a committed change survives the process
 // being killed; the last moments before a power cut may be lost) and held exclusively: a second
-// stand-in on the same folder does not start.
+// stand-in on the same folder does not start. The log is copied into the file (a checkpoint that
+// empties it) at the start, once it holds Options::checkpointFrames pages, when no change has come
+// for Options::idleCheckpoint, and at close(), which also takes the file out of WAL mode: a file
+// that says WAL mode without its log beside it was left by a process that did not close it.
 class Storage {
 public:
     // The file's format: the application id the stand-in's databases carry and the version of
@@ -57,21 +56,30 @@ public:
         using std::runtime_error::runtime_error;
     };
 
+    struct Options {
+        // The pages the log may hold before it is copied into the file (the library's own interval).
+        int checkpointFrames = 1000;
+        // How long no change comes before the log is copied into the file.
+        std::chrono::milliseconds idleCheckpoint { 1000 };
+    };
+
+    explicit Storage(Options options);
     Storage();
     ~Storage();
     Storage(const Storage&) = delete;
     Storage& operator=(const Storage&) = delete;
 
     // Opens the database `file`, made when missing; an empty path is a database in memory. True
-    // when the database holds nothing yet (new, or left empty by a start that ended before its
-    // first commit): the caller makes its tables and writes the world in a first change. Throws
-    // std::runtime_error with what is wrong (not a regular file, not a database of the stand-in or
-    // of a newer one, damaged) when the file is there but cannot be used, InUse when another process
-    // holds it; such a file is left exactly as it was.
+    // when the database is new (no file, or an empty one with no log beside it): the caller makes
+    // its tables and writes the world in a first change. Throws std::runtime_error with what is
+    // wrong when the file is there but cannot be used (not a regular file, not a database of the
+    // stand-in or of a newer one, damaged; its log missing, damaged or cut short; a file that is not
+    // new but holds no tables or no application id, which names the log too), InUse when another
+    // process holds it; such files are left exactly as they were.
     bool open(const std::filesystem::path& file);
     bool isOpen() const { return m_open; }
     const std::filesystem::path& file() const { return m_file; }
-    // Commits what has been ended and closes the database.
+    // Commits what has been ended, copies the log into the file and closes the database.
     void close();
 
     // Runs `work` on the connection between commits (reading the state at start or after a failed
@@ -86,14 +94,8 @@ public:
     std::uint64_t endChange();
     // Drops the writes of the change (it failed half-way; the caller restores the world).
     void abandonChange();
-    // Blocks until the change of `ticket` is committed (true) or its commit failed (false); awake
-    // for AwakeTime, then asleep.
+    // Sleeps until the change of `ticket` is committed (true) or its commit failed (false).
     bool waitFor(std::uint64_t ticket);
-
-    // How long a thread waits awake for its commit before it sleeps.
-    static constexpr std::chrono::microseconds AwakeTime { 300 };
-    // How long the committing thread waits awake for the next change before it sleeps.
-    static constexpr std::chrono::microseconds CommitterAwakeTime { 2000 };
     // Blocks until every change ended so far is committed or failed.
     void flush();
 
@@ -104,10 +106,11 @@ public:
     std::string lastError();
     void recovered();
 
-    // Tests: runs before each commit (to hold one open), and the number of transactions committed
-    // so far.
+    // Tests: runs before each commit (to hold one open), the number of transactions committed so
+    // far, and of checkpoints made.
     void setBeforeCommit(std::function<void()> hook);
     std::uint64_t commits();
+    std::uint64_t checkpoints();
 
 private:
     struct Write {
@@ -121,20 +124,20 @@ private:
 
     // The committing thread: commits what has been ended, until close().
     void commitLoop();
-    // Waits, with m_queueMutex held (released meanwhile), until changes are queued or the loop is
-    // to end; awake for CommitterAwakeTime first.
+    // Sleeps, with m_queueMutex held (released meanwhile), until changes are queued or the loop is
+    // to end; a log with pages in it is copied into the file when none come for a while.
     void awaitChanges(std::unique_lock<std::mutex>& lock);
     // Blocks, with m_queueMutex held, until `ticket` is finished or the storage is closed.
     void sleepUntilFinished(std::unique_lock<std::mutex>& lock, std::uint64_t ticket);
     bool commit(std::vector<Unit>& units, std::string& error);
-    // Copies the write-ahead log into the file once it holds enough frames.
-    void checkpointIfDue();
+    // Copies the whole write-ahead log into the file and empties it (TRUNCATE); whether it did.
+    bool checkpoint();
     // The library's note of a commit to the log (sqlite3_wal_hook): the frames it now holds.
     static int logGrew(void* storage, sqlite3*, const char*, int frames);
     // A connection to the file with the stand-in's settings.
     std::unique_ptr<SqlConnection> connect(SqlConnection::Opening opening) const;
-    // The file opened, made if missing, checked to be a sound database of the stand-in, in WAL mode
-    // and held; `empty` tells whether it holds nothing yet. Throws what makes it unusable.
+    // The file opened, made if missing, checked to be a sound database of the stand-in with a sound
+    // log, in WAL mode and held; `empty` tells whether it is new. Throws what makes it unusable.
     std::unique_ptr<SqlConnection> openFile(bool& empty) const;
     SqlStatement& statement(SqlText sql);
     void execute(SqlText sql);
@@ -146,7 +149,10 @@ private:
     // The connection is used by the committing thread and by read(); this keeps them apart.
     std::mutex m_connectionMutex;
     std::unordered_map<std::string_view, SqlStatement> m_statements;
-    int m_logFrames = 0; // guarded by m_connectionMutex
+    Options m_options;
+    // The pages in the log: set by the library's note after a commit, read by the committing thread.
+    std::atomic<int> m_logFrames = 0;
+    std::uint64_t m_checkpoints = 0; // guarded by m_connectionMutex
 
     // The change being made (by the thread that holds the world lock alone).
     Unit m_change;
@@ -156,12 +162,9 @@ private:
     std::condition_variable m_done; // a commit finished (for the threads asleep in waitFor)
     std::condition_variable m_queued; // a change was ended (for the committing thread asleep)
     std::vector<Unit> m_queue; // ended, not yet being committed
-    // The last ticket ended, and the last committed or failed: changed with m_queueMutex held, read
-    // without it by threads waiting awake.
-    std::atomic<std::uint64_t> m_ended = 0;
-    std::atomic<std::uint64_t> m_finished = 0;
-    int m_sleepers = 0; // threads asleep in waitFor or flush
-    bool m_committerAsleep = false;
+    // The last ticket ended, and the last committed or failed.
+    std::uint64_t m_ended = 0;
+    std::uint64_t m_finished = 0;
     bool m_closing = false; // the committing thread is to end
     std::thread m_committer;
     std::uint64_t m_commits = 0;

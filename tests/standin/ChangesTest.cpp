@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -100,10 +102,16 @@ TEST_F(ChangesTest, ACallThatOnlyReadsLeavesTheDatabaseAsItWas)
     });
     ASSERT_EQ(dispatch("v1", "race/fav", params).kind, standin::Answer::Kind::Success);
 
+    // The log is copied into the file once no change has come for a while: the files' bytes are
+    // taken after that (bounded wait), so that only a write of a read could change them.
+    const auto log = m_dataDir / "standin.db-wal";
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         std::filesystem::file_size(log) != 0 && std::chrono::steady_clock::now() < end;)
+        std::this_thread::yield();
     const auto rows = everyRow();
     const auto commits = m_server->storage().commits();
     const auto file = contentsOf(m_dataDir / "standin.db");
-    const auto log = contentsOf(m_dataDir / "standin.db-wal");
+    const auto logBytes = contentsOf(log);
     // The comment lists read on the path a comment is posted to.
     EXPECT_EQ(m_server->operations().find("v1", "dongtai/comment")->access, standin::Access::PostChanges);
     EXPECT_EQ(m_server->operations().find("v1", "race/comment")->access, standin::Access::PostChanges);
@@ -135,7 +143,7 @@ TEST_F(ChangesTest, ACallThatOnlyReadsLeavesTheDatabaseAsItWas)
     EXPECT_EQ(m_server->storage().commits(), commits);
     EXPECT_EQ(everyRow(), rows);
     EXPECT_EQ(contentsOf(m_dataDir / "standin.db"), file);
-    EXPECT_EQ(contentsOf(m_dataDir / "standin.db-wal"), log);
+    EXPECT_EQ(contentsOf(log), logBytes);
 
     // A handler registered as reading that writes is refused, and writes nothing.
     m_server->operations().add(

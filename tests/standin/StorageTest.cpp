@@ -1,7 +1,8 @@
 // The stand-in's database layer: statements with bound values, changes committed whole and in
-// turn by the first to wait for them (several at once when they come together), a commit that fails taking
-// the changes after it along until the world is read back, and pictures kept under their content's
-// name.
+// turn by the committing thread (several in one transaction when they come together), a commit
+// that fails taking the changes after it along until the world is read back, the log copied into
+// the file once it has grown, when no change comes and at close, and pictures kept under their
+// content's name.
 #include "standin/storage/Storage.h"
 #include "standin/storage/PictureFiles.h"
 #include "standin/storage/SqlConnection.h"
@@ -156,6 +157,57 @@ TEST_F(StorageTest, ChangesAreCommittedWholeAndInTurn)
     // Committed means kept: another connection sees it once the storage is closed.
     standin::SqlConnection again(m_folder / "a.db", standin::SqlConnection::Opening::Existing);
     EXPECT_EQ(again.integer("SELECT count(*) FROM things"), 5);
+}
+
+TEST_F(StorageTest, TheLogIsCopiedIntoTheFileOnceItHasGrownWhenIdleAndAtClose)
+{
+    const auto file = m_folder / "a.db";
+    const std::filesystem::path log = file.string() + "-wal";
+    auto waitUntil = [](const std::function<bool()>& done) {
+        // A bounded wait for the committing thread.
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+        return done();
+    };
+    struct Case {
+        const char* name;
+        standin::Storage::Options options;
+        int changes;
+    };
+    const Case cases[] = {
+        // Never idle long enough: only the log's size makes it copied.
+        { "grown", { 20, std::chrono::hours(1) }, 40 },
+        // Never large enough: copied once no change comes.
+        { "idle", { 1000000, std::chrono::milliseconds(1) }, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        standin::Storage storage(c.options);
+        ASSERT_TRUE(storage.open(file));
+        ASSERT_TRUE(storage.waitFor(change(storage, [&] { storage.write("CREATE TABLE things (id INTEGER PRIMARY KEY, name TEXT NOT NULL)"); })));
+        for (int i = 1; i <= c.changes; ++i)
+            ASSERT_TRUE(storage.waitFor(change(storage, [&] { storage.write("INSERT INTO things (id, name) VALUES (?, ?)", { i, std::string(300, 'x') }); })));
+        EXPECT_TRUE(waitUntil([&] { return storage.checkpoints() > 0; }));
+        // The file alone, copied as a backup would copy it, while open and once closed.
+        auto copied = [&] {
+            std::error_code ignored;
+            std::filesystem::remove(m_folder / "copy.db", ignored);
+            std::filesystem::remove(m_folder / "copy.db-wal", ignored);
+            std::filesystem::copy_file(file, m_folder / "copy.db");
+            standin::SqlConnection copy(m_folder / "copy.db", standin::SqlConnection::Opening::Existing);
+            return std::pair(copy.integer("SELECT count(*) FROM things"), copy.text("PRAGMA journal_mode"));
+        };
+        if (c.changes == 1) {
+            // Copied after the last change too (an earlier idle moment came after the table's).
+            EXPECT_TRUE(waitUntil([&] { return std::filesystem::file_size(log) == 0; }));
+            EXPECT_EQ(copied().first, 1) << "idle: all of it in the file";
+        }
+        storage.close();
+        EXPECT_FALSE(std::filesystem::exists(log)) << "closed: all of it in the file";
+        EXPECT_EQ(copied(), std::pair(std::int64_t(c.changes), std::string("delete"))) << "the file says it holds everything";
+    }
 }
 
 TEST_F(StorageTest, AFailedCommitTakesTheChangesAfterItAlongUntilRecovered)

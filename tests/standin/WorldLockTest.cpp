@@ -1,4 +1,4 @@
-// The world lock: changes are alone in it however they take it (at once, trying, or awake first),
+// The world lock: changes are alone in it however they take it (at once or trying),
 // and reads share it. The changes write a plain counter: under ThreadSanitizer any two of them in
 // the lock together, or a read beside a change, is reported.
 #include "standin/WorldLock.h"
@@ -23,9 +23,8 @@ TEST(WorldLockTest, ChangesAreAloneAndReadsShare)
     // Each way of taking the lock alone, by two threads each, and two threads reading.
     enum class Way { Lock,
         TryLock,
-        Awake,
         Read };
-    const Way ways[] = { Way::Lock, Way::Lock, Way::TryLock, Way::TryLock, Way::Awake, Way::Awake, Way::Read, Way::Read };
+    const Way ways[] = { Way::Lock, Way::Lock, Way::TryLock, Way::TryLock, Way::Read, Way::Read };
     std::atomic<long> changesMade { 0 };
     std::mutex seenMutex;
     std::vector<std::thread> threads;
@@ -46,13 +45,6 @@ TEST(WorldLockTest, ChangesAreAloneAndReadsShare)
                         ++changesMade;
                     }
                     break;
-                case Way::Awake: {
-                    world.lockAwake(std::chrono::microseconds(50));
-                    std::unique_lock lock(world, std::adopt_lock);
-                    ++counter;
-                    ++changesMade;
-                    break;
-                }
                 case Way::Read: {
                     std::shared_lock lock(world);
                     long seen = counter;
@@ -67,7 +59,7 @@ TEST(WorldLockTest, ChangesAreAloneAndReadsShare)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(counter, changesMade.load());
-    EXPECT_GE(counter, 4L * Rounds);
+    EXPECT_GE(counter, 2L * Rounds);
     EXPECT_LE(seenByReads, counter);
 
     // Reads share the lock: a second read gets in while a first holds it.

@@ -1,0 +1,353 @@
+// The data folder as the stand-in's process leaves it: killed (kill -9) while clients make
+// changes, then damaged in the ways a folder is damaged by hand or by a disk (its log deleted, its
+// log's header zeroed, the database emptied with the log kept, the log cut to half, bytes flipped
+// in the middle of the log). Each damaged folder either refuses to start with a message naming the
+// database and its log and is left byte for byte as it was, or starts with every change the
+// stand-in acknowledged; never a fresh world over the old data. Stopped by SIGTERM, the stand-in
+// answers what it was asked and leaves a database whose copy alone holds every acknowledged change.
+// A folder the stand-in may not write in stops the start with a message that says so.
+#include "standin/Server.h"
+#include "standin/Services.h"
+#include "tests/standin/DataFolderFixture.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double Now = 1797040800;
+// Real seconds a stand-in process may take to start or to end (a sanitizer's build on a busy
+// machine is slow); the tests wait on conditions and go on as soon as they hold.
+constexpr double ProcessLimitSeconds = 120;
+
+// The executable beside this test's folder, as the build makes it.
+fs::path standinProgram()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "kaxolin-standin";
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A kaxolin-standin process on a data folder, its console in a file.
+class StandinProcess {
+public:
+    StandinProcess(const fs::path& dataDir, const fs::path& console)
+        : m_console(console)
+    {
+        std::vector<std::string> arguments { standinProgram().string(), "--port", "0", "--data", dataDir.string(), "--verify-code", "123456" };
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        // The signals the stand-in stops on must reach it, whatever this process blocks.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+        if (posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+    ~StandinProcess()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    StandinProcess(const StandinProcess&) = delete;
+    StandinProcess& operator=(const StandinProcess&) = delete;
+
+    // The port it listens on, once it says so; 0 when it ended or did not say so in time.
+    int port()
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(ProcessLimitSeconds);
+        const std::string said = "kaxolin-standin listening on http://127.0.0.1:";
+        while (m_pid > 0 && std::chrono::steady_clock::now() < end) {
+            std::string text = standintest::DataFolderFixture::contentsOf(m_console);
+            auto at = text.find(said);
+            if (at != std::string::npos && text.find('/', at + said.size()) != std::string::npos)
+                return std::atoi(text.c_str() + at + said.size());
+            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                m_pid = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return 0;
+    }
+
+    void signal(int number) { ::kill(m_pid, number); }
+
+    // Its exit status once it has ended (128 + the signal when a signal ended it), and the real
+    // seconds it took from now; none when it did not end in time.
+    std::optional<int> waitForEnd(double& seconds)
+    {
+        auto start = std::chrono::steady_clock::now();
+        auto end = start + std::chrono::duration<double>(ProcessLimitSeconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return std::nullopt;
+    }
+
+    std::string console() const { return standintest::DataFolderFixture::contentsOf(m_console); }
+
+private:
+    fs::path m_console;
+    pid_t m_pid = -1;
+};
+
+// Clients making changes (a guest's first sign-in makes an account) on loopback until stopped,
+// noting each one the stand-in acknowledged.
+class Changers {
+public:
+    Changers(int port, int clients)
+    {
+        for (int c = 0; c < clients; ++c) {
+            m_threads.emplace_back([this, port, c] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_connection_timeout(5, 0);
+                client.set_read_timeout(30, 0);
+                for (int n = 0; !m_stop; ++n) {
+                    std::string uuid = "guest-" + std::to_string(c) + "-" + std::to_string(n);
+                    auto answer = client.Post("/v1/user/login_by_uuid", "uuid=" + uuid + "&request_time=1797040800", "application/x-www-form-urlencoded");
+                    if (!answer)
+                        break; // the stand-in is gone
+                    if (answer->status == 200 && answer->body.find("\"result\":\"ok\"") != std::string::npos) {
+                        std::lock_guard lock(m_mutex);
+                        m_acknowledged.push_back(uuid);
+                    }
+                }
+            });
+        }
+    }
+    ~Changers() { stop(); }
+
+    std::size_t acknowledged()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_acknowledged.size();
+    }
+    // Waits (bounded) until `count` changes are acknowledged.
+    bool waitFor(std::size_t count)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(ProcessLimitSeconds);
+        while (acknowledged() < count && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return acknowledged() >= count;
+    }
+    // Waits for the clients to end (the stand-in gone, or stopped), and what was acknowledged.
+    std::vector<std::string> stop()
+    {
+        m_stop = true;
+        for (auto& thread : m_threads) {
+            if (thread.joinable())
+                thread.join();
+        }
+        std::lock_guard lock(m_mutex);
+        return m_acknowledged;
+    }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::mutex m_mutex;
+    std::vector<std::string> m_acknowledged;
+    std::vector<std::thread> m_threads;
+};
+
+class StoppedFolderTest : public standintest::DataFolderFixture {
+protected:
+    void SetUp() override
+    {
+        DataFolderFixture::SetUp();
+        if (!fs::exists(standinProgram()))
+            GTEST_SKIP() << "needs the kaxolin-standin executable beside the tests' folder";
+    }
+
+    fs::path folder(const std::string& name) const { return m_dataDir / name; }
+
+    // A stand-in process on `dataDir` with clients making changes; once `changes` are acknowledged
+    // it is sent `signal` while they go on. What it acknowledged, and its exit status and seconds.
+    std::vector<std::string> changeThenSignal(const fs::path& dataDir, std::size_t changes, int signal, std::optional<int>& status, double& seconds)
+    {
+        StandinProcess process(dataDir, m_dataDir / (dataDir.filename().string() + ".console"));
+        int port = process.port();
+        EXPECT_GT(port, 0) << process.console();
+        if (port <= 0)
+            return {};
+        Changers changers(port, 4);
+        EXPECT_TRUE(changers.waitFor(changes));
+        process.signal(signal);
+        status = process.waitForEnd(seconds);
+        auto acknowledged = changers.stop();
+        EXPECT_GE(acknowledged.size(), changes);
+        return acknowledged;
+    }
+
+    // A server in this process on `dataDir`: started (true) or refused (false, the problem in `failure`).
+    // When started, the uuids of `acknowledged` missing from its accounts.
+    bool startOn(const fs::path& dataDir, const std::vector<std::string>& acknowledged, std::string& failure, std::vector<std::string>& missing)
+    {
+        standin::ServerOptions options;
+        options.quiet = true;
+        options.dataDir = dataDir;
+        auto server = std::make_unique<standin::Server>(options, standin::Clock::stepped(Now));
+        standin::Services::addAll(*server);
+        if (server->start() == 0) {
+            failure = server->failure();
+            return false;
+        }
+        server->withWorld([&] {
+            for (const auto& uuid : acknowledged) {
+                if (!server->users().findByUuid(uuid))
+                    missing.push_back(uuid);
+            }
+        });
+        return true;
+    }
+};
+
+TEST_F(StoppedFolderTest, AKilledFolderThatIsDamagedIsRefusedUntouchedOrStartsWithEveryAcknowledgedChange)
+{
+    const fs::path killed = folder("killed");
+    std::optional<int> status;
+    double seconds = 0;
+    const auto acknowledged = changeThenSignal(killed, 120, SIGKILL, status, seconds);
+    ASSERT_EQ(status, 128 + SIGKILL);
+    ASSERT_GE(acknowledged.size(), 120u);
+    const std::string wholeLog = contentsOf(killed / "standin.db-wal");
+
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& database, const fs::path& log)> damage;
+    };
+    const Case cases[] = {
+        { "as killed", [](const fs::path&, const fs::path&) {} },
+        { "log deleted", [](const fs::path&, const fs::path& log) { fs::remove(log); } },
+        { "log header zeroed", [](const fs::path&, const fs::path& log) {
+             std::string bytes = contentsOf(log);
+             bytes.resize(std::max<std::size_t>(bytes.size(), 32));
+             std::fill(bytes.begin(), bytes.begin() + 32, '\0');
+             writeBytes(log, bytes);
+         } },
+        { "database emptied, log kept", [](const fs::path& database, const fs::path&) { writeBytes(database, ""); } },
+        { "log cut to half", [](const fs::path&, const fs::path& log) { fs::resize_file(log, fs::file_size(log) / 2); } },
+        { "64 log bytes flipped mid-log", [](const fs::path&, const fs::path& log) {
+             std::string bytes = contentsOf(log);
+             std::size_t middle = bytes.size() / 2;
+             for (std::size_t i = middle; i < middle + 64 && i < bytes.size(); ++i)
+                 bytes[i] = static_cast<char>(~bytes[i]);
+             writeBytes(log, bytes);
+         } },
+    };
+    int refused = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path copy = folder(std::string("copy-") + std::to_string(&c - cases));
+        fs::copy(killed, copy, fs::copy_options::recursive);
+        const fs::path database = copy / "standin.db";
+        const fs::path log = copy / "standin.db-wal";
+        c.damage(database, log);
+        const bool logThere = fs::exists(log);
+        const std::string databaseBefore = contentsOf(database);
+        const std::string logBefore = contentsOf(log);
+
+        std::string failure;
+        std::vector<std::string> missing;
+        if (startOn(copy, acknowledged, failure, missing)) {
+            EXPECT_TRUE(missing.empty()) << missing.size() << " of " << acknowledged.size() << " acknowledged changes missing, the first "
+                                         << missing.front();
+        } else {
+            ++refused;
+            EXPECT_NE(failure.find(database.string()), std::string::npos) << failure;
+            EXPECT_NE(failure.find(log.string()), std::string::npos) << failure;
+            EXPECT_EQ(contentsOf(database), databaseBefore) << "the database is left as it was";
+            EXPECT_EQ(fs::exists(log), logThere);
+            EXPECT_EQ(contentsOf(log), logBefore) << "the log is left as it was";
+        }
+    }
+    // The log deleted or its header zeroed, and the database emptied, are refused whether the log
+    // held pages or not.
+    EXPECT_GE(refused, 3) << "the log holds " << wholeLog.size() << " bytes";
+}
+
+TEST_F(StoppedFolderTest, ACleanStopAnswersWhatItWasAskedAndLeavesADatabaseThatIsAWholeBackup)
+{
+    const fs::path stopped = folder("stopped");
+    std::optional<int> status;
+    double seconds = 0;
+    const auto acknowledged = changeThenSignal(stopped, 120, SIGTERM, status, seconds);
+    ASSERT_EQ(status, 0);
+    // Ends within a second on a quiet machine; a sanitizer's build on a busy one gets more.
+    EXPECT_LT(seconds, 10.0);
+    EXPECT_FALSE(fs::exists(stopped / "standin.db-wal")) << "the log is in the file";
+
+    // The database alone, as a backup copies it.
+    const fs::path backup = folder("backup");
+    fs::create_directories(backup);
+    fs::copy_file(stopped / "standin.db", backup / "standin.db");
+    std::string failure;
+    std::vector<std::string> missing;
+    ASSERT_TRUE(startOn(backup, acknowledged, failure, missing)) << failure;
+    EXPECT_TRUE(missing.empty()) << missing.size() << " of " << acknowledged.size() << " acknowledged changes missing";
+}
+
+TEST_F(StoppedFolderTest, AFolderTheStandInMayNotWriteInStopsTheStartSayingSo)
+{
+    const fs::path readOnly = folder("read-only");
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    // The superuser writes anywhere: the start is made as nobody, and made the superuser again.
+    const bool superuser = ::geteuid() == 0;
+    if (superuser && ::seteuid(65534) != 0)
+        GTEST_SKIP() << "cannot act as another user";
+    std::string failure;
+    std::vector<std::string> missing;
+    bool started = startOn(readOnly, {}, failure, missing);
+    if (superuser) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    fs::permissions(readOnly, fs::perms::owner_all);
+    EXPECT_FALSE(started);
+    EXPECT_NE(failure.find(readOnly.string()), std::string::npos) << failure;
+    EXPECT_NE(failure.find("read-only"), std::string::npos) << failure;
+    EXPECT_TRUE(fs::is_empty(readOnly)) << "nothing is written";
+}
+
+} // namespace
