@@ -4,6 +4,8 @@
 #include "community/PostNewsView.h"
 #include "kit/base/Localization.h"
 #include "kit/base/Utf8.h"
+#include "kit/render/UploadEncoding.h"
+#include "kit/services/PhotoAsset.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
@@ -13,11 +15,13 @@
 #include "kit/ui/Screen.h"
 #include "service/requests/ReqSubmitNews.h"
 #include "ui/CustomTextField.h"
+#include "ui/ImageAddition.h"
 #include "ui/NavigationBarButton.h"
 #include "ui/PhotoSourceActionSheet.h"
 #include "ui/UIPlaceHolderTextView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -58,6 +62,7 @@ void PostNewsViewController::viewDidLoad()
     done->addTarget(self, KIT_ACTION(&PostNewsViewController::doneButtonClick), kit::ControlEventTouchUpInside);
     navigationItem().setRightBarButtonItem(std::make_shared<kit::BarButtonItem>(done));
     m_images.clear();
+    m_photos.clear();
     postNewsView().chooseImageView()->addImageButton()->addTarget(self, KIT_ACTION(&PostNewsViewController::addImageButtonClick), kit::ControlEventTouchUpInside);
 }
 
@@ -75,10 +80,10 @@ void PostNewsViewController::doneButtonClick(kit::Control*)
     if (!kit::isBlank(title))
         request->setTitle(title);
     request->setDetail(text);
-    request->setImages(m_images);
+    request->setImages(m_photos);
     sharedHudWithMode(kit::ProgressHudMode::Indeterminate);
-    // The photos are encoded off the main thread; the post goes out then, also when the user has left
-    // the screen meanwhile.
+    // The photos are decoded and encoded off the main thread; the post goes out then, also when the
+    // user has left the screen meanwhile.
     std::weak_ptr<PostNewsViewController> weakSelf = sharedAs<PostNewsViewController>();
     request->encodePhotosInBackground([weakSelf, request] { sendNews(weakSelf, request); });
 }
@@ -140,6 +145,9 @@ void PostNewsViewController::pickPhotoFromSource(kit::ImagePickerSourceType sour
         auto picker = std::make_shared<kit::MultiPhotoPickerController>();
         picker->setMaximumNumberOfSelection(static_cast<long>(NewsChooseImageView::MaximumImages - std::min(m_images.size(), NewsChooseImageView::MaximumImages)));
         picker->setReturnsFullImages(true);
+        // What a cell of the strip shows, in pixels.
+        const auto& screen = kit::Screen::mainScreen();
+        picker->setThumbnailSide(static_cast<int>(std::ceil(NewsChooseImageView::cellSide(screen.bounds().width()) * screen.scale())));
         picker->setDelegate(std::static_pointer_cast<kit::MultiPhotoPickerControllerDelegate>(self));
         presenter->presentViewController(picker, true);
     }
@@ -147,18 +155,25 @@ void PostNewsViewController::pickPhotoFromSource(kit::ImagePickerSourceType sour
 
 void PostNewsViewController::didFinishPickingImageWithInfo(TLImagePickerController& picker, const kit::ImagePickerInfo& info)
 {
-    const auto& image = picker.allowsEditing() ? info.editedImage : info.originalImage;
-    if (image)
-        addImages({ image });
+    auto image = picker.allowsEditing() ? info.editedImage : info.originalImage;
+    if (!image)
+        return;
+    // Kept at the size it is sent at, which sends the same bytes as the whole photo would.
+    const auto size = image->size();
+    if (!(kit::UploadEncoding::uploadSize(size) == size)) {
+        if (auto reduced = ImageAddition::resizeImage(*image, kit::UploadEncoding::uploadSize(size)))
+            image = reduced;
+    }
+    addImages({ { kit::PhotoAsset::withImage(image), image } });
 }
 
 void PostNewsViewController::didFinishPickingAssets(kit::MultiPhotoPickerController& picker, const std::vector<kit::PickedAsset>& assets)
 {
     closeLibraryPicker(picker);
-    std::vector<std::shared_ptr<const kit::Image>> kept;
+    std::vector<std::pair<std::shared_ptr<const kit::PhotoAsset>, std::shared_ptr<const kit::Image>>> kept;
     for (const auto& asset : assets) {
-        if (asset.mediaType == kit::PickedAsset::PhotoMediaType && asset.fullImage)
-            kept.push_back(asset.fullImage);
+        if (asset.mediaType == kit::PickedAsset::PhotoMediaType && asset.asset && asset.thumbnail)
+            kept.emplace_back(asset.asset, asset.thumbnail);
     }
     addImages(kept);
 }
@@ -179,15 +194,18 @@ void PostNewsViewController::newsChooseImageViewDidDelete(long index)
     if (index < 0 || static_cast<size_t>(index) >= m_images.size())
         return;
     m_images.erase(m_images.begin() + index);
+    m_photos.erase(m_photos.begin() + index);
     showImages();
 }
 
-void PostNewsViewController::addImages(const std::vector<std::shared_ptr<const kit::Image>>& images)
+void PostNewsViewController::addImages(const std::vector<std::pair<std::shared_ptr<const kit::PhotoAsset>, std::shared_ptr<const kit::Image>>>& photos)
 {
     // Never more than the strip holds.
-    for (const auto& image : images) {
-        if (m_images.size() < NewsChooseImageView::MaximumImages)
-            m_images.push_back(image);
+    for (const auto& [photo, shown] : photos) {
+        if (m_images.size() < NewsChooseImageView::MaximumImages) {
+            m_photos.push_back(photo);
+            m_images.push_back(shown);
+        }
     }
     showImages();
 }

@@ -12,14 +12,18 @@
 namespace kit {
 class Control;
 class Image;
+class PhotoAsset;
 }
 class PostNewsView;
 class ReqSubmitNews;
 
 // Writing a news post: an optional title (at most 20 UTF-16 units), a text and up to six photos
 // from the camera (the photo picker, no crop) or the library (the multi-photo picker, allowed six
-// less those chosen). "fabu" refuses a post without text and photos ("submit_news_no_content");
-// otherwise it shows the spinner, encodes the photos off the main thread and sends the post with
+// less those chosen). A chosen photo is kept as what the strip shows (a thumbnail of the cell's
+// size in pixels) and where it comes from (its library file; a camera photo reduced to the size it
+// is sent at), never whole. "fabu" refuses a post without text and photos
+// ("submit_news_no_content"); otherwise it shows the spinner, has the request decode and encode
+// the photos at the size sent, two at a time, off the main thread and sends the post with
 // the title only when it holds more than white space, and the text as typed, also when the user
 // has left meanwhile (the request has the feeds reload: ReqSubmitNews). On success
 // "submit_success1" shows for half a second before the screen goes back; a failure shows its
@@ -37,6 +41,7 @@ public:
     ~PostNewsViewController() override;
 
     PostNewsView& postNewsView();
+    // The photos as the strip shows them, in order.
     const std::vector<std::shared_ptr<const kit::Image>>& images() const { return m_images; }
 
     void loadView() override;
@@ -53,7 +58,8 @@ public:
     void newsChooseImageViewDidDelete(long index) override;
 
 private:
-    void addImages(const std::vector<std::shared_ptr<const kit::Image>>&);
+    // Adds photos, each where it comes from and as it shows, while the strip has room.
+    void addImages(const std::vector<std::pair<std::shared_ptr<const kit::PhotoAsset>, std::shared_ptr<const kit::Image>>>&);
     void showImages();
     void closeLibraryPicker(kit::MultiPhotoPickerController&);
     static void sendNews(const std::weak_ptr<PostNewsViewController>&, const std::shared_ptr<ReqSubmitNews>&);
@@ -62,4 +68,6 @@ private:
 
     std::weak_ptr<kit::ActionSheet> m_actionSheet;
     std::vector<std::shared_ptr<const kit::Image>> m_images;
+    // Where each photo of m_images comes from, in the same order.
+    std::vector<std::shared_ptr<const kit::PhotoAsset>> m_photos;
 };

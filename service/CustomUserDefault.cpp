@@ -4,6 +4,7 @@
 #include "kit/store/Files.h"
 
 #include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -38,7 +39,16 @@ void CustomUserDefault::load()
     auto path = filePath();
     if (!path)
         return;
-    auto bytes = kit::readFile(*path);
+    auto bytes = kit::readStoreFile(*path);
+    if (!bytes && bytes.error().code == EFBIG) {
+        // Far too long for a user's settings, so not read: set aside, and the store starts empty.
+        // Said once: the next load finds no file there.
+        auto aside = kit::setFileAside(*path, "too-large");
+        m_fileUnreadable = !aside;
+        std::fprintf(stderr, "the settings file %s is too long to read; %s\n", path->c_str(),
+            aside ? ("it is kept as " + aside->string() + " and the settings start anew").c_str() : "it is kept, and changes last until the app ends");
+        return;
+    }
     if (!bytes) {
         m_fileUnreadable = bytes.error().code != ENOENT;
         return;

@@ -24,6 +24,7 @@
 #include "kit/net/ImageLoader.h"
 #include "kit/render/ScreenViewer.h"
 #include "kit/services/MultiPhotoPickerController.h"
+#include "kit/services/PhotoAsset.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Window.h"
@@ -245,7 +246,8 @@ std::shared_ptr<kit::ViewController> postNews(const std::string& title, const st
         std::vector<kit::PickedAsset> assets;
         for (int i = 0; i < photos; ++i) {
             kit::PickedAsset asset;
-            asset.fullImage = samplePicture("post-photo-" + std::to_string(i), i % 2 ? 480 : 640, i % 3 ? 640 : 360);
+            asset.thumbnail = samplePicture("post-photo-" + std::to_string(i), i % 2 ? 480 : 640, i % 3 ? 640 : 360);
+            asset.asset = kit::PhotoAsset::withImage(asset.thumbnail);
             assets.push_back(std::move(asset));
         }
         auto picker = std::make_shared<kit::MultiPhotoPickerController>();

@@ -75,6 +75,12 @@ void DispatchQueue::waitUntilIdle()
     m_idle.wait(lock, [this] { return m_tasks.empty() && m_running == 0; });
 }
 
+unsigned DispatchQueue::mostRunning() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_mostRunning;
+}
+
 bool DispatchQueue::isCurrent() const
 {
     std::lock_guard lock(m_mutex);
@@ -96,6 +102,7 @@ void DispatchQueue::workerLoop()
         auto task = std::move(m_tasks.front());
         m_tasks.pop_front();
         ++m_running;
+        m_mostRunning = std::max(m_mostRunning, m_running);
         lock.unlock();
         task();
         task = nullptr;

@@ -37,6 +37,8 @@ public:
 
     const std::string& label() const { return m_label; }
     Kind kind() const { return m_kind; }
+    // The most tasks that have run at once so far.
+    unsigned mostRunning() const;
     // True when called from one of this queue's threads.
     bool isCurrent() const;
 
@@ -54,6 +56,7 @@ private:
     std::vector<std::thread> m_threads;
     unsigned m_idleThreads = 0;
     unsigned m_running = 0;
+    unsigned m_mostRunning = 0;
     bool m_stopping = false;
 };
 

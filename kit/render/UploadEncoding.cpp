@@ -10,6 +10,15 @@ namespace {
 constexpr double UploadSide = 1024;
 constexpr double UploadArea = UploadSide * UploadSide;
 
+// The largest size that fits `box` with the aspect ratio of `size`: a relatively wider size (ties
+// included) takes the whole width, any other the whole height.
+Size fittedSize(Size size, Size box)
+{
+    double ratio = size.width / size.height;
+    double boxRatio = box.width / box.height;
+    return boxRatio <= ratio ? Size { box.width, box.width / ratio } : Size { box.height * ratio, box.height };
+}
+
 }
 
 std::shared_ptr<const Image> UploadEncoding::resizeImage(const Image& image, Size size)
@@ -17,23 +26,34 @@ std::shared_ptr<const Image> UploadEncoding::resizeImage(const Image& image, Siz
     auto original = image.size();
     if (!(original.width > 0 && original.height > 0 && size.width > 0 && size.height > 0))
         return nullptr;
-    double ratio = original.width / original.height;
-    double targetRatio = size.width / size.height;
-    Size fitted = targetRatio <= ratio ? Size { size.width, size.width / ratio } : Size { size.height * ratio, size.height };
-    return ImageContext::imageByDrawing(image, fitted, 1.0);
+    return ImageContext::imageByDrawing(image, fittedSize(original, size), 1.0);
+}
+
+Size UploadEncoding::uploadSize(Size size)
+{
+    if (!(size.width > 0 && size.height > 0) || (size.width <= UploadSide && size.height <= UploadSide))
+        return size;
+    return fittedSize(size, { UploadSide, UploadSide });
 }
 
 std::optional<Bytes> UploadEncoding::encode(const Image& image)
 {
-    std::shared_ptr<const Image> fitted;
-    auto size = image.size();
-    if (size.width > UploadSide || size.height > UploadSide) {
-        fitted = resizeImage(image, { UploadSide, UploadSide });
-        if (!fitted)
+    return encode(image, image.size());
+}
+
+std::optional<Bytes> UploadEncoding::encode(const Image& picture, Size photoSize)
+{
+    const Size sent = uploadSize(photoSize);
+    if (!(sent.width > 0 && sent.height > 0))
+        return std::nullopt;
+    std::shared_ptr<const Image> drawn;
+    if (!(picture.size() == sent)) {
+        drawn = ImageContext::imageByDrawing(picture, sent, 1.0);
+        if (!drawn)
             return std::nullopt;
-        size = fitted->size();
     }
-    return JPEGRepresentation(fitted ? *fitted : image, quality(size));
+    const Image& out = drawn ? *drawn : picture;
+    return JPEGRepresentation(out, quality(out.size()));
 }
 
 double UploadEncoding::quality(Size size)

@@ -22,6 +22,14 @@ public:
     // first fitted within 1024 x 1024; the quality falls with the area, from just under 0.8 to 0.1
     // at 1024 x 1024. None for a picture of no size.
     static std::optional<Bytes> encode(const Image&);
+    // The same for a photo of `photoSize` points given as `picture`, a copy of it that may be
+    // smaller (decoded at a reduced scale, as long as it covers the size sent): drawn at the size
+    // encode() sends the photo at, so the photo's own size decides the size and the quality.
+    static std::optional<Bytes> encode(const Image& picture, Size photoSize);
+
+    // The size encode() sends a photo of that size at: its own when it fits within 1024 x 1024,
+    // else the size fitted within that.
+    static Size uploadSize(Size);
 
     // The JPEG quality of that encoding for a (fitted) image of `size` points.
     static double quality(Size);

@@ -145,10 +145,15 @@ bool readAt(int fd, Bytes& into, size_t offset, size_t length)
     return true;
 }
 
+enum class PictureFilePart {
+    Whole,
+    Header, // the first bytes, up to the end of the picture's header
+};
+
 // The bytes of a picture file within the limits: a file that is no regular file or longer than the
 // limit is refused before anything is read, and one whose header declares too many pixels once
 // its header is read.
-Result<Bytes> readPictureFile(const std::filesystem::path& file, const ImageDecoder::Limits& limits)
+Result<Bytes> readPictureFile(const std::filesystem::path& file, const ImageDecoder::Limits& limits, PictureFilePart part = PictureFilePart::Whole)
 {
     // Not blocking: a FIFO named like a picture is refused, never waited for.
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -175,6 +180,8 @@ Result<Bytes> readPictureFile(const std::filesystem::path& file, const ImageDeco
         return unreadable("not a JPEG or PNG picture");
     if (auto refusal = checkDimensions(width, height, limits))
         return *refusal;
+    if (part == PictureFilePart::Header)
+        return data;
     if (data.size() < length && !readAt(fd, data, data.size(), length - data.size()))
         return unreadable("the picture file cannot be read");
     return data;
@@ -519,6 +526,25 @@ Result<std::pair<int64_t, int64_t>> ImageDecoder::declaredDimensions(const Bytes
     if (readHeader(data, width, height) != Header::Found)
         return unreadable("not a JPEG or PNG picture");
     return std::pair { width, height };
+}
+
+Result<Size> ImageDecoder::fileImageSize(const std::filesystem::path& file, const Limits& limits)
+{
+    auto header = readPictureFile(file, limits, PictureFilePart::Header);
+    if (!header)
+        return header.error();
+    int64_t width = 0, height = 0;
+    readHeader(*header, width, height);
+    const auto orientation = isJpeg(*header) ? exifOrientation(*header) : Image::Orientation::Up;
+    switch (orientation) {
+    case Image::Orientation::Left:
+    case Image::Orientation::Right:
+    case Image::Orientation::LeftMirrored:
+    case Image::Orientation::RightMirrored:
+        return Size { static_cast<double>(height), static_cast<double>(width) };
+    default:
+        return Size { static_cast<double>(width), static_cast<double>(height) };
+    }
 }
 
 Result<std::shared_ptr<const Image>> ImageDecoder::decode(const Bytes& data, const Limits& limits)

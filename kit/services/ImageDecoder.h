@@ -2,6 +2,7 @@
 
 #include "kit/base/Bytes.h"
 #include "kit/base/Result.h"
+#include "kit/ui/Geometry.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +43,11 @@ public:
     // The width and height in pixels that the header of the JPEG or PNG picture declares (before
     // any orientation), read from its first bytes; an error when they cannot be found.
     static Result<std::pair<int64_t, int64_t>> declaredDimensions(const Bytes&);
+
+    // The size of the picture decodeFile would give (its width and height turned by a JPEG's
+    // orientation tag), read from the first bytes of the file only; the refusals of decodeFile
+    // that the header shows.
+    static Result<Size> fileImageSize(const std::filesystem::path&, const Limits& = {});
 
     static Result<std::shared_ptr<const Image>> decode(const Bytes&, const Limits& = {});
     static Result<std::shared_ptr<const Image>> decodeFile(const std::filesystem::path&, const Limits& = {});

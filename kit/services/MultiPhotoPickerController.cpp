@@ -84,45 +84,51 @@ void MultiPhotoPickerController::finish()
         inMemory = inMemory && (!chosen.back() || chosen.back()->image());
     }
     if (!m_returnsFullImages || inMemory) {
-        std::vector<std::shared_ptr<const Image>> images;
+        std::vector<std::shared_ptr<const Image>> pictures;
         for (const auto& asset : chosen)
-            images.push_back(m_returnsFullImages && asset ? asset->image() : nullptr);
-        handBack(images);
+            pictures.push_back(m_returnsFullImages && asset ? asset->image() : nullptr);
+        handBack(chosen, pictures);
         return;
     }
-    // The folder's pictures are decoded off the main thread, one after the other.
+    // The folder's pictures are decoded off the main thread, one after the other, at the size of a
+    // thumbnail: that shows whether the decoder takes them, without holding any whole.
     m_decoding = true;
     updateDoneButton();
     std::weak_ptr<ViewController> weak = weak_from_this();
-    DispatchQueue::global().async([weak, chosen = std::move(chosen)] {
-        std::vector<std::shared_ptr<const Image>> images;
+    const int side = std::max(m_thumbnailSide, 1);
+    DispatchQueue::global().async([weak, chosen = std::move(chosen), side] {
+        std::vector<std::shared_ptr<const Image>> pictures;
         for (const auto& asset : chosen) {
-            auto decoded = asset ? asset->fullImage() : Result<std::shared_ptr<const Image>>(std::shared_ptr<const Image>());
-            images.push_back(decoded ? *decoded : nullptr);
+            auto decoded = asset ? asset->thumbnail(side) : Result<std::shared_ptr<const Image>>(std::shared_ptr<const Image>());
+            pictures.push_back(decoded ? *decoded : nullptr);
         }
-        DispatchQueue::asyncMain([weak, images = std::move(images)] {
+        DispatchQueue::asyncMain([weak, chosen, pictures = std::move(pictures)] {
             if (auto self = std::static_pointer_cast<MultiPhotoPickerController>(weak.lock())) {
                 self->m_decoding = false;
                 self->updateDoneButton();
-                self->handBack(images);
+                self->handBack(chosen, pictures);
             }
         });
     });
 }
 
-// The chosen photos, one picture for each (null where none is handed back). With full pictures,
-// one the decoder refused is left out, shown as unavailable and no longer chosen.
-void MultiPhotoPickerController::handBack(const std::vector<std::shared_ptr<const Image>>& images)
+// The chosen photos, each with where it comes from and its thumbnail when full images are asked
+// for. One the decoder refused is left out, shown as unavailable and no longer chosen.
+void MultiPhotoPickerController::handBack(const std::vector<std::shared_ptr<const PhotoAsset>>& chosen, const std::vector<std::shared_ptr<const Image>>& pictures)
 {
     std::vector<PickedAsset> picked;
     std::vector<size_t> kept;
-    for (size_t i = 0; i < m_selected.size() && i < images.size(); ++i) {
-        if (m_returnsFullImages && !images[i]) {
+    for (size_t i = 0; i < m_selected.size() && i < pictures.size() && i < chosen.size(); ++i) {
+        if (m_returnsFullImages && !pictures[i]) {
             m_page->markUnavailable(m_selected[i]);
             continue;
         }
         PickedAsset asset;
-        asset.fullImage = images[i];
+        if (m_returnsFullImages) {
+            asset.asset = chosen[i];
+            if (m_thumbnailSide > 0)
+                asset.thumbnail = pictures[i];
+        }
         picked.push_back(std::move(asset));
         kept.push_back(m_selected[i]);
     }

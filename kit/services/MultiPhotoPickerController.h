@@ -19,8 +19,14 @@ struct PickedAsset {
     static constexpr const char* PhotoMediaType = "photo";
 
     std::string mediaType = PhotoMediaType;
-    // The picture in full size; none unless the picker was told to return full images.
-    std::shared_ptr<const Image> fullImage;
+    // The photo in full size, as where it comes from: a file of the library, read and decoded only
+    // when its picture is asked for, or a picture given whole. None unless the picker was told to
+    // return full images.
+    std::shared_ptr<const PhotoAsset> asset;
+    // The photo to show: both sides at least the picker's thumbnail side in pixels (a picture
+    // given whole is handed as it is). None unless the picker returns full images and was given
+    // a thumbnail side.
+    std::shared_ptr<const Image> thumbnail;
 };
 
 // What the multi-photo picker tells its delegate; both operations are optional. The picker never
@@ -36,8 +42,10 @@ public:
 // A picker of several photos of the library (PhotoLibrary; still images only; the grid of
 // PhotoGridViewController, filled once the library is listed): taps toggle a photo, no more than
 // the maximum can be chosen, and the done button hands back the chosen photos in the order they
-// were chosen. Full pictures of the folder are decoded off the main thread at "done" and handed
-// back once they are; a picture the decoder refuses then shows as unavailable and is left out.
+// were chosen. With full images, the chosen pictures of the folder are decoded off the main thread
+// at "done", one after the other, at the thumbnail side only (the smallest the decoder makes when
+// none is set), and handed back once they are; a picture the decoder refuses then shows as
+// unavailable and is left out. No picture is ever held whole.
 // Tests (and the desktop host) use togglePhotoAtIndex, finish and cancel. Main thread.
 class MultiPhotoPickerController : public NavigationController {
 public:
@@ -48,6 +56,9 @@ public:
     void setMaximumNumberOfSelection(long m) { m_maximum = m; }
     bool returnsFullImages() const { return m_returnsFullImages; }
     void setReturnsFullImages(bool r) { m_returnsFullImages = r; }
+    // The side in pixels that the handed-back thumbnails cover; 0 (the default) hands none back.
+    int thumbnailSide() const { return m_thumbnailSide; }
+    void setThumbnailSide(int pixels) { m_thumbnailSide = pixels; }
     std::shared_ptr<MultiPhotoPickerControllerDelegate> pickerDelegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<MultiPhotoPickerControllerDelegate> d) { m_delegate = std::move(d); }
 
@@ -65,10 +76,12 @@ public:
 
 private:
     void updateDoneButton();
-    void handBack(const std::vector<std::shared_ptr<const Image>>& images);
+    // The chosen photos, and the picture decoded of each (null where none was or it was refused).
+    void handBack(const std::vector<std::shared_ptr<const PhotoAsset>>& chosen, const std::vector<std::shared_ptr<const Image>>& pictures);
 
     long m_maximum = 9;
     bool m_returnsFullImages = false;
+    int m_thumbnailSide = 0;
     std::weak_ptr<MultiPhotoPickerControllerDelegate> m_delegate;
     std::shared_ptr<PhotoGridViewController> m_page;
     std::shared_ptr<BarButtonItem> m_doneButton;

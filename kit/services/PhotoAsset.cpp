@@ -19,6 +19,13 @@ std::shared_ptr<const PhotoAsset> PhotoAsset::withImage(std::shared_ptr<const Im
     return asset;
 }
 
+Result<Size> PhotoAsset::size() const
+{
+    if (!m_file)
+        return m_image ? m_image->size() : Size {};
+    return ImageDecoder::fileImageSize(*m_file);
+}
+
 Result<std::shared_ptr<const Image>> PhotoAsset::fullImage() const
 {
     if (!m_file)

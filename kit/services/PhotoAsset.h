@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/base/Result.h"
+#include "kit/ui/Geometry.h"
 
 #include <filesystem>
 #include <memory>
@@ -23,10 +24,14 @@ public:
     // The picture given; null for a file.
     const std::shared_ptr<const Image>& image() const { return m_image; }
 
+    // The size of the whole picture as it shows: the given one's, or the file's as its header
+    // declares it (ImageDecoder::fileImageSize; nothing else of the file is read).
+    Result<Size> size() const;
     // The whole picture: the one given, or the file decoded (on the calling thread).
     Result<std::shared_ptr<const Image>> fullImage() const;
-    // The picture for a thumbnail whose sides are at least `side` pixels: the one given, or the
-    // file decoded at a reduced size (ImageDecoder::decodeFileCovering).
+    // The picture with both sides at least `side` pixels, for a thumbnail or for drawing at a
+    // smaller size: the one given, or the file decoded at a reduced size
+    // (ImageDecoder::decodeFileCovering), so the whole picture is never held.
     Result<std::shared_ptr<const Image>> thumbnail(int side) const;
 
 private:

@@ -13,7 +13,10 @@ namespace kit {
 // The file is read only when it is a regular file of this user reached without a symbolic link
 // (read through one descriptor, which also clears any group or other permission bits); anything
 // else at the path is an error, for reads and changes alike, and is left in place. A file that was
-// read but is damaged is replaced by the next change. Services and accounts must be UTF-8 text.
+// read but is damaged is replaced by the next change. A file longer than StoreFileLimit is never
+// read: the call that finds it moves it aside ("<name>.too-large", said on the error output) and
+// reports it as it would a damaged one; the store then starts empty. Services and accounts must
+// be UTF-8 text.
 class FileSecureStore final : public SecureStore {
 public:
     explicit FileSecureStore(std::filesystem::path file);

@@ -5,8 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,8 +53,17 @@ private:
     int m_fd = -1;
 };
 
-Result<Bytes> readAll(int fd, const std::filesystem::path& path, off_t sizeHint)
+Error tooLong(const std::filesystem::path& path, uint64_t maximumLength)
 {
+    return Error { FileErrorDomain, EFBIG, "longer than " + std::to_string(maximumLength) + " bytes, not read: " + path.string() };
+}
+
+// The rest of the file; with a maximum length, a file longer than that is refused before any of it
+// is read, or as soon as it grows past it.
+Result<Bytes> readAll(int fd, const std::filesystem::path& path, off_t sizeHint, std::optional<uint64_t> maximumLength = std::nullopt)
+{
+    if (maximumLength && sizeHint > 0 && static_cast<uint64_t>(sizeHint) > *maximumLength)
+        return tooLong(path, *maximumLength);
     Bytes data;
     if (sizeHint > 0)
         data.reserve(static_cast<size_t>(sizeHint));
@@ -65,8 +77,27 @@ Result<Bytes> readAll(int fd, const std::filesystem::path& path, off_t sizeHint)
         }
         if (n == 0)
             return data;
+        if (maximumLength && data.size() + static_cast<size_t>(n) > *maximumLength)
+            return tooLong(path, *maximumLength);
         data.insert(data.end(), buffer, buffer + n);
     }
+}
+
+// The file opened for reading, when it is a regular file.
+Result<std::pair<std::unique_ptr<Descriptor>, off_t>> openRegularFile(const std::filesystem::path& path)
+{
+    // O_NONBLOCK: a FIFO at the path must not hang the reader in open().
+    auto fd = std::make_unique<Descriptor>(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd->get() < 0)
+        return fileError("cannot open " + path.string(), errno);
+    struct stat st { };
+    if (::fstat(fd->get(), &st) != 0)
+        return fileError("cannot read " + path.string(), errno);
+    if (S_ISDIR(st.st_mode))
+        return fileError("cannot read " + path.string(), EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return fileError("not a regular file: " + path.string(), EINVAL);
+    return std::pair { std::move(fd), st.st_size };
 }
 
 }
@@ -110,18 +141,18 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, const Bytes&
 
 Result<Bytes> readFile(const std::filesystem::path& path)
 {
-    // O_NONBLOCK: a FIFO at the path must not hang the reader in open().
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
-        return fileError("cannot open " + path.string(), errno);
-    struct stat st { };
-    if (::fstat(fd.get(), &st) != 0)
-        return fileError("cannot read " + path.string(), errno);
-    if (S_ISDIR(st.st_mode))
-        return fileError("cannot read " + path.string(), EISDIR);
-    if (!S_ISREG(st.st_mode))
-        return fileError("not a regular file: " + path.string(), EINVAL);
-    return readAll(fd.get(), path, st.st_size);
+    auto file = openRegularFile(path);
+    if (!file)
+        return file.error();
+    return readAll(file->first->get(), path, file->second);
+}
+
+Result<Bytes> readStoreFile(const std::filesystem::path& path, uint64_t maximumLength)
+{
+    auto file = openRegularFile(path);
+    if (!file)
+        return file.error();
+    return readAll(file->first->get(), path, file->second, maximumLength);
 }
 
 Result<Bytes> readPrivateFile(const std::filesystem::path& path)
@@ -139,9 +170,36 @@ Result<Bytes> readPrivateFile(const std::filesystem::path& path)
         return fileError("not a regular file: " + path.string(), S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     if (st.st_uid != ::geteuid())
         return fileError("owned by another user: " + path.string(), EPERM);
+    if (static_cast<uint64_t>(st.st_size) > StoreFileLimit)
+        return tooLong(path, StoreFileLimit);
     if ((st.st_mode & 077) != 0 && ::fchmod(fd.get(), st.st_mode & 0700) != 0)
         return fileError("cannot make private " + path.string(), errno);
-    return readAll(fd.get(), path, st.st_size);
+    return readAll(fd.get(), path, st.st_size, StoreFileLimit);
+}
+
+Result<std::filesystem::path> setFileAside(const std::filesystem::path& path, std::string_view reason)
+{
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        auto aside = path;
+        aside += "." + std::string(reason) + (attempt > 1 ? "-" + std::to_string(attempt) : std::string());
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        int err = errno;
+        if (err == EINVAL) {
+            // A file system that cannot rename without replacing: a new link fails where a name is taken.
+            if (::link(path.c_str(), aside.c_str()) == 0) {
+                if (::unlink(path.c_str()) == 0)
+                    return aside;
+                err = errno;
+                ::unlink(aside.c_str());
+                return fileError("cannot set aside " + path.string(), err);
+            }
+            err = errno;
+        }
+        if (err != EEXIST)
+            return fileError("cannot set aside " + path.string(), err);
+    }
+    return fileError("cannot set aside " + path.string(), EEXIST);
 }
 
 bool isSafeFileName(std::string_view name)

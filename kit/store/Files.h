@@ -4,6 +4,7 @@
 #include "kit/base/Json.h"
 #include "kit/base/Result.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -17,16 +18,30 @@ inline constexpr const char* FileErrorDomain = "kit.file";
 // the old content or the new, never a part. `mode` is the new file's permission bits. A symbolic
 // link at `path` is replaced, never followed.
 Result<void> writeFileAtomically(const std::filesystem::path&, const Bytes& contents, unsigned mode = 0600);
+// The most a file of the app's stores (settings, a user's settings, secret items) may hold: far
+// more than they ever keep, so a longer file is something else (a damaged disk, a planted file)
+// and is not read.
+inline constexpr uint64_t StoreFileLimit = 1 << 20;
+
 // The whole file. Anything that cannot be read as a file (missing, a folder, no permission, an I/O
 // error) is an error, never an exception.
 Result<Bytes> readFile(const std::filesystem::path&);
+// A store's file: as readFile, but a file longer than `maximumLength` is an error (EFBIG) before
+// any of it is read, and so is one that grows past it while it is read.
+Result<Bytes> readStoreFile(const std::filesystem::path&, uint64_t maximumLength = StoreFileLimit);
 // A settings file: the whole file read as JSON that holds an object. An error for a file that
 // cannot be read, is no JSON or holds something else.
 Result<Json> readJsonObjectFile(const std::filesystem::path&);
 // The whole file when it is a regular file owned by this user, reached without following a
 // symbolic link at `path`; the permission bits of group and others are cleared first (through the
-// open descriptor, so no other file can be swapped in between). For files holding secrets.
+// open descriptor, so no other file can be swapped in between). For files holding secrets: a file
+// longer than StoreFileLimit is an error (EFBIG), and none of it is read.
 Result<Bytes> readPrivateFile(const std::filesystem::path&);
+// Moves a store's file that is not to be read or replaced (one too long to read) to a free name in
+// the same folder, "<name>.<reason>" or else "<name>.<reason>-2" ... "-99", never replacing
+// anything there; the name it has then. An error when it cannot be moved, so it is still where
+// it was.
+Result<std::filesystem::path> setFileAside(const std::filesystem::path&, std::string_view reason);
 
 // Whether a file can be written (made or replaced, as writeFileAtomically does) in `folder`: it is
 // a folder this user may create files in. An empty path is no folder.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
@@ -99,7 +100,19 @@ void UserDefaults::load()
 {
     if (!m_file)
         return;
-    auto bytes = readFile(*m_file);
+    auto bytes = readStoreFile(*m_file);
+    if (!bytes && bytes.error().code == EFBIG) {
+        // Far too long for settings, so not read: set aside, and the settings start as defaults. Said
+        // once: the next start finds no file there.
+        auto aside = setFileAside(*m_file, "too-large");
+        // One that cannot be moved stays where it is, never replaced: changes then last for this run.
+        m_fileUnreadable = !aside;
+        m_loadError = Error { "kit.defaults", 4,
+            "the settings file " + m_file->string() + " is too long to read; "
+                + (aside ? "it is kept as " + aside->string() + " and the settings start anew" : "it is kept, and changes to the settings last until the app ends") };
+        std::fprintf(stderr, "%s\n", m_loadError->message->c_str());
+        return;
+    }
     if (!bytes) {
         if (bytes.error().code == ENOENT)
             return;

@@ -18,8 +18,10 @@ namespace kit {
 // The file-backed form is a JSON object in the app's config folder, rewritten atomically on every
 // change. A damaged file (read, but not a JSON object) starts empty and is replaced on the next
 // change; a file that exists but cannot be read (no permission, an I/O error) is never replaced:
-// changes then stay in memory and synchronize() reports the error. Text values are kept as UTF-8
-// (invalid bytes become U+FFFD).
+// changes then stay in memory and synchronize() reports the error. A file longer than
+// StoreFileLimit is not read: it is moved aside ("<name>.too-large"), said once on the error
+// output and in loadError(), and the settings start empty (where it cannot be moved it is kept
+// as one that cannot be read). Text values are kept as UTF-8 (invalid bytes become U+FFFD).
 class UserDefaults {
 public:
     using Value = std::variant<bool, int64_t, double, std::string>;

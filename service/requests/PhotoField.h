@@ -7,6 +7,7 @@
 
 namespace kit {
 class Image;
+class PhotoAsset;
 }
 
 // The form in which the server receives a photo: the upload encoding of the image helpers. A photo
@@ -15,5 +16,9 @@ class PhotoField {
 public:
     // The JPEG bytes, or the PhotoEncoding error.
     static kit::Result<kit::Bytes> encoded(const std::shared_ptr<const kit::Image>&);
+    // The same for a photo where it comes from (a file, or a picture): a file is decoded only at
+    // a size that covers the size sent, never whole; what is sent is the encoding of its whole
+    // picture. A file that cannot be decoded is the PhotoEncoding error. Any thread.
+    static kit::Result<kit::Bytes> encoded(const std::shared_ptr<const kit::PhotoAsset>&);
     static kit::Error encodingError();
 };

@@ -22,7 +22,7 @@ struct PhotoEncodings {
 
 }
 
-void ReqSubmitNews::setImages(std::vector<std::shared_ptr<const kit::Image>> images)
+void ReqSubmitNews::setImages(std::vector<std::shared_ptr<const kit::PhotoAsset>> images)
 {
     m_images = std::move(images);
     m_encoded.reset();
@@ -34,9 +34,9 @@ kit::DispatchQueue& ReqSubmitNews::photoQueue()
     return **queue;
 }
 
-kit::Result<std::string> ReqSubmitNews::encodedPhoto(const std::shared_ptr<const kit::Image>& image)
+kit::Result<std::string> ReqSubmitNews::encodedPhoto(const std::shared_ptr<const kit::PhotoAsset>& photo)
 {
-    auto data = PhotoField::encoded(image);
+    auto data = PhotoField::encoded(photo);
     if (!data)
         return data.error();
     return kit::base64Encode(*data);

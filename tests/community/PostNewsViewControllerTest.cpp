@@ -10,9 +10,12 @@
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
+#include "kit/render/JPEGRepresentation.h"
 #include "kit/services/ImageDecoder.h"
 #include "kit/services/MultiPhotoPickerController.h"
+#include "kit/services/PhotoAsset.h"
 #include "kit/services/PhotoLibrary.h"
+#include "kit/store/Files.h"
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
@@ -22,12 +25,15 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/ProgressHud.h"
+#include "kit/ui/Screen.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
+#include "service/requests/PhotoField.h"
 #include "service/requests/ReqSubmitNews.h"
 #include "tests/support/FormFields.h"
 #include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/CustomActionSheet.h"
 #include "ui/CustomTextField.h"
@@ -36,6 +42,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -75,6 +85,58 @@ std::string photoSize(const std::string& base64)
     if (!decoded || !(*decoded)->bitmap())
         return {};
     return std::to_string((*decoded)->bitmap()->width) + "x" + std::to_string((*decoded)->bitmap()->height);
+}
+
+// A JPEG of `width` × `height` with detail (gradients under waves, as a photo has them), whose orientation tag
+// says `orientation` (1 upright, 6 turned a quarter right, ...; 0: no tag).
+kit::Bytes detailedJpeg(int width, int height, int orientation = 0)
+{
+    kit::Image::Bitmap bitmap { width, height, {} };
+    bitmap.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto* p = &bitmap.rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            p[0] = static_cast<uint8_t>(x * 255 / width);
+            p[1] = static_cast<uint8_t>(y * 255 / height);
+            p[2] = static_cast<uint8_t>(128 + 100 * std::sin(x / 13.0) * std::cos(y / 17.0));
+            p[3] = 255;
+        }
+    }
+    auto jpeg = *kit::JPEGRepresentation(*kit::Image::imageWithBitmap(std::move(bitmap)), 0.9);
+    if (orientation == 0)
+        return jpeg;
+    // An APP1 "Exif" segment right after the start marker: a big-endian TIFF header and one entry,
+    // the orientation (0x0112, a short).
+    const kit::Bytes exif { 0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0,
+        static_cast<uint8_t>(orientation), 0, 0, 0, 0, 0, 0 };
+    jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());
+    return jpeg;
+}
+
+// The quantization tables of a JPEG (its DQT segments), which its quality chose.
+kit::Bytes quantizationTables(const kit::Bytes& jpeg)
+{
+    kit::Bytes tables;
+    for (size_t at = 2; at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA;) {
+        const size_t length = (size_t(jpeg[at + 2]) << 8) | jpeg[at + 3];
+        if (jpeg[at + 1] == 0xDB)
+            tables.insert(tables.end(), jpeg.begin() + static_cast<long>(at), jpeg.begin() + static_cast<long>(std::min(jpeg.size(), at + 2 + length)));
+        at += 2 + length;
+    }
+    return tables;
+}
+
+// The mean difference of the red, green and blue of two pictures of the same size, in levels.
+double meanDifference(const kit::Image::Bitmap& a, const kit::Image::Bitmap& b)
+{
+    double total = 0;
+    size_t count = 0;
+    for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c)
+            total += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+        count += 3;
+    }
+    return count ? total / static_cast<double>(count) : 0;
 }
 
 class PostNewsTest : public testsupport::ScreenTest {
@@ -128,6 +190,30 @@ protected:
         advance(0.35);
         EXPECT_EQ(root->navigationController()->presentedViewController(), nullptr);
         window->layoutIfNeeded();
+    }
+    // Every photo of `folder`, chosen through the library picker in the order it lists them; the
+    // files in the order chosen.
+    std::vector<std::filesystem::path> chooseFolder(const std::filesystem::path& folder, size_t count)
+    {
+        std::vector<std::filesystem::path> files;
+        kit::PhotoLibrary::shared().setFolder(folder);
+        editor->pickPhotoFromSource(kit::ImagePickerSourceType::PhotoLibrary);
+        advance(0.35);
+        auto* picker = dynamic_cast<kit::MultiPhotoPickerController*>(root->navigationController()->presentedViewController());
+        EXPECT_TRUE(picker);
+        if (!picker)
+            return files;
+        EXPECT_TRUE(runUntil([&] { return picker->offeredAssets().size() == count; })) << "listed off the main thread";
+        for (size_t i = 0; i < picker->offeredAssets().size(); ++i) {
+            EXPECT_TRUE(picker->togglePhotoAtIndex(i));
+            files.push_back(*picker->offeredAssets()[i]->file());
+        }
+        const size_t before = editor->images().size();
+        picker->finish();
+        EXPECT_TRUE(runUntil([&] { return editor->images().size() == before + count; })) << "decoded off the main thread";
+        advance(0.35);
+        window->layoutIfNeeded();
+        return files;
     }
     // The post's fields, once the photos are encoded and the call is sent.
     std::map<std::string, std::string> submitted()
@@ -405,6 +491,112 @@ TEST_F(PostNewsTest, ThePickersAddUpToSixPhotosAndABadgeDeletesOne)
     advance(0.35);
     EXPECT_EQ(root->navigationController()->presentedViewController(), nullptr);
     EXPECT_EQ(editor->images().size(), 5u);
+}
+
+// Chosen photos of the library are kept as the strip shows them, decoded small, and where they
+// come from; the post then decodes each at the size it is sent, and sends what the whole photo
+// would have given: the same size and quality, the same pictures (the same bytes for a photo
+// within the size sent), turned by its orientation tag.
+TEST_F(PostNewsTest, ChosenPhotosAreKeptSmallAndSentAsTheWholePhotosWouldBe)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        kit::Bytes bytes;
+        bool sameBytes;
+    };
+    const Case cases[] = {
+        { "a photo drawn from a reduced decoding", "a.jpg", detailedJpeg(2400, 1800), false },
+        { "a photo decoded at the size sent", "b.jpg", detailedJpeg(2048, 1536), false },
+        { "a photo turned by its orientation tag", "c.jpg", detailedJpeg(2400, 1800, 6), false },
+        { "a PNG reduced row by row", "d.png", testsupport::pngOfColor(1600, 1200, 90), false },
+        { "a panorama", "e.jpg", detailedJpeg(4000, 500), false },
+        { "a photo within the size sent", "f.jpg", detailedJpeg(800, 600), true },
+    };
+    const auto folder = tempRoot / "Pictures";
+    std::filesystem::create_directories(folder);
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_TRUE(kit::writeFileAtomically(folder / cases[i].file, cases[i].bytes));
+        // Newest first, as the library lists them: in the order of the table.
+        std::filesystem::last_write_time(folder / cases[i].file, now - std::chrono::seconds(i));
+    }
+    auto files = chooseFolder(folder, std::size(cases));
+    ASSERT_EQ(files.size(), std::size(cases));
+    ASSERT_EQ(editor->images().size(), std::size(cases));
+    const auto& screen = kit::Screen::mainScreen();
+    const double cellPixels = NewsChooseImageView::cellSide(screen.bounds().width()) * screen.scale();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(files[i].filename(), cases[i].file);
+        const auto photo = *kit::ImageDecoder::decodeFile(files[i]);
+        const auto& shown = editor->images()[i];
+        ASSERT_TRUE(shown && shown->bitmap());
+        const auto& pixels = *shown->bitmap();
+        EXPECT_GE(std::min(pixels.width, pixels.height), cellPixels) << "covers its cell";
+        EXPECT_LE(int64_t(pixels.width) * pixels.height * 4, int64_t(photo->bitmap()->width) * photo->bitmap()->height) << "a thumbnail, not the photo";
+        EXPECT_EQ(shown->imageOrientation(), photo->imageOrientation());
+        EXPECT_EQ(strip().imageViews()[i]->imageView()->image(), shown);
+    }
+
+    page().detailTextView()->setText("From the stands");
+    ASSERT_TRUE(kit::ViewQuery::tap(fabu()));
+    auto fields = submitted();
+    ASSERT_EQ(fields["photo_cnt"], std::to_string(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        auto sent = kit::base64Decode(fields["photo_" + std::to_string(i + 1)]);
+        ASSERT_TRUE(sent);
+        auto whole = PhotoField::encoded(*kit::ImageDecoder::decodeFile(files[i]));
+        ASSERT_TRUE(whole);
+        if (cases[i].sameBytes) {
+            EXPECT_EQ(*sent, *whole);
+            continue;
+        }
+        auto sentPicture = kit::ImageDecoder::decode(*sent);
+        auto wholePicture = kit::ImageDecoder::decode(*whole);
+        ASSERT_TRUE(sentPicture && wholePicture);
+        const auto& a = *(*sentPicture)->bitmap();
+        const auto& b = *(*wholePicture)->bitmap();
+        EXPECT_EQ(std::to_string(a.width) + "x" + std::to_string(a.height), std::to_string(b.width) + "x" + std::to_string(b.height));
+        EXPECT_LT(meanDifference(a, b), 2.0) << "the same picture";
+        EXPECT_FALSE(quantizationTables(*sent).empty());
+        EXPECT_EQ(quantizationTables(*sent), quantizationTables(*whole)) << "the same quality";
+    }
+}
+
+// A camera photo is kept at the size it is sent at, which sends the same bytes as the whole photo.
+TEST_F(PostNewsTest, ACameraPhotoIsKeptAtTheSizeSent)
+{
+    auto camera = *kit::ImageDecoder::decode(detailedJpeg(3000, 2000));
+    auto picker = TLImagePickerController::initWithSourceType(kit::ImagePickerSourceType::Camera);
+    picker->setAllowsEditing(false);
+    kit::ImagePickerInfo info;
+    info.originalImage = camera;
+    editor->didFinishPickingImageWithInfo(*picker, info);
+    ASSERT_EQ(editor->images().size(), 1u);
+    EXPECT_EQ(editor->images()[0]->size(), (kit::Size { 1024, 683 }));
+    page().detailTextView()->setText("Kick-off");
+    ASSERT_TRUE(kit::ViewQuery::tap(fabu()));
+    auto fields = submitted();
+    EXPECT_EQ(kit::base64Decode(fields["photo_1"]), PhotoField::encoded(camera).value());
+}
+
+// Posting decodes the photos two at a time at most, so six large photos never are in memory at once.
+TEST_F(PostNewsTest, PostingDecodesAtMostTwoPhotosAtOnce)
+{
+    const auto folder = tempRoot / "Pictures";
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(kit::writeFileAtomically(folder / ("photo" + std::to_string(i) + ".jpg"), detailedJpeg(2400, 1800)));
+    chooseFolder(folder, 6);
+    page().detailTextView()->setText("Six from the stands");
+    ASSERT_TRUE(kit::ViewQuery::tap(fabu()));
+    auto fields = submitted();
+    EXPECT_EQ(fields["photo_cnt"], "6");
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(photoSize(fields["photo_" + std::to_string(i)]), "1024x768");
+    EXPECT_LE(ReqSubmitNews::photoQueue().mostRunning(), 2u);
 }
 
 TEST_F(PostNewsTest, SuccessToldTheFeedsAndGoesBackAFailureKeepsThePost)

@@ -1,5 +1,6 @@
 #include "tests/standin/EndToEndFixture.h"
 
+#include "kit/services/PhotoAsset.h"
 #include "kit/ui/Image.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResNews.h"
@@ -74,7 +75,7 @@ TEST_F(EndToEndCommunityTest, APostWithPicturesIsServedBackWithThem)
     auto post = std::make_shared<ReqSubmitNews>();
     post->setTitle("Derby day");
     post->setDetail("Two pictures from the stands");
-    post->setImages({ picture(64, 48, 200), picture(40, 80, 30) });
+    post->setImages({ kit::PhotoAsset::withImage(picture(64, 48, 200)), kit::PhotoAsset::withImage(picture(40, 80, 30)) });
     testsupport::Outcome out;
     ASSERT_TRUE(send(*post, out));
     ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message.value_or("") : "");

@@ -261,11 +261,13 @@ TEST_F(PhotoPickerTest, APickedPictureIsDecodedWholeAndARefusedOneIsNotHandedOve
         }
     }
 
-    // The several-photo picker hands back the ones that decode and drops the others.
+    // The several-photo picker hands back the ones that decode and drops the others; it decodes
+    // them only at the thumbnail's size, and hands back where each comes from.
     auto log = std::make_shared<PickerLog>();
     auto multi = std::make_shared<kit::MultiPhotoPickerController>();
     multi->setDelegate(log);
     multi->setReturnsFullImages(true);
+    multi->setThumbnailSide(100);
     ASSERT_TRUE(runUntil([&] { return multi->offeredAssets().size() == 6; }));
     EXPECT_TRUE(multi->togglePhotoAtIndex(4));
     EXPECT_TRUE(multi->togglePhotoAtIndex(1));
@@ -273,7 +275,11 @@ TEST_F(PhotoPickerTest, APickedPictureIsDecodedWholeAndARefusedOneIsNotHandedOve
     EXPECT_TRUE(log->assets.empty()) << "decoded off the main thread first";
     ASSERT_TRUE(runUntil([&] { return !log->assets.empty(); }));
     ASSERT_EQ(log->assets.size(), 1u);
-    EXPECT_EQ(log->assets[0].fullImage->size(), (kit::Size { 640, 480 }));
+    ASSERT_TRUE(log->assets[0].asset && log->assets[0].asset->file());
+    EXPECT_EQ(*log->assets[0].asset->size(), (kit::Size { 640, 480 }));
+    ASSERT_TRUE(log->assets[0].thumbnail);
+    const auto thumbnail = log->assets[0].thumbnail->size();
+    EXPECT_TRUE(thumbnail.width < 640 && std::min(thumbnail.width, thumbnail.height) >= 100) << thumbnail.width << "x" << thumbnail.height;
     EXPECT_EQ(multi->selectedIndexes(), (std::vector<size_t> { 1 }));
     EXPECT_FALSE(multi->togglePhotoAtIndex(4)) << "shown as unavailable";
 }
@@ -365,13 +371,17 @@ TEST_F(PhotoPickerTest, TheMultiPickerHandsBackUpToItsMaximumInTheOrderChosen)
     EXPECT_EQ(picker->selectedIndexes(), (std::vector<size_t> { 0, 1 }));
     picker->finish();
     ASSERT_EQ(log->assets.size(), 2u);
-    EXPECT_EQ(log->assets[0].fullImage, images[0]);
-    EXPECT_EQ(log->assets[1].fullImage, images[1]);
+    EXPECT_EQ(log->assets[0].asset->image(), images[0]);
+    EXPECT_EQ(log->assets[1].asset->image(), images[1]);
     EXPECT_EQ(log->assets[1].mediaType, kit::PickedAsset::PhotoMediaType);
+    EXPECT_EQ(log->assets[1].thumbnail, nullptr) << "no thumbnail side";
+    picker->setThumbnailSide(50);
+    picker->finish();
+    EXPECT_EQ(log->assets[1].thumbnail, images[1]) << "a picture given is handed as it is";
 
     picker->setReturnsFullImages(false);
     picker->finish();
-    EXPECT_EQ(log->assets[0].fullImage, nullptr);
+    EXPECT_EQ(log->assets[0].asset, nullptr);
     picker->cancel();
     EXPECT_EQ(log->cancels, 1);
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +134,51 @@ TEST_F(FilesTest, PrivateFilesAreReadOnlyThroughNoLinkAndMadePrivate)
         ASSERT_FALSE(foreign.ok());
         EXPECT_EQ(foreign.error().code, EPERM);
     }
+}
+
+// A store's file up to its limit is read; one past it is refused before it is read (EFBIG), and set
+// aside it takes a free name beside it, never one already taken.
+TEST_F(FilesTest, AStoreFilePastItsLimitIsRefusedAndSetAsideBesideOthers)
+{
+    struct Case {
+        const char* name;
+        std::function<kit::Result<Bytes>(const std::filesystem::path&)> read;
+        uint64_t limit;
+    };
+    const Case cases[] = {
+        { "a store's file", [](const std::filesystem::path& p) { return kit::readStoreFile(p, 100); }, 100 },
+        { "a store's file at the stores' limit", [](const std::filesystem::path& p) { return kit::readStoreFile(p); }, kit::StoreFileLimit },
+        { "a private file", [](const std::filesystem::path& p) { return kit::readPrivateFile(p); }, kit::StoreFileLimit },
+    };
+    auto path = folder() / "store.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (uint64_t length : { c.limit, c.limit + 1 }) {
+            int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(length)), 0);
+            ::close(fd);
+            auto read = c.read(path);
+            if (length <= c.limit) {
+                ASSERT_TRUE(read.ok());
+                EXPECT_EQ(read->size(), length);
+            } else {
+                ASSERT_FALSE(read.ok());
+                EXPECT_EQ(read.error().code, EFBIG);
+            }
+        }
+    }
+    std::filesystem::remove(path);
+    for (const char* expected : { "store.json.too-large", "store.json.too-large-2", "store.json.too-large-3" }) {
+        ASSERT_TRUE(kit::writeFileAtomically(path, kit::toBytes(expected)).ok());
+        auto aside = kit::setFileAside(path, "too-large");
+        ASSERT_TRUE(aside.ok());
+        EXPECT_EQ(aside->filename(), expected);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    for (const char* kept : { "store.json.too-large", "store.json.too-large-2", "store.json.too-large-3" })
+        EXPECT_EQ(kit::toString(*kit::readFile(folder() / kept)), kept) << "replaced";
+    EXPECT_FALSE(kit::setFileAside(path, "too-large").ok()) << "nothing there to move";
 }
 
 TEST_F(FilesTest, AFailedFlushClosesTheFileAndLeavesNoTemporaryFile)

@@ -3,6 +3,7 @@
 #include "kit/base/Base64.h"
 #include "kit/base/Localization.h"
 #include "kit/services/ImageDecoder.h"
+#include "kit/services/PhotoAsset.h"
 #include "kit/ui/Image.h"
 #include "service/RequestionErrors.h"
 #include "service/ServiceSettings.h"
@@ -232,8 +233,8 @@ TEST_F(OperationResultsTest, ANewsPostCarriesItsPhotosAsBase64JPEGInListOrder)
     transport->setDefaultAnswer(ScriptedTransport::Answer::json(R"({"result":"ok"})"));
     auto post = std::make_shared<ReqSubmitNews>();
     post->setDetail("text");
-    post->setImages({ kit::Image::imageWithBitmap(solidBitmap(30, 20, 250)), kit::Image::imageWithBitmap(solidBitmap(20, 30, 5)),
-        kit::Image::imageWithBitmap(solidBitmap(1500, 1000, 128)) });
+    post->setImages({ kit::PhotoAsset::withImage(kit::Image::imageWithBitmap(solidBitmap(30, 20, 250))), kit::PhotoAsset::withImage(kit::Image::imageWithBitmap(solidBitmap(20, 30, 5))),
+        kit::PhotoAsset::withImage(kit::Image::imageWithBitmap(solidBitmap(1500, 1000, 128))) });
     EXPECT_EQ(send(post).successes, 1);
     auto parameters = transport->lastCall().bodyText();
     EXPECT_EQ(servicetest::parameterValue(parameters, "photo_cnt"), "3");
@@ -259,7 +260,7 @@ TEST_F(LocalFailureTest, APhotoThatCannotBeEncodedStopsTheNewsPost)
     for (auto photo : { std::shared_ptr<const kit::Image>(), kit::Image::imageNamed("no such image"),
              kit::Image::makeNamed("empty", { 0, 0 }, {}, {}) }) {
         auto post = std::make_shared<ReqSubmitNews>();
-        post->setImages({ kit::Image::imageWithBitmap(solidBitmap(8, 8, 0)), photo });
+        post->setImages({ kit::PhotoAsset::withImage(kit::Image::imageWithBitmap(solidBitmap(8, 8, 0))), kit::PhotoAsset::withImage(photo) });
         auto out = send(post);
         ASSERT_TRUE(out.error);
         EXPECT_EQ(out.error->code, static_cast<long>(RequestionError::PhotoEncoding));
