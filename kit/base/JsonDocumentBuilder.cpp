@@ -334,11 +334,10 @@ bool closesAt(std::string_view text, const uint32_t* open, const uint32_t* close
 
 // Between simdjson's two stages: finds the rows the reader knows (objects that are elements of an
 // array member of the root object, JsonDocument::KnownTexts) by the first stage's structural
-// positions, and drops every position inside each but its opening bracket, its first key, colon and
-// value (a scalar) and its closing bracket, so that the second stage reads such a row as an object
-// of one member and never the rest. The positions stay in order; the three the first stage puts
+// positions, and drops every position inside each, keeping its brackets, so that the second stage
+// reads such a row as an empty object. The positions stay in order; the three the first stage puts
 // after the last one are put after the new last one. A row whose text does not line up with the
-// positions (or whose first value is a container) is left as it is, read in full. Returns the
+// positions is left as it is, read in full. Returns the
 // positions kept; `rows` gets the rows found, in text order.
 size_t dropKnownRows(std::string_view text, uint32_t* structurals, size_t count, const JsonDocument::KnownTexts& known, std::vector<KnownRow>& rows)
 {
@@ -363,16 +362,13 @@ size_t dropKnownRows(std::string_view text, uint32_t* structurals, size_t count,
                 continue;
             }
             const size_t element = index++;
-            if (c == '{' && i + 4 < count) {
+            if (c == '{' && i + 1 < count) {
                 const size_t length = known.knownLength(element, text.substr(at));
                 const size_t last = at + length - 1;
-                const uint32_t* from = structurals + i + 4;
+                const uint32_t* from = structurals + i + 1;
                 const uint32_t* close = length >= 2 && last < text.size() ? std::lower_bound(from, static_cast<const uint32_t*>(structurals + count), static_cast<uint32_t>(last)) : nullptr;
-                if (close && close != structurals + count && *close == last && text[last] == '}' && text[structurals[i + 1]] == '"' && text[structurals[i + 2]] == ':'
-                    && text[structurals[i + 3]] != '{' && text[structurals[i + 3]] != '[' && closesAt(text, structurals + i, close)) {
-                    const uint32_t first[4] = { structurals[i], structurals[i + 1], structurals[i + 2], structurals[i + 3] };
-                    std::copy(first, first + 4, structurals + kept);
-                    kept += 4;
+                if (close && close != structurals + count && *close == last && text[last] == '}' && closesAt(text, structurals + i, close)) {
+                    structurals[kept++] = at;
                     structurals[kept++] = *close;
                     rows.push_back({ at, static_cast<uint32_t>(length) });
                     i = static_cast<size_t>(close - structurals) + 1;
@@ -638,7 +634,24 @@ private:
             return 0;
         // simdjson's opening word holds the word after its close, and the close the opening word.
         const size_t closeAt = static_cast<size_t>(m_tape[at] & JsonValue::SpanMask) - 1;
-        if (closeAt <= at + 2 || closeAt >= end || typeAt(closeAt) != '}' || (m_tape[closeAt] & JsonValue::PayloadMask) != at)
+        if (closeAt <= at || closeAt >= end || typeAt(closeAt) != '}' || (m_tape[closeAt] & JsonValue::PayloadMask) != at)
+            return 0;
+        // Found before the second stage: read as an empty object, which keeps its text.
+        if (closeAt == at + 1) {
+            if (!m_knownRows)
+                return 0;
+            const uint32_t last = static_cast<uint32_t>(first + length - 1);
+            if (m_cursor + 1 >= m_structuralCount || m_structurals[m_cursor + 1] != last)
+                return 0;
+            keep();
+            const size_t open = m_cursor++;
+            m_tape[at] = JsonValue::word('{', 2);
+            m_tape[closeAt] = JsonValue::word('}', sourceSpan(open, true));
+            ++m_cursor;
+            m_broken = false;
+            return closeAt + 1;
+        }
+        if (closeAt <= at + 2)
             return 0;
         // The close's structural position: the text's last byte must be one.
         const uint32_t last = static_cast<uint32_t>(first + length - 1);
