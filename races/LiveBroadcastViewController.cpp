@@ -1,7 +1,5 @@
 #include "races/LiveBroadcastViewController.h"
 
-#include "races/RaceIdIndex.h"
-
 #include "kit/base/Date.h"
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
@@ -13,7 +11,6 @@
 #include "service/KXConfigManager.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
-#include "service/models/LiveRaceRecords.h"
 #include "service/models/ResLiveBroadcastData.h"
 #include "service/requests/ReqClearLastVisitTime.h"
 #include "service/requests/ReqFavRace.h"
@@ -88,7 +85,6 @@ RaceRowOptions liveRowOptions(bool isLastRow)
 
 LiveBroadcastViewController::LiveBroadcastViewController()
     : BaseTableViewRefreshController(kit::TableViewStyle::Plain)
-    , m_keptRecords(std::make_shared<LiveRaceRecords>())
 {
 }
 
@@ -203,7 +199,7 @@ std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::loadLiveBroadca
 {
     auto request = std::make_shared<ReqLiveBroadcast>();
     request->setMt(std::move(mt));
-    request->setKeptRecords(m_keptRecords);
+    request->setKeptRecords(m_list.keptRecords());
     return request->request(std::move(success), std::move(failure));
 }
 
@@ -236,10 +232,7 @@ void LiveBroadcastViewController::takeFullAnswer(const ResLiveBroadcastData& dat
     if (hasMatches)
         restartTimer();
     m_mt = data.mt();
-    if (data.races())
-        m_originalRaces = *data.races();
-    else
-        m_originalRaces.reset();
+    m_list.takeFullAnswer(data);
     dealTableDatasource();
 }
 
@@ -282,75 +275,20 @@ void LiveBroadcastViewController::liveBroadcastUpdate()
 void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
 {
     m_mt = data.mt();
-    if (!m_originalRaces)
-        m_originalRaces.emplace();
-    Races& held = *m_originalRaces;
-    size_t replaced = 0;
-    size_t appended = 0;
-    size_t removed = 0;
-    static const Races none;
-    const Races& changed = data.races() ? *data.races() : none;
-    const Races& finished = data.finishedRaces() ? *data.finishedRaces() : none;
-
-    // Where each id is first held, so that a tick looks each changed match up once instead of
-    // comparing it with every held one.
-    RaceIdIndex firstById;
-    firstById.index(held, changed.size());
-    // The ids of the changed matches not held yet (none for a match without an id), and which are.
-    std::vector<std::optional<std::string>> newIds(changed.size());
-    std::vector<char> isHeld(changed.size(), 0);
-    // The records replaced, alive until the merge ends: the table looks ids up in them.
-    Races replacedRecords;
-    for (size_t k = 0; k < changed.size(); ++k) {
-        const auto& race = changed[k];
-        auto id = race ? race->id() : std::nullopt;
-        auto old = id ? firstById.find(*id) : std::nullopt;
-        if (!old) {
-            newIds[k] = std::move(id);
-            continue;
-        }
-        isHeld[k] = 1;
-        auto& heldRace = held[*old];
-        ++replaced;
-        // A row the update sent unchanged gave the record held already: nothing to compare.
-        if (heldRace == race)
-            continue;
-        if (hostGoals(*race) > hostGoals(*heldRace))
-            handOverGoal(*heldRace, *race, Side::Host);
-        if (guestGoals(*race) > guestGoals(*heldRace))
-            handOverGoal(*heldRace, *race, Side::Guest);
-        replacedRecords.push_back(std::move(heldRace));
-        heldRace = race;
-    }
-    for (size_t k = 0; k < changed.size(); ++k) {
-        const auto& race = changed[k];
-        // A held match's id is taken, and so is the id of one appended before.
-        if (!race || isHeld[k] || (newIds[k] && !firstById.add(*newIds[k], held.size())))
-            continue;
-        held.push_back(race);
-        ++appended;
-    }
-    for (const auto& race : finished) {
-        auto id = race ? race->id() : std::nullopt;
-        auto old = id ? firstById.find(*id) : std::nullopt;
-        if (!old)
-            continue;
-        replacedRecords.push_back(std::move(held[*old]));
-        held.erase(held.begin() + static_cast<std::ptrdiff_t>(*old));
-        ++removed;
-        firstById.index(held, 0);
-    }
-
+    // Alive until the merge ends: the table looks ids up in the records replaced.
+    const LiveRaceList::Changes changes = m_list.merge(data);
+    for (const auto& goal : changes.goals)
+        handOverGoal(goal);
     auto& table = tableView();
     bool wasAtBottom = TableViewAdditional::isScrollToBottom(table);
-    if (replaced + appended + removed == 0)
+    if (changes.empty())
         return;
     // Most ticks leave every row where it stood: only the rows whose match changed are filled again.
     std::vector<Races> previous = std::move(m_tableDataSourceArray);
     makeTableDatasource();
     if (isViewLoaded() && !refillChangedRows(previous))
         table.reloadData();
-    if (wasAtBottom && appended > 0) {
+    if (wasAtBottom && !changes.inserted.empty()) {
         table.layoutIfNeeded();
         table.setContentOffset({ 0, table.contentSize().height - table.frame().height() }, true);
     }
@@ -366,9 +304,11 @@ std::string LiveBroadcastViewController::guestGoalText(const ResRaceLive& held, 
     return kit::format("%@ %@ %lu:%lu %@（%@）", { DisplayText::name(held.leagueName()), hostName(held), hostGoals(changed), guestGoals(changed), guestName(held), kit::localizedString("shoting") });
 }
 
-void LiveBroadcastViewController::handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, Side scorer)
+void LiveBroadcastViewController::handOverGoal(const LiveRaceList::Goal& goal)
 {
-    const bool host = scorer == Side::Host;
+    const ResRaceLive& held = *goal.held;
+    const ResRaceLive& changed = *goal.changed;
+    const bool host = goal.scorer == LiveRaceList::Side::Host;
     auto record = std::make_shared<LiveRaceGoalFlash>();
     const auto& team = host ? changed.host() : changed.guest();
     const auto& heldTeam = host ? held.host() : held.guest();
@@ -395,7 +335,7 @@ bool LiveBroadcastViewController::isThisRaceInFiltedArray(const ResRaceLive& rac
 void LiveBroadcastViewController::makeTableDatasource()
 {
     static const Races none;
-    const Races& all = m_originalRaces ? *m_originalRaces : none;
+    const Races& all = m_list.races() ? *m_list.races() : none;
     // Each list is made once: the confirmed filter's only where it hides anything, the quick
     // filter's only where it is not "all".
     std::optional<Races> filtered;
@@ -478,7 +418,7 @@ void LiveBroadcastViewController::dealTableDatasource()
 
 bool LiveBroadcastViewController::hasData()
 {
-    return m_originalRaces && !m_originalRaces->empty();
+    return m_list.races() && !m_list.races()->empty();
 }
 
 void LiveBroadcastViewController::removeOldFlashData()
@@ -599,9 +539,7 @@ void LiveBroadcastViewController::raceTableViewCellAddFavButtonClicked(RaceTable
         return;
     std::shared_ptr<ResRaceLive> race = *found;
     const bool previous = race->isFaved();
-    race->setIsFaved(!previous);
-    // Changed here: the next answer reads its row anew, whatever the row says.
-    m_keptRecords->forget(race.get());
+    m_list.setFaved(race, !previous);
     cell.addFavButton()->setSelected(race->isFaved());
 
     std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
@@ -611,9 +549,14 @@ void LiveBroadcastViewController::raceTableViewCellAddFavButtonClicked(RaceTable
     // The handlers hold the match, not the row: by the time the answer comes the row may show
     // another match.
     auto failure = [weakSelf, race, previous](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
-        race->setIsFaved(previous);
-        if (auto self = weakSelf.lock())
-            self->favouriteDidFail(race, previous, outcome);
+        auto self = weakSelf.lock();
+        if (!self) {
+            // No list holds it any more.
+            race->setIsFaved(previous);
+            return;
+        }
+        self->m_list.setFaved(race, previous);
+        self->favouriteDidFail(race, previous, outcome);
     };
     if (previous) {
         auto request = std::make_shared<ReqUnfavRace>();

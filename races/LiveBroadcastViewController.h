@@ -2,6 +2,7 @@
 
 #include "kit/base/NotificationCenter.h"
 #include "kit/base/RunLoop.h"
+#include "races/LiveRaceList.h"
 #include "races/RaceFilterByObject.h"
 #include "service/KXConfigManager.h"
 #include "service/models/ResRaceLive.h"
@@ -15,15 +16,14 @@
 #include <string>
 #include <vector>
 
-class LiveRaceRecords;
 class ResLiveBroadcastData;
 class RaceTableViewCell;
 
 // The list of matches being played now, the first page of the live scores tab. It loads every
 // live match once (the marker "mt" "0"), then every 15 seconds asks only for what changed since the
-// last answer's marker, merges that in (changed matches replace the held ones in place, new ones
-// are appended, finished ones removed), hands each goal it finds to the push-notification manager
-// and redraws. It shows the matches flat or in sections by league, after the confirmed filter and
+// last answer's marker, merges that into its model (LiveRaceList: changed matches replace the held
+// ones in place, new ones are appended, finished ones removed), hands each goal of the change set to
+// the push-notification manager and redraws. It shows the matches flat or in sections by league, after the confirmed filter and
 // the quick filter; a row shows the scoring team's name highlighted for 60 seconds after a goal the
 // update found.
 //
@@ -57,7 +57,9 @@ public:
 
     // Every live match known, in the order of the last full load with updates appended; none before
     // the first successful full load. The tab hands them to the filter screen.
-    const std::optional<Races>& originalRaces() const { return m_originalRaces; }
+    const std::optional<Races>& originalRaces() const { return m_list.races(); }
+    // The matches held and how the feed's answers change them.
+    const LiveRaceList& raceList() const { return m_list; }
     // Stores the confirmed filter (the tab's record itself) and rebuilds at once.
     void setRaceFilterByObject(std::shared_ptr<RaceFilterByObject>);
     // Stores the quick-filter code only; the container rebuilds right after.
@@ -83,15 +85,12 @@ public:
     void raceTableViewCellAddFavButtonClicked(RaceTableViewCell&) override;
 
 private:
-    // The tick benchmark (bench/live_update.cpp) measures mergeUpdate on its own.
-    friend class LiveUpdateBenchmark;
-
     // The full reload when the list comes back on screen (the running operation is not cancelled).
     void updateData();
     // The 15-second tick.
     void liveBroadcastUpdate();
-    // What a tick does with its answer: stores the marker, replaces, appends and removes matches,
-    // hands over the goals it finds and redraws when anything changed.
+    // What a tick does with its answer: stores the marker, merges it into the list, hands over the
+    // goals it found and redraws when anything changed.
     void mergeUpdate(const ResLiveBroadcastData&);
     // Filters and regroups, without reloading the table.
     void makeTableDatasource();
@@ -117,12 +116,7 @@ private:
     void stopTimer();
     // Main thread: a full answer replaces the list.
     void takeFullAnswer(const ResLiveBroadcastData&);
-    // The team that scored.
-    enum class Side {
-        Host,
-        Guest,
-    };
-    void handOverGoal(const ResRaceLive& held, const ResRaceLive& changed, Side scorer);
+    void handOverGoal(const LiveRaceList::Goal&);
     const std::shared_ptr<ResRaceLive>* raceAtIndexPath(const kit::IndexPath&) const;
     std::optional<kit::IndexPath> indexPathOfRace(const ResRaceLive*) const;
     void fillCell(RaceTableViewCell&, const ResRaceLive&, bool isLastRow);
@@ -131,10 +125,7 @@ private:
     void favouriteDidFail(const std::shared_ptr<ResRaceLive>&, bool previous, const RequestOutcome&);
     void showFavouriteOf(const ResRaceLive&);
 
-    // The rows last read, so that an update reads only the rows that changed (see
-    // LiveRaceRecords); a record the list changes (the star) is forgotten there.
-    std::shared_ptr<LiveRaceRecords> m_keptRecords;
-    std::optional<Races> m_originalRaces;
+    LiveRaceList m_list;
     std::shared_ptr<RaceFilterByObject> m_raceFilterByObject;
     // The matches after the confirmed filter (before the quick filter).
     Races m_filtedArray;

@@ -46,7 +46,8 @@ public:
     };
     // The same, except that an element `known` knows may read as an object without members (each
     // left out), whose sourceText() is its text: the reader knows what it holds. Only the vector
-    // reading does so; every element it does not know, and every element where it could not make
+    // reading does so, asking between simdjson's two stages, so that the second never reads such
+    // an element's members; every element it does not know, and every element where it could not make
     // sure the text is that one, is read in full. Without `known`, parse().
     static Result<JsonDocument> parseKnowing(std::string_view text, const KnownTexts* known);
     // The same values as a kit::Json, nulls included.

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace kit {
 
@@ -309,6 +310,107 @@ private:
 
 }
 
+namespace {
+
+// A row the reader knows, found between simdjson's two stages: where its text begins and its length.
+struct KnownRow {
+    uint32_t open;
+    uint32_t length;
+};
+
+// Whether the bracket at `close` closes the one at `open` (structural positions).
+bool closesAt(std::string_view text, const uint32_t* open, const uint32_t* close)
+{
+    size_t depth = 0;
+    for (const uint32_t* at = open; at < close; ++at) {
+        const char c = text[*at];
+        if (c == '{' || c == '[')
+            ++depth;
+        else if ((c == '}' || c == ']') && --depth == 0)
+            return false;
+    }
+    return depth == 1;
+}
+
+// Between simdjson's two stages: finds the rows the reader knows (objects that are elements of an
+// array member of the root object, JsonDocument::KnownTexts) by the first stage's structural
+// positions, and drops every position inside each, keeping its brackets, so that the second stage
+// reads such a row as an empty object. The positions stay in order; the three the first stage puts
+// after the last one are put after the new last one. A row whose text does not line up with the
+// positions is left as it is, read in full. Returns the
+// positions kept; `rows` gets the rows found, in text order.
+size_t dropKnownRows(std::string_view text, uint32_t* structurals, size_t count, const JsonDocument::KnownTexts& known, std::vector<KnownRow>& rows)
+{
+    rows.clear();
+    if (count == 0 || text[structurals[0]] != '{')
+        return count;
+    size_t kept = 0;
+    size_t depth = 0;
+    // In an array member of the root object: the next position begins an element, and the index of
+    // the next element (nulls not counted).
+    bool inRows = false;
+    bool elementNext = false;
+    size_t index = 0;
+    for (size_t i = 0; i < count;) {
+        const uint32_t at = structurals[i];
+        const char c = text[at];
+        if (inRows && elementNext && depth == 2 && c != ']') {
+            elementNext = false;
+            if (c == 'n') {
+                structurals[kept++] = at;
+                ++i;
+                continue;
+            }
+            const size_t element = index++;
+            if (c == '{' && i + 1 < count) {
+                const size_t length = known.knownLength(element, text.substr(at));
+                const size_t last = at + length - 1;
+                const uint32_t* from = structurals + i + 1;
+                const uint32_t* close = length >= 2 && last < text.size() ? std::lower_bound(from, static_cast<const uint32_t*>(structurals + count), static_cast<uint32_t>(last)) : nullptr;
+                if (close && close != structurals + count && *close == last && text[last] == '}' && closesAt(text, structurals + i, close)) {
+                    structurals[kept++] = at;
+                    structurals[kept++] = *close;
+                    rows.push_back({ at, static_cast<uint32_t>(length) });
+                    i = static_cast<size_t>(close - structurals) + 1;
+                    continue;
+                }
+            }
+        }
+        structurals[kept++] = at;
+        ++i;
+        switch (c) {
+        case '[':
+            inRows = inRows || depth == 1;
+            elementNext = inRows && depth == 1;
+            index = elementNext ? 0 : index;
+            ++depth;
+            break;
+        case '{':
+            ++depth;
+            break;
+        case ']':
+        case '}':
+            if (depth > 0)
+                --depth;
+            inRows = inRows && depth > 1;
+            break;
+        case ',':
+            elementNext = inRows && depth == 2;
+            break;
+        default:
+            break;
+        }
+    }
+    if (kept < count) {
+        structurals[kept] = structurals[count];
+        structurals[kept + 1] = structurals[count + 1];
+        structurals[kept + 2] = structurals[count + 2];
+    }
+    return kept;
+}
+
+}
+
 // Puts simdjson's tape right, in place, in one pass: the tape already holds every value in text
 // order (containers with their counts, strings unescaped, numbers converted); what this pass
 // changes is what makes it the document:
@@ -332,7 +434,7 @@ class JsonDocument::TapeReading {
 public:
     // `spans`: room for `spanCapacity` spans, one a container.
     TapeReading(simdjson::dom::document& document, std::string_view text, const uint32_t* structurals, size_t structuralCount, JsonValue::SourceSpan* spans, size_t spanCapacity,
-        const KnownTexts* known)
+        const KnownTexts* known, const std::vector<KnownRow>* knownRows = nullptr)
         : m_tape(document.tape.get())
         , m_texts(document.string_buf.get())
         , m_source(text)
@@ -341,6 +443,7 @@ public:
         , m_spans(spans)
         , m_spanCapacity(spanCapacity)
         , m_known(known)
+        , m_knownRows(knownRows)
     {
     }
 
@@ -386,6 +489,8 @@ public:
                         i = next;
                         continue;
                     }
+                    if (m_broken)
+                        return false;
                 }
                 keep();
                 m_open.push_back({ at, typeAt(at) == '{', 0, true, m_cursor });
@@ -428,8 +533,9 @@ public:
             if (m_open.empty())
                 break;
         }
-        // Every structural position was used: the walk and the text lined up.
-        return m_open.empty() && m_cursor == m_structuralCount;
+        // Every structural position was used: the walk and the text lined up; and every row whose
+        // members the second stage did not read was passed as known.
+        return m_open.empty() && m_cursor == m_structuralCount && (!m_knownRows || m_nextKnownRow == m_knownRows->size());
     }
 
 private:
@@ -505,7 +611,9 @@ private:
 
     // The row opened at `at` (the current structural position) when the reader knows its text: its
     // members left out, its close put right; returns the word after its close, 0 (touching
-    // nothing) when the text is not known or does not line up. `end`: the tape's end.
+    // nothing) when the text is not known or does not line up. `end`: the tape's end. With the
+    // rows found before the second stage, only those are known, and one of them not lining up
+    // here breaks the reading (m_broken): the second stage read no more of it.
     size_t passKnownRow(size_t at, size_t end)
     {
         if (m_cursor >= m_structuralCount)
@@ -513,12 +621,37 @@ private:
         const size_t first = m_structurals[m_cursor];
         if (first >= m_source.size() || m_source[first] != '{')
             return 0;
-        const size_t length = m_known->knownLength(m_open.back().kept, m_source.substr(first));
+        size_t length = 0;
+        if (m_knownRows) {
+            if (m_nextKnownRow >= m_knownRows->size() || (*m_knownRows)[m_nextKnownRow].open != first)
+                return 0;
+            length = (*m_knownRows)[m_nextKnownRow++].length;
+            m_broken = true;
+        } else {
+            length = m_known->knownLength(m_open.back().kept, m_source.substr(first));
+        }
         if (length < 2 || length > m_source.size() - first || m_source[first + length - 1] != '}')
             return 0;
         // simdjson's opening word holds the word after its close, and the close the opening word.
         const size_t closeAt = static_cast<size_t>(m_tape[at] & JsonValue::SpanMask) - 1;
-        if (closeAt <= at + 2 || closeAt >= end || typeAt(closeAt) != '}' || (m_tape[closeAt] & JsonValue::PayloadMask) != at)
+        if (closeAt <= at || closeAt >= end || typeAt(closeAt) != '}' || (m_tape[closeAt] & JsonValue::PayloadMask) != at)
+            return 0;
+        // Found before the second stage: read as an empty object, which keeps its text.
+        if (closeAt == at + 1) {
+            if (!m_knownRows)
+                return 0;
+            const uint32_t last = static_cast<uint32_t>(first + length - 1);
+            if (m_cursor + 1 >= m_structuralCount || m_structurals[m_cursor + 1] != last)
+                return 0;
+            keep();
+            const size_t open = m_cursor++;
+            m_tape[at] = JsonValue::word('{', 2);
+            m_tape[closeAt] = JsonValue::word('}', sourceSpan(open, true));
+            ++m_cursor;
+            m_broken = false;
+            return closeAt + 1;
+        }
+        if (closeAt <= at + 2)
             return 0;
         // The close's structural position: the text's last byte must be one.
         const uint32_t last = static_cast<uint32_t>(first + length - 1);
@@ -538,6 +671,7 @@ private:
         std::fill(m_tape + at + 3, m_tape + closeAt, JsonValue::word('x', 1));
         m_tape[closeAt] = JsonValue::word('}', sourceSpan(open, true));
         ++m_cursor;
+        m_broken = false;
         return closeAt + 1;
     }
 
@@ -602,6 +736,10 @@ private:
     size_t m_spanCapacity;
     size_t m_spanCount = 0;
     const KnownTexts* m_known;
+    // The rows found before the second stage (null: the reader is asked about each row here).
+    const std::vector<KnownRow>* m_knownRows;
+    size_t m_nextKnownRow = 0;
+    bool m_broken = false;
     // The containers open, innermost last (a fixed stack: at most maxDepth).
     struct OpenStack {
         std::array<Open, maxDepth> frames;
@@ -652,16 +790,37 @@ Result<JsonDocument> JsonDocument::parseTape(std::string_view text, const KnownT
     if (!text.empty())
         std::memcpy(tape.source.get(), text.data(), text.size());
     std::memset(tape.source.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
-    simdjson::dom::element root;
-    if (parser.parse_into_document(tape.document, tape.source.get(), text.size(), false).get(root) || !parser.implementation)
-        return notRead;
+    // With rows the reader knows, the two stages run apart: those rows are found between them and
+    // the second stage reads none of their members.
+    thread_local std::vector<KnownRow> knownRows;
+    knownRows.clear();
+    if (known) {
+        const size_t capacity = std::max(text.size(), simdjson::dom::MINIMAL_DOCUMENT_CAPACITY);
+        if (!parser.implementation || parser.capacity() < capacity) {
+            if (parser.allocate(capacity, parser.max_depth()))
+                return notRead;
+        }
+        if (tape.document.capacity() < capacity && tape.document.allocate(capacity))
+            return notRead;
+        auto& stages = *parser.implementation;
+        if (stages.stage1(tape.source.get(), text.size(), simdjson::stage1_mode::regular))
+            return notRead;
+        const std::string_view copied(reinterpret_cast<const char*>(tape.source.get()), text.size());
+        stages.n_structural_indexes = static_cast<uint32_t>(dropKnownRows(copied, stages.structural_indexes.get(), stages.n_structural_indexes, *known, knownRows));
+        if (stages.stage2(tape.document))
+            return notRead;
+    } else {
+        simdjson::dom::element root;
+        if (parser.parse_into_document(tape.document, tape.source.get(), text.size(), false).get(root) || !parser.implementation)
+            return notRead;
+    }
     const size_t structuralCount = parser.implementation->n_structural_indexes;
     if (tape.spanCapacity < structuralCount / 2 + 1) {
         tape.spanCapacity = structuralCount / 2 + 1;
         tape.spans = std::make_unique_for_overwrite<JsonValue::SourceSpan[]>(tape.spanCapacity);
     }
     const std::string_view source(reinterpret_cast<const char*>(tape.source.get()), text.size());
-    TapeReading reading(tape.document, source, parser.implementation->structural_indexes.get(), structuralCount, tape.spans.get(), tape.spanCapacity, known);
+    TapeReading reading(tape.document, source, parser.implementation->structural_indexes.get(), structuralCount, tape.spans.get(), tape.spanCapacity, known, known ? &knownRows : nullptr);
     if (!reading.put())
         return notRead;
     const auto* first = reinterpret_cast<const JsonValue*>(storage->tape->document.tape.get() + 1);

@@ -3,6 +3,7 @@
 #include "kit/base/JsonValue.h"
 #include "service/models/ResRaceLive.h"
 
+#include <array>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -41,6 +42,9 @@ struct LiveRaceRecords::Rows {
         std::shared_ptr<const std::string> content;
         std::shared_ptr<ResRaceLive> record;
         bool finished = false;
+        // Where the parts of a row known by its text stand in it (ResRaceLive::Part): offset and
+        // length in the text, 0 0 for none.
+        std::array<std::pair<uint32_t, uint32_t>, ResRaceLive::PartCount> parts {};
     };
     std::vector<Row> rows;
 
@@ -163,10 +167,31 @@ LiveRaceRecords::Reading::Read LiveRaceRecords::Reading::record(const kit::JsonV
             return { before->record, before->finished };
         }
     }
-    auto record = ResRaceLive::initWithDictionary(row);
+    // A changed row of the match that stood here keeps the records of the parts it sends as then
+    // (its teams, league and odds).
+    ResRaceLive::EarlierRow earlier;
+    if (sameMatchChanged && !source.empty()) {
+        const Rows::Row& there = m_previous->rows[position];
+        const std::string_view text = std::string_view(*there.content).substr(1);
+        earlier.record = there.record.get();
+        for (size_t part = 0; part < ResRaceLive::PartCount; ++part) {
+            const auto [offset, length] = there.parts[part];
+            if (length > 0 && offset + length <= text.size())
+                earlier.parts[part] = text.substr(offset, length);
+        }
+    }
+    ResRaceLive::PartTexts parts;
+    auto record = ResRaceLive::readRow(row, earlier.record ? &earlier : nullptr, parts);
     const bool finished = isFinished(row);
-    if (record)
-        m_read->rows.push_back({ std::move(content), record, finished });
+    if (record) {
+        Rows::Row read { std::move(content), record, finished };
+        for (size_t part = 0; part < ResRaceLive::PartCount && !source.empty(); ++part) {
+            const std::string_view text = parts[part];
+            if (!text.empty() && text.data() >= source.data() && text.data() + text.size() <= source.data() + source.size())
+                read.parts[part] = { static_cast<uint32_t>(text.data() - source.data()), static_cast<uint32_t>(text.size()) };
+        }
+        m_read->rows.push_back(std::move(read));
+    }
     return { std::move(record), finished };
 }
 

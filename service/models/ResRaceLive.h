@@ -4,11 +4,38 @@
 #include "service/models/ResPanKou.h"
 #include "service/models/ResRace.h"
 
+#include <array>
+#include <string_view>
+
 // One row of the live score feed: a match read with the long keys first, then the feed's short
 // keys, which win when present: the short state code, the live and opening odds of the full match
 // and of the first half, the attack figures, and the live forms of the teams, league and score.
 class ResRaceLive : public ResponseModel<ResRaceLive, ResRace> {
 public:
+    // The parts of a row that a changed row of the same match mostly sends unchanged: the teams, the
+    // league, and the live and opening odds.
+    enum Part : size_t {
+        HostPart,
+        GuestPart,
+        LeaguePart,
+        LiveOddsPart,
+        StartOddsPart,
+        PartCount,
+    };
+    // Each part's text as sent (kit::JsonValue::sourceText); empty where the row sends no JSON object
+    // for it or the document does not know its text.
+    using PartTexts = std::array<std::string_view, PartCount>;
+    // A row of the same match read before: its record and its parts' texts.
+    struct EarlierRow {
+        const ResRaceLive* record = nullptr;
+        PartTexts parts;
+    };
+    // A row read as initWithDictionary() reads it, except that each part sent with the text `earlier`
+    // gives keeps the earlier record's model of it (shared: a record of the feed is never changed
+    // in place, but for the match's star). `parts` gets this row's parts' texts. Null for no JSON
+    // object.
+    static std::shared_ptr<ResRaceLive> readRow(const kit::JsonValue& row, const EarlierRow* earlier, PartTexts& parts);
+
     // The short state code ("F" is the first half).
     std::optional<std::string> statusString() const { return m_texts.text(StatusStringText); }
     void setStatusString(std::optional<std::string> statusString) { m_texts.set(StatusStringText, statusString); }

@@ -322,3 +322,33 @@ TEST(JsonDocument, ARowTheReaderKnowsIsLeftUnreadAndKeepsItsText)
         EXPECT_NE((*again->root().find("rs"))[1].find("id"), nullptr) << c.what;
     }
 }
+
+// The parser's second stage never reads a row the reader knows: a number in it that no reading
+// holds in 64 bits (which sends an answer to the slower on-demand reading, which reads every row in
+// full) leaves that row unread all the same, and the rest read by the vector parse. Known or not,
+// every other row reads as parse() reads it.
+TEST(JsonDocument, ARowTheReaderKnowsNeverReachesTheSecondStage)
+{
+    if (!kit::TestHooks::vectorParseAvailable())
+        GTEST_SKIP() << "this processor lacks the vector parse's instructions";
+    const std::string big = R"({"id":"1","n":123456789012345678901234567890,"t":[1,{"u":2}]})";
+    const std::string plain = R"({"id":"2","n":5.0,"t":null})";
+    const std::string text = R"({"mt":"m","rs":[)" + plain + "," + big + R"(]})";
+    KnowsOne known;
+    known.index = 1;
+    known.text = big;
+    auto read = kit::JsonDocument::parseKnowing(text, &known);
+    ASSERT_TRUE(read.ok());
+    const kit::JsonValue& rows = *read->root().find("rs");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].find("id"), nullptr);
+    EXPECT_EQ(rows[1].sourceText(), big);
+    EXPECT_EQ(rows[0].toJson(), kit::JsonDocument::parse(plain)->toJson());
+    EXPECT_EQ(rows[0].sourceText(), plain);
+
+    known.index = 0;
+    known.text = plain;
+    auto whole = kit::JsonDocument::parseKnowing(text, &known);
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(whole->toJson(), kit::JsonDocument::parse(text)->toJson());
+}

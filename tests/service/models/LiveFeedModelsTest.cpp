@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -150,10 +151,13 @@ TEST_P(LiveRaceRecordsTest, RowsSentUnchangedKeepTheRecordsOfTheListsPreviousAns
 
 // Whatever changes in a row as sent makes its record read anew, as a list without records reads
 // it (the score, the minute, the state, a card or corner count, a name, an odds line, the focus),
-// while the rows around it keep theirs. One case a change of the first row's text.
+// while the rows around it keep theirs; the new record keeps the records of the parts of the row
+// sent as before (teams, league, odds). One case a change of the first row's text.
 struct RowChange {
     const char* name;
     std::function<void(Json&)> change;
+    // The parts whose records are read anew ("guest", "ld").
+    std::vector<std::string> partsReadAnew = {};
 };
 
 class LiveRaceRecordsChangeTest : public LiveFeedModelsTest, public testing::WithParamInterface<RowChange> {
@@ -163,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, LiveRaceRecordsChangeTest,
     testing::Values(RowChange { "Score", [](Json& row) { row["rd"]["hg"] = 3; } }, RowChange { "Minute", [](Json& row) { row["status"] = 68; } },
         RowChange { "State", [](Json& row) { row["ss"] = "F"; } }, RowChange { "YellowCards", [](Json& row) { row["rd"]["gy"] = 3; } },
         RowChange { "RedCards", [](Json& row) { row["rd"]["hr"] = 1; } }, RowChange { "Corners", [](Json& row) { row["rd"]["hc"] = 7; } },
-        RowChange { "Name", [](Json& row) { row["guest"]["n"] = "白川城"; } }, RowChange { "LiveOdds", [](Json& row) { row["ld"]["f"]["hdx"] = "3"; } },
+        RowChange { "Name", [](Json& row) { row["guest"]["n"] = "白川城"; }, { "guest" } },
+        RowChange { "LiveOdds", [](Json& row) { row["ld"]["f"]["hdx"] = "3"; }, { "ld" } },
         RowChange { "Focus", [](Json& row) { row["f"] = 3; } }),
     [](const testing::TestParamInfo<RowChange>& change) { return change.param.name; });
 
@@ -197,6 +202,20 @@ TEST_P(LiveRaceRecordsChangeTest, AChangedRowIsReadAnewAndTheOthersKeepTheirReco
     for (size_t i = 1; i < after->races()->size(); ++i)
         EXPECT_EQ((*after->races())[i].get(), (*before->races())[i].get()) << i;
     EXPECT_EQ((*after->finishedRaces())[0].get(), (*before->finishedRaces())[0].get());
+    const ResRaceLive& was = *(*before->races())[0];
+    const ResRaceLive& is = *(*after->races())[0];
+    const std::vector<std::pair<std::string, std::pair<const void*, const void*>>> parts {
+        { "host", { was.host().get(), is.host().get() } },
+        { "guest", { was.guest().get(), is.guest().get() } },
+        { "league", { was.league().get(), is.league().get() } },
+        { "ld", { was.livePankou().get(), is.livePankou().get() } },
+        { "sd", { was.raceStart().get(), is.raceStart().get() } },
+    };
+    for (const auto& [part, pointers] : parts) {
+        ASSERT_TRUE(pointers.first) << part;
+        const auto& anew = GetParam().partsReadAnew;
+        EXPECT_EQ(pointers.first == pointers.second, std::ranges::find(anew, part) == anew.end()) << part;
+    }
     // Every row but the changed one was left unread by the parse (and the finished ones are still
     // finished).
     if (kit::TestHooks::vectorParseAvailable())

@@ -1,0 +1,103 @@
+#include "races/LiveRaceList.h"
+
+#include "races/RaceIdIndex.h"
+#include "service/models/LiveRaceRecords.h"
+#include "service/models/ResLiveBroadcastData.h"
+
+#include <string>
+
+namespace {
+
+unsigned long mergedHostGoals(const ResRace& race)
+{
+    return race.liveScore() ? race.liveScore()->hostGoal() : 0;
+}
+unsigned long mergedGuestGoals(const ResRace& race)
+{
+    return race.liveScore() ? race.liveScore()->guestGoal() : 0;
+}
+
+}
+
+LiveRaceList::LiveRaceList()
+    : m_keptRecords(std::make_shared<LiveRaceRecords>())
+{
+}
+
+LiveRaceList::~LiveRaceList() = default;
+
+void LiveRaceList::takeFullAnswer(const ResLiveBroadcastData& data)
+{
+    if (data.races())
+        m_races = *data.races();
+    else
+        m_races.reset();
+}
+
+LiveRaceList::Changes LiveRaceList::merge(const ResLiveBroadcastData& data)
+{
+    if (!m_races)
+        m_races.emplace();
+    Races& held = *m_races;
+    Changes changes;
+    static const Races none;
+    const Races& changed = data.races() ? *data.races() : none;
+    const Races& finished = data.finishedRaces() ? *data.finishedRaces() : none;
+
+    // Where each id is first held, so that a tick looks each changed match up once instead of
+    // comparing it with every held one.
+    RaceIdIndex firstById;
+    firstById.index(held, changed.size());
+    // The ids of the changed matches not held yet (none for a match without an id), and which are.
+    std::vector<std::optional<std::string>> newIds(changed.size());
+    std::vector<char> isHeld(changed.size(), 0);
+    for (size_t k = 0; k < changed.size(); ++k) {
+        const auto& race = changed[k];
+        auto id = race ? race->id() : std::nullopt;
+        auto old = id ? firstById.find(*id) : std::nullopt;
+        if (!old) {
+            newIds[k] = std::move(id);
+            continue;
+        }
+        isHeld[k] = 1;
+        auto& heldRace = held[*old];
+        // A row the update sent unchanged gave the record held already: nothing to compare.
+        if (heldRace == race) {
+            ++changes.resent;
+            continue;
+        }
+        if (mergedHostGoals(*race) > mergedHostGoals(*heldRace))
+            changes.goals.push_back({ heldRace, race, Side::Host });
+        if (mergedGuestGoals(*race) > mergedGuestGoals(*heldRace))
+            changes.goals.push_back({ heldRace, race, Side::Guest });
+        changes.replaced.push_back(std::move(heldRace));
+        changes.refilled.push_back(race);
+        heldRace = race;
+    }
+    for (size_t k = 0; k < changed.size(); ++k) {
+        const auto& race = changed[k];
+        // A held match's id is taken, and so is the id of one appended before.
+        if (!race || isHeld[k] || (newIds[k] && !firstById.add(*newIds[k], held.size())))
+            continue;
+        held.push_back(race);
+        changes.inserted.push_back(race);
+    }
+    for (const auto& race : finished) {
+        auto id = race ? race->id() : std::nullopt;
+        auto old = id ? firstById.find(*id) : std::nullopt;
+        if (!old)
+            continue;
+        changes.removed.push_back(std::move(held[*old]));
+        held.erase(held.begin() + static_cast<std::ptrdiff_t>(*old));
+        firstById.index(held, 0);
+    }
+    return changes;
+}
+
+void LiveRaceList::setFaved(const std::shared_ptr<ResRaceLive>& race, bool faved)
+{
+    if (!race)
+        return;
+    race->setIsFaved(faved);
+    m_keptRecords->forget(race.get());
+}

@@ -1,0 +1,153 @@
+// The live list's model without a window: full answers, ticks merged into the held matches and the
+// change sets they give, and the star.
+#include "races/LiveRaceList.h"
+#include "kit/base/JsonDocument.h"
+#include "service/models/LiveRaceRecords.h"
+#include "service/models/ResLiveBroadcastData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A row written "7 Ha 1:0" (id, host name, score) or "7 -" (id, finished); "? Hx 0:0" has no id.
+std::string row(const std::string& spec)
+{
+    std::istringstream in(spec);
+    std::string id, host, score;
+    in >> id >> host >> score;
+    const std::string idMember = id == "?" ? "" : R"("id":")" + id + R"(",)";
+    if (host == "-")
+        return "{" + idMember + R"("status":"-1"})";
+    const auto colon = score.find(':');
+    return "{" + idMember + R"("status":50,"host":{"i":"h)" + id + R"(","n":")" + host + R"("},"guest":{"i":"g)" + id + R"(","n":"G"},)"
+        + R"("league":{"i":"36","fn":"北岚超"},"rd":{"hg":)" + score.substr(0, colon) + R"(,"gg":)" + score.substr(colon + 1) + "}}";
+}
+
+std::string answer(const std::vector<std::string>& rows)
+{
+    std::string text = R"({"result":"ok","mt":"m","rs":[)";
+    for (size_t i = 0; i < rows.size(); ++i)
+        text += (i ? "," : "") + row(rows[i]);
+    return text + "]}";
+}
+
+// As the list's requests read an answer: with its kept records, the reading begun before the parse.
+std::shared_ptr<ResLiveBroadcastData> read(LiveRaceList& list, const std::vector<std::string>& rows)
+{
+    LiveRaceRecords::Reading reading(*list.keptRecords());
+    auto parsed = kit::JsonDocument::parseKnowing(answer(rows), &reading);
+    EXPECT_TRUE(parsed.ok());
+    return parsed.ok() ? ResLiveBroadcastData::initWithDictionary(parsed.value().root(), reading) : nullptr;
+}
+
+// Matches by host name, "Ha Hb"; goals as "Hb host".
+std::string names(const LiveRaceList::Races& races)
+{
+    std::string text;
+    for (const auto& race : races)
+        text += (text.empty() ? "" : " ") + (race && race->host() ? race->host()->name().value_or("?") : "-");
+    return text;
+}
+std::string goals(const std::vector<LiveRaceList::Goal>& found)
+{
+    std::string text;
+    for (const auto& goal : found)
+        text += (text.empty() ? "" : ", ") + names({ goal.changed }) + (goal.scorer == LiveRaceList::Side::Host ? " host" : " guest");
+    return text;
+}
+
+struct MergeCase {
+    const char* name;
+    std::vector<std::string> full;
+    std::vector<std::string> tick;
+    const char* held;
+    const char* refilled;
+    const char* inserted;
+    const char* removed;
+    size_t resent;
+    const char* goals;
+};
+
+class LiveRaceListMergeTest : public testing::TestWithParam<MergeCase> { };
+
+INSTANTIATE_TEST_SUITE_P(Ticks, LiveRaceListMergeTest,
+    testing::Values(
+        MergeCase { "NothingSent", { "1 Ha 0:0", "2 Hb 0:0" }, {}, "Ha Hb", "", "", "", 0, "" },
+        MergeCase { "EveryRowAsBefore", { "1 Ha 0:0", "2 Hb 0:0" }, { "1 Ha 0:0", "2 Hb 0:0" }, "Ha Hb", "", "", "", 2, "" },
+        MergeCase { "ChangedInPlaceWithGoals", { "1 Ha 0:0", "2 Hb 1:1", "3 Hc 0:2" }, { "2 Hb2 2:2", "3 Hc 0:1" }, "Ha Hb2 Hc", "Hb2 Hc", "", "", 0,
+            "Hb2 host, Hb2 guest" },
+        MergeCase { "AppendedAndRemoved", { "1 Ha 0:0", "2 Hb 0:0" }, { "4 Hd 0:0", "1 -", "9 -" }, "Hb Hd", "", "Hd", "Ha", 0, "" },
+        MergeCase { "EachIdTakenOnce", { "7 Ha 0:0", "7 Hb 0:0", "8 Hc 0:0" }, { "7 Hn 0:0", "9 Hd 0:0", "9 He 0:0", "7 -", "8 -" }, "Hb Hd", "Hn", "Hd", "Hn Hc",
+            0, "" },
+        MergeCase { "WithoutAnIdAppendedEveryTime", { "1 Ha 0:0" }, { "? Hx 0:0", "? Hy 0:0" }, "Ha Hx Hy", "", "Hx Hy", "", 0, "" },
+        MergeCase { "LastFinishedLeavesAnEmptyList", { "1 Ha 0:0" }, { "1 -" }, "", "", "", "Ha", 0, "" }),
+    [](const testing::TestParamInfo<MergeCase>& tick) { return tick.param.name; });
+
+TEST_P(LiveRaceListMergeTest, ATickChangesTheHeldMatchesAndSaysWhat)
+{
+    const MergeCase& c = GetParam();
+    LiveRaceList list;
+    EXPECT_FALSE(list.races());
+    list.takeFullAnswer(*read(list, c.full));
+    ASSERT_TRUE(list.races());
+    const LiveRaceList::Races before = *list.races();
+
+    const LiveRaceList::Changes changes = list.merge(*read(list, c.tick));
+    EXPECT_EQ(names(*list.races()), c.held);
+    EXPECT_EQ(names(changes.refilled), c.refilled);
+    EXPECT_EQ(names(changes.inserted), c.inserted);
+    EXPECT_EQ(names(changes.removed), c.removed);
+    EXPECT_EQ(changes.resent, c.resent);
+    EXPECT_EQ(goals(changes.goals), c.goals);
+    EXPECT_EQ(changes.replaced.size(), changes.refilled.size());
+    EXPECT_EQ(changes.empty(), c.refilled[0] == 0 && c.inserted[0] == 0 && c.removed[0] == 0 && c.resent == 0);
+    // A goal names the match as held before the tick.
+    for (const auto& goal : changes.goals)
+        EXPECT_NE(std::ranges::find(before, goal.held), before.end());
+    // A row sent as before keeps its record: the held match itself.
+    for (const auto& race : *list.races()) {
+        if (std::ranges::find(changes.refilled, race) == changes.refilled.end() && std::ranges::find(changes.inserted, race) == changes.inserted.end()) {
+            EXPECT_NE(std::ranges::find(before, race), before.end());
+        }
+    }
+}
+
+// A full answer replaces whatever is held, and one without rows leaves none.
+TEST(LiveRaceListTest, AFullAnswerReplacesTheHeldMatches)
+{
+    LiveRaceList list;
+    list.takeFullAnswer(*read(list, { "1 Ha 0:0", "2 Hb 0:0" }));
+    list.merge(*read(list, { "3 Hc 0:0" }));
+    list.takeFullAnswer(*read(list, { "2 Hb 0:0", "4 Hd 0:0" }));
+    EXPECT_EQ(names(*list.races()), "Hb Hd");
+    list.takeFullAnswer(*ResLiveBroadcastData::initWithDictionary(kit::JsonDocument::parse(R"({"result":"ok","mt":"m"})").value().root()));
+    EXPECT_FALSE(list.races());
+    // A tick into no list appends.
+    list.merge(*read(list, { "5 He 0:0" }));
+    EXPECT_EQ(names(*list.races()), "He");
+}
+
+// The star changes the held record; the next answer reads its row anew, whatever the row says,
+// while the rows around it keep their records.
+TEST(LiveRaceListTest, TheStarMakesTheNextAnswerReadTheRowAnew)
+{
+    LiveRaceList list;
+    list.takeFullAnswer(*read(list, { "1 Ha 0:0", "2 Hb 0:0" }));
+    const LiveRaceList::Races before = *list.races();
+    list.setFaved(before[0], true);
+    EXPECT_TRUE(before[0]->isFaved());
+
+    const auto changes = list.merge(*read(list, { "1 Ha 0:0", "2 Hb 0:0" }));
+    EXPECT_EQ(changes.resent, 1u);
+    ASSERT_EQ(changes.refilled.size(), 1u);
+    EXPECT_NE((*list.races())[0], before[0]);
+    EXPECT_FALSE((*list.races())[0]->isFaved()) << "as the row says";
+    EXPECT_EQ((*list.races())[1], before[1]);
+}
+
+}
