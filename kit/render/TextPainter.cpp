@@ -92,13 +92,7 @@ PangoEllipsizeMode ellipsizeMode(LineBreakMode mode)
 
 }
 
-TextPainter::TextPainter()
-{
-    // The context keeps its own reference of the font map.
-    GObjectHandle<PangoFontMap> map(pango_cairo_font_map_new());
-    m_context.reset(pango_font_map_create_context(map.get()));
-    PangoTextMeasurer::configureContext(m_context.get());
-}
+TextPainter::TextPainter() = default;
 
 void TextPainter::endFrame()
 {
@@ -131,7 +125,7 @@ void TextPainter::layOut(SetText& set, const Label& label)
     // A single clipped line is not wrapped: it runs on past the right edge.
     set.runsOn = lines == 1 && label.lineBreakMode() == LineBreakMode::Clipping;
     double layoutWidth = set.runsOn ? TextMeasurer::Unbounded : bounds.width();
-    GObjectHandle<PangoLayout> handle = PangoTextMeasurer::createLayout(m_context.get(), text, layoutWidth, lines, label.textAlignment());
+    GObjectHandle<PangoLayout> handle = PangoTextMeasurer::createLayout(PangoTextMeasurer::context(), text, layoutWidth, lines, label.textAlignment());
     PangoLayout* layout = handle.get();
     pango_layout_set_ellipsize(layout, ellipsize);
     if (ellipsize != PANGO_ELLIPSIZE_NONE) {

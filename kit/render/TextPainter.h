@@ -8,7 +8,6 @@
 #include <memory>
 
 typedef struct _cairo cairo_t;
-typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;
 
 namespace kit {
@@ -18,7 +17,9 @@ namespace kit {
 // label's width, cut to its number of lines with the truncation of its line-break mode, aligned,
 // centred vertically, in the colours of its runs, and clipped to the label's bounds. The layout of
 // each label is kept while the label, its bounds' size and its display generation stay the same;
-// layouts of labels not drawn for a while are dropped. Main thread.
+// layouts of labels not drawn for a while are dropped. Text is laid out in the drawing thread's
+// PangoTextMeasurer::context(), so it is set in the faces the measurer loaded; a painter stays on
+// the thread that draws with it (the main thread).
 class TextPainter {
 public:
     TextPainter();
@@ -45,7 +46,6 @@ private:
     };
     void layOut(SetText&, const Label&);
 
-    GObjectHandle<PangoContext> m_context;
     // Owns the layouts; dropping an entry releases its layout.
     std::map<const Label*, SetText> m_layouts;
     unsigned long m_frame = 0;

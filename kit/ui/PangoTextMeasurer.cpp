@@ -44,12 +44,17 @@ std::string sizeKey(const AttributedString& text, double maxWidth, int maximumNu
 
 }
 
-PangoTextMeasurer::PangoTextMeasurer()
+PangoTextMeasurer::PangoTextMeasurer() = default;
+
+PangoContext* PangoTextMeasurer::context()
 {
-    // The context keeps its own reference of the font map.
-    GObjectHandle<PangoFontMap> map(pango_cairo_font_map_new());
-    m_context.reset(pango_font_map_create_context(map.get()));
-    configureContext(m_context.get());
+    // The context keeps its own reference of the thread's font map, so it may outlive pango's.
+    thread_local GObjectHandle<PangoContext> context = [] {
+        GObjectHandle<PangoContext> made(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+        configureContext(made.get());
+        return made;
+    }();
+    return context.get();
 }
 
 void PangoTextMeasurer::configureContext(PangoContext* context)
@@ -154,7 +159,7 @@ Size PangoTextMeasurer::sizeOfText(const AttributedString& text, double maxWidth
 
 Size PangoTextMeasurer::measure(const AttributedString& text, double maxWidth, int maximumNumberOfLines) const
 {
-    GObjectHandle<PangoLayout> layout = createLayout(m_context.get(), text, maxWidth, maximumNumberOfLines);
+    GObjectHandle<PangoLayout> layout = createLayout(context(), text, maxWidth, maximumNumberOfLines);
     int lineCount = pango_layout_get_line_count(layout.get());
     if (maximumNumberOfLines > 0 && lineCount > maximumNumberOfLines) {
         // Without a width pango cannot ellipsize, so it keeps every line: measure the first ones.

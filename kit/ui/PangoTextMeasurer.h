@@ -18,7 +18,8 @@ namespace kit {
 // fallback, so sizes are the same on every machine that has that package. Sizes are kept by what
 // decides them (the runs' texts, fonts and colours, the width and the number of lines): a list's
 // reused rows measure the same texts again and again. At most about 2 x SizeCacheCapacity sizes
-// are kept, the ones not asked for longest going first.
+// are kept, the ones not asked for longest going first. Any thread: each lays text out in its own
+// context() (the size cache is shared and locked).
 class PangoTextMeasurer final : public TextMeasurer {
 public:
     static constexpr const char* FontFamily = "Noto Sans CJK SC";
@@ -35,6 +36,11 @@ public:
     static GObjectHandle<PangoLayout> createLayout(PangoContext*, const AttributedString&, double maxWidth, int maximumNumberOfLines, TextAlignment = TextAlignment::Left);
     // Sets the pinned face, metrics without hinting and no rounding of glyph positions.
     static void configureContext(PangoContext*);
+    // The calling thread's context, configured as above, on the thread's own font map (pango's
+    // default map, which it keeps one of per thread). The measurer and the painters lay text out in
+    // it, so a face is loaded once a thread, when text first needs it, and pango's font maps and
+    // contexts are never shared between threads. Lives as long as the thread.
+    static PangoContext* context();
     // The pinned face at the font's size and weight.
     static PangoFontDescriptionHandle fontDescription(const Font&);
 
@@ -44,7 +50,6 @@ private:
     Size measure(const AttributedString&, double maxWidth, int maximumNumberOfLines) const;
 
     mutable std::mutex m_mutex;
-    GObjectHandle<PangoContext> m_context;
     // Sizes by the text's key (sizeKey in the .cpp); a full cache becomes the older generation,
     // whose sizes move back to the newer one when asked for. Guarded by m_mutex.
     mutable std::unordered_map<std::string, Size> m_sizes;

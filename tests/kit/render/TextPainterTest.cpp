@@ -1,9 +1,16 @@
+#include "kit/render/CairoHandles.h"
+#include "kit/render/VectorArtPainter.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageCatalog.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/PangoTextMeasurer.h"
 #include "tests/kit/render/RenderTest.h"
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 using kit::Color;
 using kit::Label;
@@ -174,6 +181,62 @@ TEST_F(TextPainterTest, AttributedRunsKeepTheirColoursAndHighlightingRecolours)
     bitmap = draw(2);
     EXPECT_EQ(countNear(bitmap, all, Color::redColor()), 0);
     EXPECT_GT(countNear(bitmap, all, Color::colorWithRed(0, 1, 0)), 80);
+}
+
+// How many times font files are mapped into the process: pango maps a face's file when text first
+// needs the face, for as long as the fonts that loaded it live.
+int mappedFontFiles()
+{
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);) {
+        for (const char* extension : { ".ttc", ".otf", ".ttf" })
+            count += line.ends_with(extension);
+    }
+    return count;
+}
+
+// Measuring, drawing labels and drawing pictures' words share the faces they load: once a text's
+// faces are loaded, other measurers and renderers (each alive) and a picture's words set in the same
+// faces load none again.
+TEST_F(TextPainterTest, AFaceIsLoadedOnceForMeasuringAndDrawing)
+{
+    const std::string text = "Kaxolin 比分 3:1";
+    kit::PangoTextMeasurer measurer;
+    measurer.sizeOfText(text, kit::Font::systemFontOfSize(17));
+    measurer.sizeOfText(text, kit::Font::boldSystemFontOfSize(17));
+    const int mapped = mappedFontFiles();
+    ASSERT_GT(mapped, 0);
+
+    addLabel({ 20, 100, 240, 40 }, text);
+    addLabel({ 20, 150, 240, 40 }, text)->setFont(kit::Font::boldSystemFontOfSize(17));
+    ASSERT_FALSE(inkBox(draw(), screen(), white).empty());
+    EXPECT_EQ(mappedFontFiles(), mapped) << "the renderer's labels";
+
+    kit::ImageArt words;
+    for (bool bold : { false, true }) {
+        kit::ImageArt::Layer layer;
+        layer.kind = kit::ImageArt::Layer::Kind::Text;
+        layer.frame = { 0, bold ? 20.0 : 0.0, 120, 20 };
+        layer.textKey = text;
+        layer.textColor = Color::blackColor();
+        layer.fontSize = 12;
+        layer.bold = bold;
+        words.layers.push_back(layer);
+    }
+    kit::CairoSurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240, 80));
+    {
+        kit::CairoContextHandle cr(cairo_create(surface.get()));
+        kit::VectorArtPainter painter;
+        EXPECT_TRUE(painter.draw(cr.get(), words, { 120, 40 }, { 0, 0, 240, 80 }));
+    }
+    EXPECT_EQ(mappedFontFiles(), mapped) << "a picture's words";
+
+    kit::PangoTextMeasurer other;
+    EXPECT_EQ(other.sizeOfText(text + "!", kit::Font::boldSystemFontOfSize(17)).height, measurer.sizeOfText(text, kit::Font::boldSystemFontOfSize(17)).height);
+    kit::Renderer second;
+    kit::Snapshot::bitmapOfView(*window, 2, &second);
+    EXPECT_EQ(mappedFontFiles(), mapped) << "another measurer and renderer";
 }
 
 TEST_F(TextPainterTest, ButtonsDrawTheirBackgroundImageAndTitle)

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
 using kit::AttributedString;
 using kit::Font;
 using kit::Size;
@@ -90,6 +95,56 @@ TEST(PangoTextMeasurer, KeptSizesAreTheSizesMeasured)
         // Enough other texts to turn the kept sizes over.
         for (size_t i = 0; i < kit::PangoTextMeasurer::SizeCacheCapacity + 10; ++i)
             kept.sizeOfText(std::to_string(i), Font::systemFontOfSize(3));
+    }
+}
+
+// Any thread may measure, each in a context of its own: threads measuring at once with one
+// measurer (and its shared kept sizes) or with measurers of their own get the main thread's sizes.
+TEST(PangoTextMeasurer, EveryThreadMeasuresAlike)
+{
+    struct Case {
+        std::string text;
+        Font font;
+        double width;
+        int lines;
+    };
+    const std::vector<Case> cases = {
+        { "比赛比赛比赛 Kaxolin 比赛", Font::systemFontOfSize(14), TextMeasurer::Unbounded, 0 },
+        { "比赛比赛比赛 Kaxolin 比赛", Font::boldSystemFontOfSize(14), 80, 2 },
+        { "2026/12/16 19:30", Font::systemFontOfSize(10), 40, 0 },
+        { "Kaxolin\n比分 3:1", Font::boldSystemFontOfSize(9), TextMeasurer::Unbounded, 1 },
+    };
+    constexpr int Rounds = 20;
+    // Each round's texts are new, so every thread measures rather than finds kept sizes.
+    auto textOf = [](const Case& c, int round) { return c.text + std::to_string(round); };
+
+    kit::PangoTextMeasurer shared;
+    std::vector<std::vector<Size>> measured(4);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < measured.size(); ++t) {
+        threads.emplace_back([&, t] {
+            std::optional<kit::PangoTextMeasurer> own;
+            if (t % 2)
+                own.emplace();
+            const kit::PangoTextMeasurer& m = own ? *own : shared;
+            for (int round = 0; round < Rounds; ++round) {
+                for (const auto& c : cases)
+                    measured[t].push_back(m.sizeOfText(textOf(c, round), c.font, c.width, c.lines));
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+
+    kit::PangoTextMeasurer main;
+    for (size_t t = 0; t < measured.size(); ++t) {
+        ASSERT_EQ(measured[t].size(), Rounds * cases.size());
+        for (int round = 0; round < Rounds; ++round) {
+            for (size_t i = 0; i < cases.size(); ++i) {
+                const Case& c = cases[i];
+                EXPECT_EQ(measured[t][round * cases.size() + i], main.sizeOfText(textOf(c, round), c.font, c.width, c.lines)) << "thread " << t << ": " << textOf(c, round);
+            }
+        }
     }
 }
 
