@@ -3,10 +3,10 @@
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
+#include "kit/base/SharedLibrary.h"
 #include "kit/net/URL.h"
 #include "kit/ui/AlertView.h"
 
-#include <dlfcn.h>
 #include <gio/gio.h>
 
 #include <algorithm>
@@ -21,8 +21,9 @@ namespace {
 decltype(&g_app_info_launch_default_for_uri) launcher()
 {
     static const auto function = []() -> decltype(&g_app_info_launch_default_for_uri) {
-        void* library = ::dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        return library ? reinterpret_cast<decltype(&g_app_info_launch_default_for_uri)>(::dlsym(library, "g_app_info_launch_default_for_uri")) : nullptr;
+        decltype(&g_app_info_launch_default_for_uri) launch = nullptr;
+        SharedLibrary("libgio-2.0.so.0").resolve(launch, "g_app_info_launch_default_for_uri");
+        return launch;
     }();
     return function;
 }

@@ -1,11 +1,9 @@
 #include "kit/store/SecretServiceStore.h"
 
 #include "kit/base/GLibHandles.h"
+#include "kit/base/SharedLibrary.h"
 
-#include <dlfcn.h>
 #include <libsecret/secret.h>
-
-#include <type_traits>
 
 namespace kit {
 
@@ -29,15 +27,12 @@ struct SecretFunctions {
 const SecretFunctions* secretLibrary()
 {
     static const SecretFunctions* functions = []() -> const SecretFunctions* {
-        void* library = ::dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
+        SharedLibrary library("libsecret-1.so.0");
+        if (!library.isOpen())
             return nullptr;
         auto* f = new SecretFunctions;
         bool complete = true;
-        auto resolve = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
-            complete = complete && function;
-        };
+        auto resolve = [&](auto& function, const char* name) { complete = library.resolve(function, name) && complete; };
         resolve(f->serviceGet, "secret_service_get_sync");
         resolve(f->passwordLookup, "secret_password_lookup_sync");
         resolve(f->passwordFree, "secret_password_free");

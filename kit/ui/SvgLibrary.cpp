@@ -1,24 +1,22 @@
 #include "kit/ui/SvgLibrary.h"
 
-#include <dlfcn.h>
+#include "kit/base/SharedLibrary.h"
 
 #include <cstdio>
-#include <type_traits>
 
 namespace kit {
 
 bool SvgLibrary::open()
 {
     // Never closed: handles of its classes live as long as the painters that keep them.
-    void* library = ::dlopen(FileName, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        std::fprintf(stderr, "cannot open %s (%s): pictures are drawn as their placeholders\n", FileName, ::dlerror());
+    SharedLibrary library(FileName);
+    if (!library.isOpen()) {
+        std::fprintf(stderr, "cannot open %s (%s): pictures are drawn as their placeholders\n", FileName, library.error().c_str());
         return false;
     }
     bool complete = true;
     auto resolve = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
-        if (!function) {
+        if (!library.resolve(function, name)) {
             std::fprintf(stderr, "%s has no %s: pictures are drawn as their placeholders\n", FileName, name);
             complete = false;
         }

@@ -63,6 +63,26 @@ protected:
         }
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
+    // A key pressed in the host's window (a modifier such as KMOD_LCTRL held), not yet handled.
+    static void pressKey(const SdlHost& host, SDL_Keycode key, uint16_t modifiers = KMOD_NONE)
+    {
+        SDL_Event event {};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = host.windowID();
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        event.key.keysym.mod = modifiers;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    // Text typed in the host's window, not yet handled.
+    static void typeText(const SdlHost& host, const char* text)
+    {
+        SDL_Event event {};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = host.windowID();
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
     std::shared_ptr<kit::Button> addButton(int* presses)
     {
         auto button = std::make_shared<kit::Button>(Rect { 60, 200, 200, 44 });
@@ -285,21 +305,8 @@ TEST_F(SdlHostTest, TypingGoesToTheTextFieldThatIsFirstResponder)
     window->addSubview(field);
     auto host = openHost(1);
     ASSERT_TRUE(host);
-    auto type = [&](const char* text) {
-        SDL_Event event {};
-        event.type = SDL_TEXTINPUT;
-        event.text.windowID = host->windowID();
-        std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    };
-    auto press = [&](SDL_Keycode key) {
-        SDL_Event event {};
-        event.type = SDL_KEYDOWN;
-        event.key.windowID = host->windowID();
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = key;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    };
+    auto type = [&](const char* text) { typeText(*host, text); };
+    auto press = [&](SDL_Keycode key) { pressKey(*host, key); };
 
     type("lost"); // no first responder yet
     host->turn();
@@ -495,21 +502,11 @@ TEST_F(SdlHostTest, TabAndShiftTabMoveEditingBetweenTheFields)
     auto host = openHost(1);
     ASSERT_TRUE(host);
     auto press = [&](SDL_Keycode key, uint16_t modifiers = KMOD_NONE) {
-        SDL_Event event {};
-        event.type = SDL_KEYDOWN;
-        event.key.windowID = host->windowID();
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = key;
-        event.key.keysym.mod = modifiers;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        pressKey(*host, key, modifiers);
         host->turn();
     };
     auto type = [&](const char* text) {
-        SDL_Event event {};
-        event.type = SDL_TEXTINPUT;
-        event.text.windowID = host->windowID();
-        std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        typeText(*host, text);
         host->turn();
     };
     press(SDLK_TAB);
@@ -536,13 +533,7 @@ TEST_F(SdlHostTest, ControlKeysSelectAllCopyCutAndPasteThroughTheClipboard)
     auto host = openHost(1);
     ASSERT_TRUE(host);
     auto press = [&](SDL_Keycode key, uint16_t modifiers = KMOD_LCTRL) {
-        SDL_Event event {};
-        event.type = SDL_KEYDOWN;
-        event.key.windowID = host->windowID();
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = key;
-        event.key.keysym.mod = modifiers;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        pressKey(*host, key, modifiers);
         host->turn();
     };
     auto clipboard = [] {
