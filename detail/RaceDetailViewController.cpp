@@ -343,7 +343,6 @@ void RaceDetailViewController::sendFavourite(bool faved)
             --screen->m_favouritesRunning;
             screen->m_serverFaved = faved;
             screen->hideHud();
-            kit::NotificationCenter::defaultCenter().post(NotificationRefreshFavStatus);
             settle(*screen);
         },
         [weakSelf, settle](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {

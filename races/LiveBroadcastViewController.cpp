@@ -193,14 +193,18 @@ void LiveBroadcastViewController::restartTimer()
     });
 }
 
-std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::loadLiveBroadcast(std::string mt,
-    std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>&)> success,
+std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::loadLiveBroadcast(std::string mt, FeedSuccess success,
     std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)> failure)
 {
     auto request = std::make_shared<ReqLiveBroadcast>();
     request->setMt(std::move(mt));
     request->setKeptRecords(m_list.keptRecords());
-    return request->request(std::move(success), std::move(failure));
+    const LiveRaceList::Ticket ticket = m_list.ticketForRequest();
+    return request->request(
+        [ticket, success = std::move(success)](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResLiveBroadcastData>& data) {
+            success(operation, data, ticket);
+        },
+        std::move(failure));
 }
 
 std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
@@ -212,10 +216,10 @@ std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefre
     auto self = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
         FullLoadMarker,
-        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResLiveBroadcastData>& data) {
+        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResLiveBroadcastData>& data, LiveRaceList::Ticket ticket) {
             self->m_isFirstLoad = false;
             if (data)
-                self->takeFullAnswer(*data);
+                self->takeFullAnswer(*data, ticket);
             completion(operation, RequestOutcome::succeeded());
         },
         [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
@@ -226,13 +230,13 @@ std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefre
     return m_updateOP;
 }
 
-void LiveBroadcastViewController::takeFullAnswer(const ResLiveBroadcastData& data)
+void LiveBroadcastViewController::takeFullAnswer(const ResLiveBroadcastData& data, LiveRaceList::Ticket sentWith)
 {
     bool hasMatches = data.races() && !data.races()->empty();
     if (hasMatches)
         restartTimer();
     m_mt = data.mt();
-    m_list.takeFullAnswer(data);
+    m_list.takeFullAnswer(data, sentWith);
     dealTableDatasource();
 }
 
@@ -242,12 +246,12 @@ void LiveBroadcastViewController::updateData()
     std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
         FullLoadMarker,
-        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data) {
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data, LiveRaceList::Ticket ticket) {
             auto self = weakSelf.lock();
             if (!self)
                 return;
             if (data)
-                self->takeFullAnswer(*data);
+                self->takeFullAnswer(*data, ticket);
             self->tableView().setScrollEnabled(self->hasData());
         },
         [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
@@ -265,18 +269,18 @@ void LiveBroadcastViewController::liveBroadcastUpdate()
     std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
         m_mt.value_or(FullLoadMarker),
-        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data) {
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data, LiveRaceList::Ticket ticket) {
             if (auto self = weakSelf.lock(); self && data)
-                self->mergeUpdate(*data);
+                self->mergeUpdate(*data, ticket);
         },
         [](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) {});
 }
 
-void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
+void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data, LiveRaceList::Ticket sentWith)
 {
     m_mt = data.mt();
     // Alive until the merge ends: the table looks ids up in the records replaced.
-    const LiveRaceList::Changes changes = m_list.merge(data);
+    const LiveRaceList::Changes changes = m_list.merge(data, sentWith);
     for (const auto& goal : changes.goals)
         handOverGoal(goal);
     auto& table = tableView();
@@ -539,15 +543,16 @@ void LiveBroadcastViewController::raceTableViewCellAddFavButtonClicked(RaceTable
         return;
     std::shared_ptr<ResRaceLive> race = *found;
     const bool previous = race->isFaved();
-    m_list.setFaved(race, !previous);
+    m_list.starChangeSent(race, !previous);
     cell.addFavButton()->setSelected(race->isFaved());
 
+    // The request tells the other lists; the handlers hold the list weakly, and the match, not the
+    // row: by the time the answer comes the row may show another match.
     std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
-    auto success = [](const std::shared_ptr<kit::HttpOperation>&) {
-        kit::NotificationCenter::defaultCenter().post(NotificationRefreshFavStatus);
+    auto success = [weakSelf, race, previous](const std::shared_ptr<kit::HttpOperation>&) {
+        if (auto self = weakSelf.lock())
+            self->m_list.starChangeAnswered(race, !previous);
     };
-    // The handlers hold the match, not the row: by the time the answer comes the row may show
-    // another match.
     auto failure = [weakSelf, race, previous](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
         auto self = weakSelf.lock();
         if (!self) {
@@ -555,18 +560,11 @@ void LiveBroadcastViewController::raceTableViewCellAddFavButtonClicked(RaceTable
             race->setIsFaved(previous);
             return;
         }
-        self->m_list.setFaved(race, previous);
-        self->favouriteDidFail(race, previous, outcome);
+        self->favouriteDidFail(self->m_list.starChangeAnswered(race, previous), previous, outcome);
     };
-    if (previous) {
-        auto request = std::make_shared<ReqUnfavRace>();
-        request->setRaceId(race->id());
-        request->request(success, failure);
-    } else {
-        auto request = std::make_shared<ReqFavRace>();
-        request->setRaceId(race->id());
-        request->request(success, failure);
-    }
+    std::shared_ptr<ReqFavRace> request = previous ? std::make_shared<ReqUnfavRace>() : std::make_shared<ReqFavRace>();
+    request->setRaceId(race->id());
+    request->request(success, failure);
 }
 
 void LiveBroadcastViewController::favouriteDidFail(const std::shared_ptr<ResRaceLive>& race, bool, const RequestOutcome& outcome)

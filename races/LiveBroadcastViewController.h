@@ -91,7 +91,7 @@ private:
     void liveBroadcastUpdate();
     // What a tick does with its answer: stores the marker, merges it into the list, hands over the
     // goals it found and redraws when anything changed.
-    void mergeUpdate(const ResLiveBroadcastData&);
+    void mergeUpdate(const ResLiveBroadcastData&, LiveRaceList::Ticket sentWith);
     // Filters and regroups, without reloading the table.
     void makeTableDatasource();
     // When `previous` has the sections and rows of the data source now, each row the same match:
@@ -108,14 +108,15 @@ private:
     static std::string hostGoalText(const ResRaceLive& held, const ResRaceLive& changed);
     static std::string guestGoalText(const ResRaceLive& held, const ResRaceLive& changed);
 
-    // The one place the feed is requested.
-    std::shared_ptr<kit::HttpOperation> loadLiveBroadcast(std::string mt, std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>&)> success,
+    // The one place the feed is requested: `success` gets the ticket the request was sent with.
+    using FeedSuccess = std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>&, LiveRaceList::Ticket)>;
+    std::shared_ptr<kit::HttpOperation> loadLiveBroadcast(std::string mt, FeedSuccess success,
         std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)> failure);
     // Invalidates the held timer, then schedules a new one when the list is in the foreground.
     void restartTimer();
     void stopTimer();
     // Main thread: a full answer replaces the list.
-    void takeFullAnswer(const ResLiveBroadcastData&);
+    void takeFullAnswer(const ResLiveBroadcastData&, LiveRaceList::Ticket sentWith);
     void handOverGoal(const LiveRaceList::Goal&);
     const std::shared_ptr<ResRaceLive>* raceAtIndexPath(const kit::IndexPath&) const;
     std::optional<kit::IndexPath> indexPathOfRace(const ResRaceLive*) const;

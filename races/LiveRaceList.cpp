@@ -28,6 +28,13 @@ LiveRaceList::~LiveRaceList() = default;
 
 void LiveRaceList::takeFullAnswer(const ResLiveBroadcastData& data)
 {
+    takeFullAnswer(data, ticketForRequest());
+}
+
+void LiveRaceList::takeFullAnswer(const ResLiveBroadcastData& data, Ticket sentWith)
+{
+    if (data.races())
+        keepStars(*data.races(), sentWith);
     if (data.races())
         m_races = *data.races();
     else
@@ -36,6 +43,13 @@ void LiveRaceList::takeFullAnswer(const ResLiveBroadcastData& data)
 
 LiveRaceList::Changes LiveRaceList::merge(const ResLiveBroadcastData& data)
 {
+    return merge(data, ticketForRequest());
+}
+
+LiveRaceList::Changes LiveRaceList::merge(const ResLiveBroadcastData& data, Ticket sentWith)
+{
+    if (data.races())
+        keepStars(*data.races(), sentWith);
     if (!m_races)
         m_races.emplace();
     Races& held = *m_races;
@@ -100,4 +114,65 @@ void LiveRaceList::setFaved(const std::shared_ptr<ResRaceLive>& race, bool faved
         return;
     race->setIsFaved(faved);
     m_keptRecords->forget(race.get());
+}
+
+void LiveRaceList::starChangeSent(const std::shared_ptr<ResRaceLive>& race, bool faved)
+{
+    if (!race)
+        return;
+    setFaved(race, faved);
+    if (!race->id())
+        return;
+    auto& change = m_starChanges[*race->id()];
+    change.faved = faved;
+    ++change.running;
+    change.knownFrom.reset();
+}
+
+std::shared_ptr<ResRaceLive> LiveRaceList::starChangeAnswered(const std::shared_ptr<ResRaceLive>& race, bool faved)
+{
+    if (!race)
+        return race;
+    std::shared_ptr<ResRaceLive> held = race;
+    if (race->id() && m_races) {
+        for (const auto& candidate : *m_races) {
+            if (candidate && candidate->id() == race->id()) {
+                held = candidate;
+                break;
+            }
+        }
+    }
+    auto found = race->id() ? m_starChanges.find(*race->id()) : m_starChanges.end();
+    if (found != m_starChanges.end()) {
+        auto& change = found->second;
+        if (change.running > 0)
+            --change.running;
+        // A later tap still running decides the star.
+        if (change.running > 0)
+            return held;
+        change.faved = faved;
+        change.knownFrom = m_nextTicket;
+    }
+    setFaved(race, faved);
+    if (held != race)
+        setFaved(held, faved);
+    return held;
+}
+
+void LiveRaceList::keepStars(const Races& answered, Ticket sentWith)
+{
+    if (m_starChanges.empty())
+        return;
+    for (const auto& race : answered) {
+        if (!race || !race->id())
+            continue;
+        auto found = m_starChanges.find(*race->id());
+        if (found == m_starChanges.end())
+            continue;
+        const auto& change = found->second;
+        if (change.knownFrom && sentWith >= *change.knownFrom)
+            continue;
+        if (race->isFaved() != change.faved)
+            setFaved(race, change.faved);
+    }
 }

@@ -3,8 +3,11 @@
 #include "service/models/ResRaceLive.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class LiveRaceRecords;
@@ -16,6 +19,10 @@ class ResLiveBroadcastData;
 // change set the screen applies. It also keeps the rows it read last with their records
 // (LiveRaceRecords), which its requests are given, so that a tick reads only the rows that
 // changed; a record the list changes (the star) is forgotten there, so its row is read anew.
+// The feed's requests are numbered as they are sent (ticketForRequest()): an answer to a request
+// sent while a star change of a match was running, or before it was answered, keeps the star the
+// list holds for that match (the server read the match before the change); the answers of requests
+// sent after it are taken as they come.
 // Main thread; the kept records are shared with the decoding queue (they lock).
 class LiveRaceList {
 public:
@@ -50,6 +57,9 @@ public:
         bool empty() const { return refilled.empty() && resent == 0 && inserted.empty() && removed.empty(); }
     };
 
+    // The order in which the feed's requests were sent.
+    using Ticket = uint64_t;
+
     LiveRaceList();
     ~LiveRaceList();
     LiveRaceList(const LiveRaceList&) = delete;
@@ -61,19 +71,48 @@ public:
     // The rows read last, handed to every request of the feed the list makes.
     const std::shared_ptr<LiveRaceRecords>& keptRecords() const { return m_keptRecords; }
 
-    // A full answer: its matches (none when it has no rows) replace the held ones.
+    // The number of a request of the feed sent now, which its answer is taken with.
+    Ticket ticketForRequest() { return m_nextTicket++; }
+
+    // A full answer: its matches (none when it has no rows) replace the held ones. Without a ticket
+    // the answer counts as one to a request sent now.
     void takeFullAnswer(const ResLiveBroadcastData&);
+    void takeFullAnswer(const ResLiveBroadcastData&, Ticket sentWith);
     // A tick's answer merged in. Each id is taken once: a changed match replaces the first held
     // match of its id, and of matches not held only the first of an id is appended; a finished
     // match removes the first held match of its id. A match that went up in a team's goals is a
     // goal of that team.
     Changes merge(const ResLiveBroadcastData&);
+    Changes merge(const ResLiveBroadcastData&, Ticket sentWith);
 
     // Sets the star of a held match and forgets its record, so the next answer reads its row anew,
     // whatever the row says.
     void setFaved(const std::shared_ptr<ResRaceLive>& race, bool faved);
+    // The user changed the star of `race` to `faved` and the change is sent: until it is answered,
+    // no answer of the feed puts the star back.
+    void starChangeSent(const std::shared_ptr<ResRaceLive>& race, bool faved);
+    // A change sent through starChangeSent() was answered; `faved` is the star it leaves (the new
+    // one, or the old one when it failed) unless a later change of the match still runs. Once none
+    // runs, answers to requests sent from now on are taken as they come. The star is set on `race`
+    // and on the held match of its id (an answer may have replaced the record meanwhile), which is
+    // returned (`race` when none is held).
+    std::shared_ptr<ResRaceLive> starChangeAnswered(const std::shared_ptr<ResRaceLive>& race, bool faved);
 
 private:
+    // The star the user last set on a match, and since which request the server knows it.
+    struct StarChange {
+        bool faved = false;
+        int running = 0;
+        // The first ticket given after the last running change was answered; none while one runs.
+        std::optional<Ticket> knownFrom;
+    };
+
+    // Gives the matches of an answer to a request sent with `sentWith` the star the list holds
+    // where that request was sent before the star's change was answered.
+    void keepStars(const Races& answered, Ticket sentWith);
+
+    std::unordered_map<std::string, StarChange> m_starChanges;
+    Ticket m_nextTicket = 0;
     std::shared_ptr<LiveRaceRecords> m_keptRecords;
     std::optional<Races> m_races;
 };

@@ -1,7 +1,5 @@
 #include "races/RaceFavouriteToggle.h"
 
-#include "kit/base/NotificationCenter.h"
-#include "service/ServiceNotifications.h"
 #include "service/requests/ReqFavRace.h"
 #include "service/requests/ReqUnfavRace.h"
 
@@ -21,7 +19,6 @@ std::shared_ptr<kit::HttpOperation> RaceFavouriteToggle::toggle(const std::share
         [succeeded = std::move(succeeded)](const std::shared_ptr<kit::HttpOperation>&) {
             if (succeeded)
                 succeeded();
-            kit::NotificationCenter::defaultCenter().post(NotificationRefreshFavStatus);
         },
         [race, previous, failed = std::move(failed)](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
             race->setIsFaved(previous);

@@ -2,7 +2,10 @@
 
 #include "service/BaseGetRequestion.h"
 
-// Marks a match as one of the user's favourites. The result is the answer dictionary.
+// Marks a match as one of the user's favourites. The result is the answer dictionary. A change the
+// server took (this, or in ReqUnfavRace a removal) tells the match lists
+// ("NotificationRefreshFavStatus", posted on the main thread before the handlers run), whether or
+// not the screen that sent it is still there.
 class ReqFavRace : public BaseGetRequestion {
 public:
     std::optional<std::string> method() const override { return "race/fav"; }
@@ -10,6 +13,10 @@ public:
 
     const std::optional<std::string>& raceId() const { return m_raceId; }
     void setRaceId(std::optional<std::string> raceId) { m_raceId = std::move(raceId); }
+
+protected:
+    // Decoding queue: the answer dictionary; queues the match lists' reload.
+    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override;
 
 private:
     std::optional<std::string> m_raceId;

@@ -292,7 +292,8 @@ TEST_F(LiveBroadcastViewControllerTest, AnUpdateTakesEachIdOnceAndChangesItsFirs
 
 // Most matches do not change from one update to the next: a match sent byte for byte as before
 // keeps its record and row as they are, one that changed is read anew (and its goal found), and one
-// whose star the user changed is read anew from what the service says, as if nothing were kept.
+// whose star the user changed is read anew, as if nothing were kept, with the star the user set
+// while the change is unanswered.
 TEST_F(LiveBroadcastViewControllerTest, AMatchSentUnchangedKeepsItsRecordAndTheOthersAreReadAnew)
 {
     NetworkManager::manager().setSession(makeSession());
@@ -318,7 +319,7 @@ TEST_F(LiveBroadcastViewControllerTest, AMatchSentUnchangedKeepsItsRecordAndTheO
     ASSERT_EQ(manager->goalFlashArray().size(), 1u);
     EXPECT_EQ(manager->goalFlashArray()[0]->raceId(), "1002");
 
-    // The star of 1003, its call unanswered: the next update reads 1003 anew, as the service sends it.
+    // The star of 1003, its call unanswered: the next update reads 1003 anew and keeps the star.
     transport->on("race/fav", Answer::silence());
     ASSERT_TRUE(kit::ViewQuery::tap(*cellAt(0, 2)->addFavButton()));
     EXPECT_TRUE(after[2]->isFaved());
@@ -327,8 +328,8 @@ TEST_F(LiveBroadcastViewControllerTest, AMatchSentUnchangedKeepsItsRecordAndTheO
     EXPECT_EQ(later[0].get(), before[0].get());
     EXPECT_EQ(later[1].get(), after[1].get());
     EXPECT_NE(later[2].get(), after[2].get());
-    EXPECT_FALSE(later[2]->isFaved());
-    EXPECT_FALSE(cellAt(0, 2)->addFavButton()->isSelected());
+    EXPECT_TRUE(later[2]->isFaved());
+    EXPECT_TRUE(cellAt(0, 2)->addFavButton()->isSelected());
     EXPECT_EQ(manager->goalFlashArray().size(), 1u);
 }
 
@@ -569,6 +570,41 @@ TEST_F(LiveBroadcastViewControllerTest, AFavouriteTurnsOnAtOnceAndBackOnFailure)
     EXPECT_EQ(posted, 1u);
     EXPECT_TRUE(held[1]->isFaved());
     EXPECT_TRUE(cellAt(0, 1)->addFavButton()->isSelected());
+}
+
+// A tick sent before the star's change was answered read the match before the change: its answer
+// does not undo the star the user set, and the favourites filter keeps the match. A tick sent after
+// the answer is taken as it comes.
+TEST_F(LiveBroadcastViewControllerTest, ATickSentBeforeTheStarWasAnsweredKeepsTheStar)
+{
+    NetworkManager::manager().setSession(makeSession());
+    transport->on("score", manyMatches(1001, 2, "m1"));
+    open();
+    transport->on("race/fav", Answer::silence());
+    ASSERT_TRUE(kit::ViewQuery::tap(*cellAt(0, 1)->addFavButton()));
+    const size_t favCall = transport->callCount() - 1;
+
+    transport->on("score", Answer::silence());
+    advance(LiveBroadcastViewController::UpdateInterval);
+    settle();
+    const size_t tickCall = transport->callCount() - 1;
+    ASSERT_NE(transport->call(tickCall).url().find("v3/score?"), std::string::npos);
+    transport->respond(favCall, Answer::json(R"({"result":"ok"})"));
+    settle();
+    // The row as the service read it before the change: 1002 is no favourite, and has scored.
+    transport->respond(tickCall, Answer::json(R"({"result":"ok","mt":"m2","rs":[)" + feedMatch(1002, 1) + "]}"));
+    settle();
+    list->setFilterBy(RaceQuickFilter::Faved);
+    list->dealTableDatasource();
+    ASSERT_EQ(shown(), "H1002");
+    EXPECT_TRUE(cellAt(0, 0)->addFavButton()->isSelected());
+
+    // The next tick was sent after the answer: what it says holds.
+    tick(Answer::json(R"({"result":"ok","mt":"m3","rs":[)" + feedMatch(1002, 2) + "]}"));
+    EXPECT_EQ(shown(), "");
+    list->setFilterBy(RaceQuickFilter::All);
+    list->dealTableDatasource();
+    EXPECT_FALSE(cellAt(0, 1)->addFavButton()->isSelected());
 }
 
 TEST_F(LiveBroadcastViewControllerTest, AHighlightNeedsTheTeamAndTheMatchOfTheRecord)

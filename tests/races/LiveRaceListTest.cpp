@@ -14,17 +14,18 @@
 
 namespace {
 
-// A row written "7 Ha 1:0" (id, host name, score) or "7 -" (id, finished); "? Hx 0:0" has no id.
+// A row written "7 Ha 1:0" (id, host name, score), "7 Ha 1:0 *" (a favourite) or "7 -" (id,
+// finished); "? Hx 0:0" has no id.
 std::string row(const std::string& spec)
 {
     std::istringstream in(spec);
-    std::string id, host, score;
-    in >> id >> host >> score;
+    std::string id, host, score, star;
+    in >> id >> host >> score >> star;
     const std::string idMember = id == "?" ? "" : R"("id":")" + id + R"(",)";
     if (host == "-")
         return "{" + idMember + R"("status":"-1"})";
     const auto colon = score.find(':');
-    return "{" + idMember + R"("status":50,"host":{"i":"h)" + id + R"(","n":")" + host + R"("},"guest":{"i":"g)" + id + R"(","n":"G"},)"
+    return "{" + idMember + (star == "*" ? R"("is_faved":1,)" : "") + R"("status":50,"host":{"i":"h)" + id + R"(","n":")" + host + R"("},"guest":{"i":"g)" + id + R"(","n":"G"},)"
         + R"("league":{"i":"36","fn":"北岚超"},"rd":{"hg":)" + score.substr(0, colon) + R"(,"gg":)" + score.substr(colon + 1) + "}}";
 }
 
@@ -148,6 +149,81 @@ TEST(LiveRaceListTest, TheStarMakesTheNextAnswerReadTheRowAnew)
     EXPECT_NE((*list.races())[0], before[0]);
     EXPECT_FALSE((*list.races())[0]->isFaved()) << "as the row says";
     EXPECT_EQ((*list.races())[1], before[1]);
+}
+
+// The server reads a match as it was when a request of the feed came: an answer to a request sent
+// before the star's change was answered keeps the star the list holds for that match (the user's,
+// or the old one after a failure); an answer to a later request is taken as it comes. The other
+// matches are always taken as they come.
+TEST(LiveRaceListTest, AnAnswerSentBeforeAStarChangeWasAnsweredKeepsTheListsStar)
+{
+    enum class Sent {
+        WhileRunning, // the change is still unanswered when the answer is taken
+        BeforeAnswer, // sent while it ran, taken after it was answered
+        AfterAnswer,
+    };
+    struct Case {
+        const char* name;
+        bool full;
+        Sent sent;
+        bool changeTaken;
+        bool rowFaved;
+        bool expected;
+    };
+    const Case cases[] = {
+        { "tick while the change runs", false, Sent::WhileRunning, true, false, true },
+        { "tick sent before the answer", false, Sent::BeforeAnswer, true, false, true },
+        { "tick sent after the answer", false, Sent::AfterAnswer, true, false, false },
+        { "tick sent after the answer, agreeing", false, Sent::AfterAnswer, true, true, true },
+        { "full answer while the change runs", true, Sent::WhileRunning, true, false, true },
+        { "full answer sent before the answer", true, Sent::BeforeAnswer, true, false, true },
+        { "full answer sent after the answer", true, Sent::AfterAnswer, true, false, false },
+        { "refused change, tick sent before the refusal", false, Sent::BeforeAnswer, false, true, false },
+        { "refused change, tick sent after the refusal", false, Sent::AfterAnswer, false, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveRaceList list;
+        list.takeFullAnswer(*read(list, { "1 Ha 0:0", "2 Hb 0:0 *" }));
+        const auto tapped = (*list.races())[0];
+        list.starChangeSent(tapped, true);
+        EXPECT_TRUE(tapped->isFaved());
+        const auto answerChange = [&] { list.starChangeAnswered(tapped, c.changeTaken); };
+        if (c.sent == Sent::AfterAnswer)
+            answerChange();
+        const LiveRaceList::Ticket ticket = list.ticketForRequest();
+        if (c.sent == Sent::BeforeAnswer)
+            answerChange();
+        const auto answered = read(list, { std::string("1 Ha 0:1") + (c.rowFaved ? " *" : ""), "2 Hb 0:0" });
+        if (c.full)
+            list.takeFullAnswer(*answered, ticket);
+        else
+            list.merge(*answered, ticket);
+        ASSERT_EQ(names(*list.races()), "Ha Hb");
+        EXPECT_EQ((*list.races())[0]->isFaved(), c.expected);
+        EXPECT_FALSE((*list.races())[1]->isFaved()) << "another match, as its row says";
+        // A later request is taken as it comes once the change was answered.
+        if (c.sent == Sent::WhileRunning)
+            answerChange();
+        list.merge(*read(list, { std::string("1 Ha 0:2") + (c.rowFaved ? " *" : "") }), list.ticketForRequest());
+        EXPECT_EQ((*list.races())[0]->isFaved(), c.rowFaved);
+    }
+}
+
+// Two changes of one star overlap: until the last is answered, no answer puts an older star back.
+TEST(LiveRaceListTest, OverlappingStarChangesKeepTheLastStarUntilBothAreAnswered)
+{
+    LiveRaceList list;
+    list.takeFullAnswer(*read(list, { "1 Ha 0:0" }));
+    const auto tapped = (*list.races())[0];
+    list.starChangeSent(tapped, true);
+    list.starChangeSent(tapped, false);
+    list.starChangeAnswered(tapped, true);
+    list.merge(*read(list, { "1 Ha 0:1 *" }), list.ticketForRequest());
+    EXPECT_FALSE((*list.races())[0]->isFaved());
+    list.starChangeAnswered(tapped, false);
+    list.merge(*read(list, { "1 Ha 0:2 *" }), list.ticketForRequest());
+    EXPECT_TRUE((*list.races())[0]->isFaved()) << "a later answer, as the row says";
 }
 
 }

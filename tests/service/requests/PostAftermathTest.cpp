@@ -1,5 +1,5 @@
 // What follows a change that went through (a news post, a tip, a purchase, a comment, a follow, a
-// delete, a block) is the request's, not the screen's: it happens with no screen left to handle the
+// favourite match, a delete, a block) is the request's, not the screen's: it happens with no screen left to handle the
 // answer, and before the handlers run.
 #include "kit/ui/Image.h"
 #include "service/NetworkManager.h"
@@ -7,6 +7,7 @@
 #include "service/models/ResUserSession.h"
 #include "service/requests/ReqBuyRecommend.h"
 #include "service/requests/ReqDeleteNews.h"
+#include "service/requests/ReqFavRace.h"
 #include "service/requests/ReqFollowUser.h"
 #include "service/requests/ReqNewsBlock.h"
 #include "service/requests/ReqNewsReport.h"
@@ -17,6 +18,7 @@
 #include "service/requests/ReqSubmitNews.h"
 #include "service/requests/ReqSubmitRecommend.h"
 #include "service/requests/ReqUnFollowUser.h"
+#include "service/requests/ReqUnfavRace.h"
 #include "service/requests/ReqUploadImage.h"
 #include "tests/support/RequestTest.h"
 
@@ -68,6 +70,7 @@ constexpr const char* Notices[] = {
     NotificationRefreshFollowStatusChanged,
     NotificationRefreshNewsDeleted,
     NotificationRefreshRaceDetail,
+    NotificationRefreshFavStatus,
 };
 
 constexpr const char* Ok = R"({"result":"ok"})";
@@ -109,6 +112,9 @@ TEST_F(PostAftermathTest, AChangeThatWentThroughHasItsAftermathWithNoScreenLeft)
         { "followed", send<ReqFollowUser>, "user/follow", Ok, { NotificationRefreshFollowStatusChanged }, 0 },
         { "follow refused", send<ReqFollowUser>, "user/follow", Refused, {}, 0 },
         { "unfollowed", send<ReqUnFollowUser>, "user/unfollow", Ok, { NotificationRefreshFollowStatusChanged }, 0 },
+        { "match starred", send<ReqFavRace>, "race/fav", Ok, { NotificationRefreshFavStatus }, 0 },
+        { "star refused", send<ReqFavRace>, "race/fav", Refused, {}, 0 },
+        { "match unstarred", send<ReqUnfavRace>, "race/unfav", Ok, { NotificationRefreshFavStatus }, 0 },
         { "post deleted", send<ReqDeleteNews>, "dongtai/delete", Ok, { NotificationRefreshNewsDeleted }, 0 },
         { "delete refused", send<ReqDeleteNews>, "dongtai/delete", Refused, {}, 0 },
         { "post blocked", send<ReqNewsBlock>, "dongtai/block", Ok, { NotificationRefreshNewsDeleted }, 0 },
