@@ -18,7 +18,6 @@ function(kaxolin_layer target folder)
   endforeach()
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/viewer/main\\.cpp$")
   set(libraries)
   foreach(below ${lower})
     if(below STREQUAL "kit")

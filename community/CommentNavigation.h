@@ -19,7 +19,8 @@ public:
     // profile (also when nobody is logged in); nothing for a user without an id.
     static void openUser(kit::NavigationController&, const std::shared_ptr<ResUser>&);
     // A post's author: nothing when the screen `depth` places from the top of the stack (1 is the
-    // top) is a profile, as the post was reached from that profile; else as openUser.
+    // top) is a profile (recognised by its interface: UserProfileScreen or
+    // MyProfileScreen), as the post was reached from that profile; else as openUser.
     static void openAuthor(kit::NavigationController&, const std::shared_ptr<ResUser>&, size_t depth);
     // The picture viewer on the post's pictures, at the one tapped; nothing for an index the post
     // has no picture at.

@@ -17,7 +17,8 @@ class ResNewsList;
 // a picture the picture viewer, the avatar or name the author's profile (the viewer's own "me"
 // screen for their own posts; nothing when the feed is shown from a profile). The arrow opens the
 // post's actions (NewsActions); a deleted or blocked post leaves the list once the success notice
-// has hidden. A new post reloads the feed; a follow change or a deleted or blocked post
+// has hidden, found by its id (never by a remembered position). A row's height is measured on a
+// throwaway NewsCell. A new post reloads the feed; a follow change or a deleted or blocked post
 // elsewhere reloads it only while it is hidden. The first load starts 0.5 s after the view loads.
 // Main thread.
 class HotNewsViewController : public BaseTableViewRefreshController, public NewsCellDelegate {

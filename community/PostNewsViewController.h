@@ -17,7 +17,8 @@ class PhotoAsset;
 class PostNewsView;
 class ReqSubmitNews;
 
-// Writing a news post: an optional title (at most 20 UTF-16 units), a text and up to six photos
+// Writing a news post: an optional title (at most 20 UTF-16 units, measured on the text an edit
+// leaves, as the comment editors measure: TextInputRules), a text and up to six photos
 // from the camera (the photo picker, no crop) or the library (the multi-photo picker, allowed six
 // less those chosen). A chosen photo is kept as what the strip shows (a thumbnail of the cell's
 // size in pixels) and where it comes from (its library file; a camera photo reduced to the size it

@@ -12,7 +12,8 @@ class Label;
 // on the page's background, a white content block whose height the section decides, and a footer
 // strip with an optional right-aligned note that always leaves a 10-point gap below the block.
 // Every part spans the main screen's width. A page places each section at the height that
-// getViewHeight gives, one under the other. Sections set the caption, hide the caption strip when
+// getViewHeight gives, one under the other, and asks again on every layout pass, so a section
+// that grows (the charge section with its price row) only asks the page for a layout. Sections set the caption, hide the caption strip when
 // they want none, add their views to contentView and override doLayout (base's first) and
 // getContentViewHeight. Main thread.
 class HeaderFooterBaseView : public kit::View {

@@ -12,7 +12,9 @@ class ResRecommendDetail;
 // the reason and the result stamp. The match header opens the match unless the screen below is the
 // match's own detail; the tipster row opens the tipster's profile unless the screen two below is a
 // user's profile (and never when the detail sits right above the root). Both are decided once, as
-// the view loads, from the screens actually on the stack. Main thread.
+// the view loads, from the screens actually on the stack, recognised by their interfaces
+// (RaceDetailTabHost for the match detail, UserProfileScreen for a profile), never by their
+// classes. Main thread.
 class RecommendDetailViewController : public BaseHudViewController {
 public:
     RecommendDetailViewController();

@@ -14,7 +14,8 @@
 // a half-time mark in its middle, a tick every five minutes (long ones every ten) and one icon per
 // goal, red card or missed penalty at its minute, the bottoms of the icons on the view's bottom
 // edge (a side's goal a little lower). The match row's bar and the match detail's bar are this,
-// each with its own pictures and its own place for the bar (Style, barFrame()). Icon views stay
+// each with its own pictures and its own place for the bar (Style, barFrame()); where the fill,
+// icons and ticks go is worked out by EventsTimelineGeometry. Icon views stay
 // index for index with the events (an event of another type keeps a view without an image). A
 // new time-line keeps the views it can and gives them their new pictures, since a live row gets
 // one on every update; a layout places everything. A match length below 1 minute fills nothing

@@ -1,5 +1,6 @@
-// The executable's entry, at the top of the layers: the app (app/AppHost), or, asked for single
-// screens, the screen viewer over every area's galleries.
+// The entry of the `kaxolin` executable, above every layer: it runs the app (app/AppHost) or,
+// asked for single screens (--screen, --list-screens, --help), the screen viewer over every
+// area's galleries (viewer/ViewerScreens).
 #include "app/AppHost.h"
 #include "kit/render/ScreenViewer.h"
 #include "viewer/ViewerScreens.h"
