@@ -13,7 +13,6 @@
 #include "kit/ui/ScrollView.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
@@ -25,27 +24,10 @@ namespace {
 
 class DiscoveryTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        discovery.reset();
-        for (const auto& alert : kit::AlertView::visibleAlertViews())
-            alert->dismissWithClickedButtonIndex(0, false);
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        advance(3);
-        settle();
-        ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
-    }
     void open()
     {
         discovery = std::make_shared<DiscoveryViewController>();
-        show(discovery);
+        ScreenTest::open(discovery);
         settle();
     }
     kit::View* titleArea()
@@ -113,7 +95,7 @@ TEST_F(DiscoveryTest, TheSegmentBlockIsCentredAndTwoHundredTenWide)
         EXPECT_DOUBLE_EQ(titleArea()->bounds().width(), c.area);
         EXPECT_EQ(bar.frame(), kit::Rect(0, 0, c.area, 44));
         EXPECT_DOUBLE_EQ(bar.leftMargin(), c.margin);
-        nextCase();
+        freshCase();
     }
 }
 
@@ -236,7 +218,7 @@ TEST_F(DiscoveryTest, TheAddButtonsPassTheLoginAndBoundMobileGates)
             settle();
         }
         EXPECT_EQ(openers->opened, c.opened);
-        nextCase();
+        freshCase();
     }
 }
 
@@ -267,7 +249,7 @@ TEST_F(DiscoveryTest, OnlyOnesOwnPostsPageHasTheAddButton)
         settle();
         EXPECT_EQ(callsTo("user/dongtai?page=1&per_page=30&"), 1u);
         EXPECT_EQ(callsTo("user_id=" + c.userId), 1u);
-        nextCase();
+        freshCase();
     }
 }
 

@@ -16,7 +16,6 @@
 #include "service/models/ResNews.h"
 #include "service/models/ResUserSession.h"
 #include "tests/support/AnswerFiles.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
@@ -39,31 +38,12 @@ const char* const Failure = R"({"result":"failure","status":500,"error":"服务�
 
 class HotNewsTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        feed.reset();
-        for (const auto& sheet : kit::ActionSheet::visibleActionSheets())
-            sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
-        for (const auto& alert : kit::AlertView::visibleAlertViews())
-            alert->dismissWithClickedButtonIndex(0, false);
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        advance(3);
-        settle();
-        ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
-    }
     void open(std::optional<Answer> answer = std::nullopt)
     {
         if (answer)
             transport->on("dongtai/hot", *answer);
         feed = std::make_shared<HotNewsViewController>();
-        show(feed);
+        ScreenTest::open(feed);
         settle();
         advance(HotNewsViewController::FirstLoadDelay);
         settle();
@@ -174,7 +154,7 @@ TEST_F(HotNewsTest, PagesAsTheTotalAndTheLaterPagesSay)
             EXPECT_EQ(feed->dataEmptyView()->titleLabel().text(), *c.emptyText);
             EXPECT_EQ(feed->tableView().numberOfSections(), 0);
         }
-        nextCase();
+        freshCase();
     }
 }
 
@@ -273,7 +253,7 @@ TEST_F(HotNewsTest, ActionSheetRowsAndGatesFollowTheSessionAndThePost)
         if (!c.call.empty()) {
             EXPECT_EQ(callsTo(c.call), 1u);
         }
-        nextCase();
+        freshCase();
     }
 }
 
@@ -352,7 +332,7 @@ TEST_F(HotNewsTest, DeletedOrBlockedPostLeavesOnceTheNoticeHidesFoundByItsId)
         std::string expected = "5100 5001 5002 5003 5004 5005 5006";
         expected.erase(expected.find(id), id.size() + 1);
         EXPECT_EQ(shownIds(), expected);
-        nextCase();
+        freshCase();
     }
 }
 
@@ -409,7 +389,7 @@ TEST_F(HotNewsTest, ReloadsOnANewPostAlwaysAndOnOtherChangesOnlyWhileHidden)
         settle();
         navigation->popViewControllerAnimated(false);
         settle();
-        nextCase();
+        freshCase();
     }
 }
 

@@ -8,7 +8,6 @@
 #include "service/NetworkManager.h"
 #include "service/models/ResNews.h"
 #include "service/models/ResUserSession.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/EmptyLoginView.h"
@@ -25,22 +24,10 @@ using Answer = kit::ScriptedTransport::Answer;
 // left out; @empty: nothing.
 class MyFollowNewsTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        feed.reset();
-        for (const auto& sheet : kit::ActionSheet::visibleActionSheets())
-            sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        advance(3);
-        settle();
-        ScreenTest::TearDown();
-    }
     void open()
     {
         feed = std::make_shared<MyFollowNewsViewController>();
-        show(feed);
+        ScreenTest::open(feed);
         settle();
         advance(0.5);
         settle();

@@ -29,7 +29,6 @@
 #include "service/models/ResUserSession.h"
 #include "tests/community/NewsDetailViewControllerTestApi.h"
 #include "tests/support/AnswerFiles.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseNavigationController.h"
@@ -80,33 +79,12 @@ std::string titles(const kit::ButtonPanelView& panel)
 
 class NewsDetailTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        for (const auto& sheet : kit::ActionSheet::visibleActionSheets())
-            sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
-        for (const auto& alert : kit::AlertView::visibleAlertViews())
-            alert->dismissWithClickedButtonIndex(0, false);
-        detail.reset();
-        below.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        advance(3);
-        settle();
-        NetworkManager::manager().setSession(nullptr);
-        ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
-    }
     // The detail of the post, pushed over a plain screen as a feed pushes it; `load`: wait for the
     // first load.
     void open(const std::string& postId = "5001", bool load = true)
     {
         below = std::make_shared<BaseHudViewController>();
-        show(below);
+        ScreenTest::open(below);
         pushDetail(postId);
         if (load)
             waitForFirstLoad();
@@ -114,6 +92,7 @@ protected:
     void pushDetail(const std::string& postId)
     {
         detail = std::make_shared<NewsDetailViewController>();
+        keep(detail);
         detail->setNews(detailPost(postId));
         below->navigationController()->pushViewController(detail, false);
         settle();
@@ -293,7 +272,7 @@ TEST_F(NewsDetailTest, PagesAndKeepsAnEmptyFirstPageOfALongerList)
         }
         EXPECT_EQ(list().canLoading(), c.moreAfter);
         EXPECT_EQ(pagesAsked(), c.pages);
-        nextCase();
+        freshCase();
     }
 }
 
@@ -362,20 +341,17 @@ TEST_F(NewsDetailTest, ASentCommentReloadsTheListFromItsFirstPage)
     EXPECT_TRUE(shows("评论 12")) << "the post's count stays as it came";
 }
 
-TEST_F(NewsDetailTest, TheBarAndTheReplyGoThroughTheGatesToTheEditor)
+TEST_F(NewsDetailTest, TheBarAndTheReplyGoThroughTheBoundMobileGateToTheEditor)
 {
     struct Case {
         const char* name;
         std::shared_ptr<ResUserSession> session;
-        const char* opened; // what the gate opened, or none
-        bool alert; // the "band_phone" alert, answered with "band"
-        bool editor;
+        bool editor; // else the gate's alert
     };
+    // What each gate decides and opens is AccountGates' own; here that the screen asks that gate.
     const Case cases[] = {
-        { "logged out", nullptr, "login", false, false },
-        { "no mobile", makeSession("1001", { { "/mobile", "undefined" } }), "bind mobile", true, false },
-        { "guest without a mobile", makeSession("1001", { { "/mobile", "undefined" }, { "/username", R"("guest_8a1c")" } }), "guest binding", true, false },
-        { "bound mobile", makeSession("1001"), nullptr, false, true },
+        { "no mobile", makeSession("1001", { { "/mobile", "undefined" } }), false },
+        { "bound mobile", makeSession("1001"), true },
     };
     for (bool reply : { false, true }) {
         for (const auto& c : cases) {
@@ -388,17 +364,11 @@ TEST_F(NewsDetailTest, TheBarAndTheReplyGoThroughTheGatesToTheEditor)
                 ASSERT_TRUE(kit::ViewQuery::tap(*NewsDetailViewControllerTestApi(*detail).detailView().postCommentsView()->contentView()));
             runPending();
             auto shown = alert();
-            EXPECT_EQ(shown != nullptr, c.alert);
+            EXPECT_EQ(shown != nullptr, !c.editor);
             if (shown) {
                 EXPECT_EQ(shown->title(), kit::localizedString("band_phone"));
-                EXPECT_EQ(shown->message(), kit::localizedString("MOBILE_NOT_BINDED"));
-                shown->tapButtonAtIndex(1);
             }
-            if (c.opened) {
-                EXPECT_EQ(openers->opened, std::vector<std::string> { c.opened });
-            } else {
-                EXPECT_TRUE(openers->opened.empty());
-            }
+            EXPECT_TRUE(openers->opened.empty());
             advance(0.35);
             auto* editor = dynamic_cast<PostNewsCommentViewController*>(top());
             EXPECT_EQ(editor != nullptr, c.editor);
@@ -409,7 +379,7 @@ TEST_F(NewsDetailTest, TheBarAndTheReplyGoThroughTheGatesToTheEditor)
                     EXPECT_EQ(editor->replyToComment()->id(), "611");
                 }
             }
-            nextCase();
+            freshCase();
         }
     }
 }
@@ -435,7 +405,7 @@ TEST_F(NewsDetailTest, ThePostsPicturesAuthorAndCommentersOpenWhatTheyShow)
     ASSERT_TRUE(kit::ViewQuery::tap(*row(6)->userInfoClickButton()));
     ASSERT_TRUE(kit::ViewQuery::tap(*row(5)->userInfoClickButton()));
     EXPECT_EQ(openers->opened, (std::vector<std::string> { "user profile 2002", "my profile", "user profile 2004" }));
-    nextCase();
+    freshCase();
 
     // One's own post: one's own "me" screen.
     logIn();
@@ -460,14 +430,14 @@ TEST_F(NewsDetailTest, TheAuthorIsNotOpenedAgainWhenThePostCameFromHisProfile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         below = c.profileTwoBelow ? std::shared_ptr<BaseHudViewController>(std::make_shared<ProfileScreen>()) : std::make_shared<BaseHudViewController>();
-        show(below);
+        ScreenTest::open(below);
         below->navigationController()->pushViewController(std::make_shared<BaseHudViewController>(), false);
         pushDetail("5001");
         waitForFirstLoad();
         ASSERT_TRUE(list().tableHeaderView());
         ASSERT_TRUE(kit::ViewQuery::tap(*list().tableHeaderView()->userInfoClickButton()));
         EXPECT_EQ(openers->opened, c.opened);
-        nextCase();
+        freshCase();
     }
 }
 
@@ -556,7 +526,7 @@ TEST_F(NewsDetailTest, ActionSheetVariantsAndTheirOutcomes)
             EXPECT_EQ(titles(*next), c.nextRows);
         }
         EXPECT_EQ(callsTo("dongtai/comment?"), 1u) << "the list does not reload for the post's actions";
-        nextCase();
+        freshCase();
     }
 }
 

@@ -17,7 +17,6 @@
 #include "service/models/ResRace.h"
 #include "service/models/ResRaceComment.h"
 #include "tests/support/FormFields.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/TextViewInputView.h"
@@ -55,28 +54,14 @@ protected:
         posted.clear();
         NetworkManager::manager().setSession(makeSession("1001"));
         root = std::make_shared<BaseHudViewController>();
-        show(root);
+        ScreenTest::open(root);
         for (const char* notification : { NotificationRefreshRaceCommentsList, NotificationRefreshNewsCommentsList })
             tokens.push_back(kit::NotificationCenter::defaultCenter().addObserver(this, notification, nullptr, [this](const kit::Notification& n) { posted.push_back(n.name); }));
     }
     void TearDown() override
     {
-        for (const auto& alert : kit::AlertView::visibleAlertViews())
-            alert->tapButtonAtIndex(0);
         tokens.clear();
-        advance(3);
-        editor.reset();
-        root.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        NetworkManager::manager().setSession(nullptr);
         ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
     }
     // Opens the editor as the other areas do, through the community's opener.
     void open(Kind kind, std::shared_ptr<ResComment> replyTo = nullptr)
@@ -88,6 +73,7 @@ protected:
         else
             screens.openPostNewsComment(navigation, ResNews::initWithDictionary(*testsupport::answerPart("dongtai/hot", "/dongtai/0", { { "/id", R"("77")" } })), replyTo);
         editor = std::dynamic_pointer_cast<BasePostCommentViewController>(navigation.viewControllers().back());
+        keep(editor);
         ASSERT_TRUE(editor);
         ASSERT_EQ(editor->replyToComment(), replyTo);
         advance(0.35);
@@ -121,7 +107,7 @@ TEST_F(PostCommentTest, ANewCommentAndAReplyOpenWithTheKeyboardUpAndSendDisabled
             EXPECT_TRUE(textView().isFirstResponder());
             EXPECT_FALSE(send().isEnabled());
             EXPECT_EQ(editor->textViewInputView()->frame(), editor->view()->bounds());
-            nextCase();
+            freshCase();
         }
     }
 }
@@ -159,7 +145,7 @@ TEST_F(PostCommentTest, TheLimitCountsTheTextAnEditLeaves)
                 textView().deleteBackward();
             EXPECT_EQ(kit::EditableText::utf16Length(textView().text()), c.lengthAfter);
         }
-        nextCase();
+        freshCase();
     }
 }
 
@@ -187,7 +173,7 @@ TEST_F(PostCommentTest, SendIsEnabledByMoreThanBlanks)
             EXPECT_TRUE(send().isEnabled());
             textView().deleteBackward();
             EXPECT_FALSE(send().isEnabled());
-            nextCase();
+            freshCase();
         }
     }
 }
@@ -227,7 +213,7 @@ TEST_F(PostCommentTest, ASentCommentGoesAsTypedReloadsTheListsAtOnceAndClosesAft
             advance(0.35);
             EXPECT_EQ(top(), root.get());
             EXPECT_EQ(posted.size(), 1u);
-            nextCase();
+            freshCase();
         }
     }
 }
@@ -252,7 +238,7 @@ TEST_F(PostCommentTest, AnEditorLeftBeforeTheAnswerStillReloadsTheLists)
         EXPECT_EQ(posted.size(), 1u);
         advance(3);
         EXPECT_EQ(top(), root.get());
-        nextCase();
+        freshCase();
     }
 }
 
@@ -300,7 +286,7 @@ TEST_F(PostCommentTest, SendingAppliesTheLoginAndBoundMobileGatesItself)
                 EXPECT_EQ(openers->opened, std::vector<std::string> { c.opened });
             }
             EXPECT_TRUE(send().isEnabled());
-            nextCase();
+            freshCase();
         }
     }
 }

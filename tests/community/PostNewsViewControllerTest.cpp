@@ -31,7 +31,6 @@
 #include "service/requests/PhotoField.h"
 #include "service/requests/ReqSubmitNews.h"
 #include "tests/support/FormFields.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/ViewQuery.h"
@@ -147,25 +146,17 @@ protected:
         posted = 0;
         NetworkManager::manager().setSession(makeSession("1001"));
         root = std::make_shared<BaseHudViewController>();
-        show(root);
+        open(root);
         token = kit::NotificationCenter::defaultCenter().addObserver(this, NotificationRefreshNewsAdd, nullptr, [this](const kit::Notification&) { ++posted; });
         editor = std::make_shared<PostNewsViewController>();
+        keep(editor);
         root->navigationController()->pushViewController(editor, false);
         runPending();
         window->layoutIfNeeded();
     }
     void TearDown() override
     {
-        for (const auto& sheet : kit::ActionSheet::visibleActionSheets())
-            sheet->tapButtonAtIndex(sheet->cancelButtonIndex());
         token.reset();
-        advance(3);
-        editor.reset();
-        root.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        NetworkManager::manager().setSession(nullptr);
         ScreenTest::TearDown();
     }
 

@@ -10,7 +10,6 @@
 #include "kit/ui/Label.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResPicture.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/ViewQuery.h"
@@ -40,12 +39,8 @@ protected:
     {
         for (auto* shown : kit::ViewQuery::findViewsOfClass<PresentPictureViewController>(*window, false))
             shown->dismissAnimated(false);
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        advance(1);
-        kit::ImageLoader::setShared(nullptr);
         ScreenTest::TearDown();
+        kit::ImageLoader::setShared(nullptr);
     }
     static std::vector<std::shared_ptr<ResPicture>> pictures(int count, const std::string& name = "p")
     {
@@ -59,7 +54,9 @@ protected:
     }
     std::shared_ptr<PresentPictureViewController> present(int count, long index, const std::string& name = "p")
     {
-        window->setRootViewController(std::make_shared<kit::ViewController>());
+        below = std::make_shared<kit::ViewController>();
+        keep(below);
+        window->setRootViewController(below);
         auto viewer = std::make_shared<PresentPictureViewController>();
         viewer->setCurrentPageIndex(index);
         viewer->setPictures(pictures(count, name));
@@ -79,6 +76,9 @@ protected:
             return cell && cell->indicatorView()->isHidden();
         });
     }
+
+    // The screen the viewer shows over.
+    std::shared_ptr<kit::ViewController> below;
 };
 
 TEST_F(PictureViewerTest, OpensOnTheTappedPictureCountsPagesAndClosesOnATap)

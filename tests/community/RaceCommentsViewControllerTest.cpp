@@ -18,7 +18,6 @@
 #include "service/ServiceNotifications.h"
 #include "service/models/ResComment.h"
 #include "service/models/ResRaceDetailData.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/IndicatorToolbar.h"
@@ -76,29 +75,16 @@ class RaceCommentsTest : public testsupport::ScreenTest {
 protected:
     void TearDown() override
     {
-        for (const auto& alert : kit::AlertView::visibleAlertViews())
-            alert->tapButtonAtIndex(0);
-        advance(1);
-        tab.reset();
-        host.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        NetworkManager::manager().setSession(nullptr);
-        ScreenOpener<RaceDetailTabMaker>::install(nullptr);
         ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
+        ScreenOpener<RaceDetailTabMaker>::install(nullptr);
     }
     // The tab inside a stand-in of the match detail, as the detail hands it the match and itself.
     void open()
     {
         host = std::make_shared<FakeDetail>();
-        show(host);
+        ScreenTest::open(host);
         tab = std::make_shared<RaceCommentsContentViewController>();
+        keep(tab);
         tab->setRaceDetailData(match());
         tab->setRaceDetailViewController(host);
         host->addChildViewController(tab);
@@ -193,7 +179,7 @@ TEST_F(RaceCommentsTest, EmptyFailedAndAnEmptyFirstPageOfAListThatHasMore)
             EXPECT_EQ(rows(), 2);
             EXPECT_TRUE(empty.isHidden());
         }
-        nextCase();
+        freshCase();
     }
 }
 
@@ -226,20 +212,17 @@ TEST_F(RaceCommentsTest, PagesUntilAnEmptyOneNoPullToRefreshAndASentCommentReloa
     EXPECT_EQ(rows(), 30);
 }
 
-TEST_F(RaceCommentsTest, TheBarAndTheReplyIconGoThroughTheGatesToTheEditor)
+TEST_F(RaceCommentsTest, TheBarAndTheReplyIconGoThroughTheBoundMobileGateToTheEditor)
 {
     struct Case {
         const char* name;
         std::shared_ptr<ResUserSession> session;
-        const char* opened; // what the gate opened, or none
-        bool alert; // the "band_phone" alert, answered with "band"
-        bool editor;
+        bool editor; // else the gate's alert
     };
+    // What each gate decides and opens is AccountGates' own; here that the screen asks that gate.
     const Case cases[] = {
-        { "logged out", nullptr, "login", false, false },
-        { "no mobile", makeSession("1001", { { "/mobile", "undefined" } }), "bind mobile", true, false },
-        { "guest without a mobile", makeSession("1001", { { "/mobile", "undefined" }, { "/username", R"("guest_8a1c")" } }), "guest binding", true, false },
-        { "bound mobile", makeSession("1001"), nullptr, false, true },
+        { "no mobile", makeSession("1001", { { "/mobile", "undefined" } }), false },
+        { "bound mobile", makeSession("1001"), true },
     };
     for (bool reply : { false, true }) {
         for (const auto& c : cases) {
@@ -252,17 +235,11 @@ TEST_F(RaceCommentsTest, TheBarAndTheReplyIconGoThroughTheGatesToTheEditor)
                 ASSERT_TRUE(kit::ViewQuery::tap(*tab->postCommentsView()->contentView()));
             runPending();
             auto shown = alert();
-            EXPECT_EQ(shown != nullptr, c.alert);
+            EXPECT_EQ(shown != nullptr, !c.editor);
             if (shown) {
                 EXPECT_EQ(shown->title(), kit::localizedString("band_phone"));
-                EXPECT_EQ(shown->message(), kit::localizedString("MOBILE_NOT_BINDED"));
-                shown->tapButtonAtIndex(1);
             }
-            if (c.opened) {
-                EXPECT_EQ(openers->opened, std::vector<std::string> { c.opened });
-            } else {
-                EXPECT_TRUE(openers->opened.empty());
-            }
+            EXPECT_TRUE(openers->opened.empty());
             advance(0.35);
             auto* editor = dynamic_cast<PostRaceCommentViewController*>(top());
             EXPECT_EQ(editor != nullptr, c.editor);
@@ -272,7 +249,7 @@ TEST_F(RaceCommentsTest, TheBarAndTheReplyIconGoThroughTheGatesToTheEditor)
                 const auto& placeholder = editor->textViewInputView()->textView().placeholder();
                 EXPECT_EQ(placeholder, reply ? kit::localizedString("reply") + "@青柳:主队会一上来就压上，我看半小时内就有进球。" : "");
             }
-            nextCase();
+            freshCase();
         }
     }
 }

@@ -12,7 +12,6 @@
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUser.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseHudViewController.h"
@@ -43,27 +42,13 @@ kit::ScriptedTransport::Answer page(int first, int count, int total)
 
 class UserCircleTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        circle.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        advance(3);
-        settle();
-        ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
-    }
     // The circle of `userId` pushed over another screen, its followed list loaded.
     void open(const std::string& userId = "2002")
     {
         auto below = std::make_shared<BaseHudViewController>();
         show(below);
         circle = std::make_shared<UserCircleViewController>();
+        keep(circle);
         circle->setUserId(userId);
         below->navigationController()->pushViewController(circle, false);
         settle();
@@ -167,7 +152,7 @@ TEST_F(UserCircleTest, PagesOfThirtyOfferMoreUntilAnEmptyPage)
     advance(1);
 
     // A full first page of exactly the total offers no more.
-    nextCase();
+    freshCase();
     transport->on("user/following?", page(3000, 30, 30));
     open();
     EXPECT_FALSE(list().canLoading());
@@ -216,69 +201,32 @@ TEST_F(UserCircleTest, EmptyListsSayWhoseTheyAre)
             EXPECT_NE(navigation->topViewController(), circle.get());
             token.remove();
         }
-        nextCase();
+        freshCase();
     }
 }
 
-TEST_F(UserCircleTest, FollowOutcomes)
+// The outcomes of a follow (gates, refusals) are UserFollowSwitch's; here its wiring to the rows.
+TEST_F(UserCircleTest, AFollowButtonFollowsItsRowsUserWithoutReloadingTheList)
 {
-    struct Case {
-        const char* name;
-        const char* session; // "none", "guest", "self" (the row user's own session), "user"
-        const char* answer; // of "user/follow"; none: no call expected
-        const char* opened;
-        bool selectedAfter;
-        const char* hud;
-        int followChanges;
-    } cases[] = {
-        { "logged out", "none", nullptr, "login", false, nullptr, 0 },
-        { "guest", "guest", nullptr, "guest binding", false, nullptr, 0 },
-        { "self", "self", nullptr, "", false, "不能关注自己", 0 },
-        { "success", "user", R"({"result":"ok"})", "", true, nullptr, 1 },
-        { "failure", "user", UserCircleFailure, "", false, "服务器忙", 0 },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string session = c.session;
-        if (session == "guest")
-            NetworkManager::manager().setSession(makeSession("1001", { { "/username", R"("guest_1001")" }, { "/mobile", "undefined" } }));
-        else if (session == "self")
-            NetworkManager::manager().setSession(makeSession("2005"));
-        else if (session == "user")
-            NetworkManager::manager().setSession(makeSession("1001"));
-        if (c.answer)
-            transport->on("user/follow?", Answer::json(c.answer));
-        int changes = 0;
-        auto token = kit::NotificationCenter::defaultCenter().addObserver(
-            nullptr, NotificationRefreshFollowStatusChanged, nullptr, [&](const kit::Notification&) { ++changes; });
-        open();
-        // 2005, not followed. The viewer's own row has no button: the self case taps it through
-        // the row's action.
-        if (session == "self")
-            row(3)->followButtonClick(nullptr);
-        else
-            tapFollow(3);
-        settle();
-        EXPECT_EQ(callsTo("user/follow?"), c.answer ? 1u : 0u);
-        if (c.answer) {
-            EXPECT_NE(transport->lastCall().url().find("follow_id=2005"), std::string::npos);
-        }
-        std::string opened;
-        for (const auto& line : openers->opened)
-            opened += line;
-        EXPECT_EQ(opened, c.opened);
-        EXPECT_EQ(followButton(3).isSelected(), c.selectedAfter);
-        EXPECT_EQ(cellView(3).user()->isFollowed(), c.selectedAfter);
-        EXPECT_TRUE(followButton(3).isEnabled());
-        if (c.hud) {
-            EXPECT_TRUE(shows(c.hud));
-        }
-        EXPECT_EQ(changes, c.followChanges);
-        // The list's own follow does not reload it.
-        EXPECT_EQ(callsTo("user/following?"), 1u);
-        token.remove();
-        nextCase();
-    }
+    NetworkManager::manager().setSession(makeSession("1001"));
+    transport->on("user/follow?", Answer::json(R"({"result":"ok"})"));
+    int changes = 0;
+    auto token = kit::NotificationCenter::defaultCenter().addObserver(
+        nullptr, NotificationRefreshFollowStatusChanged, nullptr, [&](const kit::Notification&) { ++changes; });
+    open();
+    // 2005, not followed.
+    tapFollow(3);
+    settle();
+    EXPECT_EQ(callsTo("user/follow?"), 1u);
+    EXPECT_NE(transport->lastCall().url().find("follow_id=2005"), std::string::npos);
+    EXPECT_TRUE(openers->opened.empty());
+    EXPECT_TRUE(followButton(3).isSelected());
+    EXPECT_TRUE(cellView(3).user()->isFollowed());
+    EXPECT_TRUE(followButton(3).isEnabled());
+    EXPECT_EQ(changes, 1);
+    // The list's own follow does not reload it.
+    EXPECT_EQ(callsTo("user/following?"), 1u);
+    token.remove();
 }
 
 TEST_F(UserCircleTest, AFailedUnfollowPutsBackItsOwnUserNotTheRowThatShowsAnotherByThen)

@@ -15,7 +15,6 @@
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUser.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/BaseHudViewController.h"
@@ -34,25 +33,12 @@ const char* const UserProfileFailure = R"({"result":"failure","status":500,"erro
 
 class UserProfileTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        screen.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
-    }
     // The page of `userId`, shown, loaded and revealed.
     void open(const std::string& userId = "2002")
     {
         screen = std::make_shared<UserProfileViewController>();
         screen->setUserId(userId);
-        show(screen);
+        ScreenTest::open(screen);
         settle();
         advance(0.5);
         settle();
@@ -80,7 +66,7 @@ TEST_F(UserProfileTest, LoadsTheUserOnceHalfASecondAfterLoadingAndFillsThePage)
 {
     screen = std::make_shared<UserProfileViewController>();
     screen->setUserId("2002");
-    show(screen);
+    ScreenTest::open(screen);
     settle();
     EXPECT_EQ(callsTo("user/info"), 0u);
     EXPECT_TRUE(page().contentView()->isHidden());
@@ -196,7 +182,7 @@ TEST_F(UserProfileTest, FollowOutcomes)
         }
         EXPECT_EQ(changes, c.followChanges);
         token.remove();
-        nextCase();
+        freshCase();
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "kit/ui/TableView.h"
 #include "service/NetworkManager.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 
 #include <memory>
@@ -15,28 +14,12 @@ namespace profiletest {
 template<class Screen>
 class MessagesTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        screen.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        advance(3);
-        settle();
-        NetworkManager::manager().setSession(nullptr);
-        ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
-    }
     // Shows a new screen with `session` current; with `load`, lets a list's first page come.
     void showWith(std::shared_ptr<ResUserSession> session, bool load)
     {
         NetworkManager::manager().setSession(std::move(session));
         screen = std::make_shared<Screen>();
-        show(screen);
+        open(screen);
         settle();
         if (load) {
             advance(0.5);

@@ -47,12 +47,6 @@ Answer repliesPage(int first, int count, int total)
 
 class MyCommentMessageTest : public profiletest::MessagesTest<MyCommentMessageViewController> {
 protected:
-    void TearDown() override
-    {
-        for (const auto& alert : kit::AlertView::visibleAlertViews())
-            alert->dismissWithClickedButtonIndex(0, false);
-        MessagesTest::TearDown();
-    }
     void open(std::shared_ptr<ResUserSession> session = makeSession("1001", { { "/has_unread_comment", "4" } })) { showWith(std::move(session), true); }
     std::shared_ptr<CommentMessageCell> row(long index) { return MessagesTest::row<CommentMessageCell>(index); }
     void loadMore()
@@ -120,7 +114,7 @@ TEST_F(MyCommentMessageTest, EachReplyNamesItsMatchOrPostAndItsTapsOpenThem)
             EXPECT_TRUE(openers->opened.empty());
         }
         EXPECT_EQ(shows(key("news_deleted")), c.deleted);
-        nextCase();
+        freshCase();
     }
 }
 
@@ -161,7 +155,7 @@ TEST_F(MyCommentMessageTest, AReplyPassesTheLoginAndBoundMobileGatesOfTheMatchCo
             } else {
                 EXPECT_TRUE(openers->opened.empty());
             }
-            nextCase();
+            freshCase();
         }
     }
 }
@@ -236,7 +230,7 @@ TEST_F(MyCommentMessageTest, AnEmptyBoxOffersTheGreyRefreshButtonAndOnlyALoadedL
         screen->navigationController()->pushViewController(std::make_shared<kit::ViewController>(), false);
         settle();
         EXPECT_EQ(NetworkManager::manager().session()->unreadCommentCount(), c.emptyKey ? 0 : c.countAfterLeaving);
-        nextCase();
+        freshCase();
     }
 }
 

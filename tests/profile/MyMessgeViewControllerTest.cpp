@@ -15,7 +15,6 @@
 #include "ui/BaseNavigationController.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -25,6 +24,7 @@ protected:
     {
         showWith(makeSession("1001", { { "/has_unread_comment", std::to_string(comments) }, { "/has_unread_notification", std::to_string(notifications) } }), false);
         page = screen;
+        keep(page);
     }
     // Lets the shown list load its first page.
     void load()
@@ -44,12 +44,6 @@ protected:
     ResUserSession& session() { return *NetworkManager::manager().session(); }
 
     std::shared_ptr<MyMessgeViewController> page;
-
-    void TearDown() override
-    {
-        page.reset();
-        MessagesTest::TearDown();
-    }
 };
 
 TEST_F(MyMessgeTest, TheFirstSegmentAndTheBadgesFollowTheUnreadCounts)
@@ -85,7 +79,7 @@ TEST_F(MyMessgeTest, TheFirstSegmentAndTheBadgesFollowTheUnreadCounts)
         EXPECT_EQ(badge(*page->rightBadge()), "99");
         session().setUnreadCommentCount(0);
         EXPECT_EQ(badge(*page->leftBadge()), "hidden");
-        nextCase();
+        freshCase();
     }
 }
 

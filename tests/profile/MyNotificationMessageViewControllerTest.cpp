@@ -192,7 +192,7 @@ TEST_F(MyNotificationMessageTest, ALoadedListClearsTheNotificationCountWhenItLea
         settle();
         EXPECT_EQ(session.unreadNotificationCount(), 0);
         EXPECT_EQ(session.unreadCommentCount(), 3) << "the replies' count is the replies list's";
-        nextCase();
+        freshCase();
     }
 }
 

@@ -10,7 +10,6 @@
 #include "profile/UserTransactionViewController.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 
@@ -22,20 +21,6 @@ using Answer = kit::ScriptedTransport::Answer;
 
 class MyProfileDetailInfoTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        details.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        advance(3);
-        ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
-    }
     // The details pushed over a stand-in for the me tab.
     void open(std::shared_ptr<ResUserSession> session)
     {
@@ -43,6 +28,7 @@ protected:
         auto me = std::make_shared<BaseHudViewController>();
         show(me);
         details = std::make_shared<MyProfileDetailInfoViewController>(kit::TableViewStyle::Grouped);
+        keep(details);
         me->navigationController()->pushViewController(details, false);
         settle();
         window->layoutIfNeeded();
@@ -107,7 +93,7 @@ TEST_F(MyProfileDetailInfoTest, MissingBindingsShowBandRowsEachOpeningItsOwnForm
         select(0, 1);
         select(0, 2);
         EXPECT_TRUE(openers->opened.empty());
-        nextCase();
+        freshCase();
     }
 }
 
@@ -129,7 +115,7 @@ TEST_F(MyProfileDetailInfoTest, ABindingDoneElsewhereShowsAndTheSecurityRowsOpen
     settle();
     advance(1);
     settle();
-    nextCase();
+    freshCase();
 
     // A guest's change of password is the guest binding form.
     open(makeSession("1002", { { "/username", R"("guest_1002")" }, { "/mobile", "undefined" } }));
@@ -146,7 +132,7 @@ TEST_F(MyProfileDetailInfoTest, SignOutAsksNothingGoesBackAndFollowsALogoutMadeE
     settle();
     EXPECT_FALSE(NetworkManager::manager().session());
     EXPECT_EQ(details->navigationController(), nullptr) << "popped back to the me tab";
-    nextCase();
+    freshCase();
 
     // A failed sign-out keeps the user and the page, telling why.
     open(makeSession("1001"));
@@ -157,7 +143,7 @@ TEST_F(MyProfileDetailInfoTest, SignOutAsksNothingGoesBackAndFollowsALogoutMadeE
     EXPECT_TRUE(NetworkManager::manager().session());
     EXPECT_TRUE(details->navigationController());
     advance(3);
-    nextCase();
+    freshCase();
 
     // The session ends elsewhere: the page redraws at once, and signing out sends nothing.
     open(makeSession("1001", { { "/email", R"("fan@example.org")" } }));

@@ -25,7 +25,6 @@
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
 #include "tests/community/TLImageEditViewControllerTestApi.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/ViewQuery.h"
@@ -65,25 +64,15 @@ protected:
     }
     void TearDown() override
     {
-        screen.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        advance(3);
-        kit::ImageLoader::setShared(nullptr);
         ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
+        kit::ImageLoader::setShared(nullptr);
     }
     // The me tab shown in a navigation controller, its first head update drawn.
     void open(std::shared_ptr<ResUserSession> session)
     {
         NetworkManager::manager().setSession(std::move(session));
         screen = std::make_shared<MyProfileViewController>();
-        show(screen);
+        ScreenTest::open(screen);
         settle();
         window->layoutIfNeeded();
     }
@@ -145,7 +134,7 @@ TEST_F(MyProfileViewControllerTest, TheHeadAndTheMenuFollowTheSession)
         EXPECT_EQ(menu().numberOfRowsInSection(1), 5);
         EXPECT_EQ(menu().numberOfRowsInSection(2), 1);
         EXPECT_EQ(callsTo("/images/"), 0u);
-        nextCase();
+        freshCase();
     }
 }
 
@@ -192,7 +181,7 @@ TEST_F(MyProfileViewControllerTest, EachMenuRowOpensItsScreenOrTheLoginWithoutAS
     ASSERT_TRUE(kit::ViewQuery::tap(*head().loginButton()));
     EXPECT_EQ(openers->opened, std::vector<std::string>(8, "login")) << "every row, the messages and the login button";
     EXPECT_EQ(screen->navigationController()->viewControllers().size(), 1u);
-    nextCase();
+    freshCase();
 
     open(makeSession("1001"));
     for (const auto& c : rows) {
@@ -210,7 +199,7 @@ TEST_F(MyProfileViewControllerTest, EachMenuRowOpensItsScreenOrTheLoginWithoutAS
     auto* details = dynamic_cast<MyProfileDetailInfoViewController*>(screen->navigationController()->topViewController());
     ASSERT_TRUE(details);
     EXPECT_EQ(details->title(), kit::localizedString("account_info"));
-    nextCase();
+    freshCase();
 
     // A guest's account row and binding row open the guest binding form.
     open(makeSession("1002", { { "/username", R"("guest_1002")" }, { "/mobile", "undefined" } }));
@@ -269,7 +258,7 @@ TEST_F(MyProfileViewControllerTest, ACheckInSetsTheBalanceOnlyWhenMadeNowAndKeep
         EXPECT_EQ(head().coinLabel().text(), kit::localizedString("account_coin_count") + std::to_string(c.coins));
         const auto log = kit::AnalyticsReporter::shared().log();
         EXPECT_NE(std::find_if(log.begin(), log.end(), [](const auto& e) { return e.find("qiandao_click") != std::string::npos; }), log.end());
-        nextCase();
+        freshCase();
     }
 }
 
@@ -364,7 +353,7 @@ TEST_F(MyProfileViewControllerTest, ANewPhotoIsCroppedUploadedAndShownOrItsFailu
             EXPECT_EQ(head().photoImageView()->image(), kit::Image::imageNamed("avatar_default"));
         }
         advance(3);
-        nextCase();
+        freshCase();
     }
 
     // A pick cancelled in the library uploads nothing.

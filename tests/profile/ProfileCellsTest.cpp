@@ -20,7 +20,11 @@ TEST_F(ProfileCellsTest, BadgeCentresItsCount)
     badge.countLabel().setText("99");
     badge.layoutIfNeeded();
     EXPECT_EQ(badge.frame().size, (kit::Size { 20, 20 }));
-    EXPECT_EQ(badge.countLabel().frame(), (kit::Rect { 5, 3.75, 10, 12.5 }));
+    // The count at its fitting size, centred on the badge.
+    const auto count = badge.countLabel().frame();
+    EXPECT_EQ(count.size, badge.countLabel().sizeThatFits({ 0, 0 }));
+    EXPECT_DOUBLE_EQ(count.midX(), 10);
+    EXPECT_DOUBLE_EQ(count.midY(), 10);
     EXPECT_EQ(badge.countLabel().textColor(), kit::Color::whiteColor());
 }
 
@@ -46,7 +50,11 @@ TEST_F(ProfileCellsTest, TheCentredRowAlwaysUsesItsOwnFontAndColour)
     cell->layoutIfNeeded();
     EXPECT_EQ(cell->textLabel()->font(), kit::Font::systemFontOfSize(13));
     EXPECT_EQ(cell->textLabel()->textColor(), kit::Color::colorWithHexRGB("393B3C"));
-    EXPECT_EQ(cell->textLabel()->frame(), (kit::Rect { 134, 13.875, 52, 16.25 }));
+    // At its fitting size, centred in the row.
+    const auto text = cell->textLabel()->frame();
+    EXPECT_EQ(text.size, cell->textLabel()->sizeThatFits({ 0, 0 }));
+    EXPECT_DOUBLE_EQ(text.midX(), cell->contentView()->bounds().midX());
+    EXPECT_DOUBLE_EQ(text.midY(), cell->contentView()->bounds().midY());
 }
 
 }

@@ -6,7 +6,6 @@
 #include "profile/UserTransactionTableViewCell.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResTransaction.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "ui/DataEmptyView.h"
 
@@ -32,20 +31,11 @@ Answer transactionsPage(int count, int total)
 
 class UserTransactionTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        screen.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        advance(1);
-        ScreenTest::TearDown();
-    }
     void open()
     {
         NetworkManager::manager().setSession(makeSession("1001"));
         screen = std::make_shared<UserTransactionViewController>(kit::TableViewStyle::Plain);
-        show(screen);
+        ScreenTest::open(screen);
         settle();
         advance(0.5);
         settle();

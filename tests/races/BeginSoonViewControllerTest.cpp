@@ -52,14 +52,6 @@ protected:
         ScreenTest::SetUp();
         KXConfigManager::sharedInstance().setRaceSortBy(RaceSortOrder::ByLeague);
     }
-    void TearDown() override
-    {
-        list.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        ScreenTest::TearDown();
-    }
 
     // Shows the list in a navigation controller; its first load starts as its view loads. "diary"
     // answers with `pages` in turn, the last one for every later call.
@@ -68,16 +60,11 @@ protected:
         for (auto& answer : pages)
             transport->on("diary", std::move(answer));
         list = std::make_shared<BeginSoonViewController>();
-        show(list);
+        ScreenTest::open(list);
         settle();
         advance(0.5);
     }
     // Between the cases of a table: a fresh fixture.
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
-    }
     std::string shown() { return testsupport::shownRows(list->tableView()); }
     std::shared_ptr<BeginSoonRaceTableViewCell> cellAt(long section, long row)
     {
@@ -191,7 +178,7 @@ TEST_F(BeginSoonViewControllerTest, LoadMoreAppendsUntilAPageComesBackEmpty)
         EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(list->canLoading(), c.offersMore);
         EXPECT_EQ(list->dataEmptyView()->isHidden(), !c.showsEmpty);
-        nextCase();
+        freshCase();
     }
 }
 
@@ -229,7 +216,7 @@ TEST_F(BeginSoonViewControllerTest, TheEmptyViewTellsAFailureOrNoNetwork)
         EXPECT_EQ(callsTo("v3/diary?"), c.calls);
         EXPECT_FALSE(list->dataEmptyView()->isHidden());
         EXPECT_TRUE(shows(kit::localizedString(c.text)));
-        nextCase();
+        freshCase();
     }
 }
 
@@ -278,7 +265,7 @@ TEST_F(BeginSoonViewControllerTest, TheStarChangesAtOnceAndComesBackWhenTheServe
         EXPECT_EQ(openers->count("login"), c.opened ? 1u : 0u);
         // The list's own toggle never reloads it.
         EXPECT_EQ(callsTo("v3/diary?"), 1u);
-        nextCase();
+        freshCase();
     }
 }
 

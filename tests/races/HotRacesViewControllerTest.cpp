@@ -7,7 +7,6 @@
 #include "races/HotRaceRacingSectionHeaderView.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/ColorAdditional.h"
@@ -34,19 +33,15 @@ protected:
     }
     void TearDown() override
     {
-        list.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        kit::ImageLoader::setShared(nullptr);
         ScreenTest::TearDown();
+        kit::ImageLoader::setShared(nullptr);
     }
     void open(std::optional<Answer> answer = std::nullopt)
     {
         if (answer)
             transport->on("race/explore", *answer);
         list = std::make_shared<HotRacesViewController>();
-        show(list);
+        ScreenTest::open(list);
         advance(HotRacesViewController::FirstLoadDelay);
         settle();
         advance(0.5);

@@ -26,18 +26,10 @@ protected:
         KXConfigManager::sharedInstance().setRaceSortBy(RaceSortOrder::ByLeague);
         transport->on("diary", Answer::file("diary@finished"));
     }
-    void TearDown() override
-    {
-        list.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        ScreenTest::TearDown();
-    }
     void open()
     {
         list = std::make_shared<LatestFinishedViewController>();
-        show(list);
+        ScreenTest::open(list);
         settle();
         advance(0.5);
     }

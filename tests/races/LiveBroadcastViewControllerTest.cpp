@@ -72,13 +72,9 @@ protected:
     }
     void TearDown() override
     {
-        list.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
+        ScreenTest::TearDown();
         PushNotificationManager::setSharedInstance(nullptr);
         manager.reset();
-        ScreenTest::TearDown();
     }
 
     // Shows the list in a navigation controller and lets its first load (0.25 s later) answer.
@@ -86,7 +82,7 @@ protected:
     {
         list = std::make_shared<LiveBroadcastViewController>();
         list->setFilterBy(RaceQuickFilter::All);
-        show(list);
+        ScreenTest::open(list);
         advance(LiveBroadcastViewController::FirstLoadDelay);
         settle();
     }
@@ -131,7 +127,7 @@ TEST_F(LiveBroadcastViewControllerTest, TheFirstLoadComesAfterAQuarterSecondAndT
 {
     list = std::make_shared<LiveBroadcastViewController>();
     list->setFilterBy(RaceQuickFilter::All);
-    show(list);
+    ScreenTest::open(list);
     advance(0.2);
     EXPECT_TRUE(feedCalls().empty());
     EXPECT_TRUE(kit::Application::sharedApplication().isIdleTimerDisabled());

@@ -32,25 +32,22 @@ protected:
     }
     void TearDown() override
     {
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
+        ScreenTest::TearDown();
         RaceBroadcastMainViewControllerTestApi::setFilterScreenFactory({});
         PushNotificationManager::setSharedInstance(nullptr);
-        ScreenTest::TearDown();
     }
 
     void openContainer()
     {
         container = std::make_shared<LiveBroadcastHeaderContentViewController>();
-        show(container);
+        open(container);
         advance(LiveBroadcastViewController::FirstLoadDelay);
         settle();
     }
     void openTab()
     {
         tab = std::make_shared<RaceBroadcastMainViewController>();
-        show(tab);
+        open(tab);
         advance(0.3);
         settle();
     }

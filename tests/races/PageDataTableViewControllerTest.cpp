@@ -4,7 +4,6 @@
 #include "kit/ui/TableView.h"
 #include "races/RacesViewController.h"
 #include "service/models/ResLeague.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 
@@ -16,17 +15,11 @@ namespace {
 // important leagues in eleven runs of initials), league@country, country.json and team/search.
 class PageDataTableViewControllerTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        ScreenTest::TearDown();
-    }
     void open(const std::function<void(PageDataTableViewController&)>& mode)
     {
         browser = std::make_shared<PageDataTableViewController>();
         mode(*browser);
+        keep(browser);
         show(browser);
         advance(PageDataTableViewController::FirstLoadDelay);
         settle();

@@ -7,7 +7,6 @@
 #include "races/PageDataTableViewController.h"
 #include "races/RaceDatasMainView.h"
 #include "service/KXConfigManager.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/DataEmptyView.h"
@@ -28,16 +27,9 @@ protected:
     {
         ScreenTest::SetUp();
         screen = std::make_shared<RaceDatasMainViewController>();
-        show(screen);
+        open(screen);
         advance(PageDataTableViewController::FirstLoadDelay);
         settle();
-    }
-    void TearDown() override
-    {
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        ScreenTest::TearDown();
     }
     std::string lastCall() { return transport->calls().back().url(); }
     void search(const std::string& text)

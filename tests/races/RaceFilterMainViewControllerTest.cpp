@@ -8,7 +8,6 @@
 #include "races/RaceBroadcastMainViewController.h"
 #include "races/RaceFilterBottomView.h"
 #include "service/KXConfigManager.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/IndicatorToolbar.h"
@@ -33,17 +32,14 @@ protected:
         PushNotificationManager::setSharedInstance(std::make_shared<PushNotificationManager>());
         transport->on("score", Answer::file("score@filter"));
         tab = std::make_shared<RaceBroadcastMainViewController>();
-        show(tab);
+        open(tab);
         advance(LiveBroadcastViewController::FirstLoadDelay + 0.3);
         settle();
     }
     void TearDown() override
     {
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        PushNotificationManager::setSharedInstance(nullptr);
         ScreenTest::TearDown();
+        PushNotificationManager::setSharedInstance(nullptr);
     }
 
 public:

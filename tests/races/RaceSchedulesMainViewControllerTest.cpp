@@ -26,18 +26,10 @@ constexpr double Day = 86'400;
 // diary.json: the sample day, 2101 东屿流浪者 (finished), 2102 赛洛星 (live), 2103 北原体育 (not begun).
 class RaceSchedulesMainViewControllerTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        tab.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        ScreenTest::TearDown();
-    }
     void open()
     {
         tab = std::make_shared<RaceSchedulesMainViewController>();
-        show(tab);
+        ScreenTest::open(tab);
         settle();
         advance(0.5);
     }

@@ -16,18 +16,12 @@ namespace {
 // A league's matches from race.json (six matches, leagues 300 and 301 in turn) or pages made here.
 class RacesViewControllerTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        ScreenTest::TearDown();
-    }
     void open(std::optional<std::string> league, std::optional<std::string> team)
     {
         screen = std::make_shared<RacesViewController>();
         screen->setLeagueId(std::move(league));
         screen->setTeamId(std::move(team));
+        keep(screen);
         show(screen);
         advance(RacesViewController::FirstLoadDelay);
         settle();

@@ -22,18 +22,10 @@ protected:
         ScreenTest::SetUp();
         NetworkManager::manager().setSession(makeSession());
     }
-    void TearDown() override
-    {
-        list.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        ScreenTest::TearDown();
-    }
     void open()
     {
         list = std::make_shared<UserFavedListViewController>();
-        show(list);
+        ScreenTest::open(list);
         settle();
     }
     std::shared_ptr<RaceTableViewCell> cellAt(long section)

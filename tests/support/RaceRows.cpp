@@ -9,15 +9,6 @@
 
 namespace testsupport {
 
-void endOpenCalls(kit::ScriptedTransport& transport)
-{
-    auto calls = transport.calls();
-    for (size_t i = 0; i < calls.size(); ++i) {
-        if (!calls[i].answered && !calls[i].cancelled)
-            transport.respond(i, kit::ScriptedTransport::Answer::failure(kit::URLError::NotConnectedToInternet));
-    }
-}
-
 std::string shownRows(kit::TableView& table)
 {
     table.layoutIfNeeded();

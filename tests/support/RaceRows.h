@@ -12,10 +12,6 @@ class TableView;
 
 namespace testsupport {
 
-// Answers every call still open with a failure, so that no handler (and what it holds) outlives
-// the test.
-void endOpenCalls(kit::ScriptedTransport&);
-
 // What a match list shows: the host name of each row, rows of a section apart by a space, sections
 // by " | " ("青岚 白沙 | 赤岭"); a row out of view shows as "?".
 std::string shownRows(kit::TableView&);

@@ -3,6 +3,8 @@
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
+#include "kit/ui/ActionSheet.h"
+#include "kit/ui/AlertView.h"
 #include "kit/ui/ProgressHud.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceSettings.h"
@@ -41,6 +43,7 @@ void ScreenTest::SetUp()
 
 void ScreenTest::TearDown()
 {
+    closeScreens();
     window->setRootViewController(nullptr);
     transport->cancelOpenCalls();
     kit::HttpClient::processingQueue()->waitUntilIdle();
@@ -52,6 +55,36 @@ void ScreenTest::TearDown()
     kit::TestHooks::resetServiceSettings();
     RecordingOpeners::uninstall();
     UITest::TearDown();
+}
+
+void ScreenTest::freshCase()
+{
+    TearDown();
+    SetUp();
+}
+
+void ScreenTest::closeScreens()
+{
+    if (m_kept.empty())
+        return;
+    for (const auto& sheet : kit::ActionSheet::visibleActionSheets())
+        sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+    for (const auto& alert : kit::AlertView::visibleAlertViews())
+        alert->dismissWithClickedButtonIndex(0, false);
+    advance(1);
+    for (const auto& empty : m_kept)
+        empty();
+    m_kept.clear();
+    window->setRootViewController(nullptr);
+    auto calls = transport->calls();
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (!calls[i].answered && !calls[i].cancelled)
+            transport->respond(i, Answer::failure(kit::URLError::NotConnectedToInternet));
+    }
+    settle();
+    advance(3);
+    settle();
+    NetworkManager::manager().setSession(nullptr);
 }
 
 void ScreenTest::settle()

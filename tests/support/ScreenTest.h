@@ -10,8 +10,10 @@
 #include "tests/support/UITest.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class BaseHudViewController;
 class ResUserSession;
@@ -46,6 +48,28 @@ protected:
     void settle();
     // Shows the screen as the root of a navigation controller in the window.
     void show(const std::shared_ptr<kit::ViewController>&);
+    // Shows the screen held by `screen` (a member of the fixture) as show does, and has the case's
+    // end close it (see keep).
+    template<class Screen>
+    void open(std::shared_ptr<Screen>& screen)
+    {
+        keep(screen);
+        show(screen);
+    }
+    // Has the case's end close the screens: the shown alerts and action sheets are dismissed without
+    // a click, a second of virtual time lets animated pushes finish, `screen` (a member of the
+    // fixture) is emptied, the window lets go of its root, every call still open is answered with a
+    // failure (so no handler, nor what it holds, outlives the case), three seconds of virtual time
+    // and the answers run out and the current session is cleared. For a screen the test did not
+    // show itself (pushed, presented).
+    template<class Screen>
+    void keep(std::shared_ptr<Screen>& screen)
+    {
+        m_kept.push_back([&screen] { screen.reset(); });
+    }
+    // Ends the case as TearDown does and starts a fresh one as SetUp does: for a table of cases in
+    // one test body.
+    void freshCase();
     // A finger that pulls the content down (positive) or up (negative) by the distance and lifts.
     static void pull(kit::ScrollView&, double distance);
     std::string dump(kit::View&);
@@ -60,6 +84,11 @@ protected:
     std::atomic<bool> reachable = true;
     std::shared_ptr<kit::ReachabilityMonitor> monitor;
     std::shared_ptr<RecordingOpeners> openers;
+
+private:
+    void closeScreens();
+
+    std::vector<std::function<void()>> m_kept;
 };
 
 }

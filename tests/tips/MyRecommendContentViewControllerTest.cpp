@@ -3,7 +3,6 @@
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "tips/MyBuyRecommendViewController.h"
@@ -19,12 +18,8 @@ class MyRecommendContentTest : public testsupport::ScreenTest {
 protected:
     void TearDown() override
     {
-        screen.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        WQBProgressWebView::setPageTransport(nullptr);
         ScreenTest::TearDown();
+        WQBProgressWebView::setPageTransport(nullptr);
     }
     template<typename T>
     size_t shown()
@@ -43,7 +38,7 @@ TEST_F(MyRecommendContentTest, PostedFirstBoughtOnItsFirstTapAndTheRulesPage)
     // The rules page comes through the scripted transport, never from the network.
     WQBProgressWebView::setPageTransport(transport);
     screen = std::make_shared<MyRecommendContentViewController>();
-    show(screen);
+    open(screen);
     settle();
     EXPECT_EQ(screen->title(), "我的竞猜");
     EXPECT_TRUE(screen->contentView().myPostRecommendButton()->isSelected());

@@ -6,7 +6,6 @@
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUser.h"
 #include "service/models/ResUserSession.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "tips/LoserRankListViewController.h"
@@ -41,22 +40,10 @@ const char* const Failure = R"({"result":"failure","status":500,"error":"服务�
 
 class RankListTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        list.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
-    }
     void open(std::shared_ptr<PrefessionalRankListViewController> screen)
     {
         list = std::move(screen);
+        keep(list);
         show(list);
         settle();
         advance(0.5);
@@ -158,7 +145,7 @@ TEST_F(RankListTest, EachPeriodAsksWithItsFlagAndShowsItsOwnFigures)
         EXPECT_EQ(rates(0).raceCountLabel()->text(), c.count);
         EXPECT_EQ(rates(0).winRateLabel()->text(), c.win);
         EXPECT_EQ(rates(0).returnRateLabel()->text(), c.back);
-        nextCase();
+        freshCase();
     }
 }
 
@@ -174,7 +161,7 @@ TEST_F(RankListTest, TheWealthAndLoserListsAskTheirOwnRankings)
     ASSERT_TRUE(header);
     EXPECT_EQ(header->label3()->text(), "财富");
     EXPECT_FALSE(std::dynamic_pointer_cast<RankListSectionHeaderView>(header));
-    nextCase();
+    freshCase();
 
     open(std::make_shared<LoserRankListViewController>());
     EXPECT_EQ(queries("paihang/mingdeng"), "page=1&per_page=100&week=1");
@@ -221,65 +208,28 @@ TEST_F(RankListTest, PagesOfAHundredUntilAPageComesBackEmpty)
         if (c.showsEmpty) {
             EXPECT_TRUE(shows("暂无数据"));
         }
-        nextCase();
+        freshCase();
     }
 }
 
-TEST_F(RankListTest, FollowOutcomes)
+// The outcomes of a follow (gates, refusals) are UserFollowSwitch's; here its wiring to the rows.
+TEST_F(RankListTest, AFollowButtonFollowsItsRowsUserWithoutReloadingTheRanking)
 {
-    struct Case {
-        const char* name;
-        const char* session; // none, "guest", "self" (the tapped user's own session), "user"
-        const char* answer; // of "user/follow"; none: no call expected
-        const char* opened;
-        bool selectedAfter;
-        const char* hud;
-        int followChanges;
-    } cases[] = {
-        { "logged out", "none", nullptr, "login", false, nullptr, 0 },
-        { "guest", "guest", nullptr, "guest binding", false, nullptr, 0 },
-        { "self", "self", nullptr, "", false, "不能关注自己", 0 },
-        { "success", "user", R"({"result":"ok"})", "", true, nullptr, 1 },
-        { "failure", "user", Failure, "", false, "服务器忙", 0 },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string session = c.session;
-        if (session == "guest")
-            NetworkManager::manager().setSession(makeSession("1001", { { "/username", R"("guest_1001")" }, { "/mobile", "undefined" } }));
-        else if (session == "self")
-            NetworkManager::manager().setSession(makeSession("2001"));
-        else if (session == "user")
-            NetworkManager::manager().setSession(makeSession("1001"));
-        if (c.answer)
-            transport->on("user/follow", Answer::json(c.answer));
-        int changes = 0;
-        auto token = kit::NotificationCenter::defaultCenter().addObserver(nullptr, NotificationRefreshFollowStatusChanged, nullptr, [&](const kit::Notification&) { ++changes; });
-        open(std::make_shared<PrefessionalRankListViewController>());
-        // The viewer's own row has no button: the self case taps it through the row's action.
-        if (session == "self")
-            row(0)->followButtonClick(nullptr);
-        else
-            tapFollow(0);
-        settle();
-        EXPECT_EQ(callsTo("user/follow"), c.answer ? 1u : 0u);
-        if (c.answer) {
-            EXPECT_NE(transport->lastCall().url().find("follow_id=2001"), std::string::npos);
-        }
-        std::string opened;
-        for (const auto& line : openers->opened)
-            opened += line;
-        EXPECT_EQ(opened, c.opened);
-        EXPECT_EQ(rates(0).followButton()->isSelected(), c.selectedAfter);
-        if (c.hud) {
-            EXPECT_TRUE(shows(c.hud));
-        }
-        EXPECT_EQ(changes, c.followChanges);
-        // The list's own follow does not reload it.
-        EXPECT_EQ(callsTo("paihang/zhuanjia"), 1u);
-        token.remove();
-        nextCase();
-    }
+    NetworkManager::manager().setSession(makeSession("1001"));
+    transport->on("user/follow", Answer::json(R"({"result":"ok"})"));
+    int changes = 0;
+    auto token = kit::NotificationCenter::defaultCenter().addObserver(nullptr, NotificationRefreshFollowStatusChanged, nullptr, [&](const kit::Notification&) { ++changes; });
+    open(std::make_shared<PrefessionalRankListViewController>());
+    tapFollow(0);
+    settle();
+    EXPECT_EQ(callsTo("user/follow"), 1u);
+    EXPECT_NE(transport->lastCall().url().find("follow_id=2001"), std::string::npos);
+    EXPECT_TRUE(openers->opened.empty());
+    EXPECT_TRUE(rates(0).followButton()->isSelected());
+    EXPECT_EQ(changes, 1);
+    // The list's own follow does not reload it.
+    EXPECT_EQ(callsTo("paihang/zhuanjia"), 1u);
+    token.remove();
 }
 
 TEST_F(RankListTest, AFailedFollowPutsBackItsOwnUserEvenAfterTheRowsMoved)

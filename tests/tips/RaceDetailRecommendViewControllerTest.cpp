@@ -9,7 +9,6 @@
 #include "service/models/ResRaceDetailData.h"
 #include "service/models/ResRecommendDetail.h"
 #include "service/models/ResUserSession.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "tests/tips/RecommendBuyFlowTestApi.h"
@@ -82,21 +81,8 @@ class RaceTipsTest : public testsupport::ScreenTest {
 protected:
     void TearDown() override
     {
-        for (const auto& alert : kit::AlertView::visibleAlertViews())
-            alert->tapButtonAtIndex(0);
-        // Animated pushes end before the screens go, so no transition keeps them.
-        advance(1);
-        tab.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        goneDetails.clear();
         ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
+        goneDetails.clear();
     }
     void open(const char* status = "live", bool signedIn = true)
     {
@@ -104,7 +90,7 @@ protected:
             NetworkManager::manager().setSession(session ? session : makeSession("1001"));
         tab = std::make_shared<RaceDetailRecommendViewController>();
         tab->setRaceDetailData(matchWithStatus(status));
-        show(tab);
+        ScreenTest::open(tab);
         settle();
     }
     // The list's load-more footer, as a user who scrolled to the end asks for more.
@@ -143,6 +129,7 @@ protected:
         auto detail = FakeDetail::make(goneDetails);
         show(detail);
         tab = std::make_shared<RaceDetailRecommendViewController>();
+        keep(tab);
         tab->setRaceDetailData(matchWithStatus("live"));
         tab->setRaceDetailViewController(detail);
         detail->addChildViewController(tab);
@@ -208,7 +195,7 @@ TEST_F(RaceTipsTest, PagesAreAskedForUntilAnEmptyOneAndATipPostedAnywhereReloads
     open();
     EXPECT_EQ(rows(), 30);
     EXPECT_FALSE(tab->canLoading());
-    nextCase();
+    freshCase();
 
     transport->on("jingcai/list", tipsPage(1, 30, 31));
     transport->on("?page=2&", tipsPage(31, 1, 31));
@@ -306,7 +293,7 @@ TEST_F(RaceTipsTest, ARowTapOpensOffersOrAsksForAMobile)
             // The tip opens with the tab's own match.
             EXPECT_EQ(pushedDetail()->recommendDetail()->race()->raceStatus(), std::string(c.status) == "全" ? 3 : 2) << c.name;
         }
-        nextCase();
+        freshCase();
     }
 }
 
@@ -352,7 +339,7 @@ TEST_F(RaceTipsTest, AFailedPurchaseShowsWhyAndChangesNothing)
         EXPECT_EQ(callsTo("/v1/user?"), renewals) << c.name;
         EXPECT_EQ(row(1)->recommendView()->yazhuContentLabel()->text(), "竞猜：" + kit::localizedString("recommend_need_charge")) << c.name;
         advance(2.5);
-        nextCase();
+        freshCase();
     }
 }
 
@@ -370,7 +357,7 @@ TEST_F(RaceTipsTest, AReloadWhileTheAlertIsOpenNeverBuysAnotherTip)
     settle();
     EXPECT_EQ(callsTo("jingcai/buy"), 0u);
     EXPECT_FALSE(pushedDetail());
-    nextCase();
+    freshCase();
 
     // The list comes back in another order (jingcai/list@reordered: 3009 charged 50, then 3002): the
     // offered tip, not the row at its old position.
@@ -431,7 +418,7 @@ TEST_F(RaceTipsTest, ARefreshEndingAfterTheDetailIsGoneDoesNotReachIt)
             EXPECT_GT(kept->callsWhileAlive, before);
         else
             EXPECT_TRUE(weakTab.expired());
-        nextCase();
+        freshCase();
     }
 }
 
@@ -459,7 +446,7 @@ TEST_F(RaceTipsTest, ABoughtTipRenewsTheSessionAlsoWhenTheUserHasLeft)
         if (!leaves)
             EXPECT_TRUE(pushedDetail());
         advance(2.5);
-        nextCase();
+        freshCase();
     }
 }
 

@@ -3,7 +3,6 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/SingleChooseView.h"
@@ -18,18 +17,10 @@ protected:
     {
         ScreenTest::SetUp();
         screen = std::make_shared<RankListContentViewController>();
-        show(screen);
+        open(screen);
         settle();
         advance(0.5);
         settle();
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        ScreenTest::TearDown();
     }
     RankListContentView& content() { return screen->contentView(); }
     void tap(kit::View& view)

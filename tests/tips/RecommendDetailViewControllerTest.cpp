@@ -42,22 +42,11 @@ class ProfileScreen : public kit::ViewController, public UserProfileScreen { };
 
 class RecommendDetailTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        detail.reset();
-        window->setRootViewController(nullptr);
-        settle();
-        ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
-    }
     // The detail of `shown` on top of `below` (bottom first; none: the detail is the root).
     void open(const std::shared_ptr<ResRecommendDetail>& shown, std::vector<std::shared_ptr<kit::ViewController>> below = { std::make_shared<kit::ViewController>(), std::make_shared<kit::ViewController>() })
     {
         detail = std::make_shared<RecommendDetailViewController>();
+        keep(detail);
         detail->setRecommendDetail(shown);
         std::shared_ptr<kit::NavigationController> navigation;
         for (const auto& screen : below) {
@@ -108,7 +97,7 @@ TEST_F(RecommendDetailTest, WhatIsTappableFollowsTheScreensBelow)
         if (c.authorTappable)
             expected.push_back("user profile 2002");
         EXPECT_EQ(openers->opened, expected) << c.name;
-        nextCase();
+        freshCase();
     }
 }
 
@@ -134,14 +123,14 @@ TEST_F(RecommendDetailTest, TheSectionsAndTheStampFollowTheResult)
         if (c.stamp) {
             EXPECT_EQ(page().resultImageView()->frame(), (kit::Rect { width - 25 - 60, 70, 60, 60 })) << c.result;
         }
-        nextCase();
+        freshCase();
     }
     open(tip());
     EXPECT_EQ(RecommendDetailRaceResultViewTestApi(*page().raceResultView()).halfGoalLabel()->text(), "1 : 0");
     EXPECT_EQ(RecommendDetailRaceResultViewTestApi(*page().raceResultView()).halfCornerLabel()->text(), "3 : 2");
     EXPECT_EQ(RecommendDetailRaceResultViewTestApi(*page().raceResultView()).fullGoalLabel()->text(), "2 : 1");
     EXPECT_DOUBLE_EQ(page().contentSize().height, page().reasonView()->frame().maxY());
-    nextCase();
+    freshCase();
     open(tip({ { "/reason", R"("")" } }));
     EXPECT_TRUE(page().reasonView()->isHidden());
     EXPECT_DOUBLE_EQ(page().contentSize().height, page().yanzhuView()->frame().maxY());
@@ -166,7 +155,7 @@ TEST_F(RecommendDetailTest, MarketRowsShowTheStakeToItsOwnerAndThePickByTheRules
     EXPECT_EQ(runs.front().attributes.color, ColorAdditional::textBlackColor());
     EXPECT_EQ(runs.back().text, "金币");
     EXPECT_EQ(rows.chargeView()->rightLabel()->text(), "30金币");
-    nextCase();
+    freshCase();
 
     // Another viewer: three rows, and the pick of a charged tip on an unfinished match, not bought,
     // reads "need charge" whatever the opener did (the detail checks for itself).
@@ -175,7 +164,7 @@ TEST_F(RecommendDetailTest, MarketRowsShowTheStakeToItsOwnerAndThePickByTheRules
     EXPECT_FALSE(page().yanzhuView()->isShowYazhuCoin());
     EXPECT_DOUBLE_EQ(page().yanzhuView()->contentView().frame().height(), 88);
     EXPECT_EQ(page().yanzhuView()->yazhuView()->rightLabel()->text(), kit::localizedString("recommend_need_charge"));
-    nextCase();
+    freshCase();
 
     // A free tip, and a tip without an author: no author is named, never the viewer.
     NetworkManager::manager().setSession(makeSession("1001"));

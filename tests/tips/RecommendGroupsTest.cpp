@@ -7,7 +7,6 @@
 #include "service/models/ResRecommendDetail.h"
 #include "service/models/ResUser.h"
 #include "service/models/ResUserSession.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "tips/MyBuyRecommendViewController.h"
@@ -30,26 +29,10 @@ using Answer = kit::ScriptedTransport::Answer;
 
 class RecommendGroupsTest : public testsupport::ScreenTest {
 protected:
-    void TearDown() override
-    {
-        for (const auto& alert : kit::AlertView::visibleAlertViews())
-            alert->tapButtonAtIndex(0);
-        // Animated pushes end before the screens go, so no transition keeps them.
-        advance(1);
-        list.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        ScreenTest::TearDown();
-    }
-    void nextCase()
-    {
-        TearDown();
-        SetUp();
-    }
     void open(std::shared_ptr<RecommendGroupsViewController> screen)
     {
         list = std::move(screen);
+        keep(list);
         show(list);
         settle();
         advance(0.5);
@@ -140,7 +123,7 @@ TEST_F(RecommendGroupsTest, EachListSaysItsOwnEmptyTitle)
         open(c.make());
         EXPECT_TRUE(shape().empty()) << c.name;
         EXPECT_TRUE(shows(kit::localizedString(c.key))) << c.name;
-        nextCase();
+        freshCase();
     }
 }
 
@@ -153,7 +136,7 @@ TEST_F(RecommendGroupsTest, OwnAndBoughtTipsOpenAtOnce)
     ASSERT_TRUE(pushedDetail());
     // The user is the author of their own tips.
     EXPECT_EQ(pushedDetail()->recommendDetail()->owner()->userName(), "fan1001");
-    nextCase();
+    freshCase();
 
     NetworkManager::manager().setSession(makeSession("1001"));
     open(std::make_shared<MyBuyRecommendViewController>());

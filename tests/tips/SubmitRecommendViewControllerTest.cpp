@@ -15,7 +15,6 @@
 #include "service/models/ResPanKou.h"
 #include "service/models/ResRaceDetailData.h"
 #include "tests/support/FormFields.h"
-#include "tests/support/RaceRows.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "tests/tips/SubmitRecommendPanKouViewTestApi.h"
@@ -66,23 +65,18 @@ protected:
         NetworkManager::manager().setSession(makeSession("1001", { { "/coin", "300" } }));
         race = formMatch();
         root = std::make_shared<BaseHudViewController>();
-        show(root);
+        open(root);
         TipsScreens().openSubmitRecommend(*root->navigationController(), race);
         advance(0.35);
         settle();
         form = std::dynamic_pointer_cast<SubmitRecommendViewController>(root->navigationController()->topViewController()->shared_from_this());
+        keep(form);
         ASSERT_TRUE(form);
         recommendLists = kit::NotificationCenter::defaultCenter().addObserver(this, NotificationRefreshRaceRecommendList, nullptr, [this](const kit::Notification&) { ++reloads; });
     }
     void TearDown() override
     {
         recommendLists = {};
-        form.reset();
-        root.reset();
-        window->setRootViewController(nullptr);
-        testsupport::endOpenCalls(*transport);
-        settle();
-        NetworkManager::manager().setSession(nullptr);
         ScreenTest::TearDown();
     }
 

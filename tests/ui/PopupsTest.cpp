@@ -175,13 +175,21 @@ TEST_F(PopupsTest, TheTipsCardIsCentredAndAsTallAsItsParts)
         tips->setDetailString("abcd\nab"); // 24 x 30
         tips->presentAnimated(false);
         runPending();
-        // close 14 x 14; icon 80 x 80 at y 40; title at 138; detail at 178.5; button at 226.5.
+        // close 14 x 14 and icon 80 x 80 at their places on the 250-pt card; title, detail and
+        // button centred, each 18 pt under the one above; the card ends 10 pt under the button.
         EXPECT_EQ(tips->closeButton().frame(), (kit::Rect { 226, 10, 14, 14 }));
         EXPECT_EQ(tips->iconImageView().frame(), (kit::Rect { 85, 40, 80, 80 }));
-        EXPECT_EQ(tips->titleLabel().frame(), (kit::Rect { 116, 138, 18, 22.5 }));
-        EXPECT_EQ(tips->detaiLabel().frame(), (kit::Rect { 113, 178.5, 24, 30 }));
-        EXPECT_EQ(tips->bottomButton().frame(), (kit::Rect { 10, 226.5, 230, 44 }));
-        EXPECT_EQ(tips->getcontentFrameHeight(), 280.5);
+        const auto title = tips->titleLabel().frame();
+        const auto detail = tips->detaiLabel().frame();
+        const auto button = tips->bottomButton().frame();
+        EXPECT_EQ(title.size, (kit::Size { 18, 22.5 }));
+        EXPECT_EQ(detail.size, (kit::Size { 24, 30 }));
+        EXPECT_DOUBLE_EQ(title.midX(), 125);
+        EXPECT_DOUBLE_EQ(detail.midX(), 125);
+        EXPECT_DOUBLE_EQ(title.minY(), 40 + 80 + 18);
+        EXPECT_DOUBLE_EQ(detail.minY(), title.maxY() + 18);
+        EXPECT_EQ(button, (kit::Rect { 10, detail.maxY() + 18, 230, 44 }));
+        EXPECT_EQ(tips->getcontentFrameHeight(), button.maxY() + 10);
         EXPECT_EQ(tips->contentView().frame(), (kit::Rect { (screen.width - 250) / 2, (screen.height - 280.5) / 2, 250, 280.5 }));
 
         // A taller icon makes the card taller by the difference at the next layout.
