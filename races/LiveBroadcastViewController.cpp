@@ -510,8 +510,7 @@ std::shared_ptr<kit::View> LiveBroadcastViewController::viewForHeaderInSection(k
     if (!header)
         return nullptr;
     const auto& group = m_tableDataSourceArray.at(static_cast<size_t>(section));
-    header->leagueNameLabel()->setText(group.empty() || !group.front() ? std::string() : DisplayText::name(group.front()->leagueName()));
-    header->setNeedsLayout();
+    header->setLeague(group.empty() || !group.front() ? std::string() : DisplayText::name(group.front()->leagueName()));
     return header;
 }
 

@@ -105,7 +105,7 @@ void buildRows(GalleryScreen& screen)
     double y = PageTop;
     auto addHeader = [&](const std::string& text) {
         auto header = std::make_shared<RaceTableSectionHeaderView>(kit::Rect { 0, y, width, RaceTableSectionHeaderView::HeaderHeight });
-        header->leagueNameLabel()->setText(text);
+        header->setLeague(text);
         screen.view()->addSubview(header);
         y += RaceTableSectionHeaderView::HeaderHeight;
     };
