@@ -22,7 +22,6 @@
 #include "ui/AccountGates.h"
 #include "ui/DataEmptyView.h"
 #include "ui/LargeClickZoneButton.h"
-#include "ui/LoadingView.h"
 
 #include <algorithm>
 
@@ -120,8 +119,6 @@ void NewsCommentsViewController::setTableDataSource(std::vector<std::shared_ptr<
 {
     m_tableDataSource = std::move(rows);
     tableView().reloadData();
-    loadingView()->setHidden(true);
-    dataEmptyView()->setHidden(hasData());
 }
 
 std::shared_ptr<kit::HttpOperation> NewsCommentsViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)

@@ -99,7 +99,6 @@ void LiveBroadcastViewController::viewDidLoad()
     BaseTableViewRefreshController::viewDidLoad();
     setAnalyticsPageName(kit::localizedString("race_broadcasting"));
     m_sortBy = KXConfigManager::sharedInstance().raceSortBy();
-    m_isFirstLoad = true;
     dataEmptyView()->imageView().setImage(kit::Image::imageNamed(EmptyImage));
     dataEmptyView()->setTitleLabelColor(kit::Color::whiteColor());
     dataEmptyView()->setTitle(kit::localizedString("race_no_live_race"));
@@ -217,13 +216,11 @@ std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefre
     m_updateOP = loadLiveBroadcast(
         FullLoadMarker,
         [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResLiveBroadcastData>& data, LiveRaceList::Ticket ticket) {
-            self->m_isFirstLoad = false;
             if (data)
                 self->takeFullAnswer(*data, ticket);
             completion(operation, RequestOutcome::succeeded());
         },
         [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-            self->m_isFirstLoad = false;
             self->sharedHudWithError(outcome, [] {});
             completion(operation, outcome);
         });
@@ -290,8 +287,10 @@ void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data, 
     // Most ticks leave every row where it stood: only the rows whose match changed are filled again.
     std::vector<Races> previous = std::move(m_tableDataSourceArray);
     makeTableDatasource();
-    if (isViewLoaded() && !refillChangedRows(previous))
+    if (isViewLoaded() && !refillChangedRows(previous)) {
         table.reloadData();
+        rowsDidReload();
+    }
     if (wasAtBottom && !changes.inserted.empty()) {
         table.layoutIfNeeded();
         table.setContentOffset({ 0, table.contentSize().height - table.frame().height() }, true);
@@ -416,8 +415,10 @@ bool LiveBroadcastViewController::refillChangedRows(const std::vector<Races>& pr
 void LiveBroadcastViewController::dealTableDatasource()
 {
     makeTableDatasource();
-    if (isViewLoaded())
+    if (isViewLoaded()) {
         tableView().reloadData();
+        rowsDidReload();
+    }
 }
 
 bool LiveBroadcastViewController::hasData()
@@ -440,8 +441,6 @@ void LiveBroadcastViewController::clearLastVisitTime()
 
 long LiveBroadcastViewController::numberOfSectionsInTableView(kit::TableView&)
 {
-    if (!m_isFirstLoad)
-        dataEmptyView()->setHidden(hasData());
     return static_cast<long>(m_tableDataSourceArray.size());
 }
 
@@ -514,8 +513,7 @@ std::shared_ptr<kit::View> LiveBroadcastViewController::viewForHeaderInSection(k
     if (!header)
         return nullptr;
     const auto& group = m_tableDataSourceArray.at(static_cast<size_t>(section));
-    header->leagueNameLabel()->setText(group.empty() || !group.front() ? std::string() : DisplayText::name(group.front()->leagueName()));
-    header->setNeedsLayout();
+    header->setLeague(group.empty() || !group.front() ? std::string() : DisplayText::name(group.front()->leagueName()));
     return header;
 }
 

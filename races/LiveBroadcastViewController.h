@@ -140,6 +140,5 @@ private:
     std::shared_ptr<kit::Timer> m_updateTimer;
     // The half-time lines setting the rows were last filled with.
     bool m_filledHalfPankou = false;
-    bool m_isFirstLoad = true;
     bool m_isInForeground = false;
 };

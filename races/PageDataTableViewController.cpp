@@ -369,7 +369,7 @@ std::shared_ptr<kit::View> PageDataTableViewController::viewForHeaderInSection(k
     if (!header || section < 0 || static_cast<size_t>(section) >= m_initialArray.size())
         return header;
     header->contentView()->setBackgroundColor(ColorAdditional::backgroundLightGrayColor());
-    header->leagueNameLabel()->setText(m_initialArray[static_cast<size_t>(section)]);
+    header->setLeague(m_initialArray[static_cast<size_t>(section)]);
     return header;
 }
 

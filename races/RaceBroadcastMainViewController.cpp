@@ -7,18 +7,16 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/SwipeGestureRecognizer.h"
 #include "races/RaceFilterMainViewController.h"
-#include "ui/BaseNavigationController.h"
 #include "ui/ColorAdditional.h"
 #include "ui/ScreenOpener.h"
+#include "ui/SegmentedContainer.h"
 #include "ui/openers/ProfileOpener.h"
 
 namespace {
 
 constexpr kit::Rect SettingsButtonFrame { 0, 0, 18, 18 };
 constexpr kit::Rect FilterButtonFrame { 0, 0, 50, 44 };
-constexpr double ToolbarButtonHeight = 24;
 constexpr double SegmentFontSize = 11;
-constexpr const char* SegmentSelectedTitleColor = "098E67";
 constexpr long LiveSegment = 0;
 constexpr long BeginSoonSegment = 1;
 constexpr long FinishedSegment = 2;
@@ -97,37 +95,23 @@ void RaceBroadcastMainViewController::viewDidLoad()
     m_filterButton->addTarget(self, KIT_ACTION(&RaceBroadcastMainViewController::filterButtonClick), kit::ControlEventTouchUpInside);
     navigationItem().setLeftBarButtonItem(std::make_shared<kit::BarButtonItem>(m_filterButton));
 
-    m_toolBar = std::make_shared<SelectToolBar>();
-    m_toolBar->setSelectColor(kit::Color::whiteColor());
-    m_toolBar->setLeftMargin(0);
-    m_toolBar->setButtonHeight(ToolbarButtonHeight);
-    m_toolBar->setButtonTitles({ kit::localizedString("race_broadcasting"), kit::localizedString("race_begin_soon"), kit::localizedString("race_ended") }, SegmentFontSize, kit::Color::colorWithHexRGB(SegmentSelectedTitleColor));
+    m_toolBar = SegmentedContainer::makeNavigationBar({ kit::localizedString("race_broadcasting"), kit::localizedString("race_begin_soon"), kit::localizedString("race_ended") }, SegmentFontSize);
     m_toolBar->setDelegate(self);
-    m_toolBar->setAlpha(0);
     m_toolBar->setSelectedIndex(LiveSegment);
-}
-
-kit::View* RaceBroadcastMainViewController::toolbarContainer() const
-{
-    auto* navigation = navigationController();
-    return navigation ? BaseNavigationController::topView(navigation->navigationBar()) : nullptr;
 }
 
 void RaceBroadcastMainViewController::viewWillAppear(bool animated)
 {
     BaseHudViewController::viewWillAppear(animated);
-    if (auto* container = toolbarContainer())
-        container->addSubview(m_toolBar);
+    if (auto* navigation = navigationController())
+        SegmentedContainer::showInTitleArea(*navigation, { m_toolBar }, AppearDuration, SegmentedContainer::BarVisibility::AsItIs);
     view()->setNeedsLayout();
-    auto toolBar = m_toolBar;
-    kit::View::animate(AppearDuration, [toolBar] { toolBar->setAlpha(1); });
 }
 
 void RaceBroadcastMainViewController::viewWillDisappear(bool animated)
 {
     BaseHudViewController::viewWillDisappear(animated);
-    m_toolBar->setAlpha(0);
-    m_toolBar->removeFromSuperview();
+    SegmentedContainer::removeFromTitleArea({ m_toolBar });
 }
 
 void RaceBroadcastMainViewController::viewDidLayoutSubviews()
@@ -136,12 +120,7 @@ void RaceBroadcastMainViewController::viewDidLayoutSubviews()
     mainView().layoutIfNeeded();
     if (auto current = currentViewController())
         current->view()->setFrame(mainView().bottomContentView()->bounds());
-    if (auto* container = toolbarContainer(); container && m_toolBar->superview() == container) {
-        const kit::Rect bounds = container->bounds();
-        m_toolBar->setFrame({ 0, 0, bounds.width(), bounds.height() });
-        m_toolBar->setLeftMargin((bounds.width() - SegmentsWidth) / 2);
-        m_toolBar->setNeedsLayout();
-    }
+    SegmentedContainer::layoutInTitleArea(*m_toolBar, SegmentsWidth);
 }
 
 void RaceBroadcastMainViewController::selectToolBarSelectedButtonDidChanged(int64_t index)

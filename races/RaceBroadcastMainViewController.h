@@ -71,9 +71,6 @@ private:
     const std::shared_ptr<NavigationBarButton>& filterButton() const { return m_filterButton; }
     const std::shared_ptr<NavigationBarButton>& settingsButton() const { return m_settingsButton; }
 
-    // The bar's plain container view the toolbar lives in; null outside a navigation controller.
-    kit::View* toolbarContainer() const;
-
     std::shared_ptr<SelectToolBar> m_toolBar;
     std::shared_ptr<LiveBroadcastHeaderContentViewController> m_liveBroadcastViewController;
     std::shared_ptr<BeginSoonViewController> m_beginSoonViewController;

@@ -9,15 +9,13 @@
 #include "races/RaceFilterByPanKouViewController.h"
 #include "races/RaceFilterPageView.h"
 #include "service/KXConfigManager.h"
-#include "ui/BaseNavigationController.h"
 #include "ui/NavigationBarButton.h"
+#include "ui/SegmentedContainer.h"
 
 namespace {
 
 constexpr kit::Rect DoneButtonFrame { 0, 0, 40, 30 };
-constexpr double RaceFilterMainToolbarButtonHeight = 24;
 constexpr double RaceFilterMainSegmentFontSize = 11;
-constexpr const char* RaceFilterMainSegmentSelectedTitleColor = "098E67";
 
 }
 
@@ -48,37 +46,23 @@ void RaceFilterMainViewController::viewDidLoad()
     m_doneButton->addTarget(self, KIT_ACTION(&RaceFilterMainViewController::doneButtonClick), kit::ControlEventTouchUpInside);
     navigationItem().setRightBarButtonItem(std::make_shared<kit::BarButtonItem>(m_doneButton));
 
-    m_toolBar = std::make_shared<SelectToolBar>();
-    m_toolBar->setSelectColor(kit::Color::whiteColor());
-    m_toolBar->setLeftMargin(0);
-    m_toolBar->setButtonHeight(RaceFilterMainToolbarButtonHeight);
-    m_toolBar->setButtonTitles({ kit::localizedString("filter_league"), kit::localizedString("filter_pankou") }, RaceFilterMainSegmentFontSize, kit::Color::colorWithHexRGB(RaceFilterMainSegmentSelectedTitleColor));
+    m_toolBar = SegmentedContainer::makeNavigationBar({ kit::localizedString("filter_league"), kit::localizedString("filter_pankou") }, RaceFilterMainSegmentFontSize);
     m_toolBar->setDelegate(std::static_pointer_cast<SelectToolBarDelegate>(self));
-    m_toolBar->setAlpha(0);
     m_toolBar->setSelectedIndex(static_cast<uint64_t>(KXConfigManager::sharedInstance().raceFilterByLevel1()));
-}
-
-kit::View* RaceFilterMainViewController::toolbarContainer() const
-{
-    auto* navigation = navigationController();
-    return navigation ? BaseNavigationController::topView(navigation->navigationBar()) : nullptr;
 }
 
 void RaceFilterMainViewController::viewWillAppear(bool animated)
 {
     BaseHudViewController::viewWillAppear(animated);
-    if (auto* container = toolbarContainer())
-        container->addSubview(m_toolBar);
+    if (auto* navigation = navigationController())
+        SegmentedContainer::showInTitleArea(*navigation, { m_toolBar }, AppearDuration, SegmentedContainer::BarVisibility::AsItIs);
     view()->setNeedsLayout();
-    auto toolBar = m_toolBar;
-    kit::View::animate(AppearDuration, [toolBar] { toolBar->setAlpha(1); });
 }
 
 void RaceFilterMainViewController::viewWillDisappear(bool animated)
 {
     BaseHudViewController::viewWillDisappear(animated);
-    m_toolBar->setAlpha(0);
-    m_toolBar->removeFromSuperview();
+    SegmentedContainer::removeFromTitleArea({ m_toolBar });
 }
 
 void RaceFilterMainViewController::viewDidLayoutSubviews()
@@ -86,12 +70,7 @@ void RaceFilterMainViewController::viewDidLayoutSubviews()
     BaseHudViewController::viewDidLayoutSubviews();
     if (auto current = m_childScreens.currentViewController())
         current->view()->setFrame(view()->bounds());
-    if (auto* container = toolbarContainer(); container && m_toolBar->superview() == container) {
-        const kit::Rect bounds = container->bounds();
-        m_toolBar->setFrame({ 0, 0, bounds.width(), bounds.height() });
-        m_toolBar->setLeftMargin((bounds.width() - SegmentsWidth) / 2);
-        m_toolBar->setNeedsLayout();
-    }
+    SegmentedContainer::layoutInTitleArea(*m_toolBar, SegmentsWidth);
 }
 
 void RaceFilterMainViewController::selectToolBarSelectedButtonDidChanged(int64_t index)

@@ -52,7 +52,6 @@ public:
 
 private:
     void exchangeViewController(const std::shared_ptr<RaceFilterPageViewController>&);
-    kit::View* toolbarContainer() const;
 
     std::vector<std::shared_ptr<ResRace>> m_originalDataSource;
     std::shared_ptr<RaceFilterByObject> m_raceFilterByObject;

@@ -95,8 +95,7 @@ std::shared_ptr<kit::View> RaceListViewController::viewForHeaderInSection(kit::T
     auto first = m_sections.raceAt({ section, 0 });
     if (!header)
         return nullptr;
-    header->leagueNameLabel()->setText(first ? DisplayText::name(first->leagueName()) : std::string());
-    header->setNeedsLayout();
+    header->setLeague(first ? DisplayText::name(first->leagueName()) : std::string());
     return header;
 }
 

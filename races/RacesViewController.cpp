@@ -19,19 +19,7 @@ constexpr double RacesFooterHeight = 10;
 // How this list shows a match: in the phase of its status, live rows with the green opening line.
 RaceRowOptions rowOptions(const ResRace& race, bool isLastRow)
 {
-    RaceRowOptions options;
-    switch (race.raceStatus()) {
-    case ResRace::NotBegun:
-        options.phase = RaceRowOptions::Phase::NotBegun;
-        break;
-    case ResRace::Finished:
-        options.phase = RaceRowOptions::Phase::Finished;
-        break;
-    default:
-        options.phase = RaceRowOptions::Phase::Live;
-        options.greenOpeningLine = true;
-        break;
-    }
+    auto options = RaceRowOptions::forStatus(race);
     options.isLastRow = isLastRow;
     options.narrowScreen = ScreenSize::isNarrow();
     return options;

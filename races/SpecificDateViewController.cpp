@@ -77,21 +77,8 @@ void SpecificDateViewController::refreshDidFail()
 
 RaceRowOptions SpecificDateViewController::rowOptions(const ResRace& race) const
 {
-    RaceRowOptions options;
-    switch (race.raceStatus()) {
-    case ResRace::NotBegun:
-        options.phase = RaceRowOptions::Phase::NotBegun;
-        break;
-    case ResRace::Finished:
-        options.phase = RaceRowOptions::Phase::Finished;
-        break;
-    default:
-        options.phase = RaceRowOptions::Phase::Live;
-        break;
-    }
-    options.score = RaceRowOptions::Score::Final;
+    auto options = RaceRowOptions::forStatus(race);
     options.isLastRow = true;
-    options.greenOpeningLine = true;
     options.narrowScreen = ScreenSize::isNarrow();
     return options;
 }

@@ -204,8 +204,7 @@ std::shared_ptr<kit::View> RecommendGroupsViewController::viewForHeaderInSection
             start = DateHelpers::stringWithFormat(*race.raceTime(), HeaderTimeFormat).value_or("");
         caption = kit::format(HeaderFormat, { race.league() ? DisplayText::name(race.league()->name()) : "", nameOf(race.host()), nameOf(race.guest()), start });
     }
-    header->leagueNameLabel()->setText(caption);
-    header->setNeedsLayout();
+    header->setLeague(caption);
     return header;
 }
 

@@ -162,7 +162,10 @@ void BaseRefreshViewController::beginRefresh()
         data->refreshView().setStatus(RefreshStatusView::Busy);
     auto self = sharedAs<BaseRefreshViewController>();
     setOperation(dataSourceRefreshWithCompletion([self, emptyDelay](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-        if (!self || !self->isCurrentLoad(operation))
+        if (!self)
+            return;
+        self->m_firstLoadAnswered = true;
+        if (!self->isCurrentLoad(operation))
             return;
         self->refreshCompleteWith(outcome, emptyDelay);
     }));
@@ -193,6 +196,12 @@ void BaseRefreshViewController::refreshCompleteWith(const RequestOutcome& outcom
         afterDelay(showEmptyDelay, std::move(decideEmptyView));
     else
         decideEmptyView(*this);
+}
+
+void BaseRefreshViewController::rowsDidReload()
+{
+    if (m_firstLoadAnswered && m_dataEmptyView)
+        m_dataEmptyView->setHidden(hasData());
 }
 
 void BaseRefreshViewController::showEmptyMessage(const char* key)

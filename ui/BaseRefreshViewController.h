@@ -95,6 +95,11 @@ public:
     // asks for drops them first.
     virtual void networkConnectionError();
     void contentOffsetResetAfterRefresh();
+    // For a list whose rows change between loads (a timer's update, a filter, a new order), called
+    // each time its table has read its rows again: once a first load has answered (success or
+    // failure), the empty view shows exactly when the screen has no data, so rows filtered away
+    // still count as data.
+    void rowsDidReload();
     // Scrolls the header (above the content) or the footer (below it) into view.
     void showRefreshAnimated(bool animated);
     void showLoadingAnimated(bool animated);
@@ -165,6 +170,7 @@ private:
 
     bool m_isMoveRefreshViewToBelow = false;
     bool m_showsFirstPageFailureNotice = false;
+    bool m_firstLoadAnswered = false;
     std::shared_ptr<DataEmptyView> m_dataEmptyView;
     std::shared_ptr<LoadingView> m_loadingView;
 };

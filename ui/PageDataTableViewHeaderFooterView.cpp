@@ -42,6 +42,12 @@ void PageDataTableViewHeaderFooterView::setLeagueNameLabel(std::shared_ptr<kit::
     setNeedsLayout();
 }
 
+void PageDataTableViewHeaderFooterView::setLeague(const std::string& title)
+{
+    if (m_leagueNameLabel)
+        m_leagueNameLabel->setText(title);
+}
+
 void PageDataTableViewHeaderFooterView::layoutSubviews()
 {
     kit::TableViewHeaderFooterView::layoutSubviews();

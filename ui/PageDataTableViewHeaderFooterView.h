@@ -6,14 +6,17 @@
 #include <memory>
 #include <string>
 
-// A table section header with one multi-line label (13 points, near black) that the owner fills
-// with the section's title; the label keeps 16 points from both sides and is centred vertically.
+// A table section header with one multi-line label (13 points, near black) that shows the
+// section's title; the label keeps 16 points from both sides and is centred vertically.
 class PageDataTableViewHeaderFooterView : public kit::TableViewHeaderFooterView {
 public:
     // As large as the key window's bounds.
     PageDataTableViewHeaderFooterView();
     explicit PageDataTableViewHeaderFooterView(std::string reuseIdentifier);
     explicit PageDataTableViewHeaderFooterView(const kit::Rect& frame);
+
+    // Shows `title`, the section's title, in the label.
+    void setLeague(const std::string& title);
 
     const std::shared_ptr<kit::Label>& leagueNameLabel() const { return m_leagueNameLabel; }
     void setLeagueNameLabel(std::shared_ptr<kit::Label>);

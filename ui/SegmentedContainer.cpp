@@ -34,9 +34,10 @@ void SegmentedContainer::layoutInTitleArea(SelectToolBar& bar, double blockWidth
     bar.setNeedsLayout();
 }
 
-void SegmentedContainer::showInTitleArea(kit::NavigationController& navigation, const std::vector<std::shared_ptr<kit::View>>& views, double fadeDuration)
+void SegmentedContainer::showInTitleArea(kit::NavigationController& navigation, const std::vector<std::shared_ptr<kit::View>>& views, double fadeDuration, BarVisibility bar)
 {
-    navigation.setNavigationBarHidden(false, false);
+    if (bar == BarVisibility::Show)
+        navigation.setNavigationBarHidden(false, false);
     if (auto* titleArea = BaseNavigationController::topView(navigation.navigationBar())) {
         for (const auto& view : views)
             titleArea->addSubview(view);

@@ -11,9 +11,9 @@ class View;
 class SelectToolBar;
 
 // What the container screens with their segment bar in the navigation bar share (the discovery tab,
-// the messages page; BaseSegmentContainerViewController for those whose title area holds the bar
-// alone): the bar and its place in the navigation bar's title area (ChildScreenSwitcher shows
-// their one child screen at a time). Main thread.
+// the messages page, the live scores tab, the live filter screen; BaseSegmentContainerViewController
+// for those whose title area holds the bar alone): the bar and its place in the navigation bar's
+// title area (ChildScreenSwitcher shows their one child screen at a time). Main thread.
 class SegmentedContainer {
 public:
     static constexpr double ButtonHeight = 24;
@@ -25,9 +25,14 @@ public:
     // Spreads the bar over its superview (the title area) with its segmented block `blockWidth`
     // wide and centred; nothing while the bar is in no view.
     static void layoutInTitleArea(SelectToolBar&, double blockWidth);
-    // Shows the navigation bar and puts `views` (the bar first, then what lies above it) into its
-    // title area, each marked for layout, fading them in over `fadeDuration`.
-    static void showInTitleArea(kit::NavigationController&, const std::vector<std::shared_ptr<kit::View>>& views, double fadeDuration);
+    // Whether showing the views also shows a hidden navigation bar, or leaves it as it is.
+    enum class BarVisibility { Show,
+        AsItIs };
+
+    // Shows the navigation bar (unless `bar` is AsItIs) and puts `views` (the bar first, then what
+    // lies above it) into its title area, each marked for layout, fading them in over
+    // `fadeDuration`.
+    static void showInTitleArea(kit::NavigationController&, const std::vector<std::shared_ptr<kit::View>>& views, double fadeDuration, BarVisibility bar = BarVisibility::Show);
     // Takes `views` out of the title area at once, transparent again.
     static void removeFromTitleArea(const std::vector<std::shared_ptr<kit::View>>& views);
 };

@@ -96,18 +96,6 @@ std::shared_ptr<kit::ViewController> titled(std::shared_ptr<kit::ViewController>
     return std::make_shared<BaseNavigationController>(std::move(screen));
 }
 
-RaceRowOptions::Phase phaseOf(const ResRace& race)
-{
-    switch (race.raceStatus()) {
-    case ResRace::NotBegun:
-        return RaceRowOptions::Phase::NotBegun;
-    case ResRace::Finished:
-        return RaceRowOptions::Phase::Finished;
-    default:
-        return RaceRowOptions::Phase::Live;
-    }
-}
-
 // The rows of the sample feed as the live list shows them, then the matches of the sample day in
 // each phase (not begun, live, finished) with the day list's options.
 void buildRows(GalleryScreen& screen)
@@ -117,7 +105,7 @@ void buildRows(GalleryScreen& screen)
     double y = PageTop;
     auto addHeader = [&](const std::string& text) {
         auto header = std::make_shared<RaceTableSectionHeaderView>(kit::Rect { 0, y, width, RaceTableSectionHeaderView::HeaderHeight });
-        header->leagueNameLabel()->setText(text);
+        header->setLeague(text);
         screen.view()->addSubview(header);
         y += RaceTableSectionHeaderView::HeaderHeight;
     };
@@ -158,10 +146,8 @@ void buildRows(GalleryScreen& screen)
     for (const auto& race : *diary->races()) {
         if (!race)
             continue;
-        RaceRowOptions options;
-        options.phase = phaseOf(*race);
+        auto options = RaceRowOptions::forStatus(*race);
         options.isLastRow = true;
-        options.greenOpeningLine = true;
         options.showsEventsGraph = options.phase == RaceRowOptions::Phase::Finished;
         options.narrowScreen = ScreenSize::isNarrow();
         addHeader(race->leagueName());

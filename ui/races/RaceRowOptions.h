@@ -6,6 +6,7 @@
 #include <span>
 
 class LiveRaceGoalFlash;
+class ResRace;
 
 // How a list shows a match in the match row: what RaceRowContent::make() needs besides the match.
 // Each list fills these from its own rules, for every row it fills. The defaults are a plain row of
@@ -13,8 +14,8 @@ class LiveRaceGoalFlash;
 //   live list       Live, running score, live line, focus, time-line, half-time setting, goals
 //   upcoming list   NotBegun, focus
 //   finished list   Finished (final score), time-line
-//   day list        the phase of each match (its raceStatus), green opening line on live
-//                   rows, every row a last row; the favourites list also keepsStar
+//   day list        forStatus, every row a last row; the favourites list also keepsStar
+//   league-or-team  forStatus
 struct RaceRowOptions {
     // The phase the row shows the match in:
     //   NotBegun  status and start time green, no score, corner or card texts (the row kind
@@ -57,4 +58,8 @@ struct RaceRowOptions {
     // passes `now`. Read only during make(); lists without the highlight leave it empty.
     std::span<const std::shared_ptr<LiveRaceGoalFlash>> goalFlashes;
     kit::Date now;
+
+    // The lists that show matches in every phase: the phase of the match's raceStatus, and the
+    // opening line green on a live row.
+    static RaceRowOptions forStatus(const ResRace&);
 };

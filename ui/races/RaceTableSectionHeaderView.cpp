@@ -55,6 +55,12 @@ void RaceTableSectionHeaderView::initializator()
     addSubview(m_lineView);
 }
 
+void RaceTableSectionHeaderView::setLeague(const std::string& caption)
+{
+    m_leagueNameLabel->setText(caption);
+    setNeedsLayout();
+}
+
 void RaceTableSectionHeaderView::layoutSubviews()
 {
     kit::TableViewHeaderFooterView::layoutSubviews();

@@ -8,8 +8,8 @@
 #include <string>
 
 // The 20-point league header above each group of match rows: a background picture inset from the
-// sides, the league name (or any caption the list writes) and a hairline at the bottom. The list
-// writes the caption into leagueNameLabel and asks for a layout. Main thread.
+// sides, the league name (or any caption the list gives it) and a hairline at the bottom. Main
+// thread.
 class RaceTableSectionHeaderView : public kit::TableViewHeaderFooterView {
 public:
     static constexpr double HeaderHeight = 20;
@@ -18,6 +18,10 @@ public:
     RaceTableSectionHeaderView();
     explicit RaceTableSectionHeaderView(std::string reuseIdentifier);
     explicit RaceTableSectionHeaderView(const kit::Rect& frame);
+
+    // Shows `caption`, the group's league name or another caption the list heads its group with
+    // (empty for none), and asks for a layout.
+    void setLeague(const std::string& caption);
 
     const std::shared_ptr<kit::Label>& leagueNameLabel() const { return m_leagueNameLabel; }
     const std::shared_ptr<kit::View>& lineView() const { return m_lineView; }
