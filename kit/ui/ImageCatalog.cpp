@@ -160,9 +160,10 @@ std::shared_ptr<const Image> ImageCatalog::imageLocked(std::string_view name)
     auto pending = m_entries.find(name);
     if (pending == m_entries.end())
         return nullptr;
+    // The name may be the pending entry's own key (makeAllLocked): copied before the entry goes.
+    const std::string key(name);
     const std::vector<Entry> entries = std::move(pending->second);
     m_entries.erase(pending);
-    const std::string key(name);
     std::shared_ptr<const Image> made;
     for (const auto& entry : entries) {
         const std::string file = entry.manifest.filename().string();
