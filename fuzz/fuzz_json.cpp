@@ -98,7 +98,7 @@ struct KnownRows : kit::JsonDocument::KnownTexts, kit::JsonKnownParts {
         return index < rows.size() && rest.starts_with(rows[index]) ? rows[index].size() : 0;
     }
     bool mayKnowPart(std::string_view key) const override { return key != "x"; }
-    bool knowsPart(std::string_view, std::string_view text) const override { return std::find(parts.begin(), parts.end(), text) != parts.end(); }
+    bool knowsPart(size_t, std::string_view, std::string_view text) const override { return std::find(parts.begin(), parts.end(), text) != parts.end(); }
 };
 
 void checkKnowing(const kit::JsonDocument& whole, std::string_view text, std::string_view lengths, bool rowsKnown)

@@ -394,7 +394,7 @@ size_t dropKnownRows(std::string_view text, uint32_t* structurals, size_t count,
                     else if ((d == '}' || d == ']') && --nested == 0)
                         break;
                 }
-                if (close < count && text[structurals[close]] == '}' && parts->knowsPart(key, text.substr(at, structurals[close] + 1 - at))) {
+                if (close < count && text[structurals[close]] == '}' && parts->knowsPart(index - 1, key, text.substr(at, structurals[close] + 1 - at))) {
                     const uint32_t last = structurals[close];
                     structurals[kept++] = at;
                     structurals[kept++] = last;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace kit {
@@ -14,9 +15,9 @@ public:
     virtual ~JsonKnownParts() = default;
     // Whether the object members sent under `key` may be known parts.
     virtual bool mayKnowPart(std::string_view key) const = 0;
-    // Whether `text`, the whole text of an object member `key`, is a known part: the text of one read
-    // before.
-    virtual bool knowsPart(std::string_view key, std::string_view text) const = 0;
+    // Whether `text`, the whole text of an object member `key` of element `index` (nulls not
+    // counted), is a known part: the text of one read before.
+    virtual bool knowsPart(size_t index, std::string_view key, std::string_view text) const = 0;
 };
 
 }

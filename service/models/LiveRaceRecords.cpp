@@ -230,10 +230,15 @@ bool LiveRaceRecords::Reading::mayKnowPart(std::string_view key) const
     return m_previous && std::find(liveRaceRecordsPartKeys.begin(), liveRaceRecordsPartKeys.end(), key) != liveRaceRecordsPartKeys.end();
 }
 
-bool LiveRaceRecords::Reading::knowsPart(std::string_view key, std::string_view text) const
+bool LiveRaceRecords::Reading::knowsPart(size_t index, std::string_view key, std::string_view text) const
 {
     const auto* at = std::find(liveRaceRecordsPartKeys.begin(), liveRaceRecordsPartKeys.end(), key);
-    return m_previous && at != liveRaceRecordsPartKeys.end() && recordSending(static_cast<ResRaceLive::Part>(at - liveRaceRecordsPartKeys.begin()), text);
+    if (!m_previous || at == liveRaceRecordsPartKeys.end())
+        return false;
+    const auto part = static_cast<ResRaceLive::Part>(at - liveRaceRecordsPartKeys.begin());
+    if (index < m_previous->rows.size() && Rows::partText(m_previous->rows[index], part) == text)
+        return true;
+    return m_previous->recordSending(part, text);
 }
 
 const ResRaceLive* LiveRaceRecords::Reading::recordSending(ResRaceLive::Part part, std::string_view text) const

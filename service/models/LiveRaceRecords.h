@@ -59,9 +59,9 @@ public:
 
         // The rows of the previous answer, by place.
         size_t knownLength(size_t index, std::string_view rest) const override;
-        // The parts of the rows of the previous answer, by text.
+        // The parts of the rows of the previous answer: the row at the place first, else by text.
         bool mayKnowPart(std::string_view key) const override;
-        bool knowsPart(std::string_view key, std::string_view text) const override;
+        bool knowsPart(size_t index, std::string_view key, std::string_view text) const override;
 
     private:
         const ResRaceLive* recordSending(ResRaceLive::Part, std::string_view text) const override;

@@ -366,7 +366,7 @@ TEST(JsonDocument, APartTheReaderKnowsIsLeftUnreadAndKeepsItsText)
         std::string text;
         size_t knownLength(size_t, std::string_view) const override { return 0; }
         bool mayKnowPart(std::string_view key) const override { return key == "host" || key == "deep"; }
-        bool knowsPart(std::string_view, std::string_view part) const override { return part == text; }
+        bool knowsPart(size_t, std::string_view, std::string_view part) const override { return part == text; }
     };
     const std::string host = R"({"i":"1","n":"A}]\"","l":[1,{"x":2}],"e":{}})";
     const std::string big = R"({"i":"1","n":"B","big":123456789012345678901234567890,"l":[]})";
