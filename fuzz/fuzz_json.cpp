@@ -8,12 +8,15 @@
 // object the tape reading reads knows its text as sent: a piece of the bytes read, which reads as
 // that same value. Read again knowing rows (the objects in arrays that are members of the root
 // object), by their texts as read or by lengths the bytes make up, a document reads as the whole
-// one does, except that a row may read as an object without members that keeps the row's text.
+// one does, except that a row may read as an object without members that keeps the row's text;
+// and so may an object member of a row it does not know, known by its text (a part of some row).
 #include "kit/base/JsonDocument.h"
+#include "kit/base/JsonKnownParts.h"
 #include "tests/support/TestHooks.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -79,23 +82,31 @@ void checkSourceTexts(const kit::JsonValue& root, std::string_view text)
     }
 }
 
-// Knows the rows of a document read before, by place, or claims lengths taken from `lengths`.
-struct KnownRows : kit::JsonDocument::KnownTexts {
+// Knows the rows of a document read before, by place, or claims lengths taken from `lengths`; and
+// the object members of its rows, by text, under any key but "x".
+struct KnownRows : kit::JsonDocument::KnownTexts, kit::JsonKnownParts {
     std::vector<std::string_view> rows;
+    std::vector<std::string_view> parts;
     std::string_view lengths;
+    bool rowsKnown = true;
     size_t knownLength(size_t index, std::string_view rest) const override
     {
+        if (!rowsKnown)
+            return 0;
         if (!lengths.empty())
             return static_cast<uint8_t>(lengths[index % lengths.size()]) % (rest.size() + 1);
         return index < rows.size() && rest.starts_with(rows[index]) ? rows[index].size() : 0;
     }
+    bool mayKnowPart(std::string_view key) const override { return key != "x"; }
+    bool knowsPart(size_t, std::string_view, std::string_view text) const override { return std::find(parts.begin(), parts.end(), text) != parts.end(); }
 };
 
-void checkKnowing(const kit::JsonDocument& whole, std::string_view text, std::string_view lengths)
+void checkKnowing(const kit::JsonDocument& whole, std::string_view text, std::string_view lengths, bool rowsKnown)
 {
     const kit::JsonValue& root = whole.root();
     KnownRows known;
     known.lengths = lengths;
+    known.rowsKnown = rowsKnown;
     if (root.isObject()) {
         for (const auto& member : root) {
             if (!member.isArray())
@@ -106,6 +117,10 @@ void checkKnowing(const kit::JsonDocument& whole, std::string_view text, std::st
                     known.rows.resize(index + 1);
                 if (row.isObject())
                     known.rows[index] = row.sourceText();
+                for (const auto& part : row) {
+                    if (row.isObject() && part.isObject() && known.parts.size() < 256)
+                        known.parts.push_back(part.sourceText());
+                }
                 ++index;
             }
         }
@@ -159,8 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (onDemand.ok())
         checkWalks(onDemand->root());
     if (whole.ok()) {
-        checkKnowing(*whole, text, {});
-        checkKnowing(*whole, text, text.substr(0, 16));
+        checkKnowing(*whole, text, {}, true);
+        checkKnowing(*whole, text, text.substr(0, 16), true);
+        checkKnowing(*whole, text, {}, false);
     }
     return 0;
 }

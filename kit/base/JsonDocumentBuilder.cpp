@@ -1,6 +1,7 @@
 // The vector parse of answers: compiled for SSE4.2 and carry-less multiply on x86-64 (see the
 // top-level CMakeLists.txt); JsonDocument::parse calls it only where the processor has them.
 #include "kit/base/JsonDocument.h"
+#include "kit/base/JsonKnownParts.h"
 
 #include "kit/base/JsonDocumentWriter.h"
 
@@ -312,7 +313,8 @@ private:
 
 namespace {
 
-// A row the reader knows, found between simdjson's two stages: where its text begins and its length.
+// A row (or a part of one) the reader knows, found between simdjson's two stages: where its text
+// begins and its length.
 struct KnownRow {
     uint32_t open;
     uint32_t length;
@@ -337,11 +339,13 @@ bool closesAt(std::string_view text, const uint32_t* open, const uint32_t* close
 // positions, and drops every position inside each, keeping its brackets, so that the second stage
 // reads such a row as an empty object. The positions stay in order; the three the first stage puts
 // after the last one are put after the new last one. A row whose text does not line up with the
-// positions is left as it is, read in full. Returns the
-// positions kept; `rows` gets the rows found, in text order.
+// positions is left as it is, read in full. So is a known part (an object member) of a row it does
+// not know (JsonKnownParts). Returns the positions kept; `rows` gets the rows and parts
+// found, in text order.
 size_t dropKnownRows(std::string_view text, uint32_t* structurals, size_t count, const JsonDocument::KnownTexts& known, std::vector<KnownRow>& rows)
 {
     rows.clear();
+    const auto* parts = dynamic_cast<const JsonKnownParts*>(&known);
     if (count == 0 || text[structurals[0]] != '{')
         return count;
     size_t kept = 0;
@@ -372,6 +376,30 @@ size_t dropKnownRows(std::string_view text, uint32_t* structurals, size_t count,
                     structurals[kept++] = *close;
                     rows.push_back({ at, static_cast<uint32_t>(length) });
                     i = static_cast<size_t>(close - structurals) + 1;
+                    continue;
+                }
+            }
+        }
+        // A member of a row the reader does not know, whose text it knows as a part.
+        if (parts && inRows && depth == 3 && c == '{' && i >= 2 && text[structurals[i - 1]] == ':' && text[structurals[i - 2]] == '"') {
+            const size_t keyAt = structurals[i - 2] + 1;
+            const size_t keyEnd = text.find('"', keyAt);
+            const std::string_view key = keyEnd == std::string_view::npos ? std::string_view() : text.substr(keyAt, keyEnd - keyAt);
+            if (!key.empty() && parts->mayKnowPart(key)) {
+                size_t close = i + 1;
+                for (size_t nested = 1; close < count; ++close) {
+                    const char d = text[structurals[close]];
+                    if (d == '{' || d == '[')
+                        ++nested;
+                    else if ((d == '}' || d == ']') && --nested == 0)
+                        break;
+                }
+                if (close < count && text[structurals[close]] == '}' && parts->knowsPart(index - 1, key, text.substr(at, structurals[close] + 1 - at))) {
+                    const uint32_t last = structurals[close];
+                    structurals[kept++] = at;
+                    structurals[kept++] = last;
+                    rows.push_back({ at, last + 1 - at });
+                    i = close + 1;
                     continue;
                 }
             }
@@ -484,7 +512,7 @@ public:
             case '[':
                 if (m_open.size() >= maxDepth)
                     return false;
-                if (m_known && isRowAt(at)) {
+                if (m_known && (isRowAt(at) || (m_knownRows && isPartAt(at)))) {
                     if (const size_t next = passKnownRow(at, end)) {
                         i = next;
                         continue;
@@ -609,7 +637,13 @@ private:
     // An object that is an element of an array member of the root object.
     bool isRowAt(size_t at) const { return typeAt(at) == '{' && m_open.size() == 2 && m_open.frames[0].object && !m_open.frames[1].object; }
 
-    // The row opened at `at` (the current structural position) when the reader knows its text: its
+    // An object that is a member of such an element that is an object.
+    bool isPartAt(size_t at) const
+    {
+        return typeAt(at) == '{' && m_open.size() == 3 && m_open.frames[0].object && !m_open.frames[1].object && m_open.frames[2].object;
+    }
+
+    // The row (or part of one) opened at `at` (the current structural position) when the reader knows its text: its
     // members left out, its close put right; returns the word after its close, 0 (touching
     // nothing) when the text is not known or does not line up. `end`: the tape's end. With the
     // rows found before the second stage, only those are known, and one of them not lining up

@@ -3,10 +3,13 @@
 #include "kit/base/JsonValue.h"
 #include "service/models/ResRaceLive.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -63,7 +66,84 @@ struct LiveRaceRecords::Rows {
         }
     }
 
+    // A record read from a row that sent `part` with the text `text`, or null.
+    const ResRaceLive* recordSending(ResRaceLive::Part part, std::string_view text) const
+    {
+        std::call_once(m_partsIndexed, [this] { indexParts(); });
+        if (m_partSlots.empty())
+            return nullptr;
+        const size_t mask = m_partSlots.size() - 1;
+        const uint64_t hash = partHash(part, text);
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const PartSlot& slot = m_partSlots[at];
+            if (slot.row == 0)
+                return nullptr;
+            if (slot.hash == hash && slot.part == part && partText(rows[slot.row - 1], part) == text)
+                return rows[slot.row - 1].record.get();
+        }
+    }
+
+    // The record of the row of the match `id`: the first such row.
+    const Row* findById(std::string_view id) const
+    {
+        std::call_once(m_idsIndexed, [this] {
+            m_ids.reserve(rows.size());
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (auto id = rows[i].record->id())
+                    m_ids.emplace(std::move(*id), i);
+            }
+        });
+        auto found = m_ids.find(std::string(id));
+        return found == m_ids.end() ? nullptr : &rows[found->second];
+    }
+
+    // The text of a part of a row known by its text (empty for none).
+    static std::string_view partText(const Row& row, size_t part)
+    {
+        const std::string_view key = *row.content;
+        const auto [offset, length] = row.parts[part];
+        if (length == 0 || key.empty() || key.front() != liveRaceRecordsBySource || 1 + size_t(offset) + length > key.size())
+            return {};
+        return key.substr(1 + offset, length);
+    }
+
 private:
+    static uint64_t partHash(size_t part, std::string_view text) { return hashOf(text) + part * 0x9E3779B97F4A7C15ULL; }
+
+    void indexParts() const
+    {
+        size_t count = 0;
+        for (const Row& row : rows) {
+            for (size_t part = 0; part < ResRaceLive::PartCount; ++part)
+                count += row.parts[part].second > 0;
+        }
+        if (count == 0)
+            return;
+        size_t size = 16;
+        while (size < count * 2)
+            size *= 2;
+        m_partSlots.assign(size, {});
+        const size_t mask = size - 1;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            for (size_t part = 0; part < ResRaceLive::PartCount; ++part) {
+                const std::string_view text = partText(rows[i], part);
+                if (text.empty())
+                    continue;
+                const uint64_t hash = partHash(part, text);
+                size_t at = hash & mask;
+                while (m_partSlots[at].row != 0) {
+                    const PartSlot& taken = m_partSlots[at];
+                    // A text sent before by an earlier row: that row's record gives it.
+                    if (taken.hash == hash && taken.part == part && partText(rows[taken.row - 1], part) == text)
+                        break;
+                    at = (at + 1) & mask;
+                }
+                if (m_partSlots[at].row == 0)
+                    m_partSlots[at] = { hash, static_cast<uint32_t>(i + 1), static_cast<uint32_t>(part) };
+            }
+        }
+    }
+
     void index() const
     {
         size_t size = 16;
@@ -86,6 +166,18 @@ private:
     // least twice as many as the rows.
     mutable std::vector<uint64_t> m_hashes;
     mutable std::vector<uint32_t> m_slots;
+    // The parts of the rows known by their texts, by hash (row plus one; 0: free), made when first
+    // asked.
+    struct PartSlot {
+        uint64_t hash = 0;
+        uint32_t row = 0;
+        uint32_t part = 0;
+    };
+    mutable std::once_flag m_partsIndexed;
+    mutable std::vector<PartSlot> m_partSlots;
+    // The first row of each match id, made when first asked.
+    mutable std::once_flag m_idsIndexed;
+    mutable std::unordered_map<std::string, size_t> m_ids;
 };
 
 LiveRaceRecords::LiveRaceRecords() = default;
@@ -126,31 +218,72 @@ size_t LiveRaceRecords::Reading::knownLength(size_t index, std::string_view rest
     return rest.starts_with(text) ? text.size() : 0;
 }
 
+namespace {
+
+// The key each part is sent under (ResRaceLive::Part).
+constexpr std::array<std::string_view, ResRaceLive::PartCount> liveRaceRecordsPartKeys { "host", "guest", "league", "ld", "sd" };
+
+}
+
+bool LiveRaceRecords::Reading::mayKnowPart(std::string_view key) const
+{
+    return m_previous && std::find(liveRaceRecordsPartKeys.begin(), liveRaceRecordsPartKeys.end(), key) != liveRaceRecordsPartKeys.end();
+}
+
+bool LiveRaceRecords::Reading::knowsPart(size_t index, std::string_view key, std::string_view text) const
+{
+    const auto* at = std::find(liveRaceRecordsPartKeys.begin(), liveRaceRecordsPartKeys.end(), key);
+    if (!m_previous || at == liveRaceRecordsPartKeys.end())
+        return false;
+    const auto part = static_cast<ResRaceLive::Part>(at - liveRaceRecordsPartKeys.begin());
+    if (index < m_previous->rows.size() && Rows::partText(m_previous->rows[index], part) == text)
+        return true;
+    return m_previous->recordSending(part, text);
+}
+
+const ResRaceLive* LiveRaceRecords::Reading::recordSending(ResRaceLive::Part part, std::string_view text) const
+{
+    // The same match's row first: its parts stay its own.
+    if (m_previous && m_earlier < m_previous->rows.size() && Rows::partText(m_previous->rows[m_earlier], part) == text)
+        return m_previous->rows[m_earlier].record.get();
+    return m_previous ? m_previous->recordSending(part, text) : nullptr;
+}
+
 LiveRaceRecords::Reading::Read LiveRaceRecords::Reading::record(const kit::JsonValue& row, bool (*isFinished)(const kit::JsonValue&))
 {
     m_readARow = true;
     if (!row.isObject())
         return {};
     // An answer mostly sends its rows in the order of the one before: the row that stood here then
-    // is compared first, without making this row's content. When it is the same match, changed,
-    // no other row of that answer can be this one.
+    // is compared first, without making this row's content.
     // A row is known by its text as sent where the document knows it (the same text reads as the
     // same row; comparing it is a plain comparison of bytes), else by its content. A row the parse
     // did not read (knownLength()) is one of the previous answer's by its text: found either way.
     const std::string_view source = row.sourceText();
-    const size_t position = m_read->rows.size();
-    bool sameMatchChanged = false;
-    if (m_previous && position < m_previous->rows.size()) {
-        const Rows::Row& there = m_previous->rows[position];
+    auto sameAs = [&](const Rows::Row& there) {
         const std::string_view key = *there.content;
-        const bool same = source.empty() ? key.front() == liveRaceRecordsByContent && row.hasContent(key.substr(1))
-                                         : key.front() == liveRaceRecordsBySource && key.substr(1) == source;
-        if (same) {
-            m_read->rows.push_back(there);
-            return { there.record, there.finished };
+        return source.empty() ? key.front() == liveRaceRecordsByContent && row.hasContent(key.substr(1)) : key.front() == liveRaceRecordsBySource && key.substr(1) == source;
+    };
+    const size_t position = m_read->rows.size();
+    if (m_previous && position < m_previous->rows.size() && sameAs(m_previous->rows[position])) {
+        const Rows::Row& there = m_previous->rows[position];
+        m_read->rows.push_back(there);
+        return { there.record, there.finished };
+    }
+    // Else the row of the same match, there or wherever it stood (an update may send only the
+    // rows that changed): sent as then, it gives its record; changed, no other row can be this one.
+    bool sameMatchChanged = false;
+    m_earlier = noRow;
+    if (m_previous && !m_previous->rows.empty()) {
+        if (const auto* id = row.find("id"); id && id->isString()) {
+            const Rows::Row* there = position < m_previous->rows.size() && m_previous->rows[position].record->id() == id->text() ? &m_previous->rows[position] : m_previous->findById(id->text());
+            if (there && sameAs(*there)) {
+                m_read->rows.push_back(*there);
+                return { there->record, there->finished };
+            }
+            sameMatchChanged = there != nullptr;
+            m_earlier = there ? static_cast<size_t>(there - m_previous->rows.data()) : noRow;
         }
-        const auto* id = row.find("id");
-        sameMatchChanged = id && id->isString() && there.record->id() == id->text();
     }
     auto content = std::make_shared<std::string>();
     if (source.empty()) {
@@ -167,21 +300,11 @@ LiveRaceRecords::Reading::Read LiveRaceRecords::Reading::record(const kit::JsonV
             return { before->record, before->finished };
         }
     }
-    // A changed row of the match that stood here keeps the records of the parts it sends as then
-    // (its teams, league and odds).
-    ResRaceLive::EarlierRow earlier;
-    if (sameMatchChanged && !source.empty()) {
-        const Rows::Row& there = m_previous->rows[position];
-        const std::string_view text = std::string_view(*there.content).substr(1);
-        earlier.record = there.record.get();
-        for (size_t part = 0; part < ResRaceLive::PartCount; ++part) {
-            const auto [offset, length] = there.parts[part];
-            if (length > 0 && offset + length <= text.size())
-                earlier.parts[part] = text.substr(offset, length);
-        }
-    }
+    // A changed row keeps the records of the parts it sends as the previous answer did (its teams,
+    // league and odds): its match's row's, or else those of any row that sent the same text.
     ResRaceLive::PartTexts parts;
-    auto record = ResRaceLive::readRow(row, earlier.record ? &earlier : nullptr, parts);
+    auto record = ResRaceLive::readRow(row, m_previous ? this : nullptr, parts);
+    m_earlier = noRow;
     const bool finished = isFinished(row);
     if (record) {
         Rows::Row read { std::move(content), record, finished };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "kit/base/JsonDocument.h"
+#include "kit/base/JsonKnownParts.h"
+#include "service/models/ResRaceLive.h"
 
 #include <cstdint>
 #include <memory>
@@ -8,8 +10,6 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
-
-class ResRaceLive;
 
 // The rows of the live feed one list read last, each with the record read from it, so that the next
 // answer reads only the rows that changed: a row whose text is byte for byte that of a row of the
@@ -37,7 +37,10 @@ public:
     // Made before the answer is parsed, it tells the parse the rows it knows: a row sent as in the
     // previous answer, at the place it stood there, is then not read into the document at all
     // (its members are left out; kit::JsonDocument::KnownTexts), and record() gives its record.
-    class Reading : public kit::JsonDocument::KnownTexts {
+    //
+    // So are a row's teams, league and odds (ResRaceLive::Part) sent as some row of the previous
+    // answer sent them: a changed row keeps those parts' records instead of reading them again.
+    class Reading : public kit::JsonDocument::KnownTexts, public kit::JsonKnownParts, private ResRaceLive::EarlierParts {
     public:
         explicit Reading(LiveRaceRecords&);
         ~Reading() override;
@@ -56,12 +59,20 @@ public:
 
         // The rows of the previous answer, by place.
         size_t knownLength(size_t index, std::string_view rest) const override;
+        // The parts of the rows of the previous answer: the row at the place first, else by text.
+        bool mayKnowPart(std::string_view key) const override;
+        bool knowsPart(size_t index, std::string_view key, std::string_view text) const override;
 
     private:
+        const ResRaceLive* recordSending(ResRaceLive::Part, std::string_view text) const override;
+
         LiveRaceRecords& m_records;
         std::shared_ptr<const Rows> m_previous;
         std::shared_ptr<Rows> m_read;
         bool m_readARow = false;
+        // The place in the previous answer of the row of the match whose row is being read.
+        static constexpr size_t noRow = static_cast<size_t>(-1);
+        size_t m_earlier = noRow;
     };
 
     // The record will be read anew from its row (the list changed it). Any thread.

@@ -12,14 +12,14 @@ namespace {
 
 // The row being read by readRow() on this thread, if any.
 struct RowReading {
-    const ResRaceLive::EarlierRow* earlier;
+    const ResRaceLive::EarlierParts* earlier;
     ResRaceLive::PartTexts* parts;
 };
 thread_local RowReading* currentRowReading = nullptr;
 
 }
 
-std::shared_ptr<ResRaceLive> ResRaceLive::readRow(const kit::JsonValue& row, const EarlierRow* earlier, PartTexts& parts)
+std::shared_ptr<ResRaceLive> ResRaceLive::readRow(const kit::JsonValue& row, const EarlierParts* earlier, PartTexts& parts)
 {
     parts = {};
     RowReading reading { earlier, &parts };
@@ -41,47 +41,48 @@ void ResRaceLive::readDictionary(const kit::JsonValue& dictionary)
     readInteger(found[ShortFocusKey], m_focus);
     // With readRow(): the parts' texts, and whether the earlier row sent a part as this one does.
     static constexpr std::array<RaceKey, PartCount> partKeys { HostKey, GuestKey, LeagueKey, LiveOddsKey, StartOddsKey };
-    const ResRaceLive* earlier = reading && reading->earlier ? reading->earlier->record : nullptr;
+    std::array<const ResRaceLive*, PartCount> earlier {};
     if (reading) {
         for (size_t part = 0; part < PartCount; ++part) {
-            if (isDictionary(found[partKeys[part]]))
-                (*reading->parts)[part] = found[partKeys[part]]->sourceText();
+            if (isDictionary(found[partKeys[part]])) {
+                const std::string_view text = found[partKeys[part]]->sourceText();
+                (*reading->parts)[part] = text;
+                if (reading->earlier && !text.empty())
+                    earlier[part] = reading->earlier->recordSending(static_cast<Part>(part), text);
+            }
         }
     }
-    auto sentAsBefore = [&](Part part) {
-        return earlier && !(*reading->parts)[part].empty() && (*reading->parts)[part] == reading->earlier->parts[part];
-    };
     // Odds that did not change since the last update keep their records.
     if (auto* live = found[LiveOddsKey]; isDictionary(live)) {
-        if (sentAsBefore(LiveOddsPart)) {
-            m_liveHalfPankou = earlier->m_liveHalfPankou;
-            m_livePankou = earlier->m_livePankou;
+        if (const auto* before = earlier[LiveOddsPart]) {
+            m_liveHalfPankou = before->m_liveHalfPankou;
+            m_livePankou = before->m_livePankou;
         } else {
             m_liveHalfPankou = ResPanKouLive::keptRecordWithDictionary(find(*live, "h"));
             m_livePankou = ResPanKouLive::keptRecordWithDictionary(find(*live, "f"));
         }
     }
     if (auto* start = found[StartOddsKey]; isDictionary(start)) {
-        if (sentAsBefore(StartOddsPart)) {
-            m_startHalfPankou = earlier->m_startHalfPankou;
-            m_raceStart = earlier->m_raceStart;
+        if (const auto* before = earlier[StartOddsPart]) {
+            m_startHalfPankou = before->m_startHalfPankou;
+            m_raceStart = before->m_raceStart;
         } else {
             m_startHalfPankou = ResPanKouLive::keptRecordWithDictionary(find(*start, "h"));
             m_raceStart = ResPanKouLive::keptRecordWithDictionary(find(*start, "f"));
         }
     }
-    if (sentAsBefore(HostPart))
-        m_host = earlier->m_host;
+    if (const auto* before = earlier[HostPart])
+        m_host = before->m_host;
     else
         readModel<ResTeam, ResTeamLive>(found[HostKey], m_host);
     readModel(found[AttackKey], m_attackData);
-    if (sentAsBefore(GuestPart))
-        m_guest = earlier->m_guest;
+    if (const auto* before = earlier[GuestPart])
+        m_guest = before->m_guest;
     else
         readModel<ResTeam, ResTeamLive>(found[GuestKey], m_guest);
     readModel<ResScore, ResScoreLive>(found[ShortScoreKey], m_liveScore);
-    if (sentAsBefore(LeaguePart))
-        m_league = earlier->m_league;
+    if (const auto* before = earlier[LeaguePart])
+        m_league = before->m_league;
     else
         readModel<ResLeague, ResLeagueLive>(found[LeagueKey], m_league);
 }

@@ -25,16 +25,18 @@ public:
     // Each part's text as sent (kit::JsonValue::sourceText); empty where the row sends no JSON object
     // for it or the document does not know its text.
     using PartTexts = std::array<std::string_view, PartCount>;
-    // A row of the same match read before: its record and its parts' texts.
-    struct EarlierRow {
-        const ResRaceLive* record = nullptr;
-        PartTexts parts;
+    // The rows read before: which record read a part sent with a text.
+    class EarlierParts {
+    public:
+        virtual ~EarlierParts() = default;
+        // A record read before from a row that sent `part` with the text `text`, or null.
+        virtual const ResRaceLive* recordSending(Part part, std::string_view text) const = 0;
     };
-    // A row read as initWithDictionary() reads it, except that each part sent with the text `earlier`
-    // gives keeps the earlier record's model of it (shared: a record of the feed is never changed
+    // A row read as initWithDictionary() reads it, except that each part sent with a text `earlier`
+    // knows keeps the earlier record's model of it (shared: a record of the feed is never changed
     // in place, but for the match's star). `parts` gets this row's parts' texts. Null for no JSON
     // object.
-    static std::shared_ptr<ResRaceLive> readRow(const kit::JsonValue& row, const EarlierRow* earlier, PartTexts& parts);
+    static std::shared_ptr<ResRaceLive> readRow(const kit::JsonValue& row, const EarlierParts* earlier, PartTexts& parts);
 
     // The short state code ("F" is the first half).
     std::optional<std::string> statusString() const { return m_texts.text(StatusStringText); }

@@ -1,5 +1,6 @@
 // The read-only answer document: the same values as kit::parseJson, nulls left out.
 #include "kit/base/JsonDocument.h"
+#include "kit/base/JsonKnownParts.h"
 #include "tests/support/TestHooks.h"
 
 #include <nlohmann/json.hpp>
@@ -351,4 +352,52 @@ TEST(JsonDocument, ARowTheReaderKnowsNeverReachesTheSecondStage)
     auto whole = kit::JsonDocument::parseKnowing(text, &known);
     ASSERT_TRUE(whole.ok());
     EXPECT_EQ(whole->toJson(), kit::JsonDocument::parse(text)->toJson());
+}
+
+// A part the reader knows (an object member of a row it does not know) is never read by the second
+// stage either: it reads as an object without members keeping its text, even where reading it
+// would send the answer to the slower reading. Parts under other keys, parts of other texts, and
+// objects deeper down or outside the rows read in full.
+TEST(JsonDocument, APartTheReaderKnowsIsLeftUnreadAndKeepsItsText)
+{
+    if (!kit::TestHooks::vectorParseAvailable())
+        GTEST_SKIP() << "this processor lacks the vector parse's instructions";
+    struct KnowsParts : kit::JsonDocument::KnownTexts, kit::JsonKnownParts {
+        std::string text;
+        size_t knownLength(size_t, std::string_view) const override { return 0; }
+        bool mayKnowPart(std::string_view key) const override { return key == "host" || key == "deep"; }
+        bool knowsPart(size_t, std::string_view, std::string_view part) const override { return part == text; }
+    };
+    const std::string host = R"({"i":"1","n":"A}]\"","l":[1,{"x":2}],"e":{}})";
+    const std::string big = R"({"i":"1","n":"B","big":123456789012345678901234567890,"l":[]})";
+    const std::string other = R"({"i":"2","n":"B"})";
+    auto answer = [&](const std::string& first) {
+        return R"({"mt":"m","top":)" + host + R"(,"rs":[{"id":"1","host":)" + first + R"(,"guest":)" + host + R"(,"rd":{"deep":)" + host + R"(}},{"id":"2","host":)"
+            + other + R"(},null,[{"host":)" + host + "}]]}";
+    };
+    KnowsParts known;
+    for (const std::string& text : { host, big }) {
+        known.text = text;
+        auto read = kit::JsonDocument::parseKnowing(answer(text), &known);
+        ASSERT_TRUE(read.ok()) << text;
+        const kit::JsonValue& rows = *read->root().find("rs");
+        ASSERT_EQ(rows.size(), 3u);
+        const kit::JsonValue& part = *rows[0].find("host");
+        EXPECT_TRUE(part.isObject() && part.empty()) << text;
+        EXPECT_EQ(part.sourceText(), text);
+        EXPECT_EQ(rows[0].sourceText().size(), answer(text).find(R"(,{"id":"2")") - answer(text).find(R"({"id":"1")"));
+        // Read in full: another key, deeper down, outside the rows, another text, a row that is an
+        // array.
+        for (const kit::JsonValue* full : { rows[0].find("guest"), rows[0].find("rd")->find("deep"), read->root().find("top"), rows[2][0].find("host") })
+            EXPECT_EQ(full->size(), 4u) << text;
+        EXPECT_EQ(rows[1].find("host")->size(), 2u);
+    }
+    // Every other value reads as parse() reads it.
+    known.text = other;
+    auto read = kit::JsonDocument::parseKnowing(answer(host), &known);
+    ASSERT_TRUE(read.ok());
+    EXPECT_TRUE((*read->root().find("rs"))[1].find("host")->empty());
+    auto whole = kit::JsonDocument::parse(answer(host))->toJson();
+    whole["rs"][1]["host"] = kit::Json::object();
+    EXPECT_EQ(read->toJson(), whole);
 }

@@ -352,3 +352,70 @@ TEST_F(LiveFeedModelsTest, HotMatches)
 }
 
 }
+
+// An update may send only the rows that changed, so that a match no longer stands where it stood:
+// each changed row still keeps the records of the parts it sends as its match's row did (teams,
+// league, odds), and the parse leaves those parts unread; a changed part is read anew. The
+// records read as without records.
+TEST_F(LiveFeedModelsTest, AChangedRowKeepsItsUnchangedPartsWhereverItStood)
+{
+    if (!kit::TestHooks::vectorParseAvailable())
+        GTEST_SKIP() << "this processor lacks the vector parse's instructions";
+    const std::vector<std::string> partKeys { "host", "guest", "league", "ld", "sd" };
+    // The parts of each row the parse left unread (read as objects without members).
+    std::vector<std::vector<std::string>> unread;
+    auto read = [&](const Json& answer, LiveRaceRecords& with) {
+        LiveRaceRecords::Reading reading(with);
+        auto document = kit::JsonDocument::parseKnowing(answer.dump(), &reading);
+        EXPECT_TRUE(document.ok());
+        unread.clear();
+        for (const auto& row : *document->root().find("rs")) {
+            unread.emplace_back();
+            for (const auto& key : partKeys) {
+                const auto* part = row.find(key);
+                if (part && part->isObject() && part->empty() && part->sourceText() != "{}")
+                    unread.back().push_back(key);
+            }
+        }
+        return ResLiveBroadcastData::initWithDictionary(document->root(), reading);
+    };
+    // Three matches of the fixture's running row, each with its own teams.
+    const Json row = fixture("live_score.json")["rs"][0];
+    Json answer = { { "result", "ok" }, { "mt", "1" }, { "rs", Json::array() } };
+    for (int i = 0; i < 3; ++i) {
+        Json match = row;
+        match["id"] = std::to_string(7000 + i);
+        match["host"]["n"] = "主" + std::to_string(i);
+        match["guest"]["n"] = "客" + std::to_string(i);
+        answer["rs"].push_back(match);
+    }
+    LiveRaceRecords records;
+    auto first = read(answer, records);
+    ASSERT_TRUE(first && first->races() && first->races()->size() == 3u);
+
+    // Only the third match and the first changed, sent in that order.
+    Json update = { { "result", "ok" }, { "mt", "2" }, { "rs", { answer["rs"][2], answer["rs"][0] } } };
+    update["rs"][0]["status"] = 70;
+    update["rs"][1]["status"] = 71;
+    update["rs"][1]["guest"]["n"] = "白川城";
+    auto second = read(update, records);
+    ASSERT_TRUE(second && second->races() && second->races()->size() == 2u);
+    EXPECT_EQ(unread, (std::vector<std::vector<std::string>> { partKeys, { "host", "league", "ld", "sd" } }));
+    auto plain = ResLiveBroadcastData::initWithDictionary(update);
+    struct Case {
+        size_t was, is;
+        bool guestKept;
+    };
+    for (const Case& c : { Case { 2, 0, true }, Case { 0, 1, false } }) {
+        const ResRaceLive& was = *(*first->races())[c.was];
+        const ResRaceLive& is = *(*second->races())[c.is];
+        EXPECT_EQ(is, *(*plain->races())[c.is]) << c.is;
+        EXPECT_NE(&is, &was) << c.is;
+        EXPECT_EQ(is.host().get(), was.host().get()) << c.is;
+        EXPECT_EQ(is.guest().get() == was.guest().get(), c.guestKept) << c.is;
+        EXPECT_EQ(is.league().get(), was.league().get()) << c.is;
+        EXPECT_EQ(is.livePankou().get(), was.livePankou().get()) << c.is;
+        EXPECT_EQ(is.raceStart().get(), was.raceStart().get()) << c.is;
+    }
+    EXPECT_EQ((*second->races())[1]->guest()->name(), "白川城");
+}
