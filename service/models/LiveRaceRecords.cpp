@@ -89,8 +89,8 @@ struct LiveRaceRecords::Rows {
         std::call_once(m_idsIndexed, [this] {
             m_ids.reserve(rows.size());
             for (size_t i = 0; i < rows.size(); ++i) {
-                if (auto id = rows[i].record->id())
-                    m_ids.emplace(std::move(*id), i);
+                if (auto rowId = rows[i].record->id())
+                    m_ids.emplace(std::move(*rowId), i);
             }
         });
         auto found = m_ids.find(std::string(id));
