@@ -52,6 +52,21 @@ inline std::string loadAverage()
     return text;
 }
 
+// The process's resident memory now and at its peak, in MB.
+inline std::pair<double, double> residentMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    double now = 0, peak = 0;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            now = std::stod(line.substr(6)) / 1024;
+        else if (line.rfind("VmHWM:", 0) == 0)
+            peak = std::stod(line.substr(6)) / 1024;
+    }
+    return { now, peak };
+}
+
 class SideBySide {
 public:
     SideBySide(std::string title, Timing timing, int rounds = 15, double secondsPerBatch = 0.2)

@@ -159,21 +159,6 @@ void makeFolder(const std::filesystem::path& folder)
         std::filesystem::last_write_time(folder / name, now - std::chrono::hours(100));
 }
 
-// The process's resident memory now and at its peak, in MB.
-std::pair<double, double> residentMemory()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    double now = 0, peak = 0;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            now = std::stod(line.substr(6)) / 1024;
-        else if (line.rfind("VmHWM:", 0) == 0)
-            peak = std::stod(line.substr(6)) / 1024;
-    }
-    return { now, peak };
-}
-
 }
 
 int main()
@@ -189,7 +174,7 @@ int main()
     auto seconds = [](auto since) { return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count(); };
     std::printf("photo picker on a folder of %d photos and 5 hostile entries (made in %.1f s; the FIFO is no file and is not listed), 320x568 points at %.0fx\n", Photos, seconds(started), Scale);
     std::printf("  load before: %s\n", benchsupport::loadAverage().c_str());
-    const auto [baseNow, basePeak] = residentMemory();
+    const auto [baseNow, basePeak] = benchsupport::residentMemory();
     std::printf("  resident before the picker: %.1f MB (peak so far %.1f MB)\n", baseNow, basePeak);
 
     kit::PhotoLibrary::shared().setFolder(folder);
@@ -247,7 +232,7 @@ int main()
     size_t unavailable = 0;
     for (size_t i = 0; i < page->assets().size(); ++i)
         unavailable += page->isUnavailable(i) ? 1 : 0;
-    const auto [now, peak] = residentMemory();
+    const auto [now, peak] = benchsupport::residentMemory();
     auto perPage = benchsupport::spreadOf(pageSeconds);
     std::printf("  load after:  %s\n", benchsupport::loadAverage().c_str());
     std::printf("  browsed %d pages to the end in %.1f s; a page filled in %.0f ms [%.0f-%.0f]\n", pages, browsing, perPage.median * 1e3, perPage.low * 1e3,

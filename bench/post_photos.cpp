@@ -75,26 +75,11 @@ std::vector<unsigned char> photoJpeg(int kind)
     return bytes;
 }
 
-// The process's resident memory now and at its peak, in MB.
-std::pair<double, double> residentMemory()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    double now = 0, peak = 0;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            now = std::stod(line.substr(6)) / 1024;
-        else if (line.rfind("VmHWM:", 0) == 0)
-            peak = std::stod(line.substr(6)) / 1024;
-    }
-    return { now, peak };
-}
-
 // Resident memory once freed memory has gone back to the system.
 double settledMemory()
 {
     malloc_trim(0);
-    return residentMemory().first;
+    return benchsupport::residentMemory().first;
 }
 
 // Starts a new high-water mark at the resident size; false where the system cannot.
@@ -179,7 +164,7 @@ int main()
 
     // Posted: the photos decoded at the size sent and encoded, then the post goes out.
     const bool peakReset = resetPeak();
-    const double beforePosting = residentMemory().first;
+    const double beforePosting = benchsupport::residentMemory().first;
     bool posted = false;
     std::optional<kit::ObserverToken> token = kit::NotificationCenter::defaultCenter().addObserver(nullptr, NotificationRefreshNewsAdd, nullptr, [&](const kit::Notification&) { posted = true; });
     editor->postNewsView().detailTextView()->setText("Six from the stands");
@@ -190,7 +175,7 @@ int main()
         return 1;
     }
     const double posting = seconds(started);
-    const double peak = residentMemory().second - base;
+    const double peak = benchsupport::residentMemory().second - base;
     std::printf("  posted in %.2f s; peak over the editor without photos: %+.1f MB (goal: under %.0f MB)%s%s\n", posting, peak, PostingGoal,
         peak < PostingGoal ? "" : "  NOT MET", peakReset ? "" : " (the peak could not be reset: it is the process's)");
     std::printf("  resident when posting began: %+.1f MB over the base\n", beforePosting - base);
