@@ -65,18 +65,28 @@ protected:
         settings.setPlayVibrateForGoal(true);
         settings.setPlayNoticeViewForGoal(true);
         settings.setPlayOnlyForFaved(false);
-        manager = std::make_shared<PushNotificationManager>();
-        PushNotificationManager::setSharedInstance(manager);
+        replaceManager();
         kit::TestHooks::clearPlayedSounds();
         transport->on("app/clear_app_last_visit", Answer::json(R"({"result":"ok"})"));
     }
     void TearDown() override
     {
+        // A goal's sound is played on the manager's queue, from the settings that the screen
+        // fixture's tear-down drops: it ends first.
+        PushNotificationManagerTestApi(*manager).waitUntilSoundsPlayed();
         ScreenTest::TearDown();
         PushNotificationManager::setSharedInstance(nullptr);
         manager.reset();
     }
 
+    // A new banner manager for the app; the one before has played its sounds.
+    void replaceManager()
+    {
+        if (manager)
+            PushNotificationManagerTestApi(*manager).waitUntilSoundsPlayed();
+        manager = std::make_shared<PushNotificationManager>();
+        PushNotificationManager::setSharedInstance(manager);
+    }
     // Shows the list in a navigation controller and lets its first load (0.25 s later) answer.
     void open()
     {
@@ -225,8 +235,7 @@ TEST_F(LiveBroadcastViewControllerTest, TheConfirmedFilterDecidesTheNoticeAndThe
         { "another league hidden", { "8" }, RaceQuickFilter::All, true },
     };
     for (const auto& c : cases) {
-        manager = std::make_shared<PushNotificationManager>();
-        PushNotificationManager::setSharedInstance(manager);
+        replaceManager();
         transport->on("score", Answer::file("score"));
         open();
         auto filter = std::make_shared<RaceFilterByObject>();
@@ -617,8 +626,7 @@ TEST_F(LiveBroadcastViewControllerTest, AHighlightNeedsTheTeamAndTheMatchOfTheRe
         { "a pushed goal", "2047", "1001", true, false },
     };
     for (const auto& c : cases) {
-        manager = std::make_shared<PushNotificationManager>();
-        PushNotificationManager::setSharedInstance(manager);
+        replaceManager();
         auto record = std::make_shared<LiveRaceGoalFlash>();
         record->setTeamId(c.teamId);
         record->setRaceId(c.raceId);
