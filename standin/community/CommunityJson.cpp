@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace standin {
 
@@ -19,6 +22,135 @@ std::string percent(double value)
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.1f", value);
     return buffer;
+}
+
+// The members of an object written into a nlohmann::json object.
+class JsonMembers {
+public:
+    explicit JsonMembers(json& object)
+        : m_object(object)
+    {
+    }
+    void add(const char* key, std::string value) { m_object[key] = std::move(value); }
+    void add(const char* key, long long value) { m_object[key] = value; }
+    template<typename Fill>
+    void addObject(const char* key, Fill&& fill)
+    {
+        json inner = json::object();
+        JsonMembers members(inner);
+        fill(members);
+        m_object[key] = std::move(inner);
+    }
+
+private:
+    json& m_object;
+};
+
+// The members of an object written as JSON text, byte for byte as nlohmann::json writes the same
+// object (members in the order of their keys; strings escaped by the library, bytes that are no
+// UTF-8 replaced), without making the object: a purchase's answer is written this way.
+class TextMembers {
+public:
+    void add(const char* key, const std::string& value) { m_members.emplace_back(key, json(value).dump(-1, ' ', false, json::error_handler_t::replace)); }
+    void add(const char* key, long long value) { m_members.emplace_back(key, std::to_string(value)); }
+    template<typename Fill>
+    void addObject(const char* key, Fill&& fill)
+    {
+        TextMembers members;
+        fill(members);
+        std::string text;
+        members.appendTo(text);
+        m_members.emplace_back(key, std::move(text));
+    }
+    void appendTo(std::string& out)
+    {
+        std::sort(m_members.begin(), m_members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        out += '{';
+        bool first = true;
+        for (const auto& [key, value] : m_members) {
+            if (!first)
+                out += ',';
+            first = false;
+            out += '"';
+            out += key;
+            out += "\":";
+            out += value;
+        }
+        out += '}';
+    }
+
+private:
+    std::vector<std::pair<std::string_view, std::string>> m_members;
+};
+
+// The keys of the rates of each period (CommunityJson::UserFacts::rates): count, win rate, return.
+constexpr const char* rateKeys[3][3] = {
+    { "week_cnt", "week_shenglv", "week_yinglilv" },
+    { "month_cnt", "month_shenglv", "month_yinglilv" },
+    { "quarter_cnt", "quarter_shenglv", "quarter_yinglilv" },
+};
+
+std::string returnRate(const CommunityJson::RateTotals& totals)
+{
+    return percent(totals.staked ? 100.0 * static_cast<double>(totals.result) / static_cast<double>(totals.staked) : 0);
+}
+
+template<typename Members>
+void writeRates(Members& out, const CommunityJson::RateTotals (&rates)[3])
+{
+    for (int k = 0; k < 3; ++k) {
+        const auto& totals = rates[k];
+        out.add(rateKeys[k][0], CommunityJson::text(totals.count));
+        out.add(rateKeys[k][1], percent(totals.count ? 100.0 * static_cast<double>(totals.won) / static_cast<double>(totals.count) : 0));
+        out.add(rateKeys[k][2], returnRate(totals));
+    }
+}
+
+template<typename Members>
+void writeUser(Members& out, const CommunityJson::UserFacts& facts)
+{
+    // The keys the app reads of any user (as Users::publicJson writes them), then the community's.
+    out.add("user_id", CommunityJson::text(facts.id));
+    out.add("username", facts.userName);
+    out.add("photo", facts.photo);
+    out.add("photo_url", facts.photo);
+    out.add("coin", CommunityJson::text(facts.coins));
+    out.add("is_followed", facts.followed ? 1 : 0);
+    out.add("dongtai_cnt", CommunityJson::text(facts.posts));
+    out.add("jingcai_cnt", CommunityJson::text(facts.tips));
+    out.add("follower_cnt", CommunityJson::text(facts.followers));
+    out.add("following_cnt", CommunityJson::text(facts.following));
+    out.addObject("paihang", [&](Members& ranks) {
+        for (int k = 0; k < 3; ++k)
+            ranks.add(rateKeys[k][2], returnRate(facts.rates[k]));
+    });
+}
+
+template<typename Members>
+void writeTip(Members& out, const CommunityJson::TipFacts& facts)
+{
+    const auto& tip = facts.tip;
+    out.add("id", CommunityJson::text(tip.id));
+    out.add("race_id", CommunityJson::text(tip.raceId));
+    out.add("shoufei_coin", CommunityJson::text(tip.price));
+    out.add("type", tip.type);
+    out.add("can_view_jingcai", facts.canView ? 1 : 0);
+    out.add("yazhu_coin", CommunityJson::text(tip.stake));
+    out.add("jieguo", tip.result);
+    out.add("add_time", CommunityJson::serviceTime(tip.addTime));
+    if (facts.readable) {
+        out.add("yazhu", tip.yazhu);
+        out.add("all_peilv", tip.allPeilv);
+        out.add("peilv", tip.peilv);
+        if (!tip.pankou.empty())
+            out.add("pankou", tip.pankou);
+    }
+    if (!tip.reason.empty())
+        out.add("reason", tip.reason);
+    if (tip.result != -100)
+        out.add("jieguo_coin", CommunityJson::text(tip.resultCoin));
+    if (facts.user)
+        out.addObject("user", [&](Members& user) { writeUser(user, *facts.user); });
 }
 
 }
@@ -53,17 +185,9 @@ std::optional<CommunityJson::UserFacts> CommunityJson::userFacts(std::int64_t id
 
 json CommunityJson::userJson(const UserFacts& facts)
 {
-    // The keys the app reads of any user (as Users::publicJson writes them), then the community's.
-    json object = { { "user_id", text(facts.id) }, { "username", facts.userName }, { "photo", facts.photo }, { "photo_url", facts.photo },
-        { "coin", text(facts.coins) } };
-    object["is_followed"] = facts.followed ? 1 : 0;
-    object["dongtai_cnt"] = text(facts.posts);
-    object["jingcai_cnt"] = text(facts.tips);
-    object["follower_cnt"] = text(facts.followers);
-    object["following_cnt"] = text(facts.following);
-    json all = ratesJson(facts.rates);
-    object["paihang"] = { { "week_yinglilv", all["week_yinglilv"] }, { "month_yinglilv", all["month_yinglilv"] },
-        { "quarter_yinglilv", all["quarter_yinglilv"] } };
+    json object = json::object();
+    JsonMembers members(object);
+    writeUser(members, facts);
     return object;
 }
 
@@ -83,14 +207,8 @@ void CommunityJson::rateTotals(std::int64_t id, RateTotals (&rates)[3]) const
 json CommunityJson::ratesJson(const RateTotals (&rates)[3])
 {
     json out = json::object();
-    const char* names[] = { "week", "month", "quarter" };
-    for (int k = 0; k < 3; ++k) {
-        const auto& totals = rates[k];
-        std::string name = names[k];
-        out[name + "_cnt"] = text(totals.count);
-        out[name + "_shenglv"] = percent(totals.count ? 100.0 * static_cast<double>(totals.won) / static_cast<double>(totals.count) : 0);
-        out[name + "_yinglilv"] = percent(totals.staked ? 100.0 * static_cast<double>(totals.result) / static_cast<double>(totals.staked) : 0);
-    }
+    JsonMembers members(out);
+    writeRates(members, rates);
     return out;
 }
 
@@ -183,24 +301,17 @@ CommunityJson::TipFacts CommunityJson::tipFacts(const CommunityStore::Tip& tip) 
 
 json CommunityJson::tipJson(const TipFacts& facts)
 {
-    const auto& tip = facts.tip;
-    json object = { { "id", text(tip.id) }, { "race_id", text(tip.raceId) }, { "shoufei_coin", text(tip.price) },
-        { "type", tip.type }, { "can_view_jingcai", facts.canView ? 1 : 0 }, { "yazhu_coin", text(tip.stake) },
-        { "jieguo", tip.result }, { "add_time", serviceTime(tip.addTime) } };
-    if (facts.readable) {
-        object["yazhu"] = tip.yazhu;
-        object["all_peilv"] = tip.allPeilv;
-        object["peilv"] = tip.peilv;
-        if (!tip.pankou.empty())
-            object["pankou"] = tip.pankou;
-    }
-    if (!tip.reason.empty())
-        object["reason"] = tip.reason;
-    if (tip.result != -100)
-        object["jieguo_coin"] = text(tip.resultCoin);
-    if (facts.user)
-        object["user"] = userJson(*facts.user);
+    json object = json::object();
+    JsonMembers members(object);
+    writeTip(members, facts);
     return object;
+}
+
+void CommunityJson::appendTipText(std::string& out, const TipFacts& facts)
+{
+    TextMembers members;
+    writeTip(members, facts);
+    members.appendTo(out);
 }
 
 json CommunityJson::tip(const CommunityStore::Tip& tip) const

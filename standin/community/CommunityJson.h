@@ -62,6 +62,9 @@ public:
     // Written from the facts alone: no world lock needed.
     static nlohmann::json userJson(const UserFacts&);
     static nlohmann::json tipJson(const TipFacts&);
+    // The same tip as JSON text, byte for byte what tipJson(facts).dump() writes (bytes that are no
+    // UTF-8 replaced), appended to `out`, made without the intermediate object.
+    static void appendTipText(std::string& out, const TipFacts&);
     static nlohmann::json ratesJson(const RateTotals (&rates)[3]);
 
     // A user as others see them, with "is_followed", counts and return rates; an empty object for

@@ -251,12 +251,22 @@ Answer TipOperations::tipAnswer(const Call& call, std::int64_t tipId) const
     std::int64_t coins = m_context.users().coins(*call.userId);
     double now = call.now;
     return Answer::finishedLater([this, facts = std::move(facts), match, faved, coins, now] {
-        std::string tipText = CommunityJson::tipJson(facts).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (match) {
-            tipText.pop_back();
-            tipText += ",\"race\":" + *m_matches.raceText(match, now, faved) + "}";
+        const auto race = match ? m_matches.raceText(match, now, faved) : nullptr;
+        // Written once into a string of about its final size: the match is the larger part.
+        std::string body;
+        body.reserve(2048 + (race ? race->size() : 0));
+        body += "{\"coin\":";
+        body += std::to_string(coins);
+        body += ",\"jingcai\":";
+        CommunityJson::appendTipText(body, facts);
+        if (race) {
+            body.pop_back();
+            body += ",\"race\":";
+            body += *race;
+            body += '}';
         }
-        return Answer::raw("application/json; charset=utf-8", "{\"coin\":" + std::to_string(coins) + ",\"jingcai\":" + tipText + ",\"result\":\"ok\"}");
+        body += ",\"result\":\"ok\"}";
+        return Answer::raw("application/json; charset=utf-8", std::move(body));
     });
 }
 

@@ -1,0 +1,91 @@
+// A purchase's answer writes its tip as text straight away; the tip lists build the same tip as a
+// JSON object. Both come from one list of members, and the text must be byte for byte what the
+// object writes: members in the order of their keys, the same escapes, bytes that are no UTF-8
+// replaced, and the optional members present in the same cases.
+#include "standin/community/CommunityJson.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using standin::CommunityJson;
+
+CommunityJson::TipFacts tipFacts()
+{
+    CommunityJson::TipFacts facts;
+    auto& tip = facts.tip;
+    tip.id = 4021;
+    tip.userId = 17;
+    tip.raceId = 880123;
+    tip.type = "rangfen";
+    tip.yazhu = "gt";
+    tip.pankou = "-0.5";
+    tip.peilv = "1.90";
+    tip.allPeilv = "1.90,2.00";
+    tip.stake = 100;
+    tip.price = 10;
+    tip.reason = "主场状态正好";
+    tip.addTime = 1797040800.75;
+    facts.canView = true;
+    facts.readable = true;
+    CommunityJson::UserFacts user;
+    user.id = 17;
+    user.userName = "北湾看球人";
+    user.photo = "http://127.0.0.1:8080/images/avatar/17.png";
+    user.coins = 1250;
+    user.followed = true;
+    user.posts = 3;
+    user.tips = 41;
+    user.followers = 12;
+    user.following = 5;
+    user.rates[0] = { 4, 3, 400, 120 };
+    user.rates[1] = { 10, 6, 1000, -35 };
+    facts.user = user;
+    return facts;
+}
+
+TEST(CommunityJsonTest, TheTipAsTextIsWhatItsObjectWrites)
+{
+    struct Case {
+        const char* name;
+        void (*change)(CommunityJson::TipFacts&);
+    } cases[] = {
+        { "bought, with everything", [](CommunityJson::TipFacts&) {} },
+        { "not readable: no pick", [](CommunityJson::TipFacts& f) {
+             f.canView = false;
+             f.readable = false;
+         } },
+        { "win-draw-lose: no line", [](CommunityJson::TipFacts& f) { f.tip.pankou.clear(); } },
+        { "no reason", [](CommunityJson::TipFacts& f) { f.tip.reason.clear(); } },
+        { "settled: its coins", [](CommunityJson::TipFacts& f) {
+             f.tip.result = -5;
+             f.tip.resultCoin = -50;
+         } },
+        { "its tipster gone", [](CommunityJson::TipFacts& f) { f.user.reset(); } },
+        { "texts that need escapes", [](CommunityJson::TipFacts& f) {
+             f.tip.reason = "say \"go\"\\\n\ttab \x01 end";
+             f.user->userName = "</script>";
+         } },
+        { "bytes that are no UTF-8", [](CommunityJson::TipFacts& f) {
+             f.tip.reason = "bad \xff\xfe tail";
+             f.user->userName = "\xc3";
+         } },
+        { "free, nothing settled", [](CommunityJson::TipFacts& f) {
+             f.tip.price = 0;
+             f.user->rates[0] = {};
+             f.user->rates[1] = {};
+         } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto facts = tipFacts();
+        c.change(facts);
+        std::string text = "prefix:";
+        CommunityJson::appendTipText(text, facts);
+        EXPECT_EQ(text, "prefix:" + CommunityJson::tipJson(facts).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+}
+
+}
