@@ -148,13 +148,7 @@ TEST_F(UserProfileTest, FollowOutcomes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string session = c.session;
-        if (session == "guest")
-            NetworkManager::manager().setSession(makeSession("1001", { { "/username", R"("guest_1001")" }, { "/mobile", "undefined" } }));
-        else if (session == "self")
-            NetworkManager::manager().setSession(makeSession("2002"));
-        else if (session == "user")
-            NetworkManager::manager().setSession(makeSession("1001"));
+        signInAs(c.session, "2002");
         transport->on("user/info", Answer::file(c.info));
         if (c.answer) {
             transport->on("user/follow?", Answer::json(c.answer));

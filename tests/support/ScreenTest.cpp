@@ -126,6 +126,18 @@ size_t ScreenTest::callsTo(const std::string& part) const
     return count;
 }
 
+void ScreenTest::signInAs(std::string_view who, const std::string& selfId)
+{
+    if (who == "guest")
+        NetworkManager::manager().setSession(makeSession("1001", { { "/username", R"("guest_1001")" }, { "/mobile", "undefined" } }));
+    else if (who == "self")
+        NetworkManager::manager().setSession(makeSession(selfId));
+    else if (who == "user")
+        NetworkManager::manager().setSession(makeSession("1001"));
+    else
+        NetworkManager::manager().setSession(nullptr);
+}
+
 std::shared_ptr<ResUserSession> ScreenTest::makeSession(const std::string& userId, const JsonChanges& changes)
 {
     kit::Json json {

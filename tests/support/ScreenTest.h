@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class BaseHudViewController;
@@ -37,6 +38,9 @@ public:
     // ({ { "/mobile", "undefined" } } removes the mobile; see JsonChanges). Not made current:
     // NetworkManager::manager().setSession(...) does that.
     static std::shared_ptr<ResUserSession> makeSession(const std::string& userId = "1001", const JsonChanges& changes = {});
+    // Makes current the session a table's case names: "none" (nobody signed in), "guest" (guest
+    // 1001, with no mobile), "user" (user 1001) or "self" (the user `selfId`, the one shown).
+    static void signInAs(std::string_view who, const std::string& selfId);
 
 protected:
     using Answer = kit::ScriptedTransport::Answer;

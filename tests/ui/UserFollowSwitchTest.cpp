@@ -88,13 +88,7 @@ TEST_F(UserFollowSwitchTest, ListFollowOutcomes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string session = c.session;
-        if (session == "guest")
-            NetworkManager::manager().setSession(makeSession("1001", { { "/username", R"("guest_1001")" }, { "/mobile", "undefined" } }));
-        else if (session == "self")
-            NetworkManager::manager().setSession(makeSession("2001"));
-        else if (session == "user")
-            NetworkManager::manager().setSession(makeSession("1001"));
+        signInAs(c.session, "2001");
         if (c.answer)
             transport->on(c.path, Answer::json(c.answer));
         int changes = 0;
