@@ -52,6 +52,14 @@ inline std::string loadAverage()
     return text;
 }
 
+// The calling thread's processor time so far, in seconds.
+inline double threadCpuSeconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // The process's resident memory now and at its peak, in MB.
 inline std::pair<double, double> residentMemory()
 {
@@ -160,9 +168,7 @@ private:
     {
         if (m_timing == Timing::Wall)
             return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        timespec ts {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+        return threadCpuSeconds();
     }
 
     std::string m_title;

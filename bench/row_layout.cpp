@@ -46,7 +46,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -86,13 +85,6 @@ void fill(nlohmann::json& json, const std::string* word, const std::set<std::str
         for (auto& element : json)
             fill(element, word, keep);
     }
-}
-
-double threadSeconds()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 // A row of a list: from its item of a sample answer (its texts replaced or not), the work of one
@@ -311,14 +303,14 @@ int main()
             auto source = all[k].file.empty() ? nlohmann::json::object() : answer(all[k].file);
             auto item = all[k].item(source);
             auto sample = all[k].prepare(item);
-            double start = threadSeconds();
+            double start = benchsupport::threadCpuSeconds();
             sample();
-            results[k].sample.push_back(threadSeconds() - start);
+            results[k].sample.push_back(benchsupport::threadCpuSeconds() - start);
             fill(item, &word);
             auto hostile = all[k].prepare(item);
-            start = threadSeconds();
+            start = benchsupport::threadCpuSeconds();
             hostile();
-            results[k].word.push_back(threadSeconds() - start);
+            results[k].word.push_back(benchsupport::threadCpuSeconds() - start);
         }
     }
     std::printf("  load after:  %s\n", benchsupport::loadAverage().c_str());

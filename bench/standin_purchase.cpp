@@ -80,13 +80,6 @@ double processCpu()
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-double threadCpu()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 // Binds every thread of the process, and those it makes later, to the first `cores` processors.
 void bindToCores(int cores)
 {
@@ -99,14 +92,14 @@ void bindToCores(int cores)
 }
 
 // One client buying every `interval` seconds for `seconds`: the servers' processor time a purchase
-// (the process's, less this client's thread), and the purchases made.
-std::pair<double, long> paced(int port, double interval, double seconds, const std::function<std::string(int)>& next, const std::function<bool(const std::string&)>& ok)
+// (the process's, less this client's thread).
+double paced(int port, double interval, double seconds, const std::function<std::string(int)>& next, const std::function<bool(const std::string&)>& ok)
 {
     double cpuBefore = processCpu();
     double clientCpu = 0;
     long made = 0;
     std::thread client([&] {
-        double start = threadCpu();
+        double start = benchsupport::threadCpuSeconds();
         httplib::Client connection("127.0.0.1", port);
         connection.set_keep_alive(true);
         connection.set_tcp_nodelay(true);
@@ -119,11 +112,11 @@ std::pair<double, long> paced(int port, double interval, double seconds, const s
             if (reply && reply->status == 200 && (!ok || ok(reply->body)))
                 ++made;
         }
-        clientCpu = threadCpu() - start;
+        clientCpu = benchsupport::threadCpuSeconds() - start;
     });
     client.join();
     double servers = processCpu() - cpuBefore - clientCpu;
-    return { made > 0 ? servers / static_cast<double>(made) : 0, made };
+    return made > 0 ? servers / static_cast<double>(made) : 0;
 }
 }
 
@@ -268,7 +261,7 @@ int main(int argc, char** argv)
                 both(
                     [&, interval = interval](bool ours) {
                         double span = interval < 0.01 ? seconds : std::max(seconds, 2.0);
-                        auto [each, made] = ours ? paced(port, interval, span, purchase, ok) : paced(bare.port(), interval, span, plainTarget, {});
+                        double each = ours ? paced(port, interval, span, purchase, ok) : paced(bare.port(), interval, span, plainTarget, {});
                         return each * 1e6;
                     },
                     *sides);

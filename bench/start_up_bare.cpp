@@ -78,8 +78,7 @@ int main(int argc, char** argv)
         return 2;
     // The feed is fetched and read while the window opens.
     std::vector<Row> rows;
-    bool fetched = false;
-    std::thread fetch([&rows, &fetched, address = argv[1]] {
+    std::thread fetch([&rows, address = argv[1]] {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         CURL* easy = curl_easy_init();
         std::string body;
@@ -106,7 +105,6 @@ int main(int argc, char** argv)
                 rows.push_back(std::move(r));
             }
         }
-        fetched = true;
     });
 
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -117,7 +115,7 @@ int main(int argc, char** argv)
     if (!surface)
         _exit(1);
     fetch.join();
-    if (!fetched || rows.empty())
+    if (rows.empty())
         return 1;
 
     SDL_LockSurface(surface);

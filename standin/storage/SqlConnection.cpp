@@ -6,7 +6,7 @@
 
 namespace standin {
 
-SqlConnection::SqlConnection(const std::filesystem::path& file, Opening opening, const char* vfs)
+SqlConnection::SqlConnection(const std::filesystem::path& file, Opening opening)
     : m_file(file)
 {
     // One thread at a time uses a connection (its owner guards it), so the library's own locks
@@ -14,7 +14,7 @@ SqlConnection::SqlConnection(const std::filesystem::path& file, Opening opening,
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     if (opening == Opening::Create)
         flags |= SQLITE_OPEN_CREATE;
-    int code = sqlite3_open_v2(file.c_str(), &m_connection, flags, vfs);
+    int code = sqlite3_open_v2(file.c_str(), &m_connection, flags, nullptr);
     if (code != SQLITE_OK) {
         std::string message = m_connection ? sqlite3_errmsg(m_connection) : sqlite3_errstr(code);
         sqlite3_close(m_connection);

@@ -21,8 +21,7 @@ public:
         Create, // made when missing
     };
     // Opens `file`; the name ":memory:" is a database in memory that ends with the connection.
-    // `vfs` names the file layer (SQLite's default when null).
-    SqlConnection(const std::filesystem::path& file, Opening opening, const char* vfs = nullptr);
+    SqlConnection(const std::filesystem::path& file, Opening opening);
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;

@@ -45,6 +45,12 @@ bool saysWalMode(const std::filesystem::path& file)
     return in.read(header, sizeof header) && header[18] == 2 && header[19] == 2;
 }
 
+// Copies the whole write-ahead log into the file and empties it; whether it did.
+bool truncateLog(sqlite3* connection)
+{
+    return sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+}
+
 } // namespace
 
 Storage::Storage(Options options)
@@ -158,9 +164,7 @@ std::unique_ptr<SqlConnection> Storage::openFile(bool& empty) const
     connection->run("BEGIN IMMEDIATE; COMMIT");
     connection->setCheckpointOnClose(true);
     // What the library recovered from the log goes into the file now.
-    int logFrames = 0;
-    int copied = 0;
-    if (sqlite3_wal_checkpoint_v2(connection->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied) != SQLITE_OK)
+    if (!truncateLog(connection->handle()))
         throw std::runtime_error(std::string("its log cannot be copied into it (") + sqlite3_errmsg(connection->handle()) + ")");
     return connection;
 }
@@ -199,9 +203,7 @@ void Storage::close()
         // The whole log into the file, and the file out of WAL mode: a copy of the file alone holds
         // everything, and the next start knows it was closed. One that fails leaves the log, which
         // the next start reads.
-        int logFrames = 0;
-        int copied = 0;
-        if (sqlite3_wal_checkpoint_v2(m_connection->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied) == SQLITE_OK) {
+        if (truncateLog(m_connection->handle())) {
             try {
                 m_connection->run("PRAGMA journal_mode=DELETE");
             } catch (const SqlError&) {
@@ -245,7 +247,6 @@ std::uint64_t Storage::endChange()
     m_change.ticket = ticket;
     m_queue.push_back(std::move(m_change));
     m_change = Unit {};
-    m_ended = ticket;
     m_queued.notify_one();
     return ticket;
 }
@@ -275,7 +276,8 @@ bool Storage::waitFor(std::uint64_t ticket)
 void Storage::flush()
 {
     std::unique_lock lock(m_queueMutex);
-    sleepUntilFinished(lock, m_ended);
+    // The last ticket ended.
+    sleepUntilFinished(lock, m_nextTicket - 1);
 }
 
 void Storage::sleepUntilFinished(std::unique_lock<std::mutex>& lock, std::uint64_t ticket)
@@ -335,8 +337,8 @@ void Storage::awaitChanges(std::unique_lock<std::mutex>& lock)
         // Idle: the log goes into the file, once (one that fails is tried again after the next
         // commit).
         lock.unlock();
-        if (!checkpoint())
-            m_logFrames = 0;
+        checkpoint();
+        m_logFrames = 0;
         lock.lock();
         return;
     }
@@ -348,11 +350,9 @@ bool Storage::checkpoint()
     std::lock_guard lock(m_connectionMutex);
     if (!m_connection || m_file.empty())
         return false;
-    int logFrames = 0;
-    int copied = 0;
     // Nothing else reads the file (it is held exclusively), so the whole log is copied and the log
     // emptied. One that fails leaves the log as it is, to be copied the next time.
-    if (sqlite3_wal_checkpoint_v2(m_connection->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied) != SQLITE_OK)
+    if (!truncateLog(m_connection->handle()))
         return false;
     m_logFrames = 0;
     ++m_checkpoints;
@@ -428,10 +428,6 @@ bool Storage::commit(std::vector<Unit>& units, std::string& error)
     std::lock_guard lock(m_connectionMutex);
     if (m_beforeCommit)
         m_beforeCommit();
-    if (!m_connection) {
-        error = "the database could not be opened again after a failed write";
-        return false;
-    }
     try {
         execute("BEGIN");
         for (auto& unit : units) {
@@ -451,7 +447,7 @@ bool Storage::commit(std::vector<Unit>& units, std::string& error)
         return true;
     } catch (const std::exception& failure) {
         error = failure.what();
-        if (m_connection && !sqlite3_get_autocommit(m_connection->handle())) {
+        if (!sqlite3_get_autocommit(m_connection->handle())) {
             try {
                 execute("ROLLBACK");
             } catch (const std::exception&) {
@@ -460,12 +456,8 @@ bool Storage::commit(std::vector<Unit>& units, std::string& error)
         }
         // Pages a failed transaction wrote to the log before its end are left past the log's last
         // commit, where the next start would take them for damage: the log is emptied.
-        if (m_connection && !m_file.empty()) {
-            int logFrames = 0;
-            int copied = 0;
-            if (sqlite3_wal_checkpoint_v2(m_connection->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied) == SQLITE_OK)
-                m_logFrames = 0;
-        }
+        if (!m_file.empty() && truncateLog(m_connection->handle()))
+            m_logFrames = 0;
         return false;
     }
 }

@@ -156,14 +156,13 @@ private:
 
     // The change being made (by the thread that holds the world lock alone).
     Unit m_change;
-    std::uint64_t m_nextTicket = 1;
+    std::uint64_t m_nextTicket = 1; // guarded by m_queueMutex
 
     std::mutex m_queueMutex;
     std::condition_variable m_done; // a commit finished (for the threads asleep in waitFor)
     std::condition_variable m_queued; // a change was ended (for the committing thread asleep)
     std::vector<Unit> m_queue; // ended, not yet being committed
-    // The last ticket ended, and the last committed or failed.
-    std::uint64_t m_ended = 0;
+    // The last ticket committed or failed.
     std::uint64_t m_finished = 0;
     bool m_closing = false; // the committing thread is to end
     std::thread m_committer;

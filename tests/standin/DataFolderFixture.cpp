@@ -49,4 +49,9 @@ std::string DataFolderFixture::contentsOf(const std::filesystem::path& file)
     return text.str();
 }
 
+void DataFolderFixture::writeBytes(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 } // namespace standintest

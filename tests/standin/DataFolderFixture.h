@@ -20,6 +20,8 @@ public:
     static standin::Call request(std::string version, std::string path, std::map<std::string, std::string> params = {}, std::string method = "GET");
     // The bytes of a file, empty when there is none.
     static std::string contentsOf(const std::filesystem::path& file);
+    // Replaces the bytes of a file (made when missing) with `bytes`.
+    static void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 
 protected:
     void SetUp() override;

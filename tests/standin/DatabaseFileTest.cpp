@@ -13,7 +13,6 @@
 
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -30,11 +29,6 @@ constexpr std::uint64_t FixtureSeed = 7;
 constexpr double FixtureTime = 1797040800;
 constexpr const char* FixtureToken = "833e6882315a92ba2c4316bb63ca1e53e3baede5";
 constexpr std::int64_t FixtureRace = 207930057;
-
-void write(const std::filesystem::path& file, const std::string& text)
-{
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
 
 class DatabaseFileTest : public standintest::DataFolderFixture {
 protected:
@@ -84,7 +78,7 @@ TEST_F(DatabaseFileTest, AStateFileOfTheEarlierStandInIsImportedAndKeptAside)
     const std::string text = fixture();
     ASSERT_FALSE(text.empty());
     const json state = json::parse(text);
-    write(stateFile(), text);
+    writeBytes(stateFile(), text);
 
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "imported" : "read back after a restart");
@@ -185,7 +179,7 @@ TEST_F(DatabaseFileTest, AStateFileThatCannotBeUsedStopsTheStartAndIsKept)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string damaged = c.damage(state);
-        write(stateFile(), damaged);
+        writeBytes(stateFile(), damaged);
         auto server = makeServer();
         EXPECT_EQ(server->start(), 0);
         EXPECT_NE(server->failure().find(stateFile().string()), std::string::npos) << server->failure();
@@ -223,7 +217,7 @@ TEST_F(DatabaseFileTest, ADatabaseThatCannotBeUsedStopsTheStartAndIsNeverWritten
         other.run("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine')");
     };
     auto newerStandIn = [&] {
-        write(database(), sound);
+        writeBytes(database(), sound);
         standin::SqlConnection newer(database(), standin::SqlConnection::Opening::Existing);
         newer.run("PRAGMA user_version = 99");
     };
@@ -232,7 +226,7 @@ TEST_F(DatabaseFileTest, ADatabaseThatCannotBeUsedStopsTheStartAndIsNeverWritten
         std::string bytes = sound;
         for (std::size_t i = 4096 + 8; i < 8192; ++i)
             bytes[i] = static_cast<char>(i * 7);
-        write(database(), bytes);
+        writeBytes(database(), bytes);
     };
     struct Case {
         const char* name;
@@ -240,8 +234,8 @@ TEST_F(DatabaseFileTest, ADatabaseThatCannotBeUsedStopsTheStartAndIsNeverWritten
         std::string problem;
     };
     const Case cases[] = {
-        { "text in place of the database", [&] { write(database(), std::string(5000, 'x')); }, "not a database" },
-        { "the file cut short", [&] { write(database(), sound.substr(0, 100)); }, "damaged" },
+        { "text in place of the database", [&] { writeBytes(database(), std::string(5000, 'x')); }, "not a database" },
+        { "the file cut short", [&] { writeBytes(database(), sound.substr(0, 100)); }, "damaged" },
         { "a page of noise", damagedPage, "damaged" },
         { "another application's database", otherApplication, "not a database of the stand-in" },
         { "a newer stand-in's", newerStandIn, "newer stand-in" },
@@ -268,7 +262,7 @@ TEST_F(DatabaseFileTest, ADatabaseThatCannotBeUsedStopsTheStartAndIsNeverWritten
     }
 
     // The sound one starts, and a second stand-in on the same folder does not.
-    write(database(), sound);
+    writeBytes(database(), sound);
     auto server = makeServer();
     ASSERT_GT(server->start(), 0) << server->failure();
     auto second = makeServer();

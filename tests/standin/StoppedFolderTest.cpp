@@ -18,7 +18,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <spawn.h>
@@ -43,11 +42,6 @@ constexpr double ProcessLimitSeconds = 120;
 fs::path standinProgram()
 {
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "kaxolin-standin";
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // A kaxolin-standin process on a data folder, its console in a file.
