@@ -14,7 +14,6 @@
 #include "ui/ColorAdditional.h"
 #include "ui/LoadMoreView.h"
 #include "ui/LoadingView.h"
-#include "ui/openers/RaceDetailTabs.h"
 
 RaceCommentsViewController::RaceCommentsViewController(kit::TableViewStyle style)
     : BaseTableViewRefreshController(style)
@@ -137,21 +136,18 @@ std::shared_ptr<kit::TableViewCell> RaceCommentsViewController::cellForRowAtInde
 
 void RaceCommentsViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewWillBeginDragging(scrollView);
+    m_raceDetailViewController.scrollViewWillBeginDragging(scrollView);
 }
 
 void RaceCommentsViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
     BaseTableViewRefreshController::scrollViewDidScroll(scrollView);
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewDidScroll(scrollView);
+    m_raceDetailViewController.scrollViewDidScroll(scrollView);
 }
 
 void RaceCommentsViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
 {
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewDidEndDragging(scrollView, decelerate);
+    m_raceDetailViewController.scrollViewDidEndDragging(scrollView, decelerate);
 }
 
 void RaceCommentsViewController::raceCommentTableViewCellReplyButtonClicked(RaceCommentTableViewCell& cell)

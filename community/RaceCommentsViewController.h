@@ -2,12 +2,12 @@
 
 #include "community/RaceCommentTableViewCellDelegate.h"
 #include "ui/BaseTableViewRefreshController.h"
+#include "ui/openers/RaceDetailTabHostRef.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class RaceDetailTabHost;
 class ResComment;
 class ResRaceCommentsList;
 class ResRaceDetailData;
@@ -35,7 +35,7 @@ public:
     void setRaceDetailData(std::shared_ptr<ResRaceDetailData> raceDetailData) { m_raceDetailData = std::move(raceDetailData); }
     // The match detail that receives the scroll callbacks: kept weakly, and used only while it
     // lives.
-    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) { m_raceDetailViewController = std::move(host); }
+    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) { m_raceDetailViewController.set(std::move(host)); }
 
     void viewDidLoad() override;
     // Starts the first load: at once here.
@@ -72,7 +72,7 @@ private:
     void didLoadPage(uint64_t page, const ResRaceCommentsList&);
 
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
-    std::weak_ptr<RaceDetailTabHost> m_raceDetailViewController;
+    RaceDetailTabHostRef m_raceDetailViewController;
     std::vector<std::shared_ptr<ResComment>> m_tableDataSource;
     uint64_t m_pageNumber = 1;
     bool m_hasMoreData = false;

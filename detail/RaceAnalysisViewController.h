@@ -5,6 +5,7 @@
 #include "service/models/ResRaceDetailData.h"
 #include "ui/BaseTableViewController.h"
 #include "ui/DataEmptyView.h"
+#include "ui/openers/RaceDetailTabHostRef.h"
 #include "ui/openers/RaceDetailTabs.h"
 
 #include <memory>
@@ -28,7 +29,7 @@ public:
     const std::shared_ptr<ResRaceDetailData>& raceDetailData() const { return m_raceDetailData; }
     // Stores the record (loading the view first) and fills the analysis from it.
     void setRaceDetailData(std::shared_ptr<ResRaceDetailData>) override;
-    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) override { m_raceDetailViewController = std::move(host); }
+    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) override { m_raceDetailViewController.set(std::move(host)); }
 
     RaceAnalysisView& analysisView() const { return *m_analysisView; }
 
@@ -64,7 +65,7 @@ private:
     void buyAnalysis();
 
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
-    std::weak_ptr<RaceDetailTabHost> m_raceDetailViewController;
+    RaceDetailTabHostRef m_raceDetailViewController;
     std::shared_ptr<RaceAnalysisView> m_analysisView = std::make_shared<RaceAnalysisView>();
     std::shared_ptr<DataEmptyView> m_emptyView;
     std::shared_ptr<AnalysisEmptyView> m_lockedView;

@@ -40,18 +40,15 @@ long RaceDetailStandInTabViewController::numberOfRowsInSection(kit::TableView&, 
 
 void RaceDetailStandInTabViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewWillBeginDragging(scrollView);
+    m_raceDetailViewController.scrollViewWillBeginDragging(scrollView);
 }
 
 void RaceDetailStandInTabViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewDidScroll(scrollView);
+    m_raceDetailViewController.scrollViewDidScroll(scrollView);
 }
 
 void RaceDetailStandInTabViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
 {
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewDidEndDragging(scrollView, decelerate);
+    m_raceDetailViewController.scrollViewDidEndDragging(scrollView, decelerate);
 }

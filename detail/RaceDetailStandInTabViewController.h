@@ -2,6 +2,7 @@
 
 #include "ui/BaseTableViewController.h"
 #include "ui/DataEmptyView.h"
+#include "ui/openers/RaceDetailTabHostRef.h"
 #include "ui/openers/RaceDetailTabs.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ public:
 
     const std::shared_ptr<ResRaceDetailData>& raceDetailData() const { return m_raceDetailData; }
     void setRaceDetailData(std::shared_ptr<ResRaceDetailData>) override;
-    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) override { m_raceDetailViewController = std::move(host); }
+    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) override { m_raceDetailViewController.set(std::move(host)); }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -33,6 +34,6 @@ private:
     std::string m_imageName;
     std::string m_titleKey;
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
-    std::weak_ptr<RaceDetailTabHost> m_raceDetailViewController;
+    RaceDetailTabHostRef m_raceDetailViewController;
     std::shared_ptr<DataEmptyView> m_emptyView;
 };

@@ -102,18 +102,15 @@ std::shared_ptr<kit::TableViewCell> RaceEventsViewController::cellForRowAtIndexP
 
 void RaceEventsViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewWillBeginDragging(scrollView);
+    m_raceDetailViewController.scrollViewWillBeginDragging(scrollView);
 }
 
 void RaceEventsViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewDidScroll(scrollView);
+    m_raceDetailViewController.scrollViewDidScroll(scrollView);
 }
 
 void RaceEventsViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
 {
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewDidEndDragging(scrollView, decelerate);
+    m_raceDetailViewController.scrollViewDidEndDragging(scrollView, decelerate);
 }

@@ -3,6 +3,7 @@
 #include "service/models/ResEvent.h"
 #include "ui/BaseTableViewController.h"
 #include "ui/DataEmptyView.h"
+#include "ui/openers/RaceDetailTabHostRef.h"
 #include "ui/openers/RaceDetailTabs.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ public:
     const ModelList<ResEvent>& events() const { return m_events; }
     // Stores the events and reloads the table.
     void setEvents(ModelList<ResEvent>);
-    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) { m_raceDetailViewController = std::move(host); }
+    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) { m_raceDetailViewController.set(std::move(host)); }
 
     // The icon of an event type in the list ("race_event_default" for any other type or none).
     static const char* imageNameForEventType(const std::optional<std::string>& type);
@@ -38,6 +39,6 @@ public:
 
 private:
     ModelList<ResEvent> m_events;
-    std::weak_ptr<RaceDetailTabHost> m_raceDetailViewController;
+    RaceDetailTabHostRef m_raceDetailViewController;
     std::shared_ptr<DataEmptyView> m_emptyView;
 };

@@ -198,18 +198,15 @@ void RaceHistoryViewController::didSelectRowAtIndexPath(kit::TableView& table, c
 
 void RaceHistoryViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewWillBeginDragging(scrollView);
+    m_raceDetailViewController.scrollViewWillBeginDragging(scrollView);
 }
 
 void RaceHistoryViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewDidScroll(scrollView);
+    m_raceDetailViewController.scrollViewDidScroll(scrollView);
 }
 
 void RaceHistoryViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
 {
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewDidEndDragging(scrollView, decelerate);
+    m_raceDetailViewController.scrollViewDidEndDragging(scrollView, decelerate);
 }

@@ -4,6 +4,7 @@
 #include "ui/BaseTableViewController.h"
 #include "ui/DataEmptyView.h"
 #include "ui/SelectToolBar.h"
+#include "ui/openers/RaceDetailTabHostRef.h"
 #include "ui/openers/RaceDetailTabs.h"
 
 #include <memory>
@@ -24,7 +25,7 @@ public:
     const std::shared_ptr<ResRaceDetailData>& raceDetailData() const { return m_raceDetailData; }
     // Stores the record and chooses the current list again.
     void setRaceDetailData(std::shared_ptr<ResRaceDetailData>) override;
-    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) override { m_raceDetailViewController = std::move(host); }
+    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) override { m_raceDetailViewController.set(std::move(host)); }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -46,7 +47,7 @@ public:
 
 private:
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
-    std::weak_ptr<RaceDetailTabHost> m_raceDetailViewController;
+    RaceDetailTabHostRef m_raceDetailViewController;
     std::shared_ptr<SelectToolBar> m_toolBar;
     std::shared_ptr<DataEmptyView> m_emptyView;
     std::vector<std::shared_ptr<ResRace>> m_tableDataSource;

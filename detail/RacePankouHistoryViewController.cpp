@@ -248,14 +248,12 @@ std::shared_ptr<kit::TableViewCell> RacePankouHistoryViewController::cellForRowA
 
 void RacePankouHistoryViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewWillBeginDragging(scrollView);
+    m_raceDetailViewController.scrollViewWillBeginDragging(scrollView);
 }
 
 void RacePankouHistoryViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewDidScroll(scrollView);
+    m_raceDetailViewController.scrollViewDidScroll(scrollView);
     if (!m_chooseHalfButton)
         return;
     double offset = scrollView.contentOffset().y;
@@ -265,6 +263,5 @@ void RacePankouHistoryViewController::scrollViewDidScroll(kit::ScrollView& scrol
 
 void RacePankouHistoryViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
 {
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewDidEndDragging(scrollView, decelerate);
+    m_raceDetailViewController.scrollViewDidEndDragging(scrollView, decelerate);
 }

@@ -7,6 +7,7 @@
 #include "ui/DataEmptyView.h"
 #include "ui/LargeClickZoneButton.h"
 #include "ui/SelectToolBar.h"
+#include "ui/openers/RaceDetailTabHostRef.h"
 #include "ui/openers/RaceDetailTabs.h"
 
 #include <memory>
@@ -31,7 +32,7 @@ public:
     const std::shared_ptr<ResRaceDetailData>& raceDetailData() const { return m_raceDetailData; }
     // Stores the record and chooses the current market again (the half switch back to its default).
     void setRaceDetailData(std::shared_ptr<ResRaceDetailData>) override;
-    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) override { m_raceDetailViewController = std::move(host); }
+    void setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host) override { m_raceDetailViewController.set(std::move(host)); }
 
     // The half switch's default for a record: on only with the half-time setting on, a match live
     // in its first half ("F") and a half-time line in one of the first three markets.
@@ -60,7 +61,7 @@ private:
     void placeHalfButton();
 
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
-    std::weak_ptr<RaceDetailTabHost> m_raceDetailViewController;
+    RaceDetailTabHostRef m_raceDetailViewController;
     std::shared_ptr<SelectToolBar> m_toolBar;
     std::shared_ptr<DataEmptyView> m_emptyView;
     std::vector<std::shared_ptr<ResPanKouDataBase>> m_tableDataSource;

@@ -40,7 +40,7 @@ void RaceDetailRecommendViewController::setRaceDetailData(std::shared_ptr<ResRac
 
 void RaceDetailRecommendViewController::setRaceDetailViewController(std::weak_ptr<RaceDetailTabHost> host)
 {
-    m_raceDetailViewController = std::move(host);
+    m_raceDetailViewController.set(std::move(host));
 }
 
 void RaceDetailRecommendViewController::loadDataEmptyView()
@@ -218,22 +218,19 @@ void RaceDetailRecommendViewController::didSelectRowAtIndexPath(kit::TableView& 
 void RaceDetailRecommendViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
     BaseTableViewRefreshController::scrollViewWillBeginDragging(scrollView);
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewWillBeginDragging(scrollView);
+    m_raceDetailViewController.scrollViewWillBeginDragging(scrollView);
 }
 
 void RaceDetailRecommendViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
     BaseTableViewRefreshController::scrollViewDidScroll(scrollView);
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewDidScroll(scrollView);
+    m_raceDetailViewController.scrollViewDidScroll(scrollView);
 }
 
 void RaceDetailRecommendViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate)
 {
     BaseTableViewRefreshController::scrollViewDidEndDragging(scrollView, decelerate);
-    if (auto host = m_raceDetailViewController.lock())
-        host->scrollViewDidEndDragging(scrollView, decelerate);
+    m_raceDetailViewController.scrollViewDidEndDragging(scrollView, decelerate);
 }
 
 void RaceDetailRecommendViewController::refreshDataEmptyViewViewDidTappedToLogin(DataEmptyView&)

@@ -3,6 +3,7 @@
 #include "tips/RecommendTableViewCellDelegate.h"
 #include "ui/BaseTableViewRefreshController.h"
 #include "ui/PagedRows.h"
+#include "ui/openers/RaceDetailTabHostRef.h"
 #include "ui/openers/RaceDetailTabs.h"
 
 #include <memory>
@@ -62,7 +63,7 @@ private:
     RecommendBuyFlow& buyFlow();
 
     std::shared_ptr<ResRaceDetailData> m_raceDetailData;
-    std::weak_ptr<RaceDetailTabHost> m_raceDetailViewController;
+    RaceDetailTabHostRef m_raceDetailViewController;
     PagedRows<ResRecommendDetail> m_pages;
     std::shared_ptr<RecommendBuyFlow> m_buyFlow;
 };

@@ -11,7 +11,7 @@ class ResRaceDetailData;
 // The match detail screen as its tabs see it: the receiver of their lists' scroll callbacks, which
 // it turns into the collapsing and opening of its head. The screen owns its tabs, and a tab may
 // outlive it while a load of the tab's own still runs, so a tab keeps it weakly, calls it only
-// while it lives, and calls nothing else on it.
+// while it lives, and calls nothing else on it (a RaceDetailTabHostRef keeps it so).
 class RaceDetailTabHost {
 public:
     virtual ~RaceDetailTabHost() = default;
