@@ -6,25 +6,22 @@
 
 #include <string>
 
-namespace {
-
-unsigned long mergedHostGoals(const ResRace& race)
-{
-    return race.liveScore() ? race.liveScore()->hostGoal() : 0;
-}
-unsigned long mergedGuestGoals(const ResRace& race)
-{
-    return race.liveScore() ? race.liveScore()->guestGoal() : 0;
-}
-
-}
-
 LiveRaceList::LiveRaceList()
     : m_keptRecords(std::make_shared<LiveRaceRecords>())
 {
 }
 
 LiveRaceList::~LiveRaceList() = default;
+
+unsigned long LiveRaceList::hostGoals(const ResRace& race)
+{
+    return race.liveScore() ? race.liveScore()->hostGoal() : 0;
+}
+
+unsigned long LiveRaceList::guestGoals(const ResRace& race)
+{
+    return race.liveScore() ? race.liveScore()->guestGoal() : 0;
+}
 
 void LiveRaceList::takeFullAnswer(const ResLiveBroadcastData& data)
 {
@@ -80,9 +77,9 @@ LiveRaceList::Changes LiveRaceList::merge(const ResLiveBroadcastData& data, Tick
             ++changes.resent;
             continue;
         }
-        if (mergedHostGoals(*race) > mergedHostGoals(*heldRace))
+        if (hostGoals(*race) > hostGoals(*heldRace))
             changes.goals.push_back({ heldRace, race, Side::Host });
-        if (mergedGuestGoals(*race) > mergedGuestGoals(*heldRace))
+        if (guestGoals(*race) > guestGoals(*heldRace))
             changes.goals.push_back({ heldRace, race, Side::Guest });
         changes.replaced.push_back(std::move(heldRace));
         changes.refilled.push_back(race);
