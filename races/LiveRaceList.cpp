@@ -4,6 +4,7 @@
 #include "service/models/LiveRaceRecords.h"
 #include "service/models/ResLiveBroadcastData.h"
 
+#include <algorithm>
 #include <string>
 
 LiveRaceList::LiveRaceList()
@@ -158,7 +159,10 @@ std::shared_ptr<ResRaceLive> LiveRaceList::starChangeAnswered(const std::shared_
 
 void LiveRaceList::keepStars(const Races& answered, Ticket sentWith)
 {
-    if (m_starChanges.empty())
+    // The changes are kept once answered (an older request may still answer late), so most
+    // answers meet none that applies to them: the rows are walked only when one does.
+    const auto applies = [sentWith](const StarChange& change) { return !change.knownFrom || sentWith < *change.knownFrom; };
+    if (std::none_of(m_starChanges.begin(), m_starChanges.end(), [&](const auto& entry) { return applies(entry.second); }))
         return;
     for (const auto& race : answered) {
         if (!race || !race->id())
@@ -167,7 +171,7 @@ void LiveRaceList::keepStars(const Races& answered, Ticket sentWith)
         if (found == m_starChanges.end())
             continue;
         const auto& change = found->second;
-        if (change.knownFrom && sentWith >= *change.knownFrom)
+        if (!applies(change))
             continue;
         if (race->isFaved() != change.faved)
             setFaved(race, change.faved);
