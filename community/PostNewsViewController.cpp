@@ -43,6 +43,14 @@ PostNewsView& PostNewsViewController::postNewsView()
     return static_cast<PostNewsView&>(*view());
 }
 
+const std::vector<std::shared_ptr<const kit::Image>>& PostNewsViewController::images() const
+{
+    // The strip holds the images it shows; they are set whenever the chosen photos change.
+    static const std::vector<std::shared_ptr<const kit::Image>> none;
+    auto* page = static_cast<PostNewsView*>(viewIfLoaded());
+    return page ? page->chooseImageView()->images() : none;
+}
+
 void PostNewsViewController::loadView()
 {
     auto page = PostNewsView::create(kit::Screen::mainScreen().bounds());
@@ -61,8 +69,7 @@ void PostNewsViewController::viewDidLoad()
     done->setEnabled(true);
     done->addTarget(self, KIT_ACTION(&PostNewsViewController::doneButtonClick), kit::ControlEventTouchUpInside);
     navigationItem().setRightBarButtonItem(std::make_shared<kit::BarButtonItem>(done));
-    m_images.clear();
-    m_photos.clear();
+    m_chosen.clear();
     postNewsView().chooseImageView()->addImageButton()->addTarget(self, KIT_ACTION(&PostNewsViewController::addImageButtonClick), kit::ControlEventTouchUpInside);
 }
 
@@ -72,7 +79,7 @@ void PostNewsViewController::doneButtonClick(kit::Control*)
     page.endEditing(true);
     const std::string& text = page.detailTextView()->text();
     const std::string& title = page.titleTextField()->text();
-    if (kit::isBlank(text) && m_images.empty()) {
+    if (kit::isBlank(text) && m_chosen.empty()) {
         sharedHudWithErrorText(kit::localizedString(NoContentKey), [] {});
         return;
     }
@@ -80,7 +87,11 @@ void PostNewsViewController::doneButtonClick(kit::Control*)
     if (!kit::isBlank(title))
         request->setTitle(title);
     request->setDetail(text);
-    request->setImages(m_photos);
+    std::vector<std::shared_ptr<const kit::PhotoAsset>> photos;
+    photos.reserve(m_chosen.size());
+    for (const auto& chosen : m_chosen)
+        photos.push_back(chosen.source);
+    request->setImages(std::move(photos));
     sharedHudWithMode(kit::ProgressHudMode::Indeterminate);
     // The photos are decoded and encoded off the main thread; the post goes out then, also when the
     // user has left the screen meanwhile.
@@ -143,7 +154,7 @@ void PostNewsViewController::pickPhotoFromSource(kit::ImagePickerSourceType sour
         presenter->presentViewController(picker, true);
     } else if (source == kit::ImagePickerSourceType::PhotoLibrary) {
         auto picker = std::make_shared<kit::MultiPhotoPickerController>();
-        picker->setMaximumNumberOfSelection(static_cast<long>(NewsChooseImageView::MaximumImages - std::min(m_images.size(), NewsChooseImageView::MaximumImages)));
+        picker->setMaximumNumberOfSelection(static_cast<long>(NewsChooseImageView::MaximumImages - std::min(m_chosen.size(), NewsChooseImageView::MaximumImages)));
         picker->setReturnsFullImages(true);
         // What a cell of the strip shows, in pixels.
         const auto& screen = kit::Screen::mainScreen();
@@ -160,8 +171,9 @@ void PostNewsViewController::didFinishPickingImageWithInfo(TLImagePickerControll
         return;
     // Kept at the size it is sent at, which sends the same bytes as the whole photo would.
     const auto size = image->size();
-    if (!(kit::UploadEncoding::uploadSize(size) == size)) {
-        if (auto reduced = ImageAddition::resizeImage(*image, kit::UploadEncoding::uploadSize(size)))
+    const auto sentSize = kit::UploadEncoding::uploadSize(size);
+    if (!(sentSize == size)) {
+        if (auto reduced = ImageAddition::resizeImage(*image, sentSize))
             image = reduced;
     }
     addImages({ { kit::PhotoAsset::withImage(image), image } });
@@ -170,10 +182,10 @@ void PostNewsViewController::didFinishPickingImageWithInfo(TLImagePickerControll
 void PostNewsViewController::didFinishPickingAssets(kit::MultiPhotoPickerController& picker, const std::vector<kit::PickedAsset>& assets)
 {
     closeLibraryPicker(picker);
-    std::vector<std::pair<std::shared_ptr<const kit::PhotoAsset>, std::shared_ptr<const kit::Image>>> kept;
+    std::vector<ChosenPhoto> kept;
     for (const auto& asset : assets) {
         if (asset.mediaType == kit::PickedAsset::PhotoMediaType && asset.asset && asset.thumbnail)
-            kept.emplace_back(asset.asset, asset.thumbnail);
+            kept.push_back({ asset.asset, asset.thumbnail });
     }
     addImages(kept);
 }
@@ -191,27 +203,28 @@ void PostNewsViewController::closeLibraryPicker(kit::MultiPhotoPickerController&
 
 void PostNewsViewController::newsChooseImageViewDidDelete(long index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_images.size())
+    if (index < 0 || static_cast<size_t>(index) >= m_chosen.size())
         return;
-    m_images.erase(m_images.begin() + index);
-    m_photos.erase(m_photos.begin() + index);
+    m_chosen.erase(m_chosen.begin() + index);
     showImages();
 }
 
-void PostNewsViewController::addImages(const std::vector<std::pair<std::shared_ptr<const kit::PhotoAsset>, std::shared_ptr<const kit::Image>>>& photos)
+void PostNewsViewController::addImages(const std::vector<ChosenPhoto>& photos)
 {
     // Never more than the strip holds.
-    for (const auto& [photo, shown] : photos) {
-        if (m_images.size() < NewsChooseImageView::MaximumImages) {
-            m_photos.push_back(photo);
-            m_images.push_back(shown);
-        }
+    for (const auto& photo : photos) {
+        if (m_chosen.size() < NewsChooseImageView::MaximumImages)
+            m_chosen.push_back(photo);
     }
     showImages();
 }
 
 void PostNewsViewController::showImages()
 {
-    postNewsView().chooseImageView()->setImages(m_images);
+    std::vector<std::shared_ptr<const kit::Image>> shown;
+    shown.reserve(m_chosen.size());
+    for (const auto& chosen : m_chosen)
+        shown.push_back(chosen.shown);
+    postNewsView().chooseImageView()->setImages(std::move(shown));
     view()->setNeedsLayout();
 }

@@ -42,8 +42,8 @@ public:
     ~PostNewsViewController() override;
 
     PostNewsView& postNewsView();
-    // The photos as the strip shows them, in order.
-    const std::vector<std::shared_ptr<const kit::Image>>& images() const { return m_images; }
+    // The photos as the strip shows them, in order (none before the view is loaded).
+    const std::vector<std::shared_ptr<const kit::Image>>& images() const;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -59,8 +59,14 @@ public:
     void newsChooseImageViewDidDelete(long index) override;
 
 private:
-    // Adds photos, each where it comes from and as it shows, while the strip has room.
-    void addImages(const std::vector<std::pair<std::shared_ptr<const kit::PhotoAsset>, std::shared_ptr<const kit::Image>>>&);
+    // A chosen photo: where it comes from and what the strip shows of it.
+    struct ChosenPhoto {
+        std::shared_ptr<const kit::PhotoAsset> source;
+        std::shared_ptr<const kit::Image> shown;
+    };
+
+    // Adds photos while the strip has room.
+    void addImages(const std::vector<ChosenPhoto>&);
     void showImages();
     void closeLibraryPicker(kit::MultiPhotoPickerController&);
     static void sendNews(const std::weak_ptr<PostNewsViewController>&, const std::shared_ptr<ReqSubmitNews>&);
@@ -68,7 +74,6 @@ private:
     void didFail(const RequestOutcome&);
 
     std::weak_ptr<kit::ActionSheet> m_actionSheet;
-    std::vector<std::shared_ptr<const kit::Image>> m_images;
-    // Where each photo of m_images comes from, in the same order.
-    std::vector<std::shared_ptr<const kit::PhotoAsset>> m_photos;
+    // In the order the strip shows them.
+    std::vector<ChosenPhoto> m_chosen;
 };

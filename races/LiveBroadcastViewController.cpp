@@ -49,14 +49,6 @@ std::string guestName(const ResRace& race)
 {
     return race.guest() ? DisplayText::name(race.guest()->name()) : "";
 }
-unsigned long hostGoals(const ResRace& race)
-{
-    return race.liveScore() ? race.liveScore()->hostGoal() : 0;
-}
-unsigned long guestGoals(const ResRace& race)
-{
-    return race.liveScore() ? race.liveScore()->guestGoal() : 0;
-}
 
 bool sameId(const ResRace& a, const ResRace& b)
 {
@@ -299,12 +291,12 @@ void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data, 
 
 std::string LiveBroadcastViewController::hostGoalText(const ResRaceLive& held, const ResRaceLive& changed)
 {
-    return kit::format("%@ %@（%@）%lu:%lu %@", { DisplayText::name(held.leagueName()), hostName(held), kit::localizedString("shoting"), hostGoals(changed), guestGoals(changed), guestName(held) });
+    return kit::format("%@ %@（%@）%lu:%lu %@", { DisplayText::name(held.leagueName()), hostName(held), kit::localizedString("shoting"), LiveRaceList::hostGoals(changed), LiveRaceList::guestGoals(changed), guestName(held) });
 }
 
 std::string LiveBroadcastViewController::guestGoalText(const ResRaceLive& held, const ResRaceLive& changed)
 {
-    return kit::format("%@ %@ %lu:%lu %@（%@）", { DisplayText::name(held.leagueName()), hostName(held), hostGoals(changed), guestGoals(changed), guestName(held), kit::localizedString("shoting") });
+    return kit::format("%@ %@ %lu:%lu %@（%@）", { DisplayText::name(held.leagueName()), hostName(held), LiveRaceList::hostGoals(changed), LiveRaceList::guestGoals(changed), guestName(held), kit::localizedString("shoting") });
 }
 
 void LiveBroadcastViewController::handOverGoal(const LiveRaceList::Goal& goal)
@@ -318,7 +310,7 @@ void LiveBroadcastViewController::handOverGoal(const LiveRaceList::Goal& goal)
     std::optional<std::string> teamId = team && team->id() ? team->id() : (heldTeam ? heldTeam->id() : std::nullopt);
     record->setTeamId(teamId.value_or(""));
     record->setRaceId(changed.id().value_or(""));
-    record->setGoal(host ? hostGoals(changed) : guestGoals(changed));
+    record->setGoal(host ? LiveRaceList::hostGoals(changed) : LiveRaceList::guestGoals(changed));
     record->setIsFaved(held.isFaved());
     record->setIsPushGoal(false);
     record->setAddTime(kit::Date::now());

@@ -4,20 +4,8 @@
 #include "service/models/LiveRaceRecords.h"
 #include "service/models/ResLiveBroadcastData.h"
 
+#include <algorithm>
 #include <string>
-
-namespace {
-
-unsigned long mergedHostGoals(const ResRace& race)
-{
-    return race.liveScore() ? race.liveScore()->hostGoal() : 0;
-}
-unsigned long mergedGuestGoals(const ResRace& race)
-{
-    return race.liveScore() ? race.liveScore()->guestGoal() : 0;
-}
-
-}
 
 LiveRaceList::LiveRaceList()
     : m_keptRecords(std::make_shared<LiveRaceRecords>())
@@ -25,6 +13,16 @@ LiveRaceList::LiveRaceList()
 }
 
 LiveRaceList::~LiveRaceList() = default;
+
+unsigned long LiveRaceList::hostGoals(const ResRace& race)
+{
+    return race.liveScore() ? race.liveScore()->hostGoal() : 0;
+}
+
+unsigned long LiveRaceList::guestGoals(const ResRace& race)
+{
+    return race.liveScore() ? race.liveScore()->guestGoal() : 0;
+}
 
 void LiveRaceList::takeFullAnswer(const ResLiveBroadcastData& data)
 {
@@ -80,9 +78,9 @@ LiveRaceList::Changes LiveRaceList::merge(const ResLiveBroadcastData& data, Tick
             ++changes.resent;
             continue;
         }
-        if (mergedHostGoals(*race) > mergedHostGoals(*heldRace))
+        if (hostGoals(*race) > hostGoals(*heldRace))
             changes.goals.push_back({ heldRace, race, Side::Host });
-        if (mergedGuestGoals(*race) > mergedGuestGoals(*heldRace))
+        if (guestGoals(*race) > guestGoals(*heldRace))
             changes.goals.push_back({ heldRace, race, Side::Guest });
         changes.replaced.push_back(std::move(heldRace));
         changes.refilled.push_back(race);
@@ -161,7 +159,10 @@ std::shared_ptr<ResRaceLive> LiveRaceList::starChangeAnswered(const std::shared_
 
 void LiveRaceList::keepStars(const Races& answered, Ticket sentWith)
 {
-    if (m_starChanges.empty())
+    // The changes are kept once answered (an older request may still answer late), so most
+    // answers meet none that applies to them: the rows are walked only when one does.
+    const auto applies = [sentWith](const StarChange& change) { return !change.knownFrom || sentWith < *change.knownFrom; };
+    if (std::none_of(m_starChanges.begin(), m_starChanges.end(), [&](const auto& entry) { return applies(entry.second); }))
         return;
     for (const auto& race : answered) {
         if (!race || !race->id())
@@ -170,7 +171,7 @@ void LiveRaceList::keepStars(const Races& answered, Ticket sentWith)
         if (found == m_starChanges.end())
             continue;
         const auto& change = found->second;
-        if (change.knownFrom && sentWith >= *change.knownFrom)
+        if (!applies(change))
             continue;
         if (race->isFaved() != change.faved)
             setFaved(race, change.faved);

@@ -65,6 +65,10 @@ public:
     LiveRaceList(const LiveRaceList&) = delete;
     LiveRaceList& operator=(const LiveRaceList&) = delete;
 
+    // The goals of a team by the match's live score; none without one.
+    static unsigned long hostGoals(const ResRace&);
+    static unsigned long guestGoals(const ResRace&);
+
     // Every live match known, in the order of the last full answer with ticks' matches appended;
     // none before the first full answer (or a tick) was taken.
     const std::optional<Races>& races() const { return m_races; }
