@@ -117,14 +117,19 @@ RasterCache::Outcome RasterCache::draw(cairo_t* cr, const std::shared_ptr<const 
                 entry.surface.reset();
             return entry.surface.get();
         };
-        // A held source that can be named across runs may have been drawn by an earlier one.
-        std::shared_ptr<RasterDiskCache> disk = keeping == Keeping::Hold && identity ? RasterDiskCache::shared() : nullptr;
-        Identity stored;
+        // A held source that can be named across runs may have been drawn by an earlier one. Only
+        // pictures on whole pixels are kept there: a slide or a scroll that slows down lands art on
+        // a new place within a pixel every frame, each a picture of its own that no later run is
+        // likely to draw again.
+        const bool wholePixels = key.phaseX == 0 && key.phaseY == 0;
+        std::shared_ptr<RasterDiskCache> disk = keeping == Keeping::Hold && identity && wholePixels ? RasterDiskCache::shared() : nullptr;
+        RasterDiskCache::Name diskName;
         auto loadFromDisk = [&] {
             if (!disk)
                 return false;
-            stored = identity();
-            auto picture = disk->load(diskKey(stored.text, key), stored.sources);
+            const Identity named = identity();
+            diskName = RasterDiskCache::name(diskKey(named.text, key), named.sources);
+            auto picture = disk->load(diskName);
             if (!picture)
                 return false;
             entry.surface = std::move(picture->surface);
@@ -181,7 +186,7 @@ RasterCache::Outcome RasterCache::draw(cairo_t* cr, const std::shared_ptr<const 
                 cairo_surface_flush(entry.surface.get());
             }
             if (disk && drawn)
-                disk->store(diskKey(stored.text, key), stored.sources, entry.surface.get(), entry.offsetX, entry.offsetY);
+                disk->store(diskName, entry.surface.get(), entry.offsetX, entry.offsetY);
         }
         if (!entry.surface)
             entry.bytes = 0;
