@@ -117,12 +117,10 @@ RasterCache::Outcome RasterCache::draw(cairo_t* cr, const std::shared_ptr<const 
                 entry.surface.reset();
             return entry.surface.get();
         };
-        // A held source that can be named across runs may have been drawn by an earlier one. Only
-        // pictures on whole pixels are kept there: a slide or a scroll that slows down lands art on
-        // a new place within a pixel every frame, each a picture of its own that no later run is
-        // likely to draw again.
-        const bool wholePixels = key.phaseX == 0 && key.phaseY == 0;
-        std::shared_ptr<RasterDiskCache> disk = keeping == Keeping::Hold && identity && wholePixels ? RasterDiskCache::shared() : nullptr;
+        // A held source that can be named across runs may have been drawn by an earlier one. Places
+        // within a pixel are kept too: layout after text puts icons between pixels, in the same
+        // place every start. What a slide leaves there is bounded by the folder's limit.
+        std::shared_ptr<RasterDiskCache> disk = keeping == Keeping::Hold && identity ? RasterDiskCache::shared() : nullptr;
         RasterDiskCache::Name diskName;
         auto loadFromDisk = [&] {
             if (!disk)

@@ -25,10 +25,9 @@ namespace kit {
 // straight onto a clear canvas; the copy blends them as one picture. The cache is bounded in bytes,
 // the least recently drawn picture going first. Only a plain scale and move is cached: a turned or
 // mirrored context (or a picture of more than maximumEntryBytes) is left to the caller. Pictures
-// of held sources that the caller can name (vector art), placed on whole pixels, are also kept on
-// disk between runs, where the app has turned the disk cache on (RasterDiskCache): such a miss
-// looks there before it draws, and keeps what it drew there. Main thread, like the painter that
-// owns it.
+// of held sources that the caller can name (vector art) are also kept on disk between runs, where
+// the app has turned the disk cache on (RasterDiskCache): a miss looks there before it draws, and
+// keeps what it drew there. Main thread, like the painter that owns it.
 class RasterCache {
 public:
     static constexpr size_t DefaultMaximumBytes = 64u << 20;
@@ -59,8 +58,8 @@ public:
     // context) from its kept pixels. `variant` names what else the picture depends on (the words
     // of art's text layers, a bitmap's orientation). On a miss `paint` draws the source into the
     // context it is given (with the same transformation, moved by whole pixels) and says whether
-    // it could; before that a held source's picture on whole pixels is looked for on disk when
-    // `identity` is given (asked for only on such a miss).
+    // it could; before that a held source's picture is looked for on disk when `identity` is given
+    // (asked for only on a miss).
     Outcome draw(cairo_t*, const std::shared_ptr<const void>& source, Keeping, const std::string& variant, Size size, const Rect& rect,
         const std::function<bool(cairo_t*)>& paint, const std::function<Identity()>& identity = {});
 

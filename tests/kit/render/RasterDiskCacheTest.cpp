@@ -67,7 +67,7 @@ protected:
 
 // Pictures of every kind (theme icons, tinted, cut and whole; a manifest drawing; a button face
 // with its word) at 1, 2 and 3 pixels a point, on whole pixels and between them: the first run
-// keeps a file for each on whole pixels, and a later run (a painter with nothing in memory) shows
+// keeps a file for each, and a later run (a painter with nothing in memory) shows
 // exactly the pixels of drawing the vectors afresh without the disk cache.
 TEST_F(RasterDiskCacheTest, AFirstRunKeepsThePicturesAndALaterOneCopiesTheSamePixels)
 {
@@ -95,68 +95,13 @@ TEST_F(RasterDiskCacheTest, AFirstRunKeepsThePicturesAndALaterOneCopiesTheSamePi
             RasterDiskCache::setShared(std::make_shared<RasterDiskCache>(folder));
 
             auto first = picture(m, [&](cairo_t* cr) { firstRun.drawImage(cr, *image, rect); });
-            pictures += place.phase == 0;
+            ++pictures;
             EXPECT_EQ(files(), pictures) << what;
             kit::ImagePainter laterRun;
             auto later = picture(m, [&](cairo_t* cr) { laterRun.drawImage(cr, *image, rect); });
             EXPECT_TRUE(samePixels(first.get(), expected.get())) << what;
             EXPECT_TRUE(samePixels(later.get(), expected.get())) << what;
         }
-    }
-}
-
-// Only pictures on whole pixels are kept on disk: art drawn between pixels (as a slide or a
-// slowing scroll places it anew every frame) is drawn and kept in memory, and leaves no file.
-TEST_F(RasterDiskCacheTest, OnlyPicturesOnWholePixelsAreKept)
-{
-    struct Case {
-        const char* what;
-        double x, y; // the context's move, in pixels
-        size_t files;
-    };
-    const Case cases[] = {
-        { "on whole pixels", 3, 2, 1 },
-        { "a whole pixel further", 4, 2, 1 },
-        { "half a pixel across", 3.5, 2, 0 },
-        { "a quarter of a pixel down", 3, 2.25, 0 },
-        { "between pixels both ways", 0.75, 0.5, 0 },
-        { "a 256th of a pixel across", 3 + 1.0 / 256, 2, 0 },
-    };
-    for (const auto& item : cases) {
-        SCOPED_TRACE(item.what);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        auto art = std::make_shared<int>(0);
-        int drawn = 0, named = 0;
-        kit::RasterCache cache;
-        cairo_matrix_t m;
-        cairo_matrix_init_scale(&m, 2, 2);
-        m.x0 = item.x;
-        m.y0 = item.y;
-        auto draw = [&] {
-            return picture(m, [&](cairo_t* cr) {
-                auto outcome = cache.draw(
-                    cr, art, kit::RasterCache::Keeping::Hold, "", { 10, 10 }, { 1, 1, 10, 10 },
-                    [&](cairo_t* context) {
-                        ++drawn;
-                        cairo_set_source_rgba(context, 0.8, 0.1, 0.1, 0.7);
-                        cairo_arc(context, 6, 6, 4, 0, 6.3);
-                        cairo_fill(context);
-                        return true;
-                    },
-                    [&] {
-                        ++named;
-                        return kit::RasterCache::Identity { "a red dot", {} };
-                    });
-                EXPECT_EQ(outcome, kit::RasterCache::Outcome::Drawn);
-            });
-        };
-        auto first = draw();
-        auto again = draw();
-        EXPECT_EQ(drawn, 1) << "drawn once, then copied from memory";
-        EXPECT_EQ(named, static_cast<int>(item.files)) << "named only to look on disk";
-        EXPECT_EQ(files(), item.files);
-        EXPECT_TRUE(samePixels(first.get(), again.get()));
     }
 }
 
