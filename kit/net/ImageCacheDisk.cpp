@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <system_error>
-#include <vector>
 
 namespace kit {
 
@@ -155,48 +154,15 @@ uint64_t ImageCacheDisk::totalSize()
 
 void ImageCacheDisk::scanLocked()
 {
-    if (m_totalSize)
-        return;
-    uint64_t total = 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
-        std::error_code ignored;
-        if (entry.is_regular_file(ignored) && isCacheFileName(entry.path().filename().string()))
-            total += entry.file_size(ignored);
-    }
-    m_totalSize = total;
+    if (!m_totalSize)
+        m_totalSize = folderBytes(m_folder, isCacheFileName);
 }
 
 void ImageCacheDisk::trimLocked()
 {
     scanLocked();
-    if (*m_totalSize <= m_byteLimit)
-        return;
-    struct File {
-        std::filesystem::path path;
-        std::filesystem::file_time_type used;
-        uint64_t size;
-    };
-    std::vector<File> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
-        std::error_code ignored;
-        if (!entry.is_regular_file(ignored) || !isCacheFileName(entry.path().filename().string()))
-            continue;
-        files.push_back({ entry.path(), entry.last_write_time(ignored), entry.file_size(ignored) });
-    }
-    std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.used < b.used; });
-    uint64_t total = 0;
-    for (const auto& file : files)
-        total += file.size;
-    for (const auto& file : files) {
-        if (total <= m_byteLimit)
-            break;
-        std::error_code ignored;
-        if (std::filesystem::remove(file.path, ignored))
-            total -= file.size;
-    }
-    m_totalSize = total;
+    if (*m_totalSize > m_byteLimit)
+        m_totalSize = trimFolder(m_folder, m_byteLimit, isCacheFileName);
 }
 
 }

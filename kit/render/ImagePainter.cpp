@@ -99,19 +99,13 @@ void sourcePixel(Image::Orientation o, int w, int h, int x, int y, int* sx, int*
     }
 }
 
-bool turned(Image::Orientation o)
-{
-    using O = Image::Orientation;
-    return o == O::Left || o == O::Right || o == O::LeftMirrored || o == O::RightMirrored;
-}
-
 // Straight RGBA rows to cairo's premultiplied native-endian ARGB, turned upright: in pixels of their
 // own, or in `scratch` (pixels used again and again, so the system need not hand out and clear
 // fresh memory for each picture) when it is given.
 CairoSurfaceHandle surfaceFromBitmap(const Image::Bitmap& bitmap, Image::Orientation orientation, std::vector<uint32_t>* scratch = nullptr)
 {
-    int outWidth = turned(orientation) ? bitmap.height : bitmap.width;
-    int outHeight = turned(orientation) ? bitmap.width : bitmap.height;
+    int outWidth = Image::isSideways(orientation) ? bitmap.height : bitmap.width;
+    int outHeight = Image::isSideways(orientation) ? bitmap.width : bitmap.height;
     CairoSurfaceHandle surface;
     if (scratch) {
         scratch->resize(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight));

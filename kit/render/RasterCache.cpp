@@ -117,14 +117,17 @@ RasterCache::Outcome RasterCache::draw(cairo_t* cr, const std::shared_ptr<const 
                 entry.surface.reset();
             return entry.surface.get();
         };
-        // A held source that can be named across runs may have been drawn by an earlier one.
+        // A held source that can be named across runs may have been drawn by an earlier one. Places
+        // within a pixel are kept too: layout after text puts icons between pixels, in the same
+        // place every start. What a slide leaves there is bounded by the folder's limit.
         std::shared_ptr<RasterDiskCache> disk = keeping == Keeping::Hold && identity ? RasterDiskCache::shared() : nullptr;
-        Identity stored;
+        RasterDiskCache::Name diskName;
         auto loadFromDisk = [&] {
             if (!disk)
                 return false;
-            stored = identity();
-            auto picture = disk->load(diskKey(stored.text, key), stored.sources);
+            const Identity named = identity();
+            diskName = RasterDiskCache::name(diskKey(named.text, key), named.sources);
+            auto picture = disk->load(diskName);
             if (!picture)
                 return false;
             entry.surface = std::move(picture->surface);
@@ -181,7 +184,7 @@ RasterCache::Outcome RasterCache::draw(cairo_t* cr, const std::shared_ptr<const 
                 cairo_surface_flush(entry.surface.get());
             }
             if (disk && drawn)
-                disk->store(diskKey(stored.text, key), stored.sources, entry.surface.get(), entry.offsetX, entry.offsetY);
+                disk->store(diskName, entry.surface.get(), entry.offsetX, entry.offsetY);
         }
         if (!entry.surface)
             entry.bytes = 0;

@@ -10,8 +10,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -67,10 +67,36 @@ private:
     bool m_failed = false;
 };
 
+// What the pixels were drawn from, as text: each source's path, size and modification time, and
+// the versions of cairo, pango and librsvg this program was built with.
+std::string stampsOf(const std::vector<std::filesystem::path>& sources)
+{
+    std::string stamps = CAIRO_VERSION_STRING " " PANGO_VERSION_STRING " " LIBRSVG_VERSION "\n";
+    for (const auto& source : sources) {
+        struct stat st { };
+        stamps += source.string();
+        if (::stat(source.c_str(), &st) == 0) {
+            stamps += ' ' + std::to_string(st.st_size) + ' ' + std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
+        } else {
+            stamps += " missing";
+        }
+        stamps += '\n';
+    }
+    return stamps;
 }
 
-RasterDiskCache::RasterDiskCache(std::filesystem::path folder)
+// The files of pictures: the key's digest in hexadecimal and ".raster".
+bool isPictureFileName(const std::string& name)
+{
+    return name.size() == 2 * DigestBytes + 7 && name.ends_with(".raster")
+        && std::all_of(name.begin(), name.end() - 7, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+}
+
+RasterDiskCache::RasterDiskCache(std::filesystem::path folder, uint64_t byteLimit)
     : m_folder(std::move(folder))
+    , m_byteLimit(byteLimit)
 {
 }
 
@@ -92,32 +118,22 @@ std::filesystem::path RasterDiskCache::defaultFolder()
     return cache.empty() ? cache : cache / "icons";
 }
 
-std::filesystem::path RasterDiskCache::fileForKey(const std::string& key) const
+RasterDiskCache::Name RasterDiskCache::name(const std::string& key, const std::vector<std::filesystem::path>& sources)
 {
-    return m_folder / (hexString(sha1(key)) + ".raster");
+    return { sha1(key), stampsOf(sources) };
 }
 
-std::string RasterDiskCache::stampsOf(const std::vector<std::filesystem::path>& sources)
+std::filesystem::path RasterDiskCache::fileFor(const Name& name) const
 {
-    std::string stamps = CAIRO_VERSION_STRING " " PANGO_VERSION_STRING " " LIBRSVG_VERSION "\n";
-    for (const auto& source : sources) {
-        struct stat st { };
-        stamps += source.string();
-        if (::stat(source.c_str(), &st) == 0) {
-            stamps += ' ' + std::to_string(st.st_size) + ' ' + std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
-        } else {
-            stamps += " missing";
-        }
-        stamps += '\n';
-    }
-    return stamps;
+    return m_folder / (hexString(name.digest) + ".raster");
 }
 
-std::optional<RasterDiskCache::Picture> RasterDiskCache::load(const std::string& key, const std::vector<std::filesystem::path>& sources) const
+std::optional<RasterDiskCache::Picture> RasterDiskCache::load(const Name& name)
 {
-    if (m_folder.empty())
+    if (m_folder.empty() || name.digest.size() != DigestBytes)
         return std::nullopt;
-    auto bytes = readFile(fileForKey(key));
+    const auto path = fileFor(name);
+    auto bytes = readFile(path);
     if (!bytes.ok())
         return std::nullopt;
     Reader in(*bytes);
@@ -127,13 +143,12 @@ std::optional<RasterDiskCache::Picture> RasterDiskCache::load(const std::string&
     int32_t offsetX = 0, offsetY = 0, width = 0, height = 0;
     if (!in.take(mark, sizeof mark) || std::memcmp(mark, Mark, sizeof Mark) != 0 || !in.value(format) || format != Format)
         return std::nullopt;
-    const Bytes expectedKey = sha1(key);
-    if (!in.take(keyDigest, DigestBytes) || std::memcmp(keyDigest, expectedKey.data(), DigestBytes) != 0)
+    if (!in.take(keyDigest, DigestBytes) || std::memcmp(keyDigest, name.digest.data(), DigestBytes) != 0)
         return std::nullopt;
     if (!in.value(stampsLength) || stampsLength > in.left())
         return std::nullopt;
     std::string stamps(stampsLength, '\0');
-    if (!in.take(stamps.data(), stampsLength) || stamps != stampsOf(sources))
+    if (!in.take(stamps.data(), stampsLength) || stamps != name.stamps)
         return std::nullopt;
     if (!in.value(offsetX) || !in.value(offsetY) || !in.value(width) || !in.value(height) || !in.take(pixelsDigest, DigestBytes))
         return std::nullopt;
@@ -149,8 +164,10 @@ std::optional<RasterDiskCache::Picture> RasterDiskCache::load(const std::string&
     Picture picture;
     picture.offsetX = offsetX;
     picture.offsetY = offsetY;
-    if (width == 0)
+    if (width == 0) {
+        ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
         return picture;
+    }
     picture.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(picture.surface.get()) != CAIRO_STATUS_SUCCESS)
         return std::nullopt;
@@ -160,12 +177,14 @@ std::optional<RasterDiskCache::Picture> RasterDiskCache::load(const std::string&
     for (int y = 0; y < height; ++y)
         std::memcpy(data + static_cast<size_t>(y) * static_cast<size_t>(stride), in.rest() + static_cast<size_t>(y) * rowBytes, rowBytes);
     cairo_surface_mark_dirty(picture.surface.get());
+    // Used now: the last to go when the folder is trimmed.
+    ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
     return picture;
 }
 
-void RasterDiskCache::store(const std::string& key, const std::vector<std::filesystem::path>& sources, cairo_surface_t* surface, int offsetX, int offsetY) const
+void RasterDiskCache::store(const Name& name, cairo_surface_t* surface, int offsetX, int offsetY)
 {
-    if (m_folder.empty())
+    if (m_folder.empty() || name.digest.size() != DigestBytes)
         return;
     int width = 0, height = 0;
     if (surface) {
@@ -179,6 +198,12 @@ void RasterDiskCache::store(const std::string& key, const std::vector<std::files
             width = height = 0;
     }
     const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const std::string& stamps = name.stamps;
+    // The head is 64 bytes besides the mark and the stamps. A picture larger than the whole folder
+    // may hold is not kept.
+    const size_t fileBytes = sizeof Mark + 64 + stamps.size() + rowBytes * static_cast<size_t>(height);
+    if (fileBytes > m_byteLimit)
+        return;
     std::string pixels(rowBytes * static_cast<size_t>(height), '\0');
     if (width > 0) {
         cairo_surface_flush(surface);
@@ -187,13 +212,11 @@ void RasterDiskCache::store(const std::string& key, const std::vector<std::files
         for (int y = 0; y < height; ++y)
             std::memcpy(pixels.data() + static_cast<size_t>(y) * rowBytes, data + static_cast<size_t>(y) * static_cast<size_t>(stride), rowBytes);
     }
-    const std::string stamps = stampsOf(sources);
     Bytes out;
-    out.reserve(sizeof Mark + 64 + stamps.size() + pixels.size());
+    out.reserve(fileBytes);
     append(out, Mark, sizeof Mark);
     appendValue(out, Format);
-    const Bytes keyDigest = sha1(key);
-    append(out, keyDigest.data(), keyDigest.size());
+    append(out, name.digest.data(), name.digest.size());
     appendValue(out, static_cast<uint32_t>(stamps.size()));
     append(out, stamps.data(), stamps.size());
     appendValue(out, static_cast<int32_t>(offsetX));
@@ -210,27 +233,19 @@ void RasterDiskCache::store(const std::string& key, const std::vector<std::files
         if (::mkdir(m_folder.c_str(), 0700) != 0 && errno != EEXIST)
             return;
     }
-    const auto path = fileForKey(key);
-    auto temporary = path;
-    temporary += ".tmp-" + hexString(randomBytes(6));
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    const auto path = fileFor(name);
+    uint64_t previous = 0;
+    struct stat st { };
+    if (m_totalBytes && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        previous = static_cast<uint64_t>(st.st_size);
+    if (!writeFileAtomically(path, out, 0600, FileSync::Skip))
         return;
-    size_t written = 0;
-    while (written < out.size()) {
-        ssize_t n = ::write(fd, out.data() + written, out.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
-    const bool whole = written == out.size() && ::close(fd) == 0;
-    if (!whole || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        if (written != out.size())
-            ::close(fd);
-        ::unlink(temporary.c_str());
-    }
+    if (m_totalBytes)
+        m_totalBytes = *m_totalBytes - std::min(*m_totalBytes, previous) + out.size();
+    else
+        m_totalBytes = folderBytes(m_folder, isPictureFileName);
+    if (*m_totalBytes > m_byteLimit)
+        m_totalBytes = trimFolder(m_folder, m_byteLimit, isPictureFileName);
 }
 
 }

@@ -536,15 +536,9 @@ Result<Size> ImageDecoder::fileImageSize(const std::filesystem::path& file, cons
     int64_t width = 0, height = 0;
     readHeader(*header, width, height);
     const auto orientation = isJpeg(*header) ? exifOrientation(*header) : Image::Orientation::Up;
-    switch (orientation) {
-    case Image::Orientation::Left:
-    case Image::Orientation::Right:
-    case Image::Orientation::LeftMirrored:
-    case Image::Orientation::RightMirrored:
+    if (Image::isSideways(orientation))
         return Size { static_cast<double>(height), static_cast<double>(width) };
-    default:
-        return Size { static_cast<double>(width), static_cast<double>(height) };
-    }
+    return Size { static_cast<double>(width), static_cast<double>(height) };
 }
 
 Result<std::shared_ptr<const Image>> ImageDecoder::decode(const Bytes& data, const Limits& limits)

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kit {
 
@@ -102,7 +105,7 @@ Result<std::pair<std::unique_ptr<Descriptor>, off_t>> openRegularFile(const std:
 
 }
 
-Result<void> writeFileAtomically(const std::filesystem::path& path, const Bytes& contents, unsigned mode)
+Result<void> writeFileAtomically(const std::filesystem::path& path, const Bytes& contents, unsigned mode, FileSync sync)
 {
     auto tmp = path;
     tmp += ".tmp-" + hexString(randomBytes(6));
@@ -124,7 +127,7 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, const Bytes&
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd.get()) != 0)
+    if (sync == FileSync::Flush && ::fsync(fd.get()) != 0)
         return fail("cannot flush " + tmp.string(), errno);
     if (fd.close() != 0) {
         int err = errno;
@@ -225,6 +228,47 @@ Result<Json> readJsonObjectFile(const std::filesystem::path& file)
     if (!json->is_object())
         return Error { "kit.json", 2, "the file holds no JSON object" };
     return json;
+}
+
+uint64_t folderBytes(const std::filesystem::path& folder, const std::function<bool(const std::string& name)>& counts)
+{
+    uint64_t total = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && counts(entry.path().filename().string()))
+            total += entry.file_size(ignored);
+    }
+    return total;
+}
+
+uint64_t trimFolder(const std::filesystem::path& folder, uint64_t byteLimit, const std::function<bool(const std::string& name)>& counts)
+{
+    struct File {
+        std::filesystem::path path;
+        std::filesystem::file_time_type used;
+        uint64_t size;
+    };
+    std::vector<File> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code ignored;
+        if (!entry.is_regular_file(ignored) || !counts(entry.path().filename().string()))
+            continue;
+        files.push_back({ entry.path(), entry.last_write_time(ignored), entry.file_size(ignored) });
+    }
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.used < b.used; });
+    uint64_t total = 0;
+    for (const auto& file : files)
+        total += file.size;
+    for (const auto& file : files) {
+        if (total <= byteLimit)
+            break;
+        std::error_code ignored;
+        if (std::filesystem::remove(file.path, ignored))
+            total -= file.size;
+    }
+    return total;
 }
 
 bool canWriteFilesIn(const std::filesystem::path& folder)

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace kit {
@@ -14,10 +16,18 @@ namespace kit {
 // file that does not exist, EISDIR for a folder, ...).
 inline constexpr const char* FileErrorDomain = "kit.file";
 
+// Whether a file written is flushed to the disk before it takes its name.
+enum class FileSync {
+    // A crash leaves the old content or the new (for what must not be lost).
+    Flush,
+    // Sooner, but a crash may leave the new name on a damaged file (for caches that check what
+    // they read).
+    Skip,
+};
 // Writes the whole file through a temporary file in the same folder and a rename, so readers see
 // the old content or the new, never a part. `mode` is the new file's permission bits. A symbolic
 // link at `path` is replaced, never followed.
-Result<void> writeFileAtomically(const std::filesystem::path&, const Bytes& contents, unsigned mode = 0600);
+Result<void> writeFileAtomically(const std::filesystem::path&, const Bytes& contents, unsigned mode = 0600, FileSync = FileSync::Flush);
 // The most a file of the app's stores (settings, a user's settings, secret items) may hold: far
 // more than they ever keep, so a longer file is something else (a damaged disk, a planted file)
 // and is not read.
@@ -42,6 +52,14 @@ Result<Bytes> readPrivateFile(const std::filesystem::path&);
 // anything there; the name it has then. An error when it cannot be moved, so it is still where
 // it was.
 Result<std::filesystem::path> setFileAside(const std::filesystem::path&, std::string_view reason);
+
+// The bytes of the regular files in `folder` whose names `counts` takes (a cache's own files); 0
+// for a folder that cannot be read.
+uint64_t folderBytes(const std::filesystem::path& folder, const std::function<bool(const std::string& name)>& counts);
+// Bounds a cache's files (the regular files in `folder` whose names `counts` takes) to `byteLimit`
+// bytes: removes the least recently used first (the oldest modification time; a cache renews it
+// when it reads a file) until the rest fit. The bytes of those left.
+uint64_t trimFolder(const std::filesystem::path& folder, uint64_t byteLimit, const std::function<bool(const std::string& name)>& counts);
 
 // Whether a file can be written (made or replaced, as writeFileAtomically does) in `folder`: it is
 // a folder this user may create files in. An empty path is no folder.

@@ -34,17 +34,22 @@ std::shared_ptr<const Image> Image::makeNamed(std::string name, Size size, std::
     return image;
 }
 
-Size Image::size() const
+bool Image::isSideways(Orientation orientation)
 {
-    switch (m_orientation) {
+    switch (orientation) {
     case Orientation::Left:
     case Orientation::Right:
     case Orientation::LeftMirrored:
     case Orientation::RightMirrored:
-        return { m_size.height, m_size.width };
+        return true;
     default:
-        return m_size;
+        return false;
     }
+}
+
+Size Image::size() const
+{
+    return isSideways(m_orientation) ? Size { m_size.height, m_size.width } : m_size;
 }
 
 std::shared_ptr<const Image> Image::resizableImageWithCapInsets(const EdgeInsets& insets, ResizingMode mode) const

@@ -56,6 +56,9 @@ public:
     static std::shared_ptr<const Image> imageWithBitmap(Bitmap, double scale = 1.0, Orientation = Orientation::Up);
     // Used by the image set.
     static std::shared_ptr<const Image> makeNamed(std::string name, Size, std::filesystem::path file, Placeholder);
+    // Whether pixels of that orientation are shown on their side (left or right, mirrored or not),
+    // their width shown as the height.
+    static bool isSideways(Orientation);
 
     // The name in the image set; empty for a picture made from pixels.
     const std::string& name() const { return m_name; }

@@ -9,10 +9,12 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <vector>
 
 using kit::Image;
@@ -65,8 +67,8 @@ protected:
 
 // Pictures of every kind (theme icons, tinted, cut and whole; a manifest drawing; a button face
 // with its word) at 1, 2 and 3 pixels a point, on whole pixels and between them: the first run
-// keeps a file for each, and a later run (a painter with nothing in memory) shows exactly the pixels
-// of drawing the vectors afresh without the disk cache.
+// keeps a file for each, and a later run (a painter with nothing in memory) shows
+// exactly the pixels of drawing the vectors afresh without the disk cache.
 TEST_F(RasterDiskCacheTest, AFirstRunKeepsThePicturesAndALaterOneCopiesTheSamePixels)
 {
     const char* names[] = { "back_normal", "Account_light", "race_star_normal3", "race_detail_bar_football", "empty_refresh_normal" };
@@ -101,6 +103,68 @@ TEST_F(RasterDiskCacheTest, AFirstRunKeepsThePicturesAndALaterOneCopiesTheSamePi
             EXPECT_TRUE(samePixels(later.get(), expected.get())) << what;
         }
     }
+}
+
+// The folder is bounded in bytes: past the bound the files used least recently go (a file read is
+// used), and what is left is within it.
+TEST_F(RasterDiskCacheTest, TheFolderKeepsAtMostItsBytesTheLeastRecentlyUsedGoingFirst)
+{
+    std::filesystem::create_directories(folder);
+    int drawn = 0;
+    // Draws a picture named `name` in a run of its own (nothing in memory).
+    auto draw = [&](const std::string& name) {
+        kit::RasterCache cache;
+        cairo_matrix_t m;
+        cairo_matrix_init_identity(&m);
+        picture(m, [&](cairo_t* cr) {
+            cache.draw(
+                cr, std::make_shared<int>(0), kit::RasterCache::Keeping::Hold, "", { 20, 20 }, { 1, 1, 20, 20 },
+                [&](cairo_t* context) {
+                    ++drawn;
+                    cairo_rectangle(context, 1, 1, 20, 20);
+                    cairo_fill(context);
+                    return true;
+                },
+                [&] { return kit::RasterCache::Identity { name, {} }; });
+        });
+    };
+    auto keptFiles = [&] {
+        std::set<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            kept.insert(entry.path());
+        return kept;
+    };
+    // Draws the picture and makes its new file look used `hoursAgo`.
+    auto drawUsed = [&](const std::string& name, int hoursAgo) {
+        const auto before = keptFiles();
+        draw(name);
+        for (const auto& path : keptFiles())
+            if (!before.contains(path))
+                std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+    };
+    drawUsed("first", 3);
+    ASSERT_EQ(files(), 1u);
+    const auto oneFile = std::filesystem::file_size(*keptFiles().begin());
+    // Room for two and a half pictures.
+    const auto limit = oneFile * 5 / 2;
+    RasterDiskCache::setShared(std::make_shared<RasterDiskCache>(folder, limit));
+    drawUsed("second", 2);
+    ASSERT_EQ(files(), 2u);
+    drawn = 0;
+    draw("first");
+    EXPECT_EQ(drawn, 0) << "the first is read, and so used now";
+    draw("third");
+    EXPECT_EQ(files(), 2u);
+    uintmax_t bytes = 0;
+    for (const auto& path : keptFiles())
+        bytes += std::filesystem::file_size(path);
+    EXPECT_LE(bytes, limit);
+    drawn = 0;
+    draw("third");
+    draw("first");
+    EXPECT_EQ(drawn, 0) << "the pictures used last are kept";
+    draw("second");
+    EXPECT_EQ(drawn, 1) << "the one used least recently went";
 }
 
 // A kept file that cannot be trusted is drawn again and kept anew, with the pixels of a fresh
