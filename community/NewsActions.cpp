@@ -133,42 +133,26 @@ void NewsActions::clickedButtonAtIndex(kit::AlertView& alert, long buttonIndex)
     // Only one confirmation shows at a time (each covers the window until answered).
     auto news = m_selectedNews;
     if (&alert == m_deleteAlertView.get())
-        deleteNews(news);
+        removeNews<ReqDeleteNews>(news, "delete_news_success");
     else if (&alert == m_unfollowAlertView.get())
         doFavAction(news);
     else if (&alert == m_blockAlertView.get())
-        blockNews(news);
+        removeNews<ReqNewsBlock>(news, "block_success");
 }
 
-void NewsActions::deleteNews(const std::shared_ptr<ResNews>& news)
+template<typename Request>
+void NewsActions::removeNews(const std::shared_ptr<ResNews>& news, const char* noticeKey)
 {
     auto screen = m_screen.lock();
     if (!screen)
         return;
-    auto request = std::make_shared<ReqDeleteNews>();
+    auto request = std::make_shared<Request>();
     request->setNewsId(news->id());
     std::weak_ptr<NewsActions> weakSelf = shared_from_this();
     auto operation = request->request(
-        [weakSelf, news](const std::shared_ptr<kit::HttpOperation>&) {
+        [weakSelf, news, noticeKey](const std::shared_ptr<kit::HttpOperation>&) {
             if (auto self = weakSelf.lock())
-                self->didRemove(news, "delete_news_success");
-        },
-        failureInScreen());
-    screen->sharedHudWithOperation(operation);
-}
-
-void NewsActions::blockNews(const std::shared_ptr<ResNews>& news)
-{
-    auto screen = m_screen.lock();
-    if (!screen)
-        return;
-    auto request = std::make_shared<ReqNewsBlock>();
-    request->setNewsId(news->id());
-    std::weak_ptr<NewsActions> weakSelf = shared_from_this();
-    auto operation = request->request(
-        [weakSelf, news](const std::shared_ptr<kit::HttpOperation>&) {
-            if (auto self = weakSelf.lock())
-                self->didRemove(news, "block_success");
+                self->didRemove(news, noticeKey);
         },
         failureInScreen());
     screen->sharedHudWithOperation(operation);

@@ -56,9 +56,11 @@ private:
         Block,
     };
     void showConfirmation(Confirm, const std::shared_ptr<ResNews>&);
-    // The one place each post action calls its request.
-    void deleteNews(const std::shared_ptr<ResNews>&);
-    void blockNews(const std::shared_ptr<ResNews>&);
+    // The one place each post action calls its request. A delete (ReqDeleteNews) and a block
+    // (ReqNewsBlock) show the spinner and, once the server took them, go on to didRemove() with
+    // `noticeKey`.
+    template<typename Request>
+    void removeNews(const std::shared_ptr<ResNews>&, const char* noticeKey);
     void reportNews(const std::shared_ptr<ResNews>&);
     // After a delete or block that succeeded: shows the notice, then `Removed`.
     void didRemove(const std::shared_ptr<ResNews>&, const char* noticeKey);

@@ -85,9 +85,6 @@ constexpr const char* AvatarPlaceholder = "avatar_default";
 constexpr const char* MyProfilePageNameKey = "master_myprofile";
 constexpr const char* CheckInEvent = "qiandao_click";
 
-// The check-in answers.
-constexpr int64_t CheckedInBefore = 2;
-
 template<typename Opener>
 Opener* opener()
 {
@@ -241,7 +238,7 @@ void MyProfileViewController::sendQianDao()
                 return;
             }
             if (self)
-                self->sharedHudWithErrorText(kit::localizedString(outcome == CheckedInBefore ? "qiandao_tips1" : "qiandao_tips2"));
+                self->sharedHudWithErrorText(kit::localizedString(outcome == ReqQianDao::CheckedInBefore ? "qiandao_tips1" : "qiandao_tips2"));
         },
         [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
             if (auto self = weak.lock())

@@ -2,6 +2,7 @@
 
 #include "kit/base/Clock.h"
 #include "kit/base/Localization.h"
+#include "kit/base/NotificationCenter.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "kit/net/URL.h"
@@ -137,7 +138,10 @@ kit::Result<std::any> BaseRequestion::responseObjectForResponse(const kit::HttpR
     auto answer = answerForResponse(response, data);
     if (!answer)
         return answer.error();
-    return resultForAnswer(std::move(answer).value());
+    auto result = resultForAnswer(std::move(answer).value());
+    if (const char* notice = result ? noticeOnSuccess() : nullptr)
+        kit::RunLoop::main().post([notice] { kit::NotificationCenter::defaultCenter().post(notice); });
+    return result;
 }
 
 kit::Result<std::any> BaseRequestion::resultForAnswer(kit::JsonDocument&& answer)

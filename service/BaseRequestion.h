@@ -20,7 +20,8 @@ struct HttpRequest;
 // turns that object into the call's result. An operation whose result is a model derives from
 // ModelRequestion (service/requests/), which builds the model straight from the answer object and
 // hands its success handler the model; an operation without a model acknowledges a success
-// (StandardRequestion). An operation whose answer changes shared state queues that change in its
+// (StandardRequestion). An operation whose success the app hears of as one notice names it in
+// noticeOnSuccess(); one whose answer changes shared state queues that change in its
 // resultForAnswer() (or ModelRequestion::modelForAnswer()) override.
 //
 // Lifetime: create with std::make_shared. Each call works on its own fresh copy of the network
@@ -48,8 +49,9 @@ public:
     // Decoding queue. Checks the answer envelope and returns the answer document, its nulls left
     // out, or the service's error. An "INVALID_TOKEN" failure also ends the session.
     kit::Result<kit::JsonDocument> answerForResponse(const kit::HttpResponse&, const kit::Bytes& data);
-    // Decoding queue; the client's hook: answerForResponse(), then resultForAnswer(). The result
-    // reaches the success handler as it is; this is the one place it is held as std::any.
+    // Decoding queue; the client's hook: answerForResponse(), then resultForAnswer(), then, for a
+    // result made, the operation's noticeOnSuccess() queued on the main thread. The result reaches
+    // the success handler as it is; this is the one place it is held as std::any.
     kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse&, const kit::Bytes& data) final;
     // The error a caller is handed: network errors get the app's messages, business errors (999) the
     // localized text of the server's key.
@@ -81,6 +83,10 @@ protected:
     // Decoding queue: the result of a call whose envelope was accepted, made from its answer
     // object; the object itself unless the operation says otherwise.
     virtual kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer);
+    // Decoding queue: the notification posted on the main thread once a result was made, after
+    // whatever resultForAnswer() queued and before the handlers run, whether or not the caller is
+    // still there; none unless the operation names one (ServiceNotifications.h).
+    virtual const char* noticeOnSuccess() const { return nullptr; }
     // Decoding queue, as an answer is about to be parsed: rows of it the operation read before and
     // need not be read again (kit::JsonDocument::KnownTexts); none unless the operation says so.
     virtual const kit::JsonDocument::KnownTexts* knownTexts() { return nullptr; }

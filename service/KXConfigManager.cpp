@@ -129,11 +129,7 @@ void KXConfigManager::setPlayOnlyForFaved(bool value)
 void KXConfigManager::setPushOnlyForFaved(bool value)
 {
     m_pushOnlyForFaved = value;
-    auto& manager = NetworkManager::manager();
-    if (auto session = manager.session()) {
-        session->setIsPushOnFaved(value);
-        manager.storeSession();
-    }
+    NetworkManager::manager().updateSession([value](ResUserSession& session) { session.setIsPushOnFaved(value); });
 }
 
 void KXConfigManager::setShowHalfPankou(bool value)

@@ -265,6 +265,15 @@ void NetworkManager::storeSession()
     KeyChainHelper::save(KeyChainHelper::SessionKey, doubleArchived(std::shared_ptr<const kit::ArchiveObject>(record)));
 }
 
+bool NetworkManager::updateSession(const std::function<void(ResUserSession&)>& change)
+{
+    if (!m_session)
+        return false;
+    change(*m_session);
+    storeSession();
+    return true;
+}
+
 void NetworkManager::deleteStoredSession()
 {
     KeyChainHelper::deleteItem(KeyChainHelper::SessionKey);

@@ -47,6 +47,9 @@ public:
     // unreadable item leaves the app logged out.
     void loadSession();
     void storeSession();
+    // Changes the current session with `change` and stores it; nothing without a session. Answers
+    // whether there was one.
+    bool updateSession(const std::function<void(ResUserSession&)>& change);
     void deleteStoredSession();
 
     // Renews the session: a guest login while a guest UUID is stored and nobody or a guest is logged

@@ -1,13 +1,11 @@
 #include "signin/ChangeNameCardPresenter.h"
 
 #include "kit/base/Localization.h"
-#include "kit/base/NotificationCenter.h"
 #include "kit/base/RunLoop.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/TextField.h"
 #include "service/NetworkManager.h"
-#include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
 #include "service/requests/ReqChangeUserName.h"
 #include "signin/ChangeNamePresentView.h"
@@ -70,9 +68,8 @@ void ChangeNameCardPresenter::submitButtonClick(kit::Control*)
 
 void ChangeNameCardPresenter::sendName(const std::shared_ptr<ChangeNamePresentView>& card)
 {
-    auto name = card->textField().text();
     auto request = std::make_shared<ReqChangeUserName>();
-    request->setUserName(name);
+    request->setUserName(card->textField().text());
     std::weak_ptr weak = shared_from_this();
     auto idle = [weak, card] {
         card->indicatorView().stopAnimating();
@@ -81,14 +78,9 @@ void ChangeNameCardPresenter::sendName(const std::shared_ptr<ChangeNamePresentVi
             presenter->setButtonsEnabled(*card, true);
     };
     request->request(
-        [idle, card, name](const std::shared_ptr<kit::HttpOperation>&) {
+        // The request has renamed the session, stored it and told the screens already.
+        [idle, card](const std::shared_ptr<kit::HttpOperation>&) {
             idle();
-            auto& manager = NetworkManager::manager();
-            if (auto& session = manager.session()) {
-                session->setUserName(name);
-                manager.storeSession();
-                kit::NotificationCenter::defaultCenter().post(NotificationPhotoDidUpdated);
-            }
             card->dismissAnimated(true);
         },
         [idle, card](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {

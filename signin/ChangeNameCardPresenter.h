@@ -14,8 +14,8 @@ class ChangeNamePresentView;
 // Drives the rename card for the network manager: makes it when a session with a generated user
 // name becomes current (at most one card at a time), presents it 0.5 s later, checks and sends the
 // new name with ReqChangeUserName (after 0.25 s, both buttons closed to touches meanwhile), and on
-// success renames the session, stores it and posts "NotificationPhotoDidUpdated". Closing the card
-// logs the user out.
+// success closes the card (the request has renamed the session, stored it and posted
+// "NotificationPhotoDidUpdated"). Closing the card logs the user out.
 //
 // The card is forgotten when any dismissal of it ends, whoever started it (close, a successful
 // rename, or the popup's own reaction to a logout), so a later flagged session in the same run gets

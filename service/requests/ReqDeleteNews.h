@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/BaseGetRequestion.h"
+#include "service/ServiceNotifications.h"
 
 // Deletes one of the user's news posts. The result is the answer dictionary. A delete the server
 // took has the feeds reload ("NotificationRefreshNewsDeleted", posted on the main thread before the
@@ -14,8 +15,8 @@ public:
     void setNewsId(std::optional<std::string> newsId) { m_newsId = std::move(newsId); }
 
 protected:
-    // Decoding queue: the answer dictionary; queues the feeds' reload.
-    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override;
+    // The feeds' reload.
+    const char* noticeOnSuccess() const override { return NotificationRefreshNewsDeleted; }
 
 private:
     std::optional<std::string> m_newsId;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/BaseGetRequestion.h"
+#include "service/ServiceNotifications.h"
 
 // Marks a match as one of the user's favourites. The result is the answer dictionary. A change the
 // server took (this, or in ReqUnfavRace a removal) tells the match lists
@@ -15,8 +16,8 @@ public:
     void setRaceId(std::optional<std::string> raceId) { m_raceId = std::move(raceId); }
 
 protected:
-    // Decoding queue: the answer dictionary; queues the match lists' reload.
-    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override;
+    // The match lists' reload.
+    const char* noticeOnSuccess() const override { return NotificationRefreshFavStatus; }
 
 private:
     std::optional<std::string> m_raceId;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/BaseGetRequestion.h"
+#include "service/ServiceNotifications.h"
 
 // Follows a user. The result is the answer dictionary. A follow (or, in ReqUnFollowUser, an unfollow)
 // the server took tells the lists ("NotificationRefreshFollowStatusChanged", posted on the main
@@ -15,8 +16,8 @@ public:
     void setUserId(std::optional<std::string> userId) { m_userId = std::move(userId); }
 
 protected:
-    // Decoding queue: the answer dictionary; queues the follow lists' reload.
-    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override;
+    // The follow lists' reload.
+    const char* noticeOnSuccess() const override { return NotificationRefreshFollowStatusChanged; }
 
 private:
     std::optional<std::string> m_userId;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/BaseGetRequestion.h"
+#include "service/ServiceNotifications.h"
 
 // Hides a news post from the user. The result is the answer dictionary. A block the server took has
 // the feeds reload as a delete does ("NotificationRefreshNewsDeleted", posted on the main thread
@@ -14,8 +15,8 @@ public:
     void setNewsId(std::optional<std::string> newsId) { m_newsId = std::move(newsId); }
 
 protected:
-    // Decoding queue: the answer dictionary; queues the feeds' reload.
-    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override;
+    // The feeds' reload, as for a delete.
+    const char* noticeOnSuccess() const override { return NotificationRefreshNewsDeleted; }
 
 private:
     std::optional<std::string> m_newsId;

@@ -8,6 +8,6 @@ public:
     std::optional<std::string> method() const override { return "dongtai/report"; }
 
 protected:
-    // Decoding queue: the answer dictionary, without the block's notice.
-    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override { return BaseGetRequestion::resultForAnswer(std::move(answer)); }
+    // None: the block's notice is not posted.
+    const char* noticeOnSuccess() const override { return nullptr; }
 };

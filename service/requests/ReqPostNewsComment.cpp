@@ -1,9 +1,5 @@
 #include "service/requests/ReqPostNewsComment.h"
 
-#include "kit/base/NotificationCenter.h"
-#include "kit/base/RunLoop.h"
-#include "service/ServiceNotifications.h"
-
 ParamDictionary ReqPostNewsComment::parameters() const
 {
     auto parameters = BasePostRequestion::parameters();
@@ -11,12 +7,4 @@ ParamDictionary ReqPostNewsComment::parameters() const
     parameters.setObject(m_comment, "comment");
     parameters.setObject(m_replyToId, "reply_to");
     return parameters;
-}
-
-kit::Result<std::any> ReqPostNewsComment::resultForAnswer(kit::JsonDocument&& answer)
-{
-    auto result = BasePostRequestion::resultForAnswer(std::move(answer));
-    if (result)
-        kit::RunLoop::main().post([] { kit::NotificationCenter::defaultCenter().post(NotificationRefreshNewsCommentsList); });
-    return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/BasePostRequestion.h"
+#include "service/ServiceNotifications.h"
 
 // Comments on a news post, or replies to one of its comments. The result is the answer dictionary.
 // A comment that went out has the news comment lists reload ("NotificationRefreshNewsCommentsList",
@@ -20,8 +21,8 @@ public:
     void setReplyToId(std::optional<std::string> replyToId) { m_replyToId = std::move(replyToId); }
 
 protected:
-    // Decoding queue: the answer dictionary; queues the post's comment lists' reload.
-    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override;
+    // The post's comment lists' reload.
+    const char* noticeOnSuccess() const override { return NotificationRefreshNewsCommentsList; }
 
 private:
     std::optional<std::string> m_newsId;

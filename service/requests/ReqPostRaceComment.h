@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/BasePostRequestion.h"
+#include "service/ServiceNotifications.h"
 
 // Comments on a match, or replies to one of its comments. The result is the answer dictionary. A
 // comment that went out has the match comment lists reload ("NotificationRefreshRaceCommentsList",
@@ -20,8 +21,8 @@ public:
     void setReplyToId(std::optional<std::string> replyToId) { m_replyToId = std::move(replyToId); }
 
 protected:
-    // Decoding queue: the answer dictionary; queues the match's comment lists' reload.
-    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override;
+    // The match's comment lists' reload.
+    const char* noticeOnSuccess() const override { return NotificationRefreshRaceCommentsList; }
 
 private:
     std::optional<std::string> m_raceId;

@@ -10,13 +10,11 @@ kit::Result<std::shared_ptr<ResQianDao>> ReqQianDao::modelForAnswer(const kit::J
     if (!model || !model.value() || model.value()->qiandao() != CheckedInNow)
         return model;
     kit::RunLoop::main().post([coin = model.value()->coin()] {
-        auto& manager = NetworkManager::manager();
-        if (const auto& session = manager.session()) {
+        NetworkManager::manager().updateSession([coin](ResUserSession& session) {
             if (coin)
-                session->setCoin(*coin);
-            session->setIsQianDaoDone(true);
-            manager.storeSession();
-        }
+                session.setCoin(*coin);
+            session.setIsQianDaoDone(true);
+        });
     });
     return model;
 }

@@ -10,8 +10,9 @@
 // handlers run, whether or not the screen that sent it is still there.
 class ReqQianDao : public ModelRequestion<BaseGetRequestion, ResQianDao> {
 public:
-    // The "qiandao" of a check-in made now.
+    // The "qiandao" of a check-in made now, and of a user who had checked in earlier today.
     static constexpr int64_t CheckedInNow = 1;
+    static constexpr int64_t CheckedInBefore = 2;
 
     std::optional<std::string> method() const override { return "user/qiandao"; }
 

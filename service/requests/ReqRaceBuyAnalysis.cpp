@@ -19,11 +19,8 @@ kit::Result<std::shared_ptr<ResRaceBuyAnalysis>> ReqRaceBuyAnalysis::modelForAns
     if (!model || !model.value() || !model.value()->canView())
         return model;
     kit::RunLoop::main().post([coin = model.value()->coin()] {
-        auto& manager = NetworkManager::manager();
-        if (manager.session() && coin) {
-            manager.session()->setCoin(*coin);
-            manager.storeSession();
-        }
+        if (coin)
+            NetworkManager::manager().updateSession([coin = *coin](ResUserSession& session) { session.setCoin(coin); });
         kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceDetail);
     });
     return model;

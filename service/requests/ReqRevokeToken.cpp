@@ -29,16 +29,13 @@ kit::Result<std::any> ReqRevokeToken::resultForAnswer(kit::JsonDocument&& answer
     if (auto* value = BaseResponse::find(*access, "expires"))
         expires = BaseResponse::doubleValue(*value);
     kit::RunLoop::main().post([token, secret, expires] {
-        auto& manager = NetworkManager::manager();
-        auto& session = manager.session();
-        if (!session)
-            return;
-        session->setToken(token);
-        if (expires)
-            session->setExpires(kit::Date::fromSeconds(*expires));
-        if (secret)
-            session->setSecret(secret);
-        manager.storeSession();
+        NetworkManager::manager().updateSession([&](ResUserSession& session) {
+            session.setToken(token);
+            if (expires)
+                session.setExpires(kit::Date::fromSeconds(*expires));
+            if (secret)
+                session.setSecret(secret);
+        });
     });
     return BaseGetRequestion::resultForAnswer(std::move(answer));
 }

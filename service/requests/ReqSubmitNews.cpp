@@ -2,9 +2,6 @@
 
 #include "kit/base/Base64.h"
 #include "kit/base/DispatchQueue.h"
-#include "kit/base/NotificationCenter.h"
-#include "kit/base/RunLoop.h"
-#include "service/ServiceNotifications.h"
 #include "service/requests/PhotoField.h"
 
 #include <atomic>
@@ -96,14 +93,6 @@ std::shared_ptr<kit::HttpOperation> ReqSubmitNews::requestResult(ResultHandler s
     }
     m_photos = std::move(photos);
     return BasePostRequestion::requestResult(std::move(success), std::move(failure));
-}
-
-kit::Result<std::any> ReqSubmitNews::resultForAnswer(kit::JsonDocument&& answer)
-{
-    auto result = BasePostRequestion::resultForAnswer(std::move(answer));
-    if (result)
-        kit::RunLoop::main().post([] { kit::NotificationCenter::defaultCenter().post(NotificationRefreshNewsAdd); });
-    return result;
 }
 
 ParamDictionary ReqSubmitNews::parameters() const

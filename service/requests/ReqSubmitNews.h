@@ -2,6 +2,7 @@
 
 #include "kit/base/Result.h"
 #include "service/BasePostRequestion.h"
+#include "service/ServiceNotifications.h"
 
 #include <functional>
 #include <memory>
@@ -50,8 +51,8 @@ protected:
     // Encodes the photos (on the main thread, once per call) unless encodePhotosInBackground has;
     // fails with PhotoEncoding, sending nothing, when one cannot be encoded.
     std::shared_ptr<kit::HttpOperation> requestResult(ResultHandler, FailureHandler) override;
-    // Decoding queue: the answer dictionary; queues the feeds' reload.
-    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override;
+    // The feeds' reload.
+    const char* noticeOnSuccess() const override { return NotificationRefreshNewsAdd; }
 
 private:
     // The Base64 text of a photo's upload encoding, or the PhotoEncoding error. Any thread.

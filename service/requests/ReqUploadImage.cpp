@@ -30,13 +30,7 @@ kit::Result<std::shared_ptr<ResProfilePhoto>> ReqUploadImage::modelForAnswer(con
     auto model = ModelRequestion::modelForAnswer(answer);
     const auto photo = model && model.value() ? model.value()->photo() : std::nullopt;
     if (photo) {
-        kit::RunLoop::main().post([photo] {
-            auto& manager = NetworkManager::manager();
-            if (const auto& session = manager.session()) {
-                session->setPhoto(photo);
-                manager.storeSession();
-            }
-        });
+        kit::RunLoop::main().post([photo] { NetworkManager::manager().updateSession([&photo](ResUserSession& session) { session.setPhoto(photo); }); });
     }
     return model;
 }
