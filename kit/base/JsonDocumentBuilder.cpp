@@ -1,7 +1,6 @@
 // The vector parse of answers: compiled for SSE4.2 and carry-less multiply on x86-64 (see the
 // top-level CMakeLists.txt); JsonDocument::parse calls it only where the processor has them.
 #include "kit/base/JsonDocument.h"
-#include "kit/base/JsonKnownParts.h"
 
 #include "kit/base/JsonDocumentWriter.h"
 
@@ -340,12 +339,11 @@ bool closesAt(std::string_view text, const uint32_t* open, const uint32_t* close
 // reads such a row as an empty object. The positions stay in order; the three the first stage puts
 // after the last one are put after the new last one. A row whose text does not line up with the
 // positions is left as it is, read in full. So is a known part (an object member) of a row it does
-// not know (JsonKnownParts). Returns the positions kept; `rows` gets the rows and parts
+// not know (KnownTexts::knowsPart). Returns the positions kept; `rows` gets the rows and parts
 // found, in text order.
 size_t dropKnownRows(std::string_view text, uint32_t* structurals, size_t count, const JsonDocument::KnownTexts& known, std::vector<KnownRow>& rows)
 {
     rows.clear();
-    const auto* parts = dynamic_cast<const JsonKnownParts*>(&known);
     if (count == 0 || text[structurals[0]] != '{')
         return count;
     size_t kept = 0;
@@ -381,11 +379,11 @@ size_t dropKnownRows(std::string_view text, uint32_t* structurals, size_t count,
             }
         }
         // A member of a row the reader does not know, whose text it knows as a part.
-        if (parts && inRows && depth == 3 && c == '{' && i >= 2 && text[structurals[i - 1]] == ':' && text[structurals[i - 2]] == '"') {
+        if (inRows && depth == 3 && c == '{' && i >= 2 && text[structurals[i - 1]] == ':' && text[structurals[i - 2]] == '"') {
             const size_t keyAt = structurals[i - 2] + 1;
             const size_t keyEnd = text.find('"', keyAt);
             const std::string_view key = keyEnd == std::string_view::npos ? std::string_view() : text.substr(keyAt, keyEnd - keyAt);
-            if (!key.empty() && parts->mayKnowPart(key)) {
+            if (!key.empty() && known.mayKnowPart(key)) {
                 size_t close = i + 1;
                 for (size_t nested = 1; close < count; ++close) {
                     const char d = text[structurals[close]];
@@ -394,7 +392,7 @@ size_t dropKnownRows(std::string_view text, uint32_t* structurals, size_t count,
                     else if ((d == '}' || d == ']') && --nested == 0)
                         break;
                 }
-                if (close < count && text[structurals[close]] == '}' && parts->knowsPart(index - 1, key, text.substr(at, structurals[close] + 1 - at))) {
+                if (close < count && text[structurals[close]] == '}' && known.knowsPart(index - 1, key, text.substr(at, structurals[close] + 1 - at))) {
                     const uint32_t last = structurals[close];
                     structurals[kept++] = at;
                     structurals[kept++] = last;
