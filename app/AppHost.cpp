@@ -9,6 +9,7 @@
 #include "kit/base/QuitSignals.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/RasterDiskCache.h"
+#include "kit/render/ScreenViewer.h"
 #include "kit/render/SdlHost.h"
 #include "kit/render/Snapshot.h"
 #include "kit/services/PhotoLibrary.h"
@@ -30,16 +31,6 @@ namespace {
 // How long a window run waits for its first frame before giving up on a snapshot.
 constexpr double FirstFrameLimitSeconds = 30.0;
 
-int reportSnapshot(const kit::Result<void>& written, const std::filesystem::path& path, std::ostream& out, std::ostream& err)
-{
-    if (!written.ok()) {
-        err << written.error().message.value_or("cannot write the snapshot") << "\n";
-        return 1;
-    }
-    out << "wrote " << path.string() << "\n";
-    return 0;
-}
-
 int runHeadless(const kit::ViewerOptions& options, kit::Window& window, std::ostream& out, std::ostream& err)
 {
     auto& loop = kit::RunLoop::main();
@@ -51,16 +42,13 @@ int runHeadless(const kit::ViewerOptions& options, kit::Window& window, std::ost
         loop.advance(seconds);
         kit::Clock::setCurrent(previous);
     } else {
-        // Until the time is up, or a quit signal comes.
-        auto quit = std::make_shared<bool>(false);
-        auto signals = kit::QuitSignals::install([quit] { *quit = true; });
-        loop.runUntil([quit] { return *quit; }, seconds);
+        kit::QuitSignals::runMainLoopFor(seconds);
     }
     loop.runPending();
     window.layoutIfNeeded();
     if (!options.snapshot)
         return 0;
-    return reportSnapshot(kit::Snapshot::writePNG(window, *options.snapshot, options.snapshotScale), *options.snapshot, out, err);
+    return kit::ScreenViewer::reportSnapshot(kit::Snapshot::writePNG(window, *options.snapshot, options.snapshotScale), *options.snapshot, out, err);
 }
 
 int runWindow(const kit::ViewerOptions& options, const std::shared_ptr<kit::Window>& window, std::ostream& out, std::ostream& err)
@@ -85,11 +73,11 @@ int runWindow(const kit::ViewerOptions& options, const std::shared_ptr<kit::Wind
     }
     out << "first frame" << std::endl;
     if (options.snapshot && !options.seconds)
-        return reportSnapshot((*host)->writeSnapshot(*options.snapshot, options.snapshotScale), *options.snapshot, out, err);
+        return kit::ScreenViewer::reportSnapshot((*host)->writeSnapshot(*options.snapshot, options.snapshotScale), *options.snapshot, out, err);
     (*host)->run(options.seconds);
     if (!options.snapshot)
         return 0;
-    return reportSnapshot((*host)->writeSnapshot(*options.snapshot, options.snapshotScale), *options.snapshot, out, err);
+    return kit::ScreenViewer::reportSnapshot((*host)->writeSnapshot(*options.snapshot, options.snapshotScale), *options.snapshot, out, err);
 }
 
 }

@@ -11,7 +11,6 @@
 // one does, except that a row may read as an object without members that keeps the row's text;
 // and so may an object member of a row it does not know, known by its text (a part of some row).
 #include "kit/base/JsonDocument.h"
-#include "kit/base/JsonKnownParts.h"
 #include "tests/support/TestHooks.h"
 
 #include <nlohmann/json.hpp>
@@ -84,7 +83,7 @@ void checkSourceTexts(const kit::JsonValue& root, std::string_view text)
 
 // Knows the rows of a document read before, by place, or claims lengths taken from `lengths`; and
 // the object members of its rows, by text, under any key but "x".
-struct KnownRows : kit::JsonDocument::KnownTexts, kit::JsonKnownParts {
+struct KnownRows : kit::JsonDocument::KnownTexts {
     std::vector<std::string_view> rows;
     std::vector<std::string_view> parts;
     std::string_view lengths;

@@ -4,7 +4,6 @@
 #include "kit/store/Files.h"
 
 #include <cerrno>
-#include <cstdio>
 
 namespace {
 
@@ -43,10 +42,7 @@ void CustomUserDefault::load()
     if (!bytes && bytes.error().code == EFBIG) {
         // Far too long for a user's settings, so not read: set aside, and the store starts empty.
         // Said once: the next load finds no file there.
-        auto aside = kit::setFileAside(*path, "too-large");
-        m_fileUnreadable = !aside;
-        std::fprintf(stderr, "the settings file %s is too long to read; %s\n", path->c_str(),
-            aside ? ("it is kept as " + aside->string() + " and the settings start anew").c_str() : "it is kept, and changes last until the app ends");
+        m_fileUnreadable = !kit::setTooLargeFileAside(*path, "settings", "the settings start anew", "changes last until the app ends").aside;
         return;
     }
     if (!bytes) {

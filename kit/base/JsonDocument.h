@@ -43,6 +43,15 @@ public:
         // that is a member of the root object. A known text is the whole text (sourceText()) of
         // such an object read before.
         virtual size_t knownLength(size_t index, std::string_view rest) const = 0;
+        // What it may know besides: parts of the rows it does not know. A part is an object member
+        // of such a row (an object that is an element of an array member of the root object); one
+        // it knows is read, by the vector reading only, as an object without members (each left
+        // out) whose sourceText() is its text, and simdjson's second stage never reads its members.
+        // Whether the object members sent under `key` may be known parts (by default none).
+        virtual bool mayKnowPart(std::string_view) const { return false; }
+        // Whether `text`, the whole text of an object member `key` of element `index` (nulls not
+        // counted), is a known part: the text of one read before.
+        virtual bool knowsPart(size_t, std::string_view, std::string_view) const { return false; }
     };
     // The same, except that an element `known` knows may read as an object without members (each
     // left out), whose sourceText() is its text: the reader knows what it holds. Only the vector

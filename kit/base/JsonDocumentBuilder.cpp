@@ -1,7 +1,6 @@
 // The vector parse of answers: compiled for SSE4.2 and carry-less multiply on x86-64 (see the
 // top-level CMakeLists.txt); JsonDocument::parse calls it only where the processor has them.
 #include "kit/base/JsonDocument.h"
-#include "kit/base/JsonKnownParts.h"
 
 #include "kit/base/JsonDocumentWriter.h"
 
@@ -340,12 +339,11 @@ bool closesAt(std::string_view text, const uint32_t* open, const uint32_t* close
 // reads such a row as an empty object. The positions stay in order; the three the first stage puts
 // after the last one are put after the new last one. A row whose text does not line up with the
 // positions is left as it is, read in full. So is a known part (an object member) of a row it does
-// not know (JsonKnownParts). Returns the positions kept; `rows` gets the rows and parts
+// not know (KnownTexts::knowsPart). Returns the positions kept; `rows` gets the rows and parts
 // found, in text order.
 size_t dropKnownRows(std::string_view text, uint32_t* structurals, size_t count, const JsonDocument::KnownTexts& known, std::vector<KnownRow>& rows)
 {
     rows.clear();
-    const auto* parts = dynamic_cast<const JsonKnownParts*>(&known);
     if (count == 0 || text[structurals[0]] != '{')
         return count;
     size_t kept = 0;
@@ -381,11 +379,11 @@ size_t dropKnownRows(std::string_view text, uint32_t* structurals, size_t count,
             }
         }
         // A member of a row the reader does not know, whose text it knows as a part.
-        if (parts && inRows && depth == 3 && c == '{' && i >= 2 && text[structurals[i - 1]] == ':' && text[structurals[i - 2]] == '"') {
+        if (inRows && depth == 3 && c == '{' && i >= 2 && text[structurals[i - 1]] == ':' && text[structurals[i - 2]] == '"') {
             const size_t keyAt = structurals[i - 2] + 1;
             const size_t keyEnd = text.find('"', keyAt);
             const std::string_view key = keyEnd == std::string_view::npos ? std::string_view() : text.substr(keyAt, keyEnd - keyAt);
-            if (!key.empty() && parts->mayKnowPart(key)) {
+            if (!key.empty() && known.mayKnowPart(key)) {
                 size_t close = i + 1;
                 for (size_t nested = 1; close < count; ++close) {
                     const char d = text[structurals[close]];
@@ -394,7 +392,7 @@ size_t dropKnownRows(std::string_view text, uint32_t* structurals, size_t count,
                     else if ((d == '}' || d == ']') && --nested == 0)
                         break;
                 }
-                if (close < count && text[structurals[close]] == '}' && parts->knowsPart(index - 1, key, text.substr(at, structurals[close] + 1 - at))) {
+                if (close < count && text[structurals[close]] == '}' && known.knowsPart(index - 1, key, text.substr(at, structurals[close] + 1 - at))) {
                     const uint32_t last = structurals[close];
                     structurals[kept++] = at;
                     structurals[kept++] = last;
@@ -451,9 +449,8 @@ size_t dropKnownRows(std::string_view text, uint32_t* structurals, size_t count,
 // - a whole double whose text is whole ("3.0") becomes the integer it reads as;
 // - a closing word gets where its container's text lies (JsonValue::sourceText());
 // - an object that is an element of an array member of the root object and whose text the reader
-//   knows (JsonDocument::KnownTexts) keeps its text, its members left out unread: one key word and
-//   a left-out word over the rest, every word under that left out too, so that walks of any kind
-//   pass over them.
+//   knows (JsonDocument::KnownTexts), or a known part of one, found before the second stage (which
+//   read it as an empty object), keeps its text, its members left out unread.
 // The tape keeps no text positions: for those doubles and the containers' texts the pass follows the parser's structural
 // positions (one per value, bracket, colon and comma, in text order) alongside its walk, and
 // checks every one it uses. Whatever does not line up, nests deeper than maxDepth or cannot be
@@ -461,8 +458,9 @@ size_t dropKnownRows(std::string_view text, uint32_t* structurals, size_t count,
 class JsonDocument::TapeReading {
 public:
     // `spans`: room for `spanCapacity` spans, one a container.
+    // `knownRows`: the rows found before the second stage, in text order.
     TapeReading(simdjson::dom::document& document, std::string_view text, const uint32_t* structurals, size_t structuralCount, JsonValue::SourceSpan* spans, size_t spanCapacity,
-        const KnownTexts* known, const std::vector<KnownRow>* knownRows = nullptr)
+        const std::vector<KnownRow>& knownRows)
         : m_tape(document.tape.get())
         , m_texts(document.string_buf.get())
         , m_source(text)
@@ -470,7 +468,6 @@ public:
         , m_structuralCount(structuralCount)
         , m_spans(spans)
         , m_spanCapacity(spanCapacity)
-        , m_known(known)
         , m_knownRows(knownRows)
     {
     }
@@ -512,13 +509,13 @@ public:
             case '[':
                 if (m_open.size() >= maxDepth)
                     return false;
-                if (m_known && (isRowAt(at) || (m_knownRows && isPartAt(at)))) {
-                    if (const size_t next = passKnownRow(at, end)) {
-                        i = next;
-                        continue;
-                    }
-                    if (m_broken)
+                if (atKnownRow() && (isRowAt(at) || isPartAt(at))) {
+                    // The second stage read no more of it: it lines up, or nothing does.
+                    const size_t next = passKnownRow(at, end);
+                    if (!next)
                         return false;
+                    i = next;
+                    continue;
                 }
                 keep();
                 m_open.push_back({ at, typeAt(at) == '{', 0, true, m_cursor });
@@ -563,7 +560,7 @@ public:
         }
         // Every structural position was used: the walk and the text lined up; and every row whose
         // members the second stage did not read was passed as known.
-        return m_open.empty() && m_cursor == m_structuralCount && (!m_knownRows || m_nextKnownRow == m_knownRows->size());
+        return m_open.empty() && m_cursor == m_structuralCount && m_nextKnownRow == m_knownRows.size();
     }
 
 private:
@@ -643,69 +640,35 @@ private:
         return typeAt(at) == '{' && m_open.size() == 3 && m_open.frames[0].object && !m_open.frames[1].object && m_open.frames[2].object;
     }
 
-    // The row (or part of one) opened at `at` (the current structural position) when the reader knows its text: its
-    // members left out, its close put right; returns the word after its close, 0 (touching
-    // nothing) when the text is not known or does not line up. `end`: the tape's end. With the
-    // rows found before the second stage, only those are known, and one of them not lining up
-    // here breaks the reading (m_broken): the second stage read no more of it.
+    // Whether the object opened at the current structural position is the next of the rows found
+    // before the second stage.
+    bool atKnownRow() const
+    {
+        return m_nextKnownRow < m_knownRows.size() && m_cursor < m_structuralCount && m_structurals[m_cursor] == m_knownRows[m_nextKnownRow].open;
+    }
+
+    // The next of the rows found before the second stage (or part of one), opened at `at` (the
+    // current structural position), which the second stage read as an empty object: its close put
+    // right, so that it keeps its text; returns the word after its close, 0 when the text and the
+    // tape do not line up. `end`: the tape's end.
     size_t passKnownRow(size_t at, size_t end)
     {
-        if (m_cursor >= m_structuralCount)
-            return 0;
         const size_t first = m_structurals[m_cursor];
-        if (first >= m_source.size() || m_source[first] != '{')
-            return 0;
-        size_t length = 0;
-        if (m_knownRows) {
-            if (m_nextKnownRow >= m_knownRows->size() || (*m_knownRows)[m_nextKnownRow].open != first)
-                return 0;
-            length = (*m_knownRows)[m_nextKnownRow++].length;
-            m_broken = true;
-        } else {
-            length = m_known->knownLength(m_open.back().kept, m_source.substr(first));
-        }
+        const size_t length = m_knownRows[m_nextKnownRow++].length;
         if (length < 2 || length > m_source.size() - first || m_source[first + length - 1] != '}')
             return 0;
         // simdjson's opening word holds the word after its close, and the close the opening word.
         const size_t closeAt = static_cast<size_t>(m_tape[at] & JsonValue::SpanMask) - 1;
-        if (closeAt <= at || closeAt >= end || typeAt(closeAt) != '}' || (m_tape[closeAt] & JsonValue::PayloadMask) != at)
+        if (closeAt != at + 1 || closeAt >= end || typeAt(closeAt) != '}' || (m_tape[closeAt] & JsonValue::PayloadMask) != at)
             return 0;
-        // Found before the second stage: read as an empty object, which keeps its text.
-        if (closeAt == at + 1) {
-            if (!m_knownRows)
-                return 0;
-            const uint32_t last = static_cast<uint32_t>(first + length - 1);
-            if (m_cursor + 1 >= m_structuralCount || m_structurals[m_cursor + 1] != last)
-                return 0;
-            keep();
-            const size_t open = m_cursor++;
-            m_tape[at] = JsonValue::word('{', 2);
-            m_tape[closeAt] = JsonValue::word('}', sourceSpan(open, true));
-            ++m_cursor;
-            m_broken = false;
-            return closeAt + 1;
-        }
-        if (closeAt <= at + 2)
-            return 0;
-        // The close's structural position: the text's last byte must be one.
         const uint32_t last = static_cast<uint32_t>(first + length - 1);
-        const uint32_t* from = m_structurals + m_cursor;
-        const uint32_t* to = m_structurals + m_structuralCount;
-        const uint32_t* close = std::lower_bound(from, to, last);
-        if (close == to || *close != last)
-            return 0;
-        // The first member's key, with its text, and a left-out value over the rest.
-        if (typeAt(at + 1) != '"' || !putText(at + 1))
+        if (m_cursor + 1 >= m_structuralCount || m_structurals[m_cursor + 1] != last)
             return 0;
         keep();
-        const size_t open = m_cursor;
-        m_cursor = static_cast<size_t>(close - m_structurals);
-        m_tape[at] = JsonValue::word('{', closeAt + 1 - at);
-        m_tape[at + 2] = JsonValue::word('x', closeAt - (at + 2));
-        std::fill(m_tape + at + 3, m_tape + closeAt, JsonValue::word('x', 1));
+        const size_t open = m_cursor++;
+        m_tape[at] = JsonValue::word('{', 2);
         m_tape[closeAt] = JsonValue::word('}', sourceSpan(open, true));
         ++m_cursor;
-        m_broken = false;
         return closeAt + 1;
     }
 
@@ -769,11 +732,8 @@ private:
     JsonValue::SourceSpan* m_spans;
     size_t m_spanCapacity;
     size_t m_spanCount = 0;
-    const KnownTexts* m_known;
-    // The rows found before the second stage (null: the reader is asked about each row here).
-    const std::vector<KnownRow>* m_knownRows;
+    const std::vector<KnownRow>& m_knownRows;
     size_t m_nextKnownRow = 0;
-    bool m_broken = false;
     // The containers open, innermost last (a fixed stack: at most maxDepth).
     struct OpenStack {
         std::array<Open, maxDepth> frames;
@@ -854,7 +814,7 @@ Result<JsonDocument> JsonDocument::parseTape(std::string_view text, const KnownT
         tape.spans = std::make_unique_for_overwrite<JsonValue::SourceSpan[]>(tape.spanCapacity);
     }
     const std::string_view source(reinterpret_cast<const char*>(tape.source.get()), text.size());
-    TapeReading reading(tape.document, source, parser.implementation->structural_indexes.get(), structuralCount, tape.spans.get(), tape.spanCapacity, known, known ? &knownRows : nullptr);
+    TapeReading reading(tape.document, source, parser.implementation->structural_indexes.get(), structuralCount, tape.spans.get(), tape.spanCapacity, knownRows);
     if (!reading.put())
         return notRead;
     const auto* first = reinterpret_cast<const JsonValue*>(storage->tape->document.tape.get() + 1);

@@ -86,4 +86,11 @@ void QuitSignals::watch()
     }
 }
 
+void QuitSignals::runMainLoopFor(double seconds)
+{
+    auto quit = std::make_shared<bool>(false);
+    auto signals = install([quit] { *quit = true; });
+    RunLoop::main().runUntil([quit] { return *quit; }, seconds);
+}
+
 }

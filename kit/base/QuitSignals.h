@@ -23,6 +23,10 @@ public:
     // How many quit requests have arrived so far (any thread).
     int requestCount() const { return m_requests.load(); }
 
+    // Runs the main run loop until `seconds` of real time are up, or a quit signal comes (while one
+    // is installed here: not when another is installed already). Main thread.
+    static void runMainLoopFor(double seconds);
+
 private:
     QuitSignals(int descriptor, std::function<void()> onQuit);
     void watch();

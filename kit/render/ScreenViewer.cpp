@@ -112,10 +112,7 @@ int ScreenViewer::runHeadless(const ViewerOptions& options, const std::shared_pt
         settle();
         Clock::setCurrent(previous);
     } else {
-        // Until the time is up, or a quit signal comes.
-        auto quit = std::make_shared<bool>(false);
-        auto signals = QuitSignals::install([quit] { *quit = true; });
-        loop.runUntil([quit] { return *quit; }, seconds);
+        QuitSignals::runMainLoopFor(seconds);
     }
     loop.runPending();
     window->layoutIfNeeded();

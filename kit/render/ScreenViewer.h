@@ -34,13 +34,16 @@ public:
     // Reads the command line (after the program name) and runs.
     int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
+    // Says where a snapshot was written ("wrote <path>" on `out`), or why it was not (on `err`);
+    // returns the exit status, 1 when it was not.
+    static int reportSnapshot(const Result<void>&, const std::filesystem::path&, std::ostream& out, std::ostream& err);
+
 private:
     int runHeadless(const ViewerOptions&, const std::shared_ptr<Window>&, std::ostream& out, std::ostream& err);
     int runWindow(const ViewerOptions&, const std::shared_ptr<Window>&, std::ostream& out, std::ostream& err);
     // Runs the main loop's tasks and waits for the answers being decoded, until neither is left.
     static void settle();
     static void reportMissingGlyphs(std::ostream& err);
-    static int reportSnapshot(const Result<void>&, const std::filesystem::path&, std::ostream& out, std::ostream& err);
 
     std::vector<std::pair<std::string, ScreenMaker>> m_screens;
 };

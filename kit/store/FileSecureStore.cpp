@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace kit {
 
@@ -25,13 +24,11 @@ Result<FileSecureStore::Items> FileSecureStore::readItems(bool& damaged) const
         // Far too long for the items, so not read: set aside, and the store starts empty. Like a
         // damaged file, this call reports it and a change may then write a new file; later calls
         // find no file.
-        auto aside = setFileAside(m_file, "too-large");
-        if (!aside)
+        auto tooLarge = setTooLargeFileAside(m_file, "secure store", "the store starts anew", {});
+        if (!tooLarge.aside)
             return Error { ErrorDomain, Failed, "the secure store file is too long to read and is kept: " + m_file.string() };
         damaged = true;
-        std::string message = "the secure store file " + m_file.string() + " is too long to read; it is kept as " + aside->string() + " and the store starts anew";
-        std::fprintf(stderr, "%s\n", message.c_str());
-        return Error { ErrorDomain, Failed, message };
+        return Error { ErrorDomain, Failed, std::move(tooLarge.message) };
     }
     if (!bytes) {
         if (bytes.error().code == ENOENT)

@@ -205,6 +205,19 @@ Result<std::filesystem::path> setFileAside(const std::filesystem::path& path, st
     return fileError("cannot set aside " + path.string(), EEXIST);
 }
 
+TooLargeFile setTooLargeFileAside(const std::filesystem::path& path, std::string_view what, std::string_view startsAnew, std::string_view whileKept)
+{
+    TooLargeFile file;
+    if (auto aside = setFileAside(path, "too-large"))
+        file.aside = std::move(*aside);
+    else if (whileKept.empty())
+        return file;
+    file.message = "the " + std::string(what) + " file " + path.string() + " is too long to read; "
+        + (file.aside ? "it is kept as " + file.aside->string() + " and " + std::string(startsAnew) : "it is kept, and " + std::string(whileKept));
+    std::fprintf(stderr, "%s\n", file.message.c_str());
+    return file;
+}
+
 bool isSafeFileName(std::string_view name)
 {
     if (name.empty() || name.size() > 128 || name.front() == '.')

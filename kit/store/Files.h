@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,18 @@ Result<Bytes> readPrivateFile(const std::filesystem::path&);
 // anything there; the name it has then. An error when it cannot be moved, so it is still where
 // it was.
 Result<std::filesystem::path> setFileAside(const std::filesystem::path&, std::string_view reason);
+// A store's file too long to read (readStoreFile's or readPrivateFile's EFBIG) after
+// setTooLargeFileAside: where it is now (none when it could not be moved, so it is still where it
+// was) and what was said about it on stderr (empty when nothing was).
+struct TooLargeFile {
+    std::optional<std::filesystem::path> aside;
+    std::string message;
+};
+// Sets such a file aside as "<name>.too-large" (setFileAside) and says so on stderr: "the <what>
+// file <path> is too long to read; it is kept as <aside> and <startsAnew>" (once: the next read
+// finds no file there). One that cannot be moved: "...; it is kept, and <whileKept>", or nothing
+// said when `whileKept` is empty.
+TooLargeFile setTooLargeFileAside(const std::filesystem::path&, std::string_view what, std::string_view startsAnew, std::string_view whileKept);
 
 // The bytes of the regular files in `folder` whose names `counts` takes (a cache's own files); 0
 // for a folder that cannot be read.

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
@@ -104,13 +103,10 @@ void UserDefaults::load()
     if (!bytes && bytes.error().code == EFBIG) {
         // Far too long for settings, so not read: set aside, and the settings start as defaults. Said
         // once: the next start finds no file there.
-        auto aside = setFileAside(*m_file, "too-large");
+        auto tooLarge = setTooLargeFileAside(*m_file, "settings", "the settings start anew", "changes to the settings last until the app ends");
         // One that cannot be moved stays where it is, never replaced: changes then last for this run.
-        m_fileUnreadable = !aside;
-        m_loadError = Error { "kit.defaults", 4,
-            "the settings file " + m_file->string() + " is too long to read; "
-                + (aside ? "it is kept as " + aside->string() + " and the settings start anew" : "it is kept, and changes to the settings last until the app ends") };
-        std::fprintf(stderr, "%s\n", m_loadError->message->c_str());
+        m_fileUnreadable = !tooLarge.aside;
+        m_loadError = Error { "kit.defaults", 4, std::move(tooLarge.message) };
         return;
     }
     if (!bytes) {

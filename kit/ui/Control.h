@@ -113,6 +113,8 @@ public:
     void touchesMoved(const TouchSet&, const Event*) override;
     void touchesEnded(const TouchSet&, const Event*) override;
     void touchesCancelled(const TouchSet&, const Event*) override;
+    // While enabled.
+    bool handlesOwnTaps() const override { return isEnabled(); }
 
     std::vector<std::string> dumpAttributes() const override;
 

@@ -88,6 +88,8 @@ public:
 
     void layoutSubviews() override;
     void touchesEnded(const TouchSet&, const Event*) override;
+    // While editable.
+    bool handlesOwnTaps() const override { return isEditable(); }
     std::optional<std::string> displayedText() const override;
 
 private:

@@ -176,6 +176,9 @@ public:
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_gestureRecognizers; }
     // Asked before a recognizer attached to this view begins.
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer&);
+    // Whether a tap on this view is its own (a control's action, a text view's start of editing):
+    // the tap recognizers of the views around it then do not see the touch. None by default.
+    virtual bool handlesOwnTaps() const { return false; }
 
     // Animations in virtual time: the changes take effect at once; the completion runs on the main
     // run loop after delay + duration with true, or as soon as the animation is cut short (a later

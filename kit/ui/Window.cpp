@@ -1,10 +1,8 @@
 #include "kit/ui/Window.h"
 
 #include "kit/base/RunLoop.h"
-#include "kit/ui/Control.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/TapGestureRecognizer.h"
-#include "kit/ui/TextView.h"
 
 #include <cmath>
 
@@ -121,15 +119,12 @@ void Window::sendTouchBegan(Point p)
     auto touch = std::make_shared<Touch>(hit, this, p, now, tapCount);
 
     ActiveTouch active { touch, hit, {}, nullptr, false };
-    auto* control = dynamic_cast<Control*>(hit.get());
-    auto* text = dynamic_cast<TextView*>(hit.get());
-    // Taps on these are their own: a control's action, a text view's start of editing.
-    bool onControl = (control && control->isEnabled()) || (text && text->isEditable());
+    const bool ownTap = hit->handlesOwnTaps();
     for (View* v = hit.get(); v; v = v->superview()) {
         for (const auto& r : v->gestureRecognizers()) {
             if (!r->isEnabled())
                 continue;
-            if (onControl && v != hit.get() && dynamic_cast<TapGestureRecognizer*>(r.get()))
+            if (ownTap && v != hit.get() && dynamic_cast<TapGestureRecognizer*>(r.get()))
                 continue;
             if (auto d = r->delegate(); d && !d->gestureRecognizerShouldReceiveTouch(*r, *touch))
                 continue;

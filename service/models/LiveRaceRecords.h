@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kit/base/JsonDocument.h"
-#include "kit/base/JsonKnownParts.h"
 #include "service/models/ResRaceLive.h"
 
 #include <cstdint>
@@ -40,7 +39,7 @@ public:
     //
     // So are a row's teams, league and odds (ResRaceLive::Part) sent as some row of the previous
     // answer sent them: a changed row keeps those parts' records instead of reading them again.
-    class Reading : public kit::JsonDocument::KnownTexts, public kit::JsonKnownParts, private ResRaceLive::EarlierParts {
+    class Reading : public kit::JsonDocument::KnownTexts, private ResRaceLive::EarlierParts {
     public:
         explicit Reading(LiveRaceRecords&);
         ~Reading() override;

@@ -1,6 +1,5 @@
 // The read-only answer document: the same values as kit::parseJson, nulls left out.
 #include "kit/base/JsonDocument.h"
-#include "kit/base/JsonKnownParts.h"
 #include "tests/support/TestHooks.h"
 
 #include <nlohmann/json.hpp>
@@ -362,7 +361,7 @@ TEST(JsonDocument, APartTheReaderKnowsIsLeftUnreadAndKeepsItsText)
 {
     if (!kit::TestHooks::vectorParseAvailable())
         GTEST_SKIP() << "this processor lacks the vector parse's instructions";
-    struct KnowsParts : kit::JsonDocument::KnownTexts, kit::JsonKnownParts {
+    struct KnowsParts : kit::JsonDocument::KnownTexts {
         std::string text;
         size_t knownLength(size_t, std::string_view) const override { return 0; }
         bool mayKnowPart(std::string_view key) const override { return key == "host" || key == "deep"; }
