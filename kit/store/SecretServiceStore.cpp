@@ -5,6 +5,10 @@
 
 #include <libsecret/secret.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
 namespace kit {
 
 namespace {
@@ -94,8 +98,30 @@ Error fromGError(const GErrorHandle& error, const char* what)
 
 }
 
+bool SecretServiceStore::hasUsableTransport(std::string_view busAddress)
+{
+    static constexpr std::array<std::string_view, 8> Transports = { "unix", "launchd", "systemd", "tcp", "nonce-tcp", "unixexec", "autolaunch", "vsock" };
+    // Entries are separated by ';', each "transport:key=value,...".
+    while (!busAddress.empty()) {
+        size_t end = std::min(busAddress.find(';'), busAddress.size());
+        std::string_view entry = busAddress.substr(0, end);
+        busAddress.remove_prefix(std::min(end + 1, busAddress.size()));
+        size_t colon = entry.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        for (auto transport : Transports) {
+            if (entry.substr(0, colon) == transport)
+                return true;
+        }
+    }
+    return false;
+}
+
 std::shared_ptr<SecretServiceStore> SecretServiceStore::connect()
 {
+    // An address without a transport (such as "disabled:") never reaches a bus.
+    if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"); bus && !hasUsableTransport(bus))
+        return nullptr;
     if (!secretLibrary())
         return nullptr;
     GError* rawError = nullptr;

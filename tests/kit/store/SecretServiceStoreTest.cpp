@@ -28,4 +28,28 @@ TEST(SecretServiceStore, AddCopyAndDeleteItems)
     EXPECT_FALSE(store->copy(key, key)->has_value());
 }
 
+TEST(SecretServiceStore, AddressesWithoutATransportReachNoBus)
+{
+    struct Case {
+        const char* address;
+        bool usable;
+    };
+    const Case cases[] = {
+        { "unix:path=/run/user/1000/bus", true },
+        { "unix:abstract=/tmp/dbus-x,guid=0123", true },
+        { "tcp:host=127.0.0.1,port=4000", true },
+        { "nonce-tcp:host=localhost,port=4000,noncefile=/tmp/n", true },
+        { "autolaunch:", true },
+        { "disabled:;unix:path=/run/bus", true },
+        { "disabled:", false },
+        { "disabled:;nothing:", false },
+        { "unix", false },
+        { "unixy:path=/run/bus", false },
+        { ";;", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kit::SecretServiceStore::hasUsableTransport(c.address), c.usable) << c.address;
+}
+
 }
