@@ -150,9 +150,10 @@ TEST_P(LiveRaceRecordsTest, RowsSentUnchangedKeepTheRecordsOfTheListsPreviousAns
 }
 
 // Whatever changes in a row as sent makes its record read anew, as a list without records reads
-// it (the score, the minute, the state, a card or corner count, a name, an odds line, the focus),
-// while the rows around it keep theirs; the new record keeps the records of the parts of the row
-// sent as before (teams, league, odds). One case a change of the first row's text.
+// it (the score, the minute, the state, a card or corner count, a name, an odds line, the focus,
+// an attack figure), while the rows around it keep theirs; the new record keeps the records of the
+// parts of the row sent as before (teams, league, odds, score, attack figures). One case a change
+// of the first row's text.
 struct RowChange {
     const char* name;
     std::function<void(Json&)> change;
@@ -164,12 +165,12 @@ class LiveRaceRecordsChangeTest : public LiveFeedModelsTest, public testing::Wit
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, LiveRaceRecordsChangeTest,
-    testing::Values(RowChange { "Score", [](Json& row) { row["rd"]["hg"] = 3; } }, RowChange { "Minute", [](Json& row) { row["status"] = 68; } },
-        RowChange { "State", [](Json& row) { row["ss"] = "F"; } }, RowChange { "YellowCards", [](Json& row) { row["rd"]["gy"] = 3; } },
-        RowChange { "RedCards", [](Json& row) { row["rd"]["hr"] = 1; } }, RowChange { "Corners", [](Json& row) { row["rd"]["hc"] = 7; } },
+    testing::Values(RowChange { "Score", [](Json& row) { row["rd"]["hg"] = 3; }, { "rd" } }, RowChange { "Minute", [](Json& row) { row["status"] = 68; } },
+        RowChange { "State", [](Json& row) { row["ss"] = "F"; } }, RowChange { "YellowCards", [](Json& row) { row["rd"]["gy"] = 3; }, { "rd" } },
+        RowChange { "RedCards", [](Json& row) { row["rd"]["hr"] = 1; }, { "rd" } }, RowChange { "Corners", [](Json& row) { row["rd"]["hc"] = 7; }, { "rd" } },
         RowChange { "Name", [](Json& row) { row["guest"]["n"] = "白川城"; }, { "guest" } },
         RowChange { "LiveOdds", [](Json& row) { row["ld"]["f"]["hdx"] = "3"; }, { "ld" } },
-        RowChange { "Focus", [](Json& row) { row["f"] = 3; } }),
+        RowChange { "Focus", [](Json& row) { row["f"] = 3; } }, RowChange { "Attacks", [](Json& row) { row["plus"]["ha"] = 90; }, { "plus" } }),
     [](const testing::TestParamInfo<RowChange>& change) { return change.param.name; });
 
 TEST_P(LiveRaceRecordsChangeTest, AChangedRowIsReadAnewAndTheOthersKeepTheirRecords)
@@ -210,6 +211,8 @@ TEST_P(LiveRaceRecordsChangeTest, AChangedRowIsReadAnewAndTheOthersKeepTheirReco
         { "league", { was.league().get(), is.league().get() } },
         { "ld", { was.livePankou().get(), is.livePankou().get() } },
         { "sd", { was.raceStart().get(), is.raceStart().get() } },
+        { "rd", { was.liveScore().get(), is.liveScore().get() } },
+        { "plus", { was.attackData().get(), is.attackData().get() } },
     };
     for (const auto& [part, pointers] : parts) {
         ASSERT_TRUE(pointers.first) << part;
