@@ -220,8 +220,8 @@ size_t LiveRaceRecords::Reading::knownLength(size_t index, std::string_view rest
 
 namespace {
 
-// The key each part is sent under (ResRaceLive::Part).
-constexpr std::array<std::string_view, ResRaceLive::PartCount> liveRaceRecordsPartKeys { "host", "guest", "league", "ld", "sd", "rd", "plus" };
+// The key each part that is a member of the row is sent under (ResRaceLive::Part).
+constexpr std::array<std::string_view, ResRaceLive::EventsPart> liveRaceRecordsPartKeys { "host", "guest", "league", "ld", "sd", "rd", "plus" };
 
 }
 

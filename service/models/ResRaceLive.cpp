@@ -40,16 +40,22 @@ void ResRaceLive::readDictionary(const kit::JsonValue& dictionary)
     readFlag(found[ShortHaveEnoughHistoryKey], m_haveEnoughHistory);
     readInteger(found[ShortFocusKey], m_focus);
     // With readRow(): the parts' texts, and whether the earlier row sent a part as this one does.
-    static constexpr std::array<RaceKey, PartCount> partKeys { HostKey, GuestKey, LeagueKey, LiveOddsKey, StartOddsKey, ShortScoreKey, AttackKey };
+    static constexpr std::array<RaceKey, EventsPart> partKeys { HostKey, GuestKey, LeagueKey, LiveOddsKey, StartOddsKey, ShortScoreKey, AttackKey };
     std::array<const ResRaceLive*, PartCount> earlier {};
     if (reading) {
-        for (size_t part = 0; part < PartCount; ++part) {
-            if (isDictionary(found[partKeys[part]])) {
-                const std::string_view text = found[partKeys[part]]->sourceText();
-                (*reading->parts)[part] = text;
-                if (reading->earlier && !text.empty())
-                    earlier[part] = reading->earlier->recordSending(static_cast<Part>(part), text);
-            }
+        auto readPart = [&](Part part, const kit::JsonValue& value) {
+            const std::string_view text = value.sourceText();
+            (*reading->parts)[part] = text;
+            if (reading->earlier && !text.empty())
+                earlier[part] = reading->earlier->recordSending(part, text);
+        };
+        for (size_t part = 0; part < EventsPart; ++part) {
+            if (isDictionary(found[partKeys[part]]))
+                readPart(static_cast<Part>(part), *found[partKeys[part]]);
+        }
+        if (isDictionary(found[EventsGraphKey])) {
+            if (const auto* events = find(*found[EventsGraphKey], "events"); events && events->isArray())
+                readPart(EventsPart, *events);
         }
     }
     // Parts that did not change since the last update keep their records.
@@ -91,6 +97,10 @@ void ResRaceLive::readDictionary(const kit::JsonValue& dictionary)
         m_league = before->m_league;
     else
         readModel<ResLeague, ResLeagueLive>(found[LeagueKey], m_league);
+    if (const auto* before = earlier[EventsPart]; before && before->m_eventsGraph)
+        m_eventsGraph = ResEventsGraph::initKeepingEvents(found[EventsGraphKey], before->m_eventsGraph->events());
+    else
+        readModel(found[EventsGraphKey], m_eventsGraph);
 }
 
 void ResRaceLive::describe(ModelDescription& description) const
