@@ -220,8 +220,8 @@ size_t LiveRaceRecords::Reading::knownLength(size_t index, std::string_view rest
 
 namespace {
 
-// The key each part is sent under (ResRaceLive::Part).
-constexpr std::array<std::string_view, ResRaceLive::PartCount> liveRaceRecordsPartKeys { "host", "guest", "league", "ld", "sd" };
+// The key each part that is a member of the row is sent under (ResRaceLive::Part).
+constexpr std::array<std::string_view, ResRaceLive::EventsPart> liveRaceRecordsPartKeys { "host", "guest", "league", "ld", "sd", "rd", "plus" };
 
 }
 
@@ -301,7 +301,8 @@ LiveRaceRecords::Reading::Read LiveRaceRecords::Reading::record(const kit::JsonV
         }
     }
     // A changed row keeps the records of the parts it sends as the previous answer did (its teams,
-    // league and odds): its match's row's, or else those of any row that sent the same text.
+    // league, odds, score and attack figures): its match's row's, or else those of any row that
+    // sent the same text.
     ResRaceLive::PartTexts parts;
     auto record = ResRaceLive::readRow(row, m_previous ? this : nullptr, parts);
     m_earlier = noRow;

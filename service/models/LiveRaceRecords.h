@@ -37,8 +37,9 @@ public:
     // previous answer, at the place it stood there, is then not read into the document at all
     // (its members are left out; kit::JsonDocument::KnownTexts), and record() gives its record.
     //
-    // So are a row's teams, league and odds (ResRaceLive::Part) sent as some row of the previous
-    // answer sent them: a changed row keeps those parts' records instead of reading them again.
+    // So are a row's teams, league, odds, score and attack figures (ResRaceLive::Part) sent as
+    // some row of the previous answer sent them: a changed row keeps those parts' records instead
+    // of reading them again.
     class Reading : public kit::JsonDocument::KnownTexts, private ResRaceLive::EarlierParts {
     public:
         explicit Reading(LiveRaceRecords&);

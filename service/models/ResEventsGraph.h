@@ -16,8 +16,15 @@ public:
     ModelList<ResEvent>& events() { return m_events; }
     void setEvents(ModelList<ResEvent> events) { m_events = std::move(events); }
 
+    // A time-line read as initWithDictionary() reads it, except that its events are `events`, the
+    // ones read before from the same text of its "events" (shared: a record of the feed is never
+    // changed in place). Null for no JSON object.
+    static std::shared_ptr<ResEventsGraph> initKeepingEvents(const kit::JsonValue* dictionary, const ModelList<ResEvent>& events);
+
 protected:
     void readDictionary(const kit::JsonValue&) override;
+    // The figures: the length and the minute.
+    void readFigures(const kit::JsonValue&);
     void describe(ModelDescription&) const override;
 
     long m_fullTime = 0;

@@ -92,7 +92,8 @@ void ResRace::readRace(const RaceKeys& found, RowForm form)
         readList<ResEvent, ResEventLive>(found[EventsKey], events);
         setEvents(std::move(events));
     }
-    readModel(found[EventsGraphKey], m_eventsGraph);
+    if (form == RowForm::Plain)
+        readModel(found[EventsGraphKey], m_eventsGraph);
 }
 
 void ResRace::describe(ModelDescription& description) const

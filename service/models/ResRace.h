@@ -186,7 +186,8 @@ protected:
     enum class RowForm {
         Plain,
         // The live feed's: the short state code goes with the texts, and host, guest and league are
-        // left to the live level, which builds their live forms from the same keys.
+        // left to the live level, which builds their live forms from the same keys; so is the
+        // time-line, whose events it may keep from an earlier row.
         Live,
     };
 

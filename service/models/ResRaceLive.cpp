@@ -40,19 +40,25 @@ void ResRaceLive::readDictionary(const kit::JsonValue& dictionary)
     readFlag(found[ShortHaveEnoughHistoryKey], m_haveEnoughHistory);
     readInteger(found[ShortFocusKey], m_focus);
     // With readRow(): the parts' texts, and whether the earlier row sent a part as this one does.
-    static constexpr std::array<RaceKey, PartCount> partKeys { HostKey, GuestKey, LeagueKey, LiveOddsKey, StartOddsKey };
+    static constexpr std::array<RaceKey, EventsPart> partKeys { HostKey, GuestKey, LeagueKey, LiveOddsKey, StartOddsKey, ShortScoreKey, AttackKey };
     std::array<const ResRaceLive*, PartCount> earlier {};
     if (reading) {
-        for (size_t part = 0; part < PartCount; ++part) {
-            if (isDictionary(found[partKeys[part]])) {
-                const std::string_view text = found[partKeys[part]]->sourceText();
-                (*reading->parts)[part] = text;
-                if (reading->earlier && !text.empty())
-                    earlier[part] = reading->earlier->recordSending(static_cast<Part>(part), text);
-            }
+        auto readPart = [&](Part part, const kit::JsonValue& value) {
+            const std::string_view text = value.sourceText();
+            (*reading->parts)[part] = text;
+            if (reading->earlier && !text.empty())
+                earlier[part] = reading->earlier->recordSending(part, text);
+        };
+        for (size_t part = 0; part < EventsPart; ++part) {
+            if (isDictionary(found[partKeys[part]]))
+                readPart(static_cast<Part>(part), *found[partKeys[part]]);
+        }
+        if (isDictionary(found[EventsGraphKey])) {
+            if (const auto* events = find(*found[EventsGraphKey], "events"); events && events->isArray())
+                readPart(EventsPart, *events);
         }
     }
-    // Odds that did not change since the last update keep their records.
+    // Parts that did not change since the last update keep their records.
     if (auto* live = found[LiveOddsKey]; isDictionary(live)) {
         if (const auto* before = earlier[LiveOddsPart]) {
             m_liveHalfPankou = before->m_liveHalfPankou;
@@ -75,16 +81,26 @@ void ResRaceLive::readDictionary(const kit::JsonValue& dictionary)
         m_host = before->m_host;
     else
         readModel<ResTeam, ResTeamLive>(found[HostKey], m_host);
-    readModel(found[AttackKey], m_attackData);
+    if (const auto* before = earlier[AttackPart])
+        m_attackData = before->m_attackData;
+    else
+        readModel(found[AttackKey], m_attackData);
     if (const auto* before = earlier[GuestPart])
         m_guest = before->m_guest;
     else
         readModel<ResTeam, ResTeamLive>(found[GuestKey], m_guest);
-    readModel<ResScore, ResScoreLive>(found[ShortScoreKey], m_liveScore);
+    if (const auto* before = earlier[ScorePart])
+        m_liveScore = before->m_liveScore;
+    else
+        readModel<ResScore, ResScoreLive>(found[ShortScoreKey], m_liveScore);
     if (const auto* before = earlier[LeaguePart])
         m_league = before->m_league;
     else
         readModel<ResLeague, ResLeagueLive>(found[LeagueKey], m_league);
+    if (const auto* before = earlier[EventsPart]; before && before->m_eventsGraph)
+        m_eventsGraph = ResEventsGraph::initKeepingEvents(found[EventsGraphKey], before->m_eventsGraph->events());
+    else
+        readModel(found[EventsGraphKey], m_eventsGraph);
 }
 
 void ResRaceLive::describe(ModelDescription& description) const

@@ -13,13 +13,18 @@
 class ResRaceLive : public ResponseModel<ResRaceLive, ResRace> {
 public:
     // The parts of a row that a changed row of the same match mostly sends unchanged: the teams, the
-    // league, and the live and opening odds.
+    // league, the live and opening odds, the score and the attack figures, each an object member of
+    // the row, and the events of its time-line (a minute moving on changes none of them).
     enum Part : size_t {
         HostPart,
         GuestPart,
         LeaguePart,
         LiveOddsPart,
         StartOddsPart,
+        ScorePart,
+        AttackPart,
+        // The parts before are the row's members.
+        EventsPart,
         PartCount,
     };
     // Each part's text as sent (kit::JsonValue::sourceText); empty where the row sends no JSON object

@@ -150,9 +150,10 @@ TEST_P(LiveRaceRecordsTest, RowsSentUnchangedKeepTheRecordsOfTheListsPreviousAns
 }
 
 // Whatever changes in a row as sent makes its record read anew, as a list without records reads
-// it (the score, the minute, the state, a card or corner count, a name, an odds line, the focus),
-// while the rows around it keep theirs; the new record keeps the records of the parts of the row
-// sent as before (teams, league, odds). One case a change of the first row's text.
+// it (the score, the minute, the state, a card or corner count, a name, an odds line, the focus,
+// an attack figure), while the rows around it keep theirs; the new record keeps the records of the
+// parts of the row sent as before (teams, league, odds, score, attack figures). One case a change
+// of the first row's text.
 struct RowChange {
     const char* name;
     std::function<void(Json&)> change;
@@ -164,12 +165,12 @@ class LiveRaceRecordsChangeTest : public LiveFeedModelsTest, public testing::Wit
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, LiveRaceRecordsChangeTest,
-    testing::Values(RowChange { "Score", [](Json& row) { row["rd"]["hg"] = 3; } }, RowChange { "Minute", [](Json& row) { row["status"] = 68; } },
-        RowChange { "State", [](Json& row) { row["ss"] = "F"; } }, RowChange { "YellowCards", [](Json& row) { row["rd"]["gy"] = 3; } },
-        RowChange { "RedCards", [](Json& row) { row["rd"]["hr"] = 1; } }, RowChange { "Corners", [](Json& row) { row["rd"]["hc"] = 7; } },
+    testing::Values(RowChange { "Score", [](Json& row) { row["rd"]["hg"] = 3; }, { "rd" } }, RowChange { "Minute", [](Json& row) { row["status"] = 68; } },
+        RowChange { "State", [](Json& row) { row["ss"] = "F"; } }, RowChange { "YellowCards", [](Json& row) { row["rd"]["gy"] = 3; }, { "rd" } },
+        RowChange { "RedCards", [](Json& row) { row["rd"]["hr"] = 1; }, { "rd" } }, RowChange { "Corners", [](Json& row) { row["rd"]["hc"] = 7; }, { "rd" } },
         RowChange { "Name", [](Json& row) { row["guest"]["n"] = "白川城"; }, { "guest" } },
         RowChange { "LiveOdds", [](Json& row) { row["ld"]["f"]["hdx"] = "3"; }, { "ld" } },
-        RowChange { "Focus", [](Json& row) { row["f"] = 3; } }),
+        RowChange { "Focus", [](Json& row) { row["f"] = 3; } }, RowChange { "Attacks", [](Json& row) { row["plus"]["ha"] = 90; }, { "plus" } }),
     [](const testing::TestParamInfo<RowChange>& change) { return change.param.name; });
 
 TEST_P(LiveRaceRecordsChangeTest, AChangedRowIsReadAnewAndTheOthersKeepTheirRecords)
@@ -210,6 +211,8 @@ TEST_P(LiveRaceRecordsChangeTest, AChangedRowIsReadAnewAndTheOthersKeepTheirReco
         { "league", { was.league().get(), is.league().get() } },
         { "ld", { was.livePankou().get(), is.livePankou().get() } },
         { "sd", { was.raceStart().get(), is.raceStart().get() } },
+        { "rd", { was.liveScore().get(), is.liveScore().get() } },
+        { "plus", { was.attackData().get(), is.attackData().get() } },
     };
     for (const auto& [part, pointers] : parts) {
         ASSERT_TRUE(pointers.first) << part;
@@ -230,6 +233,52 @@ TEST_P(LiveRaceRecordsChangeTest, AChangedRowIsReadAnewAndTheOthersKeepTheirReco
 }
 
 // A row whose texts hold brackets, blanks and escapes is known by all of its text: the same
+// A changed row whose time-line sends its events as the match's row did keeps their records in a
+// time-line of its own (its minute is the new one); events sent otherwise, or none, read anew. The
+// records read as without records, with the document's texts and without them.
+TEST_F(LiveFeedModelsTest, AChangedRowKeepsTheEventsOfItsTimeLineSentAsBefore)
+{
+    const std::string events = R"([{"status":12,"type":"host_goal","content":"12' 进球"},{"status":40,"type":"red_card"}])";
+    auto row = [](int minute, const std::string& events) {
+        return R"({"id":"7","status":)" + std::to_string(minute) + R"(,"events_graph":{"ml":90,"status":)" + std::to_string(minute) + R"(,"events":)" + events + "}}";
+    };
+    auto answer = [](const std::string& text) { return R"({"result":"ok","mt":"1","rs":[)" + text + "]}"; };
+    struct Case {
+        const char* what;
+        std::string next;
+        bool eventsKept;
+    };
+    const Case cases[] = {
+        { "the minute moved on", row(41, events), true },
+        { "an event more", row(41, events.substr(0, events.size() - 1) + R"(,{"status":41,"type":"guest_goal"}])"), false },
+        { "an event changed", row(41, R"([{"status":12,"type":"host_goal","content":"12' 进球"},{"status":40,"type":"yellow_card"}])"), false },
+        { "no events", row(41, "[]"), false },
+    };
+    for (bool vector : { true, false }) {
+        for (const auto& c : cases) {
+            LiveRaceRecords records;
+            auto race = [&](const std::string& text) {
+                LiveRaceRecords::Reading reading(records);
+                auto parsed = kit::JsonDocument::parseKnowing(answer(text), &reading);
+                EXPECT_TRUE(parsed.ok()) << c.what;
+                auto document = vector ? std::move(parsed).value() : kit::JsonDocument::fromJson(*kit::parseJson(answer(text)));
+                auto feed = ResLiveBroadcastData::initWithDictionary(document.root(), reading);
+                return feed && feed->races() && feed->races()->size() == 1 ? (*feed->races())[0] : nullptr;
+            };
+            auto was = race(row(40, events));
+            auto is = race(c.next);
+            ASSERT_TRUE(was && is && was->eventsGraph() && is->eventsGraph()) << c.what;
+            EXPECT_EQ(*is, *ResRaceLive::initWithDictionary(*kit::parseJson(c.next))) << c.what;
+            EXPECT_NE(is->eventsGraph(), was->eventsGraph()) << c.what;
+            EXPECT_EQ(is->eventsGraph()->status(), 41) << c.what;
+            ASSERT_TRUE(was->eventsGraph()->events()) << c.what;
+            const bool kept = is->eventsGraph()->events() && is->eventsGraph()->events()->front() == was->eventsGraph()->events()->front();
+            // Without the document's texts, every row reads anew.
+            EXPECT_EQ(kept, c.eventsKept && vector && kit::TestHooks::vectorParseAvailable()) << c.what;
+        }
+    }
+}
+
 // content written otherwise reads anew (to the same record), the same text keeps its record.
 TEST_F(LiveFeedModelsTest, ARowIsKnownByItsWholeTextAsSent)
 {
