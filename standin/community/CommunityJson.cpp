@@ -51,7 +51,7 @@ private:
 // UTF-8 replaced), without making the object: a purchase's answer is written this way.
 class TextMembers {
 public:
-    void add(const char* key, const std::string& value) { m_members.emplace_back(key, json(value).dump(-1, ' ', false, json::error_handler_t::replace)); }
+    void add(const char* key, const std::string& value) { m_members.emplace_back(key, quoted(value)); }
     void add(const char* key, long long value) { m_members.emplace_back(key, std::to_string(value)); }
     template<typename Fill>
     void addObject(const char* key, Fill&& fill)
@@ -80,6 +80,63 @@ public:
     }
 
 private:
+    // The string as the library writes it: one that needs no escape and is sound UTF-8 goes out
+    // between quotes as it is; any other is the library's to write.
+    static std::string quoted(const std::string& value)
+    {
+        if (!writesAsItIs(value))
+            return json(value).dump(-1, ' ', false, json::error_handler_t::replace);
+        std::string out;
+        out.reserve(value.size() + 2);
+        out += '"';
+        out += value;
+        out += '"';
+        return out;
+    }
+    // No quote, backslash or control character, and well-formed UTF-8 (no overlong form, no
+    // surrogate, nothing past U+10FFFF).
+    static bool writesAsItIs(std::string_view value)
+    {
+        std::size_t i = 0;
+        while (i < value.size()) {
+            auto c = static_cast<unsigned char>(value[i]);
+            if (c < 0x80) {
+                if (c < 0x20 || c == '"' || c == '\\' || c == 0x7f)
+                    return false;
+                ++i;
+                continue;
+            }
+            std::size_t length = 0;
+            if (c >= 0xc2 && c <= 0xdf)
+                length = 2;
+            else if (c >= 0xe0 && c <= 0xef)
+                length = 3;
+            else if (c >= 0xf0 && c <= 0xf4)
+                length = 4;
+            if (length == 0 || i + length > value.size())
+                return false;
+            auto second = static_cast<unsigned char>(value[i + 1]);
+            unsigned char low = 0x80, high = 0xbf;
+            if (c == 0xe0)
+                low = 0xa0;
+            else if (c == 0xed)
+                high = 0x9f;
+            else if (c == 0xf0)
+                low = 0x90;
+            else if (c == 0xf4)
+                high = 0x8f;
+            if (second < low || second > high)
+                return false;
+            for (std::size_t k = 2; k < length; ++k) {
+                auto next = static_cast<unsigned char>(value[i + k]);
+                if (next < 0x80 || next > 0xbf)
+                    return false;
+            }
+            i += length;
+        }
+        return true;
+    }
+
     std::vector<std::pair<std::string_view, std::string>> m_members;
 };
 

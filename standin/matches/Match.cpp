@@ -105,6 +105,8 @@ double Match::instantOfPassedSeconds(int passedSeconds) const
 std::vector<OddsSnapshot> Match::drawOdds() const
 {
     std::vector<OddsSnapshot> timeline;
+    // Its final size at once: the match's first answer draws it.
+    timeline.reserve(static_cast<std::size_t>(preMatchSnapshots + 90 * 60 / 300));
     Random random(m_seed ^ static_cast<std::uint64_t>(m_facts.id) * 0xC2B2AE3D27D4EB4FULL, "match odds");
     double gap = m_facts.strengthGap;
     auto winOdds = [&](OddsSnapshot& snapshot, double edge) {

@@ -242,11 +242,15 @@ std::uint64_t Storage::endChange()
     t_changing = nullptr;
     if (m_change.writes.empty() || !isOpen())
         return 0;
-    std::lock_guard lock(m_queueMutex);
-    std::uint64_t ticket = m_nextTicket++;
-    m_change.ticket = ticket;
-    m_queue.push_back(std::move(m_change));
+    std::uint64_t ticket = 0;
+    {
+        std::lock_guard lock(m_queueMutex);
+        ticket = m_nextTicket++;
+        m_change.ticket = ticket;
+        m_queue.push_back(std::move(m_change));
+    }
     m_change = Unit {};
+    // Woken with the queue let go, so that the committing thread does not wake only to wait for it.
     m_queued.notify_one();
     return ticket;
 }
@@ -316,14 +320,14 @@ void Storage::commitLoop()
                 m_failedTickets.emplace_back(units.front().ticket, units.back().ticket);
         }
         m_finished = units.back().ticket;
+        // The callers are woken with the queue let go: each takes it on waking.
+        lock.unlock();
         m_done.notify_all();
         // The log is copied into the file once it has grown, after the commit is acknowledged:
         // the changes ended meanwhile wait and go in the next commit together.
-        if (committed && m_logFrames >= m_options.checkpointFrames) {
-            lock.unlock();
+        if (committed && m_logFrames >= m_options.checkpointFrames)
             checkpoint();
-            lock.lock();
-        }
+        lock.lock();
     }
     m_done.notify_all();
 }

@@ -72,6 +72,12 @@ TEST(CommunityJsonTest, TheTipAsTextIsWhatItsObjectWrites)
              f.tip.reason = "bad \xff\xfe tail";
              f.user->userName = "\xc3";
          } },
+        { "UTF-8 at its edges", [](CommunityJson::TipFacts& f) {
+             f.tip.reason = "主场 \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf \x7f overlong \xc0\xaf \xe0\x80\xaf surrogate \xed\xa0\x80 past \xf4\x90\x80\x80";
+             f.tip.type = "cut \xe4\xb8";
+             f.tip.peilv = "\xf0\x90\x80\x80 \xf4\x8f\xbf\xbf \xed\x9f\xbf \xe0\xa0\x80 \xc2\x80 /";
+             f.user->userName = "买家\xe2\x82\xac";
+         } },
         { "free, nothing settled", [](CommunityJson::TipFacts& f) {
              f.tip.price = 0;
              f.user->rates[0] = {};
