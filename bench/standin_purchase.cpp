@@ -9,7 +9,8 @@
 //   20 ms (the servers' processor time a purchase: the process's, less the clients' threads');
 // - the live feed (about 500 matches being played) against plain cpp-httplib answering its bytes;
 // - the stand-in idle: its processor time over two seconds with no calls.
-// Usage: bench_standin_purchase [rounds, default 5] [seconds per run, default 1.5]
+// Usage: bench_standin_purchase [rounds, default 5] [seconds per run, default 1.5]. Under `taskset`
+// the two- and six-processor runs take the first processors it was given.
 #include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
 #include "standin/core/Accounts.h"
@@ -80,13 +81,30 @@ double processCpu()
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// Binds every thread of the process, and those it makes later, to the first `cores` processors.
+// The processors this process was started on (all of the machine's, or those `taskset` gave it).
+const cpu_set_t& startingCores()
+{
+    static const cpu_set_t allowed = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        sched_getaffinity(0, sizeof set, &set);
+        return set;
+    }();
+    return allowed;
+}
+
+// Binds every thread of the process, and those it makes later, to the first `cores` processors it
+// was started on.
 void bindToCores(int cores)
 {
     cpu_set_t set;
     CPU_ZERO(&set);
-    for (int c = 0; c < cores; ++c)
-        CPU_SET(c, &set);
+    for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < cores; ++c) {
+        if (CPU_ISSET(c, &startingCores())) {
+            CPU_SET(c, &set);
+            ++taken;
+        }
+    }
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
         sched_setaffinity(std::atoi(task.path().filename().c_str()), sizeof set, &set);
 }
@@ -228,7 +246,7 @@ int main(int argc, char** argv)
     benchsupport::BareWriterServer bare(one->body, buyers, sellers, 50 + Clients * BuyersPerClient + 60, (folder / "bare.db").string());
     benchsupport::PlainServer plainFeed(feedAnswer->body);
 
-    const int allCores = static_cast<int>(std::thread::hardware_concurrency());
+    const int allCores = CPU_COUNT(&startingCores());
     for (int cores : { 2, 6 }) {
         if (cores > allCores)
             continue;
