@@ -22,9 +22,9 @@ void addTo(CommunityStore::SettledTotals& sums, const CommunityStore::Tip& tip)
     sums.result += tip.resultCoin;
 }
 
-std::set<std::pair<std::int64_t, std::int64_t>> pairsFrom(const StateReader& list)
+CommunityStore::IdPairs pairsFrom(const StateReader& list)
 {
-    std::set<std::pair<std::int64_t, std::int64_t>> set;
+    CommunityStore::IdPairs set;
     for (const auto& item : list.elements())
         set.insert({ item.at(0).integer(), item.at(1).integer() });
     return set;
@@ -162,8 +162,8 @@ CommunityStore::Transaction transactionFrom(Fields fields)
 }
 
 // Every row `sql` selects, as records, in order.
-template<typename Record>
-void readRows(SqlConnection& connection, SqlText sql, std::deque<Record>& records, Record (*from)(RowFields))
+template<typename Records, typename Record>
+void readRows(SqlConnection& connection, SqlText sql, Records& records, Record (*from)(RowFields))
 {
     auto rows = connection.prepare(sql);
     while (rows.step())
@@ -442,6 +442,19 @@ bool CommunityStore::addPurchase(std::int64_t buyer, std::int64_t tip)
     return true;
 }
 
+CommunityStore::PurchasePlace CommunityStore::findPurchase(std::int64_t buyer, std::int64_t tip) const
+{
+    auto at = purchases.lower_bound({ buyer, tip });
+    return { at, at != purchases.end() && *at == std::pair(buyer, tip) };
+}
+
+void CommunityStore::addPurchase(std::int64_t buyer, std::int64_t tip, PurchasePlace place)
+{
+    purchases.emplace_hint(place.at, buyer, tip);
+    if (m_storage)
+        m_storage->write("INSERT INTO purchases (buyer, tip_id) VALUES (?, ?)", { buyer, tip });
+}
+
 bool CommunityStore::follow(std::int64_t follower, std::int64_t followed)
 {
     if (!follows.insert({ follower, followed }).second)
@@ -592,7 +605,7 @@ void CommunityStore::load(SqlConnection& connection)
         "SELECT id, user_id, type, amount, status, balance, add_time, race_id, product_id, company, number FROM coin_transactions ORDER BY id",
         read.transactions, transactionFrom<RowFields>);
     auto pairs = [&connection](SqlText sql) {
-        std::set<std::pair<std::int64_t, std::int64_t>> set;
+        IdPairs set;
         auto rows = connection.prepare(sql);
         while (rows.step())
             set.insert({ rows.integer(0), rows.integer(1) });

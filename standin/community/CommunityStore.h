@@ -1,5 +1,7 @@
 #pragma once
 
+#include "standin/community/RecordAllocator.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -129,17 +131,22 @@ public:
         std::string bytes;
     };
 
-    // The records, oldest first (rising ids). Deques: a record added moves none of the others.
+    // Pairs of ids, ordered.
+    using IdPairs = std::set<std::pair<std::int64_t, std::int64_t>, std::less<std::pair<std::int64_t, std::int64_t>>,
+        RecordAllocator<std::pair<std::int64_t, std::int64_t>>>;
+
+    // The records, oldest first (rising ids). Deques: a record added moves none of the others. The
+    // ledger, which every purchase adds two rows to, and the pairs are kept in slabs.
     std::deque<Tip> tips;
     std::deque<NewsPost> news;
     std::deque<Comment> comments;
     std::deque<Message> messages;
-    std::deque<Transaction> transactions;
+    std::deque<Transaction, RecordAllocator<Transaction>> transactions;
     std::vector<Product> products;
-    std::set<std::pair<std::int64_t, std::int64_t>> follows; // (follower, followed)
-    std::set<std::pair<std::int64_t, std::int64_t>> purchases; // (buyer, tip)
-    std::set<std::pair<std::int64_t, std::int64_t>> blocks; // (user, post) hidden for that user
-    std::set<std::pair<std::int64_t, std::int64_t>> reports; // (user, post)
+    IdPairs follows; // (follower, followed)
+    IdPairs purchases; // (buyer, tip)
+    IdPairs blocks; // (user, post) hidden for that user
+    IdPairs reports; // (user, post)
     // The pictures of an imported state file, by Picture::id, until the module has kept them.
     std::map<std::string, Upload> uploads;
 
@@ -199,6 +206,15 @@ public:
     void markRead(Message& message);
     // False when it was so already.
     bool addPurchase(std::int64_t buyer, std::int64_t tip);
+    // Where the purchase of `tip` by `buyer` is, or would be added: a purchase looks its pair up
+    // once, checking it and then adding it there.
+    struct PurchasePlace {
+        IdPairs::const_iterator at;
+        bool found = false;
+    };
+    PurchasePlace findPurchase(std::int64_t buyer, std::int64_t tip) const;
+    // Adds the purchase not found at `place` (the store unchanged since).
+    void addPurchase(std::int64_t buyer, std::int64_t tip, PurchasePlace place);
     bool follow(std::int64_t follower, std::int64_t followed);
     bool unfollow(std::int64_t follower, std::int64_t followed);
     void block(std::int64_t user, std::int64_t post);

@@ -226,13 +226,14 @@ Answer TipOperations::buy(const Call& call)
         return Answer::notFound("竞猜不存在：" + std::to_string(*tipId));
     std::int64_t buyer = *call.userId;
     // Free tips, one's own and those bought before cost nothing more.
-    if (tip->price > 0 && tip->userId != buyer && !m_store.bought(buyer, tip->id)) {
+    auto place = tip->price > 0 && tip->userId != buyer ? m_store.findPurchase(buyer, tip->id) : CommunityStore::PurchasePlace { {}, true };
+    if (!place.found) {
         if (!m_context.users().find(tip->userId))
             return Answer::notFound("该竞猜的发布者已不存在");
         if (!m_context.users().changeCoins(buyer, -tip->price))
             return Answer::business("JINGCAI_NOT_ENOUGH_COIN");
         m_context.users().changeCoins(tip->userId, tip->price);
-        m_store.addPurchase(buyer, tip->id);
+        m_store.addPurchase(buyer, tip->id, place);
         record(buyer, "buy_jingcai", tip->price, call.now, tip->raceId);
         record(tip->userId, "sell_jingcai", tip->price, call.now, tip->raceId);
     }
