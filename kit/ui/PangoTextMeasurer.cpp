@@ -66,6 +66,10 @@ void PangoTextMeasurer::configureContext(PangoContext* context)
     pango_cairo_context_set_font_options(context, options.get());
     pango_context_set_round_glyph_positions(context, FALSE);
     pango_context_set_font_description(context, fontDescription(Font()).get());
+    // The default language set, not just taken: left unset, pango asks for some runs' fonts without
+    // a language and for others with the default one, two font sets (two fontconfig look-ups) for
+    // each size and weight.
+    pango_context_set_language(context, pango_language_get_default());
 }
 
 PangoFontDescriptionHandle PangoTextMeasurer::fontDescription(const Font& font)
