@@ -4,12 +4,12 @@
 #include "standin/community/CommunityPaths.h"
 #include "standin/matches/MatchesModule.h"
 
-#include <algorithm>
+#include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace standin {
 
@@ -17,11 +17,16 @@ namespace {
 
 using nlohmann::json;
 
+// One decimal, as "%.1f" writes it (both round the exact value to nearest, ties to even).
 std::string percent(double value)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", value);
-    return buffer;
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    if (error != std::errc {}) {
+        std::snprintf(buffer, sizeof buffer, "%.1f", value);
+        return buffer;
+    }
+    return std::string(buffer, end);
 }
 
 // The members of an object written into a nlohmann::json object.
@@ -46,52 +51,61 @@ private:
     json& m_object;
 };
 
-// The members of an object written as JSON text, byte for byte as nlohmann::json writes the same
-// object (members in the order of their keys; strings escaped by the library, bytes that are no
-// UTF-8 replaced), without making the object: a purchase's answer is written this way.
+// The members of an object written as JSON text straight into `out`, byte for byte as
+// nlohmann::json writes the same object (strings escaped by the library, bytes that are no UTF-8
+// replaced), without making the object: a purchase's answer is written this way. The library
+// writes members in the order of their keys, so the writers below list theirs in that order and
+// the text needs no sorting (the table test of the two forms holds them to it).
 class TextMembers {
 public:
-    void add(const char* key, const std::string& value) { m_members.emplace_back(key, quoted(value)); }
-    void add(const char* key, long long value) { m_members.emplace_back(key, std::to_string(value)); }
+    explicit TextMembers(std::string& out)
+        : m_out(out)
+    {
+        m_out += '{';
+    }
+    void add(const char* key, const std::string& value)
+    {
+        addKey(key);
+        appendQuoted(value);
+    }
+    void add(const char* key, long long value)
+    {
+        addKey(key);
+        char buffer[24];
+        m_out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    }
     template<typename Fill>
     void addObject(const char* key, Fill&& fill)
     {
-        TextMembers members;
+        addKey(key);
+        TextMembers members(m_out);
         fill(members);
-        std::string text;
-        members.appendTo(text);
-        m_members.emplace_back(key, std::move(text));
+        members.close();
     }
-    void appendTo(std::string& out)
-    {
-        std::sort(m_members.begin(), m_members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        out += '{';
-        bool first = true;
-        for (const auto& [key, value] : m_members) {
-            if (!first)
-                out += ',';
-            first = false;
-            out += '"';
-            out += key;
-            out += "\":";
-            out += value;
-        }
-        out += '}';
-    }
+    void close() { m_out += '}'; }
 
 private:
+    void addKey(std::string_view key)
+    {
+        assert(m_last.empty() || m_last < key);
+        if (!m_last.empty())
+            m_out += ',';
+        m_last = key;
+        m_out += '"';
+        m_out += key;
+        m_out += "\":";
+    }
     // The string as the library writes it: one that needs no escape and is sound UTF-8 goes out
     // between quotes as it is; any other is the library's to write.
-    static std::string quoted(const std::string& value)
+    void appendQuoted(const std::string& value)
     {
-        if (!writesAsItIs(value))
-            return json(value).dump(-1, ' ', false, json::error_handler_t::replace);
-        std::string out;
-        out.reserve(value.size() + 2);
-        out += '"';
-        out += value;
-        out += '"';
-        return out;
+        if (!writesAsItIs(value)) {
+            m_out += json(value).dump(-1, ' ', false, json::error_handler_t::replace);
+            return;
+        }
+        m_out += '"';
+        m_out += value;
+        m_out += '"';
     }
     // No quote, backslash or control character, and well-formed UTF-8 (no overlong form, no
     // surrogate, nothing past U+10FFFF).
@@ -137,7 +151,8 @@ private:
         return true;
     }
 
-    std::vector<std::pair<std::string_view, std::string>> m_members;
+    std::string& m_out;
+    std::string_view m_last;
 };
 
 // The keys of the rates of each period (CommunityJson::UserFacts::rates): count, win rate, return.
@@ -163,51 +178,55 @@ void writeRates(Members& out, const CommunityJson::RateTotals (&rates)[3])
     }
 }
 
+// The writers list members in the order of their keys (TextMembers writes them as listed).
 template<typename Members>
 void writeUser(Members& out, const CommunityJson::UserFacts& facts)
 {
-    // The keys the app reads of any user (as Users::publicJson writes them), then the community's.
-    out.add("user_id", CommunityJson::text(facts.id));
-    out.add("username", facts.userName);
-    out.add("photo", facts.photo);
-    out.add("photo_url", facts.photo);
+    // The keys the app reads of any user (as Users::publicJson writes them), and the community's.
     out.add("coin", CommunityJson::text(facts.coins));
-    out.add("is_followed", facts.followed ? 1 : 0);
     out.add("dongtai_cnt", CommunityJson::text(facts.posts));
-    out.add("jingcai_cnt", CommunityJson::text(facts.tips));
     out.add("follower_cnt", CommunityJson::text(facts.followers));
     out.add("following_cnt", CommunityJson::text(facts.following));
+    out.add("is_followed", facts.followed ? 1 : 0);
+    out.add("jingcai_cnt", CommunityJson::text(facts.tips));
     out.addObject("paihang", [&](Members& ranks) {
-        for (int k = 0; k < 3; ++k)
+        // Month, quarter, week: the order of their keys.
+        for (int k : { 1, 2, 0 })
             ranks.add(rateKeys[k][2], returnRate(facts.rates[k]));
     });
+    out.add("photo", facts.photo);
+    out.add("photo_url", facts.photo);
+    out.add("user_id", CommunityJson::text(facts.id));
+    out.add("username", facts.userName);
 }
 
 template<typename Members>
 void writeTip(Members& out, const CommunityJson::TipFacts& facts)
 {
     const auto& tip = facts.tip;
-    out.add("id", CommunityJson::text(tip.id));
-    out.add("race_id", CommunityJson::text(tip.raceId));
-    out.add("shoufei_coin", CommunityJson::text(tip.price));
-    out.add("type", tip.type);
-    out.add("can_view_jingcai", facts.canView ? 1 : 0);
-    out.add("yazhu_coin", CommunityJson::text(tip.stake));
-    out.add("jieguo", tip.result);
     out.add("add_time", CommunityJson::serviceTime(tip.addTime));
-    if (facts.readable) {
-        out.add("yazhu", tip.yazhu);
+    if (facts.readable)
         out.add("all_peilv", tip.allPeilv);
-        out.add("peilv", tip.peilv);
-        if (!tip.pankou.empty())
-            out.add("pankou", tip.pankou);
-    }
-    if (!tip.reason.empty())
-        out.add("reason", tip.reason);
+    out.add("can_view_jingcai", facts.canView ? 1 : 0);
+    out.add("id", CommunityJson::text(tip.id));
+    out.add("jieguo", tip.result);
     if (tip.result != -100)
         out.add("jieguo_coin", CommunityJson::text(tip.resultCoin));
+    if (facts.readable) {
+        if (!tip.pankou.empty())
+            out.add("pankou", tip.pankou);
+        out.add("peilv", tip.peilv);
+    }
+    out.add("race_id", CommunityJson::text(tip.raceId));
+    if (!tip.reason.empty())
+        out.add("reason", tip.reason);
+    out.add("shoufei_coin", CommunityJson::text(tip.price));
+    out.add("type", tip.type);
     if (facts.user)
         out.addObject("user", [&](Members& user) { writeUser(user, *facts.user); });
+    if (facts.readable)
+        out.add("yazhu", tip.yazhu);
+    out.add("yazhu_coin", CommunityJson::text(tip.stake));
 }
 
 }
@@ -366,9 +385,9 @@ json CommunityJson::tipJson(const TipFacts& facts)
 
 void CommunityJson::appendTipText(std::string& out, const TipFacts& facts)
 {
-    TextMembers members;
+    TextMembers members(out);
     writeTip(members, facts);
-    members.appendTo(out);
+    members.close();
 }
 
 json CommunityJson::tip(const CommunityStore::Tip& tip) const

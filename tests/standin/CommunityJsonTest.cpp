@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -91,6 +92,43 @@ TEST(CommunityJsonTest, TheTipAsTextIsWhatItsObjectWrites)
         std::string text = "prefix:";
         CommunityJson::appendTipText(text, facts);
         EXPECT_EQ(text, "prefix:" + CommunityJson::tipJson(facts).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+}
+
+// The rates go out with one decimal, byte for byte as "%.1f" writes them: ties of the exact value
+// to even, negative results, and returns far past a hundred percent.
+TEST(CommunityJsonTest, TheRatesAreWrittenAsPrintfWritesThem)
+{
+    auto printed = [](double value) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.1f", value);
+        return std::string(buffer);
+    };
+    // count, won, staked, result.
+    const CommunityJson::RateTotals cases[] = {
+        { 16, 1, 16, 1 }, // 6.25
+        { 80, 3, 80, 1 }, // 3.75, 1.25
+        { 3, 1, 3, -2 }, // 33.33..., -66.66...
+        { 7, 7, 7, -7 }, // 100, -100
+        { 200, 1, 2000, -1 }, // 0.5, -0.05
+        { 1, 0, 1, 9'000'000'000'000'000'000 }, // far past a hundred
+        { 0, 0, 0, 0 }, // nothing settled
+        { 1000, 999, 1000, 1 }, // 99.9, 0.1
+    };
+    for (const auto& totals : cases) {
+        CommunityJson::RateTotals rates[3] = { totals, totals, totals };
+        auto json = CommunityJson::ratesJson(rates);
+        double won = totals.count ? 100.0 * static_cast<double>(totals.won) / static_cast<double>(totals.count) : 0;
+        double result = totals.staked ? 100.0 * static_cast<double>(totals.result) / static_cast<double>(totals.staked) : 0;
+        SCOPED_TRACE(json.dump());
+        EXPECT_EQ(json.value("week_shenglv", ""), printed(won));
+        EXPECT_EQ(json.value("quarter_yinglilv", ""), printed(result));
+        CommunityJson::TipFacts facts = tipFacts();
+        for (auto& period : facts.user->rates)
+            period = totals;
+        std::string text;
+        CommunityJson::appendTipText(text, facts);
+        EXPECT_NE(text.find("\"month_yinglilv\":\"" + printed(result) + "\""), std::string::npos);
     }
 }
 
