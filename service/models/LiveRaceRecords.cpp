@@ -221,7 +221,12 @@ size_t LiveRaceRecords::Reading::knownLength(size_t index, std::string_view rest
 namespace {
 
 // The key each part that is a member of the row is sent under (ResRaceLive::Part).
-constexpr std::array<std::string_view, ResRaceLive::EventsPart> liveRaceRecordsPartKeys { "host", "guest", "league", "ld", "sd", "rd", "plus" };
+constexpr auto liveRaceRecordsPartKeys = [] {
+    std::array<std::string_view, ResRaceLive::EventsPart> keys;
+    for (size_t part = 0; part < keys.size(); ++part)
+        keys[part] = ResRaceLive::memberPartKey(static_cast<ResRaceLive::Part>(part));
+    return keys;
+}();
 
 }
 

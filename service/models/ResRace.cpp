@@ -10,35 +10,7 @@
 
 ResRace::RaceKeys ResRace::findKeys(const kit::JsonValue& dictionary)
 {
-    static constexpr KeyLookup<RaceKeyCount> raceKeys({
-        "id",
-        "have_enough_history",
-        "race_time",
-        "is_started",
-        "important",
-        "is_faved",
-        "focus",
-        "guest_id",
-        "host_id",
-        "league_id",
-        "status",
-        "race_start",
-        "host",
-        "guest",
-        "league",
-        "race_end",
-        "race_half",
-        "race_data",
-        "events",
-        "events_graph",
-        "heh",
-        "f",
-        "ld",
-        "sd",
-        "plus",
-        "rd",
-        "ss",
-    });
+    static constexpr KeyLookup<RaceKeyCount> raceKeys(RaceKeyNames);
     return raceKeys.find(dictionary);
 }
 

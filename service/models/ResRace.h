@@ -10,6 +10,7 @@
 #include "service/models/ResTeam.h"
 
 #include <array>
+#include <string_view>
 
 // A match: its teams, league, kick-off, state, scores, opening odds, events and timeline. Its ids
 // and state text are held sparsely in one packed block; their getters return copies.
@@ -177,6 +178,36 @@ protected:
         ShortScoreKey,
         StatusStringKey,
         RaceKeyCount,
+    };
+    // Each key as the row sends it.
+    static constexpr std::array<std::string_view, RaceKeyCount> RaceKeyNames {
+        "id",
+        "have_enough_history",
+        "race_time",
+        "is_started",
+        "important",
+        "is_faved",
+        "focus",
+        "guest_id",
+        "host_id",
+        "league_id",
+        "status",
+        "race_start",
+        "host",
+        "guest",
+        "league",
+        "race_end",
+        "race_half",
+        "race_data",
+        "events",
+        "events_graph",
+        "heh",
+        "f",
+        "ld",
+        "sd",
+        "plus",
+        "rd",
+        "ss",
     };
     using RaceKeys = std::array<const kit::JsonValue*, RaceKeyCount>;
     // Each key's value as BaseResponse::find() gives it.

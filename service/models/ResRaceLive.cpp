@@ -40,7 +40,6 @@ void ResRaceLive::readDictionary(const kit::JsonValue& dictionary)
     readFlag(found[ShortHaveEnoughHistoryKey], m_haveEnoughHistory);
     readInteger(found[ShortFocusKey], m_focus);
     // With readRow(): the parts' texts, and whether the earlier row sent a part as this one does.
-    static constexpr std::array<RaceKey, EventsPart> partKeys { HostKey, GuestKey, LeagueKey, LiveOddsKey, StartOddsKey, ShortScoreKey, AttackKey };
     std::array<const ResRaceLive*, PartCount> earlier {};
     if (reading) {
         auto readPart = [&](Part part, const kit::JsonValue& value) {
@@ -50,8 +49,8 @@ void ResRaceLive::readDictionary(const kit::JsonValue& dictionary)
                 earlier[part] = reading->earlier->recordSending(part, text);
         };
         for (size_t part = 0; part < EventsPart; ++part) {
-            if (isDictionary(found[partKeys[part]]))
-                readPart(static_cast<Part>(part), *found[partKeys[part]]);
+            if (isDictionary(found[MemberPartKeys[part]]))
+                readPart(static_cast<Part>(part), *found[MemberPartKeys[part]]);
         }
         if (isDictionary(found[EventsGraphKey])) {
             if (const auto* events = find(*found[EventsGraphKey], "events"); events && events->isArray())

@@ -27,6 +27,8 @@ public:
         EventsPart,
         PartCount,
     };
+    // The key each part that is a member of the row is sent under.
+    static constexpr std::string_view memberPartKey(Part part) { return RaceKeyNames[MemberPartKeys[part]]; }
     // Each part's text as sent (kit::JsonValue::sourceText); empty where the row sends no JSON object
     // for it or the document does not know its text.
     using PartTexts = std::array<std::string_view, PartCount>;
@@ -59,6 +61,9 @@ public:
     void setStartHalfPankou(std::shared_ptr<ResPanKou> startHalfPankou) { m_startHalfPankou = std::move(startHalfPankou); }
 
 protected:
+    // The key each part that is a member of the row is sent under (memberPartKey()).
+    static constexpr std::array<RaceKey, EventsPart> MemberPartKeys { HostKey, GuestKey, LeagueKey, LiveOddsKey, StartOddsKey, ShortScoreKey, AttackKey };
+
     void readDictionary(const kit::JsonValue&) override;
     void describe(ModelDescription&) const override;
 
