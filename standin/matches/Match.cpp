@@ -106,7 +106,7 @@ std::vector<OddsSnapshot> Match::drawOdds() const
 {
     std::vector<OddsSnapshot> timeline;
     // Its final size at once: the match's first answer draws it.
-    timeline.reserve(static_cast<std::size_t>(preMatchSnapshots + 90 * 60 / 300));
+    timeline.reserve(static_cast<std::size_t>(preMatchSnapshots + inPlaySnapshots));
     Random random(m_seed ^ static_cast<std::uint64_t>(m_facts.id) * 0xC2B2AE3D27D4EB4FULL, "match odds");
     double gap = m_facts.strengthGap;
     auto winOdds = [&](OddsSnapshot& snapshot, double edge) {
@@ -139,7 +139,7 @@ std::vector<OddsSnapshot> Match::drawOdds() const
         timeline.push_back(snapshot);
     }
     // In play: every five minutes of the match clock, for what remains of the match.
-    for (int passed = 300; passed <= 90 * 60; passed += 300) {
+    for (int passed = inPlaySnapshotGap; passed <= inPlaySnapshots * inPlaySnapshotGap; passed += inPlaySnapshotGap) {
         OddsSnapshot snapshot;
         snapshot.passedSeconds = passed;
         snapshot.at = instantOfPassedSeconds(passed);
@@ -258,7 +258,7 @@ bool Match::changedBetween(double since, double now) const
         if (published(m_facts.kickoff - oddsLead + i * 6 * 3600.0))
             return true;
     }
-    for (int passed = 300; passed <= 90 * 60; passed += 300) {
+    for (int passed = inPlaySnapshotGap; passed <= inPlaySnapshots * inPlaySnapshotGap; passed += inPlaySnapshotGap) {
         if (published(instantOfPassedSeconds(passed)))
             return true;
     }

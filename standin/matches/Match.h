@@ -100,6 +100,8 @@ public:
     // How long before kick-off the first odds are published.
     static constexpr double oddsLead = 3 * 86400;
     static constexpr int preMatchSnapshots = 12; // one every six hours until kick-off
+    static constexpr int inPlaySnapshotGap = 300; // seconds of play between two in-play snapshots
+    static constexpr int inPlaySnapshots = 90 * 60 / inPlaySnapshotGap; // to the end of normal time
     // How long before kick-off the matches that hold some full-time lines back publish them.
     static constexpr double lateLinesLead = 12 * 3600;
     // The full-time lines this match holds back until lateLinesLead before kick-off: one match in
