@@ -5,16 +5,23 @@
 
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
+#include <unicode/numsys.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 namespace kit {
 
@@ -105,6 +112,78 @@ icu::SimpleDateFormat* formatterFor(const std::string& tz, const std::string& lo
         formatter->adoptCalendar(cal.release());
         return formatter;
     });
+}
+
+// Whether the locale writes numbers in ASCII digits (its numbering system is "latn"), as a
+// formatter of the locale would; kept by the thread.
+bool writesAsciiDigits(const std::string& locale)
+{
+    thread_local std::map<std::string, bool> kept;
+    auto it = kept.find(locale);
+    if (it == kept.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberingSystem> numbers(icu::NumberingSystem::createInstance(icu::Locale(locale.c_str()), status));
+        const bool ascii = U_SUCCESS(status) && numbers && std::strcmp(numbers->getName(), "latn") == 0;
+        if (kept.size() >= KeptPerThread)
+            kept.clear();
+        it = kept.emplace(locale, ascii).first;
+    }
+    return it->second;
+}
+
+// A pattern's numeric field: the run of letters, the calendar's field and what is added to it.
+struct NumericField {
+    const char* letters;
+    UCalendarDateFields field;
+    int32_t added;
+};
+constexpr std::array<NumericField, 6> NumericFields { {
+    { "yyyy", UCAL_YEAR, 0 },
+    { "MM", UCAL_MONTH, 1 },
+    { "dd", UCAL_DATE, 0 },
+    { "HH", UCAL_HOUR_OF_DAY, 0 },
+    { "mm", UCAL_MINUTE, 0 },
+    { "ss", UCAL_SECOND, 0 },
+} };
+
+// The text of a pattern made of zero-padded numbers only ("yyyy/MM/dd HH:mm") and ASCII marks
+// between them, written from the calendar's fields as ICU's formatter writes them in a locale of
+// ASCII digits: a list's times need none of the names, symbols and number formats that building
+// the formatter reads. None for any other pattern, and for years outside 1 to 9999.
+std::optional<std::string> numericText(const icu::Calendar& calendar, const std::string& pattern)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    if (calendar.get(UCAL_ERA, status) != 1)
+        return std::nullopt;
+    std::string text;
+    bool anyField = false;
+    for (size_t at = 0; at < pattern.size();) {
+        const char c = pattern[at];
+        if (!std::isalpha(static_cast<unsigned char>(c))) {
+            // Marks stand for themselves; a quote (literal letters) and other bytes are left to ICU.
+            if (c == '\'' || static_cast<unsigned char>(c) >= 0x80)
+                return std::nullopt;
+            text += c;
+            ++at;
+            continue;
+        }
+        const size_t run = std::min(pattern.find_first_not_of(c, at), pattern.size()) - at;
+        const std::string_view letters(pattern.data() + at, run);
+        const auto* field = std::find_if(NumericFields.begin(), NumericFields.end(), [&](const NumericField& f) { return letters == f.letters; });
+        if (field == NumericFields.end())
+            return std::nullopt;
+        const int32_t value = calendar.get(field->field, status) + field->added;
+        if (U_FAILURE(status) || value < 0 || (field->field == UCAL_YEAR && (value < 1 || value > 9999)))
+            return std::nullopt;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%0*d", static_cast<int>(run), static_cast<int>(value));
+        text += digits;
+        anyField = true;
+        at += run;
+    }
+    if (!anyField)
+        return std::nullopt;
+    return text;
 }
 
 double toMillis(Date d)
@@ -266,6 +345,16 @@ int Calendar::daysInMonth(Date d) const
 
 std::optional<std::string> Calendar::format(Date d, const std::string& pattern) const
 {
+    if (writesAsciiDigits(m_locale)) {
+        if (auto cal = makeCalendar(m_timeZone, m_locale)) {
+            UErrorCode status = U_ZERO_ERROR;
+            cal->setTime(toMillis(d), status);
+            if (U_SUCCESS(status)) {
+                if (auto text = numericText(*cal, pattern))
+                    return text;
+            }
+        }
+    }
     auto* formatter = formatterFor(m_timeZone, m_locale, pattern);
     if (!formatter)
         return std::nullopt;

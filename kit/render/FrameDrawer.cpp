@@ -13,6 +13,12 @@ FrameDrawer::FrameDrawer(int width, int height, double scale)
 {
 }
 
+void FrameDrawer::setCanvas(CairoSurfaceHandle canvas)
+{
+    m_canvas = std::move(canvas);
+    m_whole = true;
+}
+
 FrameDrawer::PixelArea FrameDrawer::drawIfChanged(const View& window)
 {
     // One walk finds what changed (and only goes where something did).

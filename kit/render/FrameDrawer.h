@@ -21,6 +21,10 @@ public:
     // A canvas of `width` x `height` pixels, `scale` pixels a point.
     FrameDrawer(int width, int height, double scale);
 
+    // Draws into `canvas` from now on (an image surface, such as one over the pixels of the host's
+    // window, which must outlive its use here), the whole of it on the next frame.
+    void setCanvas(CairoSurfaceHandle canvas);
+
     // Draws what changed in the (laid out) tree of `window`; the pixels drawn, empty when nothing
     // changed.
     PixelArea drawIfChanged(const View& window);

@@ -390,9 +390,33 @@ void SdlHost::run(std::optional<double> seconds)
     }
 }
 
+void SdlHost::drawIntoWindowSurface(SDL_Surface* target)
+{
+    // The window's pixels are cairo's when they are 32-bit words of red, green and blue (the alpha
+    // byte kept or left unused): the frame is then drawn straight into them, with no canvas of its
+    // own to fill and copy from. Other formats are copied into from the frame's own canvas.
+    cairo_format_t format = CAIRO_FORMAT_INVALID;
+    if (target->format->format == SDL_PIXELFORMAT_XRGB8888)
+        format = CAIRO_FORMAT_RGB24;
+    else if (target->format->format == SDL_PIXELFORMAT_ARGB8888)
+        format = CAIRO_FORMAT_ARGB32;
+    if (format != CAIRO_FORMAT_INVALID && target->pitch == cairo_format_stride_for_width(format, target->w)) {
+        m_frames->setCanvas(CairoSurfaceHandle(cairo_image_surface_create_for_data(static_cast<unsigned char*>(target->pixels), format, target->w, target->h, target->pitch)));
+        m_windowPixels = { target->pixels, target->w, target->h, target->pitch };
+    } else if (m_windowPixels.pixels) {
+        m_frames->setCanvas(CairoSurfaceHandle(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(target->w, 1), std::max(target->h, 1))));
+        m_windowPixels = {};
+    }
+}
+
 void SdlHost::redrawIfChanged()
 {
     m_window->layoutIfNeeded();
+    // The window's surface belongs to the window (SDL frees it with the window, or makes a new one
+    // when the window's size changes).
+    SDL_Surface* target = SDL_GetWindowSurface(m_sdlWindow.get());
+    if (target && !(m_windowPixels == WindowPixels { target->pixels, target->w, target->h, target->pitch }))
+        drawIntoWindowSurface(target);
     if (m_exposed)
         m_frames->invalidate();
     m_exposed = false;
@@ -400,22 +424,21 @@ void SdlHost::redrawIfChanged()
     if (drawn.isEmpty())
         return;
     m_lastDamage = { drawn.x, drawn.y, drawn.width, drawn.height };
-
-    // The window's surface belongs to the window (SDL frees it with the window).
-    SDL_Surface* target = SDL_GetWindowSurface(m_sdlWindow.get());
     if (!target)
         return;
-    // A view of the canvas's pixels: freeing it leaves the pixels to cairo. Only the part drawn is
-    // presented.
-    cairo_surface_t* canvas = m_frames->canvas();
-    std::unique_ptr<SDL_Surface, SurfaceRelease> source(SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(canvas),
-        cairo_image_surface_get_width(canvas), cairo_image_surface_get_height(canvas), 32, cairo_image_surface_get_stride(canvas), SDL_PIXELFORMAT_ARGB8888));
-    if (!source)
-        return;
-    SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
     SDL_Rect area { drawn.x, drawn.y, drawn.width, drawn.height };
-    SDL_Rect to = area;
-    SDL_BlitSurface(source.get(), &area, target, &to);
+    if (!m_windowPixels.pixels) {
+        // A view of the canvas's pixels: freeing it leaves the pixels to cairo. Only the part drawn
+        // is presented.
+        cairo_surface_t* canvas = m_frames->canvas();
+        std::unique_ptr<SDL_Surface, SurfaceRelease> source(SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(canvas),
+            cairo_image_surface_get_width(canvas), cairo_image_surface_get_height(canvas), 32, cairo_image_surface_get_stride(canvas), SDL_PIXELFORMAT_ARGB8888));
+        if (!source)
+            return;
+        SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+        SDL_Rect to = area;
+        SDL_BlitSurface(source.get(), &area, target, &to);
+    }
     SDL_UpdateWindowSurfaceRects(m_sdlWindow.get(), &area, 1);
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
 
@@ -122,6 +123,9 @@ private:
     // Ctrl+V: the clipboard's text into the input being edited.
     void paste(KeyInput&);
     void redrawIfChanged();
+    // Makes the window's surface the frame's canvas where cairo can draw into its pixels, else
+    // gives the frame a canvas of its own again.
+    void drawIntoWindowSurface(SDL_Surface*);
 
     struct WindowRelease {
         void operator()(SDL_Window*) const; // SDL_DestroyWindow
@@ -132,8 +136,17 @@ private:
     // Window pixels a point, as placed.
     double m_scale = 1;
     std::unique_ptr<SDL_Window, WindowRelease> m_sdlWindow;
-    // The picture drawn; SDL blits from its canvas's pixels, borrowed for each copy to the window.
+    // The picture drawn: into the window's surface (whose pixels are then `m_windowPixels`), or
+    // into a canvas of its own that SDL blits from, its pixels borrowed for each copy to the window.
     std::unique_ptr<FrameDrawer> m_frames;
+    // The window surface's pixels the frame draws into (none: its own canvas), with their size: a
+    // new surface may take the memory of the one before.
+    struct WindowPixels {
+        void* pixels = nullptr;
+        int width = 0, height = 0, pitch = 0;
+        bool operator==(const WindowPixels&) const = default;
+    };
+    WindowPixels m_windowPixels;
     PixelArea m_lastDamage;
     std::string m_placementNote;
     bool m_headless = false;

@@ -1,6 +1,12 @@
 #include "kit/base/Date.h"
 #include "tests/support/PlatformTest.h"
 
+#include <unicode/gregocal.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <string>
+
 namespace {
 
 class DateTest : public testsupport::PlatformTest {
@@ -70,6 +76,44 @@ TEST_F(DateTest, PatternsAndMonthNames)
     EXPECT_EQ(*cal.format(d, "mm"), "09");
     EXPECT_EQ(*cal.format(d, "dd"), "05");
     EXPECT_EQ(*cal.format(d, "yyyyMMdd"), "20260305");
+}
+
+// Patterns of numbers only are written without building ICU's formatter: the text is ICU's, in
+// every zone and locale, and patterns of anything else still go to ICU.
+TEST_F(DateTest, NumericPatternsReadAsICUWritesThem)
+{
+    struct Case {
+        const char* zone;
+        const char* locale;
+        const char* pattern;
+        double seconds;
+    } cases[] = {
+        { "Asia/Shanghai", "zh_Hans", "yyyy/MM/dd HH:mm", 1797685200 },
+        { "Etc/UTC", "zh_Hans", "yyyy/MM/dd HH:mm", 1797685200.999 },
+        { "America/New_York", "en_US", "yyyy-MM-dd HH:mm:ss", 1710054000 }, // the hour summer time begins
+        { "Europe/London", "en_GB", "HH:mm", -1.5 },
+        { "UTC", "en_US", "yyyyMMdd", -62135596800 }, // the first day of year 1
+        { "UTC", "en_US", "yyyy/MM/dd", -62135596801 }, // the day before it: years before 1 go to ICU
+        { "UTC", "en_US", "yyyy", 253402300800 }, // year 10000 goes to ICU
+        { "UTC", "ar_EG", "yyyy/MM/dd HH:mm", 1797685200 }, // Arabic-Indic digits: ICU's
+        { "UTC", "zh_Hans@numbers=hanidec", "yyyy/MM/dd", 1797685200 },
+        { "UTC", "en_US", "MM/dd 'at' HH:mm", 1797685200 },
+        { "UTC", "zh_Hans", "yyyy年MM月dd日", 1797685200 },
+        { "UTC", "en_US", "yy/M/d H:m", 1797685200 },
+        { "UTC", "en_US", "", 1797685200 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.locale + " \"" + c.pattern + "\"");
+        UErrorCode status = U_ZERO_ERROR;
+        icu::SimpleDateFormat icuFormat(icu::UnicodeString::fromUTF8(c.pattern), icu::Locale(c.locale), status);
+        icuFormat.adoptCalendar(new icu::GregorianCalendar(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(c.zone)), icu::Locale(c.locale), status));
+        ASSERT_TRUE(U_SUCCESS(status));
+        icu::UnicodeString written;
+        icuFormat.format(c.seconds * 1000.0, written);
+        std::string expected;
+        written.toUTF8String(expected);
+        EXPECT_EQ(kit::Calendar(c.zone, c.locale).format(kit::Date { c.seconds }, c.pattern), expected);
+    }
 }
 
 TEST_F(DateTest, NowComesFromTheInstalledClock)
