@@ -1,10 +1,11 @@
 #include "standin/community/CommunityJson.h"
 
 #include "standin/Context.h"
+#include "standin/JsonMembers.h"
+#include "standin/TextMembers.h"
 #include "standin/community/CommunityPaths.h"
 #include "standin/matches/MatchesModule.h"
 
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -28,132 +29,6 @@ std::string percent(double value)
     }
     return std::string(buffer, end);
 }
-
-// The members of an object written into a nlohmann::json object.
-class JsonMembers {
-public:
-    explicit JsonMembers(json& object)
-        : m_object(object)
-    {
-    }
-    void add(const char* key, std::string value) { m_object[key] = std::move(value); }
-    void add(const char* key, long long value) { m_object[key] = value; }
-    template<typename Fill>
-    void addObject(const char* key, Fill&& fill)
-    {
-        json inner = json::object();
-        JsonMembers members(inner);
-        fill(members);
-        m_object[key] = std::move(inner);
-    }
-
-private:
-    json& m_object;
-};
-
-// The members of an object written as JSON text straight into `out`, byte for byte as
-// nlohmann::json writes the same object (strings escaped by the library, bytes that are no UTF-8
-// replaced), without making the object: a purchase's answer is written this way. The library
-// writes members in the order of their keys, so the writers below list theirs in that order and
-// the text needs no sorting (the table test of the two forms holds them to it).
-class TextMembers {
-public:
-    explicit TextMembers(std::string& out)
-        : m_out(out)
-    {
-        m_out += '{';
-    }
-    void add(const char* key, const std::string& value)
-    {
-        addKey(key);
-        appendQuoted(value);
-    }
-    void add(const char* key, long long value)
-    {
-        addKey(key);
-        char buffer[24];
-        m_out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-    }
-    template<typename Fill>
-    void addObject(const char* key, Fill&& fill)
-    {
-        addKey(key);
-        TextMembers members(m_out);
-        fill(members);
-        members.close();
-    }
-    void close() { m_out += '}'; }
-
-private:
-    void addKey(std::string_view key)
-    {
-        assert(m_last.empty() || m_last < key);
-        if (!m_last.empty())
-            m_out += ',';
-        m_last = key;
-        m_out += '"';
-        m_out += key;
-        m_out += "\":";
-    }
-    // The string as the library writes it: one that needs no escape and is sound UTF-8 goes out
-    // between quotes as it is; any other is the library's to write.
-    void appendQuoted(const std::string& value)
-    {
-        if (!writesAsItIs(value)) {
-            m_out += json(value).dump(-1, ' ', false, json::error_handler_t::replace);
-            return;
-        }
-        m_out += '"';
-        m_out += value;
-        m_out += '"';
-    }
-    // No quote, backslash or control character, and well-formed UTF-8 (no overlong form, no
-    // surrogate, nothing past U+10FFFF).
-    static bool writesAsItIs(std::string_view value)
-    {
-        std::size_t i = 0;
-        while (i < value.size()) {
-            auto c = static_cast<unsigned char>(value[i]);
-            if (c < 0x80) {
-                if (c < 0x20 || c == '"' || c == '\\' || c == 0x7f)
-                    return false;
-                ++i;
-                continue;
-            }
-            std::size_t length = 0;
-            if (c >= 0xc2 && c <= 0xdf)
-                length = 2;
-            else if (c >= 0xe0 && c <= 0xef)
-                length = 3;
-            else if (c >= 0xf0 && c <= 0xf4)
-                length = 4;
-            if (length == 0 || i + length > value.size())
-                return false;
-            auto second = static_cast<unsigned char>(value[i + 1]);
-            unsigned char low = 0x80, high = 0xbf;
-            if (c == 0xe0)
-                low = 0xa0;
-            else if (c == 0xed)
-                high = 0x9f;
-            else if (c == 0xf0)
-                low = 0x90;
-            else if (c == 0xf4)
-                high = 0x8f;
-            if (second < low || second > high)
-                return false;
-            for (std::size_t k = 2; k < length; ++k) {
-                auto next = static_cast<unsigned char>(value[i + k]);
-                if (next < 0x80 || next > 0xbf)
-                    return false;
-            }
-            i += length;
-        }
-        return true;
-    }
-
-    std::string& m_out;
-    std::string_view m_last;
-};
 
 // The keys of the rates of each period (CommunityJson::UserFacts::rates): count, win rate, return.
 constexpr const char* rateKeys[3][3] = {

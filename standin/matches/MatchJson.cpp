@@ -1,7 +1,10 @@
 #include "standin/matches/MatchJson.h"
 
+#include "standin/JsonMembers.h"
 #include "standin/Random.h"
+#include "standin/TextMembers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -17,11 +20,30 @@ std::string idText(std::int64_t value)
     return std::to_string(value);
 }
 
+// Two decimals, as "%.2f" writes them (both round the exact value to nearest, ties to even).
+std::string twoDecimals(double value)
+{
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    if (error != std::errc {}) {
+        std::snprintf(buffer, sizeof buffer, "%.2f", value);
+        return buffer;
+    }
+    return std::string(buffer, end);
+}
+
 std::string rateText(double value)
 {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    return buffer;
+    return twoDecimals(value);
+}
+
+template<typename Members>
+json objectOf(Members&& write)
+{
+    json object = json::object();
+    standin::JsonMembers members(object);
+    write(members);
+    return object;
 }
 
 double rounded(double value)
@@ -65,9 +87,7 @@ std::string MatchJson::numberText(double value)
 {
     if (value == 0)
         return "0";
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    std::string result = buffer;
+    std::string result = twoDecimals(value);
     while (result.back() == '0')
         result.pop_back();
     if (result.back() == '.')
@@ -87,9 +107,7 @@ std::string MatchJson::lineText(double line)
 
 std::string MatchJson::oddsText(double value)
 {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    return buffer;
+    return twoDecimals(value);
 }
 
 json MatchJson::status(const Match& match) const
@@ -127,39 +145,47 @@ std::string MatchJson::shortStatus(const Match& match) const
 
 json MatchJson::team(int index) const
 {
+    return objectOf([&](JsonMembers& out) { writeTeam(out, index); });
+}
+
+template<typename Members>
+void MatchJson::writeTeam(Members& out, int index) const
+{
     auto& item = m_world.teams()[static_cast<std::size_t>(index)];
-    return {
-        { "id", item.id },
-        { "name", item.name },
-        { "initial", item.initial },
-        { "en_name", item.enName },
-        { "en_initial", item.enInitial },
-        { "tw_name", item.name },
-        { "tw_initial", item.initial },
-        { "focus", item.focusRate > 0.7 ? 1 : 0 },
-        { "focus_rate", rateText(item.focusRate) },
-        { "country_id", item.countryId },
-        { "betradar_id", item.betradarId },
-    };
+    out.add("betradar_id", item.betradarId);
+    out.add("country_id", item.countryId);
+    out.add("en_initial", item.enInitial);
+    out.add("en_name", item.enName);
+    out.add("focus", item.focusRate > 0.7 ? 1LL : 0LL);
+    out.add("focus_rate", rateText(item.focusRate));
+    out.add("id", item.id);
+    out.add("initial", item.initial);
+    out.add("name", item.name);
+    out.add("tw_initial", item.initial);
+    out.add("tw_name", item.name);
 }
 
 json MatchJson::league(int index) const
 {
+    return objectOf([&](JsonMembers& out) { writeLeague(out, index); });
+}
+
+template<typename Members>
+void MatchJson::writeLeague(Members& out, int index) const
+{
     auto& item = m_world.leagues()[static_cast<std::size_t>(index)];
-    return {
-        { "id", item.id },
-        { "name", item.name },
-        { "short_name", item.shortName },
-        { "initial", item.initial },
-        { "en_name", item.enName },
-        { "en_initial", item.enName.substr(0, 1) },
-        { "tw_name", item.name },
-        { "tw_initial", item.initial },
-        { "important", item.important ? 1 : 0 },
-        { "star", item.star },
-        { "focus", item.important ? 1 : 0 },
-        { "country_id", item.countryId },
-    };
+    out.add("country_id", item.countryId);
+    out.add("en_initial", item.enName.substr(0, 1));
+    out.add("en_name", item.enName);
+    out.add("focus", item.important ? 1LL : 0LL);
+    out.add("id", item.id);
+    out.add("important", item.important ? 1LL : 0LL);
+    out.add("initial", item.initial);
+    out.add("name", item.name);
+    out.add("short_name", item.shortName);
+    out.add("star", static_cast<long long>(item.star));
+    out.add("tw_initial", item.initial);
+    out.add("tw_name", item.name);
 }
 
 json MatchJson::country(const MatchWorld::Country& item) const
@@ -178,22 +204,26 @@ json MatchJson::country(const MatchWorld::Country& item) const
 
 json MatchJson::counts(const Match& match, const MatchCounts& counts) const
 {
-    return {
-        { "id", idText(match.id()) },
-        { "race_id", idText(match.id()) },
-        { "all_goal", counts.hostGoal + counts.guestGoal },
-        { "all_corner", counts.hostCorner + counts.guestCorner },
-        { "host_goal", counts.hostGoal },
-        { "guest_goal", counts.guestGoal },
-        { "host_corner", counts.hostCorner },
-        { "guest_corner", counts.guestCorner },
-        { "host_yellowcard", counts.hostYellow },
-        { "guest_yellowcard", counts.guestYellow },
-        { "host_redcard", counts.hostRed },
-        { "guest_redcard", counts.guestRed },
-        { "host_penalty", 0 },
-        { "guest_penalty", 0 },
-    };
+    return objectOf([&](JsonMembers& out) { writeCounts(out, match, counts); });
+}
+
+template<typename Members>
+void MatchJson::writeCounts(Members& out, const Match& match, const MatchCounts& counts) const
+{
+    out.add("all_corner", static_cast<long long>(counts.hostCorner + counts.guestCorner));
+    out.add("all_goal", static_cast<long long>(counts.hostGoal + counts.guestGoal));
+    out.add("guest_corner", static_cast<long long>(counts.guestCorner));
+    out.add("guest_goal", static_cast<long long>(counts.guestGoal));
+    out.add("guest_penalty", 0LL);
+    out.add("guest_redcard", static_cast<long long>(counts.guestRed));
+    out.add("guest_yellowcard", static_cast<long long>(counts.guestYellow));
+    out.add("host_corner", static_cast<long long>(counts.hostCorner));
+    out.add("host_goal", static_cast<long long>(counts.hostGoal));
+    out.add("host_penalty", 0LL);
+    out.add("host_redcard", static_cast<long long>(counts.hostRed));
+    out.add("host_yellowcard", static_cast<long long>(counts.hostYellow));
+    out.add("id", idText(match.id()));
+    out.add("race_id", idText(match.id()));
 }
 
 json MatchJson::events(const Match& match, bool goalsAndCardsOnly) const
@@ -215,54 +245,78 @@ json MatchJson::events(const Match& match, bool goalsAndCardsOnly) const
 
 json MatchJson::eventsGraph(const Match& match) const
 {
-    return { { "ml", 90 }, { "status", match.minute(m_now) }, { "events", events(match, true) } };
+    return objectOf([&](JsonMembers& out) { writeEventsGraph(out, match); });
+}
+
+template<typename Members>
+void MatchJson::writeEventsGraph(Members& out, const Match& match) const
+{
+    // Goals and cards, as events(match, true) lists them.
+    const auto all = match.events(m_now);
+    std::vector<const MatchEvent*> shown;
+    for (auto& event : all) {
+        if (event.kind != MatchEvent::Kind::Corner)
+            shown.push_back(&event);
+    }
+    auto& teams = m_world.teams();
+    out.addObjects("events", shown.size(), [&](std::size_t i, auto& item) {
+        const auto& event = *shown[i];
+        auto& side = teams[static_cast<std::size_t>(event.host ? match.facts().host : match.facts().guest)];
+        item.add("content", std::to_string(event.minute) + "' " + side.name + " " + eventWord(event));
+        item.add("status", static_cast<long long>(event.minute));
+        item.add("type", eventType(event));
+    });
+    out.add("ml", 90LL);
+    out.add("status", static_cast<long long>(match.minute(m_now)));
 }
 
 json MatchJson::odds(const Match& match, const OddsSnapshot& snapshot) const
 {
-    json record = {
-        { "id", idText(match.id()) + "-" + std::to_string(static_cast<long long>(snapshot.at)) },
-        { "race_id", idText(match.id()) },
-        { "rangfen_handicap", lineText(snapshot.rangfen.line) },
-        { "rangfen_host_sp", oddsText(snapshot.rangfen.first) },
-        { "rangfen_guest_sp", oddsText(snapshot.rangfen.second) },
-        { "daxiao_handicap", lineText(snapshot.daxiao.line) },
-        { "daxiao_up_sp", oddsText(snapshot.daxiao.first) },
-        { "daxiao_low_sp", oddsText(snapshot.daxiao.second) },
-        { "corner_handicap", lineText(snapshot.corner.line) },
-        { "corner_up_sp", oddsText(snapshot.corner.first) },
-        { "corner_low_sp", oddsText(snapshot.corner.second) },
-        { "host_sp", oddsText(snapshot.hostWin) },
-        { "tie_sp", oddsText(snapshot.tie) },
-        { "guest_sp", oddsText(snapshot.guestWin) },
-        { "update_time", static_cast<long long>(snapshot.at) },
-    };
-    if (snapshot.halfRangfen) {
-        record["half_rangfen_handicap"] = lineText(snapshot.halfRangfen->line);
-        record["half_rangfen_host_sp"] = oddsText(snapshot.halfRangfen->first);
-        record["half_rangfen_guest_sp"] = oddsText(snapshot.halfRangfen->second);
+    return objectOf([&](JsonMembers& out) { writeOdds(out, match, snapshot); });
+}
+
+template<typename Members>
+void MatchJson::writeOdds(Members& out, const Match& match, const OddsSnapshot& snapshot) const
+{
+    // Lines not offered yet are missing, their odds with them.
+    bool fullTime = snapshot.fullTimeLines == FullTimeLines::All;
+    bool corners = snapshot.fullTimeLines != FullTimeLines::None;
+    if (corners) {
+        out.add("corner_handicap", lineText(snapshot.corner.line));
+        out.add("corner_low_sp", oddsText(snapshot.corner.second));
+        out.add("corner_up_sp", oddsText(snapshot.corner.first));
+    }
+    if (fullTime) {
+        out.add("daxiao_handicap", lineText(snapshot.daxiao.line));
+        out.add("daxiao_low_sp", oddsText(snapshot.daxiao.second));
+        out.add("daxiao_up_sp", oddsText(snapshot.daxiao.first));
+    }
+    out.add("guest_sp", oddsText(snapshot.guestWin));
+    if (snapshot.halfCorner) {
+        out.add("half_corner_handicap", lineText(snapshot.halfCorner->line));
+        out.add("half_corner_low_sp", oddsText(snapshot.halfCorner->second));
+        out.add("half_corner_up_sp", oddsText(snapshot.halfCorner->first));
     }
     if (snapshot.halfDaxiao) {
-        record["half_daxiao_handicap"] = lineText(snapshot.halfDaxiao->line);
-        record["half_daxiao_up_sp"] = oddsText(snapshot.halfDaxiao->first);
-        record["half_daxiao_low_sp"] = oddsText(snapshot.halfDaxiao->second);
+        out.add("half_daxiao_handicap", lineText(snapshot.halfDaxiao->line));
+        out.add("half_daxiao_low_sp", oddsText(snapshot.halfDaxiao->second));
+        out.add("half_daxiao_up_sp", oddsText(snapshot.halfDaxiao->first));
     }
-    if (snapshot.halfCorner) {
-        record["half_corner_handicap"] = lineText(snapshot.halfCorner->line);
-        record["half_corner_up_sp"] = oddsText(snapshot.halfCorner->first);
-        record["half_corner_low_sp"] = oddsText(snapshot.halfCorner->second);
+    if (snapshot.halfRangfen) {
+        out.add("half_rangfen_guest_sp", oddsText(snapshot.halfRangfen->second));
+        out.add("half_rangfen_handicap", lineText(snapshot.halfRangfen->line));
+        out.add("half_rangfen_host_sp", oddsText(snapshot.halfRangfen->first));
     }
-    // Lines not offered yet are missing, their odds with them.
-    std::vector<const char*> withheld;
-    if (snapshot.fullTimeLines != FullTimeLines::All)
-        withheld = { "rangfen_handicap", "rangfen_host_sp", "rangfen_guest_sp", "daxiao_handicap", "daxiao_up_sp", "daxiao_low_sp" };
-    if (snapshot.fullTimeLines == FullTimeLines::None) {
-        for (const char* key : { "corner_handicap", "corner_up_sp", "corner_low_sp" })
-            withheld.push_back(key);
+    out.add("host_sp", oddsText(snapshot.hostWin));
+    out.add("id", idText(match.id()) + "-" + std::to_string(static_cast<long long>(snapshot.at)));
+    out.add("race_id", idText(match.id()));
+    if (fullTime) {
+        out.add("rangfen_guest_sp", oddsText(snapshot.rangfen.second));
+        out.add("rangfen_handicap", lineText(snapshot.rangfen.line));
+        out.add("rangfen_host_sp", oddsText(snapshot.rangfen.first));
     }
-    for (const char* key : withheld)
-        record.erase(key);
-    return record;
+    out.add("tie_sp", oddsText(snapshot.tie));
+    out.add("update_time", static_cast<long long>(snapshot.at));
 }
 
 json MatchJson::liveOdds(const OddsSnapshot& snapshot, bool firstHalf) const
@@ -292,38 +346,67 @@ json MatchJson::liveOdds(const OddsSnapshot& snapshot, bool firstHalf) const
 
 json MatchJson::race(const Match& match, bool faved) const
 {
+    return objectOf([&](JsonMembers& out) { writeRace(out, match, faved); });
+}
+
+std::string MatchJson::raceText(const Match& match, bool faved) const
+{
+    std::string text;
+    text.reserve(4096);
+    TextMembers out(text);
+    writeRace(out, match, faved);
+    out.close();
+    return text;
+}
+
+template<typename Members>
+void MatchJson::writeRace(Members& out, const Match& match, bool faved) const
+{
     auto& facts = match.facts();
     auto& teams = m_world.teams();
     auto& leagues = m_world.leagues();
     auto phase = match.phase(m_now);
-    json record = {
-        { "id", idText(match.id()) },
-        { "race_time", static_cast<long long>(match.kickoff() + serviceShift) },
-        { "status", status(match) },
-        { "is_started", phase != Match::Phase::NotBegun ? 1 : 0 },
-        { "important", facts.important ? 1 : 0 },
-        { "is_faved", faved ? 1 : 0 },
-        { "focus", facts.focus },
-        { "have_enough_history", 1 },
-        { "host_id", teams[static_cast<std::size_t>(facts.host)].id },
-        { "guest_id", teams[static_cast<std::size_t>(facts.guest)].id },
-        { "league_id", leagues[static_cast<std::size_t>(facts.league)].id },
-        { "host", team(facts.host) },
-        { "guest", team(facts.guest) },
-        { "league", league(facts.league) },
-    };
-    if (auto* opening = match.openingOdds(m_now))
-        record["race_start"] = odds(match, *opening);
-    if (phase != Match::Phase::NotBegun) {
+    bool started = phase != Match::Phase::NotBegun;
+    if (started)
+        out.addObject("events_graph", [&](auto& graph) { writeEventsGraph(graph, match); });
+    out.add("focus", static_cast<long long>(facts.focus));
+    out.addObject("guest", [&](auto& team) { writeTeam(team, facts.guest); });
+    out.add("guest_id", teams[static_cast<std::size_t>(facts.guest)].id);
+    out.add("have_enough_history", 1LL);
+    out.addObject("host", [&](auto& team) { writeTeam(team, facts.host); });
+    out.add("host_id", teams[static_cast<std::size_t>(facts.host)].id);
+    out.add("id", idText(match.id()));
+    out.add("important", facts.important ? 1LL : 0LL);
+    out.add("is_faved", faved ? 1LL : 0LL);
+    out.add("is_started", started ? 1LL : 0LL);
+    out.addObject("league", [&](auto& league) { writeLeague(league, facts.league); });
+    out.add("league_id", leagues[static_cast<std::size_t>(facts.league)].id);
+    if (started) {
         auto now = match.counts(m_now);
-        record["race_data"] = counts(match, now);
+        out.addObject("race_data", [&](auto& counts) { writeCounts(counts, match, now); });
         // The lists show the score of a match being played from "race_end" too.
-        record["race_end"] = counts(match, now);
+        out.addObject("race_end", [&](auto& counts) { writeCounts(counts, match, now); });
         if (auto half = match.halfCounts(m_now))
-            record["race_half"] = counts(match, *half);
-        record["events_graph"] = eventsGraph(match);
+            out.addObject("race_half", [&](auto& counts) { writeCounts(counts, match, *half); });
     }
-    return record;
+    if (auto* opening = match.openingOdds(m_now))
+        out.addObject("race_start", [&](auto& odds) { writeOdds(odds, match, *opening); });
+    out.add("race_time", static_cast<long long>(match.kickoff() + serviceShift));
+    switch (phase) {
+    case Match::Phase::NotBegun:
+        out.add("status", std::string("未"));
+        break;
+    case Match::Phase::HalfTime:
+        out.add("status", std::string("中"));
+        break;
+    case Match::Phase::Finished:
+        out.add("status", std::string("全"));
+        break;
+    case Match::Phase::FirstHalf:
+    case Match::Phase::SecondHalf:
+        out.add("status", static_cast<long long>(match.minute(m_now)));
+        break;
+    }
 }
 
 json MatchJson::liveRow(const Match& match, bool faved) const

@@ -36,14 +36,31 @@ public:
     nlohmann::json team(int index) const;
     nlohmann::json league(int index) const;
     nlohmann::json country(const MatchWorld::Country&) const;
-    // A match in the long form of the match lists.
+    // A match in the long form of the match lists; and the same as JSON text, byte for byte as
+    // the library writes the object, written without making it (a purchase's answer carries it).
     nlohmann::json race(const Match&, bool faved) const;
+    std::string raceText(const Match&, bool faved) const;
     // A row of the live feed: the long form's identity plus the feed's short keys.
     nlohmann::json liveRow(const Match&, bool faved) const;
     // The answer of the match detail.
     nlohmann::json detail(const Match&, bool faved, bool canViewAnalysis) const;
 
 private:
+    // The writers of the objects, member by member in the order of their keys, for both forms
+    // (JsonMembers and TextMembers).
+    template<typename Members>
+    void writeRace(Members&, const Match&, bool faved) const;
+    template<typename Members>
+    void writeTeam(Members&, int index) const;
+    template<typename Members>
+    void writeLeague(Members&, int index) const;
+    template<typename Members>
+    void writeCounts(Members&, const Match&, const MatchCounts&) const;
+    template<typename Members>
+    void writeEventsGraph(Members&, const Match&) const;
+    template<typename Members>
+    void writeOdds(Members&, const Match&, const OddsSnapshot&) const;
+
     nlohmann::json counts(const Match&, const MatchCounts&) const;
     nlohmann::json eventsGraph(const Match&) const;
     nlohmann::json events(const Match&, bool goalsAndCardsOnly) const;

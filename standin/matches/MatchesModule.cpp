@@ -235,8 +235,7 @@ std::shared_ptr<const std::string> MatchesModule::raceText(const std::shared_ptr
     auto key = std::make_pair(match->id(), faved);
     if (auto found = m_raceTexts.find(key); found != m_raceTexts.end())
         return found->second;
-    auto text = std::make_shared<const std::string>(
-        MatchJson(m_world, now).race(*match, faved).dump(-1, ' ', false, json::error_handler_t::replace));
+    auto text = std::make_shared<const std::string>(MatchJson(m_world, now).raceText(*match, faved));
     m_raceTexts.emplace(key, text);
     return text;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <thread>
 
@@ -188,4 +189,43 @@ TEST(MatchWorld, DayTextsAreTheServiceCalendarsDays)
     EXPECT_EQ(standin::MatchJson::lineText(0), "0");
 }
 
+// A match written straight as text is what the library writes of its object, byte for byte: every
+// match of a day, at instants from its morning on that find matches in every phase, faved or not.
+TEST(MatchWorld, AMatchAsTextIsWhatItsObjectWrites)
+{
+    auto made = world(3);
+    auto day = MatchWorld::dayOf(now);
+    std::set<Match::Phase> phases;
+    int written = 0;
+    for (double at = MatchWorld::dayStart(day) + 9 * 3600; at < MatchWorld::dayStart(day) + 86400; at += 1800 + 17) {
+        made.prepare(at);
+        standin::MatchJson writer(made, at);
+        auto matches = made.day(day);
+        ASSERT_TRUE(matches);
+        for (const auto& match : *matches) {
+            phases.insert(match.phase(at));
+            for (bool faved : { false, true }) {
+                ASSERT_EQ(writer.raceText(match, faved), writer.race(match, faved).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+                    << match.id() << " at " << at;
+                ++written;
+            }
+        }
+    }
+    EXPECT_EQ(phases.size(), 5u);
+    EXPECT_GT(written, 500);
+}
+
+// Odds go out with two decimals, byte for byte as "%.2f" writes them (ties of the exact value to
+// even, negative values, zero).
+TEST(MatchWorld, OddsAreWrittenAsPrintfWritesThem)
+{
+    for (double value : { 0.0, -0.0, 0.125, 0.375, 1.005, 2.675, 1.9, -0.125, -2.5, 0.004999, 123456.789, 1e-9 }) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.2f", value);
+        EXPECT_EQ(standin::MatchJson::oddsText(value), buffer) << value;
+    }
+    EXPECT_EQ(standin::MatchJson::numberText(-0.5), "-0.5");
+    EXPECT_EQ(standin::MatchJson::numberText(0.25), "0.25");
+    EXPECT_EQ(standin::MatchJson::numberText(3), "3");
+}
 }
