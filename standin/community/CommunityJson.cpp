@@ -1,14 +1,13 @@
 #include "standin/community/CommunityJson.h"
 
 #include "standin/Context.h"
+#include "standin/Decimals.h"
 #include "standin/JsonMembers.h"
 #include "standin/TextMembers.h"
 #include "standin/community/CommunityPaths.h"
 #include "standin/matches/MatchesModule.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -18,16 +17,10 @@ namespace {
 
 using nlohmann::json;
 
-// One decimal, as "%.1f" writes it (both round the exact value to nearest, ties to even).
+// One decimal, as "%.1f" writes it.
 std::string percent(double value)
 {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
-    if (error != std::errc {}) {
-        std::snprintf(buffer, sizeof buffer, "%.1f", value);
-        return buffer;
-    }
-    return std::string(buffer, end);
+    return fixedDecimals(value, 1);
 }
 
 // The keys of the rates of each period (CommunityJson::UserFacts::rates): count, win rate, return.

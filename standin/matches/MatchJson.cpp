@@ -1,12 +1,11 @@
 #include "standin/matches/MatchJson.h"
 
+#include "standin/Decimals.h"
 #include "standin/JsonMembers.h"
 #include "standin/Random.h"
 #include "standin/TextMembers.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 namespace standin {
@@ -20,16 +19,10 @@ std::string idText(std::int64_t value)
     return std::to_string(value);
 }
 
-// Two decimals, as "%.2f" writes them (both round the exact value to nearest, ties to even).
+// Two decimals, as "%.2f" writes them.
 std::string twoDecimals(double value)
 {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-    if (error != std::errc {}) {
-        std::snprintf(buffer, sizeof buffer, "%.2f", value);
-        return buffer;
-    }
-    return std::string(buffer, end);
+    return fixedDecimals(value, 2);
 }
 
 std::string rateText(double value)
