@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
@@ -65,9 +66,9 @@ std::string dateAppLocale()
     return locale;
 }
 
-// ICU builds calendars and formatters from its locale and zone data, which costs far more than
-// the work asked of them; each thread keeps the ones it made, by zone, locale (and pattern), and
-// hands out copies of the calendars. A few dozen at most are kept.
+// ICU builds calendars, formatters and numbering systems from its locale and zone data, which
+// costs far more than the work asked of them; each thread keeps the ones it made, by zone, locale
+// (and pattern), and hands out copies of the calendars. A few dozen at most are kept.
 constexpr size_t KeptPerThread = 32;
 
 template<typename Made>
@@ -115,20 +116,16 @@ icu::SimpleDateFormat* formatterFor(const std::string& tz, const std::string& lo
 }
 
 // Whether the locale writes numbers in ASCII digits (its numbering system is "latn"), as a
-// formatter of the locale would; kept by the thread.
+// formatter of the locale would; its numbering system is kept by the thread.
 bool writesAsciiDigits(const std::string& locale)
 {
-    thread_local std::map<std::string, bool> kept;
-    auto it = kept.find(locale);
-    if (it == kept.end()) {
+    thread_local std::map<std::string, std::unique_ptr<icu::NumberingSystem>> kept;
+    const auto* numbers = keptOrMade<icu::NumberingSystem>(kept, locale, [&]() -> std::unique_ptr<icu::NumberingSystem> {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::NumberingSystem> numbers(icu::NumberingSystem::createInstance(icu::Locale(locale.c_str()), status));
-        const bool ascii = U_SUCCESS(status) && numbers && std::strcmp(numbers->getName(), "latn") == 0;
-        if (kept.size() >= KeptPerThread)
-            kept.clear();
-        it = kept.emplace(locale, ascii).first;
-    }
-    return it->second;
+        std::unique_ptr<icu::NumberingSystem> made(icu::NumberingSystem::createInstance(icu::Locale(locale.c_str()), status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    });
+    return numbers && std::strcmp(numbers->getName(), "latn") == 0;
 }
 
 // A pattern's numeric field: the run of letters, the calendar's field and what is added to it.
@@ -146,24 +143,25 @@ constexpr std::array<NumericField, 6> NumericFields { {
     { "ss", UCAL_SECOND, 0 },
 } };
 
-// The text of a pattern made of zero-padded numbers only ("yyyy/MM/dd HH:mm") and ASCII marks
-// between them, written from the calendar's fields as ICU's formatter writes them in a locale of
-// ASCII digits: a list's times need none of the names, symbols and number formats that building
-// the formatter reads. None for any other pattern, and for years outside 1 to 9999.
-std::optional<std::string> numericText(const icu::Calendar& calendar, const std::string& pattern)
+// A piece of a numeric pattern: a field, or (field null) a mark standing for itself.
+struct PatternPiece {
+    const NumericField* field = nullptr;
+    char mark = 0;
+};
+
+// The pieces of a pattern made of zero-padded numbers only ("yyyy/MM/dd HH:mm") and ASCII marks
+// between them; none for any other pattern (other letters, a quote for literal letters, bytes
+// past ASCII, or no field at all), which is ICU's formatter's to write.
+std::optional<std::vector<PatternPiece>> numericPieces(const std::string& pattern)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    if (calendar.get(UCAL_ERA, status) != 1)
-        return std::nullopt;
-    std::string text;
+    std::vector<PatternPiece> pieces;
     bool anyField = false;
     for (size_t at = 0; at < pattern.size();) {
         const char c = pattern[at];
         if (!std::isalpha(static_cast<unsigned char>(c))) {
-            // Marks stand for themselves; a quote (literal letters) and other bytes are left to ICU.
             if (c == '\'' || static_cast<unsigned char>(c) >= 0x80)
                 return std::nullopt;
-            text += c;
+            pieces.push_back({ nullptr, c });
             ++at;
             continue;
         }
@@ -172,17 +170,36 @@ std::optional<std::string> numericText(const icu::Calendar& calendar, const std:
         const auto* field = std::find_if(NumericFields.begin(), NumericFields.end(), [&](const NumericField& f) { return letters == f.letters; });
         if (field == NumericFields.end())
             return std::nullopt;
-        const int32_t value = calendar.get(field->field, status) + field->added;
-        if (U_FAILURE(status) || value < 0 || (field->field == UCAL_YEAR && (value < 1 || value > 9999)))
-            return std::nullopt;
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%0*d", static_cast<int>(run), static_cast<int>(value));
-        text += digits;
+        pieces.push_back({ field, 0 });
         anyField = true;
         at += run;
     }
     if (!anyField)
         return std::nullopt;
+    return pieces;
+}
+
+// The pieces written from the calendar's fields as ICU's formatter writes them in a locale of
+// ASCII digits: a list's times need none of the names, symbols and number formats that building
+// the formatter reads. None for years outside 1 to 9999.
+std::optional<std::string> numericText(const icu::Calendar& calendar, const std::vector<PatternPiece>& pieces)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    if (calendar.get(UCAL_ERA, status) != 1)
+        return std::nullopt;
+    std::string text;
+    for (const auto& piece : pieces) {
+        if (!piece.field) {
+            text += piece.mark;
+            continue;
+        }
+        const int32_t value = calendar.get(piece.field->field, status) + piece.field->added;
+        if (U_FAILURE(status) || value < 0 || (piece.field->field == UCAL_YEAR && (value < 1 || value > 9999)))
+            return std::nullopt;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%0*d", static_cast<int>(std::strlen(piece.field->letters)), static_cast<int>(value));
+        text += digits;
+    }
     return text;
 }
 
@@ -345,12 +362,13 @@ int Calendar::daysInMonth(Date d) const
 
 std::optional<std::string> Calendar::format(Date d, const std::string& pattern) const
 {
-    if (writesAsciiDigits(m_locale)) {
+    // A numeric pattern is written from a calendar; only other patterns need a formatter.
+    if (auto pieces = numericPieces(pattern); pieces && writesAsciiDigits(m_locale)) {
         if (auto cal = makeCalendar(m_timeZone, m_locale)) {
             UErrorCode status = U_ZERO_ERROR;
             cal->setTime(toMillis(d), status);
             if (U_SUCCESS(status)) {
-                if (auto text = numericText(*cal, pattern))
+                if (auto text = numericText(*cal, *pieces))
                     return text;
             }
         }
