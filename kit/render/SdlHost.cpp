@@ -400,12 +400,13 @@ void SdlHost::drawIntoWindowSurface(SDL_Surface* target)
         format = CAIRO_FORMAT_RGB24;
     else if (target->format->format == SDL_PIXELFORMAT_ARGB8888)
         format = CAIRO_FORMAT_ARGB32;
+    m_windowPixels = { target->pixels, target->w, target->h, target->pitch };
     if (format != CAIRO_FORMAT_INVALID && target->pitch == cairo_format_stride_for_width(format, target->w)) {
         m_frames->setCanvas(CairoSurfaceHandle(cairo_image_surface_create_for_data(static_cast<unsigned char*>(target->pixels), format, target->w, target->h, target->pitch)));
-        m_windowPixels = { target->pixels, target->w, target->h, target->pitch };
-    } else if (m_windowPixels.pixels) {
+        m_drawsIntoWindow = true;
+    } else if (m_drawsIntoWindow) {
         m_frames->setCanvas(CairoSurfaceHandle(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(target->w, 1), std::max(target->h, 1))));
-        m_windowPixels = {};
+        m_drawsIntoWindow = false;
     }
 }
 
@@ -427,7 +428,7 @@ void SdlHost::redrawIfChanged()
     if (!target)
         return;
     SDL_Rect area { drawn.x, drawn.y, drawn.width, drawn.height };
-    if (!m_windowPixels.pixels) {
+    if (!m_drawsIntoWindow) {
         // A view of the canvas's pixels: freeing it leaves the pixels to cairo. Only the part drawn
         // is presented.
         cairo_surface_t* canvas = m_frames->canvas();

@@ -136,17 +136,18 @@ private:
     // Window pixels a point, as placed.
     double m_scale = 1;
     std::unique_ptr<SDL_Window, WindowRelease> m_sdlWindow;
-    // The picture drawn: into the window's surface (whose pixels are then `m_windowPixels`), or
-    // into a canvas of its own that SDL blits from, its pixels borrowed for each copy to the window.
+    // The picture drawn: into the window's surface (`m_drawsIntoWindow`), or into a canvas of its
+    // own that SDL blits from, its pixels borrowed for each copy to the window.
     std::unique_ptr<FrameDrawer> m_frames;
-    // The window surface's pixels the frame draws into (none: its own canvas), with their size: a
-    // new surface may take the memory of the one before.
+    // The window surface last looked at, by its pixels and their size (a new surface may take the
+    // memory of the one before): a new one is looked at again before the next frame.
     struct WindowPixels {
         void* pixels = nullptr;
         int width = 0, height = 0, pitch = 0;
         bool operator==(const WindowPixels&) const = default;
     };
     WindowPixels m_windowPixels;
+    bool m_drawsIntoWindow = false;
     PixelArea m_lastDamage;
     std::string m_placementNote;
     bool m_headless = false;
