@@ -16,27 +16,29 @@ public:
         : m_object(object)
     {
     }
+    // The object `write(members)` fills.
+    template<typename Write>
+    static nlohmann::json objectOf(Write&& write)
+    {
+        nlohmann::json object = nlohmann::json::object();
+        JsonMembers members(object);
+        write(members);
+        return object;
+    }
     void add(const char* key, std::string value) { m_object[key] = std::move(value); }
     void add(const char* key, long long value) { m_object[key] = value; }
     template<typename Fill>
     void addObject(const char* key, Fill&& fill)
     {
-        nlohmann::json inner = nlohmann::json::object();
-        JsonMembers members(inner);
-        fill(members);
-        m_object[key] = std::move(inner);
+        m_object[key] = objectOf(fill);
     }
     // An array of `count` objects, the one at each index filled by `fill(index, members)`.
     template<typename Fill>
     void addObjects(const char* key, std::size_t count, Fill&& fill)
     {
         nlohmann::json list = nlohmann::json::array();
-        for (std::size_t i = 0; i < count; ++i) {
-            nlohmann::json inner = nlohmann::json::object();
-            JsonMembers members(inner);
-            fill(i, members);
-            list.push_back(std::move(inner));
-        }
+        for (std::size_t i = 0; i < count; ++i)
+            list.push_back(objectOf([&](JsonMembers& members) { fill(i, members); }));
         m_object[key] = std::move(list);
     }
 

@@ -129,10 +129,7 @@ std::optional<CommunityJson::UserFacts> CommunityJson::userFacts(std::int64_t id
 
 json CommunityJson::userJson(const UserFacts& facts)
 {
-    json object = json::object();
-    JsonMembers members(object);
-    writeUser(members, facts);
-    return object;
+    return JsonMembers::objectOf([&](JsonMembers& out) { writeUser(out, facts); });
 }
 
 json CommunityJson::user(std::int64_t id) const
@@ -150,10 +147,7 @@ void CommunityJson::rateTotals(std::int64_t id, RateTotals (&rates)[3]) const
 
 json CommunityJson::ratesJson(const RateTotals (&rates)[3])
 {
-    json out = json::object();
-    JsonMembers members(out);
-    writeRates(members, rates);
-    return out;
+    return JsonMembers::objectOf([&](JsonMembers& out) { writeRates(out, rates); });
 }
 
 json CommunityJson::rates(std::int64_t id) const
@@ -245,10 +239,7 @@ CommunityJson::TipFacts CommunityJson::tipFacts(const CommunityStore::Tip& tip) 
 
 json CommunityJson::tipJson(const TipFacts& facts)
 {
-    json object = json::object();
-    JsonMembers members(object);
-    writeTip(members, facts);
-    return object;
+    return JsonMembers::objectOf([&](JsonMembers& out) { writeTip(out, facts); });
 }
 
 void CommunityJson::appendTipText(std::string& out, const TipFacts& facts)

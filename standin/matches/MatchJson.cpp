@@ -19,24 +19,9 @@ std::string idText(std::int64_t value)
     return std::to_string(value);
 }
 
-// Two decimals, as "%.2f" writes them.
-std::string twoDecimals(double value)
-{
-    return fixedDecimals(value, 2);
-}
-
 std::string rateText(double value)
 {
-    return twoDecimals(value);
-}
-
-template<typename Members>
-json objectOf(Members&& write)
-{
-    json object = json::object();
-    standin::JsonMembers members(object);
-    write(members);
-    return object;
+    return fixedDecimals(value, 2);
 }
 
 double rounded(double value)
@@ -80,7 +65,7 @@ std::string MatchJson::numberText(double value)
 {
     if (value == 0)
         return "0";
-    std::string result = twoDecimals(value);
+    std::string result = fixedDecimals(value, 2);
     while (result.back() == '0')
         result.pop_back();
     if (result.back() == '.')
@@ -100,7 +85,7 @@ std::string MatchJson::lineText(double line)
 
 std::string MatchJson::oddsText(double value)
 {
-    return twoDecimals(value);
+    return fixedDecimals(value, 2);
 }
 
 json MatchJson::status(const Match& match) const
@@ -138,7 +123,7 @@ std::string MatchJson::shortStatus(const Match& match) const
 
 json MatchJson::team(int index) const
 {
-    return objectOf([&](JsonMembers& out) { writeTeam(out, index); });
+    return JsonMembers::objectOf([&](JsonMembers& out) { writeTeam(out, index); });
 }
 
 template<typename Members>
@@ -160,7 +145,7 @@ void MatchJson::writeTeam(Members& out, int index) const
 
 json MatchJson::league(int index) const
 {
-    return objectOf([&](JsonMembers& out) { writeLeague(out, index); });
+    return JsonMembers::objectOf([&](JsonMembers& out) { writeLeague(out, index); });
 }
 
 template<typename Members>
@@ -197,7 +182,7 @@ json MatchJson::country(const MatchWorld::Country& item) const
 
 json MatchJson::counts(const Match& match, const MatchCounts& counts) const
 {
-    return objectOf([&](JsonMembers& out) { writeCounts(out, match, counts); });
+    return JsonMembers::objectOf([&](JsonMembers& out) { writeCounts(out, match, counts); });
 }
 
 template<typename Members>
@@ -238,7 +223,7 @@ json MatchJson::events(const Match& match, bool goalsAndCardsOnly) const
 
 json MatchJson::eventsGraph(const Match& match) const
 {
-    return objectOf([&](JsonMembers& out) { writeEventsGraph(out, match); });
+    return JsonMembers::objectOf([&](JsonMembers& out) { writeEventsGraph(out, match); });
 }
 
 template<typename Members>
@@ -265,7 +250,7 @@ void MatchJson::writeEventsGraph(Members& out, const Match& match) const
 
 json MatchJson::odds(const Match& match, const OddsSnapshot& snapshot) const
 {
-    return objectOf([&](JsonMembers& out) { writeOdds(out, match, snapshot); });
+    return JsonMembers::objectOf([&](JsonMembers& out) { writeOdds(out, match, snapshot); });
 }
 
 template<typename Members>
@@ -339,7 +324,7 @@ json MatchJson::liveOdds(const OddsSnapshot& snapshot, bool firstHalf) const
 
 json MatchJson::race(const Match& match, bool faved) const
 {
-    return objectOf([&](JsonMembers& out) { writeRace(out, match, faved); });
+    return JsonMembers::objectOf([&](JsonMembers& out) { writeRace(out, match, faved); });
 }
 
 std::string MatchJson::raceText(const Match& match, bool faved) const
