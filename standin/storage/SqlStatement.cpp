@@ -51,6 +51,12 @@ void SqlStatement::fail(int code) const
 
 SqlStatement& SqlStatement::bind(int index, const SqlValue& value)
 {
+    bind(index, value, true);
+    return *this;
+}
+
+void SqlStatement::bind(int index, const SqlValue& value, bool copied)
+{
     int code = SQLITE_OK;
     const auto& held = value.value();
     if (std::holds_alternative<std::nullptr_t>(held))
@@ -60,17 +66,24 @@ SqlStatement& SqlStatement::bind(int index, const SqlValue& value)
     else if (const auto* number = std::get_if<double>(&held))
         code = sqlite3_bind_double(m_statement, index, *number);
     else if (const auto* text = std::get_if<std::string>(&held))
-        code = sqlite3_bind_text64(m_statement, index, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        code = sqlite3_bind_text64(m_statement, index, text->data(), text->size(), copied ? SQLITE_TRANSIENT : SQLITE_STATIC, SQLITE_UTF8);
     if (code != SQLITE_OK)
         fail(code);
-    return *this;
 }
 
 SqlStatement& SqlStatement::bindAll(std::span<const SqlValue> values)
 {
     int index = 1;
     for (const auto& value : values)
-        bind(index++, value);
+        bind(index++, value, true);
+    return *this;
+}
+
+SqlStatement& SqlStatement::bindAllHeld(std::span<const SqlValue> values)
+{
+    int index = 1;
+    for (const auto& value : values)
+        bind(index++, value, false);
     return *this;
 }
 

@@ -27,6 +27,9 @@ public:
     SqlStatement& bind(int index, const SqlValue& value);
     // Binds the values to parameters 1, 2, ... in turn.
     SqlStatement& bindAll(std::span<const SqlValue> values);
+    // The same, with texts bound where they are rather than copied: the values must stay as they
+    // are until reset().
+    SqlStatement& bindAllHeld(std::span<const SqlValue> values);
     // The next row: true when there is one, false once the statement is done.
     bool step();
     // Runs a statement that gives no rows to its end.
@@ -44,6 +47,7 @@ public:
     const char* sql() const { return m_sql; }
 
 private:
+    void bind(int index, const SqlValue& value, bool copied);
     [[noreturn]] void fail(int code) const;
 
     sqlite3* m_connection = nullptr;

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <span>
 #include <stdexcept>
 #include <system_error>
 
@@ -224,7 +225,7 @@ void Storage::read(const std::function<void(SqlConnection&)>& work)
 
 void Storage::beginChange()
 {
-    m_change = Unit {};
+    m_change.clear();
     t_changing = this;
 }
 
@@ -234,7 +235,8 @@ void Storage::write(SqlText sql, std::initializer_list<SqlValue> values)
         return;
     if (t_changing != this)
         throw std::logic_error(std::string("a write outside a change (calls that only read must not write): ") + sql.text());
-    m_change.writes.push_back(Write { sql, std::vector<SqlValue>(values) });
+    m_change.writes.push_back(Write { sql, static_cast<std::uint32_t>(m_change.values.size()), static_cast<std::uint32_t>(values.size()) });
+    m_change.values.insert(m_change.values.end(), values.begin(), values.end());
 }
 
 std::uint64_t Storage::endChange()
@@ -248,8 +250,13 @@ std::uint64_t Storage::endChange()
         ticket = m_nextTicket++;
         m_change.ticket = ticket;
         m_queue.push_back(std::move(m_change));
+        if (m_spare.empty()) {
+            m_change = Unit {};
+        } else {
+            m_change = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
     }
-    m_change = Unit {};
     // Woken with the queue let go, so that the committing thread does not wake only to wait for it.
     m_queued.notify_one();
     return ticket;
@@ -258,7 +265,7 @@ std::uint64_t Storage::endChange()
 void Storage::abandonChange()
 {
     t_changing = nullptr;
-    m_change = Unit {};
+    m_change.clear();
 }
 
 bool Storage::failed(std::uint64_t ticket) const
@@ -292,6 +299,10 @@ void Storage::sleepUntilFinished(std::unique_lock<std::mutex>& lock, std::uint64
 
 void Storage::commitLoop()
 {
+    // Enough spare units for the changes of every worker, each small enough to keep.
+    constexpr std::size_t SpareUnits = 64;
+    constexpr std::size_t SpareValues = 256;
+    std::vector<Unit> units;
     std::unique_lock lock(m_queueMutex);
     for (;;) {
         if (m_queue.empty()) {
@@ -300,8 +311,8 @@ void Storage::commitLoop()
             awaitChanges(lock);
             continue;
         }
-        std::vector<Unit> units = std::move(m_queue);
-        m_queue.clear();
+        // The two vectors trade places, each keeping its room.
+        units.swap(m_queue);
         bool failing = m_failing;
         lock.unlock();
         std::string error;
@@ -327,7 +338,14 @@ void Storage::commitLoop()
         // the changes ended meanwhile wait and go in the next commit together.
         if (committed && m_logFrames >= m_options.checkpointFrames)
             checkpoint();
+        for (auto& unit : units)
+            unit.clear();
         lock.lock();
+        for (auto& unit : units) {
+            if (m_spare.size() < SpareUnits && unit.values.capacity() <= SpareValues)
+                m_spare.push_back(std::move(unit));
+        }
+        units.clear();
     }
     m_done.notify_all();
 }
@@ -408,10 +426,9 @@ std::uint64_t Storage::checkpoints()
 
 SqlStatement& Storage::statement(SqlText sql)
 {
-    std::string_view key(sql.text());
-    auto it = m_statements.find(key);
+    auto it = m_statements.find(sql.text());
     if (it == m_statements.end())
-        it = m_statements.emplace(key, m_connection->prepare(sql)).first;
+        it = m_statements.emplace(sql.text(), m_connection->prepare(sql)).first;
     return it->second;
 }
 
@@ -435,9 +452,10 @@ bool Storage::commit(std::vector<Unit>& units, std::string& error)
     try {
         execute("BEGIN");
         for (auto& unit : units) {
-            for (auto& write : unit.writes) {
+            for (const auto& write : unit.writes) {
                 auto& prepared = statement(write.sql);
-                prepared.bindAll(write.values);
+                // The unit outlives the statement's run.
+                prepared.bindAllHeld(std::span<const SqlValue>(unit.values).subspan(write.first, write.count));
                 try {
                     prepared.run();
                 } catch (...) {

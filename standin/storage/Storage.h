@@ -113,13 +113,23 @@ public:
     std::uint64_t checkpoints();
 
 private:
+    // One write: its statement and its values, `count` of the unit's from `first`.
     struct Write {
         SqlText sql;
-        std::vector<SqlValue> values;
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
     };
+    // A change: its writes and all their values, in one vector each, so that a unit used again
+    // (taken from the spares) records a change without allocating.
     struct Unit {
         std::uint64_t ticket = 0;
         std::vector<Write> writes;
+        std::vector<SqlValue> values;
+        void clear()
+        {
+            writes.clear();
+            values.clear();
+        }
     };
 
     // The committing thread: commits what has been ended, until close().
@@ -148,7 +158,8 @@ private:
     std::atomic<bool> m_open = false;
     // The connection is used by the committing thread and by read(); this keeps them apart.
     std::mutex m_connectionMutex;
-    std::unordered_map<std::string_view, SqlStatement> m_statements;
+    // Keyed by the text's address: each text is a literal of the program.
+    std::unordered_map<const char*, SqlStatement> m_statements;
     Options m_options;
     // The pages in the log: set by the library's note after a commit, read by the committing thread.
     std::atomic<int> m_logFrames = 0;
@@ -162,6 +173,8 @@ private:
     std::condition_variable m_done; // a commit finished (for the threads asleep in waitFor)
     std::condition_variable m_queued; // a change was ended (for the committing thread asleep)
     std::vector<Unit> m_queue; // ended, not yet being committed
+    // Units committed, emptied, to record later changes in (only small ones are kept).
+    std::vector<Unit> m_spare;
     // The last ticket committed or failed.
     std::uint64_t m_finished = 0;
     bool m_closing = false; // the committing thread is to end
