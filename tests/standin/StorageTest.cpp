@@ -159,6 +159,38 @@ TEST_F(StorageTest, ChangesAreCommittedWholeAndInTurn)
     EXPECT_EQ(again.integer("SELECT count(*) FROM things"), 5);
 }
 
+TEST_F(StorageTest, AChangeCarriesNothingOfTheChangesBeforeIt)
+{
+    // Changes of one to three writes, texts longer than a string keeps in itself, every fifth
+    // abandoned half-way: each committed change holds its own writes and values only, however the
+    // storage keeps the room it records them in.
+    standin::Storage storage;
+    ASSERT_TRUE(storage.open(m_folder / "c.db"));
+    ASSERT_TRUE(storage.waitFor(change(storage, [&] { storage.write("CREATE TABLE things (id INTEGER PRIMARY KEY, name TEXT NOT NULL)"); })));
+    std::vector<std::pair<std::int64_t, std::string>> expected;
+    for (int i = 1; i <= 200; ++i) {
+        const std::string name = "a name long enough to live outside the string " + std::to_string(i);
+        storage.beginChange();
+        storage.write("INSERT INTO things (id, name) VALUES (?, ?)", { i, name });
+        if (i % 5 == 0) {
+            storage.write("UPDATE things SET name = ? WHERE id = ?", { "never", i });
+            storage.abandonChange();
+            continue;
+        }
+        for (int w = 0; w < i % 3; ++w)
+            storage.write("UPDATE things SET name = name || ? WHERE id = ?", { "+" + std::to_string(w), i });
+        auto ticket = storage.endChange();
+        std::string kept = name;
+        for (int w = 0; w < i % 3; ++w)
+            kept += "+" + std::to_string(w);
+        expected.emplace_back(i, kept);
+        if (i % 7 == 0)
+            ASSERT_TRUE(storage.waitFor(ticket));
+    }
+    storage.flush();
+    EXPECT_EQ(rows(storage), expected);
+}
+
 TEST_F(StorageTest, TheLogIsCopiedIntoTheFileOnceItHasGrownWhenIdleAndAtClose)
 {
     const auto file = m_folder / "a.db";
