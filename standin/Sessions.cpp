@@ -6,8 +6,10 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace standin {
 
@@ -146,13 +148,18 @@ void Sessions::writeAll() const
 {
     if (!m_storage)
         return;
-    for (const auto& [token, entry] : m_tokens)
-        m_storage->write("INSERT INTO sessions (token, user_id, secret, expires) VALUES (?, ?, ?, ?)", { token, entry.userId, entry.secret, entry.expires });
+    std::vector<const Tokens::value_type*> ordered;
+    ordered.reserve(m_tokens.size());
+    for (const auto& item : m_tokens)
+        ordered.push_back(&item);
+    std::sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    for (const auto* item : ordered)
+        m_storage->write("INSERT INTO sessions (token, user_id, secret, expires) VALUES (?, ?, ?, ?)", { item->first, item->second.userId, item->second.secret, item->second.expires });
 }
 
 void Sessions::load(SqlConnection& connection)
 {
-    std::map<std::string, Entry, std::less<>> tokens;
+    Tokens tokens;
     std::map<std::string, std::string, std::less<>> secrets;
     auto rows = connection.prepare("SELECT token, user_id, secret, expires FROM sessions");
     while (rows.step()) {
@@ -167,7 +174,7 @@ void Sessions::load(SqlConnection& connection)
 
 void Sessions::fromJson(const StateReader& state)
 {
-    std::map<std::string, Entry, std::less<>> tokens;
+    Tokens tokens;
     std::map<std::string, std::string, std::less<>> secrets;
     for (const auto& item : state.elements()) {
         auto token = item["token"];

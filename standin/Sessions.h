@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace standin {
 
@@ -77,8 +78,16 @@ private:
         std::string secret;
         double expires = 0;
     };
+    // Hashes a token looked up as a std::string_view without making a string of it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view> {}(text); }
+    };
+    using Tokens = std::unordered_map<std::string, Entry, TextHash, std::equal_to<>>;
     double m_lifetime = 7200;
-    std::map<std::string, Entry, std::less<>> m_tokens; // token -> entry
+    // Token -> entry: every call's sign-in looks its token up, at most one miss of the cache (a
+    // tree of a few hundred tokens went through a dozen). writeAll() writes them in token order.
+    Tokens m_tokens;
     std::map<std::string, std::string, std::less<>> m_secrets; // secret -> token
     Storage* m_storage = nullptr;
     // Secrets used for a renewal: the token it gave, and until when the secret gives it again.

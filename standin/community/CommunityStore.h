@@ -1,6 +1,6 @@
 #pragma once
 
-#include "standin/community/RecordAllocator.h"
+#include "standin/RecordAllocator.h"
 
 #include <nlohmann/json.hpp>
 

@@ -48,7 +48,7 @@ Match::Match(Facts facts, std::uint64_t seed)
     drawEvents(seed);
 }
 
-const std::vector<OddsSnapshot>& Match::oddsTimeline() const
+const Match::OddsTimeline& Match::oddsTimeline() const
 {
     std::call_once(m_odds->drawn, [this] { m_odds->timeline = drawOdds(); });
     return m_odds->timeline;
@@ -102,9 +102,9 @@ double Match::instantOfPassedSeconds(int passedSeconds) const
     return secondHalfStart() + (passedSeconds - 45 * 60);
 }
 
-std::vector<OddsSnapshot> Match::drawOdds() const
+Match::OddsTimeline Match::drawOdds() const
 {
-    std::vector<OddsSnapshot> timeline;
+    OddsTimeline timeline;
     // Its final size at once: the match's first answer draws it.
     timeline.reserve(static_cast<std::size_t>(preMatchSnapshots + inPlaySnapshots));
     Random random(m_seed ^ static_cast<std::uint64_t>(m_facts.id) * 0xC2B2AE3D27D4EB4FULL, "match odds");

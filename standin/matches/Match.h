@@ -1,5 +1,7 @@
 #pragma once
 
+#include "standin/RecordAllocator.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -153,14 +155,16 @@ private:
     // The odds are drawn on first use and kept: most matches of a crowded world are never asked
     // for theirs. Copies of a match share them; call_once makes the first use safe from the
     // handlers that read concurrently.
+    // Kept as long as the match: from the pools of records, not the heap of the answering thread.
+    using OddsTimeline = std::vector<OddsSnapshot, RecordAllocator<OddsSnapshot>>;
     struct Odds {
         std::once_flag drawn;
-        std::vector<OddsSnapshot> timeline; // in time order
+        OddsTimeline timeline; // in time order
     };
 
     void drawEvents(std::uint64_t seed);
-    std::vector<OddsSnapshot> drawOdds() const;
-    const std::vector<OddsSnapshot>& oddsTimeline() const;
+    OddsTimeline drawOdds() const;
+    const OddsTimeline& oddsTimeline() const;
     double instantOfPassedSeconds(int passedSeconds) const;
 
     Facts m_facts;

@@ -232,7 +232,7 @@ std::shared_ptr<const std::string> MatchesModule::raceText(const std::shared_ptr
         m_raceTexts.clear();
         m_raceSecond = second;
     }
-    auto key = std::make_pair(match->id(), faved);
+    auto key = match->id() * 2 + (faved ? 1 : 0);
     if (auto found = m_raceTexts.find(key); found != m_raceTexts.end())
         return found->second;
     auto text = std::make_shared<const std::string>(MatchJson(m_world, now).raceText(*match, faved));

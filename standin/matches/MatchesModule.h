@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace standin {
 
@@ -91,10 +92,11 @@ private:
     mutable std::mutex m_feedMutex;
     mutable std::int64_t m_feedSecond = -1;
     mutable std::shared_ptr<const std::string> m_feedBody;
-    // The matches written as text this second, by id and favourite flag.
+    // The matches written as text this second, by id and favourite flag (id * 2 + 1 for a
+    // favourite): hashed, as every bought tip's answer looks its match up here.
     mutable std::mutex m_raceMutex;
     mutable std::int64_t m_raceSecond = -1;
-    mutable std::map<std::pair<std::int64_t, bool>, std::shared_ptr<const std::string>> m_raceTexts;
+    mutable std::unordered_map<std::int64_t, std::shared_ptr<const std::string>> m_raceTexts;
 };
 
 }

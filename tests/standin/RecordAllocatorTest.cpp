@@ -1,6 +1,6 @@
 // The allocator of the store's growing records: containers on it hold and order what they are given
 // as on the ordinary heap, and a block given back is handed out again.
-#include "standin/community/RecordAllocator.h"
+#include "standin/RecordAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,24 @@ TEST(RecordAllocatorTest, SetOrdersAndReusesFreedNodes)
     const auto* after = &*pairs.insert({ 4, 1000 }).first;
     EXPECT_EQ(before, after);
     EXPECT_EQ(pairs.size(), 1000u);
+}
+
+TEST(RecordAllocatorTest, BlocksOfEverySizeHoldTheirBytes)
+{
+    // Pooled blocks, blocks in chunks mapped with their pages made, and blocks past the pools.
+    for (std::size_t count : { 1u, 30u, 900u, 5000u, 40000u }) {
+        std::vector<std::vector<std::int64_t, RecordAllocator<std::int64_t>>> kept;
+        for (int copy = 0; copy < 40; ++copy) {
+            kept.emplace_back(count);
+            for (std::size_t i = 0; i < count; ++i)
+                kept.back()[i] = static_cast<std::int64_t>(i) * 7 + copy;
+        }
+        for (int copy = 0; copy < 40; ++copy) {
+            const auto& block = kept[static_cast<std::size_t>(copy)];
+            EXPECT_EQ(block.front(), copy) << count;
+            EXPECT_EQ(block.back(), static_cast<std::int64_t>(count - 1) * 7 + copy) << count;
+        }
+    }
 }
 
 }

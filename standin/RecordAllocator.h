@@ -1,18 +1,21 @@
 #pragma once
 
+#include "standin/PopulatedMemory.h"
+
 #include <cstddef>
 #include <memory_resource>
 #include <mutex>
 
 namespace standin {
 
-// The allocator of records kept for the life of the store that grow with every change (the coin
-// ledger, the purchases): blocks come from a pool of the standard library's (chunks carved into
-// blocks of a few sizes, freed blocks handed out again), one for each type of block. Taken
-// one by one from the heap of the thread making the change, such records would sit between the
-// short-lived allocations of its answers and grow that heap a page at a time (a page fault and a
-// protection change, dear on a virtual machine, every few purchases). The pool's chunks are never
-// given back.
+// The allocator of records kept for the life of the world that grow with its use (the coin
+// ledger, the purchases, the odds of a match first asked for): blocks come from a pool of the
+// standard library's (chunks carved into blocks of a few sizes up to 64 KB, freed blocks handed
+// out again), one for each type of block. Taken one by one from the heap of the thread making the
+// change, such records would sit between the short-lived allocations of its answers and grow that
+// heap a page at a time (a page fault and a protection change, dear on a virtual machine, every
+// few purchases). The pool's chunks are never given back; the large ones come with their pages
+// made (PopulatedMemory).
 template<typename T>
 class RecordAllocator {
 public:
@@ -42,7 +45,7 @@ public:
 private:
     struct Pool {
         std::mutex mutex;
-        std::pmr::unsynchronized_pool_resource resource;
+        std::pmr::unsynchronized_pool_resource resource { std::pmr::pool_options { 0, 64 * 1024 }, &PopulatedMemory::instance() };
     };
 
     // One for each type, made on first use and kept to the end of the process (records of stores
