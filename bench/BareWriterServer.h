@@ -2,7 +2,7 @@
 
 // The baseline of the stand-in's purchases: a bare server of the same stack doing the same durable
 // work and nothing else. cpp-httplib on a pool of 32 threads; SQLite in WAL mode with
-// synchronous=NORMAL, pages of 1 KB and the library's own checkpoint interval (1,000 pages); a
+// synchronous=NORMAL, pages of 1 KB and the stand-in's checkpoint interval (given); a
 // purchase writes the stand-in's statements (both balances, the purchase, two ledger rows); one
 // writer thread, asleep on a condition variable until purchases are queued, commits all of them
 // queued in one transaction while their callers sleep until it is committed; the answer is a
@@ -27,9 +27,10 @@ namespace benchsupport {
 class BareWriterServer {
 public:
     // `buyers` maps the "token" of a call to its buyer's id, `sellers` the "jingcai_id" to the id of
-    // the user who sells it; users 1 to `users` are made with enough coins. The database is `file`.
+    // the user who sells it; users 1 to `users` are made with enough coins. The database is `file`,
+    // its log copied into it once it holds `checkpointFrames` pages.
     BareWriterServer(std::string body, std::unordered_map<std::string, std::int64_t> buyers, std::unordered_map<std::string, std::int64_t> sellers,
-        int users, const std::string& file)
+        int users, const std::string& file, int checkpointFrames)
         : m_body(std::move(body))
         , m_buyers(std::move(buyers))
         , m_sellers(std::move(sellers))
@@ -37,6 +38,7 @@ public:
         if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             throw std::runtime_error("the baseline's database cannot be opened");
         run("PRAGMA page_size=1024; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA locking_mode=EXCLUSIVE");
+        sqlite3_wal_autocheckpoint(m_db, checkpointFrames);
         run("CREATE TABLE users (id INTEGER PRIMARY KEY, coins INTEGER NOT NULL CHECK (coins >= 0));"
             "CREATE TABLE coin_transactions (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, type TEXT NOT NULL, amount INTEGER NOT NULL, "
             "status TEXT NOT NULL, balance INTEGER NOT NULL, add_time REAL NOT NULL, race_id INTEGER NOT NULL, product_id TEXT NOT NULL, "

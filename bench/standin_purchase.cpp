@@ -15,6 +15,7 @@
 #include "standin/community/CommunityModule.h"
 #include "standin/core/Accounts.h"
 #include "standin/matches/MatchesModule.h"
+#include "standin/storage/Storage.h"
 
 #include "bench/BareWriterServer.h"
 #include "bench/SideBySide.h"
@@ -243,7 +244,8 @@ int main(int argc, char** argv)
     std::unordered_map<std::string, std::int64_t> sellers;
     for (std::size_t t = 0; t < tips.size(); ++t)
         sellers[std::to_string(tips[t])] = 1 + static_cast<std::int64_t>(t % 50);
-    benchsupport::BareWriterServer bare(one->body, buyers, sellers, 50 + Clients * BuyersPerClient + 60, (folder / "bare.db").string());
+    benchsupport::BareWriterServer bare(
+        one->body, buyers, sellers, 50 + Clients * BuyersPerClient + 60, (folder / "bare.db").string(), standin::Storage::Options().checkpointFrames);
     benchsupport::PlainServer plainFeed(feedAnswer->body);
 
     const int allCores = CPU_COUNT(&startingCores());
