@@ -73,18 +73,21 @@ void SqlStatement::bind(int index, const SqlValue& value, bool copied)
 
 SqlStatement& SqlStatement::bindAll(std::span<const SqlValue> values)
 {
-    int index = 1;
-    for (const auto& value : values)
-        bind(index++, value, true);
+    bindEach(values, true);
     return *this;
 }
 
 SqlStatement& SqlStatement::bindAllHeld(std::span<const SqlValue> values)
 {
+    bindEach(values, false);
+    return *this;
+}
+
+void SqlStatement::bindEach(std::span<const SqlValue> values, bool copied)
+{
     int index = 1;
     for (const auto& value : values)
-        bind(index++, value, false);
-    return *this;
+        bind(index++, value, copied);
 }
 
 bool SqlStatement::step()

@@ -47,7 +47,9 @@ public:
     const char* sql() const { return m_sql; }
 
 private:
+    // Texts copied by the library, or bound where they are.
     void bind(int index, const SqlValue& value, bool copied);
+    void bindEach(std::span<const SqlValue> values, bool copied);
     [[noreturn]] void fail(int code) const;
 
     sqlite3* m_connection = nullptr;
