@@ -9,7 +9,7 @@ namespace standin {
 namespace {
 
 // From this size on a chunk is mapped on its own (whole pages, aligned to a page).
-constexpr std::size_t mappedFrom = 64 * 1024;
+constexpr std::size_t MappedFrom = 64 * 1024;
 
 }
 
@@ -21,7 +21,7 @@ PopulatedMemory& PopulatedMemory::instance()
 
 void* PopulatedMemory::do_allocate(std::size_t bytes, std::size_t alignment)
 {
-    if (bytes < mappedFrom)
+    if (bytes < MappedFrom)
         return std::pmr::new_delete_resource()->allocate(bytes, alignment);
     void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (mapped == MAP_FAILED)
@@ -31,7 +31,7 @@ void* PopulatedMemory::do_allocate(std::size_t bytes, std::size_t alignment)
 
 void PopulatedMemory::do_deallocate(void* pointer, std::size_t bytes, std::size_t alignment)
 {
-    if (bytes < mappedFrom)
+    if (bytes < MappedFrom)
         std::pmr::new_delete_resource()->deallocate(pointer, bytes, alignment);
     else
         munmap(pointer, bytes);

@@ -8,8 +8,8 @@ namespace standin {
 // The upstream of the records' pools (RecordAllocator): large chunks are mapped with their pages
 // made at once, in one call, rather than one page fault at a time as the records first touch
 // them (a fault is dear on a virtual machine, and the ledger alone fills a page every few
-// purchases). Small requests go to the heap. Never shared between threads without a lock (the
-// pools hold theirs).
+// purchases). Small requests go to the heap. It keeps no state of its own, so any thread may use
+// it.
 class PopulatedMemory : public std::pmr::memory_resource {
 public:
     // The one every pool uses, kept to the end of the process.
