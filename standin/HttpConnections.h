@@ -25,6 +25,9 @@ namespace standin {
 // connection and answers it too when it arrives in full by then; otherwise, or at once when other
 // connections wait for a worker, it gives the connection back to the room.
 //
+// The workers are batch threads (SCHED_BATCH): one woken by a request does not preempt the thread
+// running on its processor, which keeps a call's threads together on one processor.
+//
 // A connection must bring its whole head within the head deadline of entering the room (accepted,
 // or given back after an answer); one that does not is closed, with "408 Request Timeout" when it
 // had sent part of a head. A head longer than headLimit is answered "431" and closed. When the room
