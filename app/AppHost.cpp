@@ -6,6 +6,7 @@
 #include "app/StorageNotice.h"
 #include "kit/base/Clock.h"
 #include "kit/base/Crypto.h"
+#include "kit/base/ProcessHeap.h"
 #include "kit/base/QuitSignals.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/RasterDiskCache.h"
@@ -104,6 +105,8 @@ std::optional<std::string> AppHost::takePushToken(std::vector<std::string>& argu
 
 std::shared_ptr<kit::Window> AppHost::launch(const Options& options)
 {
+    // Before anything else allocates much: a start builds most of what it keeps at once.
+    kit::ProcessHeap::growInHugePages();
     kit::RunLoop::main().becomeMainThread();
     kit::Screen::mainScreen().setSize(options.viewer.size);
     // The icons as the last run drew them, so that a start copies pixels instead of drawing art.
