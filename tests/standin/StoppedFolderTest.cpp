@@ -216,13 +216,21 @@ protected:
 
     // A server in this process on `dataDir`: started (true) or refused (false, the problem in `failure`).
     // When started, the uuids of `acknowledged` missing from its accounts.
-    bool startOn(const fs::path& dataDir, const std::vector<std::string>& acknowledged, std::string& failure, std::vector<std::string>& missing)
+    // A server with every module on `dataDir`, not started. Making it reads the world's data files
+    // beside the sources.
+    static std::unique_ptr<standin::Server> serverOn(const fs::path& dataDir)
     {
         standin::ServerOptions options;
         options.quiet = true;
         options.dataDir = dataDir;
         auto server = std::make_unique<standin::Server>(options, standin::Clock::stepped(Now));
         standin::Services::addAll(*server);
+        return server;
+    }
+
+    bool startOn(const fs::path& dataDir, const std::vector<std::string>& acknowledged, std::string& failure, std::vector<std::string>& missing)
+    {
+        auto server = serverOn(dataDir);
         if (server->start() == 0) {
             failure = server->failure();
             return false;
@@ -235,6 +243,30 @@ protected:
         });
         return true;
     }
+};
+
+// Acts as another user (the effective user id) from its making until its end, whatever ends its
+// scope; does nothing where the process may not change its user.
+class ActingAs {
+public:
+    explicit ActingAs(uid_t user)
+        : m_before(::geteuid())
+        , m_acting(::seteuid(user) == 0)
+    {
+    }
+    ~ActingAs()
+    {
+        if (m_acting && ::seteuid(m_before) != 0)
+            std::abort(); // a test process left acting as another user would fail every test after it
+    }
+    ActingAs(const ActingAs&) = delete;
+    ActingAs& operator=(const ActingAs&) = delete;
+
+    bool acting() const { return m_acting; }
+
+private:
+    uid_t m_before;
+    bool m_acting;
 };
 
 TEST_F(StoppedFolderTest, AKilledFolderThatIsDamagedIsRefusedUntouchedOrStartsWithEveryAcknowledgedChange)
@@ -327,16 +359,24 @@ TEST_F(StoppedFolderTest, AFolderTheStandInMayNotWriteInStopsTheStartSayingSo)
     const fs::path readOnly = folder("read-only");
     fs::create_directories(readOnly);
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    // The superuser writes anywhere: the start is made as nobody, and made the superuser again.
-    const bool superuser = ::geteuid() == 0;
-    if (superuser && ::seteuid(65534) != 0)
-        GTEST_SKIP() << "cannot act as another user";
-    std::string failure;
-    std::vector<std::string> missing;
-    bool started = startOn(readOnly, {}, failure, missing);
-    if (superuser) {
-        ASSERT_EQ(::seteuid(0), 0);
+    // The superuser writes anywhere: the start is made as nobody. Only the start: the server is
+    // made (it reads the world's data beside the sources, which nobody may not reach where the clone
+    // sits in a private home folder) and ended as this user.
+    auto server = serverOn(readOnly);
+    bool started = false;
+    {
+        std::optional<ActingAs> nobody;
+        if (::geteuid() == 0) {
+            nobody.emplace(65534);
+            if (!nobody->acting()) {
+                fs::permissions(readOnly, fs::perms::owner_all);
+                GTEST_SKIP() << "cannot act as another user";
+            }
+        }
+        started = server->start() != 0;
     }
+    const std::string failure = server->failure();
+    server.reset();
     fs::permissions(readOnly, fs::perms::owner_all);
     EXPECT_FALSE(started);
     EXPECT_NE(failure.find(readOnly.string()), std::string::npos) << failure;
