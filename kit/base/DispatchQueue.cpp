@@ -37,12 +37,16 @@ DispatchQueue::DispatchQueue(std::string label, Kind kind, unsigned width)
 
 DispatchQueue::~DispatchQueue()
 {
+    std::vector<std::thread> threads;
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopping = true;
+        threads.swap(m_threads);
     }
-    m_wake.notify_all();
-    for (auto& t : m_threads) {
+    m_state->wake.notify_all();
+    for (auto& t : threads) {
+        // A task of this queue that dropped its last reference: its worker goes on, on the shared
+        // state, once the task has returned.
         if (t.get_id() == std::this_thread::get_id())
             t.detach();
         else
@@ -52,11 +56,11 @@ DispatchQueue::~DispatchQueue()
 
 void DispatchQueue::async(std::function<void()> task)
 {
-    std::lock_guard lock(m_mutex);
-    m_tasks.push_back(std::move(task));
-    if (m_idleThreads == 0 && m_threads.size() < m_width)
-        m_threads.emplace_back([this] { workerLoop(); });
-    m_wake.notify_one();
+    std::lock_guard lock(m_state->mutex);
+    m_state->tasks.push_back(std::move(task));
+    if (m_state->idleThreads == 0 && m_threads.size() < m_width)
+        m_threads.emplace_back([state = m_state] { workerLoop(state); });
+    m_state->wake.notify_one();
 }
 
 void DispatchQueue::sync(std::function<void()> task)
@@ -71,45 +75,47 @@ void DispatchQueue::sync(std::function<void()> task)
 
 void DispatchQueue::waitUntilIdle()
 {
-    std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return m_tasks.empty() && m_running == 0; });
+    std::unique_lock lock(m_state->mutex);
+    m_state->idle.wait(lock, [this] { return m_state->tasks.empty() && m_state->running == 0; });
 }
 
 unsigned DispatchQueue::mostRunning() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_mostRunning;
+    std::lock_guard lock(m_state->mutex);
+    return m_state->mostRunning;
 }
 
 bool DispatchQueue::isCurrent() const
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_state->mutex);
     for (auto& t : m_threads)
         if (t.get_id() == std::this_thread::get_id())
             return true;
     return false;
 }
 
-void DispatchQueue::workerLoop()
+void DispatchQueue::workerLoop(const std::shared_ptr<State>& state)
 {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(state->mutex);
     for (;;) {
-        ++m_idleThreads;
-        m_wake.wait(lock, [this] { return !m_tasks.empty() || m_stopping; });
-        --m_idleThreads;
-        if (m_tasks.empty() && m_stopping)
+        ++state->idleThreads;
+        state->wake.wait(lock, [&] { return !state->tasks.empty() || state->stopping; });
+        --state->idleThreads;
+        if (state->tasks.empty() && state->stopping)
             return;
-        auto task = std::move(m_tasks.front());
-        m_tasks.pop_front();
-        ++m_running;
-        m_mostRunning = std::max(m_mostRunning, m_running);
+        auto task = std::move(state->tasks.front());
+        state->tasks.pop_front();
+        ++state->running;
+        state->mostRunning = std::max(state->mostRunning, state->running);
         lock.unlock();
         task();
+        // Dropping the task may destroy the queue (it held the last reference); only the state is
+        // touched after this.
         task = nullptr;
         lock.lock();
-        --m_running;
-        if (m_tasks.empty() && m_running == 0)
-            m_idle.notify_all();
+        --state->running;
+        if (state->tasks.empty() && state->running == 0)
+            state->idle.notify_all();
     }
 }
 

@@ -14,6 +14,9 @@ namespace kit {
 
 // A queue of work on real threads: serial (one task at a time, in order) or concurrent (up to
 // `width` tasks at once). Threads start on demand; destroying a queue runs what is queued, then joins.
+// A queue may be destroyed by one of its own tasks (the task held its last reference): that worker
+// is detached instead of joined and finishes on the state it shares with the queue, so nothing it
+// touches after the task goes with the queue.
 class DispatchQueue {
 public:
     enum class Kind { Serial,
@@ -43,21 +46,28 @@ public:
     bool isCurrent() const;
 
 private:
+    // What the workers touch: owned by the queue and by each worker, so it outlives a queue that
+    // one of its own tasks destroyed.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::condition_variable idle;
+        std::deque<std::function<void()>> tasks;
+        unsigned idleThreads = 0;
+        unsigned running = 0;
+        unsigned mostRunning = 0;
+        bool stopping = false;
+    };
+
     DispatchQueue(std::string label, Kind kind, unsigned width);
-    void workerLoop();
+    static void workerLoop(const std::shared_ptr<State>& state);
 
     std::string m_label;
     Kind m_kind;
     unsigned m_width;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
-    std::deque<std::function<void()>> m_tasks;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    // Guarded by m_state->mutex.
     std::vector<std::thread> m_threads;
-    unsigned m_idleThreads = 0;
-    unsigned m_running = 0;
-    unsigned m_mostRunning = 0;
-    bool m_stopping = false;
 };
 
 // A counting semaphore whose wait can time out (real time).

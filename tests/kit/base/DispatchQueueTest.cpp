@@ -3,6 +3,7 @@
 #include "tests/support/PlatformTest.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -80,6 +81,59 @@ TEST_F(DispatchQueueTest, SerialWorkerWaitsForTheMainThreadThroughASemaphore)
     advance(7.0);
     queue->waitUntilIdle();
     EXPECT_EQ(log, std::vector<std::string>({ "queue 0", "main 0", "queue 1", "main 1" }));
+}
+
+// A queue freed by one of its own tasks: the task held the queue's last reference (dropped as the
+// worker lets go of the finished task), or the task dropped it itself. The worker goes on after the
+// task; under AddressSanitizer any touch of the freed queue fails the run. Many rounds, so that the
+// workers of earlier rounds have gone on while later ones run.
+TEST_F(DispatchQueueTest, AQueueFreedByItsOwnTaskLetsItsWorkerEndSafely)
+{
+    enum class Drop { WithTheTask,
+        InsideTheTask };
+    struct Case {
+        const char* name;
+        DispatchQueue::Kind kind;
+        Drop drop;
+    };
+    const Case cases[] = {
+        { "serial, last reference in the task", DispatchQueue::Kind::Serial, Drop::WithTheTask },
+        { "serial, task drops it", DispatchQueue::Kind::Serial, Drop::InsideTheTask },
+        { "concurrent, last reference in the task", DispatchQueue::Kind::Concurrent, Drop::WithTheTask },
+        { "concurrent, task drops it", DispatchQueue::Kind::Concurrent, Drop::InsideTheTask },
+    };
+    // Signals as the task lets go of what it holds.
+    struct Goodbye {
+        explicit Goodbye(kit::Semaphore& gone)
+            : m_gone(gone)
+        {
+        }
+        ~Goodbye() { m_gone.signal(); }
+        kit::Semaphore& m_gone;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 50; ++round) {
+            kit::Semaphore go;
+            kit::Semaphore gone;
+            auto queue = DispatchQueue::create("test.self", c.kind, 2);
+            if (c.drop == Drop::WithTheTask) {
+                queue->async([&go, self = queue, farewell = std::make_shared<Goodbye>(gone)] { go.wait(); });
+                queue = nullptr;
+                go.signal();
+            } else {
+                auto holder = std::make_shared<std::shared_ptr<DispatchQueue>>(queue);
+                queue->async([&go, &gone, holder] {
+                    go.wait();
+                    *holder = nullptr;
+                    gone.signal();
+                });
+                queue = nullptr;
+                go.signal();
+            }
+            ASSERT_TRUE(gone.wait(10.0));
+        }
+    }
 }
 
 TEST_F(DispatchQueueTest, SemaphoreWaitTimesOut)
