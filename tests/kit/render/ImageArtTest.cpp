@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -150,7 +151,7 @@ TEST_F(ImageArtTest, IconsStaySharpAtEveryScale)
     };
     const std::vector<Case> cases {
         { "back_normal", { 10, 10, 9, 15 }, Color::colorWithHexRGB("087F5C"), Color::whiteColor() },
-        { "race_star_normal3", { 40, 10, 18, 18 }, Color::whiteColor(), Color::colorWithHexRGB("F9C716") },
+        { "race_star_click3", { 40, 10, 18, 18 }, Color::whiteColor(), Color::colorWithHexRGB("F9C716") },
         { "Checkmark", { 70, 10, 14, 11 }, Color::whiteColor(), Color::colorWithHexRGB("10AF80") },
         { "race_event_red", { 100, 10, 16, 16 }, Color::whiteColor(), Color::colorWithHexRGB("F04124") },
         { "empty_refresh_normal", { 130, 10, 90, 30 }, Color::colorWithHexRGB("F1F3F4"), Color::whiteColor() },
@@ -185,13 +186,13 @@ TEST_F(ImageArtTest, IconsStaySharpAtEveryScale)
     }
 }
 
-// Key pixels: the white back arrow points left, the star carries its level in white on yellow,
-// the ball is white with a dark centre, and the refresh button's word is green on white.
+// Key pixels: the white back arrow points left, the favourite's star carries its level in white on
+// yellow, the ball is white with a dark centre, and the refresh button's word is green on white.
 TEST_F(ImageArtTest, KeyPixelsOfThePictures)
 {
     window->setBackgroundColor(Color::colorWithHexRGB("087F5C"));
     show("back_normal", { 10, 10, 9, 15 });
-    show("race_star_normal3", { 40, 10, 18, 18 });
+    show("race_star_click3", { 40, 10, 18, 18 });
     show("race_detail_bar_football", { 70, 10, 12, 12 });
     show("empty_refresh_normal", { 100, 10, 90, 30 });
     for (int scale : { 1, 2, 3 }) {
@@ -214,6 +215,80 @@ TEST_F(ImageArtTest, KeyPixelsOfThePictures)
         auto [faceX, faceY] = at(104, 14);
         EXPECT_TRUE(hasColor(b, faceX, faceY, Color::whiteColor(), 10)) << scale;
         EXPECT_GT(countNear(b, scaled({ 120, 15, 50, 20 }, scale), Color::colorWithHexRGB("10AF80"), 60), 8 * scale * scale) << scale;
+    }
+}
+
+// A favourite star reads the same everywhere: the "_click" picture (the favourite's) is a star
+// filled with the match detail's favourite yellow, the "_normal" one is an outline without it; a
+// star with a focus level carries its number in both.
+TEST_F(ImageArtTest, FavouriteStarsReadChosenOnlyWhenClicked)
+{
+    struct Case {
+        std::string normal;
+        std::string click;
+        Color background;
+    };
+    const Color rowWhite = Color::whiteColor();
+    const Color navigationGreen = Color::colorWithHexRGB("087F5C");
+    std::vector<Case> cases {
+        { "race_star_gray_normal", "race_star_gray_click", rowWhite },
+        { "race_detail_fav_start_normal", "race_detail_fav_start_click", navigationGreen },
+    };
+    for (int level = 1; level <= 5; ++level) {
+        std::string n = std::to_string(level);
+        cases.push_back({ "race_star_normal" + n, "race_star_click" + n, rowWhite });
+        cases.push_back({ "race_detail_focus_star_normal" + n, "race_detail_focus_star_click" + n, navigationGreen });
+    }
+    const Color favourite = Color::colorWithHexRGB("F9C716");
+    struct Shown {
+        std::string name;
+        Rect frame;
+        Color background;
+    };
+    std::vector<Shown> shown;
+    double y = 10;
+    for (const auto& c : cases) {
+        double x = 10;
+        for (const auto& name : { c.normal, c.click }) {
+            auto image = Image::imageNamed(name);
+            ASSERT_TRUE(image) << name;
+            Rect frame { x, y, image->size().width, image->size().height };
+            auto backing = std::make_shared<kit::View>(frame.insetBy(-2, -2));
+            backing->setBackgroundColor(c.background);
+            window->addSubview(backing);
+            show(name, frame);
+            shown.push_back({ name, frame, c.background });
+            x += 40;
+        }
+        y += 30;
+    }
+    for (int scale : { 1, 2, 3 }) {
+        auto b = draw(scale);
+        struct Reading {
+            int ink = 0; // pixels that are not the background
+            int favourite = 0; // pixels of the favourite's yellow
+            int warm = 0; // pixels of any yellow or orange, pale or dark
+        };
+        std::map<std::string, Reading> read;
+        for (const auto& s : shown) {
+            PixelBox box = scaled(s.frame, scale);
+            Reading r { box.width * box.height - countNear(b, box, s.background, 40), countNear(b, box, favourite, 40), 0 };
+            for (int py = box.y; py < box.y + box.height; ++py) {
+                for (int px = box.x; px < box.x + box.width; ++px) {
+                    auto p = pixel(b, px, py);
+                    r.warm += p.r - p.b > 60 && p.g - p.b > 40;
+                }
+            }
+            read[s.name] = r;
+        }
+        for (const auto& c : cases) {
+            const Reading& normal = read[c.normal];
+            const Reading& click = read[c.click];
+            EXPECT_EQ(normal.warm, 0) << c.normal << " at " << scale << ": not chosen, yet yellow";
+            EXPECT_GT(click.favourite * 3, click.ink) << c.click << " at " << scale << ": chosen, yet not filled with the favourite's yellow";
+            // An outline, with its number: less drawn than the filled star.
+            EXPECT_LT(normal.ink, click.ink * 9 / 10) << c.normal << " at " << scale << ": not an outline beside " << c.click;
+        }
     }
 }
 
