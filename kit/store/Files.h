@@ -37,8 +37,9 @@ inline constexpr uint64_t StoreFileLimit = 1 << 20;
 // The whole file. Anything that cannot be read as a file (missing, a folder, no permission, an I/O
 // error) is an error, never an exception.
 Result<Bytes> readFile(const std::filesystem::path&);
-// A store's file: as readFile, but a file longer than `maximumLength` is an error (EFBIG) before
-// any of it is read, and so is one that grows past it while it is read.
+// A store's or a cache's file: as readFile, but a file longer than `maximumLength` (as the opened
+// file's fstat tells) is an error (EFBIG) before any of it is read, and so is one that grows past
+// it while it is read.
 Result<Bytes> readStoreFile(const std::filesystem::path&, uint64_t maximumLength = StoreFileLimit);
 // A settings file: the whole file read as JSON that holds an object. An error for a file that
 // cannot be read, is no JSON or holds something else.
