@@ -1,6 +1,7 @@
 // libFuzzer target: bytes as a keyed archive, as the user defaults file, as the file secure store
 // and as a user's settings file. Loading never throws or crashes, what loads archives again the same
-// way, and values of any bytes can be stored.
+// way, and values of any bytes can be stored. A settings store says each damaged file it sets
+// aside on the error output: fuzz/smoke.sh closes this target's.
 #include "kit/store/AppDirectories.h"
 #include "kit/store/FileSecureStore.h"
 #include "kit/store/Files.h"
@@ -25,6 +26,19 @@ const std::filesystem::path& folder()
         return std::filesystem::path(pattern);
     }();
     return path;
+}
+
+// Removes the copies a store set aside beside its file ("<name>.damaged", ...), so that each input
+// finds the folder as the first did.
+void removeSetAside(const std::filesystem::path& file)
+{
+    const std::string prefix = file.filename().string() + ".";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+        std::error_code ignored;
+        if (entry.path().filename().string().starts_with(prefix))
+            std::filesystem::remove(entry.path(), ignored);
+    }
 }
 
 void checkArchive(const kit::Bytes& bytes)
@@ -55,6 +69,7 @@ void checkDefaults(const kit::Bytes& bytes)
     defaults->setInteger("n", static_cast<int64_t>(bytes.size()));
     if (!defaults->loadError() && !defaults->synchronize())
         std::abort();
+    removeSetAside(file);
 }
 
 void checkSecureStore(const kit::Bytes& bytes)
@@ -77,6 +92,7 @@ void checkUserSettings(const kit::Bytes& bytes)
         return;
     auto store = CustomUserDefault::initWithUserId(std::string("fuzz"));
     store->setObject(kit::toString(bytes), kit::toString(bytes));
+    removeSetAside(file);
 }
 
 }

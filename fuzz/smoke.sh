@@ -41,8 +41,12 @@ for name in $targets; do
   fi
   dict=""
   [ -f "$root/fuzz/$short.dict" ] && dict="-dict=$root/fuzz/$short.dict"
+  # The stores say each damaged file on the error output, a line an input: closed for the target
+  # (libFuzzer keeps its own output and the sanitizers' reports).
+  quiet=""
+  [ "$short" = stores ] && quiet="-close_fd_mask=2"
   echo "== $name for $seconds s"
   # shellcheck disable=SC2086
   "$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-    $dict -artifact_prefix="$build/artifacts/$name-" -print_final_stats=1 "$corpus"
+    $dict $quiet -artifact_prefix="$build/artifacts/$name-" -print_final_stats=1 "$corpus"
 done

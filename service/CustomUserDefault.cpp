@@ -46,15 +46,20 @@ void CustomUserDefault::load()
         return;
     }
     if (!bytes) {
-        m_fileUnreadable = bytes.error().code != ENOENT;
+        if (bytes.error().code == ENOENT)
+            return;
+        // There but not readable: kept as it is, and said at each load that finds it so.
+        m_fileUnreadable = true;
+        kit::reportUnreadableFile(*path, bytes.error(), "settings", "changes last until the app ends");
         return;
     }
     auto root = kit::KeyedArchive::unarchive(*bytes);
-    if (!root)
+    auto* object = root ? std::get_if<std::shared_ptr<const kit::ArchiveObject>>(&*root) : nullptr;
+    if (!object || !*object) {
+        // Not what save() writes: set aside as the oversize file is, and said once.
+        m_fileUnreadable = !kit::setDamagedFileAside(*path, "settings", "the settings start anew", "changes last until the app ends").aside;
         return;
-    auto* object = std::get_if<std::shared_ptr<const kit::ArchiveObject>>(&*root);
-    if (!object || !*object)
-        return;
+    }
     m_dictionary = (*object)->fields();
 }
 

@@ -19,12 +19,12 @@ public:
     const std::string& userId() const { return m_userId; }
     const std::map<std::string, kit::ArchiveValue>& dictionary() const { return m_dictionary; }
 
-    // Reads the file; a missing or undecodable file gives an empty dictionary (the next save
-    // replaces an undecodable one). A file that exists but cannot be read (no permission, an I/O
-    // error, a folder in its place) also gives an empty dictionary, but is kept: saves then leave it
-    // alone until a later load reads it. A file longer than kit::StoreFileLimit is not read: it is
-    // moved aside ("<user id>.too-large", said on the error output) and the store starts empty
-    // (where it cannot be moved, it is kept as one that cannot be read).
+    // Reads the file; a missing file gives an empty dictionary. A file that exists but cannot be
+    // read (no permission, an I/O error, a folder in its place) also gives an empty dictionary, but
+    // is kept and said on the error output: saves then leave it alone until a later load reads it.
+    // An undecodable file and one longer than kit::StoreFileLimit (not read) are moved aside
+    // ("<user id>.damaged", "<user id>.too-large", said once on the error output) and the store
+    // starts empty (where such a file cannot be moved, it is kept as one that cannot be read).
     void load();
     // Writes the dictionary, creating the folder when needed. Failures are ignored: the values stay
     // in memory for this run.

@@ -69,9 +69,17 @@ std::optional<Bytes> ImageCacheDisk::dataForKey(const std::string& key)
         return std::nullopt;
     std::lock_guard lock(m_mutex);
     auto path = pathForKey(key);
-    auto file = readFile(path);
-    if (!file)
+    // storeData keeps no file longer than the bound: a longer one (damaged, or not the cache's) is
+    // not read, and goes.
+    auto file = readStoreFile(path, m_byteLimit);
+    if (!file) {
+        if (file.error().code == EFBIG) {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+            m_totalSize.reset(); // counted anew when next needed
+        }
         return std::nullopt;
+    }
     const Bytes& all = *file;
     size_t head = sizeof Mark + 8 + key.size() + 8;
     bool intact = all.size() >= head && std::memcmp(all.data(), Mark, sizeof Mark) == 0

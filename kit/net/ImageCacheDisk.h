@@ -13,10 +13,11 @@ namespace kit {
 // The image loader's files: the downloaded bytes of each picture, one file per address in one
 // folder (by default "images" in the user's cache folder), named by the SHA-1 of the address, so
 // they survive restarts. A file holds a short head (a mark, the address, the length) before the
-// bytes; a file whose head does not match its address or length, or that cannot be read, is a miss
-// and is removed. The folder is bounded in bytes: a store past the bound removes the files used
-// least recently (by modification time, renewed on every read) until it fits again. Without a
-// folder (none could be made) nothing is kept.
+// bytes. A file that cannot be read is a miss; one whose head does not match its address or length
+// is a miss and is removed, and so is one longer than the bound (no file the cache writes is),
+// unread: its length is taken from the open file. The folder is bounded in bytes: a store past the
+// bound removes the files used least recently (by modification time, renewed on every read) until
+// it fits again. Without a folder (none could be made) nothing is kept.
 //
 // Threads: any; one lock covers every call, so the decoding queue and the loader may share it.
 class ImageCacheDisk {

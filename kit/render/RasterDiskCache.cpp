@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -85,6 +86,13 @@ std::string stampsOf(const std::vector<std::filesystem::path>& sources)
     return stamps;
 }
 
+// The bytes of a file before its pixels: the mark, the format, the key's digest, the stamps and
+// their length, the place and size of the pixels and their digest.
+uint64_t headBytes(const std::string& stamps)
+{
+    return sizeof Mark + sizeof Format + DigestBytes + 4 + stamps.size() + 4 * 4 + DigestBytes;
+}
+
 // The files of pictures: the key's digest in hexadecimal and ".raster".
 bool isPictureFileName(const std::string& name)
 {
@@ -133,9 +141,17 @@ std::optional<RasterDiskCache::Picture> RasterDiskCache::load(const Name& name)
     if (m_folder.empty() || name.digest.size() != DigestBytes)
         return std::nullopt;
     const auto path = fileFor(name);
-    auto bytes = readFile(path);
-    if (!bytes.ok())
+    // No file store() writes for this name is longer than this: a longer one (damaged, or not the
+    // cache's) is not read, and goes, so that the picture drawn again takes its place.
+    const uint64_t longest = std::min<uint64_t>(m_byteLimit, headBytes(name.stamps) + uint64_t(MaximumSide) * MaximumSide * 4);
+    auto bytes = readStoreFile(path, longest);
+    if (!bytes.ok()) {
+        if (bytes.error().code == EFBIG) {
+            ::unlink(path.c_str());
+            m_totalBytes.reset(); // counted anew at the next store
+        }
         return std::nullopt;
+    }
     Reader in(*bytes);
     char mark[sizeof Mark];
     uint32_t format = 0, stampsLength = 0;
@@ -199,9 +215,8 @@ void RasterDiskCache::store(const Name& name, cairo_surface_t* surface, int offs
     }
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     const std::string& stamps = name.stamps;
-    // The head is 64 bytes besides the mark and the stamps. A picture larger than the whole folder
-    // may hold is not kept.
-    const size_t fileBytes = sizeof Mark + 64 + stamps.size() + rowBytes * static_cast<size_t>(height);
+    // A picture larger than the whole folder may hold is not kept.
+    const size_t fileBytes = headBytes(stamps) + rowBytes * static_cast<size_t>(height);
     if (fileBytes > m_byteLimit)
         return;
     std::string pixels(rowBytes * static_cast<size_t>(height), '\0');

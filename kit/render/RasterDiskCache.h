@@ -23,7 +23,9 @@ namespace kit {
 // the place of the pixels and their SHA-1, then the pixels (cairo's premultiplied ARGB, rows
 // packed). A file whose head or pixels do not match (damaged, cut short, of another key) is a miss,
 // as is one whose stamps differ from the sources' now (stale); the caller then draws the picture and
-// stores it again, which replaces the file. Files are written through a temporary file and a rename,
+// stores it again, which replaces the file. A file longer than any this cache writes for its key
+// (the folder's bound, or the head and the largest picture read back) is a miss that is neither
+// read nor kept: its length is taken from the open file, and it is removed. Files are written through a temporary file and a rename,
 // without a sync: a file a crash damaged is found by its digest and drawn again. The folder is
 // bounded in bytes: a store past the bound removes the files used least recently (by modification
 // time, renewed when a file is read) until it fits again.
@@ -63,7 +65,7 @@ public:
     uint64_t byteLimit() const { return m_byteLimit; }
     // The name of the key of a picture drawn from `sources`, as they are now.
     static Name name(const std::string& key, const std::vector<std::filesystem::path>& sources);
-    // The kept picture of the name; none when there is no file, or it is damaged or stale.
+    // The kept picture of the name; none when there is no file, or it is too long, damaged or stale.
     std::optional<Picture> load(const Name&);
     // Keeps the picture for the name (replacing any file of it): an ARGB32 image surface, or null
     // for a picture that inks nothing. Failures are silent: the picture is drawn again next run.

@@ -205,17 +205,40 @@ Result<std::filesystem::path> setFileAside(const std::filesystem::path& path, st
     return fileError("cannot set aside " + path.string(), EEXIST);
 }
 
-TooLargeFile setTooLargeFileAside(const std::filesystem::path& path, std::string_view what, std::string_view startsAnew, std::string_view whileKept)
+namespace {
+
+// Sets the file aside as "<name>.<reason>" and says it "<fault>", as setTooLargeFileAside tells.
+FileSetAside setStoreFileAside(const std::filesystem::path& path, std::string_view reason, std::string_view fault, std::string_view what, std::string_view startsAnew, std::string_view whileKept)
 {
-    TooLargeFile file;
-    if (auto aside = setFileAside(path, "too-large"))
+    FileSetAside file;
+    if (auto aside = setFileAside(path, reason))
         file.aside = std::move(*aside);
     else if (whileKept.empty())
         return file;
-    file.message = "the " + std::string(what) + " file " + path.string() + " is too long to read; "
+    file.message = "the " + std::string(what) + " file " + path.string() + " " + std::string(fault) + "; "
         + (file.aside ? "it is kept as " + file.aside->string() + " and " + std::string(startsAnew) : "it is kept, and " + std::string(whileKept));
     std::fprintf(stderr, "%s\n", file.message.c_str());
     return file;
+}
+
+}
+
+FileSetAside setTooLargeFileAside(const std::filesystem::path& path, std::string_view what, std::string_view startsAnew, std::string_view whileKept)
+{
+    return setStoreFileAside(path, "too-large", "is too long to read", what, startsAnew, whileKept);
+}
+
+FileSetAside setDamagedFileAside(const std::filesystem::path& path, std::string_view what, std::string_view startsAnew, std::string_view whileKept)
+{
+    return setStoreFileAside(path, "damaged", "is damaged", what, startsAnew, whileKept);
+}
+
+std::string reportUnreadableFile(const std::filesystem::path& path, const Error& error, std::string_view what, std::string_view whileKept)
+{
+    const std::string reason = error.domain == FileErrorDomain ? std::strerror(static_cast<int>(error.code)) : error.message.value_or("an error");
+    std::string message = "the " + std::string(what) + " file " + path.string() + " cannot be read (" + reason + "); it is kept, and " + std::string(whileKept);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return message;
 }
 
 bool isSafeFileName(std::string_view name)

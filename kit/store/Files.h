@@ -37,8 +37,9 @@ inline constexpr uint64_t StoreFileLimit = 1 << 20;
 // The whole file. Anything that cannot be read as a file (missing, a folder, no permission, an I/O
 // error) is an error, never an exception.
 Result<Bytes> readFile(const std::filesystem::path&);
-// A store's file: as readFile, but a file longer than `maximumLength` is an error (EFBIG) before
-// any of it is read, and so is one that grows past it while it is read.
+// A store's or a cache's file: as readFile, but a file longer than `maximumLength` (as the opened
+// file's fstat tells) is an error (EFBIG) before any of it is read, and so is one that grows past
+// it while it is read.
 Result<Bytes> readStoreFile(const std::filesystem::path&, uint64_t maximumLength = StoreFileLimit);
 // A settings file: the whole file read as JSON that holds an object. An error for a file that
 // cannot be read, is no JSON or holds something else.
@@ -53,18 +54,26 @@ Result<Bytes> readPrivateFile(const std::filesystem::path&);
 // anything there; the name it has then. An error when it cannot be moved, so it is still where
 // it was.
 Result<std::filesystem::path> setFileAside(const std::filesystem::path&, std::string_view reason);
-// A store's file too long to read (readStoreFile's or readPrivateFile's EFBIG) after
-// setTooLargeFileAside: where it is now (none when it could not be moved, so it is still where it
+// A store's file that is not to be read or replaced, after setTooLargeFileAside or
+// setDamagedFileAside: where it is now (none when it could not be moved, so it is still where it
 // was) and what was said about it on stderr (empty when nothing was).
-struct TooLargeFile {
+struct FileSetAside {
     std::optional<std::filesystem::path> aside;
     std::string message;
 };
-// Sets such a file aside as "<name>.too-large" (setFileAside) and says so on stderr: "the <what>
-// file <path> is too long to read; it is kept as <aside> and <startsAnew>" (once: the next read
-// finds no file there). One that cannot be moved: "...; it is kept, and <whileKept>", or nothing
-// said when `whileKept` is empty.
-TooLargeFile setTooLargeFileAside(const std::filesystem::path&, std::string_view what, std::string_view startsAnew, std::string_view whileKept);
+// Sets a store's file too long to read (readStoreFile's or readPrivateFile's EFBIG) aside as
+// "<name>.too-large" (setFileAside) and says so on stderr: "the <what> file <path> is too long to
+// read; it is kept as <aside> and <startsAnew>" (once: the next read finds no file there). One that
+// cannot be moved: "...; it is kept, and <whileKept>", or nothing said when `whileKept` is empty.
+FileSetAside setTooLargeFileAside(const std::filesystem::path&, std::string_view what, std::string_view startsAnew, std::string_view whileKept);
+// The same for a store's file that was read and is damaged (not what the store writes): set aside
+// as "<name>.damaged", "the <what> file <path> is damaged; it is kept as <aside> and <startsAnew>",
+// so that the store's next write loses nothing of it.
+FileSetAside setDamagedFileAside(const std::filesystem::path&, std::string_view what, std::string_view startsAnew, std::string_view whileKept);
+// Says on stderr that a store's file is there but cannot be read (a folder in its place, no
+// permission, an I/O error: `error`, as readStoreFile gives it), so the store keeps it as it is:
+// "the <what> file <path> cannot be read (<reason>); it is kept, and <whileKept>". What was said.
+std::string reportUnreadableFile(const std::filesystem::path&, const Error& error, std::string_view what, std::string_view whileKept);
 
 // The bytes of the regular files in `folder` whose names `counts` takes (a cache's own files); 0
 // for a folder that cannot be read.

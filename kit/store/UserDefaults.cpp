@@ -112,14 +112,19 @@ void UserDefaults::load()
     if (!bytes) {
         if (bytes.error().code == ENOENT)
             return;
-        // The file is there but could not be read: it may hold every setting, so it is kept.
+        // The file is there but could not be read: it may hold every setting, so it is kept. Said
+        // at each start that finds it so.
+        reportUnreadableFile(*m_file, bytes.error(), "settings", "changes to the settings last until the app ends");
         m_loadError = bytes.error();
         m_fileUnreadable = true;
         return;
     }
     auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (!json.is_object()) {
-        m_loadError = Error { "kit.defaults", 1, "settings file is not a JSON object: " + m_file->string() };
+        // Not what this class writes: set aside as the oversize file is, and said once.
+        auto damaged = setDamagedFileAside(*m_file, "settings", "the settings start anew", "changes to the settings last until the app ends");
+        m_fileUnreadable = !damaged.aside;
+        m_loadError = Error { "kit.defaults", 1, std::move(damaged.message) };
         return;
     }
     for (auto& [key, value] : json.items()) {

@@ -8,39 +8,16 @@
 #include "service/CustomUserDefault.h"
 #include "service/KXConfigManager.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/SparseFiles.h"
 
-#include <fcntl.h>
-#include <fstream>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
-constexpr off_t Oversize = off_t(3) << 30;
+constexpr uint64_t Oversize = uint64_t(3) << 30;
 
 class StoreFileLimitTest : public testsupport::PlatformTest {
 protected:
-    // A sparse file of that length: it costs no disk, only a reader that reads it.
-    static void plant(const std::filesystem::path& file, off_t length)
-    {
-        std::filesystem::create_directories(file.parent_path());
-        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, length), 0);
-        ::close(fd);
-    }
-    // The bytes this process has read through read() and its kind so far.
-    static uint64_t bytesRead()
-    {
-        std::ifstream io("/proc/self/io");
-        std::string key;
-        uint64_t value = 0;
-        while (io >> key >> value) {
-            if (key == "rchar:")
-                return value;
-        }
-        return 0;
-    }
     static size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 };
 
@@ -98,12 +75,12 @@ TEST_F(StoreFileLimitTest, AnOversizeFileIsSetAsideUnreadAndTheStoreStartsAnew)
         // Twice: a second oversize file goes beside the first one set aside, never over it.
         for (const char* asideName : { ".too-large", ".too-large-2" }) {
             SCOPED_TRACE(asideName);
-            plant(store.file, Oversize);
-            const uint64_t before = bytesRead();
+            ASSERT_TRUE(testsupport::plantSparseFile(store.file, Oversize));
+            const uint64_t before = testsupport::bytesReadSoFar();
             testing::internal::CaptureStderr();
             EXPECT_TRUE(store.readsDefaults());
             const std::string said = testing::internal::GetCapturedStderr();
-            EXPECT_LT(bytesRead() - before, uint64_t(1) << 20) << "the file was read";
+            EXPECT_LT(testsupport::bytesReadSoFar() - before, uint64_t(1) << 20) << "the file was read";
             EXPECT_EQ(lines(said), 1u) << said;
             EXPECT_NE(said.find(store.file.string()), std::string::npos) << said;
 
@@ -131,17 +108,17 @@ TEST_F(StoreFileLimitTest, AnOversizeFileIsSetAsideUnreadAndTheStoreStartsAnew)
 TEST_F(StoreFileLimitTest, AnOversizeFileThatCannotBeMovedIsKeptInPlace)
 {
     auto file = kit::AppDirectories::config() / "defaults.json";
-    plant(file, Oversize);
+    ASSERT_TRUE(testsupport::plantSparseFile(file, Oversize));
     for (int i = 1; i < 100; ++i) {
         auto taken = file;
         taken += ".too-large" + (i > 1 ? "-" + std::to_string(i) : std::string());
         ASSERT_TRUE(kit::writeFileAtomically(taken, kit::toBytes("{}")));
     }
-    const uint64_t before = bytesRead();
+    const uint64_t before = testsupport::bytesReadSoFar();
     testing::internal::CaptureStderr();
     auto settings = kit::UserDefaults::atPath(file);
     EXPECT_EQ(lines(testing::internal::GetCapturedStderr()), 1u);
-    EXPECT_LT(bytesRead() - before, uint64_t(1) << 20) << "the file was read";
+    EXPECT_LT(testsupport::bytesReadSoFar() - before, uint64_t(1) << 20) << "the file was read";
     EXPECT_TRUE(settings->loadError().has_value());
     EXPECT_FALSE(settings->keepsChanges());
     settings->setInteger("RaceSortByValue", 2);

@@ -9,11 +9,13 @@
 #include "kit/ui/ImageView.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/SparseFiles.h"
 #include "tests/support/TestPictures.h"
 
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -441,6 +443,57 @@ TEST(ImageCacheDiskTest, RemovesTheFilesUsedLeastRecentlyPastItsBound)
         disk.removeAll();
         EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
         EXPECT_EQ(0u, disk.totalSize());
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A file in an address's place that is longer than the bound is a miss and goes unread, even one
+// whose head names the address and the length (a sparse file of 5 GB); a damaged one is a miss
+// and goes too. The address is then kept anew.
+TEST(ImageCacheDiskTest, AFileLongerThanTheBoundOrDamagedIsAMissAndGoes)
+{
+    const auto folder = testsupport::makeTempFolder("image-disk");
+    constexpr uint64_t Bound = 64 * 1024;
+    const std::string key = "https://a/picture.png";
+    const Bytes data(100, 7);
+    ImageCacheDisk disk(folder, Bound);
+    const auto file = folder / ImageCacheDisk::fileNameForKey(key);
+    disk.storeData(key, data);
+    const auto stored = readFile(file);
+    ASSERT_TRUE(stored);
+    disk.storeData("https://a/other.png", data);
+    const auto otherFile = readFile(folder / ImageCacheDisk::fileNameForKey("https://a/other.png"));
+    ASSERT_TRUE(otherFile);
+    // The file's head (everything before the data) as it would be for `length` bytes of data: its
+    // last 8 bytes are the length, least significant first.
+    auto headFor = [&](uint64_t length) {
+        Bytes head(stored->begin(), stored->end() - static_cast<long>(data.size()));
+        for (size_t i = 0; i < 8; ++i)
+            head[head.size() - 8 + i] = static_cast<uint8_t>(length >> (8 * i));
+        return head;
+    };
+    const uint64_t headBytes = stored->size() - data.size();
+
+    struct Case {
+        const char* what;
+        std::function<bool()> plant;
+    };
+    const Case cases[] = {
+        { "a sparse file of 5 GB, its head whole", [&] { return testsupport::plantSparseFile(file, uint64_t(5) << 30, headFor((uint64_t(5) << 30) - headBytes)); } },
+        { "one byte past the bound, its head whole", [&] { return testsupport::plantSparseFile(file, Bound + 1, headFor(Bound + 1 - headBytes)); } },
+        { "cut short", [&] { return writeFileAtomically(file, Bytes(stored->begin(), stored->end() - 1)).ok(); } },
+        { "another address's file", [&] { return writeFileAtomically(file, *otherFile).ok(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.plant());
+        const uint64_t before = testsupport::bytesReadSoFar();
+        EXPECT_FALSE(disk.dataForKey(key));
+        EXPECT_LT(testsupport::bytesReadSoFar() - before, 4096u) << "read past what the cache writes";
+        EXPECT_FALSE(std::filesystem::exists(file)) << "kept";
+        disk.storeData(key, data);
+        EXPECT_EQ(disk.dataForKey(key), data);
+        EXPECT_LE(disk.totalSize(), Bound);
     }
     std::filesystem::remove_all(folder);
 }

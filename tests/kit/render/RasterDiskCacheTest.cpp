@@ -6,6 +6,7 @@
 #include "kit/render/RasterCache.h"
 #include "kit/ui/Image.h"
 #include "tests/kit/render/ShippedArtTest.h"
+#include "tests/support/SparseFiles.h"
 
 #include <cairo.h>
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -165,6 +167,66 @@ TEST_F(RasterDiskCacheTest, TheFolderKeepsAtMostItsBytesTheLeastRecentlyUsedGoin
     EXPECT_EQ(drawn, 0) << "the pictures used last are kept";
     draw("second");
     EXPECT_EQ(drawn, 1) << "the one used least recently went";
+}
+
+// A file longer than any the cache writes for its picture (past the folder's bound, or a sparse
+// file of 5 GB that begins as the picture's file does) is a miss, never read: it goes, and the
+// picture drawn again takes its place where it fits.
+TEST_F(RasterDiskCacheTest, AFileLongerThanAnyTheCacheWritesIsAMissAndGoesUnread)
+{
+    int drawn = 0;
+    auto draw = [&] {
+        kit::RasterCache cache;
+        cairo_matrix_t m;
+        cairo_matrix_init_identity(&m);
+        picture(m, [&](cairo_t* cr) {
+            cache.draw(
+                cr, std::make_shared<int>(0), kit::RasterCache::Keeping::Hold, "", { 20, 20 }, { 1, 1, 20, 20 },
+                [&](cairo_t* context) {
+                    ++drawn;
+                    cairo_rectangle(context, 1, 1, 20, 20);
+                    cairo_fill(context);
+                    return true;
+                },
+                [&] { return kit::RasterCache::Identity { "a square", {} }; });
+        });
+    };
+    draw();
+    ASSERT_EQ(files(), 1u);
+    const auto file = std::filesystem::directory_iterator(folder)->path();
+    const auto size = std::filesystem::file_size(file);
+    std::ifstream in(file, std::ios::binary);
+    const kit::Bytes kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(kept.size(), size);
+
+    struct Case {
+        const char* what;
+        uint64_t byteLimit;
+        uint64_t length;
+        // Whether the picture drawn again is kept.
+        bool keptAnew;
+    };
+    const Case cases[] = {
+        { "a whole file past the folder's bound", size - 1, size, false },
+        { "a sparse file of 5 GB", RasterDiskCache::DefaultByteLimit, uint64_t(5) << 30, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(testsupport::plantSparseFile(file, c.length, kept));
+        RasterDiskCache::setShared(std::make_shared<RasterDiskCache>(folder, c.byteLimit));
+        drawn = 0;
+        const uint64_t before = testsupport::bytesReadSoFar();
+        draw();
+        EXPECT_LT(testsupport::bytesReadSoFar() - before, 4096u) << "the file was read";
+        EXPECT_EQ(drawn, 1) << "drawn again";
+        if (c.keptAnew) {
+            EXPECT_EQ(std::filesystem::file_size(file), size);
+            draw();
+            EXPECT_EQ(drawn, 1) << "copied from the file kept anew";
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        }
+    }
 }
 
 // A kept file that cannot be trusted is drawn again and kept anew, with the pixels of a fresh
