@@ -66,55 +66,48 @@ PageDataTableViewController::PageDataTableViewController()
 {
 }
 
-void PageDataTableViewController::clearModes()
+void PageDataTableViewController::setModeValues(ModeValues values)
 {
-    m_important = false;
-    m_country.reset();
-    m_continent.reset();
-    m_searchKeyword.reset();
-    m_teamSearchKeyword.reset();
+    if (values == m_modeValues)
+        return;
+    m_modeValues = std::move(values);
     ++m_generation;
 }
 
 void PageDataTableViewController::setImportant(bool important)
 {
-    clearModes();
-    m_important = important;
+    setModeValues({ .important = important });
 }
 
 void PageDataTableViewController::setCountry(std::optional<std::string> country)
 {
-    clearModes();
-    m_country = std::move(country);
+    setModeValues({ .country = std::move(country) });
 }
 
 void PageDataTableViewController::setContinent(std::optional<std::string> continent)
 {
-    clearModes();
-    m_continent = std::move(continent);
+    setModeValues({ .continent = std::move(continent) });
 }
 
 void PageDataTableViewController::setSearchKeyword(std::optional<std::string> keyword)
 {
-    clearModes();
-    m_searchKeyword = std::move(keyword);
+    setModeValues({ .searchKeyword = std::move(keyword) });
 }
 
 void PageDataTableViewController::setTeamSearchKeyword(std::optional<std::string> keyword)
 {
-    clearModes();
-    m_teamSearchKeyword = std::move(keyword);
+    setModeValues({ .teamSearchKeyword = std::move(keyword) });
 }
 
 PageDataTableViewController::Mode PageDataTableViewController::mode() const
 {
-    if (m_teamSearchKeyword)
+    if (m_modeValues.teamSearchKeyword)
         return Mode::TeamSearch;
-    if (m_continent)
+    if (m_modeValues.continent)
         return Mode::Continent;
-    if (m_important)
+    if (m_modeValues.important)
         return Mode::Important;
-    if (m_country)
+    if (m_modeValues.country)
         return Mode::Country;
     return Mode::LeagueSearch;
 }
@@ -160,7 +153,7 @@ std::shared_ptr<kit::HttpOperation> PageDataTableViewController::loadPage(uint64
         auto request = std::make_shared<ReqTeamSearch>();
         request->setPageNumber(page);
         request->setPerPageCount(PerPage);
-        request->setKeyword(firstCharacters(*m_teamSearchKeyword, SearchLengthLimit));
+        request->setKeyword(firstCharacters(*m_modeValues.teamSearchKeyword, SearchLengthLimit));
         return request->request(
             [self, page, generation, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResTeamsData>& data) {
                 if (data)
@@ -173,7 +166,7 @@ std::shared_ptr<kit::HttpOperation> PageDataTableViewController::loadPage(uint64
         auto request = std::make_shared<ReqCountry>();
         request->setPageNumber(page);
         request->setPerPageCount(PerPage);
-        request->setContinent(m_continent);
+        request->setContinent(m_modeValues.continent);
         return request->request(
             [self, page, generation, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResCountryData>& data) {
                 if (data)
@@ -187,10 +180,10 @@ std::shared_ptr<kit::HttpOperation> PageDataTableViewController::loadPage(uint64
     auto request = std::make_shared<ReqLeagues>();
     request->setPageNumber(page);
     request->setPerPageCount(PerPage);
-    request->setImportant(m_important);
-    request->setCountry(m_country);
-    if (m_searchKeyword)
-        request->setSearchKeyword(firstCharacters(*m_searchKeyword, SearchLengthLimit));
+    request->setImportant(m_modeValues.important);
+    request->setCountry(m_modeValues.country);
+    if (m_modeValues.searchKeyword)
+        request->setSearchKeyword(firstCharacters(*m_modeValues.searchKeyword, SearchLengthLimit));
     return request->request(
         [self, page, generation, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResLeaguesData>& data) {
             if (data)

@@ -16,7 +16,8 @@ class ResBaseInfo;
 // initials, with a strip of the initials at the right edge that jumps to a section. A country opens
 // a browser of its leagues; a league or team opens its matches. The first load starts 0.5 s after
 // the view loads; later ones when the owner calls beginRefresh. A refresh that fails, or is not
-// sent for want of network, after a mode change clears the rows of the earlier mode. Main thread.
+// sent for want of network, after a mode change clears the rows of the earlier mode; one of the
+// mode shown (a retry, whether the setter ran again or not) keeps them. Main thread.
 class PageDataTableViewController : public BaseTableViewRefreshController, public SelectInitialViewDelegate {
 public:
     static constexpr const char* CellIdentifier = "PageDataTableViewCellReuseIdentifier";
@@ -35,15 +36,15 @@ public:
     PageDataTableViewController();
 
     // The modes; each setter clears the other four, and neither loads nor clears the rows.
-    bool important() const { return m_important; }
+    bool important() const { return m_modeValues.important; }
     void setImportant(bool);
-    const std::optional<std::string>& country() const { return m_country; }
+    const std::optional<std::string>& country() const { return m_modeValues.country; }
     void setCountry(std::optional<std::string>);
-    const std::optional<std::string>& continent() const { return m_continent; }
+    const std::optional<std::string>& continent() const { return m_modeValues.continent; }
     void setContinent(std::optional<std::string>);
-    const std::optional<std::string>& searchKeyword() const { return m_searchKeyword; }
+    const std::optional<std::string>& searchKeyword() const { return m_modeValues.searchKeyword; }
     void setSearchKeyword(std::optional<std::string>);
-    const std::optional<std::string>& teamSearchKeyword() const { return m_teamSearchKeyword; }
+    const std::optional<std::string>& teamSearchKeyword() const { return m_modeValues.teamSearchKeyword; }
     void setTeamSearchKeyword(std::optional<std::string>);
 
     // Sections by runs of equal initials in the items' order, and one initial per section; an item
@@ -77,8 +78,19 @@ private:
         Continent,
         LeagueSearch,
         TeamSearch };
+    // The five mode values; a setter sets one and clears the others.
+    struct ModeValues {
+        bool important = false;
+        std::optional<std::string> country;
+        std::optional<std::string> continent;
+        std::optional<std::string> searchKeyword;
+        std::optional<std::string> teamSearchKeyword;
+        bool operator==(const ModeValues&) const = default;
+    };
     Mode mode() const;
-    void clearModes();
+    // Puts the values in force; only values other than those in force start a new generation, so a
+    // setter that repeats the mode shown (a tile tapped again to retry) keeps its rows answering it.
+    void setModeValues(ModeValues);
     std::shared_ptr<kit::HttpOperation> loadPage(uint64_t page, LoadCompletion);
     void didLoadPage(uint64_t page, Items items, unsigned long total, uint64_t generation);
     // A refresh of that mode failed or was not sent.
@@ -86,12 +98,8 @@ private:
     void setOriginalArray(Items);
     void createSelectedInitialView();
 
-    bool m_important = false;
-    std::optional<std::string> m_country;
-    std::optional<std::string> m_continent;
-    std::optional<std::string> m_searchKeyword;
-    std::optional<std::string> m_teamSearchKeyword;
-    // Raised by every mode setter; the rows shown belong to m_shownGeneration.
+    ModeValues m_modeValues;
+    // Raised by every change of the mode values; the rows shown belong to m_shownGeneration.
     uint64_t m_generation = 0;
     uint64_t m_shownGeneration = 0;
 

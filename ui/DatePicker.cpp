@@ -8,6 +8,7 @@ constexpr double WideColumnShare = 0.4;
 constexpr double DayColumnShare = 0.2;
 constexpr long InitialRangeYears = 100;
 constexpr long MonthsInYear = 12;
+constexpr const char* MonthNameLocale = "en";
 constexpr const char* MonthNamePattern = "MMMM";
 
 struct Ymd {
@@ -175,11 +176,11 @@ std::optional<std::string> DatePicker::titleForRow(long row, long component) con
         return kit::format("%ld", { min.year + row });
     case MonthComponent: {
         long month = dateInMinimumYear() ? min.month + row : row + 1;
-        // Any day of that month names it, in the app's language; the 15th keeps clear of
-        // time-zone edges.
-        auto calendar = kit::Calendar::current();
-        auto date = calendar.date({ .year = ymd(m_date).year, .month = month, .day = 15 });
-        return date ? calendar.format(*date, MonthNamePattern) : std::nullopt;
+        // Any day of that month names it, in English whatever the app's language; the 15th
+        // keeps clear of time-zone edges.
+        auto english = kit::Calendar(kit::Calendar::current().timeZone(), MonthNameLocale);
+        auto date = english.date({ .year = ymd(m_date).year, .month = month, .day = 15 });
+        return date ? english.format(*date, MonthNamePattern) : std::nullopt;
     }
     case DayComponent:
         return kit::format("%ld", { dateInMinimumMonth() ? min.day + row : row + 1 });

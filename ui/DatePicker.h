@@ -19,8 +19,9 @@ public:
 
 // A three-wheel picker of month (0), day (1) and year (2) that never offers a day outside
 // [minimumDate, maximumDate]. The rows of every wheel are computed from the current date, so they
-// change whenever it does. Month names are in the app's language (the current calendar's locale),
-// as every date the app shows. Dates are read in the current calendar's time zone.
+// change whenever it does. Month names are English whatever the app's language (every other date
+// the app shows speaks it): they come from a formatter with an explicit "en" locale. Dates are read
+// in the current calendar's time zone.
 // The date delegate is held weakly. Main thread.
 class DatePicker : public kit::PickerView {
 public:

@@ -28,7 +28,7 @@ class KeyInput;
 // WheelStep points a notch, within its edges. Typed text goes to the first responder when it is
 // a text input (KeyInput), as the keys of its keyboard type (a number pad types digits only);
 // backspace deletes backwards, return types "\n", and Tab and Shift+Tab move editing to the next
-// or previous text input (KeyInput::moveToNextInput). Ctrl+A selects the whole text, Ctrl+C and
+// or previous text input from the control last clicked or edited (KeyInput::moveToNextInput). Ctrl+A selects the whole text, Ctrl+C and
 // Ctrl+X copy and cut the selection, Ctrl+V pastes the desktop's clipboard. What the app copies to
 // the pasteboard goes on the desktop's clipboard.
 // Closing the desktop window, SIGINT (Ctrl+C) or SIGTERM (QuitSignals, while the host lives), or

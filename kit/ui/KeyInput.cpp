@@ -34,6 +34,18 @@ void keyInputCollectReachable(View& view, Window& window, std::vector<View*>& in
         keyInputCollectReachable(*subview, window, inputs);
 }
 
+// Whether the view shows in the window: in it, and neither it nor a view above it hidden or
+// transparent.
+bool keyInputShowsIn(const View& view, const Window& window)
+{
+    if (view.window() != &window)
+        return false;
+    for (const View* v = &view; v; v = v->superview())
+        if (v->isHidden() || !(v->alpha() > 0))
+            return false;
+    return true;
+}
+
 }
 
 bool KeyInput::moveToNextInput(Window& keyWindow, bool backwards)
@@ -47,6 +59,13 @@ bool KeyInput::moveToNextInput(Window& keyWindow, bool backwards)
     keyInputCollectReachable(*window, *window, inputs);
     if (editing && std::find(inputs.begin(), inputs.end(), editing) == inputs.end())
         inputs.push_back(editing);
+    // The turn goes on from the control last used while it shows (a button tapped after the input
+    // being edited, or with nothing edited since), else from the input being edited. It marks a
+    // place in the order; a control that takes no typing is never moved to.
+    auto lastUsed = window->lastUsedControl();
+    View* from = lastUsed && keyInputShowsIn(*lastUsed, *window) ? lastUsed.get() : editing;
+    if (from && std::find(inputs.begin(), inputs.end(), from) == inputs.end())
+        inputs.push_back(from);
     // Reading order by the top-left corners, whole points apart (rows laid out a fraction apart
     // still read left to right).
     auto corner = [window](View* input) { return input->convertPointTo(input->bounds().origin, window); };
@@ -56,9 +75,10 @@ bool KeyInput::moveToNextInput(Window& keyWindow, bool backwards)
         return ya != yb ? ya < yb : pa.x < pb.x;
     });
     auto count = static_cast<long>(inputs.size());
-    // With nothing being edited the turn starts before the first input (after the last, backwards).
-    long at = editing ? static_cast<long>(std::find(inputs.begin(), inputs.end(), editing) - inputs.begin()) : (backwards ? count : -1);
-    long others = editing ? count - 1 : count;
+    // With no place to go on from, the turn starts before the first input (after the last,
+    // backwards).
+    long at = from ? static_cast<long>(std::find(inputs.begin(), inputs.end(), from) - inputs.begin()) : (backwards ? count : -1);
+    long others = from ? count - 1 : count;
     // The others in turn, from the next one on: one that refuses to edit passes the turn on.
     for (long step = 1; step <= others; ++step) {
         View* next = inputs[static_cast<size_t>(((at + (backwards ? -step : step)) % count + count) % count)];
@@ -82,6 +102,9 @@ bool KeyInput::takeFirstResponder(View& view)
     g_handingOver = true;
     bool taken = view.View::becomeFirstResponder();
     g_handingOver = was;
+    if (taken)
+        if (Window* window = view.window())
+            window->setLastUsedControl(&view);
     return taken;
 }
 

@@ -33,18 +33,21 @@ public:
     // The first responder as a text input; null when there is none or it takes no typing.
     static KeyInput* current();
 
-    // Tab and Shift+Tab: editing moves from the input being edited to the next (or, backwards, the
-    // one before) of the text inputs of its window that a finger could reach now (shown, able to
-    // edit, not covered by another view where they are tapped), in reading order: top to bottom,
-    // then left to right, wrapping around at the ends. With nothing being edited it starts at the
-    // first (backwards, the last) such input of the key window. False when no input takes over.
+    // Tab and Shift+Tab: editing moves to the next (or, backwards, the one before) of the text
+    // inputs of the window that a finger could reach now (shown, able to edit, not covered by
+    // another view where they are tapped), in reading order: top to bottom, then left to right,
+    // wrapping around at the ends. It goes on from the window's control last used
+    // (Window::lastUsedControl: a button tapped last counts, so Tab after it reaches the input after
+    // the button, whether the button ended the editing or not) while that shows, else from the
+    // input being edited; with neither it starts at the first (backwards, the last) such input of
+    // the key window. False when no input takes over.
     static bool moveToNextInput(Window& keyWindow, bool backwards = false);
 
 protected:
     ~KeyInput() = default;
 
-    // Makes the input the first responder (View::becomeFirstResponder). A text input that gives
-    // the role up meanwhile leaves the keyboard up for this one.
+    // Makes the input the first responder (View::becomeFirstResponder) and its window's control
+    // last used. A text input that gives the role up meanwhile leaves the keyboard up for this one.
     static bool takeFirstResponder(View&);
     // Editing begins: the keyboard comes up (its notices are posted) unless it is up already.
     static void keyboardWillBeUsed();

@@ -114,6 +114,11 @@ void Window::sendTouchBegan(Point p)
     auto hit = hitTest(p, nullptr);
     if (!hit)
         return;
+    for (View* v = hit.get(); v; v = v->superview())
+        if (v->handlesOwnTaps()) {
+            setLastUsedControl(v);
+            break;
+        }
     bool repeated = m_lastLiftTime >= 0 && now - m_lastLiftTime <= RepeatTapInterval && std::hypot(p.x - m_lastLiftPoint.x, p.y - m_lastLiftPoint.y) <= RepeatTapDistance;
     int tapCount = repeated ? m_lastTapCount + 1 : 1;
     auto touch = std::make_shared<Touch>(hit, this, p, now, tapCount);
@@ -150,6 +155,11 @@ void Window::deliverPhase(Touch::Phase phase, Point p, void (GestureRecognizer::
     feedRecognizers(toRecognizer, touches, event);
     if (m_active && !m_active->viewCancelled)
         ((*view).*toView)(touches, &event);
+}
+
+void Window::setLastUsedControl(View* control)
+{
+    m_lastUsedControl = control ? control->weak_from_this() : std::weak_ptr<View> {};
 }
 
 void Window::sendTouchMoved(Point p)

@@ -52,6 +52,13 @@ public:
     static bool tapCentreOf(View&);
     bool isTracking() const { return m_active.has_value(); }
 
+    // The control last used: the one a touch last went down on (the innermost view under the
+    // finger that takes its own taps: an enabled control, an editable text view), or the text input
+    // that last took the keyboard, whichever came later. Tab goes on from it
+    // (KeyInput::moveToNextInput). Held weakly: none once it has died.
+    std::shared_ptr<View> lastUsedControl() const { return m_lastUsedControl.lock(); }
+    void setLastUsedControl(View*);
+
 private:
     struct ActiveTouch {
         std::shared_ptr<Touch> touch;
@@ -71,6 +78,7 @@ private:
     double m_lastLiftTime = -1;
     Point m_lastLiftPoint;
     int m_lastTapCount = 0;
+    std::weak_ptr<View> m_lastUsedControl;
 };
 
 }

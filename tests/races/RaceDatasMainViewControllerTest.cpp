@@ -4,6 +4,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TextField.h"
+#include "races/DataCenterCollectionViewCell.h"
 #include "races/PageDataTableViewController.h"
 #include "races/RaceDatasMainView.h"
 #include "service/KXConfigManager.h"
@@ -68,6 +69,59 @@ TEST_F(RaceDatasMainViewControllerTest, TilesSwitchTheBrowserAndKeepTheirHighlig
     search("岚");
     EXPECT_EQ(screen->selectIndex(), 2);
     EXPECT_NE(lastCall().find("v1/league?"), std::string::npos);
+}
+
+// Tapping the highlighted tile to try again is no new list: whatever the retry meets, the rows
+// already shown stay, and the empty view (with its note) stays away while they do.
+TEST_F(RaceDatasMainViewControllerTest, RetryingTheHighlightedTileKeepsTheRowsShown)
+{
+    auto rows = [this] {
+        auto& browser = *screen->pageDataTableViewController();
+        long count = 0;
+        for (long s = 0; s < browser.numberOfSectionsInTableView(browser.tableView()); ++s)
+            count += browser.numberOfRowsInSection(browser.tableView(), s);
+        return count;
+    };
+    struct Case {
+        const char* name;
+        bool online;
+        size_t sent; // requests the retry sends
+    } cases[] = {
+        { "offline: nothing is sent", false, 0 },
+        { "online: the reload fails", true, 1 },
+    };
+    auto tapTile = [this] {
+        auto* title = kit::ViewQuery::findViewWithText(*window, kit::localizedString("important_leagues"));
+        DataCenterCollectionViewCell* tile = nullptr;
+        for (kit::View* v = title; v && !tile; v = v->superview())
+            tile = dynamic_cast<DataCenterCollectionViewCell*>(v);
+        ASSERT_NE(tile, nullptr);
+        ASSERT_TRUE(kit::ViewQuery::tap(*tile->button()));
+        settle();
+        advance(1);
+        settle();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The important leagues shown, online.
+        reachable = true;
+        monitor->refresh();
+        transport->on("v1/league?", Answer::file("league"));
+        tapTile();
+        ASSERT_EQ(rows(), 14);
+        const size_t calls = transport->calls().size();
+        reachable = c.online;
+        monitor->refresh();
+        if (c.sent)
+            transport->on("v1/league?", Answer::failure(kit::URLError::CannotConnectToHost));
+        tapTile();
+        EXPECT_EQ(transport->calls().size(), calls + c.sent);
+        EXPECT_EQ(screen->selectIndex(), 0);
+        EXPECT_EQ(rows(), 14);
+        const auto& browser = *screen->pageDataTableViewController();
+        EXPECT_TRUE(browser.dataEmptyView()->isHidden());
+        EXPECT_FALSE(browser.selectInitialView()->isHidden());
+    }
 }
 
 TEST_F(RaceDatasMainViewControllerTest, ReturnSearchesByTheChosenTypeOnlyWhenTheTextIsNew)

@@ -2,6 +2,7 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/KeyInput.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
@@ -159,6 +160,39 @@ TEST_F(RegisterFormTest, SignUpFromTheLoginScreenClosesIt)
     EXPECT_FALSE(navigation().presentedViewController()) << "the login screen is closed";
     EXPECT_EQ(login->accountCell()->textField().text(), "");
     EXPECT_TRUE(NetworkManager::manager().session());
+}
+
+// At a desk: the number typed, "get the code" clicked (the form ends the editing), then Tab goes
+// on from that button, never back into the number.
+TEST_F(RegisterFormTest, TabAfterAskingForTheCodeGoesOnFromTheButton)
+{
+    answerRegistered();
+    struct Case {
+        const char* name;
+        bool backwards;
+        std::function<TextInputCell*()> lands;
+    } cases[] = {
+        { "Tab: the field after the button", false, [this] { return form->userNameCell(); } },
+        { "Shift+Tab: the code beside it", true, [this] { return form->verifyCodeCell(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(false);
+        const size_t asked = callsTo("user/signup");
+        auto& mobile = form->accountCell()->textField();
+        ASSERT_TRUE(kit::ViewQuery::tap(mobile));
+        mobile.insertText("13900139000");
+        ASSERT_TRUE(kit::ViewQuery::tap(form->verifyCodeCell()->getVerifyCodeButton()));
+        EXPECT_FALSE(mobile.isEditing());
+        EXPECT_TRUE(kit::KeyInput::moveToNextInput(*window, c.backwards));
+        auto& landed = c.lands()->textField();
+        EXPECT_TRUE(landed.isEditing());
+        landed.insertText("654321");
+        EXPECT_EQ(mobile.text(), "13900139000");
+        EXPECT_EQ(landed.text(), "654321");
+        finish(1);
+        EXPECT_EQ(callsTo("user/signup"), asked + 1) << "the code was asked for";
+    }
 }
 
 TEST_F(RegisterFormTest, RowsReturnKeysAndTheAgreement)

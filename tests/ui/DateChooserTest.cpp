@@ -148,29 +148,29 @@ TEST_F(DateChooserTest, TurningAWheelKeepsTheDayWithinTheMonthAndTheRange)
     }
 }
 
-TEST_F(DateChooserTest, MonthNamesAreInTheAppsLanguage)
+TEST_F(DateChooserTest, MonthNamesAreEnglishWhateverTheLanguage)
 {
-    // The calendar follows the language of the app's texts, whatever the device's locale.
-    kit::Calendar::setDefaultLocale("");
+    // The app's texts and its other dates follow its language; the month wheel stays English.
     struct Case {
+        const char* name;
+        const char* deviceLocale;
         std::vector<std::string> languages;
-        const char* march;
-        const char* december;
     } cases[] = {
-        { { "zh-Hans" }, "三月", "十二月" },
-        { { "en", "zh-Hans" }, "March", "December" },
-        // A language without a table of texts: the app speaks Chinese, and so do its dates.
-        { { "fr", "zh-Hans" }, "三月", "十二月" },
+        { "Chinese texts", "", { "zh-Hans" } },
+        { "English texts", "", { "en", "zh-Hans" } },
+        { "a language without a table of texts", "", { "fr", "zh-Hans" } },
+        { "a Chinese device", "zh_CN", { "zh-Hans" } },
     };
     kit::Localization::shared().setTable("en", { { "done", "Done" } });
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.march);
+        SCOPED_TRACE(c.name);
+        kit::Calendar::setDefaultLocale(c.deviceLocale);
         kit::Localization::shared().setPreferredLanguages(c.languages);
         today(2026, 6, 15);
         auto chooser = std::make_shared<DateChooseView>();
         auto& picker = DateChooseViewTestApi(*chooser).datePicker();
-        EXPECT_EQ(picker.titleForRow(0, DatePicker::MonthComponent), c.march);
-        EXPECT_EQ(picker.titleForRow(9, DatePicker::MonthComponent), c.december);
+        EXPECT_EQ(picker.titleForRow(0, DatePicker::MonthComponent), "March");
+        EXPECT_EQ(picker.titleForRow(9, DatePicker::MonthComponent), "December");
     }
     kit::Localization::shared().setPreferredLanguages({ "zh-Hans" });
     today(2026, 6, 15);

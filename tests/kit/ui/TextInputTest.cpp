@@ -433,6 +433,62 @@ TEST_F(TextInputTest, TabMovesThroughTheReachableInputsInReadingOrder)
     EXPECT_FALSE(kit::KeyInput::moveToNextInput(*window));
 }
 
+// A form's row of a field and a button (a "send the code" row): Tab goes on from the control the
+// finger used last, so after the button it reaches the input after the button, not the input that
+// was edited before it.
+TEST_F(TextInputTest, TabGoesOnFromTheControlUsedLast)
+{
+    auto code = std::make_shared<TextField>(Rect { 10, 60, 140, 30 });
+    form->addSubview(code);
+    auto send = std::make_shared<kit::Button>(kit::ButtonType::Custom);
+    send->setFrame({ 170, 60, 140, 30 });
+    form->addSubview(send);
+    auto name = std::make_shared<TextField>(Rect { 10, 100, 200, 30 });
+    form->addSubview(name);
+    bool sendEndsEditing = false;
+    send->addTarget(this, "send", kit::ControlEventTouchUpInside, [&](kit::Control&) {
+        if (sendEndsEditing)
+            form->endEditing(true);
+    });
+    struct Case {
+        const char* name;
+        bool endsEditing;
+        bool backwards;
+        TextField* editing; // after the Tab
+    } cases[] = {
+        { "the button ends the editing", true, false, name.get() },
+        { "the button ends the editing, backwards", true, true, code.get() },
+        { "the button leaves the editing alone", false, false, name.get() },
+        { "the button leaves the editing alone, backwards", false, true, code.get() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sendEndsEditing = c.endsEditing;
+        ASSERT_TRUE(kit::ViewQuery::tap(*field));
+        ASSERT_TRUE(field->isEditing());
+        field->setText("139");
+        ASSERT_TRUE(kit::ViewQuery::tap(*send));
+        EXPECT_EQ(field->isEditing(), !c.endsEditing);
+        EXPECT_TRUE(kit::KeyInput::moveToNextInput(*window, c.backwards));
+        EXPECT_TRUE(c.editing->isEditing());
+        c.editing->insertText("6");
+        EXPECT_EQ(field->text(), "139") << "nothing more typed into the field edited before";
+        EXPECT_EQ(c.editing->text(), "6");
+        // From there on Tab goes on from the input that took over; a tap on no control keeps that.
+        kit::ViewQuery::tapAt(*window, { 300, 180 });
+        EXPECT_TRUE(kit::KeyInput::moveToNextInput(*window));
+        EXPECT_TRUE((c.editing == name.get() ? field : name)->isEditing());
+        form->endEditing(true);
+        code->setText("");
+        name->setText("");
+    }
+    // A control gone from the window leaves no place behind: Tab starts at the first input.
+    ASSERT_TRUE(kit::ViewQuery::tap(*send));
+    send->removeFromSuperview();
+    EXPECT_TRUE(kit::KeyInput::moveToNextInput(*window));
+    EXPECT_TRUE(field->isEditing());
+}
+
 TEST_F(TextInputTest, TheCaretBlinksWhileEditingOnlyAndThenStays)
 {
     field->setFont(kit::Font::systemFontOfSize(12));
