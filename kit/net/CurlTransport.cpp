@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace kit {
@@ -106,27 +107,35 @@ int statusOf(std::string_view line)
     return status;
 }
 
-// Why the client must not follow a redirect from `from` to `location`, if it must not: https is
-// always followed, plain http only from one loopback address to another (the client's rule allows
-// plain http for loopback alone), and nothing else.
-std::optional<URLError> redirectRefusal(const std::string& from, std::string_view location)
+// The statuses whose Location the transport follows (RFC 9110 15.4); any other 3xx is the answer.
+bool isFollowedRedirect(int status)
 {
-    auto origin = URL::parse(from);
-    auto target = origin ? URL::resolve(location, *origin) : std::nullopt;
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// At most this many redirects for one call; one more fails with -1007.
+constexpr int MaxRedirects = 16;
+
+// Where a redirect from `from` to `location` leads, or why the client does not go there. Only an
+// address of the same origin is followed (RFC 6454: scheme, host and port, URL filling in the
+// scheme's default port): what a call carries, a session token in its query or body, its header
+// fields, is meant for the origin it was made for alone. So a redirect never leaves https, and plain
+// http stays on the loopback address it started on.
+std::variant<URL, Error> redirectTarget(const URL& from, std::string_view location)
+{
+    auto target = URL::resolve(location, from);
     if (!target) {
         // An address of another scheme without a host ("file:///etc/passwd") is no URL to kit.
         auto colon = location.find(':');
         bool hasScheme = colon != std::string_view::npos && colon > 0
             && location.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-") == colon;
-        return hasScheme ? URLError::UnsupportedURL : URLError::BadServerResponse;
+        return urlError(hasScheme ? URLError::UnsupportedURL : URLError::BadServerResponse);
     }
-    if (target->scheme() == "https")
-        return std::nullopt;
-    if (target->scheme() != "http")
-        return URLError::UnsupportedURL;
-    if (!target->isLoopback() || !origin->isLoopback())
-        return URLError::SecureConnectionRequired;
-    return std::nullopt;
+    if (target->scheme() != "http" && target->scheme() != "https")
+        return urlError(URLError::UnsupportedURL);
+    if (target->scheme() != from.scheme() || target->host() != from.host() || target->port() != from.port())
+        return otherOriginRedirectError();
+    return *target;
 }
 
 std::string trimmed(std::string_view s)
@@ -160,9 +169,16 @@ struct CurlTransfer final : TransportTask {
     size_t headerBytes = 0;
     int currentStatus = 0;
     bool headComplete = false;
+    // The Location of the answer being received when its status is one the transport follows, and,
+    // once its head is complete and the address passed the check, where the call goes next: the
+    // body of that answer is read past, not kept.
+    std::optional<std::string> location;
+    std::optional<std::string> nextHop;
+    int64_t skippedBody = 0;
+    int redirects = 0;
     // Why the transport stopped the call from a callback, when it did: the error it reports instead
     // of libcurl's.
-    std::optional<URLError> abortedWith;
+    std::optional<Error> abortedWith;
 
     ~CurlTransfer() override
     {
@@ -271,8 +287,13 @@ private:
     void adopt(const std::shared_ptr<CurlTransfer>&);
     void adoptIncoming();
     bool setUp(CurlTransfer&);
+    // Sets the handle to the transfer's request as it now stands: address, method, body, fields.
+    void applyRequest(CurlTransfer&);
     void finish(const std::shared_ptr<CurlTransfer>&, CURLcode);
-    void drop(const std::shared_ptr<CurlTransfer>&, URLError);
+    // Sends the call on to the address its redirect gave, on the same handle.
+    void follow(const std::shared_ptr<CurlTransfer>&);
+    void drop(const std::shared_ptr<CurlTransfer>&, Error);
+    void drop(const std::shared_ptr<CurlTransfer>& t, URLError code) { drop(t, urlError(code)); }
     // Takes libcurl's finished calls in; finishes those taken, which run their completions.
     void collectMessages();
     void finishCollected();
@@ -326,35 +347,42 @@ size_t CurlTransport::Engine::onHeader(char* data, size_t size, size_t count, vo
     std::string_view line(data, length);
     t.lastActivity = SteadyClock::now();
     // Returning anything but `length` makes libcurl stop the call.
-    auto abort = [&](URLError error) -> size_t {
-        t.abortedWith = error;
+    auto abort = [&](Error error) -> size_t {
+        t.abortedWith = std::move(error);
         return 0;
     };
     if (++t.headerLines > MaxHeaderLines || (t.headerBytes += length) > MaxHeaderBytes)
-        return abort(URLError::BadServerResponse);
+        return abort(urlError(URLError::BadServerResponse));
     if (line.starts_with("HTTP/")) {
-        // A new answer begins (after a redirect or an interim answer): forget the previous head.
+        // A new answer begins (after an interim answer): forget the previous head.
         t.response.headers.clear();
         t.currentStatus = statusOf(line);
         t.headComplete = false;
+        t.location.reset();
         return length;
     }
     if (trimmed(line).empty()) {
         t.headComplete = true;
+        if (isFollowedRedirect(t.currentStatus) && t.location) {
+            // Checked as soon as the head is in, so that a refused address fails the call at once.
+            auto from = URL::parse(t.request.url);
+            if (!from)
+                return abort(urlError(URLError::BadServerResponse));
+            auto target = redirectTarget(*from, *t.location);
+            if (auto* refusal = std::get_if<Error>(&target))
+                return abort(std::move(*refusal));
+            t.nextHop = std::get<URL>(target).absoluteString();
+        }
         return length;
     }
     auto colon = line.find(':');
-    // libcurl takes the Location of any 3xx answer as the next hop.
-    bool redirect = t.currentStatus >= 300 && t.currentStatus < 400;
-    if (redirect && colon != std::string_view::npos && equalsIgnoringCase(trimmed(line.substr(0, colon)), "Location")) {
-        // Checked before libcurl follows it, so that a refused address is never asked.
-        char* current = nullptr;
-        curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
-        if (auto refusal = redirectRefusal(current ? current : t.request.url, trimmed(line.substr(colon + 1))))
-            return abort(*refusal);
-    }
-    if (colon != std::string_view::npos && colon > 0)
-        t.response.headers.add(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+    if (colon == std::string_view::npos || colon == 0)
+        return length;
+    auto name = trimmed(line.substr(0, colon));
+    auto value = trimmed(line.substr(colon + 1));
+    if (isFollowedRedirect(t.currentStatus) && !t.location && equalsIgnoringCase(name, "Location"))
+        t.location = value;
+    t.response.headers.add(std::move(name), std::move(value));
     return length;
 }
 
@@ -364,9 +392,20 @@ size_t CurlTransport::Engine::onBody(char* data, size_t size, size_t count, void
     size_t length = size * count;
     if (t.cancelled)
         return CURL_WRITEFUNC_ERROR;
+    t.lastActivity = SteadyClock::now();
+    if (t.nextHop) {
+        // A redirect's own body is read past (so that its connection can serve the next hop), within
+        // the same cap as an answer's.
+        t.skippedBody += static_cast<int64_t>(length);
+        if (t.skippedBody > t.request.maximumBodyLength) {
+            t.abortedWith = urlError(URLError::DataLengthExceedsMaximum);
+            return CURL_WRITEFUNC_ERROR;
+        }
+        return length;
+    }
     // The body as decoded (a small compressed answer may inflate to any size) is capped here.
     if (static_cast<int64_t>(length) > t.request.maximumBodyLength - static_cast<int64_t>(t.body.size())) {
-        t.abortedWith = URLError::DataLengthExceedsMaximum;
+        t.abortedWith = urlError(URLError::DataLengthExceedsMaximum);
         return CURL_WRITEFUNC_ERROR;
     }
     curl_off_t expected = -1;
@@ -377,7 +416,6 @@ size_t CurlTransport::Engine::onBody(char* data, size_t size, size_t count, void
         t.body.reserve(static_cast<size_t>(std::min<curl_off_t>(expected, t.request.maximumBodyLength)));
     auto* bytes = reinterpret_cast<const uint8_t*>(data);
     t.body.insert(t.body.end(), bytes, bytes + length);
-    t.lastActivity = SteadyClock::now();
     if (t.callbacks.progress)
         t.callbacks.progress(static_cast<int64_t>(t.body.size()), static_cast<int64_t>(expected));
     return length;
@@ -440,8 +478,9 @@ CURL* CurlTransport::Engine::takeEasy()
     // What every call sets alike, once for the handle's life; setUp() sets the rest for each call.
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
+    // The transport follows redirects itself (finish()), one checked hop at a time: libcurl would
+    // send the call's fields and body on before anyone could look at the address.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     // Only what the client decodes.
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
@@ -480,21 +519,24 @@ bool CurlTransport::Engine::setUp(CurlTransfer& t)
     CURL* e = t.easy;
     auto& r = t.request;
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-    // Every hop is checked against the client's rule in onHeader; libcurl's own list is the second
-    // fence: plain http only after a plain-http loopback start.
-    bool loopbackStart = false;
-    if (r.url.starts_with("http:")) {
-        auto start = URL::parse(r.url);
-        loopbackStart = start && start->scheme() == "http" && start->isLoopback();
-    }
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, loopbackStart ? "http,https" : "https");
     // libcurl refuses announced lengths past the cap at once.
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(r.maximumBodyLength, 0)));
     long timeoutMs = std::max(1L, static_cast<long>(std::ceil(r.timeoutInterval * 1000.0)));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+    applyRequest(t);
+    return curl_multi_add_handle(m_multi, e) == CURLM_OK;
+}
 
-    // The method, whatever the handle's last call used.
+void CurlTransport::Engine::applyRequest(CurlTransfer& t)
+{
+    CURL* e = t.easy;
+    auto& r = t.request;
+    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+
+    // The method, whatever the handle's last call (or hop) used.
     curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, nullptr);
     if (r.method == "GET") {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -510,20 +552,51 @@ bool CurlTransport::Engine::setUp(CurlTransfer& t)
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.empty() ? "" : reinterpret_cast<const char*>(r.body.data()));
     }
 
+    curl_slist* list = nullptr;
     for (auto& [name, value] : r.headers.fields()) {
         // "Name;" is libcurl's way to send a field with an empty value ("Name:" would remove it).
         std::string line = singleLine(name) + (value.empty() ? std::string(";") : ": " + singleLine(value));
-        t.headerList = curl_slist_append(t.headerList, line.c_str());
+        list = curl_slist_append(list, line.c_str());
     }
     if (!r.headers.contains("Expect"))
-        t.headerList = curl_slist_append(t.headerList, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
-
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+        list = curl_slist_append(list, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+    if (t.headerList)
+        curl_slist_free_all(t.headerList);
+    t.headerList = list;
     t.lastActivity = SteadyClock::now();
-    return curl_multi_add_handle(m_multi, e) == CURLM_OK;
+}
+
+void CurlTransport::Engine::follow(const std::shared_ptr<CurlTransfer>& t)
+{
+    if (++t->redirects > MaxRedirects) {
+        drop(t, URLError::HTTPTooManyRedirects);
+        return;
+    }
+    auto& r = t->request;
+    r.url = *std::exchange(t->nextHop, std::nullopt);
+    // A 303 asks for its target with a GET (a HEAD stays one), without the content (RFC 9110
+    // 15.4.4). Every other status keeps the method and the body: a POST never becomes a GET.
+    if (t->currentStatus == 303 && r.method != "HEAD") {
+        r.method = "GET";
+        r.body.clear();
+        std::vector<std::string> contentFields;
+        for (const auto& [name, value] : r.headers.fields()) {
+            if (name.size() >= 8 && equalsIgnoringCase(std::string_view(name).substr(0, 8), "Content-"))
+                contentFields.push_back(name);
+        }
+        for (const auto& name : contentFields)
+            r.headers.remove(name);
+    }
+    t->response = {};
+    t->body.clear();
+    t->skippedBody = 0;
+    t->currentStatus = 0;
+    t->headComplete = false;
+    t->location.reset();
+    applyRequest(*t);
+    if (curl_multi_add_handle(m_multi, t->easy) != CURLM_OK)
+        drop(t, URLError::Unknown);
 }
 
 void CurlTransport::Engine::adopt(const std::shared_ptr<CurlTransfer>& t)
@@ -553,13 +626,13 @@ void CurlTransport::Engine::adoptIncoming()
         adopt(t);
 }
 
-void CurlTransport::Engine::drop(const std::shared_ptr<CurlTransfer>& t, URLError code)
+void CurlTransport::Engine::drop(const std::shared_ptr<CurlTransfer>& t, Error error)
 {
     if (t->easy)
         curl_multi_remove_handle(m_multi, t->easy);
     release(*t);
     m_running.erase(std::remove(m_running.begin(), m_running.end(), t), m_running.end());
-    t->complete(urlError(code));
+    t->complete(std::move(error));
 }
 
 void CurlTransport::Engine::finish(const std::shared_ptr<CurlTransfer>& t, CURLcode code)
@@ -585,6 +658,10 @@ void CurlTransport::Engine::finish(const std::shared_ptr<CurlTransfer>& t, CURLc
         if ((code == CURLE_UNSUPPORTED_PROTOCOL && webURL) || (code == CURLE_OUT_OF_MEMORY && !t->headComplete))
             error = URLError::BadServerResponse;
         drop(t, error);
+        return;
+    }
+    if (t->nextHop) {
+        follow(t);
         return;
     }
     long status = 0;

@@ -13,13 +13,15 @@ namespace kit {
 // the answer arrives. A call started on the main thread goes out from the next wait; one started
 // on another thread is handed to the main thread first.
 //
-// Certificates are verified (libcurl's defaults, never turned off). Redirects are followed to https,
-// and to plain http only from one loopback address to another (-1022 for other plain http, -1002
-// for other schemes). A call fails with a time-out (-1001) when the connection stays silent for the
-// request's time-out interval, and with -1103 when the body, as decoded, would pass the request's
-// maximum length. An answer that is not HTTP (a garbage status line, a status past 999) or whose
-// head passes 500 lines or 256 KB fails with -1011. libcurl's other errors become URL-loading
-// errors (URLErrors.h).
+// Certificates are verified (libcurl's defaults, never turned off). The transport follows redirects
+// (301, 302, 303, 307, 308) itself, at most 16 (-1007), and only within the call's origin (scheme,
+// host and port): one to another origin fails with -1011 (otherOriginRedirectError) before anything
+// is sent there, one to a scheme other than http and https with -1002. A redirect keeps the method
+// and the body, so a POST stays a POST; only a 303 asks for its target with a GET without the body.
+// A call fails with a time-out (-1001) when the connection stays silent for the request's time-out
+// interval, and with -1103 when the body, as decoded, would pass the request's maximum length. An
+// answer that is not HTTP (a garbage status line, a status past 999) or whose head passes 500 lines
+// or 256 KB fails with -1011. libcurl's other errors become URL-loading errors (URLErrors.h).
 class CurlTransport final : public HttpTransport {
 public:
     // The process's transport, made on first use and never destroyed.

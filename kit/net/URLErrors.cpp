@@ -60,4 +60,9 @@ Error urlError(URLError code)
     return Error::url(code, localizedString(key));
 }
 
+Error otherOriginRedirectError()
+{
+    return Error::url(URLError::BadServerResponse, localizedString("url_error_redirect_to_other_origin"));
+}
+
 }

@@ -9,10 +9,34 @@
 
 namespace testsupport {
 
+namespace {
+
+// cpp-httplib hands each connection it accepts to its task queue as one task: this queue counts
+// them and runs them on a thread pool.
+class CountingTaskQueue final : public httplib::TaskQueue {
+public:
+    explicit CountingTaskQueue(std::shared_ptr<std::atomic<int>> count)
+        : m_count(std::move(count))
+    {
+    }
+    void enqueue(std::function<void()> task) override
+    {
+        ++*m_count;
+        m_pool.enqueue(std::move(task));
+    }
+    void shutdown() override { m_pool.shutdown(); }
+
+private:
+    std::shared_ptr<std::atomic<int>> m_count;
+    // Enough threads that every keep-alive connection of a test gets its own.
+    httplib::ThreadPool m_pool { 64 };
+};
+
+}
+
 LoopbackServer::LoopbackServer()
 {
-    // Enough threads that every keep-alive connection of a test gets its own.
-    m_server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    m_server.new_task_queue = [count = m_connections] { return new CountingTaskQueue(count); };
     m_server.set_keep_alive_timeout(1);
     m_port = m_server.bind_to_any_port("127.0.0.1");
 }

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -22,10 +23,14 @@ public:
     void stop();
 
     int port() const { return m_port; }
+    // The connections the server has taken in so far (any thread).
+    int connections() const { return m_connections->load(); }
     // "http://127.0.0.1:PORT" followed by the path.
     std::string url(const std::string& path = "/") const;
 
 private:
+    // Shared with the server's task queue, which may outlive this object's stop().
+    std::shared_ptr<std::atomic<int>> m_connections = std::make_shared<std::atomic<int>>(0);
     httplib::Server m_server;
     int m_port = 0;
     std::thread m_thread;

@@ -1,5 +1,6 @@
 // The in-app browser and its progress web view, on pages from a loopback server (the page engine
 // is off here: the web view keeps the HTML; tests/ui/WebBrowserOnDisplayTest.cpp draws it).
+#include "kit/base/Localization.h"
 #include "kit/net/HttpOperation.h"
 #include "kit/services/WebViewBridge.h"
 #include "kit/ui/AlertView.h"
@@ -22,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -34,7 +36,9 @@ protected:
     {
         ScreenTest::SetUp();
         auto& s = server.server();
-        s.Get(R"(/page/(\w+)\.html)", [](const httplib::Request& req, httplib::Response& res) {
+        s.Get(R"(/page/(\w+)\.html)", [this](const httplib::Request& req, httplib::Response& res) {
+            if (req.matches[1] == "elsewhere")
+                ++elsewhereAsked;
             res.set_content("<html><head><title>" + std::string(req.matches[1]) + "</title></head><body></body></html>", "text/html; charset=utf-8");
         });
         // Held until the test releases it (TearDown does at the latest), so the test sees the
@@ -48,10 +52,11 @@ protected:
         });
         s.Get("/missing.html", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
         // The service's host sending the browser on to another origin (the same server under
-        // another host name).
+        // another host name), and to another page of its own.
         s.Get("/away.html", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("http://localhost:" + std::to_string(server.port()) + "/page/elsewhere.html");
         });
+        s.Get("/moved.html", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/page/moved.html", 301); });
         s.Get("/gbk.html", [](const httplib::Request&, httplib::Response& res) {
             // "<title>金币</title>" in GBK.
             res.set_content(std::string("<title>\xBD\xF0\xB1\xD2</title>"), "text/html; charset=GBK");
@@ -119,6 +124,7 @@ protected:
     std::mutex mutex;
     std::condition_variable released;
     bool release = false;
+    std::atomic<int> elsewhereAsked = 0;
 };
 
 TEST_F(WebBrowserTest, TheFirstPageLoadsThroughTheOwnDownloadAndTheBarFillsThenFades)
@@ -342,19 +348,24 @@ TEST_F(WebBrowserTest, MessagesFromOtherPagesAreIgnored)
     EXPECT_TRUE(web.messagesToPage().empty());
 }
 
-TEST_F(WebBrowserTest, APageRedirectedToAnotherOriginSpeaksForThatOrigin)
+TEST_F(WebBrowserTest, ARedirectedPageShowsUnderItsAddressAndOneToAnotherOriginFails)
 {
-    auto screen = open(server.url("/away.html"));
-    ASSERT_TRUE(waitForPage(*screen, "elsewhere"));
+    auto screen = open(server.url("/moved.html"));
+    ASSERT_TRUE(waitForPage(*screen, "moved"));
     auto& web = *screen->webView()->webView();
-    // Shown under the address it came from, not the service's one it was asked at.
+    // Shown under the address it came from, not the one it was asked at.
     ASSERT_TRUE(web.request());
-    EXPECT_EQ("http://localhost:" + std::to_string(server.port()) + "/page/elsewhere.html", web.request()->url);
-    ASSERT_TRUE(kit::WebViewBridge::sendFromPage(web, "ShowErrorMessage", { { "message", "伪造" } }));
-    ASSERT_TRUE(kit::WebViewBridge::sendFromPage(web, "ExchangeProduct", { { "product_id", 1 } }));
-    EXPECT_FALSE(shows("伪造"));
-    EXPECT_TRUE(kit::AlertView::visibleAlertViews().empty());
-    EXPECT_TRUE(web.messagesToPage().empty());
+    EXPECT_EQ(server.url("/page/moved.html"), web.request()->url);
+
+    // The service's pages carry the session (the coin mall's address holds the token): a redirect
+    // to another origin is not followed, and nothing is asked there.
+    load(*screen, "/away.html");
+    ASSERT_TRUE(runUntil([&] { return !screen->webView()->isLoading(); }));
+    EXPECT_TRUE(screen->hud());
+    EXPECT_TRUE(shows(kit::localizedString("url_error_redirect_to_other_origin")));
+    EXPECT_EQ("moved", web.title());
+    EXPECT_EQ(server.url("/page/moved.html"), web.request()->url);
+    EXPECT_EQ(0, elsewhereAsked.load());
 }
 
 TEST_F(WebBrowserTest, PageAddressesAndWhichPagesMaySpeak)

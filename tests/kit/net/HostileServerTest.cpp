@@ -229,11 +229,13 @@ TEST_F(HostileServerTest, RedirectsFollowTheClientsRuleForPlainHttp)
         std::string to;
         long expected; // 0: followed to the echo
     };
+    // Only the call's own origin is followed: the same server under another host name is another one.
     const Case cases[] = {
         { "/echo", 0 },
         { self, 0 },
-        { localhost, 0 },
-        { "http://www.kaxolin.test/echo", static_cast<long>(URLError::SecureConnectionRequired) },
+        { localhost, static_cast<long>(URLError::BadServerResponse) },
+        { "http://www.kaxolin.test/echo", static_cast<long>(URLError::BadServerResponse) },
+        { "https://127.0.0.1:" + std::to_string(loopback.port()) + "/echo", static_cast<long>(URLError::BadServerResponse) },
         { "ftp://127.0.0.1/echo", static_cast<long>(URLError::UnsupportedURL) },
         { "file:///etc/passwd", static_cast<long>(URLError::UnsupportedURL) },
     };
