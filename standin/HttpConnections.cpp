@@ -183,8 +183,12 @@ void HttpConnections::closeWith(Waiting& waiting, const char* answer)
     if (answer) {
         std::string text = std::string(answer) + "Date: " + HttpDate::now() + "\r\n\r\n";
         ::send(waiting.connection.fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        // The client may still be sending the head refused: it is read for a while, so that the
+        // answer is not lost to a reset.
+        m_closer.close(waiting.connection.fd);
+    } else {
+        ::close(waiting.connection.fd);
     }
-    ::close(waiting.connection.fd);
     waiting.connection.fd = -1;
 }
 
@@ -421,7 +425,7 @@ void HttpConnections::workerLoop()
             m_returned.push_back(std::move(connection));
             wake();
         } else {
-            ::close(connection.fd);
+            m_closer.close(connection.fd);
         }
     }
 }

@@ -424,4 +424,51 @@ TEST_F(HttpFrontTest, AnAnswerTellsItsDateAndWhetherTheConnectionStays)
     }
 }
 
+TEST_F(HttpFrontTest, ARefusalReachesAClientStillSending)
+{
+    start(5.0, true);
+    // Ten megabytes that the stand-in refuses after their first kilobytes; the client sends them
+    // all before it reads.
+    const std::string tenMegabytes(10 * 1024 * 1024, 'a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int status;
+    };
+    const Case cases[] = {
+        { "a head too long", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + tenMegabytes, 431 },
+        { "a body over the limit", "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 73400320\r\n\r\n" + tenMegabytes, 413 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(port());
+        ASSERT_TRUE(client.connected());
+        timeval bound { 20, 0 };
+        ::setsockopt(client.fd(), SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+        EXPECT_TRUE(client.send(c.bytes)) << "the stand-in reset the connection: " << std::strerror(errno);
+        std::string answer = client.answer(20);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer.substr(0, 200);
+        EXPECT_TRUE(isHttpDate(fieldOf(answer, "Date").value_or(""))) << answer.substr(0, 200);
+        EXPECT_TRUE(client.closed);
+    }
+}
+
+TEST_F(HttpFrontTest, AClientThatSendsWithoutEndIsCutOff)
+{
+    start(5.0, true);
+    // Refused at once, the client goes on sending: the stand-in reads what comes for a while, then
+    // closes the connection.
+    RawClient client(port());
+    ASSERT_TRUE(client.connected());
+    timeval bound { 5, 0 };
+    ::setsockopt(client.fd(), SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+    ASSERT_TRUE(client.send("POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 73400320\r\n\r\n"));
+    const std::string chunk(64 * 1024, 'a');
+    auto until = Steady::now() + std::chrono::seconds(30);
+    bool cutOff = false;
+    while (!cutOff && Steady::now() < until)
+        cutOff = !client.send(chunk);
+    EXPECT_TRUE(cutOff);
+}
+
 }
