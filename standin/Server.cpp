@@ -185,6 +185,10 @@ private:
                 call.headers[name] = request.get_header_value(name);
         }
         core::WireDecoding::decodeTarget(request.target, call);
+        // A request that declares no body has none (the library would read one until the
+        // connection ends).
+        if (!declaresBody(request))
+            reader = nullptr;
         // A call is made only of a body read in full: one cut short or over the limit is refused
         // rather than handled with the parameters that happened to arrive.
         bool whole = true;
@@ -278,7 +282,7 @@ private:
             if (!allowed.empty())
                 response.set_header("Allow", allowed);
             // A body the request may have brought is not read.
-            if (request.has_header("Transfer-Encoding") || (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0"))
+            if (declaresBody(request))
                 response.set_header("Connection", "close");
             response.set_content(answer.serialise(), "application/json; charset=utf-8");
             return true;
@@ -312,13 +316,22 @@ private:
         return operations.findResource(call.path).first ? "GET, HEAD" : "";
     }
 
+    // Whether the request declares a body (RFC 9112 6.3): a transfer coding, or a length other than 0.
+    static bool declaresBody(const httplib::Request& request)
+    {
+        return request.has_header("Transfer-Encoding") || (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0");
+    }
+
     // The last word on an answer's head: its "Date", and "Connection: close" without "Keep-Alive"
     // when the connection ends after it (the library adds "Keep-Alive" to an answer that asked for
-    // the close itself, and says nothing of the refusals after which the connection closes).
-    static void finishHead(const httplib::Request&, httplib::Response& response)
+    // the close itself, and says nothing of the refusals after which the connection closes). The
+    // body of a GET or HEAD is not read, so the connection ends after the answer to one that has
+    // a body, which would otherwise be taken for the next request.
+    static void finishHead(const httplib::Request& request, httplib::Response& response)
     {
         response.set_header("Date", HttpDate::now());
-        if (ConnectionStream::closesAfter(response.status) || response.get_header_value("Connection") == "close") {
+        bool bodyUnread = (request.method == "GET" || request.method == "HEAD") && declaresBody(request);
+        if (bodyUnread || ConnectionStream::closesAfter(response.status) || response.get_header_value("Connection") == "close") {
             response.headers.erase("Connection");
             response.headers.erase("Keep-Alive");
             response.set_header("Connection", "close");

@@ -398,6 +398,9 @@ TEST_F(HttpFrontTest, AnAnswerTellsItsDateAndWhetherTheConnectionStays)
         { "HTTP/1.0 asking to keep the connection", "GET /v1/echo?content=a HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", false },
         { "a Host with a port", "GET /v1/echo?content=a HTTP/1.1\r\nHost: localhost:8080\r\n\r\n", false },
         { "an IPv6 Host", "GET /v1/echo?content=a HTTP/1.1\r\nHost: [::1]:8080\r\n\r\n", false },
+        { "a POST that declares no body, so has none", "POST /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", false },
+        // The stand-in reads no body of a GET: what the head declares would be taken for the next request.
+        { "a GET with a body", "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 59\r\n\r\nGET /v1/echo?content=smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,7 +416,7 @@ TEST_F(HttpFrontTest, AnAnswerTellsItsDateAndWhetherTheConnectionStays)
         EXPECT_EQ(fieldOf(answer, "Connection") == "close", c.closes) << answer;
         EXPECT_EQ(fieldOf(answer, "Keep-Alive").has_value(), !c.closes) << answer;
         if (c.closes) {
-            client.answer(20);
+            EXPECT_EQ(client.answer(20).find("smuggled"), std::string::npos) << client.received;
             EXPECT_TRUE(client.closed);
         } else {
             // The connection serves the next call.
