@@ -138,34 +138,51 @@ void ConnectionStream::noteAnswerHead(const char* ptr, size_t size)
     if (m_answerHeadDone)
         return;
     m_answerHead.append(ptr, std::min<size_t>(size, 16 * 1024));
-    auto end = m_answerHead.find("\r\n\r\n");
-    if (end == std::string::npos && m_answerHead.size() < 16 * 1024)
+    for (;;) {
+        auto end = m_answerHead.find("\r\n\r\n");
+        if (end == std::string::npos && m_answerHead.size() < 16 * 1024)
+            return;
+        // "HTTP/1.1 200 OK"
+        int status = 0;
+        if (m_answerHead.size() > 12 && m_answerHead.compare(0, 5, "HTTP/") == 0)
+            status = std::atoi(m_answerHead.c_str() + m_answerHead.find(' ') + 1);
+        // An interim answer ("100 Continue") comes before the final one, whose head is the one
+        // that tells the status and whether the connection stays.
+        if (status >= 100 && status < 200 && end != std::string::npos) {
+            m_answerHead.erase(0, end + 4);
+            continue;
+        }
+        m_answerHeadDone = true;
+        m_status = status;
+        m_headEndsWrite = end != std::string::npos && end + 4 == m_answerHead.size();
+        std::string head = lowered(m_answerHead.substr(0, end));
+        m_closes = head.find("\r\nconnection: close\r\n") != std::string::npos || head.ends_with("\r\nconnection: close");
+        auto length = head.find("\r\ncontent-length: ");
+        m_bodyFollows = length != std::string::npos && head.compare(length + 18, 2, "0\r") != 0 && head.compare(length + 18, std::string::npos, "0") != 0;
+        m_answerHead.clear();
         return;
-    m_answerHeadDone = true;
-    m_headEndsWrite = end != std::string::npos && end + 4 == m_answerHead.size();
-    // "HTTP/1.1 200 OK"
-    if (m_answerHead.size() > 12 && m_answerHead.compare(0, 5, "HTTP/") == 0)
-        m_status = std::atoi(m_answerHead.c_str() + m_answerHead.find(' ') + 1);
-    std::string head = lowered(m_answerHead.substr(0, end));
-    m_closes = head.find("\r\nconnection: close\r\n") != std::string::npos || head.ends_with("\r\nconnection: close");
-    auto length = head.find("\r\ncontent-length: ");
-    m_bodyFollows = length != std::string::npos && head.compare(length + 18, 2, "0\r") != 0 && head.compare(length + 18, std::string::npos, "0") != 0;
-    m_answerHead.clear();
+    }
 }
 
-bool ConnectionStream::answerClosesConnection() const
+bool ConnectionStream::closesAfter(int status)
 {
     // A refused request may have left its body (or the rest of its head) unread on the connection.
-    switch (m_status) {
+    switch (status) {
     case 400:
     case 408:
     case 413:
     case 414:
     case 431:
+    case 501:
         return true;
     default:
-        return m_closes || m_status == 0;
+        return false;
     }
+}
+
+bool ConnectionStream::answerClosesConnection() const
+{
+    return m_closes || m_status == 0 || closesAfter(m_status);
 }
 
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const

@@ -10,8 +10,9 @@ namespace standin {
 
 // One request's reading and writing on a connection, for cpp-httplib's request processing: what the
 // waiting room read first (the head), then the socket, each wait bounded by its time-out. Writes go
-// out whole or fail. It notes the answer's status and whether the answer closes the connection, so
-// the connection is kept only when it may be.
+// out whole or fail. It notes the final answer's status (an interim "100 Continue" written before
+// it is passed over) and whether the answer closes the connection, so the connection is kept only
+// when it may be.
 class ConnectionStream final : public httplib::Stream {
 public:
     ConnectionStream(HttpConnections::Connection& connection, double readTimeout, double writeTimeout);
@@ -27,10 +28,14 @@ public:
     void get_local_ip_and_port(std::string& ip, int& port) const override;
     socket_t socket() const override { return m_connection.fd; }
 
-    // The status of the answer written (0 before one), and whether the connection must close after
-    // it: the answer says "Connection: close", or refuses a request whose rest may still be unread.
+    // The status of the final answer written (0 before one), and whether the connection must close
+    // after it: the answer says "Connection: close", or refuses a request whose rest may still be
+    // unread (closesAfter).
     int answerStatus() const { return m_status; }
     bool answerClosesConnection() const;
+    // Whether an answer of this status ends its connection whatever its head says: a refusal of a
+    // request whose body or rest of head may still be unread (400, 408, 413, 414, 431, 501).
+    static bool closesAfter(int status);
 
 private:
     bool waitFor(short events, double timeout) const;

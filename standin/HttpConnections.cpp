@@ -1,5 +1,7 @@
 #include "standin/HttpConnections.h"
 
+#include "standin/HttpDate.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
@@ -22,8 +24,9 @@ namespace standin {
 
 namespace {
 
-constexpr const char* RequestTimeout = "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
-constexpr const char* HeadTooLarge = "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+// The heads of the room's refusals, but for their "Date" and end.
+constexpr const char* RequestTimeout = "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Length: 0\r\n";
+constexpr const char* HeadTooLarge = "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\nContent-Length: 0\r\n";
 
 double steadyNow()
 {
@@ -177,9 +180,15 @@ void HttpConnections::stop()
 
 void HttpConnections::closeWith(Waiting& waiting, const char* answer)
 {
-    if (answer)
-        ::send(waiting.connection.fd, answer, std::strlen(answer), MSG_NOSIGNAL | MSG_DONTWAIT);
-    ::close(waiting.connection.fd);
+    if (answer) {
+        std::string text = std::string(answer) + "Date: " + HttpDate::now() + "\r\n\r\n";
+        ::send(waiting.connection.fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        // The client may still be sending the head refused: it is read for a while, so that the
+        // answer is not lost to a reset.
+        m_closer.close(waiting.connection.fd);
+    } else {
+        ::close(waiting.connection.fd);
+    }
     waiting.connection.fd = -1;
 }
 
@@ -416,7 +425,7 @@ void HttpConnections::workerLoop()
             m_returned.push_back(std::move(connection));
             wake();
         } else {
-            ::close(connection.fd);
+            m_closer.close(connection.fd);
         }
     }
 }

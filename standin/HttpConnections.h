@@ -1,5 +1,7 @@
 #pragma once
 
+#include "standin/ConnectionCloser.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -32,6 +34,11 @@ namespace standin {
 // or given back after an answer); one that does not is closed, with "408 Request Timeout" when it
 // had sent part of a head. A head longer than headLimit is answered "431" and closed. When the room
 // is full, the connection that has waited longest is closed to make space.
+//
+// A connection closed after an answer (a refusal, or one that ends the connection) goes to the
+// ConnectionCloser, which shuts its sending side and reads what the client still sends for a
+// short while before it closes the socket, so that the client gets the answer rather than a reset;
+// no worker and not the room's thread waits for that.
 class HttpConnections {
 public:
     struct Options {
@@ -115,6 +122,7 @@ private:
     std::size_t m_busy = 0; // connections queued for or held by a worker
     bool m_workersEnd = false;
     std::vector<std::thread> m_workers;
+    ConnectionCloser m_closer;
 };
 
 } // namespace standin

@@ -2,6 +2,8 @@
 
 #include "standin/ConnectionStream.h"
 #include "standin/HttpConnections.h"
+#include "standin/HttpDate.h"
+#include "standin/RequestHead.h"
 #include "standin/StateReader.h"
 #include "standin/core/WireDecoding.h"
 
@@ -111,8 +113,12 @@ Answer faultAnswer(Faults::Kind kind)
 } // namespace
 
 // The HTTP front end: connections wait for their request heads in HttpConnections' waiting room;
-// a worker then runs cpp-httplib's request processing on the connection, whose one catch-all route
-// per method decodes the call and hands it to dispatch.
+// a worker then checks the head (RequestHead: what HTTP asks to refuse and the library lets
+// through) and runs cpp-httplib's request processing on the connection, whose one catch-all route
+// per method decodes the call and hands it to dispatch. GET, HEAD and POST are served; another
+// method known to HTTP answers 405 (with "Allow") on an address that is served, an unknown one 501.
+// Every answer carries "Date"; one after which the connection closes says "Connection: close" and
+// no "Keep-Alive".
 class Server::Http {
 public:
     // A worker waits this long for each further part of a body, or for the client to take the answer.
@@ -129,7 +135,15 @@ public:
         // What the answers' "Keep-Alive" head tells clients: the connections' own limits.
         m_router.set_keep_alive_max_count(100000);
         m_router.set_keep_alive_timeout(static_cast<time_t>(std::max(1.0, std::floor(owner.m_options.headDeadline))));
-        m_router.set_pre_routing_handler(checkLength);
+        // A request that will be refused is refused before its body is asked for ("100 Continue")
+        // or read.
+        m_router.set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
+            return refuseEarly(request, response) ? response.status : 100;
+        });
+        m_router.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+            return refuseEarly(request, response) ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
+        });
+        m_router.set_post_routing_handler(finishHead);
         m_router.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             serve(request, response, nullptr);
         });
@@ -171,6 +185,10 @@ private:
                 call.headers[name] = request.get_header_value(name);
         }
         core::WireDecoding::decodeTarget(request.target, call);
+        // A request that declares no body has none (the library would read one until the
+        // connection ends).
+        if (!declaresBody(request))
+            reader = nullptr;
         // A call is made only of a body read in full: one cut short or over the limit is refused
         // rather than handled with the parameters that happened to arrive.
         bool whole = true;
@@ -247,13 +265,31 @@ private:
         response.set_content(answer.serialise(), "application/json; charset=utf-8");
     }
 
-    // Refuses, before any of the body is read, a request whose "Content-Length" is not one plain
-    // number, or is over the limit (the library would otherwise read the whole body to skip it).
-    static httplib::Server::HandlerResponse checkLength(const httplib::Request& request, httplib::Response& response)
+    // Refuses, before any of the body is read: a method other than GET, HEAD and POST (405 where
+    // the address is served, else what a GET of it answers), a "Content-Length" that is not one
+    // plain number (400) or over the limit (413; the library would otherwise read the whole body
+    // to skip it). True when it refused.
+    bool refuseEarly(const httplib::Request& request, httplib::Response& response) const
     {
+        if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
+            Call call;
+            call.httpMethod = request.method;
+            core::WireDecoding::decodeTarget(request.target, call);
+            std::string allowed = allowedMethods(call);
+            // An unknown address runs no handler: its answer is the 404 a GET of it gets.
+            Answer answer = allowed.empty() ? m_owner.dispatch(std::move(call)) : Answer::failure(405, "该地址不支持" + request.method + "请求", 405);
+            response.status = answer.httpStatus;
+            if (!allowed.empty())
+                response.set_header("Allow", allowed);
+            // A body the request may have brought is not read.
+            if (declaresBody(request))
+                response.set_header("Connection", "close");
+            response.set_content(answer.serialise(), "application/json; charset=utf-8");
+            return true;
+        }
         auto count = request.get_header_value_count("Content-Length");
         if (count == 0)
-            return httplib::Server::HandlerResponse::Unhandled;
+            return false;
         auto value = request.get_header_value("Content-Length");
         bool digits = count == 1 && !value.empty() && value.size() <= 12
             && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -263,11 +299,57 @@ private:
         else if (std::stoull(value) > PayloadLimit)
             refusal = tooLong();
         if (!refusal)
-            return httplib::Server::HandlerResponse::Unhandled;
+            return false;
         response.status = refusal->httpStatus;
         response.set_header("Connection", "close");
         response.set_content(refusal->serialise(), "application/json; charset=utf-8");
-        return httplib::Server::HandlerResponse::Handled;
+        return true;
+    }
+
+    // The methods the call's address is served with: "GET, HEAD, POST" for an operation, "GET,
+    // HEAD" for a resource (a picture, a page); empty for an unknown address.
+    std::string allowedMethods(const Call& call) const
+    {
+        const auto& operations = m_owner.m_operations;
+        if (!call.version.empty())
+            return operations.find(call.version, call.path) ? "GET, HEAD, POST" : "";
+        return operations.findResource(call.path).first ? "GET, HEAD" : "";
+    }
+
+    // Whether the request declares a body (RFC 9112 6.3): a transfer coding, or a length other than 0.
+    static bool declaresBody(const httplib::Request& request)
+    {
+        return request.has_header("Transfer-Encoding") || (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0");
+    }
+
+    // The last word on an answer's head: its "Date", and "Connection: close" without "Keep-Alive"
+    // when the connection ends after it (the library adds "Keep-Alive" to an answer that asked for
+    // the close itself, and says nothing of the refusals after which the connection closes). The
+    // body of a GET or HEAD is not read, so the connection ends after the answer to one that has
+    // a body, which would otherwise be taken for the next request.
+    static void finishHead(const httplib::Request& request, httplib::Response& response)
+    {
+        response.set_header("Date", HttpDate::now());
+        bool bodyUnread = (request.method == "GET" || request.method == "HEAD") && declaresBody(request);
+        if (bodyUnread || ConnectionStream::closesAfter(response.status) || response.get_header_value("Connection") == "close") {
+            response.headers.erase("Connection");
+            response.headers.erase("Keep-Alive");
+            response.set_header("Connection", "close");
+        }
+    }
+
+    // Writes the refusal of a request whose head is refused before the library reads it; the
+    // connection closes after it.
+    static void refuseHead(ConnectionStream& stream, const RequestHead& head)
+    {
+        int status = head.refusal();
+        std::string body = Answer::failure(status, head.problem(), status).serialise();
+        std::string text = "HTTP/1.1 " + std::to_string(status) + (status == 501 ? " Not Implemented" : " Bad Request")
+            + "\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size())
+            + "\r\nContent-Type: application/json; charset=utf-8\r\nDate: " + HttpDate::now() + "\r\n\r\n";
+        if (head.method() != "HEAD")
+            text += body;
+        stream.write(text.data(), text.size());
     }
 
     static Answer tooLong() { return Answer::failure(413, "请求体大于" + std::to_string(PayloadLimit) + "字节", 413); }
@@ -282,11 +364,18 @@ private:
     // One request on the connection; whether the connection may stay open.
     bool serveOne(HttpConnections::Connection& connection)
     {
-        bool keepAlive = m_owner.m_options.keepAlive;
         ConnectionStream stream(connection, ReadTimeout, WriteTimeout);
-        bool clientCloses = false;
-        bool answered = m_router.process_request(stream, !keepAlive, clientCloses, nullptr);
-        return answered && keepAlive && !clientCloses && !stream.answerClosesConnection();
+        RequestHead head(connection.received);
+        if (head.refusal()) {
+            refuseHead(stream, head);
+            return false;
+        }
+        // Whether the client ends the connection is the head's to say: the library compares the
+        // "Connection" options case-sensitively, and so closes after "keep-alive" from HTTP/1.0.
+        bool closes = !m_owner.m_options.keepAlive || head.closesConnection();
+        bool libraryCloses = false;
+        bool answered = m_router.process_request(stream, closes, libraryCloses, nullptr);
+        return answered && !closes && !stream.answerClosesConnection();
     }
 
     // cpp-httplib's server, used for its request processing and routing only.

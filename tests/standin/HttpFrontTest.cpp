@@ -1,5 +1,6 @@
 // The stand-in's HTTP front end against clients that misbehave: slow heads, bodies that are cut
-// short or longer than the stand-in takes. Real sockets on loopback; every wait is bounded.
+// short or longer than the stand-in takes, heads whose framing is not HTTP's, methods it does not
+// serve. Real sockets on loopback; every wait is bounded.
 #include "standin/HttpConnections.h"
 #include "standin/Server.h"
 
@@ -9,8 +10,11 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
+#include <regex>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -43,6 +47,7 @@ public:
     RawClient& operator=(const RawClient&) = delete;
 
     bool connected() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
     bool send(std::string_view bytes) { return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()); }
     void endWriting() { ::shutdown(m_fd, SHUT_WR); }
 
@@ -76,6 +81,39 @@ public:
 private:
     int m_fd = -1;
 };
+
+// The value of the answer head's field `name` (the first one), or none.
+std::optional<std::string> fieldOf(const std::string& answer, const std::string& name)
+{
+    std::string head = answer.substr(0, answer.find("\r\n\r\n"));
+    std::size_t at = 0;
+    while ((at = head.find("\r\n", at)) != std::string::npos) {
+        at += 2;
+        if (head.compare(at, name.size() + 1, name + ":") == 0) {
+            auto end = head.find("\r\n", at);
+            std::string value = head.substr(at + name.size() + 1, end == std::string::npos ? std::string::npos : end - at - name.size() - 1);
+            return value.substr(value.find_first_not_of(' '));
+        }
+    }
+    return std::nullopt;
+}
+
+// How many final answers (not "100 Continue") `received` holds.
+int finalAnswers(const std::string& received)
+{
+    int count = 0;
+    for (std::size_t at = received.find("HTTP/1.1 "); at != std::string::npos; at = received.find("HTTP/1.1 ", at + 1)) {
+        if (received.compare(at + 9, 1, "1") != 0)
+            ++count;
+    }
+    return count;
+}
+
+bool isHttpDate(const std::string& text)
+{
+    static const std::regex form("(Mon|Tue|Wed|Thu|Fri|Sat|Sun), [0-3][0-9] (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-6][0-9] GMT");
+    return std::regex_match(text, form);
+}
 
 class HttpFrontTest : public ::testing::Test {
 protected:
@@ -191,6 +229,7 @@ TEST_F(HttpFrontTest, AHeadThatTakesTooLongIsCutOff)
     }
     EXPECT_TRUE(trickle.closed);
     EXPECT_TRUE(trickle.received.starts_with("HTTP/1.1 408 ")) << trickle.received;
+    EXPECT_TRUE(isHttpDate(fieldOf(trickle.received, "Date").value_or(""))) << trickle.received;
 
     // A client that says nothing at all is let go too.
     RawClient silent(port());
@@ -259,6 +298,180 @@ TEST(HttpConnections, FindsTheEndOfARequest)
         EXPECT_EQ(standin::HttpConnections::completeRequestLength(c.bytes, 128, 64), c.length) << c.bytes;
     // Without waiting for a body: the head alone.
     EXPECT_EQ(standin::HttpConnections::completeRequestLength("POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\nab", 128, 64, false), 38);
+}
+
+TEST_F(HttpFrontTest, ARefusedRequestClosesItsConnection)
+{
+    // Connections are kept between calls here, and each request is followed on its connection by
+    // another one that must not be answered: after a refusal, what comes next on the connection
+    // may be the rest of the refused request (a body, or a request smuggled inside it).
+    start(5.0, true);
+    const std::string next = "GET /v1/echo?content=smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+    struct Case {
+        const char* name;
+        std::string head; // the whole head
+        std::string body; // sent after the head, once a "100 Continue" came when it was expected
+        int status;
+    };
+    const Case cases[] = {
+        { "a body over the limit announced with 100-continue",
+            "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + "Content-Length: 73400320\r\nExpect: 100-continue\r\n\r\n", next, 413 },
+        { "a body not in the form it claims, sent after 100 Continue",
+            "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=XyZ\r\nContent-Length: 9\r\nExpect: 100-continue\r\n\r\n",
+            "not-parts" + next, 400 },
+        { "both Content-Length and Transfer-Encoding",
+            "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", "0\r\n\r\n" + next, 400 },
+        { "a transfer coding that does not end in chunked",
+            "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + "Transfer-Encoding: gzip\r\n\r\n", next, 400 },
+        { "an unknown method", "BREW /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 501 },
+        { "a method in the wrong case", "get /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 501 },
+        { "no Host", "GET /v1/echo HTTP/1.1\r\nAccept: */*\r\n\r\n", next, 400 },
+        { "a space before a field's colon", "GET /v1/echo HTTP/1.1\r\nHost : 127.0.0.1\r\n\r\n", next, 400 },
+        { "two Host fields", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nHost: example.com\r\n\r\n", next, 400 },
+        { "a Host that is no host", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1/v1\r\n\r\n", next, 400 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(port());
+        ASSERT_TRUE(client.connected());
+        if (c.head.find("Expect:") != std::string::npos) {
+            ASSERT_TRUE(client.send(c.head));
+            client.waitForServer(10);
+            client.send(c.body);
+        } else {
+            ASSERT_TRUE(client.send(c.head + c.body));
+        }
+        std::string answer = client.answer(20);
+        std::string final = answer.substr(std::min(answer.size(), answer.starts_with("HTTP/1.1 100 ") ? answer.find("\r\n\r\n") + 4 : 0));
+        EXPECT_TRUE(final.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer;
+        if (c.status == 413)
+            EXPECT_FALSE(answer.starts_with("HTTP/1.1 100 ")) << "a body that will be refused is not asked for";
+        EXPECT_EQ(finalAnswers(answer), 1) << answer;
+        EXPECT_TRUE(client.closed);
+        EXPECT_EQ(fieldOf(final, "Connection"), "close") << answer;
+        EXPECT_EQ(fieldOf(final, "Keep-Alive"), std::nullopt) << answer;
+        EXPECT_TRUE(isHttpDate(fieldOf(final, "Date").value_or(""))) << answer;
+    }
+}
+
+TEST_F(HttpFrontTest, AMethodTheStandInDoesNotServeIsNotAllowed)
+{
+    start();
+    struct Case {
+        const char* request;
+        int status;
+        const char* allow;
+    };
+    const Case cases[] = {
+        { "OPTIONS /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 405, "GET, HEAD, POST" },
+        { "PUT /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 9\r\n\r\ncontent=a", 405, "GET, HEAD, POST" },
+        { "DELETE /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 405, "GET, HEAD, POST" },
+        { "PATCH /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 9\r\n\r\ncontent=a", 405, "GET, HEAD, POST" },
+        { "TRACE /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 405, "GET, HEAD, POST" },
+        { "PUT /v1/nothing HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 9\r\n\r\ncontent=a", 404, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        RawClient client(port());
+        ASSERT_TRUE(client.connected());
+        ASSERT_TRUE(client.send(c.request));
+        std::string answer = client.answer(20);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer;
+        EXPECT_EQ(fieldOf(answer, "Allow"), c.allow ? std::optional<std::string>(c.allow) : std::nullopt) << answer;
+        EXPECT_NE(answer.find("\"result\":\"failure\""), std::string::npos) << answer;
+    }
+}
+
+TEST_F(HttpFrontTest, AnAnswerTellsItsDateAndWhetherTheConnectionStays)
+{
+    start(5.0, true);
+    struct Case {
+        const char* name;
+        std::string request;
+        bool closes;
+    };
+    const Case cases[] = {
+        { "a call on a kept connection", "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", false },
+        { "a client that closes", "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: Close\r\n\r\n", true },
+        { "HTTP/1.0, which has no Host", "GET /v1/echo?content=a HTTP/1.0\r\n\r\n", true },
+        { "HTTP/1.0 asking to keep the connection", "GET /v1/echo?content=a HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", false },
+        { "a Host with a port", "GET /v1/echo?content=a HTTP/1.1\r\nHost: localhost:8080\r\n\r\n", false },
+        { "an IPv6 Host", "GET /v1/echo?content=a HTTP/1.1\r\nHost: [::1]:8080\r\n\r\n", false },
+        { "a POST that declares no body, so has none", "POST /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", false },
+        // The stand-in reads no body of a GET: what the head declares would be taken for the next request.
+        { "a GET with a body", "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 59\r\n\r\nGET /v1/echo?content=smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(port());
+        ASSERT_TRUE(client.connected());
+        ASSERT_TRUE(client.send(c.request));
+        auto until = Steady::now() + std::chrono::seconds(20);
+        while (client.received.find("\"content\":\"a\"") == std::string::npos && !client.closed && Steady::now() < until)
+            client.waitForServer(std::chrono::duration<double>(until - Steady::now()).count());
+        const std::string& answer = client.received;
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << answer;
+        EXPECT_TRUE(isHttpDate(fieldOf(answer, "Date").value_or(""))) << answer;
+        EXPECT_EQ(fieldOf(answer, "Connection") == "close", c.closes) << answer;
+        EXPECT_EQ(fieldOf(answer, "Keep-Alive").has_value(), !c.closes) << answer;
+        if (c.closes) {
+            EXPECT_EQ(client.answer(20).find("smuggled"), std::string::npos) << client.received;
+            EXPECT_TRUE(client.closed);
+        } else {
+            // The connection serves the next call.
+            client.received.clear();
+            ASSERT_TRUE(client.send("GET /v1/echo?content=b HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+            EXPECT_NE(client.answer(20).find("\"content\":\"b\""), std::string::npos) << client.received;
+        }
+    }
+}
+
+TEST_F(HttpFrontTest, ARefusalReachesAClientStillSending)
+{
+    start(5.0, true);
+    // Ten megabytes that the stand-in refuses after their first kilobytes; the client sends them
+    // all before it reads.
+    const std::string tenMegabytes(10 * 1024 * 1024, 'a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int status;
+    };
+    const Case cases[] = {
+        { "a head too long", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + tenMegabytes, 431 },
+        { "a body over the limit", "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 73400320\r\n\r\n" + tenMegabytes, 413 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(port());
+        ASSERT_TRUE(client.connected());
+        timeval bound { 20, 0 };
+        ::setsockopt(client.fd(), SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+        EXPECT_TRUE(client.send(c.bytes)) << "the stand-in reset the connection: " << std::strerror(errno);
+        std::string answer = client.answer(20);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer.substr(0, 200);
+        EXPECT_TRUE(isHttpDate(fieldOf(answer, "Date").value_or(""))) << answer.substr(0, 200);
+        EXPECT_TRUE(client.closed);
+    }
+}
+
+TEST_F(HttpFrontTest, AClientThatSendsWithoutEndIsCutOff)
+{
+    start(5.0, true);
+    // Refused at once, the client goes on sending: the stand-in reads what comes for a while, then
+    // closes the connection.
+    RawClient client(port());
+    ASSERT_TRUE(client.connected());
+    timeval bound { 5, 0 };
+    ::setsockopt(client.fd(), SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+    ASSERT_TRUE(client.send("POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 73400320\r\n\r\n"));
+    const std::string chunk(64 * 1024, 'a');
+    auto until = Steady::now() + std::chrono::seconds(30);
+    bool cutOff = false;
+    while (!cutOff && Steady::now() < until)
+        cutOff = !client.send(chunk);
+    EXPECT_TRUE(cutOff);
 }
 
 }
