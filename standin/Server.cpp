@@ -115,9 +115,9 @@ Answer faultAnswer(Faults::Kind kind)
 // per method decodes the call and hands it to dispatch.
 class Server::Http {
 public:
-    // A worker waits this long for each further part of a body, or for the client to take the answer.
+    // A worker waits this long for each further part of a body the room does not gather (one sent
+    // in chunks, or after "100 Continue").
     static constexpr double ReadTimeout = 5.0;
-    static constexpr double WriteTimeout = 5.0;
     // The largest body taken (a news post carries its pictures as Base64 text).
     static constexpr std::size_t PayloadLimit = 64 * 1024 * 1024;
 
@@ -128,7 +128,7 @@ public:
         m_router.set_payload_max_length(PayloadLimit);
         // What the answers' "Keep-Alive" head tells clients: the connections' own limits.
         m_router.set_keep_alive_max_count(100000);
-        m_router.set_keep_alive_timeout(static_cast<time_t>(std::max(1.0, std::floor(owner.m_options.headDeadline))));
+        m_router.set_keep_alive_timeout(static_cast<time_t>(std::max(1.0, std::floor(owner.m_options.requestDeadline))));
         m_router.set_pre_routing_handler(checkLength);
         m_router.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             serve(request, response, nullptr);
@@ -275,7 +275,9 @@ private:
     static HttpConnections::Options connectionOptions(const ServerOptions& options)
     {
         HttpConnections::Options out;
-        out.headDeadline = options.headDeadline;
+        out.requestDeadline = options.requestDeadline;
+        out.writeDeadline = options.writeDeadline;
+        out.bodyLimit = PayloadLimit;
         return out;
     }
 
@@ -283,7 +285,7 @@ private:
     bool serveOne(HttpConnections::Connection& connection)
     {
         bool keepAlive = m_owner.m_options.keepAlive;
-        ConnectionStream stream(connection, ReadTimeout, WriteTimeout);
+        ConnectionStream stream(connection, ReadTimeout);
         bool clientCloses = false;
         bool answered = m_router.process_request(stream, !keepAlive, clientCloses, nullptr);
         return answered && keepAlive && !clientCloses && !stream.answerClosesConnection();
