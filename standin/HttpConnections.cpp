@@ -13,8 +13,6 @@
 #include <netinet/tcp.h>
 #include <optional>
 #include <poll.h>
-#include <pthread.h>
-#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -472,13 +470,6 @@ int HttpConnections::awaitNextRequest(Connection& connection) const
 
 void HttpConnections::workerLoop()
 {
-    // A batch thread: woken by a request, a worker does not preempt what runs on that processor
-    // (on a desktop, often the app that sent it) but runs when that yields, usually at once. A
-    // worker that preempted its caller left the processor busy, so the committing thread it woke
-    // next was started on another processor, and each call's threads moved between processors,
-    // starting on cold caches. Where the policy is refused the worker runs as it is.
-    sched_param normal {};
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
     for (;;) {
         Connection connection;
         {

@@ -29,8 +29,11 @@ namespace standin {
 // connection and answers it too when it arrives in full by then; otherwise, or at once when other
 // connections wait for a worker, it gives the connection back to the room.
 //
-// The workers are batch threads (SCHED_BATCH): one woken by a request does not preempt the thread
-// running on its processor, which keeps a call's threads together on one processor.
+// The workers are normal threads. As batch threads (SCHED_BATCH: a woken one does not preempt), 200
+// clients of bench_standin_load on four processors shared with six busy programs made 61 calls a
+// second, median 4.0 s, against 244 and 123 ms as normal threads; and bench_standin_purchase's 8
+// clients (on a machine busy with builds) bought at 0.26x and 0.21x the bare writer's rate on 2 and
+// 6 processors, against 0.85x and 0.76x.
 //
 // A connection must bring its whole request within the request deadline of entering the room
 // (accepted, or given back after an answer); one that does not is closed, with "408 Request
