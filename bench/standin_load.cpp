@@ -82,6 +82,7 @@ struct Tally {
     std::vector<std::vector<double>> windows; // latencies (ms) by window
     std::map<std::string, std::vector<double>> byKind; // latencies (ms) by kind
     std::map<std::string, std::string> firstError;
+    std::vector<double> errorLatencies; // ms from the call to its failure
 };
 
 double percentile(std::vector<double> values, double p)
@@ -154,6 +155,7 @@ void runClients(const std::string& host, int port, const std::vector<Client>& cl
             std::vector<std::vector<double>> windows(tally.windows.size());
             std::map<std::string, std::vector<double>> byKind;
             std::map<std::string, std::string> firstError;
+            std::vector<double> errorLatencies;
             // Tips this client buys, each once: its own stride through the list.
             std::size_t nextTip = c;
             int commentNumber = 0;
@@ -199,7 +201,9 @@ void runClients(const std::string& host, int port, const std::vector<Client>& cl
                 if (!reply || reply->status >= 500) {
                     ++errors;
                     if (!firstError.count(kind))
-                        firstError[kind] = reply ? std::to_string(reply->status) + " " + reply->body.substr(0, 120) : httplib::to_string(reply.error());
+                        firstError[kind] = (reply ? std::to_string(reply->status) + " " + reply->body.substr(0, 120) : httplib::to_string(reply.error()))
+                            + " after " + std::to_string(static_cast<long>(elapsed)) + " ms";
+                    errorLatencies.push_back(elapsed);
                     // A connection the server dropped is made again on the next call.
                     continue;
                 }
@@ -225,6 +229,7 @@ void runClients(const std::string& host, int port, const std::vector<Client>& cl
                 tally.calls[kind] += count;
             tally.errors += errors;
             tally.refused += refused;
+            tally.errorLatencies.insert(tally.errorLatencies.end(), errorLatencies.begin(), errorLatencies.end());
             for (std::size_t w = 0; w < windows.size(); ++w)
                 tally.windows[w].insert(tally.windows[w].end(), windows[w].begin(), windows[w].end());
             for (const auto& [kind, error] : firstError)
@@ -262,6 +267,9 @@ bool report(const Tally& tally, double seconds, int clients)
     std::printf("\nerrors (no answer, timeout, 5xx): %ld; refused by the service (too few coins...): %ld\n", tally.errors, tally.refused);
     for (const auto& [kind, error] : tally.firstError)
         std::printf("  first error of %s: %s\n", kind.c_str(), error.c_str());
+    if (!tally.errorLatencies.empty())
+        std::printf("  errors came after: median %.1f  min %.1f  max %.1f ms\n", percentile(tally.errorLatencies, 0.5),
+            *std::min_element(tally.errorLatencies.begin(), tally.errorLatencies.end()), *std::max_element(tally.errorLatencies.begin(), tally.errorLatencies.end()));
     std::printf("latency ms: median %.1f [windows %.1f-%.1f]  p90 %.1f  p99 %.1f [windows %.1f-%.1f]  max %.1f\n", percentile(all, 0.5), p50.low, p50.high,
         percentile(all, 0.9), percentile(all, 0.99), p99.low, p99.high, all.empty() ? 0 : *std::max_element(all.begin(), all.end()));
     for (const auto& [kind, latencies] : tally.byKind)

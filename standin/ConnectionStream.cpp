@@ -53,10 +53,9 @@ std::string lowered(std::string text)
 
 } // namespace
 
-ConnectionStream::ConnectionStream(HttpConnections::Connection& connection, double readTimeout, double writeTimeout)
+ConnectionStream::ConnectionStream(HttpConnections::Connection& connection, double readTimeout)
     : m_connection(connection)
     , m_readTimeout(readTimeout)
-    , m_writeTimeout(writeTimeout)
     // The answer to a HEAD request has a length but no body.
     , m_headRequest(connection.received.starts_with("HEAD "))
 {
@@ -87,7 +86,7 @@ bool ConnectionStream::is_readable() const
 
 bool ConnectionStream::is_writable() const
 {
-    return waitFor(POLLOUT, m_writeTimeout);
+    return true; // a write never waits
 }
 
 ssize_t ConnectionStream::read(char* ptr, size_t size)
@@ -118,7 +117,7 @@ ssize_t ConnectionStream::write(const char* ptr, size_t size)
     // that both leave in one packet and the client is woken once.
     int more = head && m_answerHeadDone && m_bodyFollows && m_headEndsWrite && !m_headRequest ? MSG_MORE : 0;
     size_t sent = 0;
-    while (sent < size) {
+    while (sent < size && m_connection.unsent.empty()) {
         ssize_t count = ::send(m_connection.fd, ptr + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT | more);
         if (count > 0) {
             sent += static_cast<size_t>(count);
@@ -126,10 +125,12 @@ ssize_t ConnectionStream::write(const char* ptr, size_t size)
         }
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(POLLOUT, m_writeTimeout))
-            continue;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
         return -1;
     }
+    // The client does not read fast enough: the rest, and all after it, is the room's to write.
+    m_connection.unsent.append(ptr + sent, size - sent);
     return static_cast<ssize_t>(size);
 }
 

@@ -9,13 +9,14 @@
 namespace standin {
 
 // One request's reading and writing on a connection, for cpp-httplib's request processing: what the
-// waiting room read first (the head), then the socket, each wait bounded by its time-out. Writes go
-// out whole or fail. It notes the final answer's status (an interim "100 Continue" written before
-// it is passed over) and whether the answer closes the connection, so the connection is kept only
-// when it may be.
+// waiting room read first (the request), then the socket, each wait bounded by its time-out. A write
+// never waits: what the socket does not take at once is kept in the connection's `unsent`, which
+// the waiting room writes. It notes the final answer's status (an interim "100 Continue" written
+// before it is passed over) and whether the answer closes the connection, so the connection is kept
+// only when it may be.
 class ConnectionStream final : public httplib::Stream {
 public:
-    ConnectionStream(HttpConnections::Connection& connection, double readTimeout, double writeTimeout);
+    ConnectionStream(HttpConnections::Connection& connection, double readTimeout);
     ~ConnectionStream() override;
     ConnectionStream(const ConnectionStream&) = delete;
     ConnectionStream& operator=(const ConnectionStream&) = delete;
@@ -43,7 +44,6 @@ private:
 
     HttpConnections::Connection& m_connection;
     double m_readTimeout;
-    double m_writeTimeout;
     bool m_headRequest;
     size_t m_taken = 0; // bytes of the connection's `received` read so far
     std::string m_answerHead; // the start of what was written, until the end of the head

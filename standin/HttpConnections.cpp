@@ -15,8 +15,6 @@
 #include <netinet/tcp.h>
 #include <optional>
 #include <poll.h>
-#include <pthread.h>
-#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,6 +25,8 @@ namespace {
 // The heads of the room's refusals, but for their "Date" and end.
 constexpr const char* RequestTimeout = "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Length: 0\r\n";
 constexpr const char* HeadTooLarge = "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\nContent-Length: 0\r\n";
+// The most of a body a worker reads while it waits for a connection's next request.
+constexpr std::size_t SmallBody = 16 * 1024;
 
 double steadyNow()
 {
@@ -174,6 +174,13 @@ void HttpConnections::wake()
 void HttpConnections::stop()
 {
     m_stopping = true;
+    {
+        // A worker still reading a request (its body announced otherwise than by a length) reads
+        // its end at once: the request is refused, not waited for.
+        std::lock_guard lock(m_mutex);
+        for (int fd : m_held)
+            ::shutdown(fd, SHUT_RD);
+    }
     if (m_wakeWrite >= 0)
         wake();
 }
@@ -192,14 +199,12 @@ void HttpConnections::closeWith(Waiting& waiting, const char* answer)
     waiting.connection.fd = -1;
 }
 
-bool HttpConnections::readAvailable(Connection& connection) const
+bool HttpConnections::readAvailable(Connection& connection, std::size_t upTo) const
 {
-    // Enough for a head at its limit and a small body; a complete request always fits.
-    const std::size_t limit = m_options.headLimit + m_options.bodyLimit + 4;
     auto& received = connection.received;
-    char buffer[8192];
-    while (received.size() < limit) {
-        std::size_t asked = std::min(sizeof buffer, limit - received.size());
+    char buffer[16384];
+    while (received.size() < upTo) {
+        std::size_t asked = std::min(sizeof buffer, upTo - received.size());
         ssize_t count = ::recv(connection.fd, buffer, asked, MSG_DONTWAIT);
         if (count > 0) {
             received.append(buffer, static_cast<std::size_t>(count));
@@ -215,6 +220,26 @@ bool HttpConnections::readAvailable(Connection& connection) const
         return false; // the client ended the connection, or it failed
     }
     return true;
+}
+
+int HttpConnections::flush(Connection& connection)
+{
+    auto& unsent = connection.unsent;
+    std::size_t sent = 0;
+    int result = 1;
+    while (sent < unsent.size()) {
+        ssize_t count = ::send(connection.fd, unsent.data() + sent, unsent.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count > 0) {
+            sent += static_cast<std::size_t>(count);
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        result = count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
+        break;
+    }
+    unsent.erase(0, sent);
+    return result;
 }
 
 bool HttpConnections::settle(Waiting& waiting, double now)
@@ -241,6 +266,30 @@ bool HttpConnections::settle(Waiting& waiting, double now)
     return false;
 }
 
+void HttpConnections::finish(std::vector<Waiting>& answers, double until)
+{
+    std::vector<pollfd> watched;
+    while (!answers.empty()) {
+        std::erase_if(answers, [this](Waiting& waiting) {
+            if (flush(waiting.connection) == 0)
+                return false;
+            closeWith(waiting, nullptr);
+            return true;
+        });
+        double left = until - steadyNow();
+        if (answers.empty() || left <= 0)
+            break;
+        watched.clear();
+        for (const auto& waiting : answers)
+            watched.push_back({ waiting.connection.fd, POLLOUT, 0 });
+        if (::poll(watched.data(), watched.size(), static_cast<int>(std::ceil(left * 1000.0))) < 0 && errno != EINTR)
+            break;
+    }
+    for (auto& waiting : answers)
+        closeWith(waiting, nullptr);
+    answers.clear();
+}
+
 bool HttpConnections::run()
 {
     if (m_listener < 0)
@@ -252,26 +301,46 @@ bool HttpConnections::run()
     std::vector<pollfd> watched;
     while (!m_stopping) {
         double now = steadyNow();
-        std::vector<Connection> returned;
+        std::vector<Returned> returned;
         std::size_t busy = 0;
         {
             std::lock_guard lock(m_mutex);
             returned.swap(m_returned);
             busy = m_busy;
         }
-        for (auto& connection : returned) {
-            Waiting waiting { std::move(connection), now + m_options.headDeadline };
+        for (auto& [connection, keep] : returned) {
+            Waiting waiting { std::move(connection), now + m_options.requestDeadline };
+            if (!waiting.connection.unsent.empty()) {
+                waiting.deadline = now + m_options.writeDeadline;
+                waiting.writing = true;
+                waiting.closeAfter = !keep;
+                room.push_back(std::move(waiting));
+                continue;
+            }
             // A client may have sent its next request already.
             if (!settle(waiting, now))
                 room.push_back(std::move(waiting));
         }
+
+        // What the room holds; past roomBytes only heads are read.
+        std::size_t held = 0;
+        for (const auto& waiting : room)
+            held += waiting.connection.received.size() + waiting.connection.unsent.size();
+        auto readLimit = [&](const Connection& connection) {
+            std::size_t whole = m_options.headLimit + m_options.bodyLimit + 4;
+            std::size_t free = held < m_options.roomBytes ? m_options.roomBytes - held : 0;
+            return std::min(whole, std::max(m_options.headLimit, connection.received.size() + free));
+        };
 
         watched.clear();
         watched.push_back({ m_wakeRead, POLLIN, 0 });
         watched.push_back({ m_listener, POLLIN, 0 });
         double earliest = 0;
         for (const auto& waiting : room) {
-            watched.push_back({ waiting.connection.fd, POLLIN, 0 });
+            short events = POLLOUT;
+            if (!waiting.writing)
+                events = waiting.connection.received.size() < readLimit(waiting.connection) ? POLLIN : 0;
+            watched.push_back({ waiting.connection.fd, events, 0 });
             earliest = earliest == 0 ? waiting.deadline : std::min(earliest, waiting.deadline);
         }
         int timeout = -1;
@@ -293,7 +362,29 @@ bool HttpConnections::run()
         still.reserve(room.size());
         for (std::size_t i = 0; i < room.size(); ++i) {
             auto& waiting = room[i];
-            if (ready > 0 && (watched[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) && !readAvailable(waiting.connection)) {
+            short events = ready > 0 ? watched[i + 2].revents : 0;
+            if (waiting.writing) {
+                int flushed = events ? flush(waiting.connection) : 0;
+                if (flushed < 0 || (flushed > 0 && waiting.closeAfter) || (flushed == 0 && now >= waiting.deadline)) {
+                    closeWith(waiting, nullptr);
+                    continue;
+                }
+                if (flushed == 0) {
+                    still.push_back(std::move(waiting));
+                    continue;
+                }
+                // Answered in full: the connection waits for its next request (which may be there).
+                waiting.writing = false;
+                waiting.deadline = now + m_options.requestDeadline;
+            } else if (events & (POLLIN | POLLHUP | POLLERR)) {
+                std::size_t before = waiting.connection.received.size();
+                bool open = readAvailable(waiting.connection, readLimit(waiting.connection));
+                held += waiting.connection.received.size() - before;
+                if (open) {
+                    if (!settle(waiting, now))
+                        still.push_back(std::move(waiting));
+                    continue;
+                }
                 // The client sends nothing more: a whole head is answered (a body cut short is
                 // refused by the worker), anything less is dropped.
                 if (completeRequestLength(waiting.connection.received, m_options.headLimit, m_options.bodyLimit, false) <= 0) {
@@ -327,15 +418,21 @@ bool HttpConnections::run()
                     closeWith(*oldest, nullptr);
                     room.erase(oldest);
                 }
-                room.push_back(Waiting { Connection { fd, {}, {} }, now + m_options.headDeadline });
+                room.push_back(Waiting { Connection { fd, {}, {}, {} }, now + m_options.requestDeadline });
             }
         }
     }
 
+    // Stopping: what has not reached a worker is dropped; answers made go out for a moment more.
     ::close(m_listener);
     m_listener = -1;
-    for (auto& waiting : room)
-        closeWith(waiting, nullptr);
+    std::vector<Waiting> answers;
+    for (auto& waiting : room) {
+        if (waiting.writing)
+            answers.push_back(std::move(waiting));
+        else
+            closeWith(waiting, nullptr);
+    }
     {
         std::lock_guard lock(m_mutex);
         m_workersEnd = true;
@@ -349,16 +446,23 @@ bool HttpConnections::run()
     m_workers.clear();
     {
         std::lock_guard lock(m_mutex);
-        for (auto& connection : m_returned)
-            ::close(connection.fd);
+        for (auto& [connection, keep] : m_returned) {
+            if (connection.unsent.empty())
+                ::close(connection.fd);
+            else
+                answers.push_back(Waiting { std::move(connection), 0, true, true });
+        }
         m_returned.clear();
     }
+    finish(answers, steadyNow() + m_options.stopGrace);
     m_running = false;
     return true;
 }
 
 int HttpConnections::awaitNextRequest(Connection& connection) const
 {
+    // A small request only: a longer one is gathered in the room.
+    const std::size_t upTo = m_options.headLimit + SmallBody;
     double until = steadyNow() + m_options.keepServingFor;
     for (;;) {
         long length = completeRequestLength(connection.received, m_options.headLimit, m_options.bodyLimit);
@@ -366,22 +470,15 @@ int HttpConnections::awaitNextRequest(Connection& connection) const
             return length > 0 ? 1 : 0; // a head too long is the room's to refuse
         double left = until - steadyNow();
         pollfd watched { connection.fd, POLLIN, 0 };
-        if (left <= 0 || ::poll(&watched, 1, static_cast<int>(std::ceil(left * 1000.0))) <= 0)
+        if (connection.received.size() >= upTo || left <= 0 || ::poll(&watched, 1, static_cast<int>(std::ceil(left * 1000.0))) <= 0)
             return 0;
-        if (!readAvailable(connection))
+        if (!readAvailable(connection, upTo))
             return completeRequestLength(connection.received, m_options.headLimit, m_options.bodyLimit, false) > 0 ? 1 : -1;
     }
 }
 
 void HttpConnections::workerLoop()
 {
-    // A batch thread: woken by a request, a worker does not preempt what runs on that processor
-    // (on a desktop, often the app that sent it) but runs when that yields, usually at once. A
-    // worker that preempted its caller left the processor busy, so the committing thread it woke
-    // next was started on another processor, and each call's threads moved between processors,
-    // starting on cold caches. Where the policy is refused the worker runs as it is.
-    sched_param normal {};
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
     for (;;) {
         Connection connection;
         {
@@ -391,6 +488,7 @@ void HttpConnections::workerLoop()
                 return;
             connection = std::move(m_readyQueue.front());
             m_readyQueue.pop_front();
+            m_held.push_back(connection.fd);
         }
         bool keep = false;
         for (;;) {
@@ -399,7 +497,8 @@ void HttpConnections::workerLoop()
             } catch (const std::exception&) {
                 keep = false;
             }
-            if (!keep || m_stopping)
+            // An answer the connection did not take at once is the room's to finish.
+            if (!keep || m_stopping || !connection.unsent.empty())
                 break;
             // Other connections waiting for a worker go first: this one goes back to the room (its
             // next request, when there already, joins the queue behind them), so that many busy
@@ -421,8 +520,10 @@ void HttpConnections::workerLoop()
         }
         std::lock_guard lock(m_mutex);
         --m_busy;
-        if (keep && !m_workersEnd && !m_stopping) {
-            m_returned.push_back(std::move(connection));
+        std::erase(m_held, connection.fd);
+        keep = keep && !m_workersEnd && !m_stopping;
+        if (keep || !connection.unsent.empty()) {
+            m_returned.push_back({ std::move(connection), keep });
             wake();
         } else {
             m_closer.close(connection.fd);

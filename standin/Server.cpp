@@ -121,9 +121,9 @@ Answer faultAnswer(Faults::Kind kind)
 // no "Keep-Alive".
 class Server::Http {
 public:
-    // A worker waits this long for each further part of a body, or for the client to take the answer.
+    // A worker waits this long for each further part of a body the room does not gather (one sent
+    // in chunks, or after "100 Continue").
     static constexpr double ReadTimeout = 5.0;
-    static constexpr double WriteTimeout = 5.0;
     // The largest body taken (a news post carries its pictures as Base64 text).
     static constexpr std::size_t PayloadLimit = 64 * 1024 * 1024;
 
@@ -134,7 +134,7 @@ public:
         m_router.set_payload_max_length(PayloadLimit);
         // What the answers' "Keep-Alive" head tells clients: the connections' own limits.
         m_router.set_keep_alive_max_count(100000);
-        m_router.set_keep_alive_timeout(static_cast<time_t>(std::max(1.0, std::floor(owner.m_options.headDeadline))));
+        m_router.set_keep_alive_timeout(static_cast<time_t>(std::max(1.0, std::floor(owner.m_options.requestDeadline))));
         // A request that will be refused is refused before its body is asked for ("100 Continue")
         // or read.
         m_router.set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
@@ -357,14 +357,16 @@ private:
     static HttpConnections::Options connectionOptions(const ServerOptions& options)
     {
         HttpConnections::Options out;
-        out.headDeadline = options.headDeadline;
+        out.requestDeadline = options.requestDeadline;
+        out.writeDeadline = options.writeDeadline;
+        out.bodyLimit = PayloadLimit;
         return out;
     }
 
     // One request on the connection; whether the connection may stay open.
     bool serveOne(HttpConnections::Connection& connection)
     {
-        ConnectionStream stream(connection, ReadTimeout, WriteTimeout);
+        ConnectionStream stream(connection, ReadTimeout);
         RequestHead head(connection.received);
         if (head.refusal()) {
             refuseHead(stream, head);

@@ -45,9 +45,13 @@ struct ServerOptions {
     // Whether connections stay open between calls. Tests turn it off, so that stopping the server
     // does not wait for idle connections of the client to time out.
     bool keepAlive = true;
-    // Seconds a connection has to send a whole request head (from its opening, or from the answer
-    // before); a client that takes longer is cut off, and no slow client holds up other calls.
-    double headDeadline = 5.0;
+    // Seconds a connection has to send a whole request, head and body (from its opening, or from
+    // the answer before); a client that takes longer is cut off, and no slow client holds up other
+    // calls.
+    double requestDeadline = 5.0;
+    // Seconds a client has to take an answer that the connection could not take at once; one that
+    // takes longer is cut off.
+    double writeDeadline = 5.0;
     // Whether answers of operations that only read are kept and given again to the same call
     // (same operation, parameters but "request_time" and "token", and user) until the world
     // changes or the clock enters another second. The executable turns it on; tests that change

@@ -275,8 +275,13 @@ Answer MatchesModule::liveFeed(const Call& call) const
     if (!LiveFeed::since(marker, call.now) && !hasFavourites) {
         auto second = static_cast<std::int64_t>(std::floor(call.now));
         {
-            std::lock_guard lock(m_feedMutex);
-            if (second == m_feedSecond && m_feedBody)
+            // Never waited for here, under the world lock: while one call writes the feed, a call
+            // that waited here would hold up every change, and every read behind them (on a
+            // crowded machine, for seconds: bench_standin_load on four processors shared with six
+            // busy programs failed 151 to 448 calls in 20 s on 10 s timeouts, none once this was
+            // so). It waits below, outside the lock.
+            std::unique_lock lock(m_feedMutex, std::try_to_lock);
+            if (lock.owns_lock() && second == m_feedSecond && m_feedBody)
                 return Answer::raw("application/json", m_feedBody);
         }
         // Written outside the world lock (it is the largest answer, and while it is written every

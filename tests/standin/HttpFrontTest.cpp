@@ -123,7 +123,7 @@ protected:
         options.quiet = true;
         options.userCount = 3;
         options.keepAlive = keepAlive;
-        options.headDeadline = headDeadline;
+        options.requestDeadline = headDeadline;
         m_server = std::make_unique<standin::Server>(options, standin::Clock::stepped(1.8e9));
         m_server->operations().add(
             "v1", "echo", [](const standin::Call& c) {

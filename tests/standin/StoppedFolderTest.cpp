@@ -4,11 +4,13 @@
 // in the middle of the log). Each damaged folder either refuses to start with a message naming the
 // database and its log and is left byte for byte as it was, or starts with every change the
 // stand-in acknowledged; never a fresh world over the old data. Stopped by SIGTERM, the stand-in
-// answers what it was asked and leaves a database whose copy alone holds every acknowledged change.
+// answers what it was asked and leaves a database whose copy alone holds every acknowledged change,
+// at once though clients send a body a byte at a time or never read their answers.
 // A folder the stand-in may not write in stops the start with a message that says so.
 #include "standin/Server.h"
 #include "standin/Services.h"
 #include "tests/standin/DataFolderFixture.h"
+#include "tests/standin/SlowClient.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -352,6 +354,42 @@ TEST_F(StoppedFolderTest, ACleanStopAnswersWhatItWasAskedAndLeavesADatabaseThatI
     std::vector<std::string> missing;
     ASSERT_TRUE(startOn(backup, acknowledged, failure, missing)) << failure;
     EXPECT_TRUE(missing.empty()) << missing.size() << " of " << acknowledged.size() << " acknowledged changes missing";
+}
+
+TEST_F(StoppedFolderTest, ACleanStopEndsAtOnceThoughClientsSendSlowlyOrReadNothing)
+{
+    const fs::path stopped = folder("slow");
+    StandinProcess process(stopped, m_dataDir / "slow.console");
+    const int port = process.port();
+    ASSERT_GT(port, 0) << process.console();
+    Changers changers(port, 4);
+    ASSERT_TRUE(changers.waitFor(10));
+    // A body longer than any the stand-in reads in one go, a byte at a time for as long as the
+    // connection stays open.
+    standintest::SlowClient sender(port);
+    ASSERT_TRUE(sender.send("POST /v1/user/feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                            "Content-Length: 100000\r\n\r\ncontent="));
+    bool senderLetGo = false;
+    std::thread trickle([&] { senderLetGo = sender.trickle("", 'a', 0.2, 30); });
+    // Long answers asked for back to back and never read.
+    standintest::SlowClient reader(port, 4096);
+    std::string asks;
+    for (int i = 0; i < 20; ++i)
+        asks += "GET /v3/diary?request_time=1&per_page=1000&page=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    EXPECT_GT(reader.sendSome(asks), 0u);
+    // Other calls are answered meanwhile.
+    ASSERT_TRUE(changers.waitFor(changers.acknowledged() + 20));
+
+    process.signal(SIGTERM);
+    double seconds = 0;
+    const auto status = process.waitForEnd(seconds);
+    changers.stop();
+    trickle.join();
+    EXPECT_EQ(status, 0);
+    // Within a second on a quiet machine; a sanitizer's build on a busy one gets more.
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_TRUE(senderLetGo) << "the slow sender was not let go";
+    EXPECT_FALSE(fs::exists(stopped / "standin.db-wal")) << "the log is in the file";
 }
 
 TEST_F(StoppedFolderTest, AFolderTheStandInMayNotWriteInStopsTheStartSayingSo)
