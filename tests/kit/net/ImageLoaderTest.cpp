@@ -241,6 +241,32 @@ TEST_F(ImageLoaderTest, AReusedViewNeverShowsTheEarlierAddressPicture)
     EXPECT_EQ(0u, loader->runningDownloads());
 }
 
+TEST_F(ImageLoaderTest, AViewAskedAgainForItsAddressKeepsTheDownloadUnderWay)
+{
+    // A head redrawn while its photo is on the wire asks its view for the same address again: the
+    // download goes on, and both requests complete once.
+    auto view = std::make_shared<ImageView>();
+    int firstCompleted = 0;
+    int secondCompleted = 0;
+    loader->setImageWithURL(view, server.url("/held.png"), placeholder, ImageLoaderOptions::RetryFailed,
+        [&](const auto&, const auto&, const std::string&) { ++firstCompleted; });
+    ASSERT_TRUE(runUntil([&] { return hitsOf("/held.png") == 1; }));
+    loader->setImageWithURL(view, server.url("/held.png"), placeholder, ImageLoaderOptions::RetryFailed,
+        [&](const auto& image, const auto& error, const std::string&) {
+            ++secondCompleted;
+            EXPECT_EQ(7, redOf(image));
+            EXPECT_FALSE(error);
+        });
+    EXPECT_EQ(placeholder, view->image());
+    EXPECT_EQ(1u, loader->runningDownloads());
+    releaseHeld();
+    ASSERT_TRUE(runUntil([&] { return secondCompleted == 1; }));
+    EXPECT_EQ(7, redOf(view->image()));
+    EXPECT_EQ(1, firstCompleted);
+    EXPECT_EQ(1, hitsOf("/held.png"));
+    EXPECT_EQ(0u, loader->runningDownloads());
+}
+
 TEST_F(ImageLoaderTest, AnEarlierRequestOfASharedDownloadDoesNotLandOnAReusedView)
 {
     // Two rows wait for the held picture; one row is reused for another address. The download runs
