@@ -4,8 +4,8 @@
 // distinct avatars loaded in one run from a loopback server through the libcurl transport, with the
 // most transfers the server saw at once (the loader allows 8).
 #include "kit/base/RunLoop.h"
-#include "kit/net/ImageCache.h"
-#include "kit/net/ImageLoader.h"
+#include "kit/images/ImageCache.h"
+#include "kit/images/ImageLoader.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 

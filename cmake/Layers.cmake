@@ -41,6 +41,50 @@ function(kaxolin_layer target folder)
   endif()
 endfunction()
 
+# kaxolin_layer_folder(LAYER_TARGET FOLDER [LOWER_FOLDER...])
+#
+# Builds FOLDER, a folder of a layer's (kit/net of kit), against an include root of its own that
+# holds links to FOLDER and to the LOWER_FOLDERs only (kit/base...), so within a layer too an include
+# that points up fails to compile. The target, FOLDER with "_" for "/" (kit_net), is an object
+# library whose objects go into the layer's library, compiled with the layer's definitions and
+# options and on the libraries the layer links at the time of the call; the layer's other sources
+# and the layers above see the folder as before, through the layer's own root.
+function(kaxolin_layer_folder layer folder)
+  set(lower ${ARGN})
+  string(REPLACE "/" "_" target ${folder})
+  set(root ${KAXOLIN_LAYER_ROOTS}/${target})
+  foreach(visible ${folder} ${lower})
+    cmake_path(GET visible PARENT_PATH parent)
+    file(MAKE_DIRECTORY ${root}/${parent})
+    if(NOT EXISTS ${root}/${visible})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${visible} ${root}/${visible} SYMBOLIC)
+    endif()
+  endforeach()
+
+  get_target_property(layer_sources ${layer} SOURCES)
+  set(sources)
+  set(others)
+  foreach(source ${layer_sources})
+    string(FIND "${source}" "${PROJECT_SOURCE_DIR}/${folder}/" at)
+    if(at EQUAL 0)
+      list(APPEND sources ${source})
+    else()
+      list(APPEND others ${source})
+    endif()
+  endforeach()
+  set_target_properties(${layer} PROPERTIES SOURCES "${others}")
+
+  get_target_property(libraries ${layer} LINK_LIBRARIES)
+  add_library(${target} OBJECT ${sources})
+  target_include_directories(${target} PUBLIC ${root})
+  if(libraries)
+    target_link_libraries(${target} PUBLIC ${libraries})
+  endif()
+  target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:${layer},COMPILE_DEFINITIONS>)
+  target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:${layer},COMPILE_OPTIONS>)
+  target_sources(${layer} PRIVATE $<TARGET_OBJECTS:${target}>)
+endfunction()
+
 # kaxolin_layer_check(NAME LAYER_TARGET SOURCE EXPECTATION)
 #
 # A test that compiles SOURCE with the include root of LAYER_TARGET, on its own (the probe is not

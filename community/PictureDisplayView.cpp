@@ -3,7 +3,7 @@
 #include "community/CollectionViewImageCell.h"
 #include "kit/base/Format.h"
 #include "kit/base/RunLoop.h"
-#include "kit/net/ImageLoader.h"
+#include "kit/images/ImageLoader.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"

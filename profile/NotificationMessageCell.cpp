@@ -1,6 +1,6 @@
 #include "profile/NotificationMessageCell.h"
 
-#include "kit/net/ImageLoader.h"
+#include "kit/images/ImageLoader.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/net/ImageLoader.h"
+#include "kit/images/ImageLoader.h"
 #include "kit/ui/Geometry.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "community/CollectionViewImageCell.h"
 #include "kit/base/NotificationCenter.h"
-#include "kit/net/ImageLoader.h"
+#include "kit/images/ImageLoader.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Image.h"

@@ -6,7 +6,7 @@
 #include "community/TLImagePickerController.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
-#include "kit/net/ImageLoader.h"
+#include "kit/images/ImageLoader.h"
 #include "kit/net/URLErrors.h"
 #include "kit/services/AnalyticsReporter.h"
 #include "kit/services/PhotoLibrary.h"

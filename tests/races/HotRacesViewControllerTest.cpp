@@ -2,7 +2,7 @@
 
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
-#include "kit/net/ImageLoader.h"
+#include "kit/images/ImageLoader.h"
 #include "kit/ui/Image.h"
 #include "races/HotRaceRacingSectionHeaderView.h"
 #include "service/NetworkManager.h"

@@ -1,7 +1,7 @@
 #include "tests/support/UITest.h"
 
 #include "kit/base/RunLoop.h"
-#include "kit/net/ImageLoader.h"
+#include "kit/images/ImageLoader.h"
 #include "kit/ui/Screen.h"
 #include "tests/support/DeterministicTextMeasurer.h"
 #include "tests/support/TestHooks.h"

@@ -1,5 +1,5 @@
 // The screens' door to the image loader: the avatar rule and the named placeholder.
-#include "kit/net/ImageLoader.h"
+#include "kit/images/ImageLoader.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "tests/support/PlatformTest.h"

@@ -1,4 +1,4 @@
-#include "kit/net/ImageCache.h"
+#include "kit/images/ImageCache.h"
 
 #include "kit/ui/Image.h"
 

@@ -1,12 +1,12 @@
-#include "kit/net/ImageLoader.h"
+#include "kit/images/ImageLoader.h"
 
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/RunLoop.h"
+#include "kit/images/ImageCache.h"
+#include "kit/images/ImageCacheDisk.h"
 #include "kit/net/HttpClient.h"
 #include "kit/net/HttpOperation.h"
 #include "kit/net/HttpResponseDecoder.h"
-#include "kit/net/ImageCache.h"
-#include "kit/net/ImageCacheDisk.h"
 #include "kit/net/URL.h"
 #include "kit/services/ImageDecoder.h"
 #include "kit/store/AppDirectories.h"
@@ -149,6 +149,16 @@ void ImageLoader::setImageWithURL(const std::shared_ptr<ImageView>& imageView, c
 {
     if (!imageView)
         return;
+    // A view asked again for the address it waits for (a head redrawn while its photo loads) keeps
+    // its request, and the new one joins it: dropping it would leave the download with nobody
+    // waiting, cancel it and start the same download again.
+    if (auto pending = m_viewRequests.find(imageView.get()); pending != m_viewRequests.end() && pending->second.url == url) {
+        if (auto task = m_tasks.find(url); task != m_tasks.end()) {
+            imageView->setImage(placeholder);
+            task->second->waiters.push_back(Waiter { pending->second.ticket, imageView.get(), imageView, std::move(completion) });
+            return;
+        }
+    }
     // A view with nothing pending needs no look-up: the common case of a cache hit stays one
     // hash look-up and an assignment.
     if (!m_viewRequests.empty())
@@ -339,14 +349,15 @@ void ImageLoader::finishTask(const std::string& url, const std::shared_ptr<const
     m_tasks.erase(found);
     // Only the views still asking for this very request take the outcome; the entries of views
     // that went away meanwhile are dropped too (their raw address is only compared, never used).
+    // A view that asked again for the same address has several waiters of one ticket: each runs.
     std::vector<Waiter> current;
     for (auto& waiter : task->waiters) {
         auto request = m_viewRequests.find(waiter.rawView);
-        if (request == m_viewRequests.end() || request->second.ticket != waiter.ticket)
-            continue;
-        m_viewRequests.erase(request);
-        current.push_back(std::move(waiter));
+        if (request != m_viewRequests.end() && request->second.ticket == waiter.ticket)
+            current.push_back(std::move(waiter));
     }
+    for (const auto& waiter : current)
+        m_viewRequests.erase(waiter.rawView);
     for (auto& waiter : current) {
         auto view = waiter.view.lock();
         if (!view)

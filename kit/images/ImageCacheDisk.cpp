@@ -1,4 +1,4 @@
-#include "kit/net/ImageCacheDisk.h"
+#include "kit/images/ImageCacheDisk.h"
 
 #include "kit/base/Crypto.h"
 #include "kit/store/Files.h"

@@ -57,6 +57,8 @@ enum class ImageLoaderOptions : unsigned {
 //
 // An image view shows only the picture of the address it was last asked for: a newer request for
 // the same view (a reused table row) drops the earlier one, whose picture then never reaches it.
+// A view asked again for the address it already waits for keeps its request: the download goes on
+// and the completions of both requests run.
 // When no view waits for a download any more it is cancelled. One download per address at a time,
 // at most maximumConcurrentDownloads at once; the others wait in order.
 //

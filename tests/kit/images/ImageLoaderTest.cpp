@@ -1,9 +1,9 @@
-#include "kit/net/ImageLoader.h"
+#include "kit/images/ImageLoader.h"
 #include "kit/base/Crypto.h"
 #include "kit/base/DispatchQueue.h"
+#include "kit/images/ImageCache.h"
+#include "kit/images/ImageCacheDisk.h"
 #include "kit/net/HttpClient.h"
-#include "kit/net/ImageCache.h"
-#include "kit/net/ImageCacheDisk.h"
 #include "kit/store/Files.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -238,6 +238,32 @@ TEST_F(ImageLoaderTest, AReusedViewNeverShowsTheEarlierAddressPicture)
     load(*loader, second, server.url("/red/41.png"));
     EXPECT_EQ(40, redOf(cell->image()));
     EXPECT_FALSE(heldCompleted);
+    EXPECT_EQ(0u, loader->runningDownloads());
+}
+
+TEST_F(ImageLoaderTest, AViewAskedAgainForItsAddressKeepsTheDownloadUnderWay)
+{
+    // A head redrawn while its photo is on the wire asks its view for the same address again: the
+    // download goes on, and both requests complete once.
+    auto view = std::make_shared<ImageView>();
+    int firstCompleted = 0;
+    int secondCompleted = 0;
+    loader->setImageWithURL(view, server.url("/held.png"), placeholder, ImageLoaderOptions::RetryFailed,
+        [&](const auto&, const auto&, const std::string&) { ++firstCompleted; });
+    ASSERT_TRUE(runUntil([&] { return hitsOf("/held.png") == 1; }));
+    loader->setImageWithURL(view, server.url("/held.png"), placeholder, ImageLoaderOptions::RetryFailed,
+        [&](const auto& image, const auto& error, const std::string&) {
+            ++secondCompleted;
+            EXPECT_EQ(7, redOf(image));
+            EXPECT_FALSE(error);
+        });
+    EXPECT_EQ(placeholder, view->image());
+    EXPECT_EQ(1u, loader->runningDownloads());
+    releaseHeld();
+    ASSERT_TRUE(runUntil([&] { return secondCompleted == 1; }));
+    EXPECT_EQ(7, redOf(view->image()));
+    EXPECT_EQ(1, firstCompleted);
+    EXPECT_EQ(1, hitsOf("/held.png"));
     EXPECT_EQ(0u, loader->runningDownloads());
 }
 
