@@ -58,8 +58,6 @@ public:
     // Every live match known, in the order of the last full load with updates appended; none before
     // the first successful full load. The tab hands them to the filter screen.
     const std::optional<Races>& originalRaces() const { return m_list.races(); }
-    // The matches held and how the feed's answers change them.
-    const LiveRaceList& raceList() const { return m_list; }
     // Stores the confirmed filter (the tab's record itself) and rebuilds at once.
     void setRaceFilterByObject(std::shared_ptr<RaceFilterByObject>);
     // Stores the quick-filter code only; the container rebuilds right after.

@@ -16,11 +16,6 @@ const std::vector<std::string> kFirst = { "阿", "小", "老", "大", "青", "�
 const std::vector<std::string> kSecond = { "球", "哨", "门", "锋", "卫", "帅", "鹰", "狼", "虎", "豹", "马", "龙" };
 const std::vector<std::string> kThird = { "", "迷", "仔", "哥", "侠", "客", "君" };
 
-std::string text(std::int64_t value)
-{
-    return std::to_string(value);
-}
-
 } // namespace
 
 void Users::generate(std::uint64_t seed, int count)
@@ -204,16 +199,6 @@ std::int64_t Users::coins(std::int64_t id) const
 {
     const User* user = find(id);
     return user ? user->coins : 0;
-}
-
-nlohmann::json Users::publicJson(std::int64_t id, std::string_view root) const
-{
-    const User* user = find(id);
-    if (!user)
-        return nlohmann::json::object();
-    std::string photo = std::string(root) + user->photoPath;
-    return { { "user_id", text(user->id) }, { "username", user->userName }, { "photo", photo },
-        { "photo_url", photo }, { "coin", text(user->coins) } };
 }
 
 void Users::fromJson(const StateReader& state)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -67,11 +65,6 @@ public:
     // unknown or would go below zero. The caller records the change in the coin ledger.
     bool changeCoins(std::int64_t id, std::int64_t delta);
     std::int64_t coins(std::int64_t id) const;
-
-    // The user as other users see them, with the keys the app reads of a user: "user_id",
-    // "username", "photo", "photo_url", "coin" (ids and counts as text). `root` is the stand-in's
-    // public address (Context::url of ""); modules add their own keys ("is_followed", counts).
-    nlohmann::json publicJson(std::int64_t id, std::string_view root) const;
 
     // Where changes are written; none for a table in memory only (tests of single modules).
     void setStorage(Storage* storage) { m_storage = storage; }

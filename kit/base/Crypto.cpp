@@ -19,26 +19,6 @@ Bytes digest(const EVP_MD* md, std::string_view data)
     return out;
 }
 
-Result<Bytes> aesCbc(const Bytes& in, const Bytes& key, const Bytes& iv, bool encrypt)
-{
-    if (key.size() != 16 || iv.size() != 16)
-        return Error { "kit.crypto", 1, "AES-128 needs a 16-byte key and IV" };
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
-        return Error { "kit.crypto", 2, "cipher unavailable" };
-    Bytes out(in.size() + 16);
-    int len = 0;
-    int total = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &len, in.data(), static_cast<int>(in.size())) != 1)
-        return Error { "kit.crypto", 3, "cipher failed" };
-    total = len;
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + total, &len) != 1)
-        return Error { "kit.crypto", 3, "cipher failed" };
-    total += len;
-    out.resize(total);
-    return out;
-}
-
 }
 
 Bytes md5(std::string_view data)
@@ -88,12 +68,22 @@ std::optional<Bytes> bytesFromHexString(std::string_view text)
 
 Result<Bytes> aes128CbcEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv)
 {
-    return aesCbc(plain, key, iv, true);
-}
-
-Result<Bytes> aes128CbcDecrypt(const Bytes& cipher, const Bytes& key, const Bytes& iv)
-{
-    return aesCbc(cipher, key, iv, false);
+    if (key.size() != 16 || iv.size() != 16)
+        return Error { "kit.crypto", 1, "AES-128 needs a 16-byte key and IV" };
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), 1) != 1)
+        return Error { "kit.crypto", 2, "cipher unavailable" };
+    Bytes out(plain.size() + 16);
+    int len = 0;
+    int total = 0;
+    if (EVP_CipherUpdate(ctx.get(), out.data(), &len, plain.data(), static_cast<int>(plain.size())) != 1)
+        return Error { "kit.crypto", 3, "cipher failed" };
+    total = len;
+    if (EVP_CipherFinal_ex(ctx.get(), out.data() + total, &len) != 1)
+        return Error { "kit.crypto", 3, "cipher failed" };
+    total += len;
+    out.resize(total);
+    return out;
 }
 
 Bytes randomBytes(size_t count)

@@ -16,9 +16,8 @@ std::string hexString(const Bytes&);
 // The bytes of hexadecimal text (either case, two digits a byte); none when the text is not that.
 std::optional<Bytes> bytesFromHexString(std::string_view);
 
-// AES-128 in CBC mode with PKCS#7 padding. The key and the IV must be 16 bytes.
+// Encrypts with AES-128 in CBC mode with PKCS#7 padding. The key and the IV must be 16 bytes.
 Result<Bytes> aes128CbcEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv);
-Result<Bytes> aes128CbcDecrypt(const Bytes& cipher, const Bytes& key, const Bytes& iv);
 
 // Cryptographically random bytes.
 Bytes randomBytes(size_t count);

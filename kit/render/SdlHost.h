@@ -22,7 +22,7 @@ class KeyInput;
 
 // Shows a kit window in a desktop window through SDL2 and drives the app from SDL's event loop on
 // the main thread: each turn takes the pending SDL events, runs the main run loop's due work, lays
-// the tree out and draws it again when it changed (DisplaySignature). The left mouse button is the
+// the tree out and draws it again where it changed (FrameDrawer). The left mouse button is the
 // finger: pressing, dragging and releasing it touch the window (taps, pans, drags of scroll views).
 // The wheel scrolls the innermost scroll view under the pointer that can move that way,
 // WheelStep points a notch, within its edges. Typed text goes to the first responder when it is

@@ -50,7 +50,8 @@ void writeRates(Members& out, const CommunityJson::RateTotals (&rates)[3])
 template<typename Members>
 void writeUser(Members& out, const CommunityJson::UserFacts& facts)
 {
-    // The keys the app reads of any user (as Users::publicJson writes them), and the community's.
+    // The keys the app reads of any user ("user_id", "username", "photo", "photo_url", "coin"), and
+    // the community's.
     out.add("coin", CommunityJson::text(facts.coins));
     out.add("dongtai_cnt", CommunityJson::text(facts.posts));
     out.add("follower_cnt", CommunityJson::text(facts.followers));

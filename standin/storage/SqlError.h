@@ -15,7 +15,6 @@ public:
     }
     // The library's primary result code (SQLITE_BUSY, SQLITE_NOTADB, ...).
     int code() const { return m_code & 0xff; }
-    int extendedCode() const { return m_code; }
 
 private:
     int m_code;

@@ -71,23 +71,12 @@ void SqlStatement::bind(int index, const SqlValue& value, bool copied)
         fail(code);
 }
 
-SqlStatement& SqlStatement::bindAll(std::span<const SqlValue> values)
-{
-    bindEach(values, true);
-    return *this;
-}
-
 SqlStatement& SqlStatement::bindAllHeld(std::span<const SqlValue> values)
-{
-    bindEach(values, false);
-    return *this;
-}
-
-void SqlStatement::bindEach(std::span<const SqlValue> values, bool copied)
 {
     int index = 1;
     for (const auto& value : values)
-        bind(index++, value, copied);
+        bind(index++, value, false);
+    return *this;
 }
 
 bool SqlStatement::step()

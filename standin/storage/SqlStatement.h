@@ -25,10 +25,8 @@ public:
 
     // Binds parameter `index` (from 1).
     SqlStatement& bind(int index, const SqlValue& value);
-    // Binds the values to parameters 1, 2, ... in turn.
-    SqlStatement& bindAll(std::span<const SqlValue> values);
-    // The same, with texts bound where they are rather than copied: the values must stay as they
-    // are until reset().
+    // Binds the values to parameters 1, 2, ... in turn, texts bound where they are rather than
+    // copied: the values must stay as they are until reset().
     SqlStatement& bindAllHeld(std::span<const SqlValue> values);
     // The next row: true when there is one, false once the statement is done.
     bool step();
@@ -49,7 +47,6 @@ public:
 private:
     // Texts copied by the library, or bound where they are.
     void bind(int index, const SqlValue& value, bool copied);
-    void bindEach(std::span<const SqlValue> values, bool copied);
     [[noreturn]] void fail(int code) const;
 
     sqlite3* m_connection = nullptr;

@@ -65,9 +65,11 @@ TEST_F(StorageTest, ValuesGoInAsBoundParametersAndComeBackAsTheyWere)
     // Text that would end or change a statement written into it stays text.
     const std::string hostile = "x'); DROP TABLE t; --\n\"球\"";
     const standin::SqlValue values[] = { std::int64_t(9007199254740993), 0.1, hostile, nullptr };
-    insert.bindAll(values).run();
+    insert.bindAllHeld(values).run();
     insert.reset();
-    insert.bindAll(std::vector<standin::SqlValue> { true, 2.5, std::string("\0zero", 5), "" }).run();
+    const std::vector<standin::SqlValue> more { true, 2.5, std::string("\0zero", 5), "" };
+    insert.bindAllHeld(more).run();
+    insert.reset();
     auto query = connection.prepare("SELECT a, b, c, d FROM t ORDER BY rowid");
     ASSERT_TRUE(query.step());
     EXPECT_EQ(query.integer(0), 9007199254740993);

@@ -1,6 +1,5 @@
 #include "kit/render/SdlHost.h"
 #include "kit/base/RunLoop.h"
-#include "kit/render/DisplaySignature.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/PanGestureRecognizer.h"
