@@ -11,6 +11,7 @@
 #include "bench/SampleNames.h"
 #include "bench/SideBySide.h"
 #include "bench/SimdjsonWalk.h"
+#include "kit/base/RunLoop.h"
 #include "kit/net/HttpResponse.h"
 #include "races/LiveRaceList.h"
 #include "service/models/ResLiveBroadcastData.h"
@@ -121,6 +122,8 @@ kit::HttpResponse jsonResponse()
 std::shared_ptr<ResLiveBroadcastData> decode(ReqLiveBroadcast& request, const kit::HttpResponse& response, const kit::Bytes& body)
 {
     auto result = request.responseObjectForResponse(response, body);
+    // What the request queued on the main thread for after its success runs, as in the app.
+    kit::RunLoop::main().runPending();
     if (!result.ok())
         return nullptr;
     return std::any_cast<std::shared_ptr<ResLiveBroadcastData>>(result.value());
