@@ -145,7 +145,7 @@ struct Ticking {
         for (size_t i = 1; i < texts.size(); ++i)
             bodies.emplace_back(texts[i].begin(), texts[i].end());
         bodies.emplace_back(texts[0].begin(), texts[0].end());
-        request->setKeptRecords(list.keptRecords());
+        list.prepareRequest(*request);
         kit::Bytes first(texts[0].begin(), texts[0].end());
         auto data = decode(*request, response, first);
         ok = data != nullptr;
