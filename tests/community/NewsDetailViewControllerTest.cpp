@@ -354,18 +354,11 @@ TEST_F(NewsDetailTest, TheBarAndTheReplyAskTheBoundMobileGateForTheEditor)
                 return kit::ViewQuery::tap(*row(1)->replyButton());
             return kit::ViewQuery::tap(*NewsDetailViewControllerTestApi(*detail).detailView().postCommentsView()->contentView());
         };
-        ASSERT_TRUE(tap());
-        runPending();
-        ASSERT_TRUE(alert());
-        EXPECT_EQ(alert()->title(), kit::localizedString("band_phone"));
-        alert()->tapButtonAtIndex(0);
-        advance(0.35);
+        EXPECT_EQ(alertAfter(tap), kit::localizedString("band_phone"));
         EXPECT_EQ(top(), detail.get()) << "no editor without a bound mobile";
 
         logIn();
-        ASSERT_TRUE(tap());
-        runPending();
-        EXPECT_FALSE(alert());
+        EXPECT_EQ(alertAfter(tap), std::nullopt);
         advance(0.35);
         auto* editor = dynamic_cast<PostNewsCommentViewController*>(top());
         ASSERT_TRUE(editor);

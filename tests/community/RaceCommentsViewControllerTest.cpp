@@ -10,7 +10,6 @@
 #include "detail/RaceDetailViewController.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
-#include "kit/ui/AlertView.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
@@ -114,11 +113,6 @@ protected:
         settle();
     }
     kit::ViewController* top() { return host->navigationController()->topViewController(); }
-    std::shared_ptr<kit::AlertView> alert()
-    {
-        auto alerts = kit::AlertView::visibleAlertViews();
-        return alerts.empty() ? nullptr : alerts.back();
-    }
 
     std::shared_ptr<FakeDetail> host;
     std::shared_ptr<RaceCommentsContentViewController> tab;
@@ -221,18 +215,11 @@ TEST_F(RaceCommentsTest, TheBarAndTheReplyIconAskTheBoundMobileGateForTheEditor)
         NetworkManager::manager().setSession(makeSession("1001", { { "/mobile", "undefined" } }));
         open();
         const auto tap = [&] { return kit::ViewQuery::tap(reply ? *row(2)->replyButton() : *tab->postCommentsView()->contentView()); };
-        ASSERT_TRUE(tap());
-        runPending();
-        ASSERT_TRUE(alert());
-        EXPECT_EQ(alert()->title(), kit::localizedString("band_phone"));
-        alert()->tapButtonAtIndex(0);
-        advance(0.35);
+        EXPECT_EQ(alertAfter(tap), kit::localizedString("band_phone"));
         EXPECT_EQ(top(), host.get()) << "no editor without a bound mobile";
 
         NetworkManager::manager().setSession(makeSession("1001"));
-        ASSERT_TRUE(tap());
-        runPending();
-        EXPECT_FALSE(alert());
+        EXPECT_EQ(alertAfter(tap), std::nullopt);
         advance(0.35);
         auto* editor = dynamic_cast<PostRaceCommentViewController*>(top());
         ASSERT_TRUE(editor);
