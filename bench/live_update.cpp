@@ -11,6 +11,7 @@
 #include "bench/SampleNames.h"
 #include "bench/SideBySide.h"
 #include "bench/SimdjsonWalk.h"
+#include "kit/base/RunLoop.h"
 #include "kit/net/HttpResponse.h"
 #include "races/LiveRaceList.h"
 #include "service/models/ResLiveBroadcastData.h"
@@ -121,6 +122,8 @@ kit::HttpResponse jsonResponse()
 std::shared_ptr<ResLiveBroadcastData> decode(ReqLiveBroadcast& request, const kit::HttpResponse& response, const kit::Bytes& body)
 {
     auto result = request.responseObjectForResponse(response, body);
+    // What the request queued on the main thread for after its success runs, as in the app.
+    kit::RunLoop::main().runPending();
     if (!result.ok())
         return nullptr;
     return std::any_cast<std::shared_ptr<ResLiveBroadcastData>>(result.value());
@@ -142,7 +145,7 @@ struct Ticking {
         for (size_t i = 1; i < texts.size(); ++i)
             bodies.emplace_back(texts[i].begin(), texts[i].end());
         bodies.emplace_back(texts[0].begin(), texts[0].end());
-        request->setKeptRecords(list.keptRecords());
+        list.prepareRequest(*request);
         kit::Bytes first(texts[0].begin(), texts[0].end());
         auto data = decode(*request, response, first);
         ok = data != nullptr;

@@ -184,18 +184,13 @@ void LiveBroadcastViewController::restartTimer()
     });
 }
 
-std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::loadLiveBroadcast(std::string mt, FeedSuccess success,
-    std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)> failure)
+std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::loadLiveBroadcast(std::string mt, ReqLiveBroadcast::ModelHandler success,
+    ReqLiveBroadcast::FailureHandler failure)
 {
     auto request = std::make_shared<ReqLiveBroadcast>();
     request->setMt(std::move(mt));
-    request->setKeptRecords(m_list.keptRecords());
-    const LiveRaceList::Ticket ticket = m_list.ticketForRequest();
-    return request->request(
-        [ticket, success = std::move(success)](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResLiveBroadcastData>& data) {
-            success(operation, data, ticket);
-        },
-        std::move(failure));
+    m_list.prepareRequest(*request);
+    return request->request(std::move(success), std::move(failure));
 }
 
 std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
@@ -207,9 +202,9 @@ std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefre
     auto self = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
         FullLoadMarker,
-        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResLiveBroadcastData>& data, LiveRaceList::Ticket ticket) {
+        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResLiveBroadcastData>& data) {
             if (data)
-                self->takeFullAnswer(*data, ticket);
+                self->takeFullAnswer(*data);
             completion(operation, RequestOutcome::succeeded());
         },
         [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
@@ -219,13 +214,13 @@ std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefre
     return m_updateOP;
 }
 
-void LiveBroadcastViewController::takeFullAnswer(const ResLiveBroadcastData& data, LiveRaceList::Ticket sentWith)
+void LiveBroadcastViewController::takeFullAnswer(const ResLiveBroadcastData& data)
 {
     bool hasMatches = data.races() && !data.races()->empty();
     if (hasMatches)
         restartTimer();
     m_mt = data.mt();
-    m_list.takeFullAnswer(data, sentWith);
+    m_list.takeFullAnswer(data);
     dealTableDatasource();
 }
 
@@ -235,12 +230,12 @@ void LiveBroadcastViewController::updateData()
     std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
         FullLoadMarker,
-        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data, LiveRaceList::Ticket ticket) {
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data) {
             auto self = weakSelf.lock();
             if (!self)
                 return;
             if (data)
-                self->takeFullAnswer(*data, ticket);
+                self->takeFullAnswer(*data);
             self->tableView().setScrollEnabled(self->hasData());
         },
         [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
@@ -258,18 +253,17 @@ void LiveBroadcastViewController::liveBroadcastUpdate()
     std::weak_ptr<LiveBroadcastViewController> weakSelf = sharedAs<LiveBroadcastViewController>();
     m_updateOP = loadLiveBroadcast(
         m_mt.value_or(FullLoadMarker),
-        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data, LiveRaceList::Ticket ticket) {
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>& data) {
             if (auto self = weakSelf.lock(); self && data)
-                self->mergeUpdate(*data, ticket);
+                self->mergeUpdate(*data);
         },
         [](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) {});
 }
 
-void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data, LiveRaceList::Ticket sentWith)
+void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data)
 {
     m_mt = data.mt();
-    // Alive until the merge ends: the table looks ids up in the records replaced.
-    const LiveRaceList::Changes changes = m_list.merge(data, sentWith);
+    const LiveRaceList::Changes changes = m_list.merge(data);
     for (const auto& goal : changes.goals)
         handOverGoal(goal);
     auto& table = tableView();
@@ -277,9 +271,10 @@ void LiveBroadcastViewController::mergeUpdate(const ResLiveBroadcastData& data, 
     if (changes.empty())
         return;
     // Most ticks leave every row where it stood: only the rows whose match changed are filled again.
+    // The rows shown before hold the records replaced until the refill has compared with them.
     std::vector<Races> previous = std::move(m_tableDataSourceArray);
     makeTableDatasource();
-    if (isViewLoaded() && !refillChangedRows(previous)) {
+    if (isViewLoaded() && !refillChangedRows(previous, changes.refilled)) {
         table.reloadData();
         rowsDidReload();
     }
@@ -368,7 +363,7 @@ void LiveBroadcastViewController::makeTableDatasource()
     }
 }
 
-bool LiveBroadcastViewController::refillChangedRows(const std::vector<Races>& previous)
+bool LiveBroadcastViewController::refillChangedRows(const std::vector<Races>& previous, const Races& refilled)
 {
     // The same sections and rows, each row the same match and each header the same league, filled
     // with the options of the last fill.
@@ -386,17 +381,17 @@ bool LiveBroadcastViewController::refillChangedRows(const std::vector<Races>& pr
         if (!now.empty() && before.front() != now.front() && before.front()->leagueName() != now.front()->leagueName())
             return false;
     }
-    // A visible row shows the match that stood at its place before: filled again where that changed,
-    // or where a goal's highlight may have come or gone since.
+    // A visible row shows the match that stood at its place before: filled again where the list
+    // says its record was replaced, or where a goal's highlight may have come or gone since.
     auto& table = tableView();
     const auto& flashes = PushNotificationManager::sharedInstance().goalFlashArray();
     for (const auto& path : table.indexPathsForVisibleRows()) {
         const auto* race = raceAtIndexPath(path);
         if (!race || !*race)
             continue;
-        const auto& before = previous[static_cast<size_t>(path.section)][static_cast<size_t>(path.row)];
+        const bool changed = std::ranges::find(refilled, *race) != refilled.end();
         const bool flashed = std::ranges::any_of(flashes, [&](const auto& flash) { return flash && (*race)->id() == flash->raceId(); });
-        if (before == *race && !flashed)
+        if (!changed && !flashed)
             continue;
         if (auto cell = std::dynamic_pointer_cast<RaceTableViewCell>(table.cellForRowAtIndexPath(path)))
             fillCell(*cell, **race, m_sortBy == RaceSortOrder::ByTime || static_cast<size_t>(path.row) + 1 == m_tableDataSourceArray[static_cast<size_t>(path.section)].size());

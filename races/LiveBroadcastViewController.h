@@ -6,6 +6,7 @@
 #include "races/RaceFilterByObject.h"
 #include "service/KXConfigManager.h"
 #include "service/models/ResRaceLive.h"
+#include "service/requests/ReqLiveBroadcast.h"
 #include "ui/BaseTableViewRefreshController.h"
 #include "ui/races/RaceQuickFilter.h"
 #include "ui/races/RaceRowContent.h"
@@ -23,9 +24,11 @@ class RaceTableViewCell;
 // live match once (the marker "mt" "0"), then every 15 seconds asks only for what changed since the
 // last answer's marker, merges that into its model (LiveRaceList: changed matches replace the held
 // ones in place, new ones are appended, finished ones removed), hands each goal of the change set to
-// the push-notification manager and redraws. It shows the matches flat or in sections by league, after the confirmed filter and
-// the quick filter; a row shows the scoring team's name highlighted for 60 seconds after a goal the
-// update found.
+// the push-notification manager and redraws (where every row stays in place, only the visible rows
+// whose records the change set names, or that a goal highlights). Each request of the feed is
+// readied by the list (LiveRaceList::prepareRequest()). It shows the matches flat or in sections by
+// league, after the confirmed filter and the quick filter; a row shows the scoring team's name
+// highlighted for 60 seconds after a goal the update found.
 //
 // The timer: made only when a full load or the reload on return answers with at least one match
 // while the list is on screen and the app in the foreground; the timer held before is always
@@ -89,13 +92,13 @@ private:
     void liveBroadcastUpdate();
     // What a tick does with its answer: stores the marker, merges it into the list, hands over the
     // goals it found and redraws when anything changed.
-    void mergeUpdate(const ResLiveBroadcastData&, LiveRaceList::Ticket sentWith);
+    void mergeUpdate(const ResLiveBroadcastData&);
     // Filters and regroups, without reloading the table.
     void makeTableDatasource();
     // When `previous` has the sections and rows of the data source now, each row the same match:
-    // fills again the visible rows whose match changed (or that a goal highlights) and returns true;
-    // false, touching nothing, otherwise.
-    bool refillChangedRows(const std::vector<Races>& previous);
+    // fills again the visible rows showing a record of `refilled` (the list's change set) or that a
+    // goal highlights, and returns true; false, touching nothing, otherwise.
+    bool refillChangedRows(const std::vector<Races>& previous, const Races& refilled);
     void removeOldFlashData();
     void clearLastVisitTime();
     bool isThisRaceInFiltedArray(const ResRaceLive&) const;
@@ -106,15 +109,13 @@ private:
     static std::string hostGoalText(const ResRaceLive& held, const ResRaceLive& changed);
     static std::string guestGoalText(const ResRaceLive& held, const ResRaceLive& changed);
 
-    // The one place the feed is requested: `success` gets the ticket the request was sent with.
-    using FeedSuccess = std::function<void(const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResLiveBroadcastData>&, LiveRaceList::Ticket)>;
-    std::shared_ptr<kit::HttpOperation> loadLiveBroadcast(std::string mt, FeedSuccess success,
-        std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)> failure);
+    // The one place the feed is requested, the request readied by the list.
+    std::shared_ptr<kit::HttpOperation> loadLiveBroadcast(std::string mt, ReqLiveBroadcast::ModelHandler success, ReqLiveBroadcast::FailureHandler failure);
     // Invalidates the held timer, then schedules a new one when the list is in the foreground.
     void restartTimer();
     void stopTimer();
     // Main thread: a full answer replaces the list.
-    void takeFullAnswer(const ResLiveBroadcastData&, LiveRaceList::Ticket sentWith);
+    void takeFullAnswer(const ResLiveBroadcastData&);
     void handOverGoal(const LiveRaceList::Goal&);
     const std::shared_ptr<ResRaceLive>* raceAtIndexPath(const kit::IndexPath&) const;
     std::optional<kit::IndexPath> indexPathOfRace(const ResRaceLive*) const;

@@ -3,6 +3,7 @@
 #include "races/RaceIdIndex.h"
 #include "service/models/LiveRaceRecords.h"
 #include "service/models/ResLiveBroadcastData.h"
+#include "service/requests/ReqLiveBroadcast.h"
 
 #include <algorithm>
 #include <string>
@@ -24,15 +25,15 @@ unsigned long LiveRaceList::guestGoals(const ResRace& race)
     return race.liveScore() ? race.liveScore()->guestGoal() : 0;
 }
 
-void LiveRaceList::takeFullAnswer(const ResLiveBroadcastData& data)
+void LiveRaceList::prepareRequest(ReqLiveBroadcast& request)
 {
-    takeFullAnswer(data, ticketForRequest());
+    request.setKeptRecords(m_keptRecords);
+    request.setTicket(ticketForRequest());
 }
 
-void LiveRaceList::takeFullAnswer(const ResLiveBroadcastData& data, Ticket sentWith)
+void LiveRaceList::takeFullAnswer(const ResLiveBroadcastData& data)
 {
-    if (data.races())
-        keepStars(*data.races(), sentWith);
+    keepStars(data);
     if (data.races())
         m_races = *data.races();
     else
@@ -41,13 +42,7 @@ void LiveRaceList::takeFullAnswer(const ResLiveBroadcastData& data, Ticket sentW
 
 LiveRaceList::Changes LiveRaceList::merge(const ResLiveBroadcastData& data)
 {
-    return merge(data, ticketForRequest());
-}
-
-LiveRaceList::Changes LiveRaceList::merge(const ResLiveBroadcastData& data, Ticket sentWith)
-{
-    if (data.races())
-        keepStars(*data.races(), sentWith);
+    keepStars(data);
     if (!m_races)
         m_races.emplace();
     Races& held = *m_races;
@@ -73,16 +68,14 @@ LiveRaceList::Changes LiveRaceList::merge(const ResLiveBroadcastData& data, Tick
         }
         isHeld[k] = 1;
         auto& heldRace = held[*old];
+        changes.touchedHeld = true;
         // A row the update sent unchanged gave the record held already: nothing to compare.
-        if (heldRace == race) {
-            ++changes.resent;
+        if (heldRace == race)
             continue;
-        }
         if (hostGoals(*race) > hostGoals(*heldRace))
             changes.goals.push_back({ heldRace, race, Side::Host });
         if (guestGoals(*race) > guestGoals(*heldRace))
             changes.goals.push_back({ heldRace, race, Side::Guest });
-        changes.replaced.push_back(std::move(heldRace));
         changes.refilled.push_back(race);
         heldRace = race;
     }
@@ -99,7 +92,7 @@ LiveRaceList::Changes LiveRaceList::merge(const ResLiveBroadcastData& data, Tick
         auto old = id ? firstById.find(*id) : std::nullopt;
         if (!old)
             continue;
-        changes.removed.push_back(std::move(held[*old]));
+        changes.touchedHeld = true;
         held.erase(held.begin() + static_cast<std::ptrdiff_t>(*old));
         firstById.index(held, 0);
     }
@@ -157,8 +150,12 @@ std::shared_ptr<ResRaceLive> LiveRaceList::starChangeAnswered(const std::shared_
     return held;
 }
 
-void LiveRaceList::keepStars(const Races& answered, Ticket sentWith)
+void LiveRaceList::keepStars(const ResLiveBroadcastData& data)
 {
+    const Ticket sentWith = data.ticket() ? *data.ticket() : ticketForRequest();
+    if (!data.races())
+        return;
+    const Races& answered = *data.races();
     // The changes are kept once answered (an older request may still answer late), so most
     // answers meet none that applies to them: the rows are walked only when one does.
     const auto applies = [sentWith](const StarChange& change) { return !change.knownFrom || sentWith < *change.knownFrom; };

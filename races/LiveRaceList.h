@@ -11,18 +11,20 @@
 #include <vector>
 
 class LiveRaceRecords;
+class ReqLiveBroadcast;
 class ResLiveBroadcastData;
 
 // The matches the live list holds and how an answer of the feed changes them, without a window: a
 // full answer replaces them; a tick's answer is merged in (a changed match replaces the first held
 // match of its id in place, a new one is appended, a finished one removed) and comes back as the
-// change set the screen applies. It also keeps the rows it read last with their records
-// (LiveRaceRecords), which its requests are given, so that a tick reads only the rows that
-// changed; a record the list changes (the star) is forgotten there, so its row is read anew.
-// The feed's requests are numbered as they are sent (ticketForRequest()): an answer to a request
-// sent while a star change of a match was running, or before it was answered, keeps the star the
-// list holds for that match (the server read the match before the change); the answers of requests
-// sent after it are taken as they come.
+// change set the screen applies (the rows it fills again, whether to redraw, the goals). Each
+// request of the feed is prepared by the list (prepareRequest()): it is given the rows the list
+// read last with their records (LiveRaceRecords), so that a tick reads only the rows that changed
+// (a record the list changes, the star, is forgotten there, so its row is read anew), and the
+// number it is sent with, which its answer carries back (ResLiveBroadcastData::ticket()). An answer
+// to a request sent while a star change of a match was running, or before it was answered, keeps
+// the star the list holds for that match (the server read the match before the change); the
+// answers of requests sent after it are taken as they come.
 // Main thread; the kept records are shared with the decoding queue (they lock).
 class LiveRaceList {
 public:
@@ -39,22 +41,19 @@ public:
         std::shared_ptr<ResRaceLive> changed;
         Side scorer = Side::Host;
     };
-    // What one tick changed. The records replaced and removed stay alive as long as the set does.
+    // What one tick changed.
     struct Changes {
         // The records that replaced held matches: their rows are filled again.
         Races refilled;
-        // The records they replaced.
-        Races replaced;
-        // Held matches the tick sent unchanged (their records kept).
-        size_t resent = 0;
-        // Matches appended, and held ones removed (finished), in the order taken.
+        // Matches appended, in the order taken.
         Races inserted;
-        Races removed;
         // In the order of the answer's rows, a host goal before a guest goal of the same match.
         std::vector<Goal> goals;
+        // The tick sent a held match (changed or not) or removed one (finished).
+        bool touchedHeld = false;
 
         // The tick touched no held match and added none: nothing to redraw.
-        bool empty() const { return refilled.empty() && resent == 0 && inserted.empty() && removed.empty(); }
+        bool empty() const { return !touchedHeld && inserted.empty(); }
     };
 
     // The order in which the feed's requests were sent.
@@ -72,22 +71,19 @@ public:
     // Every live match known, in the order of the last full answer with ticks' matches appended;
     // none before the first full answer (or a tick) was taken.
     const std::optional<Races>& races() const { return m_races; }
-    // The rows read last, handed to every request of the feed the list makes.
-    const std::shared_ptr<LiveRaceRecords>& keptRecords() const { return m_keptRecords; }
+    // Readies a request of the feed about to be sent: the kept records to read its answer with,
+    // and the number of the request, which its answer carries back to the list.
+    void prepareRequest(ReqLiveBroadcast&);
 
-    // The number of a request of the feed sent now, which its answer is taken with.
-    Ticket ticketForRequest() { return m_nextTicket++; }
-
-    // A full answer: its matches (none when it has no rows) replace the held ones. Without a ticket
-    // the answer counts as one to a request sent now.
+    // A full answer: its matches (none when it has no rows) replace the held ones. An answer
+    // without a ticket (read otherwise than by a prepared request) counts as one to a request
+    // sent now.
     void takeFullAnswer(const ResLiveBroadcastData&);
-    void takeFullAnswer(const ResLiveBroadcastData&, Ticket sentWith);
-    // A tick's answer merged in. Each id is taken once: a changed match replaces the first held
-    // match of its id, and of matches not held only the first of an id is appended; a finished
-    // match removes the first held match of its id. A match that went up in a team's goals is a
-    // goal of that team.
+    // A tick's answer merged in, its ticket taken as by takeFullAnswer(). Each id is taken once: a
+    // changed match replaces the first held match of its id, and of matches not held only the
+    // first of an id is appended; a finished match removes the first held match of its id. A
+    // match that went up in a team's goals is a goal of that team.
     Changes merge(const ResLiveBroadcastData&);
-    Changes merge(const ResLiveBroadcastData&, Ticket sentWith);
 
     // Sets the star of a held match and forgets its record, so the next answer reads its row anew,
     // whatever the row says.
@@ -111,12 +107,15 @@ private:
         std::optional<Ticket> knownFrom;
     };
 
-    // Gives the matches of an answer to a request sent with `sentWith` the star the list holds
-    // where that request was sent before the star's change was answered.
-    void keepStars(const Races& answered, Ticket sentWith);
+    // The number of a request of the feed sent now.
+    Ticket ticketForRequest() { return m_nextTicket++; }
+    // Gives the matches of an answer the star the list holds where its request was sent before the
+    // star's change was answered.
+    void keepStars(const ResLiveBroadcastData&);
 
     std::unordered_map<std::string, StarChange> m_starChanges;
     Ticket m_nextTicket = 0;
+    // The rows read last, handed to every request of the feed the list prepares.
     std::shared_ptr<LiveRaceRecords> m_keptRecords;
     std::optional<Races> m_races;
 };

@@ -139,9 +139,21 @@ kit::Result<std::any> BaseRequestion::responseObjectForResponse(const kit::HttpR
     if (!answer)
         return answer.error();
     auto result = resultForAnswer(std::move(answer).value());
-    if (const char* notice = result ? noticeOnSuccess() : nullptr)
-        kit::RunLoop::main().post([notice] { kit::NotificationCenter::defaultCenter().post(notice); });
+    if (result)
+        queueSuccessAftermath(result.value());
     return result;
+}
+
+void BaseRequestion::queueSuccessAftermath(const std::any&)
+{
+    // The answer object is not what follows a success: an operation reads what it needs of it
+    // while decoding.
+    kit::RunLoop::main().post([self = shared_from_this()] { self->didSucceed(); });
+}
+
+void BaseRequestion::postNotice(const char* name)
+{
+    kit::NotificationCenter::defaultCenter().post(name);
 }
 
 kit::Result<std::any> BaseRequestion::resultForAnswer(kit::JsonDocument&& answer)

@@ -20,9 +20,10 @@ struct HttpRequest;
 // turns that object into the call's result. An operation whose result is a model derives from
 // ModelRequestion (service/requests/), which builds the model straight from the answer object and
 // hands its success handler the model; an operation without a model acknowledges a success
-// (StandardRequestion). An operation whose success the app hears of as one notice names it in
-// noticeOnSuccess(); one whose answer changes shared state queues that change in its
-// resultForAnswer() (or ModelRequestion::modelForAnswer()) override.
+// (StandardRequestion). What follows a success for the whole app (the session, the coins, a reload
+// notice) has one place: the operation's didSucceed() (ModelRequestion::didSucceedWithModel() for
+// one with a model), which runs on the main thread before the handlers; a notice (postNotice()) is
+// its simplest case.
 //
 // Lifetime: create with std::make_shared. Each call works on its own fresh copy of the network
 // manager's client with this request as the copy's decoder; the copy lives only while the call's
@@ -32,7 +33,8 @@ struct HttpRequest;
 //
 // Threads: the request is built and sent on the main thread, where it reads the session. Decoding
 // runs on the HTTP client's concurrent queue and reads no shared state; whatever must change
-// (session, alerts) is posted to the main thread, where it runs before the call's handlers.
+// (session, alerts) is posted to the main thread, where it runs before the call's handlers: the
+// alerts by the outcome actions, what follows a success by didSucceed().
 class BaseRequestion : public kit::JsonResponseDecoder, public std::enable_shared_from_this<BaseRequestion> {
 public:
     using ResultHandler = StandardRequestion::ResultHandler;
@@ -50,8 +52,8 @@ public:
     // out, or the service's error. An "INVALID_TOKEN" failure also ends the session.
     kit::Result<kit::JsonDocument> answerForResponse(const kit::HttpResponse&, const kit::Bytes& data);
     // Decoding queue; the client's hook: answerForResponse(), then resultForAnswer(), then, for a
-    // result made, the operation's noticeOnSuccess() queued on the main thread. The result reaches
-    // the success handler as it is; this is the one place it is held as std::any.
+    // result made, the operation's didSucceed() queued on the main thread. The result reaches the
+    // success handler as it is; this is the one place it is held as std::any.
     kit::Result<std::any> responseObjectForResponse(const kit::HttpResponse&, const kit::Bytes& data) final;
     // The error a caller is handed: network errors get the app's messages, business errors (999) the
     // localized text of the server's key.
@@ -83,10 +85,14 @@ protected:
     // Decoding queue: the result of a call whose envelope was accepted, made from its answer
     // object; the object itself unless the operation says otherwise.
     virtual kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer);
-    // Decoding queue: the notification posted on the main thread once a result was made, after
-    // whatever resultForAnswer() queued and before the handlers run, whether or not the caller is
-    // still there; none unless the operation names one (ServiceNotifications.h).
-    virtual const char* noticeOnSuccess() const { return nullptr; }
+    // Main thread, once a result was made, before the handlers run and whether or not the caller is
+    // still there: what the call's success changes for the whole app (the session, the coins, a
+    // reload notice); nothing unless the operation says so. An operation with a model is handed it
+    // instead (ModelRequestion::didSucceedWithModel()); one without reads what it needs of the
+    // answer while decoding (resultForAnswer()).
+    virtual void didSucceed() { }
+    // The simplest thing to follow a success: a notice of ServiceNotifications.h. Main thread.
+    static void postNotice(const char* name);
     // Decoding queue, as an answer is about to be parsed: rows of it the operation read before and
     // need not be read again (kit::JsonDocument::KnownTexts); none unless the operation says so.
     virtual const kit::JsonDocument::KnownTexts* knownTexts() { return nullptr; }
@@ -120,6 +126,10 @@ protected:
     std::shared_ptr<kit::HttpOperation> failLocally(kit::Error, FailureHandler, CancellationReport);
 
 private:
+    // Decoding queue, for a result made: queues what follows the success (didSucceed()) on the
+    // main thread, holding the request until it has run.
+    virtual void queueSuccessAftermath(const std::any& result);
+
     void failureStep(const std::string& httpMethod, const std::shared_ptr<kit::HttpOperation>&, const kit::Error&,
         const ResultHandler&, const FailureHandler&);
     void renewAndRepeat(const std::string& httpMethod, const std::shared_ptr<kit::HttpOperation>& returned,

@@ -28,6 +28,10 @@ public:
     const ModelList<ResRaceLive>& finishedRaces() const { return m_finishedRaces; }
     ModelList<ResRaceLive>& finishedRaces() { return m_finishedRaces; }
     void setFinishedRaces(ModelList<ResRaceLive> finishedRaces) { m_finishedRaces = std::move(finishedRaces); }
+    // The number of the request it answers (ReqLiveBroadcast::ticket()); none when it was read
+    // otherwise. Not part of the answer's content: not described, not compared.
+    const std::optional<uint64_t>& ticket() const { return m_ticket; }
+    void setTicket(std::optional<uint64_t> ticket) { m_ticket = ticket; }
 
 protected:
     void readDictionary(const kit::JsonValue&) override;
@@ -40,4 +44,5 @@ protected:
 private:
     // While the rows are read with kept records.
     LiveRaceRecords::Reading* m_reading = nullptr;
+    std::optional<uint64_t> m_ticket;
 };

@@ -1,6 +1,5 @@
 #include "service/requests/ReqBuyRecommend.h"
 
-#include "kit/base/RunLoop.h"
 #include "service/NetworkManager.h"
 
 ParamDictionary ReqBuyRecommend::parameters() const
@@ -10,11 +9,8 @@ ParamDictionary ReqBuyRecommend::parameters() const
     return parameters;
 }
 
-kit::Result<std::shared_ptr<ResRecommendBuyData>> ReqBuyRecommend::modelForAnswer(const kit::JsonValue& answer)
+void ReqBuyRecommend::didSucceedWithModel(const std::shared_ptr<ResRecommendBuyData>&)
 {
-    auto model = ModelRequestion::modelForAnswer(answer);
     // The coins are taken once the server says so, whatever the answer holds besides.
-    if (model)
-        kit::RunLoop::main().post([] { NetworkManager::manager().refreshSession(); });
-    return model;
+    NetworkManager::manager().refreshSession();
 }

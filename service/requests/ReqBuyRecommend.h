@@ -19,7 +19,7 @@ public:
     void setRecommendId(std::optional<std::string> recommendId) { m_recommendId = std::move(recommendId); }
 
 protected:
-    kit::Result<std::shared_ptr<ResRecommendBuyData>> modelForAnswer(const kit::JsonValue& answer) override;
+    void didSucceedWithModel(const std::shared_ptr<ResRecommendBuyData>&) override;
 
 private:
     std::optional<std::string> m_recommendId;

@@ -1,7 +1,5 @@
 #include "service/requests/ReqChangeUserName.h"
 
-#include "kit/base/NotificationCenter.h"
-#include "kit/base/RunLoop.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
@@ -13,14 +11,8 @@ ParamDictionary ReqChangeUserName::parameters() const
     return parameters;
 }
 
-kit::Result<std::any> ReqChangeUserName::resultForAnswer(kit::JsonDocument&& answer)
+void ReqChangeUserName::didSucceed()
 {
-    auto result = BaseGetRequestion::resultForAnswer(std::move(answer));
-    if (result) {
-        kit::RunLoop::main().post([userName = m_userName] {
-            if (NetworkManager::manager().updateSession([&userName](ResUserSession& session) { session.setUserName(userName); }))
-                kit::NotificationCenter::defaultCenter().post(NotificationPhotoDidUpdated);
-        });
-    }
-    return result;
+    if (NetworkManager::manager().updateSession([this](ResUserSession& session) { session.setUserName(m_userName); }))
+        postNotice(NotificationPhotoDidUpdated);
 }

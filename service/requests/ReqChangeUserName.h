@@ -16,8 +16,8 @@ public:
     void setUserName(std::optional<std::string> userName) { m_userName = std::move(userName); }
 
 protected:
-    // Decoding queue: the answer dictionary; queues the session's new name and its notice.
-    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override;
+    // The session's new name and its notice.
+    void didSucceed() override;
 
 private:
     std::optional<std::string> m_userName;

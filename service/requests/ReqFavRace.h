@@ -17,7 +17,7 @@ public:
 
 protected:
     // The match lists' reload.
-    const char* noticeOnSuccess() const override { return NotificationRefreshFavStatus; }
+    void didSucceed() override { postNotice(NotificationRefreshFavStatus); }
 
 private:
     std::optional<std::string> m_raceId;

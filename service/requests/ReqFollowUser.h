@@ -17,7 +17,7 @@ public:
 
 protected:
     // The follow lists' reload.
-    const char* noticeOnSuccess() const override { return NotificationRefreshFollowStatusChanged; }
+    void didSucceed() override { postNotice(NotificationRefreshFollowStatusChanged); }
 
 private:
     std::optional<std::string> m_userId;

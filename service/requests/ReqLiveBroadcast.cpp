@@ -20,12 +20,17 @@ const kit::JsonDocument::KnownTexts* ReqLiveBroadcast::knownTexts()
 
 kit::Result<std::shared_ptr<ResLiveBroadcastData>> ReqLiveBroadcast::modelForAnswer(const kit::JsonValue& answer)
 {
-    if (!m_records)
-        return ModelRequestion::modelForAnswer(answer);
-    // The reading the answer was parsed with, else (a document parsed without) one of its own.
-    if (!m_reading)
-        return ResLiveBroadcastData::initWithDictionary(answer, *m_records);
-    auto model = ResLiveBroadcastData::initWithDictionary(answer, *m_reading);
-    m_reading.reset();
+    std::shared_ptr<ResLiveBroadcastData> model;
+    if (!m_records) {
+        model = ResLiveBroadcastData::initWithDictionary(answer);
+    } else if (!m_reading) {
+        // A document parsed without the reading: one of its own.
+        model = ResLiveBroadcastData::initWithDictionary(answer, *m_records);
+    } else {
+        model = ResLiveBroadcastData::initWithDictionary(answer, *m_reading);
+        m_reading.reset();
+    }
+    if (model)
+        model->setTicket(m_ticket);
     return model;
 }

@@ -1,6 +1,5 @@
 #include "service/requests/ReqLogout.h"
 
-#include "kit/base/RunLoop.h"
 #include "service/NetworkManager.h"
 
 ParamDictionary ReqLogout::parameters() const
@@ -10,8 +9,7 @@ ParamDictionary ReqLogout::parameters() const
     return parameters;
 }
 
-kit::Result<std::any> ReqLogout::resultForAnswer(kit::JsonDocument&& answer)
+void ReqLogout::didSucceed()
 {
-    kit::RunLoop::main().post([] { NetworkManager::manager().setSession(nullptr); });
-    return BaseGetRequestion::resultForAnswer(std::move(answer));
+    NetworkManager::manager().setSession(nullptr);
 }

@@ -11,5 +11,5 @@ public:
     ParamDictionary parameters() const override;
 
 protected:
-    kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override;
+    void didSucceed() override;
 };

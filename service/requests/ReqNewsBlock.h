@@ -16,7 +16,7 @@ public:
 
 protected:
     // The feeds' reload, as for a delete.
-    const char* noticeOnSuccess() const override { return NotificationRefreshNewsDeleted; }
+    void didSucceed() override { postNotice(NotificationRefreshNewsDeleted); }
 
 private:
     std::optional<std::string> m_newsId;

@@ -9,5 +9,5 @@ public:
 
 protected:
     // None: the block's notice is not posted.
-    const char* noticeOnSuccess() const override { return nullptr; }
+    void didSucceed() override { }
 };

@@ -22,7 +22,7 @@ public:
 
 protected:
     // The post's comment lists' reload.
-    const char* noticeOnSuccess() const override { return NotificationRefreshNewsCommentsList; }
+    void didSucceed() override { postNotice(NotificationRefreshNewsCommentsList); }
 
 private:
     std::optional<std::string> m_newsId;

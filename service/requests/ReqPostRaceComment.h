@@ -22,7 +22,7 @@ public:
 
 protected:
     // The match's comment lists' reload.
-    const char* noticeOnSuccess() const override { return NotificationRefreshRaceCommentsList; }
+    void didSucceed() override { postNotice(NotificationRefreshRaceCommentsList); }
 
 private:
     std::optional<std::string> m_raceId;

@@ -1,20 +1,15 @@
 #include "service/requests/ReqQianDao.h"
 
-#include "kit/base/RunLoop.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
 
-kit::Result<std::shared_ptr<ResQianDao>> ReqQianDao::modelForAnswer(const kit::JsonValue& answer)
+void ReqQianDao::didSucceedWithModel(const std::shared_ptr<ResQianDao>& model)
 {
-    auto model = ModelRequestion::modelForAnswer(answer);
-    if (!model || !model.value() || model.value()->qiandao() != CheckedInNow)
-        return model;
-    kit::RunLoop::main().post([coin = model.value()->coin()] {
-        NetworkManager::manager().updateSession([coin](ResUserSession& session) {
-            if (coin)
-                session.setCoin(*coin);
-            session.setIsQianDaoDone(true);
-        });
+    if (!model || model->qiandao() != CheckedInNow)
+        return;
+    NetworkManager::manager().updateSession([coin = model->coin()](ResUserSession& session) {
+        if (coin)
+            session.setCoin(*coin);
+        session.setIsQianDaoDone(true);
     });
-    return model;
 }

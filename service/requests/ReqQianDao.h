@@ -17,5 +17,5 @@ public:
     std::optional<std::string> method() const override { return "user/qiandao"; }
 
 protected:
-    kit::Result<std::shared_ptr<ResQianDao>> modelForAnswer(const kit::JsonValue& answer) override;
+    void didSucceedWithModel(const std::shared_ptr<ResQianDao>&) override;
 };

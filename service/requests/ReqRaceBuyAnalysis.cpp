@@ -1,7 +1,5 @@
 #include "service/requests/ReqRaceBuyAnalysis.h"
 
-#include "kit/base/NotificationCenter.h"
-#include "kit/base/RunLoop.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
@@ -13,15 +11,11 @@ ParamDictionary ReqRaceBuyAnalysis::parameters() const
     return parameters;
 }
 
-kit::Result<std::shared_ptr<ResRaceBuyAnalysis>> ReqRaceBuyAnalysis::modelForAnswer(const kit::JsonValue& answer)
+void ReqRaceBuyAnalysis::didSucceedWithModel(const std::shared_ptr<ResRaceBuyAnalysis>& model)
 {
-    auto model = ModelRequestion::modelForAnswer(answer);
-    if (!model || !model.value() || !model.value()->canView())
-        return model;
-    kit::RunLoop::main().post([coin = model.value()->coin()] {
-        if (coin)
-            NetworkManager::manager().updateSession([coin = *coin](ResUserSession& session) { session.setCoin(coin); });
-        kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceDetail);
-    });
-    return model;
+    if (!model || !model->canView())
+        return;
+    if (auto coin = model->coin())
+        NetworkManager::manager().updateSession([coin = *coin](ResUserSession& session) { session.setCoin(coin); });
+    postNotice(NotificationRefreshRaceDetail);
 }

@@ -18,7 +18,7 @@ public:
     void setRaceId(std::optional<std::string> raceId) { m_raceId = std::move(raceId); }
 
 protected:
-    kit::Result<std::shared_ptr<ResRaceBuyAnalysis>> modelForAnswer(const kit::JsonValue& answer) override;
+    void didSucceedWithModel(const std::shared_ptr<ResRaceBuyAnalysis>&) override;
 
 private:
     std::optional<std::string> m_raceId;

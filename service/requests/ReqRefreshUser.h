@@ -11,5 +11,5 @@ public:
     std::optional<std::string> method() const override { return "user"; }
 
 protected:
-    kit::Result<std::shared_ptr<ResUserSession>> modelForAnswer(const kit::JsonValue& answer) override;
+    void didSucceedWithModel(const std::shared_ptr<ResUserSession>&) override;
 };

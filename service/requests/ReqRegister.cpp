@@ -12,16 +12,11 @@ ParamDictionary ReqRegister::parameters() const
     return parameters;
 }
 
-kit::Result<std::shared_ptr<ResUserSession>> ReqRegister::modelForAnswer(const kit::JsonValue& answer)
+void ReqRegister::didSucceedWithModel(const std::shared_ptr<ResUserSession>& session)
 {
-    auto result = SessionRequestion::modelForAnswer(answer);
-    if (result && m_uuid) {
-        // Queued after the session change; the UUID is compared on the main thread, where it lives.
-        kit::RunLoop::main().post([uuid = *m_uuid] {
-            auto& manager = NetworkManager::manager();
-            if (manager.youkeUUID() == uuid)
-                manager.deleteYoukeUUID();
-        });
-    }
-    return result;
+    SessionRequestion::didSucceedWithModel(session);
+    // After the session change.
+    auto& manager = NetworkManager::manager();
+    if (m_uuid && manager.youkeUUID() == *m_uuid)
+        manager.deleteYoukeUUID();
 }

@@ -24,7 +24,7 @@ public:
 
 protected:
     std::vector<const std::optional<std::string>*> passwordFields() const override { return { &m_password }; }
-    kit::Result<std::shared_ptr<ResUserSession>> modelForAnswer(const kit::JsonValue& answer) override;
+    void didSucceedWithModel(const std::shared_ptr<ResUserSession>&) override;
 
 private:
     std::optional<std::string> m_verifyCode;

@@ -1,6 +1,5 @@
 #include "service/requests/ReqRevokeToken.h"
 
-#include "kit/base/RunLoop.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
 
@@ -28,14 +27,17 @@ kit::Result<std::any> ReqRevokeToken::resultForAnswer(kit::JsonDocument&& answer
     std::optional<double> expires;
     if (auto* value = BaseResponse::find(*access, "expires"))
         expires = BaseResponse::doubleValue(*value);
-    kit::RunLoop::main().post([token, secret, expires] {
-        NetworkManager::manager().updateSession([&](ResUserSession& session) {
-            session.setToken(token);
-            if (expires)
-                session.setExpires(kit::Date::fromSeconds(*expires));
-            if (secret)
-                session.setSecret(secret);
-        });
-    });
+    m_access = { token, secret, expires };
     return BaseGetRequestion::resultForAnswer(std::move(answer));
+}
+
+void ReqRevokeToken::didSucceed()
+{
+    NetworkManager::manager().updateSession([this](ResUserSession& session) {
+        session.setToken(m_access.token);
+        if (m_access.expires)
+            session.setExpires(kit::Date::fromSeconds(*m_access.expires));
+        if (m_access.secret)
+            session.setSecret(m_access.secret);
+    });
 }

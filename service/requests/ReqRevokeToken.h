@@ -14,5 +14,16 @@ public:
     ParamDictionary parameters() const override;
 
 protected:
+    // Decoding queue: reads the new access data, which didSucceed() gives the session.
     kit::Result<std::any> resultForAnswer(kit::JsonDocument&& answer) override;
+    void didSucceed() override;
+
+private:
+    // The access data of the answer: written while decoding, read on the main thread after.
+    struct Access {
+        std::optional<std::string> token;
+        std::optional<std::string> secret;
+        std::optional<double> expires;
+    };
+    Access m_access;
 };

@@ -52,7 +52,7 @@ protected:
     // fails with PhotoEncoding, sending nothing, when one cannot be encoded.
     std::shared_ptr<kit::HttpOperation> requestResult(ResultHandler, FailureHandler) override;
     // The feeds' reload.
-    const char* noticeOnSuccess() const override { return NotificationRefreshNewsAdd; }
+    void didSucceed() override { postNotice(NotificationRefreshNewsAdd); }
 
 private:
     // The Base64 text of a photo's upload encoding, or the PhotoEncoding error. Any thread.

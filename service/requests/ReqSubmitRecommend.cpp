@@ -1,7 +1,5 @@
 #include "service/requests/ReqSubmitRecommend.h"
 
-#include "kit/base/NotificationCenter.h"
-#include "kit/base/RunLoop.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 
@@ -21,15 +19,11 @@ ParamDictionary ReqSubmitRecommend::parameters() const
     return parameters;
 }
 
-kit::Result<std::shared_ptr<ResSubmitRecommend>> ReqSubmitRecommend::modelForAnswer(const kit::JsonValue& answer)
+void ReqSubmitRecommend::didSucceedWithModel(const std::shared_ptr<ResSubmitRecommend>& model)
 {
-    auto model = ModelRequestion::modelForAnswer(answer);
     // An answer with the new odds posted nothing.
-    if (model && !(model.value() && model.value()->hasRaceStart())) {
-        kit::RunLoop::main().post([] {
-            NetworkManager::manager().refreshSession();
-            kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceRecommendList);
-        });
-    }
-    return model;
+    if (model && model->hasRaceStart())
+        return;
+    NetworkManager::manager().refreshSession();
+    postNotice(NotificationRefreshRaceRecommendList);
 }

@@ -43,7 +43,7 @@ public:
     void setReason(std::optional<std::string> reason) { m_reason = std::move(reason); }
 
 protected:
-    kit::Result<std::shared_ptr<ResSubmitRecommend>> modelForAnswer(const kit::JsonValue& answer) override;
+    void didSucceedWithModel(const std::shared_ptr<ResSubmitRecommend>&) override;
 
 private:
     std::optional<std::string> m_raceId;

@@ -1,6 +1,5 @@
 #include "service/requests/ReqUploadImage.h"
 
-#include "kit/base/RunLoop.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
 #include "service/requests/PhotoField.h"
@@ -25,12 +24,9 @@ std::shared_ptr<kit::HttpOperation> ReqUploadImage::requestResult(ResultHandler 
     return ReqUploadFile::requestResult(std::move(success), std::move(failure));
 }
 
-kit::Result<std::shared_ptr<ResProfilePhoto>> ReqUploadImage::modelForAnswer(const kit::JsonValue& answer)
+void ReqUploadImage::didSucceedWithModel(const std::shared_ptr<ResProfilePhoto>& model)
 {
-    auto model = ModelRequestion::modelForAnswer(answer);
-    const auto photo = model && model.value() ? model.value()->photo() : std::nullopt;
-    if (photo) {
-        kit::RunLoop::main().post([photo] { NetworkManager::manager().updateSession([&photo](ResUserSession& session) { session.setPhoto(photo); }); });
-    }
-    return model;
+    const auto photo = model ? model->photo() : std::nullopt;
+    if (photo)
+        NetworkManager::manager().updateSession([&photo](ResUserSession& session) { session.setPhoto(photo); });
 }

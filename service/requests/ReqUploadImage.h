@@ -32,5 +32,5 @@ public:
 protected:
     // Fails with PhotoEncoding, sending nothing, without a photo that could be encoded.
     std::shared_ptr<kit::HttpOperation> requestResult(ResultHandler, FailureHandler) override;
-    kit::Result<std::shared_ptr<ResProfilePhoto>> modelForAnswer(const kit::JsonValue& answer) override;
+    void didSucceedWithModel(const std::shared_ptr<ResProfilePhoto>&) override;
 };

@@ -341,46 +341,31 @@ TEST_F(NewsDetailTest, ASentCommentReloadsTheListFromItsFirstPage)
     EXPECT_TRUE(shows("评论 12")) << "the post's count stays as it came";
 }
 
-TEST_F(NewsDetailTest, TheBarAndTheReplyGoThroughTheBoundMobileGateToTheEditor)
+// What the bound-mobile gate decides and opens is AccountGates' own (AccountGatesTest); here that
+// the bar and a comment's reply ask it, and open the post's editor once it lets them.
+TEST_F(NewsDetailTest, TheBarAndTheReplyAskTheBoundMobileGateForTheEditor)
 {
-    struct Case {
-        const char* name;
-        std::shared_ptr<ResUserSession> session;
-        bool editor; // else the gate's alert
-    };
-    // What each gate decides and opens is AccountGates' own; here that the screen asks that gate.
-    const Case cases[] = {
-        { "no mobile", makeSession("1001", { { "/mobile", "undefined" } }), false },
-        { "bound mobile", makeSession("1001"), true },
-    };
     for (bool reply : { false, true }) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (reply ? ", reply" : ", bar"));
-            NetworkManager::manager().setSession(c.session);
-            open();
+        SCOPED_TRACE(reply ? "reply" : "bar");
+        logIn({ { "/mobile", "undefined" } });
+        open();
+        const auto tap = [&] {
             if (reply)
-                ASSERT_TRUE(kit::ViewQuery::tap(*row(1)->replyButton()));
-            else
-                ASSERT_TRUE(kit::ViewQuery::tap(*NewsDetailViewControllerTestApi(*detail).detailView().postCommentsView()->contentView()));
-            runPending();
-            auto shown = alert();
-            EXPECT_EQ(shown != nullptr, !c.editor);
-            if (shown) {
-                EXPECT_EQ(shown->title(), kit::localizedString("band_phone"));
-            }
-            EXPECT_TRUE(openers->opened.empty());
-            advance(0.35);
-            auto* editor = dynamic_cast<PostNewsCommentViewController*>(top());
-            EXPECT_EQ(editor != nullptr, c.editor);
-            if (editor) {
-                EXPECT_EQ(editor->news()->id(), "5001");
-                ASSERT_EQ(editor->replyToComment() != nullptr, reply);
-                if (reply) {
-                    EXPECT_EQ(editor->replyToComment()->id(), "611");
-                }
-            }
-            freshCase();
-        }
+                return kit::ViewQuery::tap(*row(1)->replyButton());
+            return kit::ViewQuery::tap(*NewsDetailViewControllerTestApi(*detail).detailView().postCommentsView()->contentView());
+        };
+        EXPECT_EQ(alertAfter(tap), kit::localizedString("band_phone"));
+        EXPECT_EQ(top(), detail.get()) << "no editor without a bound mobile";
+
+        logIn();
+        EXPECT_EQ(alertAfter(tap), std::nullopt);
+        advance(0.35);
+        auto* editor = dynamic_cast<PostNewsCommentViewController*>(top());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->news()->id(), "5001");
+        EXPECT_EQ(editor->replyToComment() ? editor->replyToComment()->id() : std::nullopt, reply ? std::optional<std::string>("611") : std::nullopt);
+        EXPECT_TRUE(openers->opened.empty());
+        freshCase();
     }
 }
 

@@ -7,7 +7,6 @@
 #include "kit/ui/AlertView.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/EditableText.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "service/NetworkManager.h"
@@ -112,69 +111,37 @@ TEST_F(PostCommentTest, ANewCommentAndAReplyOpenWithTheKeyboardUpAndSendDisabled
     }
 }
 
-TEST_F(PostCommentTest, TheLimitCountsTheTextAnEditLeaves)
+// The limit's rule is TextInputRules' own (TextInputRulesTest); here that each editor applies it
+// with 500 units, counted on the text an edit leaves.
+TEST_F(PostCommentTest, TheLimitOf500CountsTheTextAnEditLeaves)
 {
-    const std::string full(500, 'x');
-    const std::string nearly(499, 'x');
-    struct Case {
-        const char* name;
-        std::string text;
-        kit::TextRange selection;
-        const char* typed; // none: delete backward
-        long lengthAfter;
-    };
-    const Case cases[] = {
-        { "one more at 500", full, { 500, 0 }, "a", 500 },
-        { "a word replaced by one letter at 500", full, { 10, 5 }, "a", 496 },
-        { "a letter replaced by two at 500", full, { 10, 1 }, "ab", 500 },
-        { "delete at 500", full, { 500, 0 }, nullptr, 499 },
-        { "a paste of two at 499 is refused whole", nearly, { 499, 0 }, "ab", 499 },
-        { "a character of two units at 499", nearly, { 499, 0 }, "😀", 499 },
-        { "a character of two units at 498", std::string(498, 'x'), { 498, 0 }, "😀", 500 },
-        { "all replaced by a paste of 500", full, { 0, 500 }, full.c_str(), 500 },
-    };
+    const std::string atTheLimit = std::string(10, 'x') + "abcde" + std::string(485, 'x');
     for (Kind kind : { Kind::Race, Kind::News }) {
+        SCOPED_TRACE(name(kind));
         open(kind);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(name(kind)) + ": " + c.name);
-            textView().setText(c.text);
-            textView().setSelectedRange(c.selection);
-            if (c.typed)
-                textView().insertText(c.typed);
-            else
-                textView().deleteBackward();
-            EXPECT_EQ(kit::EditableText::utf16Length(textView().text()), c.lengthAfter);
-        }
+        textView().setText(std::string(500, 'x'));
+        textView().setSelectedRange({ 10, 5 });
+        textView().insertText("abcde");
+        EXPECT_EQ(textView().text(), atTheLimit) << "five over five at the limit";
+        textView().insertText("a");
+        EXPECT_EQ(textView().text(), atTheLimit) << "one more at the limit";
         freshCase();
     }
 }
 
-// Blanks are every white space and line break of Unicode: those of a Chinese keyboard (the
-// ideographic space) and the no-break space too.
+// What counts as blank is TextInputRules' own (TextInputRulesTest); here that send asks it.
 TEST_F(PostCommentTest, SendIsEnabledByMoreThanBlanks)
 {
-    struct Case {
-        const char* name;
-        const char* blanks;
-    };
-    const Case cases[] = {
-        { "spaces and a line break", "  \n " },
-        { "ideographic spaces", "\u3000\u3000" },
-        { "no-break spaces and a tab", "\u00a0\t\u00a0" },
-        { "thin space and line separator", "\u2009\u2028" },
-    };
     for (Kind kind : { Kind::Race, Kind::News }) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(name(kind)) + ", " + c.name);
-            open(kind, kind == Kind::News ? answered() : nullptr);
-            type(c.blanks);
-            EXPECT_FALSE(send().isEnabled());
-            type("a");
-            EXPECT_TRUE(send().isEnabled());
-            textView().deleteBackward();
-            EXPECT_FALSE(send().isEnabled());
-            freshCase();
-        }
+        SCOPED_TRACE(name(kind));
+        open(kind, kind == Kind::News ? answered() : nullptr);
+        type("\u3000\n");
+        EXPECT_FALSE(send().isEnabled());
+        type("a");
+        EXPECT_TRUE(send().isEnabled());
+        textView().deleteBackward();
+        EXPECT_FALSE(send().isEnabled());
+        freshCase();
     }
 }
 

@@ -19,7 +19,6 @@
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/EditableText.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
@@ -295,37 +294,19 @@ TEST_F(PostNewsTest, TheEditorStacksTheTitleTheTextAndTheStrip)
     }
 }
 
+// The limit's rule is TextInputRules' own (TextInputRulesTest); here that the title applies it with
+// 20 units, counted on the text an edit leaves.
 TEST_F(PostNewsTest, TheTitleLimitCountsTheTextAnEditLeaves)
 {
-    const std::string full(20, 'x');
-    struct Case {
-        const char* name;
-        std::string text;
-        kit::TextRange selection;
-        const char* typed; // none: delete backward
-        long lengthAfter;
-    };
-    const Case cases[] = {
-        { "one more at 20", full, { 20, 0 }, "a", 20 },
-        { "five letters replaced by one at 20", full, { 3, 5 }, "a", 16 },
-        { "a letter replaced by two at 20", full, { 3, 1 }, "ab", 20 },
-        { "delete at 20", full, { 20, 0 }, nullptr, 19 },
-        { "a paste past the limit is refused whole", std::string(18, 'x'), { 18, 0 }, "abc", 18 },
-        { "a character of two units at 19", std::string(19, 'x'), { 19, 0 }, "😀", 19 },
-        { "Chinese characters count one unit each", std::string(15, 'x'), { 15, 0 }, "北湾看球人", 20 },
-    };
     auto& field = *page().titleTextField();
     ASSERT_TRUE(field.becomeFirstResponder());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        field.setText(c.text);
-        field.setSelectedRange(c.selection);
-        if (c.typed)
-            field.insertText(c.typed);
-        else
-            field.deleteBackward();
-        EXPECT_EQ(kit::EditableText::utf16Length(field.text()), c.lengthAfter);
-    }
+    const std::string atTheLimit = "xxx北湾看球人" + std::string(12, 'x');
+    field.setText(std::string(20, 'x'));
+    field.setSelectedRange({ 3, 5 });
+    field.insertText("北湾看球人");
+    EXPECT_EQ(field.text(), atTheLimit) << "five over five at the limit";
+    field.insertText("a");
+    EXPECT_EQ(field.text(), atTheLimit) << "one more at the limit";
     // The text has no limit.
     page().detailTextView()->becomeFirstResponder();
     page().detailTextView()->insertText(std::string(600, 'y'));

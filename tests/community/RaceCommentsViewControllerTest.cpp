@@ -10,7 +10,6 @@
 #include "detail/RaceDetailViewController.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
-#include "kit/ui/AlertView.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
@@ -114,11 +113,6 @@ protected:
         settle();
     }
     kit::ViewController* top() { return host->navigationController()->topViewController(); }
-    std::shared_ptr<kit::AlertView> alert()
-    {
-        auto alerts = kit::AlertView::visibleAlertViews();
-        return alerts.empty() ? nullptr : alerts.back();
-    }
 
     std::shared_ptr<FakeDetail> host;
     std::shared_ptr<RaceCommentsContentViewController> tab;
@@ -212,45 +206,28 @@ TEST_F(RaceCommentsTest, PagesUntilAnEmptyOneNoPullToRefreshAndASentCommentReloa
     EXPECT_EQ(rows(), 30);
 }
 
-TEST_F(RaceCommentsTest, TheBarAndTheReplyIconGoThroughTheBoundMobileGateToTheEditor)
+// What the bound-mobile gate decides and opens is AccountGates' own (AccountGatesTest); here that
+// the bar and a comment's reply icon ask it, and open the match's editor once it lets them.
+TEST_F(RaceCommentsTest, TheBarAndTheReplyIconAskTheBoundMobileGateForTheEditor)
 {
-    struct Case {
-        const char* name;
-        std::shared_ptr<ResUserSession> session;
-        bool editor; // else the gate's alert
-    };
-    // What each gate decides and opens is AccountGates' own; here that the screen asks that gate.
-    const Case cases[] = {
-        { "no mobile", makeSession("1001", { { "/mobile", "undefined" } }), false },
-        { "bound mobile", makeSession("1001"), true },
-    };
     for (bool reply : { false, true }) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (reply ? ", reply" : ", bar"));
-            NetworkManager::manager().setSession(c.session);
-            open();
-            if (reply)
-                ASSERT_TRUE(kit::ViewQuery::tap(*row(2)->replyButton()));
-            else
-                ASSERT_TRUE(kit::ViewQuery::tap(*tab->postCommentsView()->contentView()));
-            runPending();
-            auto shown = alert();
-            EXPECT_EQ(shown != nullptr, !c.editor);
-            if (shown) {
-                EXPECT_EQ(shown->title(), kit::localizedString("band_phone"));
-            }
-            EXPECT_TRUE(openers->opened.empty());
-            advance(0.35);
-            auto* editor = dynamic_cast<PostRaceCommentViewController*>(top());
-            EXPECT_EQ(editor != nullptr, c.editor);
-            if (editor) {
-                EXPECT_EQ(editor->race()->id(), "1001");
-                EXPECT_EQ(editor->replyToComment() != nullptr, reply);
-                const auto& placeholder = editor->textViewInputView()->textView().placeholder();
-                EXPECT_EQ(placeholder, reply ? kit::localizedString("reply") + "@青柳:主队会一上来就压上，我看半小时内就有进球。" : "");
-            }
-            freshCase();
-        }
+        SCOPED_TRACE(reply ? "reply" : "bar");
+        NetworkManager::manager().setSession(makeSession("1001", { { "/mobile", "undefined" } }));
+        open();
+        const auto tap = [&] { return kit::ViewQuery::tap(reply ? *row(2)->replyButton() : *tab->postCommentsView()->contentView()); };
+        EXPECT_EQ(alertAfter(tap), kit::localizedString("band_phone"));
+        EXPECT_EQ(top(), host.get()) << "no editor without a bound mobile";
+
+        NetworkManager::manager().setSession(makeSession("1001"));
+        EXPECT_EQ(alertAfter(tap), std::nullopt);
+        advance(0.35);
+        auto* editor = dynamic_cast<PostRaceCommentViewController*>(top());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->race()->id(), "1001");
+        EXPECT_EQ(editor->replyToComment() != nullptr, reply);
+        EXPECT_EQ(editor->textViewInputView()->textView().placeholder(), reply ? kit::localizedString("reply") + "@青柳:主队会一上来就压上，我看半小时内就有进球。" : "");
+        EXPECT_TRUE(openers->opened.empty());
+        freshCase();
     }
 }
 

@@ -2,7 +2,6 @@
 #include "kit/base/Localization.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/EditableText.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/ProgressHud.h"
@@ -69,51 +68,27 @@ TEST_F(FeedbackViewControllerTest, OpensWithTheKeyboardUpAndSubmitEnabledByMoreT
     EXPECT_EQ(submit().titleForState(kit::ControlStateNormal), kit::localizedString("submit"));
     EXPECT_TRUE(textView().isFirstResponder());
     EXPECT_FALSE(submit().isEnabled());
-    // Blanks are every white space and line break of Unicode, the ideographic space of a Chinese
-    // keyboard and the no-break space too.
-    for (const char* blanks : { " \n\t ", "\u3000", "\u00a0\u2009\u2029" }) {
-        SCOPED_TRACE(testing::PrintToString(blanks));
-        textView().setText("");
-        textView().insertText(blanks);
-        EXPECT_FALSE(submit().isEnabled());
-        textView().insertText("x");
-        EXPECT_TRUE(submit().isEnabled());
-        textView().deleteBackward();
-        EXPECT_FALSE(submit().isEnabled());
-    }
+    // What counts as blank is TextInputRules' own (TextInputRulesTest); here that submit asks it.
+    textView().insertText("\u3000\n");
+    EXPECT_FALSE(submit().isEnabled());
+    textView().insertText("x");
+    EXPECT_TRUE(submit().isEnabled());
+    textView().deleteBackward();
+    EXPECT_FALSE(submit().isEnabled());
 }
 
-// The limit counts the text an edit leaves: current − replaced + inserted.
+// The limit's rule is TextInputRules' own (TextInputRulesTest); here that the screen applies it
+// with 2000 units, counted on the text an edit leaves.
 TEST_F(FeedbackViewControllerTest, TheLimitOf2000UnitsCountsTheTextAnEditLeaves)
 {
     open();
-    const std::string full(2000, 'x');
-    struct Case {
-        const char* name;
-        std::string text;
-        kit::TextRange selection;
-        const char* typed; // none: delete backward
-        long lengthAfter;
-    };
-    const Case cases[] = {
-        { "one more at 2000", full, { 2000, 0 }, "a", 2000 },
-        { "delete at 2000", full, { 2000, 0 }, nullptr, 1999 },
-        { "one more after a delete", std::string(1999, 'x'), { 1999, 0 }, "a", 2000 },
-        { "a paste of 20 over 15 at 1990", std::string(1990, 'x'), { 100, 15 }, "abcdefghijabcdefghij", 1995 },
-        { "a paste of 30 over 15 at 1990 is refused whole", std::string(1990, 'x'), { 100, 15 }, "abcdefghijabcdefghijabcdefghij", 1990 },
-        { "a character of two units at 1999", std::string(1999, 'x'), { 1999, 0 }, "😀", 1999 },
-        { "all replaced by a paste of 2000", full, { 0, 2000 }, full.c_str(), 2000 },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        textView().setText(c.text);
-        textView().setSelectedRange(c.selection);
-        if (c.typed)
-            textView().insertText(c.typed);
-        else
-            textView().deleteBackward();
-        EXPECT_EQ(kit::EditableText::utf16Length(textView().text()), c.lengthAfter);
-    }
+    const std::string atTheLimit = std::string(100, 'x') + std::string(15, 'a') + std::string(1885, 'x');
+    textView().setText(std::string(2000, 'x'));
+    textView().setSelectedRange({ 100, 15 });
+    textView().insertText(std::string(15, 'a'));
+    EXPECT_EQ(textView().text(), atTheLimit) << "15 over 15 at the limit";
+    textView().insertText("a");
+    EXPECT_EQ(textView().text(), atTheLimit) << "one more at the limit";
 }
 
 TEST_F(FeedbackViewControllerTest, TheTextGoesAsTypedAndTheScreenGoesBackOrStaysWithIt)

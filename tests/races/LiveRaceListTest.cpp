@@ -2,8 +2,9 @@
 // change sets they give, and the star.
 #include "races/LiveRaceList.h"
 #include "kit/base/JsonDocument.h"
-#include "service/models/LiveRaceRecords.h"
+#include "kit/net/HttpResponse.h"
 #include "service/models/ResLiveBroadcastData.h"
+#include "service/requests/ReqLiveBroadcast.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,31 @@ std::string answer(const std::vector<std::string>& rows)
     return text + "]}";
 }
 
-// As the list's requests read an answer: with its kept records, the reading begun before the parse.
+// A request of the feed readied by the list now, as the screen sends it.
+std::shared_ptr<ReqLiveBroadcast> prepared(LiveRaceList& list)
+{
+    auto request = std::make_shared<ReqLiveBroadcast>();
+    list.prepareRequest(*request);
+    return request;
+}
+
+// The answer of `request` as it decodes it: with the list's kept records, the reading begun before
+// the parse, and the request's ticket.
+std::shared_ptr<ResLiveBroadcastData> answerTo(ReqLiveBroadcast& request, const std::vector<std::string>& rows)
+{
+    kit::HttpResponse response;
+    response.statusCode = 200;
+    response.headers.set("Content-Type", std::string("application/json"));
+    const std::string text = answer(rows);
+    auto model = request.modelForResponse(response, kit::Bytes(text.begin(), text.end()));
+    EXPECT_TRUE(model.ok() && model.value());
+    return model.ok() ? model.value() : nullptr;
+}
+
+// The answer to a request sent now.
 std::shared_ptr<ResLiveBroadcastData> read(LiveRaceList& list, const std::vector<std::string>& rows)
 {
-    LiveRaceRecords::Reading reading(*list.keptRecords());
-    auto parsed = kit::JsonDocument::parseKnowing(answer(rows), &reading);
-    EXPECT_TRUE(parsed.ok());
-    return parsed.ok() ? ResLiveBroadcastData::initWithDictionary(parsed.value().root(), reading) : nullptr;
+    return answerTo(*prepared(list), rows);
 }
 
 // Matches by host name, "Ha Hb"; goals as "Hb host".
@@ -69,8 +88,8 @@ struct MergeCase {
     const char* held;
     const char* refilled;
     const char* inserted;
-    const char* removed;
-    size_t resent;
+    // Whether the tick sent a held match (changed or not) or removed one.
+    bool touchedHeld;
     const char* goals;
 };
 
@@ -78,15 +97,17 @@ class LiveRaceListMergeTest : public testing::TestWithParam<MergeCase> { };
 
 INSTANTIATE_TEST_SUITE_P(Ticks, LiveRaceListMergeTest,
     testing::Values(
-        MergeCase { "NothingSent", { "1 Ha 0:0", "2 Hb 0:0" }, {}, "Ha Hb", "", "", "", 0, "" },
-        MergeCase { "EveryRowAsBefore", { "1 Ha 0:0", "2 Hb 0:0" }, { "1 Ha 0:0", "2 Hb 0:0" }, "Ha Hb", "", "", "", 2, "" },
-        MergeCase { "ChangedInPlaceWithGoals", { "1 Ha 0:0", "2 Hb 1:1", "3 Hc 0:2" }, { "2 Hb2 2:2", "3 Hc 0:1" }, "Ha Hb2 Hc", "Hb2 Hc", "", "", 0,
+        MergeCase { "NothingSent", { "1 Ha 0:0", "2 Hb 0:0" }, {}, "Ha Hb", "", "", false, "" },
+        MergeCase { "EveryRowAsBefore", { "1 Ha 0:0", "2 Hb 0:0" }, { "1 Ha 0:0", "2 Hb 0:0" }, "Ha Hb", "", "", true, "" },
+        MergeCase { "ChangedInPlaceWithGoals", { "1 Ha 0:0", "2 Hb 1:1", "3 Hc 0:2" }, { "2 Hb2 2:2", "3 Hc 0:1" }, "Ha Hb2 Hc", "Hb2 Hc", "", true,
             "Hb2 host, Hb2 guest" },
-        MergeCase { "AppendedAndRemoved", { "1 Ha 0:0", "2 Hb 0:0" }, { "4 Hd 0:0", "1 -", "9 -" }, "Hb Hd", "", "Hd", "Ha", 0, "" },
-        MergeCase { "EachIdTakenOnce", { "7 Ha 0:0", "7 Hb 0:0", "8 Hc 0:0" }, { "7 Hn 0:0", "9 Hd 0:0", "9 He 0:0", "7 -", "8 -" }, "Hb Hd", "Hn", "Hd", "Hn Hc",
-            0, "" },
-        MergeCase { "WithoutAnIdAppendedEveryTime", { "1 Ha 0:0" }, { "? Hx 0:0", "? Hy 0:0" }, "Ha Hx Hy", "", "Hx Hy", "", 0, "" },
-        MergeCase { "LastFinishedLeavesAnEmptyList", { "1 Ha 0:0" }, { "1 -" }, "", "", "", "Ha", 0, "" }),
+        MergeCase { "AppendedAndRemoved", { "1 Ha 0:0", "2 Hb 0:0" }, { "4 Hd 0:0", "1 -", "9 -" }, "Hb Hd", "", "Hd", true, "" },
+        MergeCase { "OnlyAppended", { "1 Ha 0:0" }, { "4 Hd 0:0", "9 -" }, "Ha Hd", "", "Hd", false, "" },
+        MergeCase { "OnlyRemoved", { "1 Ha 0:0", "2 Hb 0:0" }, { "2 -" }, "Ha", "", "", true, "" },
+        MergeCase { "OnlyUnknownFinished", { "1 Ha 0:0" }, { "9 -" }, "Ha", "", "", false, "" },
+        MergeCase { "EachIdTakenOnce", { "7 Ha 0:0", "7 Hb 0:0", "8 Hc 0:0" }, { "7 Hn 0:0", "9 Hd 0:0", "9 He 0:0", "7 -", "8 -" }, "Hb Hd", "Hn", "Hd", true, "" },
+        MergeCase { "WithoutAnIdAppendedEveryTime", { "1 Ha 0:0" }, { "? Hx 0:0", "? Hy 0:0" }, "Ha Hx Hy", "", "Hx Hy", false, "" },
+        MergeCase { "LastFinishedLeavesAnEmptyList", { "1 Ha 0:0" }, { "1 -" }, "", "", "", true, "" }),
     [](const testing::TestParamInfo<MergeCase>& tick) { return tick.param.name; });
 
 TEST_P(LiveRaceListMergeTest, ATickChangesTheHeldMatchesAndSaysWhat)
@@ -102,15 +123,15 @@ TEST_P(LiveRaceListMergeTest, ATickChangesTheHeldMatchesAndSaysWhat)
     EXPECT_EQ(names(*list.races()), c.held);
     EXPECT_EQ(names(changes.refilled), c.refilled);
     EXPECT_EQ(names(changes.inserted), c.inserted);
-    EXPECT_EQ(names(changes.removed), c.removed);
-    EXPECT_EQ(changes.resent, c.resent);
+    EXPECT_EQ(changes.touchedHeld, c.touchedHeld);
     EXPECT_EQ(goals(changes.goals), c.goals);
-    EXPECT_EQ(changes.replaced.size(), changes.refilled.size());
-    EXPECT_EQ(changes.empty(), c.refilled[0] == 0 && c.inserted[0] == 0 && c.removed[0] == 0 && c.resent == 0);
+    EXPECT_EQ(changes.empty(), !c.touchedHeld && c.inserted[0] == 0);
     // A goal names the match as held before the tick.
     for (const auto& goal : changes.goals)
         EXPECT_NE(std::ranges::find(before, goal.held), before.end());
-    // A row sent as before keeps its record: the held match itself.
+    // A record refilled is new; a row sent as before keeps its record: the held match itself.
+    for (const auto& race : changes.refilled)
+        EXPECT_EQ(std::ranges::find(before, race), before.end());
     for (const auto& race : *list.races()) {
         if (std::ranges::find(changes.refilled, race) == changes.refilled.end() && std::ranges::find(changes.inserted, race) == changes.inserted.end()) {
             EXPECT_NE(std::ranges::find(before, race), before.end());
@@ -144,8 +165,8 @@ TEST(LiveRaceListTest, TheStarMakesTheNextAnswerReadTheRowAnew)
     EXPECT_TRUE(before[0]->isFaved());
 
     const auto changes = list.merge(*read(list, { "1 Ha 0:0", "2 Hb 0:0" }));
-    EXPECT_EQ(changes.resent, 1u);
     ASSERT_EQ(changes.refilled.size(), 1u);
+    EXPECT_EQ(changes.refilled[0], (*list.races())[0]);
     EXPECT_NE((*list.races())[0], before[0]);
     EXPECT_FALSE((*list.races())[0]->isFaved()) << "as the row says";
     EXPECT_EQ((*list.races())[1], before[1]);
@@ -191,21 +212,21 @@ TEST(LiveRaceListTest, AnAnswerSentBeforeAStarChangeWasAnsweredKeepsTheListsStar
         const auto answerChange = [&] { list.starChangeAnswered(tapped, c.changeTaken); };
         if (c.sent == Sent::AfterAnswer)
             answerChange();
-        const LiveRaceList::Ticket ticket = list.ticketForRequest();
+        const auto request = prepared(list);
         if (c.sent == Sent::BeforeAnswer)
             answerChange();
-        const auto answered = read(list, { std::string("1 Ha 0:1") + (c.rowFaved ? " *" : ""), "2 Hb 0:0" });
+        const auto answered = answerTo(*request, { std::string("1 Ha 0:1") + (c.rowFaved ? " *" : ""), "2 Hb 0:0" });
         if (c.full)
-            list.takeFullAnswer(*answered, ticket);
+            list.takeFullAnswer(*answered);
         else
-            list.merge(*answered, ticket);
+            list.merge(*answered);
         ASSERT_EQ(names(*list.races()), "Ha Hb");
         EXPECT_EQ((*list.races())[0]->isFaved(), c.expected);
         EXPECT_FALSE((*list.races())[1]->isFaved()) << "another match, as its row says";
         // A later request is taken as it comes once the change was answered.
         if (c.sent == Sent::WhileRunning)
             answerChange();
-        list.merge(*read(list, { std::string("1 Ha 0:2") + (c.rowFaved ? " *" : "") }), list.ticketForRequest());
+        list.merge(*read(list, { std::string("1 Ha 0:2") + (c.rowFaved ? " *" : "") }));
         EXPECT_EQ((*list.races())[0]->isFaved(), c.rowFaved);
     }
 }
@@ -219,10 +240,10 @@ TEST(LiveRaceListTest, OverlappingStarChangesKeepTheLastStarUntilBothAreAnswered
     list.starChangeSent(tapped, true);
     list.starChangeSent(tapped, false);
     list.starChangeAnswered(tapped, true);
-    list.merge(*read(list, { "1 Ha 0:1 *" }), list.ticketForRequest());
+    list.merge(*read(list, { "1 Ha 0:1 *" }));
     EXPECT_FALSE((*list.races())[0]->isFaved());
     list.starChangeAnswered(tapped, false);
-    list.merge(*read(list, { "1 Ha 0:2 *" }), list.ticketForRequest());
+    list.merge(*read(list, { "1 Ha 0:2 *" }));
     EXPECT_TRUE((*list.races())[0]->isFaved()) << "a later answer, as the row says";
 }
 

@@ -156,6 +156,20 @@ std::shared_ptr<ResUserSession> ScreenTest::makeSession(const std::string& userI
     return ResUserSession::initWithDictionary(*changed);
 }
 
+std::optional<std::string> ScreenTest::alertAfter(const std::function<bool()>& tap)
+{
+    const size_t before = kit::AlertView::visibleAlertViews().size();
+    EXPECT_TRUE(tap()) << "the tap did not land";
+    runPending();
+    const auto alerts = kit::AlertView::visibleAlertViews();
+    if (alerts.size() <= before)
+        return std::nullopt;
+    auto title = alerts.back()->title();
+    alerts.back()->tapButtonAtIndex(0);
+    advance(0.35);
+    return title.value_or("");
+}
+
 std::string ScreenTest::hudText(const BaseHudViewController& screen)
 {
     const auto& hud = screen.hud();

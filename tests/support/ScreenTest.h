@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,10 @@ protected:
     size_t callsTo(const std::string& part) const;
     // The text the screen's HUD shows (its label, else its details line); empty without a HUD.
     static std::string hudText(const BaseHudViewController&);
+    // Runs `tap` (a finger's tap that must land) and what it queues, and returns the title of the
+    // alert it brought up, which is then cancelled (its first button) and given the 0.35 s it takes
+    // to go; none when no alert came up.
+    std::optional<std::string> alertAfter(const std::function<bool()>& tap);
 
     std::shared_ptr<kit::ScriptedTransport> transport;
     std::atomic<bool> reachable = true;
