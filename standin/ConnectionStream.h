@@ -29,10 +29,9 @@ public:
     void get_local_ip_and_port(std::string& ip, int& port) const override;
     socket_t socket() const override { return m_connection.fd; }
 
-    // The status of the final answer written (0 before one), and whether the connection must close
-    // after it: the answer says "Connection: close", or refuses a request whose rest may still be
-    // unread (closesAfter).
-    int answerStatus() const { return m_status; }
+    // Whether the connection must close after the final answer written (or when none was): the
+    // answer says "Connection: close", or refuses a request whose rest may still be unread
+    // (closesAfter).
     bool answerClosesConnection() const;
     // Whether an answer of this status ends its connection whatever its head says: a refusal of a
     // request whose body or rest of head may still be unread (400, 408, 413, 414, 431, 501).
