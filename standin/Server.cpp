@@ -81,18 +81,6 @@ std::optional<std::string> unwritable(const std::filesystem::path& folder)
     return std::nullopt;
 }
 
-// The gzip form of `bytes`; null when compression fails.
-std::shared_ptr<const std::string> gzip(const std::string& bytes)
-{
-    httplib::detail::gzip_compressor compressor;
-    std::string out;
-    bool ok = compressor.compress(bytes.data(), bytes.size(), true, [&](const char* data, std::size_t length) {
-        out.append(data, length);
-        return true;
-    });
-    return ok ? std::make_shared<const std::string>(std::move(out)) : nullptr;
-}
-
 Answer faultAnswer(Faults::Kind kind)
 {
     switch (kind) {
@@ -734,8 +722,8 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         // A call without a token is answered from the kept answers without the world lock: every
         // reading call would otherwise meet every other at the lock.
         if (m_options.answerCache && !call.has("token")) {
-            key = cacheKey(call);
-            if (auto kept = cachedAnswer(key, call.now))
+            key = AnswerCache::keyOf(call);
+            if (auto kept = m_answers.find(key, call.now))
                 return *kept;
         }
         Answer answer;
@@ -746,8 +734,8 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
             if (auto refused = checkSignIn(operation, call))
                 return *refused;
             if (m_options.answerCache && key.empty()) {
-                key = cacheKey(call);
-                if (auto kept = cachedAnswer(key, call.now))
+                key = AnswerCache::keyOf(call);
+                if (auto kept = m_answers.find(key, call.now))
                     return *kept;
             }
             answer = runHandler(operation, call);
@@ -757,7 +745,7 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         if (!m_options.answerCache)
             return answer;
         // The answer as kept goes out (compressed for clients that accept it).
-        return keepAnswer(key, call.now, answer, generation);
+        return m_answers.keep(key, call.now, answer, generation);
     }
     // What the change needs first (uploaded pictures decoded and kept) is done before it, so that
     // no call waits for it.
@@ -843,76 +831,6 @@ Answer Server::notSaved()
         restoreWorld();
     }
     return Answer::unsaved();
-}
-
-std::string Server::cacheKey(const Call& call)
-{
-    std::string key = call.version + "/" + call.path + "?";
-    for (const auto& [name, value] : call.params) {
-        if (name == "request_time" || name == "token")
-            continue;
-        // Lengths first, so no value can pass for a run of others.
-        key += std::to_string(name.size()) + ":" + name + std::to_string(value.size()) + ":" + value;
-    }
-    key += "#" + (call.userId ? std::to_string(*call.userId) : std::string("-"));
-    return key;
-}
-
-std::optional<Answer> Server::cachedAnswer(const std::string& key, double now)
-{
-    std::lock_guard lock(m_cacheMutex);
-    auto second = static_cast<std::int64_t>(std::floor(now));
-    if (m_cacheGeneration != m_generation || m_cacheSecond != second) {
-        m_cache.clear();
-        m_cacheGeneration = m_generation;
-        m_cacheSecond = second;
-        return std::nullopt;
-    }
-    auto it = m_cache.find(key);
-    if (it == m_cache.end())
-        return std::nullopt;
-    return it->second;
-}
-
-Answer Server::keepAnswer(const std::string& key, double now, const Answer& answer, std::uint64_t generation)
-{
-    if (answer.kind == Answer::Kind::Failure)
-        return answer;
-    // Kept serialised, so a later call copies a pointer instead of writing the JSON again.
-    Answer kept = answer.kind == Answer::Kind::Raw
-        ? answer
-        : Answer::raw("application/json; charset=utf-8", answer.serialise(), answer.httpStatus);
-    if (kept.contentType == "application/json")
-        kept.contentType = "application/json; charset=utf-8";
-    if (kept.body && kept.body->size() > 1024 && kept.contentType.rfind("application/json", 0) == 0)
-        kept.gzipBody = gzipOf(kept.body);
-    std::lock_guard lock(m_cacheMutex);
-    // Not an answer of a world that has changed since it was made.
-    if (m_cacheGeneration != generation || m_generation != generation || m_cacheSecond != static_cast<std::int64_t>(std::floor(now)))
-        return kept;
-    // A bound on memory: a burst of distinct calls starts the cache afresh.
-    if (m_cache.size() >= 4096)
-        m_cache.clear();
-    m_cache.emplace(key, kept);
-    return kept;
-}
-
-std::shared_ptr<const std::string> Server::gzipOf(const std::shared_ptr<const std::string>& body)
-{
-    {
-        std::lock_guard lock(m_gzipMutex);
-        for (const auto& [bytes, compressed] : m_gzipped) {
-            if (bytes == body)
-                return compressed;
-        }
-    }
-    auto compressed = gzip(*body);
-    std::lock_guard lock(m_gzipMutex);
-    // The last few kept: the bodies an answer shares for a while (the live feed's, a second long).
-    if (m_gzipped.size() >= 8)
-        m_gzipped.erase(m_gzipped.begin());
-    m_gzipped.emplace_back(body, compressed);
-    return compressed;
 }
 
 std::optional<std::string> Server::importStateFile(const std::filesystem::path& file, bool& found)

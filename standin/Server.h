@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standin/AnswerCache.h"
 #include "standin/Clock.h"
 #include "standin/Context.h"
 #include "standin/Faults.h"
@@ -12,14 +13,12 @@
 #include "standin/storage/Storage.h"
 
 #include <atomic>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <shared_mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace standin {
@@ -193,14 +192,6 @@ private:
     Answer finish(const Answer& answer, const Call& call) const;
     // The handler's answer; a handler that throws answers 500 (operations and resources alike).
     Answer runHandler(const Operation& operation, const Call& call) const;
-    // The key of a reading call in the answer cache.
-    static std::string cacheKey(const Call& call);
-    std::optional<Answer> cachedAnswer(const std::string& key, double now);
-    // Keeps a reading call's answer, serialised and compressed, unless the world has changed since
-    // the answer was made (at `generation`); the answer as kept.
-    Answer keepAnswer(const std::string& key, double now, const Answer& answer, std::uint64_t generation);
-    // The gzip form of a body, made once for a body shared by many answers.
-    std::shared_ptr<const std::string> gzipOf(const std::shared_ptr<const std::string>& body);
 
     ServerOptions m_options;
     Clock m_clock;
@@ -225,12 +216,7 @@ private:
     // Bumped whenever the world may have changed (changing calls, advance, withWorld): cached
     // answers of an older generation are stale.
     std::atomic<std::uint64_t> m_generation = 0;
-    std::mutex m_cacheMutex;
-    std::uint64_t m_cacheGeneration = 0; // guarded by m_cacheMutex, as are the two below
-    std::int64_t m_cacheSecond = 0;
-    std::unordered_map<std::string, Answer> m_cache;
-    std::mutex m_gzipMutex;
-    std::deque<std::pair<std::shared_ptr<const std::string>, std::shared_ptr<const std::string>>> m_gzipped; // guarded by m_gzipMutex
+    AnswerCache m_answers { m_generation };
     int m_port = 0;
     std::mutex m_httpMutex; // guards m_http's making against stop() from another thread
     bool m_stopRequested = false; // guarded by m_httpMutex
