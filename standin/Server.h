@@ -3,6 +3,7 @@
 #include "standin/AnswerCache.h"
 #include "standin/Clock.h"
 #include "standin/Context.h"
+#include "standin/DataFolder.h"
 #include "standin/Faults.h"
 #include "standin/Operation.h"
 #include "standin/ServiceConfig.h"
@@ -160,19 +161,8 @@ private:
     void makeHttp();
     // Registers the operations and opens the database; false when it cannot be used.
     bool prepare();
-    // Opens the data folder's database, made (with the sample world, or with what a state file of
-    // an earlier stand-in held) when there is none, else read; the problem when it, or the state
-    // file to import, cannot be used.
-    std::optional<std::string> openStorage();
-    // Reads a state file of an earlier stand-in into the world; the problem when it is there but
-    // cannot be used (not a regular file, unreadable, not JSON, a value not of its type). `found`
-    // tells whether there was one.
-    std::optional<std::string> importStateFile(const std::filesystem::path& file, bool& found);
-    // Reads the whole world back from the database (with the world lock held alone, nothing of it
-    // waiting to be committed). False, the server then broken, when it cannot.
-    bool loadWorld();
     // After a change that failed half-way or could not be committed: the world as the database
-    // holds it. With the world lock held alone.
+    // holds it, or the server broken when it cannot be read. With the world lock held alone.
     void restoreWorld();
     // Every module's advance(), as a change; with the world lock held alone.
     void advanceModules();
@@ -204,6 +194,7 @@ private:
     OperationTable m_operations;
     std::vector<std::unique_ptr<Module>> m_modules;
     WorldLock m_world;
+    DataFolder m_folder { *this, m_modules, m_world };
     std::mutex m_advanceMutex;
     double m_lastAdvance = 0;
     bool m_prepared = false;
