@@ -8,11 +8,12 @@
 
 namespace standin {
 
-// One request's reading and writing on a connection, for cpp-httplib's request processing: what the
-// waiting room read first (the head), then the socket, each wait bounded by its time-out. Writes go
-// out whole or fail. It notes the final answer's status (an interim "100 Continue" written before
-// it is passed over) and whether the answer closes the connection, so the connection is kept only
-// when it may be.
+// One request's reading and writing on a connection, for cpp-httplib's request processing in
+// HttpFront (in the library, only HttpFront.cpp includes this header, which includes cpp-httplib's):
+// what the waiting room read first (the head), then the socket, each wait bounded by its time-out.
+// Writes go out whole or fail. It notes the final answer's status (an interim "100 Continue" written
+// before it is passed over) and whether the answer closes the connection, so the connection is kept
+// only when it may be.
 class ConnectionStream final : public httplib::Stream {
 public:
     ConnectionStream(HttpConnections::Connection& connection, double readTimeout, double writeTimeout);

@@ -24,6 +24,8 @@
 
 namespace standin {
 
+class HttpFront;
+
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 0; // 0: a free port, chosen when the server binds
@@ -59,9 +61,12 @@ struct ServerOptions {
 };
 
 // The stand-in of the service: routes each call to the operation its modules registered, in the
-// service's envelope, with the sign-in check, faults and persistence in front of the handlers.
+// service's envelope, with the sign-in check, faults and persistence in front of the handlers, and
+// starts and stops serving. Its parts: the HTTP front end (HttpFront) that hands it the calls, the
+// data folder (DataFolder) that opens the database and reads the world back, and the kept answers
+// of reading calls (AnswerCache).
 //
-// Threads: the HTTP server answers on a pool of threads. The world (users, sessions, every
+// Threads: the HTTP front end answers on a pool of threads. The world (users, sessions, every
 // module's state) is behind one reader-writer lock: handlers registered with Access::Reads share
 // it, those that change it (and the modules' advance()) hold it alone. What users make is kept in
 // the database (Storage): a change writes its rows as it changes the world, and its answer goes
@@ -135,7 +140,6 @@ public:
     void say(const std::string& line) const;
 
 private:
-    class Http;
     // One change of the world as withWorld makes it: begun when made, committed when it ends.
     class Change {
     public:
@@ -211,7 +215,7 @@ private:
     int m_port = 0;
     std::mutex m_httpMutex; // guards m_http's making against stop() from another thread
     bool m_stopRequested = false; // guarded by m_httpMutex
-    std::unique_ptr<Http> m_http;
+    std::unique_ptr<HttpFront> m_http;
 };
 
 } // namespace standin
