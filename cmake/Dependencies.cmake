@@ -43,6 +43,8 @@ pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 # definitions, which users of httplib.h must share.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# zlib, which cpp-httplib compresses with: the stand-in's answer cache gzips the answers it keeps.
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 if(KAXOLIN_BENCH)
   find_package(benchmark REQUIRED)
 endif()

@@ -12,7 +12,8 @@ list(FILTER KAXOLIN_STANDIN_SOURCES EXCLUDE REGEX "/standin/main\\.cpp$")
 add_library(kaxolin_standin STATIC ${KAXOLIN_STANDIN_SOURCES})
 target_include_directories(kaxolin_standin PUBLIC ${KAXOLIN_STANDIN_ROOT} ${HTTPLIB_INCLUDE_DIR})
 target_link_libraries(kaxolin_standin PUBLIC nlohmann_json::nlohmann_json OpenSSL::Crypto
-                                             PkgConfig::CAIRO PkgConfig::HTTPLIB PkgConfig::SQLITE Threads::Threads)
+                                             PkgConfig::CAIRO PkgConfig::HTTPLIB PkgConfig::SQLITE PkgConfig::ZLIB
+                                             Threads::Threads)
 # The two folders are named only in the files that read them, so no other compile command names
 # the checkout folder (a compiler cache then serves any clone).
 set_source_files_properties(${PROJECT_SOURCE_DIR}/standin/ServiceConfig.cpp PROPERTIES

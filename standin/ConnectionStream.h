@@ -8,10 +8,11 @@
 
 namespace standin {
 
-// One request's reading and writing on a connection, for cpp-httplib's request processing: what the
-// waiting room read first (the request), then the socket, each wait bounded by its time-out. A write
-// never waits: what the socket does not take at once is kept in the connection's `unsent`, which
-// the waiting room writes. It notes the final answer's status (an interim "100 Continue" written
+// One request's reading and writing on a connection, for cpp-httplib's request processing in
+// HttpFront (in the library, only HttpFront.cpp includes this header, which includes cpp-httplib's):
+// what the waiting room read first (the request), then the socket, each wait bounded by its
+// time-out. A write never waits: what the socket does not take at once is kept in the connection's
+// `unsent`, which the waiting room writes. It notes the final answer's status (an interim "100 Continue" written
 // before it is passed over) and whether the answer closes the connection, so the connection is kept
 // only when it may be.
 class ConnectionStream final : public httplib::Stream {

@@ -1,97 +1,18 @@
 #include "standin/Server.h"
 
-#include "standin/ConnectionStream.h"
-#include "standin/HttpConnections.h"
-#include "standin/HttpDate.h"
-#include "standin/RequestHead.h"
-#include "standin/StateReader.h"
+#include "standin/HttpFront.h"
 #include "standin/core/WireDecoding.h"
 
-#include <httplib.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <iostream>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <system_error>
-#include <thread>
-#include <unistd.h>
 
 namespace standin {
 
 namespace {
 
-// The state file an earlier stand-in kept in the data folder, imported into a new database.
-const char* kStateFile = "standin-state.json";
-const char* kDatabaseFile = "standin.db";
-const char* kPictureFolder = "pictures";
 const char* kUnavailablePage = "<!DOCTYPE html>\n<html><head><title>503 Service Unavailable</title></head>"
                                "<body><h1>503 Service Unavailable</h1><p>The service is busy. Please try again "
                                "later.</p></body></html>\n";
-
-// Reads the whole state file into `text`. None when it was read; an empty problem when there is no
-// file; else what is wrong (a folder or another kind of file, an error of the system).
-std::optional<std::string> readStateFile(const std::filesystem::path& file, std::string& text)
-{
-    // Not blocking, so that a FIFO in its place is refused rather than waited on.
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
-    struct FileCloser {
-        int fd;
-        ~FileCloser() { ::close(fd); }
-    } closer { fd };
-    struct stat info { };
-    if (::fstat(fd, &info) != 0)
-        return std::string(std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        return std::string("it is not a regular file");
-    char buffer[65536];
-    for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return std::string(std::strerror(errno));
-        if (count == 0)
-            return std::nullopt;
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-}
-
-// Why the stand-in cannot write in `folder` (the database's log and the pictures are made there);
-// none when it can.
-std::optional<std::string> unwritable(const std::filesystem::path& folder)
-{
-    struct statvfs mount { };
-    if (::statvfs(folder.c_str(), &mount) == 0 && (mount.f_flag & ST_RDONLY))
-        return std::string("it is read-only (on a file system mounted read-only)");
-    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-        if (errno == EACCES || errno == EPERM || errno == EROFS)
-            return std::string("it is read-only (this user may not write in it)");
-        return std::string(std::strerror(errno));
-    }
-    return std::nullopt;
-}
-
-// The gzip form of `bytes`; null when compression fails.
-std::shared_ptr<const std::string> gzip(const std::string& bytes)
-{
-    httplib::detail::gzip_compressor compressor;
-    std::string out;
-    bool ok = compressor.compress(bytes.data(), bytes.size(), true, [&](const char* data, std::size_t length) {
-        out.append(data, length);
-        return true;
-    });
-    return ok ? std::make_shared<const std::string>(std::move(out)) : nullptr;
-}
 
 Answer faultAnswer(Faults::Kind kind)
 {
@@ -112,295 +33,10 @@ Answer faultAnswer(Faults::Kind kind)
 
 } // namespace
 
-// The HTTP front end: connections wait for their request heads in HttpConnections' waiting room;
-// a worker then checks the head (RequestHead: what HTTP asks to refuse and the library lets
-// through) and runs cpp-httplib's request processing on the connection, whose one catch-all route
-// per method decodes the call and hands it to dispatch. GET, HEAD and POST are served; another
-// method known to HTTP answers 405 (with "Allow") on an address that is served, an unknown one 501.
-// Every answer carries "Date"; one after which the connection closes says "Connection: close" and
-// no "Keep-Alive".
-class Server::Http {
-public:
-    // A worker waits this long for each further part of a body the room does not gather (one sent
-    // in chunks, or after "100 Continue").
-    static constexpr double ReadTimeout = 5.0;
-    // The largest body taken (a news post carries its pictures as Base64 text).
-    static constexpr std::size_t PayloadLimit = 64 * 1024 * 1024;
-
-    explicit Http(Server& owner)
-        : m_owner(owner)
-        , m_connections(connectionOptions(owner.m_options), [this](HttpConnections::Connection& connection) { return serveOne(connection); })
-    {
-        m_router.set_payload_max_length(PayloadLimit);
-        // What the answers' "Keep-Alive" head tells clients: the connections' own limits.
-        m_router.set_keep_alive_max_count(100000);
-        m_router.set_keep_alive_timeout(static_cast<time_t>(std::max(1.0, std::floor(owner.m_options.requestDeadline))));
-        // A request that will be refused is refused before its body is asked for ("100 Continue")
-        // or read.
-        m_router.set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
-            return refuseEarly(request, response) ? response.status : 100;
-        });
-        m_router.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-            return refuseEarly(request, response) ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
-        });
-        m_router.set_post_routing_handler(finishHead);
-        m_router.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            serve(request, response, nullptr);
-        });
-        // POST bodies are read by the handler itself: the library's own reading refuses form
-        // bodies over 8 KB, and a news post carries its pictures as Base64 text in the form.
-        m_router.Post(".*", [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) { serve(request, response, &reader); });
-    }
-    ~Http() { stop(); }
-
-    int bind(const std::string& host, int port) { return m_connections.bind(host, port); }
-
-    void startThread()
-    {
-        m_thread = std::thread([this] {
-            m_connections.run();
-            m_ended = true;
-        });
-        // stop() only reaches a loop that has begun, so wait until it runs.
-        while (!m_connections.isRunning() && !m_ended)
-            std::this_thread::yield();
-    }
-
-    bool listenHere() { return m_connections.run(); }
-
-    void stop()
-    {
-        m_connections.stop();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    void serve(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader)
-    {
-        Call call;
-        call.httpMethod = request.method;
-        for (const char* name : { "X-APP-TYPE", "X-APP-VERSION", "X-DEVICE-ID" }) {
-            if (request.has_header(name))
-                call.headers[name] = request.get_header_value(name);
-        }
-        core::WireDecoding::decodeTarget(request.target, call);
-        // A request that declares no body has none (the library would read one until the
-        // connection ends).
-        if (!declaresBody(request))
-            reader = nullptr;
-        // A call is made only of a body read in full: one cut short or over the limit is refused
-        // rather than handled with the parameters that happened to arrive.
-        bool whole = true;
-        if (reader && request.is_multipart_form_data()) {
-            std::vector<httplib::MultipartFormData> parts;
-            whole = (*reader)(
-                [&](const httplib::MultipartFormData& part) {
-                    parts.push_back(part);
-                    return true;
-                },
-                [&](const char* data, std::size_t length) {
-                    if (!parts.empty())
-                        parts.back().content.append(data, length);
-                    return true;
-                });
-            for (auto& part : parts) {
-                if (part.filename.empty())
-                    call.params[part.name] = std::move(part.content);
-                else
-                    call.files.push_back(UploadedFile { part.name, part.filename, part.content_type, std::move(part.content) });
-            }
-        } else if (reader) {
-            std::string body;
-            whole = (*reader)([&](const char* data, std::size_t length) {
-                body.append(data, length);
-                return true;
-            });
-            core::WireDecoding::decodeForm(body, call.params);
-        }
-        if (!whole) {
-            refuseBody(request, response);
-            return;
-        }
-        Answer answer = m_owner.dispatch(std::move(call));
-        response.status = answer.httpStatus;
-        if (answer.kind == Answer::Kind::Raw) {
-            if (answer.gzipBody && request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
-                // Compressed once when the answer was kept; the library compresses only content
-                // types without parameters, so these bytes go out as they are.
-                response.set_header("Content-Encoding", "gzip");
-                response.set_header("Vary", "Accept-Encoding");
-                sendKept(request, response, answer.gzipBody, answer.contentType);
-            } else if (answer.body) {
-                sendKept(request, response, answer.body, answer.contentType);
-            }
-        } else {
-            response.set_content(answer.serialise(), "application/json; charset=utf-8");
-        }
-    }
-
-    // Kept bytes go out from where they are kept, without a copy into the response (the live feed
-    // is over half a megabyte); a request for ranges of them gets the library's own handling.
-    static void sendKept(const httplib::Request& request, httplib::Response& response, std::shared_ptr<const std::string> bytes, const std::string& contentType)
-    {
-        if (!request.ranges.empty() || bytes->empty()) {
-            response.set_content(*bytes, contentType.c_str());
-            return;
-        }
-        auto length = bytes->size();
-        response.set_content_provider(length, contentType.c_str(), [bytes = std::move(bytes)](std::size_t offset, std::size_t count, httplib::DataSink& sink) {
-            return sink.write(bytes->data() + offset, count);
-        });
-    }
-
-    // The answer to a body that was not read in full: 413 when its declared length is over the
-    // limit, else 400 (cut short, or not in the form it claims). The connection closes after it.
-    void refuseBody(const httplib::Request& request, httplib::Response& response) const
-    {
-        auto declared = request.get_header_value("Content-Length");
-        bool overLimit = declared.size() > 12 || (!declared.empty() && std::stoull(declared) > PayloadLimit);
-        Answer answer = overLimit ? tooLong() : Answer::failure(400, "请求体未能完整读取", 400);
-        response.status = answer.httpStatus;
-        response.set_header("Connection", "close");
-        response.set_content(answer.serialise(), "application/json; charset=utf-8");
-    }
-
-    // Refuses, before any of the body is read: a method other than GET, HEAD and POST (405 where
-    // the address is served, else what a GET of it answers), a "Content-Length" that is not one
-    // plain number (400) or over the limit (413; the library would otherwise read the whole body
-    // to skip it). True when it refused.
-    bool refuseEarly(const httplib::Request& request, httplib::Response& response) const
-    {
-        if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
-            Call call;
-            call.httpMethod = request.method;
-            core::WireDecoding::decodeTarget(request.target, call);
-            std::string allowed = allowedMethods(call);
-            // An unknown address runs no handler: its answer is the 404 a GET of it gets.
-            Answer answer = allowed.empty() ? m_owner.dispatch(std::move(call)) : Answer::failure(405, "该地址不支持" + request.method + "请求", 405);
-            response.status = answer.httpStatus;
-            if (!allowed.empty())
-                response.set_header("Allow", allowed);
-            // A body the request may have brought is not read.
-            if (declaresBody(request))
-                response.set_header("Connection", "close");
-            response.set_content(answer.serialise(), "application/json; charset=utf-8");
-            return true;
-        }
-        auto count = request.get_header_value_count("Content-Length");
-        if (count == 0)
-            return false;
-        auto value = request.get_header_value("Content-Length");
-        bool digits = count == 1 && !value.empty() && value.size() <= 12
-            && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-        std::optional<Answer> refusal;
-        if (!digits)
-            refusal = Answer::failure(400, "Content-Length须为一个整数", 400);
-        else if (std::stoull(value) > PayloadLimit)
-            refusal = tooLong();
-        if (!refusal)
-            return false;
-        response.status = refusal->httpStatus;
-        response.set_header("Connection", "close");
-        response.set_content(refusal->serialise(), "application/json; charset=utf-8");
-        return true;
-    }
-
-    // The methods the call's address is served with: "GET, HEAD, POST" for an operation, "GET,
-    // HEAD" for a resource (a picture, a page); empty for an unknown address.
-    std::string allowedMethods(const Call& call) const
-    {
-        const auto& operations = m_owner.m_operations;
-        if (!call.version.empty())
-            return operations.find(call.version, call.path) ? "GET, HEAD, POST" : "";
-        return operations.findResource(call.path).first ? "GET, HEAD" : "";
-    }
-
-    // Whether the request declares a body (RFC 9112 6.3): a transfer coding, or a length other than 0.
-    static bool declaresBody(const httplib::Request& request)
-    {
-        return request.has_header("Transfer-Encoding") || (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0");
-    }
-
-    // The last word on an answer's head: its "Date", and "Connection: close" without "Keep-Alive"
-    // when the connection ends after it (the library adds "Keep-Alive" to an answer that asked for
-    // the close itself, and says nothing of the refusals after which the connection closes). The
-    // body of a GET or HEAD is not read, so the connection ends after the answer to one that has
-    // a body, which would otherwise be taken for the next request.
-    static void finishHead(const httplib::Request& request, httplib::Response& response)
-    {
-        response.set_header("Date", HttpDate::now());
-        bool bodyUnread = (request.method == "GET" || request.method == "HEAD") && declaresBody(request);
-        if (bodyUnread || ConnectionStream::closesAfter(response.status) || response.get_header_value("Connection") == "close") {
-            response.headers.erase("Connection");
-            response.headers.erase("Keep-Alive");
-            response.set_header("Connection", "close");
-        }
-    }
-
-    // Writes the refusal of a request whose head is refused before the library reads it; the
-    // connection closes after it.
-    static void refuseHead(ConnectionStream& stream, const RequestHead& head)
-    {
-        int status = head.refusal();
-        std::string body = Answer::failure(status, head.problem(), status).serialise();
-        std::string text = "HTTP/1.1 " + std::to_string(status) + (status == 501 ? " Not Implemented" : " Bad Request")
-            + "\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size())
-            + "\r\nContent-Type: application/json; charset=utf-8\r\nDate: " + HttpDate::now() + "\r\n\r\n";
-        if (head.method() != "HEAD")
-            text += body;
-        stream.write(text.data(), text.size());
-    }
-
-    static Answer tooLong() { return Answer::failure(413, "请求体大于" + std::to_string(PayloadLimit) + "字节", 413); }
-
-    static HttpConnections::Options connectionOptions(const ServerOptions& options)
-    {
-        HttpConnections::Options out;
-        out.requestDeadline = options.requestDeadline;
-        out.writeDeadline = options.writeDeadline;
-        out.bodyLimit = PayloadLimit;
-        return out;
-    }
-
-    // One request on the connection; whether the connection may stay open.
-    bool serveOne(HttpConnections::Connection& connection)
-    {
-        ConnectionStream stream(connection, ReadTimeout);
-        RequestHead head(connection.received);
-        if (head.refusal()) {
-            refuseHead(stream, head);
-            return false;
-        }
-        // Whether the client ends the connection is the head's to say: the library compares the
-        // "Connection" options case-sensitively, and so closes after "keep-alive" from HTTP/1.0.
-        bool closes = !m_owner.m_options.keepAlive || head.closesConnection();
-        bool libraryCloses = false;
-        bool answered = m_router.process_request(stream, closes, libraryCloses, nullptr);
-        return answered && !closes && !stream.answerClosesConnection();
-    }
-
-    // cpp-httplib's server, used for its request processing and routing only.
-    class Router : public httplib::Server {
-    public:
-        // The library writes an answer's bytes from a content provider only while it takes its
-        // server for running, which it tells by the server's listening socket; this one never
-        // listens (HttpConnections does), so it is given a stand-in value, only ever compared.
-        Router() { svr_sock_ = 0; }
-        using httplib::Server::process_request;
-    };
-
-    Server& m_owner;
-    Router m_router;
-    HttpConnections m_connections;
-    std::thread m_thread;
-    std::atomic<bool> m_ended = false;
-};
-
 Server::Server(ServerOptions options, Clock clock)
     : m_options(std::move(options))
     , m_clock(std::move(clock))
-    , m_uploads(m_options.dataDir.empty() ? std::filesystem::path() : m_options.dataDir / kPictureFolder, m_options.uploadBytesPerUser)
+    , m_uploads(DataFolder::pictureFolder(m_options.dataDir), m_options.uploadBytesPerUser)
     , m_sessions(m_options.tokenLifetime)
     , m_context(m_clock, m_users, m_options.seed, &m_storage, &m_uploads)
 {
@@ -431,7 +67,7 @@ bool Server::prepare()
     m_prepared = true;
     for (auto& module : m_modules)
         module->registerOperations(m_operations);
-    if (auto problem = openStorage()) {
+    if (auto problem = m_folder.open()) {
         // Nothing is served and nothing written, so the files stay as they are for their owner to
         // mend.
         m_stateProblem = *problem;
@@ -444,129 +80,17 @@ bool Server::prepare()
     return true;
 }
 
-std::optional<std::string> Server::openStorage()
-{
-    std::filesystem::path file;
-    std::filesystem::path stateFile;
-    std::error_code error;
-    if (!m_options.dataDir.empty()) {
-        std::filesystem::create_directories(m_options.dataDir, error);
-        if (error)
-            return "cannot use the data folder " + m_options.dataDir.string() + ": " + error.message();
-        if (auto problem = unwritable(m_options.dataDir))
-            return "cannot use the data folder " + m_options.dataDir.string() + ": " + *problem;
-        file = m_options.dataDir / kDatabaseFile;
-        stateFile = m_options.dataDir / kStateFile;
-    }
-    // A state file of an earlier stand-in is read before a database is made for it, so that one
-    // that cannot be used leaves no database behind.
-    bool imported = false;
-    bool databaseThere = !file.empty() && std::filesystem::exists(std::filesystem::symlink_status(file, error));
-    if (!file.empty() && !databaseThere) {
-        if (auto problem = importStateFile(stateFile, imported))
-            return problem;
-    }
-    bool empty = false;
-    try {
-        empty = m_storage.open(file);
-    } catch (const Storage::InUse& failure) {
-        return "cannot use the database " + file.string() + ": " + failure.what();
-    } catch (const std::exception& failure) {
-        return "cannot use the database " + file.string() + ": " + failure.what() + " (mend it, or move it away to start afresh)";
-    }
-    if (empty) {
-        // An empty file (with no log beside it) left by a start that ended as it made it.
-        if (databaseThere && !file.empty()) {
-            if (auto problem = importStateFile(stateFile, imported))
-                return problem;
-        }
-        std::uint64_t ticket = 0;
-        {
-            std::unique_lock lock(m_world);
-            Storage& storage = m_storage;
-            storage.beginChange();
-            storage.write("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
-            storage.write("PRAGMA application_id = 1264079694");
-            storage.write("PRAGMA user_version = 1");
-            m_users.createTable();
-            m_sessions.createTable();
-            m_uploads.createTable();
-            for (const auto& module : m_modules)
-                module->createTables();
-            storage.write("INSERT INTO meta (key, value) VALUES ('seed', ?)", { std::to_string(m_options.seed) });
-            if (imported)
-                storage.write("INSERT INTO meta (key, value) VALUES ('imported', ?)", { std::string(kStateFile) });
-            m_users.writeAll();
-            m_sessions.writeAll();
-            m_uploads.writeAll();
-            for (const auto& module : m_modules)
-                module->writeAll();
-            ticket = storage.endChange();
-        }
-        if (ticket && !m_storage.waitFor(ticket))
-            return "cannot write the database " + (file.empty() ? std::string("in memory") : file.string()) + ": " + m_storage.lastError();
-    } else {
-        std::unique_lock lock(m_world);
-        std::string importedFrom;
-        std::string seed;
-        try {
-            m_storage.read([&](SqlConnection& connection) {
-                importedFrom = connection.text("SELECT value FROM meta WHERE key = 'imported'");
-                seed = connection.text("SELECT value FROM meta WHERE key = 'seed'");
-            });
-        } catch (const std::exception& failure) {
-            m_storage.close();
-            return "cannot use the database " + file.string() + ": " + failure.what() + " (mend it, or move it away to start afresh)";
-        }
-        if (!loadWorld()) {
-            m_storage.close();
-            return m_brokenProblem;
-        }
-        if (seed != std::to_string(m_options.seed))
-            say("note: the database " + file.string() + " was made with the seed " + seed + ", not " + std::to_string(m_options.seed)
-                + ": its posts and tips may name matches of another world");
-        // The state file was imported by a start that ended before it could move it aside.
-        imported = importedFrom == kStateFile && std::filesystem::exists(std::filesystem::symlink_status(stateFile, error));
-        if (!imported && !stateFile.empty() && std::filesystem::exists(std::filesystem::symlink_status(stateFile, error)))
-            say("note: " + stateFile.string() + " is not read: the database " + file.string() + " holds the state");
-    }
-    if (imported) {
-        // Kept beside the database under another name: it is not read again, and not lost.
-        auto kept = m_options.dataDir / (std::string(kStateFile) + ".imported");
-        std::filesystem::rename(stateFile, kept, error);
-        if (error)
-            say("note: could not rename " + stateFile.string() + " to " + kept.string() + ": " + error.message());
-        else
-            say("imported " + stateFile.string() + " into " + file.string() + "; the file is kept as " + kept.string());
-    }
-    return std::nullopt;
-}
-
-bool Server::loadWorld()
-{
-    try {
-        m_storage.read([&](SqlConnection& connection) {
-            m_users.load(connection);
-            m_sessions.load(connection);
-            m_uploads.load(connection);
-            for (auto& module : m_modules)
-                module->load(connection);
-        });
-        return true;
-    } catch (const std::exception& failure) {
-        m_brokenProblem = "cannot read the database " + m_storage.file().string() + ": " + failure.what();
-        m_broken = true;
-        say(m_brokenProblem);
-        return false;
-    }
-}
-
 void Server::restoreWorld()
 {
     // What was ended before is committed (or failed) first, so the database holds all there is.
     m_storage.flush();
-    if (loadWorld())
-        m_storage.recovered();
+    if (auto problem = m_folder.load()) {
+        // Every call answers 503 from now on.
+        m_brokenProblem = *problem;
+        m_broken = true;
+        return;
+    }
+    m_storage.recovered();
 }
 
 void Server::advanceModules()
@@ -621,7 +145,7 @@ bool Server::run()
 void Server::makeHttp()
 {
     std::lock_guard lock(m_httpMutex);
-    m_http = std::make_unique<Http>(*this);
+    m_http = std::make_unique<HttpFront>(*this);
     // Asked to stop before it served: it ends as soon as it begins.
     if (m_stopRequested)
         m_http->stop();
@@ -736,8 +260,8 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         // A call without a token is answered from the kept answers without the world lock: every
         // reading call would otherwise meet every other at the lock.
         if (m_options.answerCache && !call.has("token")) {
-            key = cacheKey(call);
-            if (auto kept = cachedAnswer(key, call.now))
+            key = AnswerCache::keyOf(call);
+            if (auto kept = m_answers.find(key, call.now))
                 return *kept;
         }
         Answer answer;
@@ -748,8 +272,8 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
             if (auto refused = checkSignIn(operation, call))
                 return *refused;
             if (m_options.answerCache && key.empty()) {
-                key = cacheKey(call);
-                if (auto kept = cachedAnswer(key, call.now))
+                key = AnswerCache::keyOf(call);
+                if (auto kept = m_answers.find(key, call.now))
                     return *kept;
             }
             answer = runHandler(operation, call);
@@ -759,7 +283,7 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         if (!m_options.answerCache)
             return answer;
         // The answer as kept goes out (compressed for clients that accept it).
-        return keepAnswer(key, call.now, answer, generation);
+        return m_answers.keep(key, call.now, answer, generation);
     }
     // What the change needs first (uploaded pictures decoded and kept) is done before it, so that
     // no call waits for it.
@@ -845,123 +369,6 @@ Answer Server::notSaved()
         restoreWorld();
     }
     return Answer::unsaved();
-}
-
-std::string Server::cacheKey(const Call& call)
-{
-    std::string key = call.version + "/" + call.path + "?";
-    for (const auto& [name, value] : call.params) {
-        if (name == "request_time" || name == "token")
-            continue;
-        // Lengths first, so no value can pass for a run of others.
-        key += std::to_string(name.size()) + ":" + name + std::to_string(value.size()) + ":" + value;
-    }
-    key += "#" + (call.userId ? std::to_string(*call.userId) : std::string("-"));
-    return key;
-}
-
-std::optional<Answer> Server::cachedAnswer(const std::string& key, double now)
-{
-    std::lock_guard lock(m_cacheMutex);
-    auto second = static_cast<std::int64_t>(std::floor(now));
-    if (m_cacheGeneration != m_generation || m_cacheSecond != second) {
-        m_cache.clear();
-        m_cacheGeneration = m_generation;
-        m_cacheSecond = second;
-        return std::nullopt;
-    }
-    auto it = m_cache.find(key);
-    if (it == m_cache.end())
-        return std::nullopt;
-    return it->second;
-}
-
-Answer Server::keepAnswer(const std::string& key, double now, const Answer& answer, std::uint64_t generation)
-{
-    if (answer.kind == Answer::Kind::Failure)
-        return answer;
-    // Kept serialised, so a later call copies a pointer instead of writing the JSON again.
-    Answer kept = answer.kind == Answer::Kind::Raw
-        ? answer
-        : Answer::raw("application/json; charset=utf-8", answer.serialise(), answer.httpStatus);
-    if (kept.contentType == "application/json")
-        kept.contentType = "application/json; charset=utf-8";
-    if (kept.body && kept.body->size() > 1024 && kept.contentType.rfind("application/json", 0) == 0)
-        kept.gzipBody = gzipOf(kept.body);
-    std::lock_guard lock(m_cacheMutex);
-    // Not an answer of a world that has changed since it was made.
-    if (m_cacheGeneration != generation || m_generation != generation || m_cacheSecond != static_cast<std::int64_t>(std::floor(now)))
-        return kept;
-    // A bound on memory: a burst of distinct calls starts the cache afresh.
-    if (m_cache.size() >= 4096)
-        m_cache.clear();
-    m_cache.emplace(key, kept);
-    return kept;
-}
-
-std::shared_ptr<const std::string> Server::gzipOf(const std::shared_ptr<const std::string>& body)
-{
-    {
-        std::lock_guard lock(m_gzipMutex);
-        for (const auto& [bytes, compressed] : m_gzipped) {
-            if (bytes == body)
-                return compressed;
-        }
-    }
-    auto compressed = gzip(*body);
-    std::lock_guard lock(m_gzipMutex);
-    // The last few kept: the bodies an answer shares for a while (the live feed's, a second long).
-    if (m_gzipped.size() >= 8)
-        m_gzipped.erase(m_gzipped.begin());
-    m_gzipped.emplace_back(body, compressed);
-    return compressed;
-}
-
-std::optional<std::string> Server::importStateFile(const std::filesystem::path& file, bool& found)
-{
-    found = false;
-    auto problem = [&](const std::string& what) {
-        return "cannot use the state file " + file.string() + ": " + what + " (mend it, or move it away to start afresh)";
-    };
-    std::string text;
-    if (auto error = readStateFile(file, text)) {
-        if (error->empty())
-            return std::nullopt; // none
-        return problem(*error);
-    }
-    nlohmann::json state;
-    try {
-        state = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        return problem("it is not JSON (byte " + std::to_string(error.byte) + ")");
-    }
-    try {
-        StateReader top(state);
-        top.requireObject();
-        std::unique_lock lock(m_world);
-        if (auto users = top.find("users"))
-            m_users.fromJson(*users);
-        if (auto sessions = top.find("sessions"))
-            m_sessions.fromJson(*sessions);
-        if (auto modules = top.find("modules")) {
-            for (auto& module : m_modules) {
-                auto part = modules->find(module->name());
-                if (!part)
-                    continue;
-                try {
-                    module->fromJson(part->json());
-                } catch (const StateError& error) {
-                    throw error.within(part->path());
-                } catch (const std::exception& error) {
-                    throw StateError(part->path(), std::string("cannot be read: ") + error.what());
-                }
-            }
-        }
-    } catch (const StateError& error) {
-        return problem(error.what());
-    }
-    found = true;
-    return std::nullopt;
 }
 
 } // namespace standin

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "standin/AnswerCache.h"
 #include "standin/Clock.h"
 #include "standin/Context.h"
+#include "standin/DataFolder.h"
 #include "standin/Faults.h"
 #include "standin/Operation.h"
 #include "standin/ServiceConfig.h"
@@ -12,17 +14,17 @@
 #include "standin/storage/Storage.h"
 
 #include <atomic>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <shared_mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace standin {
+
+class HttpFront;
 
 struct ServerOptions {
     std::string host = "127.0.0.1";
@@ -63,9 +65,12 @@ struct ServerOptions {
 };
 
 // The stand-in of the service: routes each call to the operation its modules registered, in the
-// service's envelope, with the sign-in check, faults and persistence in front of the handlers.
+// service's envelope, with the sign-in check, faults and persistence in front of the handlers, and
+// starts and stops serving. Its parts: the HTTP front end (HttpFront) that hands it the calls, the
+// data folder (DataFolder) that opens the database and reads the world back, and the kept answers
+// of reading calls (AnswerCache).
 //
-// Threads: the HTTP server answers on a pool of threads. The world (users, sessions, every
+// Threads: the HTTP front end answers on a pool of threads. The world (users, sessions, every
 // module's state) is behind one reader-writer lock: handlers registered with Access::Reads share
 // it, those that change it (and the modules' advance()) hold it alone. What users make is kept in
 // the database (Storage): a change writes its rows as it changes the world, and its answer goes
@@ -139,7 +144,6 @@ public:
     void say(const std::string& line) const;
 
 private:
-    class Http;
     // One change of the world as withWorld makes it: begun when made, committed when it ends.
     class Change {
     public:
@@ -165,19 +169,8 @@ private:
     void makeHttp();
     // Registers the operations and opens the database; false when it cannot be used.
     bool prepare();
-    // Opens the data folder's database, made (with the sample world, or with what a state file of
-    // an earlier stand-in held) when there is none, else read; the problem when it, or the state
-    // file to import, cannot be used.
-    std::optional<std::string> openStorage();
-    // Reads a state file of an earlier stand-in into the world; the problem when it is there but
-    // cannot be used (not a regular file, unreadable, not JSON, a value not of its type). `found`
-    // tells whether there was one.
-    std::optional<std::string> importStateFile(const std::filesystem::path& file, bool& found);
-    // Reads the whole world back from the database (with the world lock held alone, nothing of it
-    // waiting to be committed). False, the server then broken, when it cannot.
-    bool loadWorld();
     // After a change that failed half-way or could not be committed: the world as the database
-    // holds it. With the world lock held alone.
+    // holds it, or the server broken when it cannot be read. With the world lock held alone.
     void restoreWorld();
     // Every module's advance(), as a change; with the world lock held alone.
     void advanceModules();
@@ -197,14 +190,6 @@ private:
     Answer finish(const Answer& answer, const Call& call) const;
     // The handler's answer; a handler that throws answers 500 (operations and resources alike).
     Answer runHandler(const Operation& operation, const Call& call) const;
-    // The key of a reading call in the answer cache.
-    static std::string cacheKey(const Call& call);
-    std::optional<Answer> cachedAnswer(const std::string& key, double now);
-    // Keeps a reading call's answer, serialised and compressed, unless the world has changed since
-    // the answer was made (at `generation`); the answer as kept.
-    Answer keepAnswer(const std::string& key, double now, const Answer& answer, std::uint64_t generation);
-    // The gzip form of a body, made once for a body shared by many answers.
-    std::shared_ptr<const std::string> gzipOf(const std::shared_ptr<const std::string>& body);
 
     ServerOptions m_options;
     Clock m_clock;
@@ -217,6 +202,7 @@ private:
     OperationTable m_operations;
     std::vector<std::unique_ptr<Module>> m_modules;
     WorldLock m_world;
+    DataFolder m_folder { *this, m_modules, m_world };
     std::mutex m_advanceMutex;
     double m_lastAdvance = 0;
     bool m_prepared = false;
@@ -229,16 +215,11 @@ private:
     // Bumped whenever the world may have changed (changing calls, advance, withWorld): cached
     // answers of an older generation are stale.
     std::atomic<std::uint64_t> m_generation = 0;
-    std::mutex m_cacheMutex;
-    std::uint64_t m_cacheGeneration = 0; // guarded by m_cacheMutex, as are the two below
-    std::int64_t m_cacheSecond = 0;
-    std::unordered_map<std::string, Answer> m_cache;
-    std::mutex m_gzipMutex;
-    std::deque<std::pair<std::shared_ptr<const std::string>, std::shared_ptr<const std::string>>> m_gzipped; // guarded by m_gzipMutex
+    AnswerCache m_answers { m_generation };
     int m_port = 0;
     std::mutex m_httpMutex; // guards m_http's making against stop() from another thread
     bool m_stopRequested = false; // guarded by m_httpMutex
-    std::unique_ptr<Http> m_http;
+    std::unique_ptr<HttpFront> m_http;
 };
 
 } // namespace standin
