@@ -23,11 +23,12 @@ class Image;
 // start. The engine has an ephemeral context of its own: nothing of the pages (cookies, cache) is
 // kept on disk, and WebKit's default context would be released on the wrong thread at exit.
 //
-// Nothing of GTK shows in this header: WebKitGTK, GTK and the libraries they bring live in the page
-// engine's module (PageEngine.h), libkaxolin_page_engine.so, built from kit/web/module/ at the top
-// of the build folder. The first create() opens it with dlopen, beside the executable, else in the
-// folder above it (where the tests and benchmarks find it), and never closes it; so a run that
-// opens no page loads none of them.
+// Nothing of GTK shows in this header: WebKitGTK, GTK and the libraries they bring (about ninety
+// beyond the app's own, as ldd lists them) live in the page engine's module (PageEngine.h),
+// libkaxolin_page_engine.so, built from kit/web/module/ at the top of the build folder. The first
+// create() opens it with dlopen, beside the executable, else in the folder above it (where the
+// tests and benchmarks find it), and never closes it; so a run that opens no page loads none of
+// them.
 //
 // The engine runs only where there is a display (DISPLAY or WAYLAND_DISPLAY is set), not in a
 // test process (KAXOLIN_TESTING) unless a test turns it on with setEnabled (tests that need it run
