@@ -23,7 +23,9 @@ class CircleProgressView;
 // The base of the app's screens. It gives each screen:
 // - one progress HUD: a ring spinner while a request runs, or a short text (a notice or a failure)
 //   that a tap or, for the delayed forms, hudHideDelay seconds hide; while a HUD shows, the
-//   screen's view (fully, under a spinner) and its right bar button take no touches;
+//   screen's view (fully, under a spinner) and its right bar button take no touches. The HUD
+//   covers the screen's own area: a screen whose view is a scroll view has it beside that view
+//   (in its superview), not in the scrolling content;
 // - a back button and a right swipe that go back, on every screen that is not the first of its
 //   navigation stack when its view loads;
 // - the slot of the screen's running request operation;

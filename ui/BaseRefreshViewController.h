@@ -39,7 +39,8 @@ public:
     // Called once, on the main thread, with the operation the screen started (or none) and how the
     // load ended: succeeded, failed (the empty view says "request_failed", a load-more's error shows
     // in the HUD), or an app-wide alert told the user (as a success: the data stay as they are). The
-    // screen stores its new data before calling it.
+    // screen stores its new data before calling it. It has the shape of a request's failure
+    // handler, so it can be passed as one.
     using LoadCompletion = std::function<void(const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&)>;
     // The handlers of one list request, passed on as request(success, failure).
     template<typename Model>

@@ -9,7 +9,9 @@
 // row lays out no more than it can show whatever the service sends: a comment of a megabyte
 // without a break would otherwise keep the main thread for a minute while the text is wrapped
 // letter by letter. A cut text ends in "…" (kit::displayPrefix). The lengths are far beyond what
-// the service's own forms let anyone write, so ordinary texts are never cut.
+// the service's own forms let anyone write, so ordinary texts are never cut. With these cuts, and
+// the lines capped (at each row's constant) where a label could take any number, a row of every
+// list with a megabyte word in each of its texts lays out in well under a frame (bench_row_layout).
 class DisplayText {
 public:
     // Names and other short fields: of users, teams, leagues, markets and products, odds lines,

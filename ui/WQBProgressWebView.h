@@ -38,7 +38,9 @@ public:
 
 // A web view with a progress bar along its top that shows real download progress: it refuses the
 // inner web view's loads, fetches each page itself through the HTTP client (moving the bar with
-// the bytes), then hands the HTML to the inner view with the page's address as base. It keeps its
+// the bytes, kept within 0..1), then hands the HTML to the inner view with the page's address as
+// base: the address it came from after redirects, which the client follows only within the page's
+// origin (one to another origin fails like any download). It keeps its
 // own history of at most 20 pages. A tapped link of another scheme than "http" is loaded by the
 // inner view directly (which loads only http and https).
 //

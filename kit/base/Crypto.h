@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+// Digests, AES and random bytes, over OpenSSL 3's EVP interface.
 namespace kit {
 
 Bytes md5(std::string_view data);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+// JSON is nlohmann-json. The app's headers (kit, the service, the screens) include only this one,
+// which pulls nlohmann/json_fwd.hpp; the full nlohmann/json.hpp is for the sources that need it.
 namespace kit {
 
 using Json = nlohmann::json;

@@ -22,6 +22,9 @@ namespace kit {
 // interval, and with -1103 when the body, as decoded, would pass the request's maximum length. An
 // answer that is not HTTP (a garbage status line, a status past 999) or whose head passes 500 lines
 // or 256 KB fails with -1011. libcurl's other errors become URL-loading errors (URLErrors.h).
+// Only the content encodings "gzip" and "deflate" are offered, and line breaks in a header value
+// are sent as spaces, so a value cannot start a field of its own. The multi handle keeps its
+// connections, and a few easy handles, for the next calls.
 class CurlTransport final : public HttpTransport {
 public:
     // The process's transport, made on first use and never destroyed.

@@ -45,7 +45,9 @@ public:
 // were chosen. With full images, the chosen pictures of the folder are decoded off the main thread
 // at "done", one after the other, at the thumbnail side only (the smallest the decoder makes when
 // none is set), and handed back once they are; a picture the decoder refuses then shows as
-// unavailable and is left out. No picture is ever held whole.
+// unavailable and is left out. No picture is ever held whole: the post editor keeps only these
+// thumbnails, so six 16-megapixel photos cost it about 17 MB once chosen and peak at about 51 MB
+// over it while the post is sent (bench_post_photos).
 // Tests (and the desktop host) use togglePhotoAtIndex, finish and cancel. Main thread.
 class MultiPhotoPickerController : public NavigationController {
 public:

@@ -34,8 +34,9 @@ Result<void> writeFileAtomically(const std::filesystem::path&, const Bytes& cont
 // and is not read.
 inline constexpr uint64_t StoreFileLimit = 1 << 20;
 
-// The whole file. Anything that cannot be read as a file (missing, a folder, no permission, an I/O
-// error) is an error, never an exception.
+// The whole file. Anything that cannot be read as a file (missing, a folder, a FIFO or another
+// file that is not a regular one, no permission, an I/O error) is an error, never an exception; the
+// file is read with plain open/read, and a FIFO at the path is never waited on.
 Result<Bytes> readFile(const std::filesystem::path&);
 // A store's or a cache's file: as readFile, but a file longer than `maximumLength` (as the opened
 // file's fstat tells) is an error (EFBIG) before any of it is read, and so is one that grows past

@@ -15,8 +15,9 @@ namespace kit {
 
 class TestHooks;
 
-// The app's image set: every *.json manifest in resources/images/ (one per area of the app),
-// read in file-name order and merged. Each manifest is an object of image names:
+// The app's image set: every *.json manifest in resources/images/ (one per area of the app, and
+// kit.json for the platform's own pictures, such as the text field's clear button), read in
+// file-name order and merged. Each manifest is an object of image names:
 //   "back_normal": { "size": [9, 15], "shape": "rect", "color": "FFFFFF",
 //                    "art": [ { "icon": "go-previous-symbolic", "tint": "FFFFFF", "crop": [3, 1, 10, 14] } ] }
 //   "empty_refresh_normal": { "size": [90, 30], "art": [

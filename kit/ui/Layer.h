@@ -100,7 +100,8 @@ public:
     uint64_t changeStamp() const { return m_changeStamp; }
     uint64_t treeChangeStamp() const { return m_treeStamp; }
     // What the layer draws itself changed: setters call it, and so do views whose content changes
-    // (View::setNeedsDisplay).
+    // (View::setNeedsDisplay). A new setter of a layer or a view that changes what is drawn must
+    // call it too, or a host keeps drawing the old picture.
     void markChanged();
 
 protected:

@@ -12,7 +12,8 @@ class ScrollView;
 // What a scroll view tells its delegate; every operation is optional. Tables, collections and
 // text views take their own delegate interfaces, which derive from this one virtually, through the
 // same slot, so one object can be the delegate of several roles (a refreshable list is both the
-// scroll delegate of its base and the table delegate of its subclass).
+// scroll delegate of its base and the table delegate of its subclass). A class that names this
+// interface among its bases beside one of those derives from it virtually too.
 class ScrollViewDelegate {
 public:
     virtual ~ScrollViewDelegate() = default;

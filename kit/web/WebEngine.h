@@ -15,15 +15,26 @@ class Image;
 
 // The page engine behind a WebView: WebKitGTK, run off screen (a GtkOffscreenWindow) on an engine
 // thread of its own, so that our window host and the headless snapshots stay as they are. The page
-// is drawn by the engine into pixels, which come back as a picture for our renderer; taps and
-// scrolls are forwarded into the page. Nothing of GTK shows in this header: WebKitGTK and GTK live
-// in the page engine's module (PageEngine.h), a shared library of its own that the first create()
-// loads, so a run that opens no page loads none of them.
+// is drawn by the engine into pixels, which come back as a picture for our renderer (a snapshot
+// after a load, a script, a tap or a resize); a tap gives the element under the finger the mouse
+// events and a click, a drag scrolls the page. Every navigation the page starts is put to the web
+// view's delegate and answered (the engine's policy decisions wait for it). The bridge's messages
+// come over a script-message channel, and its page-side script is a user script run at document
+// start. The engine has an ephemeral context of its own: nothing of the pages (cookies, cache) is
+// kept on disk, and WebKit's default context would be released on the wrong thread at exit.
 //
-// The engine runs only where there is a display (X11 or Wayland), and not in the test process
-// unless a test turns it on (tests that need it run under tests/on-display); elsewhere create()
-// gives null and the WebView keeps its page without drawing it. So does a missing module (said once
-// on the error output).
+// Nothing of GTK shows in this header: WebKitGTK, GTK and the libraries they bring (about ninety
+// beyond the app's own, as ldd lists them) live in the page engine's module (PageEngine.h),
+// libkaxolin_page_engine.so, built from kit/web/module/ at the top of the build folder. The first
+// create() opens it with dlopen, beside the executable, else in the folder above it (where the
+// tests and benchmarks find it), and never closes it; so a run that opens no page loads none of
+// them.
+//
+// The engine runs only where there is a display (DISPLAY or WAYLAND_DISPLAY is set), not in a
+// test process (KAXOLIN_TESTING) unless a test turns it on with setEnabled (tests that need it run
+// under tests/on-display), and not with KAXOLIN_WEB_ENGINE=0; elsewhere create() gives null and the
+// WebView keeps its page without drawing it. So does a missing module (said once on the error
+// output).
 //
 // Threads: every call and every callback on the main thread. The engine thread owns all GTK and
 // WebKit objects; calls are queued to it in order and its events are posted back to the main run
