@@ -32,9 +32,11 @@ struct HttpRequest;
 // cycle to break: callers need not keep the request, only the returned operation if they may cancel.
 //
 // Threads: the request is built and sent on the main thread, where it reads the session. Decoding
-// runs on the HTTP client's concurrent queue and reads no shared state; whatever must change
-// (session, alerts) is posted to the main thread, where it runs before the call's handlers: the
-// alerts by the outcome actions, what follows a success by didSucceed().
+// (the "decoding queue" below) runs where the answer arrives, on the main thread, for an answer
+// within the inline limit (kit::JsonResponseDecoder), and on the HTTP client's concurrent queue for
+// a larger one (the live feed); it reads no shared state. Whatever must change (session, alerts) is
+// posted to the main thread, where it runs before the call's handlers: the alerts by the outcome
+// actions, what follows a success by didSucceed().
 class BaseRequestion : public kit::JsonResponseDecoder, public std::enable_shared_from_this<BaseRequestion> {
 public:
     using ResultHandler = StandardRequestion::ResultHandler;
@@ -49,7 +51,9 @@ public:
     // their own keys after the base's.
     virtual ParamDictionary parameters() const;
     // Decoding queue. Checks the answer envelope and returns the answer document, its nulls left
-    // out, or the service's error. An "INVALID_TOKEN" failure also ends the session.
+    // out, or the service's error. An "INVALID_TOKEN" failure also ends the session. An answer the
+    // server refused by its HTTP status with no failure envelope (a plain "503" page) keeps the
+    // client's status error (URLError::BadServerResponse, -1011) instead of being unreadable (11).
     kit::Result<kit::JsonDocument> answerForResponse(const kit::HttpResponse&, const kit::Bytes& data);
     // Decoding queue; the client's hook: answerForResponse(), then resultForAnswer(), then, for a
     // result made, the operation's didSucceed() queued on the main thread. The result reaches the

@@ -46,6 +46,8 @@ public:
     // Restores the stored session at start-up and schedules its renewal 0.5 s later; a missing or
     // unreadable item leaves the app logged out.
     void loadSession();
+    // Writes the session to its keychain item (KeyChainHelper::SessionKey) as a keyed archive of
+    // its keyed archive; nothing without a session.
     void storeSession();
     // Changes the current session with `change` and stores it; nothing without a session. Answers
     // whether there was one.

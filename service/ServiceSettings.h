@@ -10,8 +10,9 @@ namespace kit {
 class TestHooks;
 }
 
-// The service's own values, kept in one place: the resource file "service.json". The API root can be
-// replaced for a run by $KAXOLIN_API_ROOT (the local stand-in of the service on a loopback address).
+// The service's own values, kept in one place: the resource file "service.json"; none of them is
+// written in the code. The API root can be replaced for a run by $KAXOLIN_API_ROOT (the local
+// stand-in of the service on a loopback address).
 struct ServiceSettings {
     // The API root: an https address ending in "/"; plain http only for a loopback host.
     std::string apiRoot;

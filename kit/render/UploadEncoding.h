@@ -9,8 +9,8 @@
 namespace kit {
 
 // How a photo is put on the wire for the service (uploads and posts): fitted within 1024 x 1024
-// points, then JPEG at a quality that falls with the area. Pure functions of their inputs; any
-// thread.
+// points (drawn through ImageContext), then JPEG (JPEGRepresentation) at a quality that falls with
+// the area. Pure functions of their inputs; any thread.
 class UploadEncoding {
 public:
     // The image drawn at scale 1 into the largest size that fits `size` with the image's aspect

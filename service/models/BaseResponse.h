@@ -37,6 +37,15 @@ enum class TimeShift {
 // initWithDictionary(), and overrides readDictionary() to read its own keys after its base's.
 // Each reader assigns its field only when the key is present with a readable value, so a missing key
 // keeps the field's initial value and a later level's reading wins where two levels read one key.
+// Values the service computes in single precision are float fields (readSingle). Texts of the
+// service that screens compare (the finished and not-begun match states, the tips' market keys)
+// and the "empty" odds line are localized strings (resources/strings/zh-Hans/models.json), never
+// written in the code.
+//
+// The models a live list holds by the hundred (odds records, teams, leagues, matches, scores,
+// events) keep their optional texts packed in one kit::CompactFields block; their text getters
+// return std::optional<std::string> by value, so a loop that compares a text many times reads it
+// once.
 class BaseResponse {
 public:
     virtual ~BaseResponse() = default;
