@@ -127,6 +127,11 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
         if (auto flag = quit.lock())
             *flag = true;
     });
+    // Closing the window (and SDL_QUIT) takes the same path, whoever queues it: SDL calls the watch
+    // as the event is queued, and the host's wait, which may not watch what the event came
+    // through, ends at once.
+    host->m_quitWatch = std::make_unique<QuitWatch>(QuitWatch { host->m_quitRequested });
+    SDL_AddEventWatch(&SdlHost::watchQuit, host->m_quitWatch.get());
     // What the app copies goes on the desktop's clipboard too.
     Pasteboard::general().setSystemClipboard([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
     return host;
@@ -161,8 +166,22 @@ void SdlHost::installWakeHandler()
     });
 }
 
+int SdlHost::watchQuit(void* watch, SDL_Event* event)
+{
+    // Any thread: only posts.
+    if (event->type == SDL_QUIT || (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE)) {
+        RunLoop::main().post([quit = static_cast<QuitWatch*>(watch)->quit] {
+            if (auto flag = quit.lock())
+                *flag = true;
+        });
+    }
+    return 1;
+}
+
 SdlHost::~SdlHost()
 {
+    if (m_quitWatch)
+        SDL_DelEventWatch(&SdlHost::watchQuit, m_quitWatch.get());
     if (m_wakeEventType != static_cast<uint32_t>(-1))
         RunLoop::main().setWakeHandler(nullptr);
     if (m_sdlWindow)

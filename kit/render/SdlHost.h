@@ -31,8 +31,9 @@ class KeyInput;
 // or previous text input from the control last clicked or edited (KeyInput::moveToNextInput). Ctrl+A selects the whole text, Ctrl+C and
 // Ctrl+X copy and cut the selection, Ctrl+V pastes the desktop's clipboard. What the app copies to
 // the pasteboard goes on the desktop's clipboard.
-// Closing the desktop window, SIGINT (Ctrl+C) or SIGTERM (QuitSignals, while the host lives), or
-// stop(), ends run() at once, whatever the next timer. Where SDL finds no display it runs on its
+// Closing the desktop window or SDL_QUIT (whichever thread queues it), SIGINT (Ctrl+C) or SIGTERM
+// (QuitSignals, while the host lives), or stop(), ends run() at once, whatever the next timer: each
+// posts to the main run loop, which wakes any wait. Where SDL finds no display it runs on its
 // offscreen driver: nothing is shown, but everything else works and snapshots can be written.
 // One host at a time. Main thread.
 class SdlHost {
@@ -102,6 +103,9 @@ public:
 private:
     SdlHost(std::shared_ptr<Window>, Options);
     void handle(const SDL_Event&);
+    // SDL's event watch, on the thread that queues an event: closing the window and SDL_QUIT post
+    // the quit to the main run loop, which wakes any wait (as QuitSignals does).
+    static int watchQuit(void* watch, SDL_Event*);
     void installWakeHandler();
     // Sleeps until the X connection has something, or the run loop's wait ends; true in the first
     // case.
@@ -161,9 +165,15 @@ private:
     int m_x11Connection = -1;
     uint32_t m_wakeEventType = static_cast<uint32_t>(-1);
     std::shared_ptr<std::atomic<bool>> m_wakePending = std::make_shared<std::atomic<bool>>(false);
-    // Set on the main thread by a quit signal's task, which may run after the host is gone.
+    // Set on the main thread by a quit signal's task, or a closing window's, which may run after
+    // the host is gone.
     std::shared_ptr<bool> m_quitRequested = std::make_shared<bool>(false);
     std::unique_ptr<QuitSignals> m_quitSignals;
+    // What SDL's event watch (watchQuit) is given while the host lives.
+    struct QuitWatch {
+        std::weak_ptr<bool> quit;
+    };
+    std::unique_ptr<QuitWatch> m_quitWatch;
 };
 
 }

@@ -195,6 +195,48 @@ TEST_F(SdlHostTest, AQuitSignalWakesTheSleepingHostAndEndsIt)
     }
 }
 
+// Closing the window, or SDL_QUIT, queued while the host sleeps with nothing due (a form screen),
+// from whatever thread queues it: the host wakes and ends at once, as on a quit signal, rather than
+// when its wait ends for something else. A watchdog wakes a host that slept through it after 20 s,
+// which fails the test.
+TEST_F(SdlHostTest, ClosingTheWindowWakesTheSleepingHostAndEndsIt)
+{
+    for (uint32_t type : { uint32_t(SDL_WINDOWEVENT), uint32_t(SDL_QUIT) }) {
+        SCOPED_TRACE(type);
+        auto host = openHost(1);
+        ASSERT_TRUE(host);
+        host->turn();
+        SDL_Event close {};
+        close.type = type;
+        if (type == SDL_WINDOWEVENT) {
+            close.window.windowID = host->windowID();
+            close.window.event = SDL_WINDOWEVENT_CLOSE;
+        }
+        std::mutex mutex;
+        std::condition_variable turned;
+        bool returned = false;
+        std::atomic<bool> wokenByWatchdog = false;
+        std::thread closer([&] {
+            SDL_PushEvent(&close);
+            std::unique_lock lock(mutex);
+            if (!turned.wait_for(lock, std::chrono::seconds(20), [&] { return returned; })) {
+                wokenByWatchdog = true;
+                kit::RunLoop::main().post([] {});
+            }
+        });
+        bool goesOn = host->turn(std::numeric_limits<double>::infinity());
+        {
+            std::lock_guard lock(mutex);
+            returned = true;
+        }
+        turned.notify_one();
+        closer.join();
+        EXPECT_FALSE(goesOn);
+        EXPECT_TRUE(host->isStopped());
+        EXPECT_FALSE(wokenByWatchdog);
+    }
+}
+
 TEST_F(SdlHostTest, AChangedLabelIsAllThatIsDrawnAndPresentedAgain)
 {
     auto label = std::make_shared<kit::Label>(Rect { 40, 100, 100, 20 });
