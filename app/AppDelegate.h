@@ -13,11 +13,14 @@ class Window;
 }
 
 // The one object the application tells of its lifecycle. At launch it writes the first-run
-// defaults, restores the stored session (or, on the first launch after an installation, deletes
-// the one an earlier installation left), starts the outside services and registers for remote
-// notifications, builds the window with the root screen inside a navigation controller, hands the
-// root screen to the shared login screen and creates the push-notification manager. Each time the
-// app becomes active the badge is reset and the session renewed. Main thread.
+// defaults (the three goal-alert switches on and the match order by time, once), restores the
+// stored session (or, on the first launch after an installation, deletes the one an earlier
+// installation left), starts the outside services with the keys of OutsideServiceSettings and
+// registers for remote notifications (with the "category1" actions from system version 8.0),
+// builds the window with the root screen inside a navigation controller, hands the root screen to
+// the shared login screen and creates the push-notification manager (after the window is key: its
+// banner takes the window's bounds). Each time the app becomes active the badge is reset and the
+// session renewed; a device token and every push reset the badge too. Main thread.
 //
 // The start-up steps are virtual so a test can record their order and what each leaves behind.
 class AppDelegate : public kit::ApplicationDelegate, public std::enable_shared_from_this<AppDelegate> {

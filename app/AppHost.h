@@ -11,12 +11,15 @@ class Window;
 #include <memory>
 #include <optional>
 
-// Runs the whole app, as `kaxolin` without a --screen does: the main screen at the chosen phone
-// size, the start-up wiring (the alert factory, the screen openers), the application launched with
-// AppDelegate, and its window shown in a desktop window or run headless. Takes the viewer's options:
-// --size, --scale, --headless, --seconds, --virtual-time, --snapshot, --snapshot-scale. In a window,
-// "first frame" is written once the root screen has been drawn; --snapshot without --seconds then
-// writes the picture and ends the app.
+// Runs the whole app, as `kaxolin` without a --screen does: the heap readied for a start
+// (kit::ProcessHeap), the main screen at the chosen phone size, the icons' disk cache turned on,
+// the start-up wiring (the alert factory, the screen openers), the application launched with
+// AppDelegate, and its window shown in a desktop window or run headless; what this machine does not
+// let the app keep for its next run is said once over the first screen (StorageNotice). Takes the
+// viewer's options: --size, --scale, --headless, --seconds, --virtual-time, --snapshot,
+// --snapshot-scale, and --push-token HEX (delivered as the device token after the push
+// registration, standing in for a push service). In a window, "first frame" is written once the
+// root screen has been drawn; --snapshot without --seconds then writes the picture and ends the app.
 class AppHost {
 public:
     struct Options {

@@ -15,9 +15,10 @@ class Control;
 // The root screen of the app, the root of the window's navigation controller. No platform tab
 // controller: the five buttons of its bottom bar make one tab screen its only child and show that
 // child's view above the bar. Each tab screen is made the first time its button is chosen and
-// then kept for the root screen's life, so a tab keeps its state while others are shown. The bar
-// carries the red dot of unread messages; "kNotificationOpenHotNews" switches to the discovery
-// tab's hot posts. The shared login screen is presented from this screen's navigation controller.
+// then kept for the root screen's life, so a tab keeps its state while others are shown; a tab sets
+// the title and the bar colour and shows its child's own bar button items. The bar carries the red
+// dot of unread messages, which follows the session's unread counts and a logout;
+// "kNotificationOpenHotNews" switches to the discovery tab's hot posts. The shared login screen is presented from this screen's navigation controller.
 // Main thread.
 class MasterViewController : public BaseHudViewController {
 public:

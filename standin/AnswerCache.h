@@ -17,7 +17,8 @@ namespace standin {
 // The answers of reading calls kept by the server (ServerOptions::answerCache): each is kept
 // serialised (and gzip-compressed once, when it is JSON of more than 1 KB) and given again to the
 // same call (same operation, parameters but "request_time" and "token", and user) until the world
-// changes or the clock enters another second.
+// changes or the clock enters another second. A call without a token finds its kept answer
+// before the server takes the world lock; one with a token after its sign-in check.
 //
 // Threads: any; what it keeps is guarded by its own mutexes. Whether the world has changed is told
 // by the server's count of changes, which the cache only reads.

@@ -10,7 +10,11 @@ class Server;
 // The HTTP front end: connections wait for their request heads in HttpConnections' waiting room;
 // a worker then checks the head (RequestHead: what HTTP asks to refuse and the library lets
 // through) and runs cpp-httplib's request processing on the connection, whose one catch-all route
-// per method decodes the call and hands it to Server::dispatch. GET, HEAD and POST are served;
+// per method decodes the call and hands it to Server::dispatch. A call is "/v<N>/<path>" with its
+// parameters in the GET query, a form POST body or a multipart body of at most PayloadLimit (in
+// the .cpp): a larger declared body is answered 413 before any "100 Continue", a "Content-Length"
+// that is not one plain number or a body cut short 400, and no call is made of part of a body.
+// Other addresses are the resources (pictures, pages). GET, HEAD and POST are served;
 // another method known to HTTP answers 405 (with "Allow") on an address that is served, an unknown
 // one 501. Every answer carries "Date"; one after which the connection closes says "Connection:
 // close" and no "Keep-Alive".

@@ -68,7 +68,10 @@ struct ServerOptions {
 // service's envelope, with the sign-in check, faults and persistence in front of the handlers, and
 // starts and stops serving. Its parts: the HTTP front end (HttpFront) that hands it the calls, the
 // data folder (DataFolder) that opens the database and reads the world back, and the kept answers
-// of reading calls (AnswerCache).
+// of reading calls (AnswerCache). An answer is the operation's keys beside "result":"ok", or
+// {"result":"failure","status":N,"error":text}: an unknown operation answers a 404 failure, bad
+// input a 400 one with a readable message, a handler that throws a 500 one; a missing picture or
+// page answers 404 in the HTTP status too.
 //
 // Threads: the HTTP front end answers on a pool of threads. The world (users, sessions, every
 // module's state) is behind one reader-writer lock: handlers registered with Access::Reads share

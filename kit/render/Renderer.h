@@ -14,9 +14,10 @@ namespace kit {
 // its corner radius), its own content (the view's text, image or control; a gradient; a shape),
 // its sublayers at their frames shifted by its bounds origin (so a scrolled view shows its content
 // at the offset) and clipped to its rounded bounds when it masks, then its border on top; all of
-// it at the layer's opacity and under its transform (about its centre). Hidden layers and layers
-// of no opacity draw nothing. The renderer keeps decoded images and the layouts of labels
-// between frames. Main thread.
+// it at the layer's opacity (a translucent layer as one picture) and under its transform (about
+// its centre). Hidden layers and layers of no opacity draw nothing. It draws what the tree holds
+// now: an animation is drawn as its end state (a spinner's endless path as its first frame). The
+// renderer keeps decoded images and the layouts of labels between frames. Main thread.
 class Renderer {
 public:
     Renderer() = default;

@@ -14,8 +14,12 @@ namespace kit {
 
 // The way to look at a screen: the app offers its root screens by name, and the viewer makes the
 // chosen one the root of a window of the chosen phone size (the main screen takes that size too)
-// and shows it (SdlHost), or runs it headless for a while and writes a snapshot. Headless runs take real time, or virtual time in which the run loop jumps
-// from timer to timer (so "5 seconds" fires the timers due in 5 seconds at once). Main thread.
+// and shows it (SdlHost), or runs it headless for a while and writes a snapshot. Headless runs
+// take real time, or virtual time in which the run loop jumps from timer to timer (so "5 seconds"
+// fires the timers due in 5 seconds at once); after each step it waits for the answers being
+// decoded on HttpClient::processingQueue() and runs what they queue, so a screen handles an answer
+// at the virtual time it came. After a run it names on the error output every text drawn with a
+// character no installed font has (MissingGlyphs). Main thread.
 class ScreenViewer {
 public:
     // Starts the line on `err` naming each text the screen drew with a character no installed font

@@ -15,9 +15,11 @@ namespace kit {
 // Draws the text of labels with pango in the app's pinned face, laid out by the same rules as
 // PangoTextMeasurer (so the text fills the rectangle the label measured for it): wrapped at the
 // label's width, cut to its number of lines with the truncation of its line-break mode, aligned,
-// centred vertically, in the colours of its runs, and clipped to the label's bounds. The layout of
-// each label is kept while the label, its bounds' size and its display generation stay the same;
-// layouts of labels not drawn for a while are dropped. Text is laid out in the drawing thread's
+// centred vertically, in the colours of its runs, and clipped to the label's bounds. Cairo puts
+// each glyph on a whole pixel; the glyphs either side of a blank are rounded away from it, so small
+// text keeps its blanks (BlankKeeper in the .cpp). The layout of each label is kept while the
+// label, its bounds' size, its highlight and its display generation stay the same; layouts of
+// labels not drawn for a while are dropped. Text is laid out in the drawing thread's
 // PangoTextMeasurer::context(), so it is set in the faces the measurer loaded; a painter stays on
 // the thread that draws with it (the main thread).
 class TextPainter {

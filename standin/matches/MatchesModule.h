@@ -24,6 +24,9 @@ namespace standin {
 // favourites and the match analyses they bought), which is what survives a restart (the tables
 // "favourites" and "analyses"). A bought analysis is charged in the coin ledger.
 //
+// The service's calendar (its days of fixtures, "today_date") runs on UTC+8; a day the app asks
+// the "diary" for is a day of this machine's calendar (the app runs beside the stand-in).
+//
 // Matches move on with the clock alone (see Match), so advance() only keeps the days around the
 // clock's now made. Handlers that only read run concurrently; the caches of the feed and of the
 // badges have locks of their own.
