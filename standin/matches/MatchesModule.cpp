@@ -290,6 +290,8 @@ Answer MatchesModule::liveFeed(const Call& call) const
         return Answer::finishedLater([this, days = m_feed.days(now), second, now] {
             std::lock_guard lock(m_feedMutex);
             if (second != m_feedSecond || !m_feedBody) {
+                if (m_options.beforeFeedWrite)
+                    m_options.beforeFeedWrite();
                 json answer = m_feed.answer(days, "0", now, [](std::int64_t) { return false; });
                 answer["result"] = "ok";
                 m_feedBody = std::make_shared<const std::string>(answer.dump());

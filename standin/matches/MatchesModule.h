@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,9 @@ public:
         std::filesystem::path dataFolder = WorldData::defaultFolder();
         double density = 1.0; // matches a day against the normal ~55
         std::int64_t analysisPrice = 10; // coins to open one match's analysis
+        // Tests: runs when a call has begun writing the full feed (its lock held, outside the
+        // world lock), so that a test can hold the writing open and see what waits for it.
+        std::function<void()> beforeFeedWrite;
     };
 
     explicit MatchesModule(Context& context);

@@ -4,7 +4,14 @@
 #include "service/models/ResRaceLive.h"
 #include "tests/standin/MatchFixture.h"
 
+#include "standin/WorldLock.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
+#include <mutex>
+#include <shared_mutex>
 
 namespace {
 
@@ -123,6 +130,64 @@ TEST_F(MatchLiveFeedTest, FavouritesShowInTheSignedInUsersFeed)
     ASSERT_TRUE(theirs && theirs->races());
     for (auto& race : *theirs->races())
         EXPECT_FALSE(race->isFaved());
+}
+
+// A read of the full feed while another call writes it, each as the server runs a read: the
+// handler under the world lock shared, what it leaves for later once the lock is let go. The read
+// does not wait for the writing under the lock, so a change gets the lock meanwhile; it answers the
+// feed that call wrote, written once.
+TEST_F(MatchLiveFeedTest, AReadWhileTheFeedIsWrittenLetsChangesThrough)
+{
+    using namespace std::chrono_literals;
+    constexpr auto deadline = 10s;
+    std::promise<void> writingBegan;
+    std::promise<void> writingMayEnd;
+    std::shared_future<void> mayEnd = writingMayEnd.get_future().share();
+    std::atomic<int> writings = 0;
+    standin::MatchesModule::Options options;
+    options.beforeFeedWrite = [&] {
+        if (writings++ == 0) {
+            writingBegan.set_value();
+            mayEnd.wait_for(deadline);
+        }
+    };
+    standin::MatchesModule feeding(*context, options);
+    standin::OperationTable feedTable;
+    feeding.registerOperations(feedTable);
+    const standin::Operation* score = feedTable.find("v3", "score");
+    ASSERT_TRUE(score);
+
+    standin::WorldLock world;
+    auto read = [&](std::promise<void>* holdsLock) {
+        standin::Call call;
+        call.version = "v3";
+        call.path = "score";
+        call.httpMethod = "GET";
+        call.params = { { "mt", "0" } };
+        call.now = clock.now();
+        standin::Answer answer;
+        {
+            std::shared_lock lock(world);
+            if (holdsLock)
+                holdsLock->set_value();
+            answer = score->handler(call);
+        }
+        return answer.made();
+    };
+    auto writer = std::async(std::launch::async, [&] { return read(nullptr); });
+    EXPECT_EQ(writingBegan.get_future().wait_for(deadline), std::future_status::ready);
+    std::promise<void> readerHoldsLock;
+    auto reader = std::async(std::launch::async, [&] { return read(&readerHoldsLock); });
+    EXPECT_EQ(readerHoldsLock.get_future().wait_for(deadline), std::future_status::ready);
+    auto change = std::async(std::launch::async, [&] { std::unique_lock lock(world); });
+    EXPECT_EQ(change.wait_for(deadline), std::future_status::ready) << "a change waited for the feed being written";
+    writingMayEnd.set_value();
+
+    auto written = writer.get();
+    auto answered = reader.get();
+    ASSERT_TRUE(written.body && answered.body);
+    EXPECT_EQ(answered.body, written.body);
+    EXPECT_EQ(writings, 1);
 }
 
 }
