@@ -134,21 +134,24 @@ TEST_F(MatchLiveFeedTest, FavouritesShowInTheSignedInUsersFeed)
 
 // A read of the full feed while another call writes it, each as the server runs a read: the
 // handler under the world lock shared, what it leaves for later once the lock is let go. The read
-// does not wait for the writing under the lock, so a change gets the lock meanwhile; it answers the
-// feed that call wrote, written once.
+// does not wait for the writing under the lock, so a change gets the lock meanwhile; the first feed
+// of all is waited for (outside the lock) and written once. A second later, a read while the new
+// feed is written does not wait at all: it answers the feed kept.
 TEST_F(MatchLiveFeedTest, AReadWhileTheFeedIsWrittenLetsChangesThrough)
 {
     using namespace std::chrono_literals;
     constexpr auto deadline = 10s;
-    std::promise<void> writingBegan;
-    std::promise<void> writingMayEnd;
-    std::shared_future<void> mayEnd = writingMayEnd.get_future().share();
+    // Each writing of the feed says it began and is held until let go.
+    std::promise<void> began[2];
+    std::promise<void> mayEnd[2];
+    std::shared_future<void> ends[2] = { mayEnd[0].get_future().share(), mayEnd[1].get_future().share() };
     std::atomic<int> writings = 0;
     standin::MatchesModule::Options options;
     options.beforeFeedWrite = [&] {
-        if (writings++ == 0) {
-            writingBegan.set_value();
-            mayEnd.wait_for(deadline);
+        int writing = writings++;
+        if (writing < 2) {
+            began[writing].set_value();
+            ends[writing].wait_for(deadline);
         }
     };
     standin::MatchesModule feeding(*context, options);
@@ -175,19 +178,32 @@ TEST_F(MatchLiveFeedTest, AReadWhileTheFeedIsWrittenLetsChangesThrough)
         return answer.made();
     };
     auto writer = std::async(std::launch::async, [&] { return read(nullptr); });
-    EXPECT_EQ(writingBegan.get_future().wait_for(deadline), std::future_status::ready);
+    EXPECT_EQ(began[0].get_future().wait_for(deadline), std::future_status::ready);
     std::promise<void> readerHoldsLock;
     auto reader = std::async(std::launch::async, [&] { return read(&readerHoldsLock); });
     EXPECT_EQ(readerHoldsLock.get_future().wait_for(deadline), std::future_status::ready);
     auto change = std::async(std::launch::async, [&] { std::unique_lock lock(world); });
     EXPECT_EQ(change.wait_for(deadline), std::future_status::ready) << "a change waited for the feed being written";
-    writingMayEnd.set_value();
-
+    mayEnd[0].set_value();
     auto written = writer.get();
     auto answered = reader.get();
     ASSERT_TRUE(written.body && answered.body);
     EXPECT_EQ(answered.body, written.body);
     EXPECT_EQ(writings, 1);
+
+    clock.step(1);
+    auto nextWriter = std::async(std::launch::async, [&] { return read(nullptr); });
+    EXPECT_EQ(began[1].get_future().wait_for(deadline), std::future_status::ready);
+    auto nextReader = std::async(std::launch::async, [&] { return read(nullptr); });
+    bool answeredMeanwhile = nextReader.wait_for(deadline) == std::future_status::ready;
+    EXPECT_TRUE(answeredMeanwhile) << "a read waited for the next feed being written";
+    mayEnd[1].set_value();
+    auto kept = nextReader.get();
+    auto next = nextWriter.get();
+    ASSERT_TRUE(kept.body && next.body);
+    EXPECT_EQ(kept.body, written.body);
+    EXPECT_NE(*next.body, *written.body);
+    EXPECT_EQ(writings, 2);
 }
 
 }
