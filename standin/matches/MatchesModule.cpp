@@ -287,8 +287,9 @@ Answer MatchesModule::liveFeed(const Call& call) const
         // takes long, and the calls that waited for it held the workers (bench_standin_load, 200
         // clients on four processors shared with six busy programs, the machine busy with builds:
         // 30 of the 32 workers were found waiting for the feed and every other call queued behind
-        // them, 31-53 calls a second, 99th percentile 7.6-10 s; answering the feed kept, 1441-1641
-        // calls a second, 362-485 ms, in alternating runs). Only the first feed of all is waited for.
+        // them, 31-64 calls a second, 99th percentile 7.6-10 s; answering the feed kept, 1441-1915
+        // calls a second, 245-485 ms, no errors, in three alternating pairs of 30 s runs). Only the
+        // first feed of all is waited for.
         double now = call.now;
         return Answer::finishedLater([this, days = m_feed.days(now), second, now] {
             std::unique_lock lock(m_feedMutex);
