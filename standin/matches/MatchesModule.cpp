@@ -275,27 +275,56 @@ Answer MatchesModule::liveFeed(const Call& call) const
     if (!LiveFeed::since(marker, call.now) && !hasFavourites) {
         auto second = static_cast<std::int64_t>(std::floor(call.now));
         {
-            // Never waited for here, under the world lock: while one call writes the feed, a call
-            // that waited here would hold up every change, and every read behind them (on a
-            // crowded machine, for seconds: bench_standin_load on four processors shared with six
-            // busy programs failed 151 to 448 calls in 20 s on 10 s timeouts, none once this was
-            // so). It waits below, outside the lock.
+            // Not waited for here, under the world lock (a change would wait behind this call, and
+            // every read behind the change); when another call has it, this one looks below.
             std::unique_lock lock(m_feedMutex, std::try_to_lock);
             if (lock.owns_lock() && second == m_feedSecond && m_feedBody)
                 return Answer::raw("application/json", m_feedBody);
         }
         // Written outside the world lock (it is the largest answer, and while it is written every
-        // change would wait); one call writes it, others of the same second wait for it.
+        // change would wait); one call writes it. A call that comes while it is written answers the
+        // feed kept (of an earlier second) instead of waiting: on a crowded processor the writing
+        // takes long, and the calls that waited for it held the workers (bench_standin_load, 200
+        // clients on four processors shared with six busy programs, the machine busy with builds:
+        // 30 of the 32 workers were found waiting for the feed and every other call queued behind
+        // them, 31-64 calls a second, 99th percentile 7.6-10 s; answering the feed kept, 1441-1915
+        // calls a second, 245-485 ms, no errors, in three alternating pairs of 30 s runs). Only the
+        // first feed of all is waited for.
         double now = call.now;
         return Answer::finishedLater([this, days = m_feed.days(now), second, now] {
-            std::lock_guard lock(m_feedMutex);
-            if (second != m_feedSecond || !m_feedBody) {
+            std::unique_lock lock(m_feedMutex);
+            for (;;) {
+                if (second == m_feedSecond && m_feedBody)
+                    return Answer::raw("application/json", m_feedBody);
+                if (!m_feedWriting)
+                    break;
+                if (m_feedBody)
+                    return Answer::raw("application/json", m_feedBody);
+                m_feedWritten.wait(lock);
+            }
+            m_feedWriting = true;
+            lock.unlock();
+            std::shared_ptr<const std::string> body;
+            try {
+                if (m_options.beforeFeedWrite)
+                    m_options.beforeFeedWrite();
                 json answer = m_feed.answer(days, "0", now, [](std::int64_t) { return false; });
                 answer["result"] = "ok";
-                m_feedBody = std::make_shared<const std::string>(answer.dump());
-                m_feedSecond = second;
+                body = std::make_shared<const std::string>(answer.dump());
+            } catch (...) {
+                lock.lock();
+                m_feedWriting = false;
+                lock.unlock();
+                m_feedWritten.notify_all();
+                throw;
             }
-            return Answer::raw("application/json", m_feedBody);
+            lock.lock();
+            m_feedWriting = false;
+            m_feedBody = body;
+            m_feedSecond = second;
+            lock.unlock();
+            m_feedWritten.notify_all();
+            return Answer::raw("application/json", body);
         });
     }
     return Answer::ok(m_feed.answer(marker, call.now, favedBy(call.userId)));

@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +38,9 @@ public:
         std::filesystem::path dataFolder = WorldData::defaultFolder();
         double density = 1.0; // matches a day against the normal ~55
         std::int64_t analysisPrice = 10; // coins to open one match's analysis
+        // Tests: runs when a call has begun writing the full feed (outside the world lock), so
+        // that a test can hold the writing open and see what waits for it.
+        std::function<void()> beforeFeedWrite;
     };
 
     explicit MatchesModule(Context& context);
@@ -91,8 +96,11 @@ private:
     std::map<std::int64_t, std::set<std::int64_t>> m_analyses;
 
     // The full feed for callers without favourites, made at most once a second of the stand-in's
-    // clock: the feed is the busiest operation.
+    // clock: the feed is the busiest operation. While one call writes it (m_feedWriting), others
+    // answer the one kept (of the second before); only the first is waited for (m_feedWritten).
     mutable std::mutex m_feedMutex;
+    mutable std::condition_variable m_feedWritten;
+    mutable bool m_feedWriting = false;
     mutable std::int64_t m_feedSecond = -1;
     mutable std::shared_ptr<const std::string> m_feedBody;
     // The matches written as text this second, by id and favourite flag (id * 2 + 1 for a

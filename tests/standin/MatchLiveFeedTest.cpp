@@ -4,7 +4,14 @@
 #include "service/models/ResRaceLive.h"
 #include "tests/standin/MatchFixture.h"
 
+#include "standin/WorldLock.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
+#include <mutex>
+#include <shared_mutex>
 
 namespace {
 
@@ -123,6 +130,80 @@ TEST_F(MatchLiveFeedTest, FavouritesShowInTheSignedInUsersFeed)
     ASSERT_TRUE(theirs && theirs->races());
     for (auto& race : *theirs->races())
         EXPECT_FALSE(race->isFaved());
+}
+
+// A read of the full feed while another call writes it, each as the server runs a read: the
+// handler under the world lock shared, what it leaves for later once the lock is let go. The read
+// does not wait for the writing under the lock, so a change gets the lock meanwhile; the first feed
+// of all is waited for (outside the lock) and written once. A second later, a read while the new
+// feed is written does not wait at all: it answers the feed kept.
+TEST_F(MatchLiveFeedTest, AReadWhileTheFeedIsWrittenLetsChangesThrough)
+{
+    using namespace std::chrono_literals;
+    constexpr auto deadline = 10s;
+    // Each writing of the feed says it began and is held until let go.
+    std::promise<void> began[2];
+    std::promise<void> mayEnd[2];
+    std::shared_future<void> ends[2] = { mayEnd[0].get_future().share(), mayEnd[1].get_future().share() };
+    std::atomic<int> writings = 0;
+    standin::MatchesModule::Options options;
+    options.beforeFeedWrite = [&] {
+        int writing = writings++;
+        if (writing < 2) {
+            began[writing].set_value();
+            ends[writing].wait_for(deadline);
+        }
+    };
+    standin::MatchesModule feeding(*context, options);
+    standin::OperationTable feedTable;
+    feeding.registerOperations(feedTable);
+    const standin::Operation* score = feedTable.find("v3", "score");
+    ASSERT_TRUE(score);
+
+    standin::WorldLock world;
+    auto read = [&](std::promise<void>* holdsLock) {
+        standin::Call call;
+        call.version = "v3";
+        call.path = "score";
+        call.httpMethod = "GET";
+        call.params = { { "mt", "0" } };
+        call.now = clock.now();
+        standin::Answer answer;
+        {
+            std::shared_lock lock(world);
+            if (holdsLock)
+                holdsLock->set_value();
+            answer = score->handler(call);
+        }
+        return answer.made();
+    };
+    auto writer = std::async(std::launch::async, [&] { return read(nullptr); });
+    EXPECT_EQ(began[0].get_future().wait_for(deadline), std::future_status::ready);
+    std::promise<void> readerHoldsLock;
+    auto reader = std::async(std::launch::async, [&] { return read(&readerHoldsLock); });
+    EXPECT_EQ(readerHoldsLock.get_future().wait_for(deadline), std::future_status::ready);
+    auto change = std::async(std::launch::async, [&] { std::unique_lock lock(world); });
+    EXPECT_EQ(change.wait_for(deadline), std::future_status::ready) << "a change waited for the feed being written";
+    mayEnd[0].set_value();
+    auto written = writer.get();
+    auto answered = reader.get();
+    ASSERT_TRUE(written.body && answered.body);
+    EXPECT_EQ(answered.body, written.body);
+    EXPECT_EQ(writings, 1);
+
+    clock.step(1);
+    auto nextWriter = std::async(std::launch::async, [&] { return read(nullptr); });
+    EXPECT_EQ(began[1].get_future().wait_for(deadline), std::future_status::ready);
+    auto nextReader = std::async(std::launch::async, [&] { return read(nullptr); });
+    bool answeredMeanwhile = nextReader.wait_for(deadline) == std::future_status::ready;
+    EXPECT_TRUE(answeredMeanwhile) << "a read waited for the next feed being written";
+    mayEnd[1].set_value();
+    auto kept = nextReader.get();
+    auto next = nextWriter.get();
+    ASSERT_TRUE(kept.body && next.body);
+    EXPECT_EQ(kept.body, written.body);
+    EXPECT_NE(*next.body, *written.body);
+    EXPECT_EQ(writings, 2);
 }
 
 }
