@@ -3,6 +3,7 @@
 // serve. Real sockets on loopback; every wait is bounded.
 #include "standin/HttpConnections.h"
 #include "standin/Server.h"
+#include "tests/standin/SlowClient.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -23,64 +24,7 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-// A raw client connection to the stand-in.
-class RawClient {
-public:
-    explicit RawClient(int port)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~RawClient()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-
-    bool connected() const { return m_fd >= 0; }
-    int fd() const { return m_fd; }
-    bool send(std::string_view bytes) { return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()); }
-    void endWriting() { ::shutdown(m_fd, SHUT_WR); }
-
-    // Waits up to `seconds` for the server to write or close. True when it did either; what it wrote
-    // is added to `received`, and `closed` tells whether it closed.
-    bool waitForServer(double seconds)
-    {
-        pollfd watched { m_fd, POLLIN, 0 };
-        if (::poll(&watched, 1, static_cast<int>(seconds * 1000)) <= 0)
-            return false;
-        char buffer[4096];
-        ssize_t count = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (count > 0)
-            received.append(buffer, static_cast<size_t>(count));
-        else
-            closed = true;
-        return true;
-    }
-    // Reads until the server closes the connection or `seconds` pass.
-    std::string answer(double seconds)
-    {
-        auto until = Steady::now() + std::chrono::duration<double>(seconds);
-        while (!closed && Steady::now() < until)
-            waitForServer(std::chrono::duration<double>(until - Steady::now()).count());
-        return received;
-    }
-
-    std::string received;
-    bool closed = false;
-
-private:
-    int m_fd = -1;
-};
+using RawClient = standintest::SlowClient;
 
 // The value of the answer head's field `name` (the first one), or none.
 std::optional<std::string> fieldOf(const std::string& answer, const std::string& name)

@@ -73,4 +73,18 @@ bool SlowClient::trickle(std::string_view head, char filler, double interval, do
     return false;
 }
 
+void SlowClient::endWriting()
+{
+    if (m_fd >= 0)
+        ::shutdown(m_fd, SHUT_WR);
+}
+
+std::string SlowClient::answer(double seconds)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!closed && std::chrono::steady_clock::now() < until)
+        waitForServer(std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count());
+    return received;
+}
+
 } // namespace standintest

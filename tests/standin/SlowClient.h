@@ -5,8 +5,9 @@
 
 namespace standintest {
 
-// A client connection to a stand-in on loopback that misbehaves on purpose: it sends a request a
-// byte at a time, or never reads what it is answered. Every wait is bounded.
+// A raw client connection to a stand-in on loopback, for what a well-behaved HTTP client would not
+// send: a request a byte at a time, bytes HTTP refuses, or an answer never read. Every wait is
+// bounded.
 class SlowClient {
 public:
     // Connects to 127.0.0.1:`port`; with `receiveBuffer` the connection's receive buffer is made
@@ -17,6 +18,7 @@ public:
     SlowClient& operator=(const SlowClient&) = delete;
 
     bool connected() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
     // Sends all of `bytes` (waiting while the server takes them); false when the connection failed.
     bool send(std::string_view bytes);
     // Sends what the connection takes at once of `bytes`; how many bytes that was.
@@ -28,6 +30,10 @@ public:
     // between) until the server answers or closes, or `limit` seconds pass. True when the server
     // answered or closed.
     bool trickle(std::string_view head, char filler, double interval, double limit);
+    // Ends this side's sending (the server reads the end of the stream).
+    void endWriting();
+    // Reads until the server closes the connection or `seconds` pass; all it wrote.
+    std::string answer(double seconds);
 
     std::string received;
     bool closed = false;

@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -44,6 +45,33 @@ protected:
         auto host = SdlHost::open(window, { scale, "test" });
         EXPECT_TRUE(host.ok()) << (host.ok() ? "" : host.error().message.value_or(""));
         return host.ok() ? std::move(host.value()) : nullptr;
+    }
+    // Has `wake` done from another thread while the host sleeps with nothing due, and expects the
+    // host to wake and end: a watchdog wakes a host that slept through it after 20 s, which fails.
+    void expectWokenAndEndedBy(SdlHost& host, const std::function<void()>& wake)
+    {
+        std::mutex mutex;
+        std::condition_variable turned;
+        bool returned = false;
+        std::atomic<bool> wokenByWatchdog = false;
+        std::thread waker([&] {
+            wake();
+            std::unique_lock lock(mutex);
+            if (!turned.wait_for(lock, std::chrono::seconds(20), [&] { return returned; })) {
+                wokenByWatchdog = true;
+                kit::RunLoop::main().post([] {});
+            }
+        });
+        bool goesOn = host.turn(std::numeric_limits<double>::infinity());
+        {
+            std::lock_guard lock(mutex);
+            returned = true;
+        }
+        turned.notify_one();
+        waker.join();
+        EXPECT_FALSE(goesOn);
+        EXPECT_TRUE(host.isStopped());
+        EXPECT_FALSE(wokenByWatchdog);
     }
     void push(uint32_t type, int x, int y, const SdlHost& host)
     {
@@ -170,28 +198,7 @@ TEST_F(SdlHostTest, AQuitSignalWakesTheSleepingHostAndEndsIt)
         auto host = openHost(1);
         ASSERT_TRUE(host);
         host->turn();
-        std::mutex mutex;
-        std::condition_variable turned;
-        bool returned = false;
-        std::atomic<bool> wokenByWatchdog = false;
-        std::thread sender([&, signal] {
-            kill(getpid(), signal);
-            std::unique_lock lock(mutex);
-            if (!turned.wait_for(lock, std::chrono::seconds(20), [&] { return returned; })) {
-                wokenByWatchdog = true;
-                kit::RunLoop::main().post([] {});
-            }
-        });
-        bool goesOn = host->turn(std::numeric_limits<double>::infinity());
-        {
-            std::lock_guard lock(mutex);
-            returned = true;
-        }
-        turned.notify_one();
-        sender.join();
-        EXPECT_FALSE(goesOn);
-        EXPECT_TRUE(host->isStopped());
-        EXPECT_FALSE(wokenByWatchdog);
+        expectWokenAndEndedBy(*host, [signal] { kill(getpid(), signal); });
     }
 }
 
@@ -212,28 +219,7 @@ TEST_F(SdlHostTest, ClosingTheWindowWakesTheSleepingHostAndEndsIt)
             close.window.windowID = host->windowID();
             close.window.event = SDL_WINDOWEVENT_CLOSE;
         }
-        std::mutex mutex;
-        std::condition_variable turned;
-        bool returned = false;
-        std::atomic<bool> wokenByWatchdog = false;
-        std::thread closer([&] {
-            SDL_PushEvent(&close);
-            std::unique_lock lock(mutex);
-            if (!turned.wait_for(lock, std::chrono::seconds(20), [&] { return returned; })) {
-                wokenByWatchdog = true;
-                kit::RunLoop::main().post([] {});
-            }
-        });
-        bool goesOn = host->turn(std::numeric_limits<double>::infinity());
-        {
-            std::lock_guard lock(mutex);
-            returned = true;
-        }
-        turned.notify_one();
-        closer.join();
-        EXPECT_FALSE(goesOn);
-        EXPECT_TRUE(host->isStopped());
-        EXPECT_FALSE(wokenByWatchdog);
+        expectWokenAndEndedBy(*host, [&close] { SDL_PushEvent(&close); });
     }
 }
 
