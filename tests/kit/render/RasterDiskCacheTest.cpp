@@ -50,6 +50,25 @@ protected:
         cairo_surface_flush(surface.get());
         return surface;
     }
+    // Draws a 20-point square picture named `name` in a run of its own (nothing in memory), counting
+    // in `drawn` each time it is drawn rather than taken from the folder.
+    static void drawSquare(const std::string& name, int& drawn)
+    {
+        kit::RasterCache cache;
+        cairo_matrix_t m;
+        cairo_matrix_init_identity(&m);
+        picture(m, [&](cairo_t* cr) {
+            cache.draw(
+                cr, std::make_shared<int>(0), kit::RasterCache::Keeping::Hold, "", { 20, 20 }, { 1, 1, 20, 20 },
+                [&](cairo_t* context) {
+                    ++drawn;
+                    cairo_rectangle(context, 1, 1, 20, 20);
+                    cairo_fill(context);
+                    return true;
+                },
+                [&] { return kit::RasterCache::Identity { name, {} }; });
+        });
+    }
     static bool samePixels(cairo_surface_t* a, cairo_surface_t* b)
     {
         const size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(a)) * 60;
@@ -113,23 +132,7 @@ TEST_F(RasterDiskCacheTest, TheFolderKeepsAtMostItsBytesTheLeastRecentlyUsedGoin
 {
     std::filesystem::create_directories(folder);
     int drawn = 0;
-    // Draws a picture named `name` in a run of its own (nothing in memory).
-    auto draw = [&](const std::string& name) {
-        kit::RasterCache cache;
-        cairo_matrix_t m;
-        cairo_matrix_init_identity(&m);
-        picture(m, [&](cairo_t* cr) {
-            cache.draw(
-                cr, std::make_shared<int>(0), kit::RasterCache::Keeping::Hold, "", { 20, 20 }, { 1, 1, 20, 20 },
-                [&](cairo_t* context) {
-                    ++drawn;
-                    cairo_rectangle(context, 1, 1, 20, 20);
-                    cairo_fill(context);
-                    return true;
-                },
-                [&] { return kit::RasterCache::Identity { name, {} }; });
-        });
-    };
+    auto draw = [&](const std::string& name) { drawSquare(name, drawn); };
     auto keptFiles = [&] {
         std::set<std::filesystem::path> kept;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -175,22 +178,7 @@ TEST_F(RasterDiskCacheTest, TheFolderKeepsAtMostItsBytesTheLeastRecentlyUsedGoin
 TEST_F(RasterDiskCacheTest, AFileLongerThanAnyTheCacheWritesIsAMissAndGoesUnread)
 {
     int drawn = 0;
-    auto draw = [&] {
-        kit::RasterCache cache;
-        cairo_matrix_t m;
-        cairo_matrix_init_identity(&m);
-        picture(m, [&](cairo_t* cr) {
-            cache.draw(
-                cr, std::make_shared<int>(0), kit::RasterCache::Keeping::Hold, "", { 20, 20 }, { 1, 1, 20, 20 },
-                [&](cairo_t* context) {
-                    ++drawn;
-                    cairo_rectangle(context, 1, 1, 20, 20);
-                    cairo_fill(context);
-                    return true;
-                },
-                [&] { return kit::RasterCache::Identity { "a square", {} }; });
-        });
-    };
+    auto draw = [&] { drawSquare("a square", drawn); };
     draw();
     ASSERT_EQ(files(), 1u);
     const auto file = std::filesystem::directory_iterator(folder)->path();
