@@ -121,10 +121,10 @@ void DispatchQueue::workerLoop(const std::shared_ptr<State>& state)
 
 void Semaphore::signal()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_count;
-    }
+    // Notified under the lock: a waiter returns only once it has the lock back, so it may destroy
+    // the semaphore (one on its stack, as sync() has) as soon as its wait ends.
+    std::lock_guard lock(m_mutex);
+    ++m_count;
     m_cv.notify_one();
 }
 
