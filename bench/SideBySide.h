@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -39,6 +40,16 @@ inline Spread spreadOf(std::vector<double> values)
     size_t n = values.size();
     double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     return { median, values.front(), values.back() };
+}
+
+// The value at or below which a share `p` (0..1) of `values` lies (nearest rank); 0 for none.
+inline double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    auto index = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size()))) - 1;
+    return values[std::min(index, values.size() - 1)];
 }
 
 // The machine's load averages over 1, 5 and 15 minutes, as uptime prints them.

@@ -85,15 +85,6 @@ struct Tally {
     std::vector<double> errorLatencies; // ms from the call to its failure
 };
 
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    auto index = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
-}
-
 // A line appended to the journal, whole, once the stand-in acknowledged the change.
 class Journal {
 public:
@@ -255,8 +246,8 @@ bool report(const Tally& tally, double seconds, int clients)
         all.insert(all.end(), window.begin(), window.end());
         // A window of the run's last, partial second or less is left out of the spread.
         if (window.size() > 100) {
-            p99s.push_back(percentile(window, 0.99));
-            p50s.push_back(percentile(window, 0.50));
+            p99s.push_back(benchsupport::percentile(window, 0.99));
+            p50s.push_back(benchsupport::percentile(window, 0.50));
         }
     }
     auto p99 = benchsupport::spreadOf(p99s);
@@ -268,14 +259,14 @@ bool report(const Tally& tally, double seconds, int clients)
     for (const auto& [kind, error] : tally.firstError)
         std::printf("  first error of %s: %s\n", kind.c_str(), error.c_str());
     if (!tally.errorLatencies.empty())
-        std::printf("  errors came after: median %.1f  min %.1f  max %.1f ms\n", percentile(tally.errorLatencies, 0.5),
+        std::printf("  errors came after: median %.1f  min %.1f  max %.1f ms\n", benchsupport::percentile(tally.errorLatencies, 0.5),
             *std::min_element(tally.errorLatencies.begin(), tally.errorLatencies.end()), *std::max_element(tally.errorLatencies.begin(), tally.errorLatencies.end()));
-    std::printf("latency ms: median %.1f [windows %.1f-%.1f]  p90 %.1f  p99 %.1f [windows %.1f-%.1f]  max %.1f\n", percentile(all, 0.5), p50.low, p50.high,
-        percentile(all, 0.9), percentile(all, 0.99), p99.low, p99.high, all.empty() ? 0 : *std::max_element(all.begin(), all.end()));
+    std::printf("latency ms: median %.1f [windows %.1f-%.1f]  p90 %.1f  p99 %.1f [windows %.1f-%.1f]  max %.1f\n", benchsupport::percentile(all, 0.5), p50.low, p50.high,
+        benchsupport::percentile(all, 0.9), benchsupport::percentile(all, 0.99), p99.low, p99.high, all.empty() ? 0 : *std::max_element(all.begin(), all.end()));
     for (const auto& [kind, latencies] : tally.byKind)
-        std::printf("  %-10s median %.1f  p99 %.1f  max %.1f ms\n", kind.c_str(), percentile(latencies, 0.5), percentile(latencies, 0.99),
+        std::printf("  %-10s median %.1f  p99 %.1f  max %.1f ms\n", kind.c_str(), benchsupport::percentile(latencies, 0.5), benchsupport::percentile(latencies, 0.99),
             latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end()));
-    bool met = tally.errors == 0 && percentile(all, 0.99) < 1000;
+    bool met = tally.errors == 0 && benchsupport::percentile(all, 0.99) < 1000;
     std::printf("goal (no errors, 99th percentile under 1 s): %s\n", met ? "met" : "NOT MET");
     return met;
 }

@@ -58,15 +58,6 @@ struct Options {
     int nonReaders = 40;
 };
 
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    auto index = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
-}
-
 // A raw loopback connection that misbehaves: sends what it likes, reads only when asked.
 class RawConnection {
 public:
@@ -298,8 +289,8 @@ int main(int argc, char** argv)
     if (!tally.firstError.empty())
         std::printf("  first error: %s\n", tally.firstError.c_str());
     const auto& all = tally.latencies;
-    std::printf("latency ms: median %.1f  p99 %.1f  max %.1f\n", percentile(all, 0.5), percentile(all, 0.99), all.empty() ? 0 : *std::max_element(all.begin(), all.end()));
-    bool met = tally.errors == 0 && tally.calls > 0 && percentile(all, 0.99) < 1000;
+    std::printf("latency ms: median %.1f  p99 %.1f  max %.1f\n", benchsupport::percentile(all, 0.5), benchsupport::percentile(all, 0.99), all.empty() ? 0 : *std::max_element(all.begin(), all.end()));
+    bool met = tally.errors == 0 && tally.calls > 0 && benchsupport::percentile(all, 0.99) < 1000;
     std::printf("goal: p99 under 1 s, 0 errors: %s\n", met ? "met" : "not met");
     return met ? 0 : 1;
 }
