@@ -35,8 +35,6 @@ namespace {
 constexpr std::size_t PayloadLimit = 64 * 1024 * 1024;
 // The library's threads, each waiting on its share of the connections.
 constexpr unsigned Threads = 32;
-// The most connections open at once, where the open-file limit leaves room for them.
-constexpr std::size_t MaximumConnections = 10000;
 // Open files kept for other uses than connections: the database and its log, pictures being
 // written, the library's own (a poll set and a wake-up a thread), lingering connections.
 constexpr std::size_t OtherFiles = 128 + 2 * Threads;
@@ -235,7 +233,7 @@ public:
         std::lock_guard lock(m_stateMutex);
         if (m_stopped || m_listener < 0)
             return false;
-        m_connectionLimit = connectionLimit();
+        m_connectionLimit = std::min(connectionLimit(), m_owner.options().maximumConnections);
         m_daemon = MHD_start_daemon(
             MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC | MHD_USE_ERROR_LOG,
             0, nullptr, nullptr, &Impl::access, this,
@@ -347,8 +345,10 @@ private:
             if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
                 files = raised;
         }
-        std::size_t limit = files.rlim_cur == RLIM_INFINITY ? MaximumConnections : static_cast<std::size_t>(files.rlim_cur);
-        return std::clamp<std::size_t>(limit > OtherFiles ? limit - OtherFiles : 16, 16, MaximumConnections);
+        if (files.rlim_cur == RLIM_INFINITY)
+            return std::numeric_limits<std::size_t>::max();
+        auto limit = static_cast<std::size_t>(files.rlim_cur);
+        return limit > OtherFiles + 16 ? limit - OtherFiles : 16;
     }
 
     // --- The library's callbacks (its threads) ---
@@ -427,8 +427,7 @@ private:
         Head head = readHead(connection, request.target, method, version);
         request.closes = head.closes;
         if (head.refusal) {
-            Answer answer = std::move(*head.refusal);
-            return queue(connection, request, answer, true, head.allow);
+            return queue(connection, request, std::move(*head.refusal), true, head.allow);
         }
         request.chunked = head.chunked;
         bool hasBody = head.chunked || head.length > 0;
@@ -442,9 +441,11 @@ private:
         if (head.length > PayloadLimit)
             return queue(connection, request, tooLong(), true);
         if (head.length > 0) {
-            if (!m_budget.take(head.length))
+            // A form is held twice at its peak: as sent, and as the parameters decoded from it.
+            std::size_t share = head.multipart ? head.length : 2 * head.length;
+            if (!m_budget.take(share))
                 return queue(connection, request, overBudget(), true);
-            request.granted = head.length;
+            request.granted = share;
         }
         if (head.multipart) {
             request.parts = MHD_create_post_processor(connection, 64 * 1024, &Impl::part, &request);
@@ -467,9 +468,10 @@ private:
         request.received += size;
         if (request.chunked) {
             int refusal = 0;
+            std::size_t share = request.parts ? size : 2 * size;
             if (request.received > PayloadLimit)
                 refusal = 413;
-            else if (!m_budget.take(size))
+            else if (!m_budget.take(share))
                 refusal = 503;
             if (refusal) {
                 request.answered = true;
@@ -477,7 +479,7 @@ private:
                 m_watch.refuse(request.connection, refusal);
                 return MHD_NO;
             }
-            request.granted += size;
+            request.granted += share;
         }
         if (request.parts) {
             if (MHD_post_process(request.parts, data, size) == MHD_NO) {
@@ -535,12 +537,11 @@ private:
                 call.headers[name] = value;
         }
         core::WireDecoding::decodeTarget(originForm(request.target), call);
-        Answer made = m_owner.dispatch(std::move(call));
-        return queue(connection, request, made, false);
+        return queue(connection, request, m_owner.dispatch(std::move(call)), false);
     }
 
     // Queues `answer`; `closes` ends the connection after it (a refusal).
-    MHD_Result queue(MHD_Connection* connection, Request& request, const Answer& answer, bool closes, const std::string& allow = "")
+    MHD_Result queue(MHD_Connection* connection, Request& request, Answer answer, bool closes, const std::string& allow = "")
     {
         if (request.answered)
             return MHD_NO;
@@ -554,7 +555,7 @@ private:
             contentType = answer.contentType;
             const char* accepted = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_ENCODING);
             gzip = answer.gzipBody && accepted && std::string_view(accepted).find("gzip") != std::string_view::npos;
-            bytes = gzip ? answer.gzipBody : answer.body;
+            bytes = std::move(gzip ? answer.gzipBody : answer.body);
         }
         if (!bytes)
             bytes = std::make_shared<const std::string>(answer.kind == Answer::Kind::Raw ? std::string() : answer.serialise());
@@ -787,7 +788,7 @@ private:
     ByteBudget m_budget;
     ConnectionWatch m_watch;
     const std::string m_keepAlive = "timeout=" + std::to_string(static_cast<long>(std::max(1.0, m_owner.options().requestDeadline)));
-    std::size_t m_connectionLimit = MaximumConnections;
+    std::size_t m_connectionLimit = 0;
     std::once_flag m_limitSaid;
     std::once_flag m_filesSaid;
     // Requests answered whose answers have not ended (the grace at a stop waits for them).

@@ -32,7 +32,7 @@ class Server;
 //   answers not yet taken: a body or an answer that does not fit is answered 503 and its connection
 //   closed, never held. An answer whose bytes are kept for many calls (the live feed, pictures kept
 //   drawn) is shared, not copied, and counts only while no one else keeps it.
-// - The number of connections: at most MaximumConnections, and fewer where the open-file limit
+// - The number of connections: at most ServerOptions::maximumConnections, and fewer where the open-file limit
 //   (raised to its hard limit at the start) leaves less room; past it, new connections wait in the
 //   listening socket's queue until some end, nothing is refused and nothing spins, and it is said
 //   once on the console.

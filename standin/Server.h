@@ -59,6 +59,9 @@ struct ServerOptions {
     // answers clients have not yet taken, all connections together; past it a request is answered
     // 503 and its connection closed.
     std::size_t heldBytes = 192 * 1024 * 1024;
+    // The most connections open at once; fewer where the open-file limit leaves less room. Past it,
+    // new connections wait to be taken, none is refused.
+    std::size_t maximumConnections = 10000;
     // Whether answers of operations that only read are kept and given again to the same call
     // (same operation, parameters but "request_time" and "token", and user) until the world
     // changes or the clock enters another second. The executable turns it on; tests that change
