@@ -38,13 +38,15 @@ if(KAXOLIN_TESTS OR KAXOLIN_BENCH)
 endif()
 # SQLite: the local stand-in's database.
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
-# cpp-httplib: the loopback test server and the local stand-in of the service. Debian ships it as a
+# cpp-httplib: the loopback test servers and the tests' and benchmarks' clients. Debian ships it as a
 # compiled library built with TLS and compression; the pkg-config target carries the matching
 # definitions, which users of httplib.h must share.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-# zlib, which cpp-httplib compresses with: the stand-in's answer cache gzips the answers it keeps.
+# zlib: the stand-in's answer cache gzips the answers it keeps.
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+# libmicrohttpd: the local stand-in's HTTP server.
+pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
 if(KAXOLIN_BENCH)
   find_package(benchmark REQUIRED)
 endif()

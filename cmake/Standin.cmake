@@ -10,9 +10,9 @@ endif()
 file(GLOB_RECURSE KAXOLIN_STANDIN_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/standin/*.cpp)
 list(FILTER KAXOLIN_STANDIN_SOURCES EXCLUDE REGEX "/standin/main\\.cpp$")
 add_library(kaxolin_standin STATIC ${KAXOLIN_STANDIN_SOURCES})
-target_include_directories(kaxolin_standin PUBLIC ${KAXOLIN_STANDIN_ROOT} ${HTTPLIB_INCLUDE_DIR})
+target_include_directories(kaxolin_standin PUBLIC ${KAXOLIN_STANDIN_ROOT})
 target_link_libraries(kaxolin_standin PUBLIC nlohmann_json::nlohmann_json OpenSSL::Crypto
-                                             PkgConfig::CAIRO PkgConfig::HTTPLIB PkgConfig::SQLITE PkgConfig::ZLIB
+                                             PkgConfig::CAIRO PkgConfig::MICROHTTPD PkgConfig::SQLITE PkgConfig::ZLIB
                                              Threads::Threads)
 # The two folders are named only in the files that read them, so no other compile command names
 # the checkout folder (a compiler cache then serves any clone).

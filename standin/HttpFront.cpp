@@ -1,206 +1,755 @@
 #include "standin/HttpFront.h"
 
-#include "standin/ConnectionStream.h"
-#include "standin/HttpConnections.h"
+#include "standin/ByteBudget.h"
+#include "standin/ConnectionWatch.h"
 #include "standin/HttpDate.h"
-#include "standin/RequestHead.h"
 #include "standin/Server.h"
 #include "standin/core/WireDecoding.h"
 
-#include <httplib.h>
+#include <microhttpd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cmath>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <netdb.h>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace standin {
 
+namespace {
+
+// The largest body taken (a news post carries its pictures as Base64 text).
+constexpr std::size_t PayloadLimit = 64 * 1024 * 1024;
+// The library's threads, each waiting on its share of the connections.
+constexpr unsigned Threads = 32;
+// Open files kept for other uses than connections: the database and its log, pictures being
+// written, the library's own (a poll set and a wake-up a thread), lingering connections.
+constexpr std::size_t OtherFiles = 128 + 2 * Threads;
+// What the library keeps a connection for its request head (and the head of its answer): a head
+// longer than this is refused (431; a request line this long 414).
+constexpr std::size_t HeadMemory = 32 * 1024;
+// How long the answers made at a stop have to go out.
+constexpr double StopGrace = 0.25;
+// The methods HTTP knows (RFC 9110, RFC 5789); the stand-in serves GET, HEAD and POST of them.
+constexpr std::array<std::string_view, 9> KnownMethods = { "GET", "HEAD", "POST", "PUT", "DELETE", "CONNECT", "OPTIONS", "TRACE", "PATCH" };
+
+bool isTokenChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+bool isToken(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), isTokenChar);
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string lowerCase(std::string_view text)
+{
+    std::string out(text);
+    for (auto& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The elements of a comma-separated field value, trimmed and in lower case; empty ones skipped.
+void addElements(std::string_view value, std::vector<std::string>& out)
+{
+    while (!value.empty()) {
+        auto comma = value.find(',');
+        auto element = trimmed(value.substr(0, comma));
+        if (!element.empty())
+            out.push_back(lowerCase(element));
+        value.remove_prefix(comma == std::string_view::npos ? value.size() : comma + 1);
+    }
+}
+
+// uri-host [ ":" port ] (RFC 9110 7.2, RFC 3986 3.2.2): an IP literal in brackets, or a name or
+// IPv4 address of unreserved characters, sub-delimiters and %-escapes; an "http" host is never empty.
+bool isHost(std::string_view value)
+{
+    std::string_view port;
+    if (value.starts_with('[')) {
+        auto close = value.find(']');
+        if (close == std::string_view::npos || close == 1)
+            return false;
+        auto literal = value.substr(1, close - 1);
+        if (!std::all_of(literal.begin(), literal.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; }))
+            return false;
+        port = value.substr(close + 1);
+    } else {
+        auto colon = value.find(':');
+        auto name = value.substr(0, colon);
+        if (name.empty())
+            return false;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            char c = name[i];
+            if (c == '%') {
+                if (i + 2 >= name.size() || !std::isxdigit(static_cast<unsigned char>(name[i + 1])) || !std::isxdigit(static_cast<unsigned char>(name[i + 2])))
+                    return false;
+                i += 2;
+            } else if (!std::isalnum(static_cast<unsigned char>(c)) && std::string_view("-._~!$&'()*+,;=").find(c) == std::string_view::npos) {
+                return false;
+            }
+        }
+        port = colon == std::string_view::npos ? std::string_view() : value.substr(colon);
+    }
+    if (port.empty())
+        return true;
+    if (port.front() != ':')
+        return false;
+    port.remove_prefix(1);
+    return std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The target in origin form: an absolute-form target ("http://host/v3/score?x=1", RFC 9112 3.2.2)
+// is served as its path and query.
+std::string_view originForm(std::string_view target)
+{
+    if (target.empty() || target.front() == '/')
+        return target;
+    auto scheme = target.find("://");
+    if (scheme == std::string_view::npos || !isToken(target.substr(0, scheme)))
+        return target;
+    auto path = target.find_first_of("/?", scheme + 3);
+    if (path == std::string_view::npos)
+        return "/";
+    return target[path] == '/' ? target.substr(path) : target;
+}
+
+Answer tooLong()
+{
+    return Answer::failure(413, "请求体大于" + std::to_string(PayloadLimit) + "字节", 413);
+}
+Answer overBudget()
+{
+    return Answer::failure(503, "服务繁忙，请稍后再试", 503);
+}
+
+// The failure the front writes itself for `status`, when no handler runs.
+Answer refusalOf(int status)
+{
+    switch (status) {
+    case 408:
+        return Answer::failure(408, "请求未在时限内完整到达", 408);
+    case 413:
+        return tooLong();
+    case 503:
+        return overBudget();
+    default:
+        return Answer::failure(status, "请求体未能完整读取", status);
+    }
+}
+
+// A whole answer as the front writes it on the socket itself (the library can queue none then).
+std::string refusalText(int status)
+{
+    std::string body = refusalOf(status).serialise();
+    const char* reason = MHD_get_reason_phrase_for(static_cast<unsigned>(status));
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size())
+        + "\r\nContent-Type: application/json; charset=utf-8\r\nDate: " + HttpDate::now() + "\r\n\r\n" + body;
+}
+
+// The bytes of one answer while the library sends them, and the share of the budget they hold.
+struct AnswerBytes {
+    std::shared_ptr<const std::string> bytes;
+    ByteBudget* budget = nullptr;
+    std::size_t counted = 0;
+
+    static void release(void* self)
+    {
+        auto* held = static_cast<AnswerBytes*>(self);
+        if (held->budget)
+            held->budget->give(held->counted);
+        delete held;
+    }
+};
+
+} // namespace
+
 class HttpFront::Impl {
 public:
-    // A worker waits this long for each further part of a body the room does not gather (one sent
-    // in chunks, or after "100 Continue").
-    static constexpr double ReadTimeout = 5.0;
-    // The largest body taken (a news post carries its pictures as Base64 text).
-    static constexpr std::size_t PayloadLimit = 64 * 1024 * 1024;
-
     explicit Impl(Server& owner)
         : m_owner(owner)
-        , m_connections(connectionOptions(owner.options()), [this](HttpConnections::Connection& connection) { return serveOne(connection); })
+        , m_budget(owner.options().heldBytes)
+        , m_watch(watchOptions(owner.options()), refusalText)
     {
-        m_router.set_payload_max_length(PayloadLimit);
-        // What the answers' "Keep-Alive" head tells clients: the connections' own limits.
-        m_router.set_keep_alive_max_count(100000);
-        m_router.set_keep_alive_timeout(static_cast<time_t>(std::max(1.0, std::floor(owner.options().requestDeadline))));
-        // A request that will be refused is refused before its body is asked for ("100 Continue")
-        // or read.
-        m_router.set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
-            return refuseEarly(request, response) ? response.status : 100;
-        });
-        m_router.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-            return refuseEarly(request, response) ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
-        });
-        m_router.set_post_routing_handler(finishHead);
-        m_router.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            serve(request, response, nullptr);
-        });
-        // POST bodies are read by the handler itself: the library's own reading refuses form
-        // bodies over 8 KB, and a news post carries its pictures as Base64 text in the form.
-        m_router.Post(".*", [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) { serve(request, response, &reader); });
     }
     ~Impl() { stop(); }
 
-    int bind(const std::string& host, int port) { return m_connections.bind(host, port); }
-
-    void startThread()
+    int bind(const std::string& host, int port)
     {
-        m_thread = std::thread([this] {
-            m_connections.run();
-            m_ended = true;
-        });
-        // stop() only reaches a loop that has begun, so wait until it runs.
-        while (!m_connections.isRunning() && !m_ended)
-            std::this_thread::yield();
+        addrinfo hints {};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+        addrinfo* found = nullptr;
+        if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
+            return 0;
+        int bound = 0;
+        for (addrinfo* address = found; address && bound == 0; address = address->ai_next) {
+            int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
+            if (fd < 0)
+                continue;
+            int yes = 1;
+            ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            sockaddr_storage name {};
+            socklen_t length = sizeof name;
+            if (::bind(fd, address->ai_addr, address->ai_addrlen) == 0 && ::listen(fd, SOMAXCONN) == 0
+                && ::getsockname(fd, reinterpret_cast<sockaddr*>(&name), &length) == 0) {
+                m_listener = fd;
+                bound = ntohs(name.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&name)->sin6_port : reinterpret_cast<sockaddr_in*>(&name)->sin_port);
+            } else {
+                ::close(fd);
+            }
+        }
+        ::freeaddrinfo(found);
+        return bound;
     }
 
-    bool listenHere() { return m_connections.run(); }
+    bool startThread()
+    {
+        std::lock_guard lock(m_stateMutex);
+        if (m_stopped || m_listener < 0)
+            return false;
+        m_connectionLimit = std::min(connectionLimit(), m_owner.options().maximumConnections);
+        m_daemon = MHD_start_daemon(
+            MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC | MHD_USE_ERROR_LOG,
+            0, nullptr, nullptr, &Impl::access, this,
+            MHD_OPTION_LISTEN_SOCKET, m_listener,
+            MHD_OPTION_THREAD_POOL_SIZE, Threads,
+            MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(m_connectionLimit),
+            MHD_OPTION_CONNECTION_MEMORY_LIMIT, HeadMemory,
+            // Deadlines are ConnectionWatch's: the library's own timeout only sees silence.
+            MHD_OPTION_CONNECTION_TIMEOUT, 0u,
+            MHD_OPTION_URI_LOG_CALLBACK, &Impl::begin, this,
+            MHD_OPTION_NOTIFY_COMPLETED, &Impl::completed, this,
+            MHD_OPTION_NOTIFY_CONNECTION, &Impl::connectionChanged, this,
+            MHD_OPTION_UNESCAPE_CALLBACK, &Impl::keepEscapes, this,
+            MHD_OPTION_EXTERNAL_LOGGER, &Impl::libraryLog, this,
+            MHD_OPTION_END);
+        if (!m_daemon)
+            return false;
+        // The library owns the socket now.
+        m_listener = -1;
+        return true;
+    }
+
+    bool listenHere()
+    {
+        if (!startThread())
+            return false;
+        std::unique_lock lock(m_stateMutex);
+        m_stoppedChanged.wait(lock, [this] { return m_stopped && !m_daemon; });
+        return true;
+    }
 
     void stop()
     {
-        m_connections.stop();
-        if (m_thread.joinable())
-            m_thread.join();
+        std::unique_lock lock(m_stateMutex);
+        if (m_stopped) {
+            m_stoppedChanged.wait(lock, [this] { return !m_daemon; });
+            return;
+        }
+        m_stopped = true;
+        if (MHD_Daemon* daemon = m_daemon) {
+            lock.unlock();
+            // No connection is taken after this; the answers being made are made (the library's
+            // threads end their calls) and those made get a moment to go out.
+            MHD_socket listener = MHD_quiesce_daemon(daemon);
+            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(StopGrace);
+            while (m_inFlight.load() > 0 && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            MHD_stop_daemon(daemon);
+            if (listener != MHD_INVALID_SOCKET)
+                ::close(listener);
+            lock.lock();
+            m_daemon = nullptr;
+        } else if (m_listener >= 0) {
+            ::close(m_listener);
+            m_listener = -1;
+        }
+        m_stoppedChanged.notify_all();
     }
 
 private:
-    void serve(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader)
+    // One request, from its request line to the end of its answer.
+    struct Request {
+        explicit Request(ByteBudget& budget)
+            : budget(budget)
+        {
+        }
+        ~Request()
+        {
+            if (parts)
+                MHD_destroy_post_processor(parts);
+            budget.give(granted);
+        }
+        Request(const Request&) = delete;
+        Request& operator=(const Request&) = delete;
+
+        ByteBudget& budget;
+        ConnectionWatch::Connection* connection = nullptr;
+        std::string target; // as sent, with its query
+        bool begun = false; // the head has been checked
+        bool answered = false; // an answer is queued, or the request is given up
+        bool chunked = false;
+        bool closes = false; // the connection ends after the answer
+        std::size_t received = 0; // body bytes
+        std::size_t granted = 0; // bytes of the budget held for the body
+        std::string body; // a form body
+        MHD_PostProcessor* parts = nullptr; // a multipart body's reader
+        bool partsSeen = false;
+        Call call; // a multipart body's fields and files, as they come
+    };
+
+    static ConnectionWatch::Options watchOptions(const ServerOptions& options)
     {
-        Call call;
-        call.httpMethod = request.method;
-        for (const char* name : { "X-APP-TYPE", "X-APP-VERSION", "X-DEVICE-ID" }) {
-            if (request.has_header(name))
-                call.headers[name] = request.get_header_value(name);
+        ConnectionWatch::Options out;
+        out.requestDeadline = options.requestDeadline;
+        out.writeDeadline = options.writeDeadline;
+        return out;
+    }
+
+    // The most connections the open-file limit leaves room for, once the limit is raised to its hard
+    // limit (a connection is one open file).
+    static std::size_t connectionLimit()
+    {
+        rlimit files {};
+        if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
+            return 256;
+        if (files.rlim_cur < files.rlim_max) {
+            rlimit raised = files;
+            raised.rlim_cur = files.rlim_max;
+            if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+                files = raised;
         }
-        core::WireDecoding::decodeTarget(request.target, call);
-        // A request that declares no body has none (the library would read one until the
-        // connection ends).
-        if (!declaresBody(request))
-            reader = nullptr;
-        // A call is made only of a body read in full: one cut short or over the limit is refused
-        // rather than handled with the parameters that happened to arrive.
-        bool whole = true;
-        if (reader && request.is_multipart_form_data()) {
-            std::vector<httplib::MultipartFormData> parts;
-            whole = (*reader)(
-                [&](const httplib::MultipartFormData& part) {
-                    parts.push_back(part);
-                    return true;
-                },
-                [&](const char* data, std::size_t length) {
-                    if (!parts.empty())
-                        parts.back().content.append(data, length);
-                    return true;
-                });
-            for (auto& part : parts) {
-                if (part.filename.empty())
-                    call.params[part.name] = std::move(part.content);
-                else
-                    call.files.push_back(UploadedFile { part.name, part.filename, part.content_type, std::move(part.content) });
-            }
-        } else if (reader) {
-            std::string body;
-            whole = (*reader)([&](const char* data, std::size_t length) {
-                body.append(data, length);
-                return true;
-            });
-            core::WireDecoding::decodeForm(body, call.params);
+        if (files.rlim_cur == RLIM_INFINITY)
+            return std::numeric_limits<std::size_t>::max();
+        auto limit = static_cast<std::size_t>(files.rlim_cur);
+        return limit > OtherFiles + 16 ? limit - OtherFiles : 16;
+    }
+
+    // --- The library's callbacks (its threads) ---
+
+    static void connectionChanged(void* self, MHD_Connection* connection, void** socketContext, MHD_ConnectionNotificationCode code)
+    {
+        auto& impl = *static_cast<Impl*>(self);
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            *socketContext = impl.m_watch.opened(info->connect_fd);
+            if (impl.m_watch.count() >= impl.m_connectionLimit)
+                impl.sayOnce(impl.m_limitSaid, "kaxolin-standin: " + std::to_string(impl.m_connectionLimit) + " connections are open, as many as the open-file limit leaves room for; new connections wait until some close");
+        } else {
+            impl.m_watch.closed(static_cast<ConnectionWatch::Connection*>(*socketContext));
+            *socketContext = nullptr;
         }
-        if (!whole) {
-            refuseBody(request, response);
+    }
+
+    // The request line has come: the request's state, kept by the library for the calls below.
+    static void* begin(void* self, const char* uri, MHD_Connection* connection)
+    {
+        auto& impl = *static_cast<Impl*>(self);
+        auto* request = new Request(impl.m_budget);
+        request->target = uri ? uri : "";
+        const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        request->connection = info ? static_cast<ConnectionWatch::Connection*>(info->socket_context) : nullptr;
+        if (request->connection)
+            impl.m_watch.enter(request->connection, ConnectionWatch::Phase::Reading);
+        return request;
+    }
+
+    static void completed(void* self, MHD_Connection*, void** requestContext, MHD_RequestTerminationCode code)
+    {
+        auto& impl = *static_cast<Impl*>(self);
+        auto* request = static_cast<Request*>(*requestContext);
+        *requestContext = nullptr;
+        if (!request)
             return;
+        if (request->connection) {
+            // A client that ended its sending before its body was whole is told so; the library
+            // closes the connection after this.
+            if (code == MHD_REQUEST_TERMINATED_CLIENT_ABORT && request->begun && !request->answered)
+                impl.m_watch.refuse(request->connection, 400);
+            else
+                impl.m_watch.enter(request->connection, ConnectionWatch::Phase::Idle);
         }
-        Answer answer = m_owner.dispatch(std::move(call));
-        response.status = answer.httpStatus;
-        if (answer.kind == Answer::Kind::Raw) {
-            if (answer.gzipBody && request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
-                // Compressed once when the answer was kept; the library compresses only content
-                // types without parameters, so these bytes go out as they are.
-                response.set_header("Content-Encoding", "gzip");
-                response.set_header("Vary", "Accept-Encoding");
-                sendKept(request, response, answer.gzipBody, answer.contentType);
-            } else if (answer.body) {
-                sendKept(request, response, answer.body, answer.contentType);
+        if (request->answered)
+            impl.m_inFlight.fetch_sub(1);
+        delete request;
+    }
+
+    static MHD_Result access(void* self, MHD_Connection* connection, const char*, const char* method, const char* version,
+        const char* data, std::size_t* size, void** requestContext)
+    {
+        auto& impl = *static_cast<Impl*>(self);
+        auto* request = static_cast<Request*>(*requestContext);
+        if (!request || !request->connection)
+            return MHD_NO;
+        if (!impl.m_watch.enter(request->connection, ConnectionWatch::Phase::Reading))
+            return MHD_NO; // past its deadline: refused and shut meanwhile
+        if (!request->begun) {
+            request->begun = true;
+            return impl.beginRequest(connection, *request, method, version);
+        }
+        if (*size > 0) {
+            std::size_t piece = *size;
+            *size = 0;
+            return impl.takeBody(*request, data, piece);
+        }
+        return impl.answer(connection, *request, method);
+    }
+
+    // The head is whole: refused, answered (a GET or HEAD with a body), or its body is read.
+    MHD_Result beginRequest(MHD_Connection* connection, Request& request, const std::string_view method, std::string_view version)
+    {
+        Head head = readHead(connection, request.target, method, version);
+        request.closes = head.closes;
+        if (head.refusal) {
+            return queue(connection, request, std::move(*head.refusal), true, head.allow);
+        }
+        request.chunked = head.chunked;
+        bool hasBody = head.chunked || head.length > 0;
+        if (!hasBody)
+            return MHD_YES;
+        if (method == "GET" || method == "HEAD") {
+            // Its body is not read: the connection ends after the answer, so that what follows is
+            // not taken for the next request.
+            return answer(connection, request, method);
+        }
+        if (head.length > PayloadLimit)
+            return queue(connection, request, tooLong(), true);
+        if (head.length > 0) {
+            // A form is held twice at its peak: as sent, and as the parameters decoded from it.
+            std::size_t share = head.multipart ? head.length : 2 * head.length;
+            if (!m_budget.take(share))
+                return queue(connection, request, overBudget(), true);
+            request.granted = share;
+        }
+        if (head.multipart) {
+            request.parts = MHD_create_post_processor(connection, 64 * 1024, &Impl::part, &request);
+            if (!request.parts)
+                return queue(connection, request, Answer::failure(400, "multipart请求体缺少boundary", 400), true);
+        } else if (head.length > 0) {
+            request.body.reserve(head.length);
+        }
+        return MHD_YES;
+    }
+
+    // A piece of the body: kept (a form) or read into fields and files (multipart). A body over the
+    // limit or the budget, or one not in the form it claims, is refused at once; the library can
+    // queue no answer in the middle of a body, so the refusal is written here and the connection
+    // closed.
+    MHD_Result takeBody(Request& request, const char* data, std::size_t size)
+    {
+        if (request.answered)
+            return MHD_YES;
+        request.received += size;
+        if (request.chunked) {
+            int refusal = 0;
+            std::size_t share = request.parts ? size : 2 * size;
+            if (request.received > PayloadLimit)
+                refusal = 413;
+            else if (!m_budget.take(share))
+                refusal = 503;
+            if (refusal) {
+                request.answered = true;
+                m_inFlight.fetch_add(1);
+                m_watch.refuse(request.connection, refusal);
+                return MHD_NO;
+            }
+            request.granted += share;
+        }
+        if (request.parts) {
+            if (MHD_post_process(request.parts, data, size) == MHD_NO) {
+                request.answered = true;
+                m_inFlight.fetch_add(1);
+                m_watch.refuse(request.connection, 400);
+                return MHD_NO;
             }
         } else {
-            response.set_content(answer.serialise(), "application/json; charset=utf-8");
+            request.body.append(data, size);
         }
+        return MHD_YES;
     }
 
-    // Kept bytes go out from where they are kept, without a copy into the response (the live feed
-    // is over half a megabyte); a request for ranges of them gets the library's own handling.
-    static void sendKept(const httplib::Request& request, httplib::Response& response, std::shared_ptr<const std::string> bytes, const std::string& contentType)
+    static MHD_Result part(void* self, MHD_ValueKind, const char* key, const char* filename, const char* contentType, const char*, const char* data,
+        std::uint64_t offset, std::size_t size)
     {
-        if (!request.ranges.empty() || bytes->empty()) {
-            response.set_content(*bytes, contentType.c_str());
-            return;
+        auto& request = *static_cast<Request*>(self);
+        request.partsSeen = true;
+        std::string name = key ? key : "";
+        if (filename) {
+            auto& files = request.call.files;
+            if (offset == 0 || files.empty() || files.back().name != name)
+                files.push_back(UploadedFile { name, filename, contentType ? contentType : "", {} });
+            files.back().content.append(data, size);
+        } else {
+            auto& value = request.call.params[name];
+            if (offset == 0)
+                value.clear();
+            value.append(data, size);
         }
-        auto length = bytes->size();
-        response.set_content_provider(length, contentType.c_str(), [bytes = std::move(bytes)](std::size_t offset, std::size_t count, httplib::DataSink& sink) {
-            return sink.write(bytes->data() + offset, count);
-        });
+        return MHD_YES;
     }
 
-    // The answer to a body that was not read in full: 413 when its declared length is over the
-    // limit, else 400 (cut short, or not in the form it claims). The connection closes after it.
-    void refuseBody(const httplib::Request& request, httplib::Response& response) const
+    // The request is whole: its call is made and answered.
+    MHD_Result answer(MHD_Connection* connection, Request& request, std::string_view method)
     {
-        auto declared = request.get_header_value("Content-Length");
-        bool overLimit = declared.size() > 12 || (!declared.empty() && std::stoull(declared) > PayloadLimit);
-        Answer answer = overLimit ? tooLong() : Answer::failure(400, "请求体未能完整读取", 400);
-        response.status = answer.httpStatus;
-        response.set_header("Connection", "close");
-        response.set_content(answer.serialise(), "application/json; charset=utf-8");
+        Call call = std::move(request.call);
+        if (request.parts) {
+            // The library tells whether the parts ended as the form requires; it takes a body of no
+            // part at all (only what may precede the first) for an empty one, which the form is not.
+            bool whole = MHD_destroy_post_processor(request.parts) == MHD_YES && request.partsSeen;
+            request.parts = nullptr;
+            if (!whole)
+                return queue(connection, request, Answer::failure(400, "请求体未能完整读取", 400), true);
+        } else if (!request.body.empty()) {
+            core::WireDecoding::decodeForm(request.body, call.params);
+            std::string().swap(request.body);
+        }
+        if (!m_watch.enter(request.connection, ConnectionWatch::Phase::Answering))
+            return MHD_NO;
+        call.httpMethod = std::string(method);
+        for (const char* name : { "X-APP-TYPE", "X-APP-VERSION", "X-DEVICE-ID" }) {
+            if (const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name))
+                call.headers[name] = value;
+        }
+        core::WireDecoding::decodeTarget(originForm(request.target), call);
+        return queue(connection, request, m_owner.dispatch(std::move(call)), false);
     }
 
-    // Refuses, before any of the body is read: a method other than GET, HEAD and POST (405 where
-    // the address is served, else what a GET of it answers), a "Content-Length" that is not one
-    // plain number (400) or over the limit (413; the library would otherwise read the whole body
-    // to skip it). True when it refused.
-    bool refuseEarly(const httplib::Request& request, httplib::Response& response) const
+    // Queues `answer`; `closes` ends the connection after it (a refusal).
+    MHD_Result queue(MHD_Connection* connection, Request& request, Answer answer, bool closes, const std::string& allow = "")
     {
-        if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
-            Call call;
-            call.httpMethod = request.method;
-            core::WireDecoding::decodeTarget(request.target, call);
-            std::string allowed = allowedMethods(call);
-            // An unknown address runs no handler: its answer is the 404 a GET of it gets.
-            Answer answer = allowed.empty() ? m_owner.dispatch(std::move(call)) : Answer::failure(405, "该地址不支持" + request.method + "请求", 405);
-            response.status = answer.httpStatus;
-            if (!allowed.empty())
-                response.set_header("Allow", allowed);
-            // A body the request may have brought is not read.
-            if (declaresBody(request))
-                response.set_header("Connection", "close");
-            response.set_content(answer.serialise(), "application/json; charset=utf-8");
-            return true;
+        if (request.answered)
+            return MHD_NO;
+        request.answered = true;
+        m_inFlight.fetch_add(1);
+        std::shared_ptr<const std::string> bytes;
+        std::string contentType = "application/json; charset=utf-8";
+        bool gzip = false;
+        int status = answer.httpStatus;
+        if (answer.kind == Answer::Kind::Raw) {
+            contentType = answer.contentType;
+            const char* accepted = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_ENCODING);
+            gzip = answer.gzipBody && accepted && std::string_view(accepted).find("gzip") != std::string_view::npos;
+            bytes = std::move(gzip ? answer.gzipBody : answer.body);
         }
-        auto count = request.get_header_value_count("Content-Length");
-        if (count == 0)
-            return false;
-        auto value = request.get_header_value("Content-Length");
-        bool digits = count == 1 && !value.empty() && value.size() <= 12
-            && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!bytes)
+            bytes = std::make_shared<const std::string>(answer.kind == Answer::Kind::Raw ? std::string() : answer.serialise());
+        // Bytes only this answer holds count against the budget; kept ones are there anyway.
+        std::size_t counted = bytes.use_count() == 1 ? bytes->size() : 0;
+        if (counted > 0 && !m_budget.take(counted)) {
+            Answer refused = overBudget();
+            bytes = std::make_shared<const std::string>(refused.serialise());
+            status = refused.httpStatus;
+            contentType = "application/json; charset=utf-8";
+            gzip = false;
+            closes = true;
+            counted = 0;
+        }
+        auto* held = new AnswerBytes { bytes, &m_budget, counted };
+        MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
+            bytes->size(), const_cast<char*>(bytes->data()), &AnswerBytes::release, held);
+        if (!response) {
+            AnswerBytes::release(held);
+            return MHD_NO;
+        }
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, contentType.c_str());
+        if (gzip) {
+            MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_ENCODING, "gzip");
+            MHD_add_response_header(response, MHD_HTTP_HEADER_VARY, MHD_HTTP_HEADER_ACCEPT_ENCODING);
+        }
+        if (!allow.empty())
+            MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, allow.c_str());
+        if (closes || request.closes || !m_owner.options().keepAlive)
+            MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+        else
+            MHD_add_response_header(response, "Keep-Alive", m_keepAlive.c_str());
+        m_watch.enter(request.connection, ConnectionWatch::Phase::Sending);
+        MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(status), response);
+        MHD_destroy_response(response);
+        return queued;
+    }
+
+    // What the head says, and the refusal it earns.
+    struct Head {
         std::optional<Answer> refusal;
-        if (!digits)
-            refusal = Answer::failure(400, "Content-Length须为一个整数", 400);
-        else if (std::stoull(value) > PayloadLimit)
-            refusal = tooLong();
-        if (!refusal)
-            return false;
-        response.status = refusal->httpStatus;
-        response.set_header("Connection", "close");
-        response.set_content(refusal->serialise(), "application/json; charset=utf-8");
-        return true;
+        std::string allow; // with a 405
+        bool closes = false; // the client ends the connection after this request
+        bool chunked = false;
+        bool multipart = false;
+        std::uint64_t length = 0; // a declared "Content-Length"
+    };
+
+    // One field of the head as the library parsed it.
+    struct Field {
+        std::string_view name;
+        std::string_view value;
+    };
+
+    Head readHead(MHD_Connection* connection, std::string_view target, std::string_view method, std::string_view version) const
+    {
+        Head head;
+        std::vector<Field> fields;
+        MHD_get_connection_values_n(
+            connection, MHD_HEADER_KIND,
+            [](void* out, MHD_ValueKind, const char* key, std::size_t keySize, const char* value, std::size_t valueSize) {
+                static_cast<std::vector<Field>*>(out)->push_back(Field { { key, keySize }, { value, valueSize } });
+                return MHD_YES;
+            },
+            &fields);
+        auto refuse = [&head](int status, std::string problem) {
+            if (!head.refusal)
+                head.refusal = Answer::failure(status, std::move(problem), status);
+        };
+        bool http10 = version == "HTTP/1.0";
+        int hosts = 0;
+        bool hostsValid = true;
+        int lengths = 0;
+        bool hasCoding = false;
+        std::vector<std::string> codings;
+        std::vector<std::string> options;
+        std::string contentType;
+        for (const auto& field : fields) {
+            if (!isToken(field.name)) {
+                refuse(400, "请求头字段格式不正确");
+                continue;
+            }
+            if (field.value.find_first_of(std::string_view("\r\0", 2)) != std::string_view::npos) {
+                refuse(400, "请求头字段值含有控制字符");
+                continue;
+            }
+            std::string name = lowerCase(field.name);
+            std::string_view value = trimmed(field.value);
+            if (name == "host") {
+                ++hosts;
+                hostsValid = hostsValid && isHost(value);
+            } else if (name == "content-length") {
+                ++lengths;
+                bool digits = !value.empty() && value.size() <= 12 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+                if (!digits)
+                    refuse(400, "Content-Length须为一个整数");
+                else
+                    head.length = std::stoull(std::string(value));
+            } else if (name == "transfer-encoding") {
+                hasCoding = true;
+                addElements(value, codings);
+            } else if (name == "connection") {
+                addElements(value, options);
+            } else if (name == "content-type") {
+                contentType = lowerCase(value);
+            }
+        }
+        if (!head.refusal && !fieldsAreWhole(connection, method, version, fields))
+            refuse(400, "请求头字段值含有控制字符或折行");
+        auto hasOption = [&](std::string_view option) { return std::find(options.begin(), options.end(), option) != options.end(); };
+        head.closes = hasOption("close") || (http10 && !hasOption("keep-alive"));
+        if (lengths > 1)
+            refuse(400, "请求只能带一个Content-Length");
+        if (hasCoding) {
+            // The length of a body in chunks cannot be trusted when a length is given too, nor when
+            // chunks are not the last coding (RFC 9112 6.1, 6.3).
+            if (http10)
+                refuse(400, "HTTP/1.0请求不能带Transfer-Encoding");
+            else if (lengths > 0)
+                refuse(400, "请求不能同时带Content-Length与Transfer-Encoding");
+            else if (!std::all_of(codings.begin(), codings.end(), [](const std::string& coding) { return isToken(coding); }))
+                refuse(400, "Transfer-Encoding格式不正确");
+            else if (codings.empty() || codings.back() != "chunked" || std::count(codings.begin(), codings.end(), "chunked") > 1)
+                refuse(400, "Transfer-Encoding须以chunked结尾且只含一次chunked");
+            else if (codings.size() > 1)
+                refuse(501, "不支持的传输编码：" + codings.front());
+            head.chunked = true;
+        }
+        if (hosts == 0 && !http10)
+            refuse(400, "请求缺少Host");
+        else if (hosts > 1)
+            refuse(400, "请求只能带一个Host");
+        else if (!hostsValid)
+            refuse(400, "Host格式不正确");
+        head.multipart = contentType.starts_with("multipart/form-data");
+        bool declaresBody = head.chunked || head.length > 0;
+        // A GET or HEAD that declares a body is answered without reading it: the connection ends.
+        if ((method == "GET" || method == "HEAD") && declaresBody)
+            head.closes = true;
+        if (head.refusal)
+            return head;
+        if (std::find(KnownMethods.begin(), KnownMethods.end(), method) == KnownMethods.end()) {
+            refuse(501, "不支持的请求方法：" + std::string(method));
+        } else if (method != "GET" && method != "HEAD" && method != "POST") {
+            Call call;
+            call.httpMethod = std::string(method);
+            core::WireDecoding::decodeTarget(originForm(target), call);
+            head.allow = allowedMethods(call);
+            // An unknown address runs no handler: its answer is the 404 a GET of it gets.
+            head.refusal = head.allow.empty() ? m_owner.dispatch(std::move(call)) : Answer::failure(405, "该地址不支持" + std::string(method) + "请求", 405);
+        }
+        return head;
+    }
+
+    // Whether the fields the library parsed are the whole head: it parses the head where it was
+    // read, each field "name:value" up to its line's end, and stops a value at a NUL, which would
+    // hide the rest of the line; a folded line is joined elsewhere. So each field must begin where
+    // the line before ended, its value where its name's colon and blanks end, and the last line end
+    // where the head does. Where the library keeps the head otherwise, nothing is refused here.
+    static bool fieldsAreWhole(MHD_Connection* connection, std::string_view method, std::string_view version, const std::vector<Field>& fields)
+    {
+        const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
+        if (!info || fields.empty())
+            return true;
+        const char* begin = method.data();
+        const char* end = begin + info->header_size;
+        const char* at = version.data() + version.size();
+        auto within = [&](const char* p) { return p >= begin && p <= end; };
+        if (!within(at) || !within(fields.front().name.data()))
+            return true; // not the layout this check knows
+        // The end of a line: one or two NULs where its LF (and CR) were.
+        auto lineEnd = [&](const char* p) {
+            int nuls = 0;
+            while (p < end && *p == '\0' && nuls < 2) {
+                ++p;
+                ++nuls;
+            }
+            return nuls > 0 ? p : nullptr;
+        };
+        at = lineEnd(at);
+        for (const auto& field : fields) {
+            if (!at || field.name.data() != at)
+                return false;
+            at += field.name.size();
+            if (at >= end || *at != '\0')
+                return false;
+            ++at;
+            while (at < end && (*at == ' ' || *at == '\t'))
+                ++at;
+            if (field.value.data() != at)
+                return false;
+            at = lineEnd(at + field.value.size());
+        }
+        return at && lineEnd(at) == end;
     }
 
     // The methods the call's address is served with: "GET, HEAD, POST" for an operation, "GET,
@@ -213,85 +762,42 @@ private:
         return operations.findResource(call.path).first ? "GET, HEAD" : "";
     }
 
-    // Whether the request declares a body (RFC 9112 6.3): a transfer coding, or a length other than 0.
-    static bool declaresBody(const httplib::Request& request)
-    {
-        return request.has_header("Transfer-Encoding") || (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0");
-    }
+    // The library decodes no escape of the target: the stand-in decodes targets itself.
+    static std::size_t keepEscapes(void*, MHD_Connection*, char* text) { return std::strlen(text); }
 
-    // The last word on an answer's head: its "Date", and "Connection: close" without "Keep-Alive"
-    // when the connection ends after it (the library adds "Keep-Alive" to an answer that asked for
-    // the close itself, and says nothing of the refusals after which the connection closes). The
-    // body of a GET or HEAD is not read, so the connection ends after the answer to one that has
-    // a body, which would otherwise be taken for the next request.
-    static void finishHead(const httplib::Request& request, httplib::Response& response)
+    // What the library would log: its open-file limit is said once; the rest is not the user's.
+    static void libraryLog(void* self, const char* format, va_list arguments)
     {
-        response.set_header("Date", HttpDate::now());
-        bool bodyUnread = (request.method == "GET" || request.method == "HEAD") && declaresBody(request);
-        if (bodyUnread || ConnectionStream::closesAfter(response.status) || response.get_header_value("Connection") == "close") {
-            response.headers.erase("Connection");
-            response.headers.erase("Keep-Alive");
-            response.set_header("Connection", "close");
+        auto& impl = *static_cast<Impl*>(self);
+        std::array<char, 512> text {};
+        std::vsnprintf(text.data(), text.size(), format, arguments);
+        std::string_view said(text.data());
+        if (said.find("resource limit") != std::string_view::npos || said.find("connection limit") != std::string_view::npos) {
+            rlimit files {};
+            ::getrlimit(RLIMIT_NOFILE, &files);
+            impl.sayOnce(impl.m_filesSaid, "kaxolin-standin: the open-file limit (" + std::to_string(files.rlim_cur) + ") is reached at " + std::to_string(impl.m_watch.count()) + " connections; new connections wait until some close");
         }
     }
 
-    // Writes the refusal of a request whose head is refused before the library reads it; the
-    // connection closes after it.
-    static void refuseHead(ConnectionStream& stream, const RequestHead& head)
+    void sayOnce(std::once_flag& flag, const std::string& line)
     {
-        int status = head.refusal();
-        std::string body = Answer::failure(status, head.problem(), status).serialise();
-        std::string text = "HTTP/1.1 " + std::to_string(status) + (status == 501 ? " Not Implemented" : " Bad Request")
-            + "\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size())
-            + "\r\nContent-Type: application/json; charset=utf-8\r\nDate: " + HttpDate::now() + "\r\n\r\n";
-        if (head.method() != "HEAD")
-            text += body;
-        stream.write(text.data(), text.size());
+        std::call_once(flag, [&] { m_owner.say(line); });
     }
-
-    static Answer tooLong() { return Answer::failure(413, "请求体大于" + std::to_string(PayloadLimit) + "字节", 413); }
-
-    static HttpConnections::Options connectionOptions(const ServerOptions& options)
-    {
-        HttpConnections::Options out;
-        out.requestDeadline = options.requestDeadline;
-        out.writeDeadline = options.writeDeadline;
-        out.bodyLimit = PayloadLimit;
-        return out;
-    }
-
-    // One request on the connection; whether the connection may stay open.
-    bool serveOne(HttpConnections::Connection& connection)
-    {
-        ConnectionStream stream(connection, ReadTimeout);
-        RequestHead head(connection.received);
-        if (head.refusal()) {
-            refuseHead(stream, head);
-            return false;
-        }
-        // Whether the client ends the connection is the head's to say: the library compares the
-        // "Connection" options case-sensitively, and so closes after "keep-alive" from HTTP/1.0.
-        bool closes = !m_owner.options().keepAlive || head.closesConnection();
-        bool libraryCloses = false;
-        bool answered = m_router.process_request(stream, closes, libraryCloses, nullptr);
-        return answered && !closes && !stream.answerClosesConnection();
-    }
-
-    // cpp-httplib's server, used for its request processing and routing only.
-    class Router : public httplib::Server {
-    public:
-        // The library writes an answer's bytes from a content provider only while it takes its
-        // server for running, which it tells by the server's listening socket; this one never
-        // listens (HttpConnections does), so it is given a stand-in value, only ever compared.
-        Router() { svr_sock_ = 0; }
-        using httplib::Server::process_request;
-    };
 
     Server& m_owner;
-    Router m_router;
-    HttpConnections m_connections;
-    std::thread m_thread;
-    std::atomic<bool> m_ended = false;
+    ByteBudget m_budget;
+    ConnectionWatch m_watch;
+    const std::string m_keepAlive = "timeout=" + std::to_string(static_cast<long>(std::max(1.0, m_owner.options().requestDeadline)));
+    std::size_t m_connectionLimit = 0;
+    std::once_flag m_limitSaid;
+    std::once_flag m_filesSaid;
+    // Requests answered whose answers have not ended (the grace at a stop waits for them).
+    std::atomic<int> m_inFlight = 0;
+    std::mutex m_stateMutex;
+    std::condition_variable m_stoppedChanged;
+    MHD_Daemon* m_daemon = nullptr; // guarded by m_stateMutex, as are the two below
+    int m_listener = -1;
+    bool m_stopped = false;
 };
 
 HttpFront::HttpFront(Server& server)
@@ -306,9 +812,9 @@ int HttpFront::bind(const std::string& host, int port)
     return m_impl->bind(host, port);
 }
 
-void HttpFront::startThread()
+bool HttpFront::startThread()
 {
-    m_impl->startThread();
+    return m_impl->startThread();
 }
 
 bool HttpFront::listenHere()

@@ -123,7 +123,11 @@ int Server::start()
         return 0;
     }
     m_context.setRoot("http://" + m_options.host + ":" + std::to_string(m_port));
-    m_http->startThread();
+    if (!m_http->startThread()) {
+        m_failure = "cannot serve on " + m_options.host + ":" + std::to_string(m_port);
+        m_port = 0;
+        return 0;
+    }
     return m_port;
 }
 

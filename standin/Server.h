@@ -14,6 +14,7 @@
 #include "standin/storage/Storage.h"
 
 #include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -54,6 +55,13 @@ struct ServerOptions {
     // Seconds a client has to take an answer that the connection could not take at once; one that
     // takes longer is cut off.
     double writeDeadline = 5.0;
+    // The most bytes the HTTP front holds at once for the bodies of requests being read and the
+    // answers clients have not yet taken, all connections together; past it a request is answered
+    // 503 and its connection closed.
+    std::size_t heldBytes = 192 * 1024 * 1024;
+    // The most connections open at once; fewer where the open-file limit leaves less room. Past it,
+    // new connections wait to be taken, none is refused.
+    std::size_t maximumConnections = 10000;
     // Whether answers of operations that only read are kept and given again to the same call
     // (same operation, parameters but "request_time" and "token", and user) until the world
     // changes or the clock enters another second. The executable turns it on; tests that change

@@ -1,7 +1,6 @@
 // The stand-in's HTTP front end against clients that misbehave: slow heads, bodies that are cut
 // short or longer than the stand-in takes, heads whose framing is not HTTP's, methods it does not
 // serve. Real sockets on loopback; every wait is bounded.
-#include "standin/HttpConnections.h"
 #include "standin/Server.h"
 #include "tests/standin/SlowClient.h"
 
@@ -109,56 +108,6 @@ TEST_F(HttpFrontTest, SlowClientsHoldUpNoOtherCall)
     }
 }
 
-TEST(HttpConnections, AConnectionCallingAgainAtOnceDoesNotKeepOthersWaiting)
-{
-    // One worker that would wait long for a connection's next request: a client calling back to
-    // back keeps it busy, and another client's call must still be answered.
-    standin::HttpConnections::Options options;
-    options.workers = 1;
-    options.keepServingFor = 30;
-    standin::HttpConnections connections(options, [](standin::HttpConnections::Connection& connection) {
-        long length = standin::HttpConnections::completeRequestLength(connection.received, 16 * 1024, 16 * 1024);
-        if (length <= 0)
-            return false;
-        connection.received.erase(0, static_cast<std::size_t>(length));
-        const std::string_view answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
-        return ::send(connection.fd, answer.data(), answer.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(answer.size());
-    });
-    int port = connections.bind("127.0.0.1", 0);
-    ASSERT_GT(port, 0);
-    std::thread room([&] { connections.run(); });
-    auto call = [](RawClient& client, double seconds) {
-        client.received.clear();
-        if (!client.send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"))
-            return false;
-        auto until = Steady::now() + std::chrono::duration<double>(seconds);
-        while (client.received.find("\r\n\r\nok") == std::string::npos && !client.closed && Steady::now() < until)
-            client.waitForServer(std::chrono::duration<double>(until - Steady::now()).count());
-        return client.received.find("\r\n\r\nok") != std::string::npos;
-    };
-    std::atomic<bool> stop = false;
-    std::atomic<int> busyCalls = 0;
-    std::thread busy([&] {
-        RawClient client(port);
-        while (!stop && call(client, 10))
-            ++busyCalls;
-    });
-    auto until = Steady::now() + std::chrono::seconds(10);
-    while (busyCalls < 3 && Steady::now() < until)
-        std::this_thread::yield();
-    EXPECT_GE(busyCalls, 3);
-    {
-        RawClient other(port);
-        EXPECT_TRUE(other.connected());
-        EXPECT_TRUE(call(other, 10)) << "the other client was not answered while the first kept calling";
-    }
-    EXPECT_GT(busyCalls, 3);
-    stop = true;
-    busy.join();
-    connections.stop();
-    room.join();
-}
-
 TEST_F(HttpFrontTest, AHeadThatTakesTooLongIsCutOff)
 {
     start(0.5);
@@ -191,15 +140,20 @@ TEST_F(HttpFrontTest, ABodyNotReadInFullIsRefused)
         std::string body;
         bool endWriting; // the client stops sending after the body
         int status;
+        // Refused by the HTTP library itself, which parses the length, with a page of its own
+        // rather than the service's failure envelope.
+        bool libraryRefuses = false;
     };
     const Case cases[] = {
-        { "a length that is no number", "Content-Length: 12abc\r\n", "content=a", false, 400 },
+        { "a length that is no number", "Content-Length: 12abc\r\n", "content=a", false, 400, true },
         { "two lengths", "Content-Length: 9\r\nContent-Length: 9\r\n", "content=a", false, 400 },
         { "a body cut short", "Content-Length: 100\r\n", "content=a", true, 400 },
+        { "a body in chunks cut short", "Transfer-Encoding: chunked\r\n", "9\r\ncontent=a\r\n", true, 400 },
         { "a form larger than the stand-in takes", "Content-Length: 73400320\r\n", "content=a", false, 413 },
         { "a multipart form larger than the stand-in takes", "Content-Length: 73400320\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n",
             "--XyZ\r\nContent-Disposition: form-data; name=\"content\"\r\n\r\na\r\n", false, 413 },
         { "a whole form", "Content-Length: 9\r\n", "content=a", false, 200 },
+        { "a whole form in chunks", "Transfer-Encoding: chunked\r\n", "4\r\ncont\r\n5\r\nent=a\r\n0\r\n\r\n", false, 200 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,33 +169,9 @@ TEST_F(HttpFrontTest, ABodyNotReadInFullIsRefused)
         EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer;
         if (c.status == 200)
             EXPECT_NE(answer.find("\"content\":\"a\""), std::string::npos) << answer;
-        else
+        else if (!c.libraryRefuses)
             EXPECT_NE(answer.find("\"result\":\"failure\""), std::string::npos) << answer;
     }
-}
-
-TEST(HttpConnections, FindsTheEndOfARequest)
-{
-    struct Case {
-        std::string bytes;
-        long length;
-    };
-    const Case cases[] = {
-        { "GET / HTTP/1.1\r\nHost: a\r\n", 0 },
-        { "GET / HTTP/1.1\r\nHost: a\r\n\r\n", 27 },
-        { "GET / HTTP/1.1\nHost: a\n\nNEXT", 24 },
-        { "POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\nab", 0 },
-        { "POST / HTTP/1.1\r\ncontent-length:  5 \r\n\r\nabcdeNEXT", 45 },
-        { "POST / HTTP/1.1\r\nContent-Length: 5000000\r\n\r\nab", 44 },
-        { "POST / HTTP/1.1\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n", 60 },
-        { "POST / HTTP/1.1\r\nContent-Length: 5x\r\n\r\n", 39 },
-        { "GET / HTTP/1.1\r\nX: " + std::string(200, 'a'), -1 },
-        { "GET / HTTP/1.1\r\nX: " + std::string(200, 'a') + "\r\n\r\n", -1 },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(standin::HttpConnections::completeRequestLength(c.bytes, 128, 64), c.length) << c.bytes;
-    // Without waiting for a body: the head alone.
-    EXPECT_EQ(standin::HttpConnections::completeRequestLength("POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\nab", 128, 64, false), 38);
 }
 
 TEST_F(HttpFrontTest, ARefusedRequestClosesItsConnection)
@@ -274,6 +204,19 @@ TEST_F(HttpFrontTest, ARefusedRequestClosesItsConnection)
         { "a space before a field's colon", "GET /v1/echo HTTP/1.1\r\nHost : 127.0.0.1\r\n\r\n", next, 400 },
         { "two Host fields", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nHost: example.com\r\n\r\n", next, 400 },
         { "a Host that is no host", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1/v1\r\n\r\n", next, 400 },
+        // A chunk's size is plain hexadecimal and its data ends with CRLF: otherwise where the body
+        // ends is not known, and what follows could be a request hidden in it.
+        { "a chunk whose data does not end with CRLF",
+            "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + "Transfer-Encoding: chunked\r\n\r\n", "3\r\nabcX\r\n" + next, 400 },
+        { "a chunk size written 0x5",
+            "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + "Transfer-Encoding: chunked\r\n\r\n", "0x5\r\nabcde\r\n0\r\n\r\n" + next, 400 },
+        { "a chunk size written +5",
+            "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + "Transfer-Encoding: chunked\r\n\r\n", "+5\r\nabcde\r\n0\r\n\r\n" + next, 400 },
+        { "a chunk size after a blank",
+            "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + "Transfer-Encoding: chunked\r\n\r\n", " 5\r\nabcde\r\n0\r\n\r\n" + next, 400 },
+        { "a field value holding NUL", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Note: a" + std::string(1, '\0') + "b\r\n\r\n", next, 400 },
+        { "a field value holding a bare CR", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Note: a\rb\r\n\r\n", next, 400 },
+        { "a request line too long", "GET /v1/echo?content=" + std::string(64 * 1024, 'a') + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 414 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,6 +288,15 @@ TEST_F(HttpFrontTest, AnAnswerTellsItsDateAndWhetherTheConnectionStays)
         { "a POST that declares no body, so has none", "POST /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", false },
         // The stand-in reads no body of a GET: what the head declares would be taken for the next request.
         { "a GET with a body", "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 59\r\n\r\nGET /v1/echo?content=smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", true },
+        // RFC 9112 3.2.2: a server accepts a target in absolute form.
+        { "a target in absolute form", "GET http://127.0.0.1/v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", false },
+        { "a body in chunks with a trailer",
+            "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n"
+            "9\r\ncontent=a\r\n0\r\nX-Checksum: 1\r\n\r\n",
+            false },
+        // A range is not honoured (RFC 9110 14.2 lets a server ignore it): the whole answer comes.
+        { "a range", "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=0-9\r\n\r\n", false },
+        { "two ranges", "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=0-1,5-9\r\n\r\n", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -359,6 +311,7 @@ TEST_F(HttpFrontTest, AnAnswerTellsItsDateAndWhetherTheConnectionStays)
         EXPECT_TRUE(isHttpDate(fieldOf(answer, "Date").value_or(""))) << answer;
         EXPECT_EQ(fieldOf(answer, "Connection") == "close", c.closes) << answer;
         EXPECT_EQ(fieldOf(answer, "Keep-Alive").has_value(), !c.closes) << answer;
+        EXPECT_EQ(fieldOf(answer, "Content-Range"), std::nullopt) << answer;
         if (c.closes) {
             EXPECT_EQ(client.answer(20).find("smuggled"), std::string::npos) << client.received;
             EXPECT_TRUE(client.closed);
