@@ -137,11 +137,14 @@ std::shared_ptr<kit::HttpOperation> RaceDetailViewController::loadDetail(std::fu
 
 std::shared_ptr<kit::HttpOperation> RaceDetailViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
 {
-    // A load holds the screen until it ends.
-    auto self = sharedAs<RaceDetailViewController>();
+    // The load holds the screen weakly: a screen that is left goes at once, its tabs with it.
+    std::weak_ptr<RaceDetailViewController> weakSelf = sharedAs<RaceDetailViewController>();
     std::shared_ptr<std::shared_ptr<kit::HttpOperation>> started = std::make_shared<std::shared_ptr<kit::HttpOperation>>();
     *started = loadDetail(
-        [self, completion, started](const std::shared_ptr<ResRaceDetailData>& data) {
+        [weakSelf, completion, started](const std::shared_ptr<ResRaceDetailData>& data) {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
             if (data) {
                 self->setRaceDetailData(data);
                 if (data->raceStatus() != ResRace::Finished)
@@ -157,7 +160,6 @@ std::shared_ptr<kit::HttpOperation> RaceDetailViewController::dataSourceRefreshW
                 }
             }
             completion(*started, RequestOutcome::succeeded());
-            std::weak_ptr<RaceDetailViewController> weakSelf = self;
             kit::RunLoop::main().afterDelay(ShowContentDelay, [weakSelf] {
                 auto screen = weakSelf.lock();
                 if (!screen)
@@ -168,10 +170,12 @@ std::shared_ptr<kit::HttpOperation> RaceDetailViewController::dataSourceRefreshW
                 detailView.summaryView()->setNeedsLayout();
             });
         },
-        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+        [weakSelf, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
             auto message = outcome.message();
             if (message && *message == kit::localizedString("RACE_DELETED")) {
-                std::weak_ptr<RaceDetailViewController> weakSelf = self;
                 self->sharedHudWithErrorText(message, [weakSelf] {
                     if (auto screen = weakSelf.lock())
                         screen->navigationBackAction(nullptr);
@@ -390,15 +394,26 @@ void RaceDetailViewController::didLogout()
 
 // The collapsing head.
 
+bool RaceDetailViewController::movesHead(const kit::ScrollView& scrollView)
+{
+    if (!isViewLoaded())
+        return false;
+    if (&scrollView == raceDetailView().contentView().get())
+        return true;
+    auto* tab = currentTabView();
+    return tab && scrollView.isDescendantOfView(tab);
+}
+
 void RaceDetailViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
 {
-    m_beginDragging = scrollView.contentOffset();
+    if (movesHead(scrollView))
+        m_beginDragging = scrollView.contentOffset();
 }
 
 void RaceDetailViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 {
     BaseRefreshViewController::scrollViewDidScroll(scrollView);
-    if (!isViewLoaded())
+    if (!movesHead(scrollView))
         return;
     auto& detailView = raceDetailView();
     auto& outer = *detailView.contentView();
@@ -458,7 +473,8 @@ void RaceDetailViewController::scrollViewDidScroll(kit::ScrollView& scrollView)
 
 void RaceDetailViewController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool)
 {
-    scrollViewMagnetism(scrollView);
+    if (movesHead(scrollView))
+        scrollViewMagnetism(scrollView);
 }
 
 bool RaceDetailViewController::snapsCollapsed(double distance, double headHeight, bool collapsed)

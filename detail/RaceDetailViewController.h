@@ -21,8 +21,8 @@ class RacePankouHistoryViewController;
 // collapsing head, over a bar of six tabs whose screens are made on their first selection and kept
 // (events, analysis, history, odds history, tips, comments). A star in the navigation bar makes the
 // match a favourite; the head's tip button (before kick-off) opens the tip form behind the login
-// and bound-mobile gates. The tabs forward their lists' scroll callbacks, which slide the bar over
-// the head and back (collapsed and open). A "RACE_DELETED" failure shows its message and leaves the
+// and bound-mobile gates. The tabs forward their lists' scroll callbacks; those of the tab on
+// screen slide the bar over the head and back (collapsed and open). A "RACE_DELETED" failure shows its message and leaves the
 // screen. Openers make it with init, give it the league name as its title and the match id, and
 // push it. Main thread.
 class RaceDetailViewController : public BaseRefreshViewController, public IndicatorToolbarDelegate, public RaceDetailTabHost {
@@ -76,7 +76,8 @@ public:
     // The head's tip button: the login and bound-mobile gates, then the tip form.
     void didSubmitRecommendButtonClick(kit::Control*);
 
-    // The collapsing head, driven by the outer scroll view and the tabs' lists.
+    // The collapsing head, driven by the outer scroll view and the list of the tab on screen (a
+    // tab made earlier and hidden moves nothing).
     void scrollViewWillBeginDragging(kit::ScrollView&) override;
     void scrollViewDidScroll(kit::ScrollView&) override;
     void scrollViewDidEndDragging(kit::ScrollView&, bool decelerate) override;
@@ -100,6 +101,9 @@ private:
     std::shared_ptr<kit::ViewController> makeOtherAreaTab(RaceDetailTabMaker::Tab, const char* titleKey);
     void feed(kit::ViewController&, Tab);
     kit::View* currentTabView() const;
+    // Whether the scroll view's callbacks move the head: the outer scroll view's, and those of a list
+    // in the tab on screen.
+    bool movesHead(const kit::ScrollView&);
 
     std::string m_raceId;
     bool m_isNeedJumpToComment = false;

@@ -14,10 +14,11 @@ class ResDiaryData;
 //
 // This is the model of a list screen of the app:
 // - the request is called in one private load function (loadPage) with the handlers of
-//   listLoadHandlers: the success handler holds the screen (a list load keeps its screen until it
-//   ends) and stores the page through the match lists' base (RaceListViewController), which
-//   reloads; a failed first page shows its error (showsFirstPageFailureNotice, set in the
-//   constructor) and every failure goes to the load's completion;
+//   listLoadHandlers: the success handler holds the screen weakly (a list that is left goes at
+//   once, and its late answer does nothing) and stores the page through the match lists' base
+//   (RaceListViewController), which reloads; a failed first page shows its error
+//   (showsFirstPageFailureNotice, set in the constructor) and every failure goes to the load's
+//   completion;
 // - the refresh base decides the rest: the first-load spinner, the pull header, the load-more
 //   footer (offered while canLoading), the empty view and dropped superseded loads;
 // - rows are filled in one line from RaceRowContent::make and the list's RaceRowOptions;

@@ -6,7 +6,6 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
-#include "service/NetworkManager.h"
 #include "service/requests/ReqBandEmail.h"
 #include "service/requests/ReqBandMobile.h"
 #include "service/requests/ReqResetPassword.h"
@@ -347,7 +346,6 @@ void ResetPasswordViewController::doRegister()
     auto code = textOf(m_verifyCodeCell);
     auto password = textOf(m_passwordCell);
     std::weak_ptr weak = sharedAs<ResetPasswordViewController>();
-    bool binding = m_isBandMobile || m_isBandEmail;
     // Waiting ends and the form leaves, if it is still there.
     auto leave = [weak] {
         if (auto self = weak.lock()) {
@@ -355,15 +353,14 @@ void ResetPasswordViewController::doRegister()
             popForm(*self);
         }
     };
-    auto success = [weak, binding, leave](const std::shared_ptr<kit::HttpOperation>&) {
-        if (!binding) {
-            leave();
-            return;
-        }
-        // The binding stands; the session on the phone learns of it by a renewal, also when the
-        // form has been left. The spinner keeps running until that has answered.
-        NetworkManager::manager().refreshSession(leave, [weak, leave](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) {
-            if (auto self = weak.lock())
+    auto reset = [leave](const std::shared_ptr<kit::HttpOperation>&) { leave(); };
+    // The binding stands, and its request has asked for the renewal that brings it into the session
+    // (also when the form has been left); the spinner keeps running until that has answered.
+    auto bound = [weak, leave](AccountBindingRequestion& request) {
+        request.whenSessionRenewed([weak, leave](bool renewed) {
+            if (renewed)
+                leave();
+            else if (auto self = weak.lock())
                 self->sharedHudWithErrorText(kit::localizedString("band_success_refresh_failed"), leave);
         });
     };
@@ -378,19 +375,19 @@ void ResetPasswordViewController::doRegister()
         request->setMobile(account);
         request->setVerifyCode(code);
         request->setPassword(password);
-        request->request(success, failure);
+        request->request([bound, request](const std::shared_ptr<kit::HttpOperation>&) { bound(*request); }, failure);
     } else if (m_isBandEmail) {
         auto request = std::make_shared<ReqBandEmail>();
         request->setEmail(account);
         request->setVerifyCode(code);
         request->setPassword(password);
-        request->request(success, failure);
+        request->request([bound, request](const std::shared_ptr<kit::HttpOperation>&) { bound(*request); }, failure);
     } else {
         auto request = std::make_shared<ReqResetPassword>();
         request->setMobile(account);
         request->setVerifyCode(code);
         request->setPassword(password);
-        request->request(success, failure);
+        request->request(reset, failure);
     }
     setWaiting(true);
 }

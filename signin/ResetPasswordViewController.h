@@ -19,8 +19,9 @@ class VerifyCodeTextInputCell;
 // The verify-code form in three modes, fixed by the opener before the push: resetting a forgotten
 // password by mobile number (neither flag), binding a mobile number (isBandMobile) or an e-mail
 // address (isBandEmail) to the logged-in account. The user asks for a code for the account, types
-// it and a password, and submits; a binding then renews the session so that it carries the new
-// binding. The registration form derives from it and replaces the rows, requests and ending.
+// it and a password, and submits; a binding's request then renews the session so that it carries
+// the new binding (AccountBindingRequestion), and the form waits for that renewal before it leaves.
+// The registration form derives from it and replaces the rows, requests and ending.
 //
 // States: idle, or waiting (spinner over the main button, no title) from a request until its answer
 // (for a binding, until the renewal's answer); taps on the main button meanwhile start nothing. The
@@ -29,7 +30,8 @@ class VerifyCodeTextInputCell;
 //
 // Lifetime: the delays, the handlers and the countdown timer hold the form weakly, so a form that is
 // left is released at once and its late answers and ticks do nothing (a binding's renewal of the
-// session still runs); its password field is emptied when it is left. Main thread.
+// session, which is its request's, still runs); its password field is emptied when it is left.
+// Main thread.
 class ResetPasswordViewController : public BaseHudViewController,
                                     public kit::TableViewDataSource,
                                     public kit::TableViewDelegate,

@@ -39,11 +39,13 @@ class CircleProgressView;
 // once. A completion is never dropped unseen: when nothing is shown, the delayed hide still comes
 // and runs it.
 //
-// Lifetime, the rule every screen follows: list loads hold the screen through the refresh base
-// (BaseRefreshViewController) until they end; user actions (their requests), delays and timers
-// hold it weakly, and a handler that finds its screen gone does nothing, so a screen that is left is
-// released at once. The delayed hide holds it weakly too: a screen that is gone runs no hide
-// completion. Make screens with std::make_shared. Main thread.
+// Lifetime, the rule every screen follows: whatever calls back later (list loads through the
+// refresh base, BaseRefreshViewController; user actions and their requests; delays, timers and
+// notices) holds the screen weakly, and a handler that finds its screen gone does nothing, so a
+// screen that is left is released at once and sends nothing more. The delayed hide holds it weakly
+// too: a screen that is gone runs no hide completion. What must follow a change whether or not the
+// screen is still there is its request's (didSucceed). Make screens with std::make_shared. Main
+// thread.
 class BaseHudViewController : public kit::ViewController, public kit::ProgressHudDelegate {
 public:
     using Completion = std::function<void()>;

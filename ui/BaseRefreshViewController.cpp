@@ -127,10 +127,11 @@ bool BaseRefreshViewController::isNetworkReachable() const
 
 void BaseRefreshViewController::afterDelay(double seconds, std::function<void(BaseRefreshViewController&)> task)
 {
-    auto self = sharedAs<BaseRefreshViewController>();
-    if (!self)
-        return;
-    kit::RunLoop::main().afterDelay(seconds, [self, task = std::move(task)] { task(*self); });
+    std::weak_ptr<BaseRefreshViewController> weak = sharedAs<BaseRefreshViewController>();
+    kit::RunLoop::main().afterDelay(seconds, [weak, task = std::move(task)] {
+        if (auto self = weak.lock())
+            task(*self);
+    });
 }
 
 void BaseRefreshViewController::beginRefresh()
@@ -160,8 +161,9 @@ void BaseRefreshViewController::beginRefresh()
     }
     if (data)
         data->refreshView().setStatus(RefreshStatusView::Busy);
-    auto self = sharedAs<BaseRefreshViewController>();
-    setOperation(dataSourceRefreshWithCompletion([self, emptyDelay](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+    std::weak_ptr<BaseRefreshViewController> weak = sharedAs<BaseRefreshViewController>();
+    setOperation(dataSourceRefreshWithCompletion([weak, emptyDelay](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+        auto self = weak.lock();
         if (!self)
             return;
         self->m_firstLoadAnswered = true;
@@ -252,8 +254,9 @@ void BaseRefreshViewController::startLoadMore(std::function<void()> afterEnd)
     showLoadingAnimated(true);
     if (auto* data = refreshDataView())
         data->loadingView().setStatus(RefreshStatusView::Busy);
-    auto self = sharedAs<BaseRefreshViewController>();
-    setOperation(dataSourceLoadMoreWithCompletion([self, afterEnd = std::move(afterEnd)](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+    std::weak_ptr<BaseRefreshViewController> weak = sharedAs<BaseRefreshViewController>();
+    setOperation(dataSourceLoadMoreWithCompletion([weak, afterEnd = std::move(afterEnd)](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+        auto self = weak.lock();
         if (!self || !self->isCurrentLoad(operation))
             return;
         self->afterDelay(StatusResetDelay, [](BaseRefreshViewController& screen) {

@@ -32,8 +32,10 @@ class RefreshViewInterface;
 // calls no handler, so a replaced load never completes; a refresh that replaces a running load-more
 // therefore puts the footer back to idle itself. A failed load-more shows its error in the HUD.
 //
-// Lifetime: the load handlers and the delayed steps after a load hold the screen strongly, so a
-// screen that is left lives until its load and those steps have ended. Main thread.
+// Lifetime: the load handlers, the completions and the delayed steps after a load hold the screen
+// weakly, as everything that calls back later does: a screen that is left is released at once, even
+// while its load runs, and what comes after finds nobody (a screen that is gone sends nothing more,
+// nor hears its notices). Main thread.
 class BaseRefreshViewController : public BaseHudViewController, public virtual kit::ScrollViewDelegate, public RefreshDataEmptyViewDelegate {
 public:
     // Called once, on the main thread, with the operation the screen started (or none) and how the
@@ -126,18 +128,25 @@ protected:
     // The handlers of the request for page `page` (FirstPage for a refresh or a list's only load):
     // on success `didLoad` stores an answer that has a model, then the completion runs with no
     // error; on failure a first page shows its error in the HUD when showsFirstPageFailureNotice,
-    // then the completion gets the outcome. Both hold the screen until the request ends.
+    // then the completion gets the outcome. Both hold the screen weakly and do nothing once it is
+    // gone.
     template<typename Screen, typename Model>
     ListLoadHandlers<Model> listLoadHandlers(uint64_t page, LoadCompletion completion, std::function<void(Screen&, const Model&)> didLoad)
     {
-        auto self = sharedAs<Screen>();
+        std::weak_ptr<Screen> weak = sharedAs<Screen>();
         ListLoadHandlers<Model> handlers;
-        handlers.success = [self, completion, didLoad = std::move(didLoad)](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<Model>& data) {
+        handlers.success = [weak, completion, didLoad = std::move(didLoad)](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<Model>& data) {
+            auto self = weak.lock();
+            if (!self)
+                return;
             if (data)
                 didLoad(*self, *data);
             completion(operation, RequestOutcome::succeeded());
         };
-        handlers.failure = [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+        handlers.failure = [weak, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+            auto self = weak.lock();
+            if (!self)
+                return;
             // The base shows a failed load-more's error itself.
             if (page == FirstPage && self->showsFirstPageFailureNotice())
                 self->sharedHudWithError(outcome, [] {});
@@ -165,8 +174,7 @@ protected:
 private:
     bool isNetworkReachable() const;
     void showEmptyMessage(const char* key);
-    // Runs the task on the main run loop after the delay, holding the screen (a screen no shared
-    // pointer holds runs nothing later).
+    // Runs the task on the main run loop after the delay while the screen lives (held weakly).
     void afterDelay(double seconds, std::function<void(BaseRefreshViewController&)> task);
 
     bool m_isMoveRefreshViewToBelow = false;

@@ -7,7 +7,6 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/MemberAction.h"
-#include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/ServiceSettings.h"
 #include "service/requests/ReqExchangeProduct.h"
@@ -257,12 +256,13 @@ void WebViewController::startExchange(const std::string& productId)
     uint64_t exchange = ++m_exchangeSerial;
     auto request = std::make_shared<ReqExchangeProduct>();
     request->setProductId(productId);
-    // A user action: the exchange holds the screen weakly (a screen that is left hears nothing).
+    // A user action: the exchange holds the screen weakly (a screen that is left hears nothing; the
+    // account reload after it is the request's).
     std::weak_ptr<WebViewController> weak = sharedAs<WebViewController>();
     m_exchangeOperation = request->request(
-        [weak, exchange](const std::shared_ptr<kit::HttpOperation>&) {
+        [weak, exchange, request](const std::shared_ptr<kit::HttpOperation>&) {
             if (auto self = weak.lock())
-                self->exchangeDidSucceed(exchange);
+                self->exchangeDidSucceed(exchange, *request);
         },
         [weak, exchange](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
             auto self = weak.lock();
@@ -274,25 +274,23 @@ void WebViewController::startExchange(const std::string& productId)
     sharedHudWithMode(kit::ProgressHudMode::Indeterminate);
 }
 
-void WebViewController::exchangeDidSucceed(uint64_t exchange)
+void WebViewController::exchangeDidSucceed(uint64_t exchange, ReqExchangeProduct& request)
 {
     if (exchange != m_exchangeSerial || m_exchange != ExchangeState::Running)
         return;
-    // The account reload's handlers may be kept by the network manager (and never run when the
-    // session ends meanwhile), so they hold the screen weakly; the screen is on screen until then.
+    // The request has asked for the account reload; the spinner stays until it has ended. Its end
+    // may never come (the session ends meanwhile), so the wait holds the screen weakly.
     std::weak_ptr<WebViewController> weak = sharedAs<WebViewController>();
-    auto done = [weak, exchange](const char* key) {
+    request.whenSessionRenewed([weak, exchange](bool renewed) {
         auto self = weak.lock();
         if (!self || exchange != self->m_exchangeSerial || self->m_exchange != ExchangeState::Running)
             return;
         self->endExchange();
-        self->sharedHudWithErrorText(kit::localizedString(key), [weak] {
+        self->sharedHudWithErrorText(kit::localizedString(renewed ? "exchange_success" : "exchange_success_refresh_failed"), [weak] {
             if (auto screen = weak.lock())
                 screen->navigationBackAction(nullptr);
         });
-    };
-    NetworkManager::manager().refreshSession([done] { done("exchange_success"); },
-        [done](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome&) { done("exchange_success_refresh_failed"); });
+    });
 }
 
 void WebViewController::endExchange()

@@ -10,13 +10,16 @@
 #include <optional>
 #include <string>
 
+class ReqExchangeProduct;
 class WebViewToolBar;
 
 // The in-app browser: one of the service's pages under a title its opener sets, in a progress web
 // view above a tool bar (back, forward, reload or stop). Through the page bridge the service's pages
 // ask the app to show a message ("ShowErrorMessage") or to exchange coins for a product of the
 // coin mall ("ExchangeProduct": the user confirms; then the exchange, an account reload so the
-// coins are current everywhere, a notice, and the browser closes).
+// coins are current everywhere, a notice, and the browser closes). The account reload follows the
+// exchange's request (ReqExchangeProduct), also when the browser is gone; the browser waits for it
+// and says how it went.
 //
 // Page messages are acted on only while they come from one of the service's own pages: the page's
 // address must be on the service's host over https (plain http only where the service itself runs
@@ -79,7 +82,7 @@ private:
     void showErrorMessage(const kit::Json& data);
     void exchangeProduct(const kit::Json& data, const kit::WebViewBridge::ResponseCallback& reply);
     void startExchange(const std::string& productId);
-    void exchangeDidSucceed(uint64_t exchange);
+    void exchangeDidSucceed(uint64_t exchange, ReqExchangeProduct&);
     void endExchange();
 
     std::string m_URL;

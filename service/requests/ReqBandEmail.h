@@ -1,11 +1,10 @@
 #pragma once
 
-#include "service/BaseGetRequestion.h"
-#include "service/requests/CodePasswordRequestion.h"
+#include "service/requests/AccountBindingRequestion.h"
 
 // Binds an e-mail address to the logged-in account: the address alone asks for a verify code; with
-// the code and the password it binds. The result is the answer dictionary.
-class ReqBandEmail : public CodePasswordRequestion<BaseGetRequestion> {
+// the code and the password it binds, which renews the session (AccountBindingRequestion). The result is the answer dictionary.
+class ReqBandEmail : public AccountBindingRequestion {
 public:
     std::optional<std::string> method() const override { return "user/change_email"; }
     ParamDictionary parameters() const override;

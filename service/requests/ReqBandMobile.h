@@ -1,11 +1,10 @@
 #pragma once
 
-#include "service/BaseGetRequestion.h"
-#include "service/requests/CodePasswordRequestion.h"
+#include "service/requests/AccountBindingRequestion.h"
 
 // Binds a mobile number to the logged-in account: the number alone asks for a verify code; with the
-// code and the password it binds. The result is the answer dictionary.
-class ReqBandMobile : public CodePasswordRequestion<BaseGetRequestion> {
+// code and the password it binds, which renews the session (AccountBindingRequestion). The result is the answer dictionary.
+class ReqBandMobile : public AccountBindingRequestion {
 public:
     std::optional<std::string> method() const override { return "user/bind_mobile"; }
     ParamDictionary parameters() const override;

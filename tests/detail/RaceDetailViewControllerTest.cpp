@@ -2,6 +2,7 @@
 // 枫港-白川 of 北岚超, live at 40' and 1:0 in its first half; @goal 2:0 at 44'; @notbegun; @finished
 // 2:1; @bare without statistics, meetings or events; @deleted the "RACE_DELETED" failure).
 #include "detail/RaceDetailViewController.h"
+#include "community/RaceCommentsContentViewController.h"
 #include "detail/RaceDetailHeadView.h"
 #include "detail/RaceEventsViewController.h"
 #include "detail/RaceHistoryViewController.h"
@@ -20,8 +21,10 @@
 #include "tests/support/AnswerFiles.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
+#include "tips/RaceDetailRecommendViewController.h"
 #include "ui/BaseNavigationController.h"
 #include "ui/ColorAdditional.h"
+#include "ui/ScreenOpener.h"
 #include "ui/races/RaceTableViewCell.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +34,17 @@ namespace {
 using Answer = kit::ScriptedTransport::Answer;
 using Tab = RaceDetailViewController::Tab;
 
+// Makes the tips and comments tabs of the other areas, as the app's tab maker does.
+class OtherAreasTabMaker : public RaceDetailTabMaker {
+public:
+    std::shared_ptr<kit::ViewController> makeRaceDetailTab(Tab tab) override
+    {
+        if (tab == Tab::Recommend)
+            return std::make_shared<RaceDetailRecommendViewController>();
+        return std::make_shared<RaceCommentsContentViewController>();
+    }
+};
+
 class RaceDetailViewControllerTest : public testsupport::ScreenTest {
 protected:
     void TearDown() override
@@ -39,6 +53,7 @@ protected:
         window->setRootViewController(nullptr);
         settle();
         ScreenTest::TearDown();
+        ScreenOpener<RaceDetailTabMaker>::install(nullptr);
     }
 
     // Opens the detail of 1001 (titled with its league) and lets its first load answer and its
@@ -319,7 +334,7 @@ TEST_F(RaceDetailViewControllerTest, ALogoutDropsWhatThePreviousUserHadAndReload
     EXPECT_FALSE(detail->raceDetailData()->canReviewAnalysis()) << "at once, before the reload answers";
     EXPECT_FALSE(star()->isSelected());
     EXPECT_EQ(callsTo("race/view"), calls + 1);
-    // The reload answers before the test ends: its load holds the screen until then.
+    // The reload answers before the test ends.
     advance(1);
     settle();
 }
@@ -463,6 +478,95 @@ TEST_F(RaceDetailViewControllerTest, TheOddsHistoryOpensOnHalfTimeInALiveFirstHa
         window->setRootViewController(nullptr);
         settle();
     }
+}
+
+// A tab the user has left with its match sends nothing more: while a slow load of its own still
+// runs, the tab goes with the match, and a later notice finds nobody to reload.
+TEST_F(RaceDetailViewControllerTest, ATabLeftWithItsMatchIsGoneAtOnceAndLoadsNothingMore)
+{
+    struct Case {
+        const char* name;
+        Tab tab;
+        const char* list;
+        const char* notice;
+    };
+    const Case cases[] = {
+        { "tips", Tab::Recommend, "jingcai/list", NotificationRefreshRaceRecommendList },
+        { "comments", Tab::Comment, "race/comment", NotificationRefreshRaceCommentsList },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenOpener<RaceDetailTabMaker>::install(std::make_shared<OtherAreasTabMaker>());
+        logIn();
+        auto below = std::make_shared<BaseHudViewController>();
+        auto navigation = std::make_shared<BaseNavigationController>(below);
+        window->setRootViewController(navigation);
+        runPending();
+        detail = std::make_shared<RaceDetailViewController>();
+        detail->setRaceId("1001");
+        navigation->pushViewController(detail, false);
+        advance(RaceDetailViewController::FirstLoadDelay);
+        settle();
+        advance(RaceDetailViewController::ShowContentDelay);
+        settle();
+        selectTab(c.tab);
+        settle();
+        ASSERT_EQ(callsTo(c.list), 1u) << "the tab loads as it first shows";
+        // The tab's screen and the screens in it (the comments tab holds its list).
+        std::vector<std::weak_ptr<kit::ViewController>> tabScreens { detail->childViewControllers().back() };
+        for (const auto& inner : detail->childViewControllers().back()->childViewControllers())
+            tabScreens.push_back(inner);
+
+        // A slow network: the notice's reload is still out when the user goes back.
+        transport->on(c.list, Answer::file(c.list).after(5));
+        kit::NotificationCenter::defaultCenter().post(c.notice);
+        settle();
+        ASSERT_EQ(callsTo(c.list), 2u);
+        std::weak_ptr<RaceDetailViewController> left = detail;
+        navigation->popViewControllerAnimated(false);
+        detail.reset();
+        runPending();
+        EXPECT_TRUE(left.expired()) << "the match is gone";
+        for (const auto& screen : tabScreens)
+            EXPECT_TRUE(screen.expired()) << "its tab with it, though its load runs";
+
+        kit::NotificationCenter::defaultCenter().post(c.notice);
+        settle();
+        advance(5);
+        settle();
+        EXPECT_EQ(callsTo(c.list), 2u) << "a later notice reloads nothing";
+        freshCase();
+    }
+}
+
+// The head follows the list of the tab on screen only: a tab made earlier and not shown may still
+// scroll (its own load ending, a test's finger), and must not move the bar.
+TEST_F(RaceDetailViewControllerTest, OnlyTheListOfTheTabOnScreenMovesTheHead)
+{
+    open();
+    selectTab(Tab::History);
+    auto& hidden = static_cast<RaceHistoryViewController*>(shownTab())->tableView();
+    selectTab(Tab::Pankou);
+    auto& shown = static_cast<RacePankouHistoryViewController*>(shownTab())->tableView();
+    auto& bar = *view().toolbar();
+    ASSERT_EQ(bar.frame().minY(), 245);
+
+    hidden.beginDragging();
+    hidden.dragBy({ 0, -50 });
+    EXPECT_EQ(bar.frame().minY(), 245);
+    hidden.endDragging();
+    advance(RaceDetailView::AnimationDuration);
+    runPending();
+    EXPECT_EQ(bar.frame().minY(), 245);
+    EXPECT_FALSE(view().displayFullContentView());
+
+    shown.beginDragging();
+    shown.dragBy({ 0, -50 });
+    EXPECT_EQ(bar.frame().minY(), 195);
+    shown.endDragging();
+    advance(RaceDetailView::AnimationDuration);
+    runPending();
+    EXPECT_EQ(bar.frame().minY(), 0);
 }
 
 }

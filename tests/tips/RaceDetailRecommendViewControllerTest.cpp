@@ -396,7 +396,8 @@ TEST_F(RaceTipsTest, AnAuthorOpensTheirProfileOrOnesOwn)
 }
 
 // A refresh that ends resets the list's offset, which the tab forwards to the detail: only while
-// the detail lives. The load keeps the tab alive after the user has left the match.
+// the detail lives. A tab left with its match goes with it, though its load still runs, and hears
+// no later notice.
 TEST_F(RaceTipsTest, ARefreshEndingAfterTheDetailIsGoneDoesNotReachIt)
 {
     for (bool leaves : { false, true }) {
@@ -409,10 +410,15 @@ TEST_F(RaceTipsTest, ARefreshEndingAfterTheDetailIsGoneDoesNotReachIt)
         auto* kept = detail.get();
         const size_t before = kept->callsWhileAlive;
         std::weak_ptr<RaceDetailRecommendViewController> weakTab = tab;
-        if (leaves)
+        if (leaves) {
             leaveDetail(detail);
+            EXPECT_TRUE(weakTab.expired()) << "the running load does not hold the tab";
+            kit::NotificationCenter::defaultCenter().post(NotificationRefreshRaceRecommendList);
+            settle();
+        }
         advance(2);
         settle();
+        EXPECT_EQ(callsTo("jingcai/list"), 2u) << "one load as the tab showed, one on the notice";
         EXPECT_EQ(kept->callsWhenGone, 0u);
         if (!leaves)
             EXPECT_GT(kept->callsWhileAlive, before);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace uitest {
 namespace {
 
@@ -53,7 +55,7 @@ class ListLoadTest : public ScreenTest {
 protected:
     void TearDown() override
     {
-        // The kept handlers hold the screen, as a running request does.
+        // The handlers a running request would hold.
         if (screen)
             screen->handlers = {};
         ScreenTest::TearDown();
@@ -132,6 +134,32 @@ TEST_F(ListLoadTest, TheHandlersStoreThePageShowTheNoticeAsAskedAndTheBaseDecide
             EXPECT_EQ(screen->dataEmptyView()->titleLabel().text().value_or(""), expected);
         }
         screen->handlers = {};
+    }
+}
+
+// A screen that is left goes at once: the handlers its request still holds keep it no longer, and
+// what they bring later finds nobody.
+TEST_F(ListLoadTest, TheHandlersOfAScreenThatIsLeftHoldItNotAndDoNothing)
+{
+    for (bool succeeds : { true, false }) {
+        SCOPED_TRACE(succeeds ? "answered" : "failed");
+        screen = std::make_shared<HandlerListScreen>(true);
+        show(screen);
+        screen->beginRefresh();
+        // The request holds its handlers; the screen keeps none of them.
+        auto running = std::exchange(screen->handlers, {});
+        auto operation = screen->operation;
+        std::weak_ptr<HandlerListScreen> left = screen;
+        screen.reset();
+        window->setRootViewController(nullptr);
+        runPending();
+        EXPECT_TRUE(left.expired());
+        if (succeeds)
+            running.success(operation, std::make_shared<Page>(Page { 3 }));
+        else
+            running.failure(operation, RequestOutcome::failed(kit::Error { "RequestionErrorDomain", 11, "请求失败" }));
+        advance(3);
+        EXPECT_FALSE(shows("请求失败"));
     }
 }
 

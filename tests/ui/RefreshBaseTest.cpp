@@ -10,6 +10,8 @@
 #include "ui/RefreshScrollView.h"
 #include "ui/RefreshView.h"
 
+#include <utility>
+
 namespace uitest {
 namespace {
 
@@ -55,7 +57,7 @@ class RefreshBaseTest : public ScreenTest {
 protected:
     void TearDown() override
     {
-        // The kept completions hold the screen, as a running load does.
+        // The completions a running load would hold.
         if (screen) {
             screen->refreshes.clear();
             screen->loadMores.clear();
@@ -389,6 +391,48 @@ TEST_F(RefreshBaseTest, ThePlainBaseLoadsNothingForFourSeconds)
     EXPECT_TRUE(plain->loadingView()->isHidden());
     EXPECT_FALSE(plain->dataEmptyView()->isHidden());
     EXPECT_TRUE(dynamic_cast<RefreshScrollView*>(plain->view().get()));
+}
+
+// A screen that is left goes at once: neither a load still running (its request holds the
+// completion) nor the steps due after a load hold it, and their completions find nobody.
+TEST_F(RefreshBaseTest, AScreenThatIsLeftIsGoneAtOnceWhateverItsLoadsStillHaveToDo)
+{
+    enum class Left {
+        DuringARefresh,
+        DuringALoadMore,
+        RightAfterARefresh,
+    };
+    const std::pair<const char*, Left> cases[] = {
+        { "during a refresh", Left::DuringARefresh },
+        { "during a load-more", Left::DuringALoadMore },
+        { "right after a refresh", Left::RightAfterARefresh },
+    };
+    for (const auto& [name, when] : cases) {
+        SCOPED_TRACE(name);
+        open({ 30 });
+        ManualListScreen::Load running;
+        if (when == Left::DuringALoadMore) {
+            screen->beginLoading();
+            running = screen->loadMores.back();
+        } else {
+            screen->beginRefresh();
+            running = screen->refreshes.back();
+            if (when == Left::RightAfterARefresh)
+                std::exchange(running, {}).finish();
+        }
+        screen->refreshes.clear();
+        screen->loadMores.clear();
+        std::weak_ptr<ManualListScreen> left = screen;
+        screen.reset();
+        window->setRootViewController(nullptr);
+        runPending();
+        EXPECT_TRUE(left.expired());
+        if (running.completion)
+            running.finish(RequestOutcome::failed(kit::Error { "RequestionErrorDomain", 11, "请求失败" }));
+        advance(1);
+        EXPECT_FALSE(shows("请求失败"));
+        freshCase();
+    }
 }
 
 }

@@ -335,6 +335,43 @@ TEST_F(WebBrowserTest, AConfirmedExchangeReloadsTheAccountTellsTheUserAndCloses)
     }
 }
 
+// The account reload after an exchange is the exchange's: it goes out once whether or not the
+// browser is still there when the exchange answers.
+TEST_F(WebBrowserTest, AnExchangeReloadsTheAccountOnceAlsoWhenTheBrowserIsGone)
+{
+    for (bool leaves : { false, true }) {
+        SCOPED_TRACE(leaves ? "left before the answer" : "still there");
+        NetworkManager::manager().setSession(makeSession("7"));
+        transport->on("app/exchange_product", Answer::json(R"({"result":"ok"})").after(1));
+        auto root = std::make_shared<BaseHudViewController>();
+        show(root);
+        auto screen = WebViewController::initWithURL(server.url("/page/mall.html"));
+        root->navigationController()->pushViewController(screen, false);
+        runPending();
+        ASSERT_TRUE(waitForPage(*screen, "mall"));
+        ASSERT_TRUE(kit::WebViewBridge::sendFromPage(*screen->webView()->webView(), "ExchangeProduct", { { "product_id", 5 } }));
+        auto alert = kit::AlertView::visibleAlertViews().at(0);
+        alert->tapButtonAtIndex(alert->firstOtherButtonIndex());
+        settle();
+        const size_t renewals = callsTo("/v1/user?");
+        if (leaves) {
+            root->navigationController()->popViewControllerAnimated(false);
+            std::weak_ptr<WebViewController> left = screen;
+            screen.reset();
+            runPending();
+            ASSERT_TRUE(left.expired());
+        }
+        advance(1.5);
+        settle();
+        EXPECT_EQ(callsTo("/v1/user?"), renewals + 1);
+        if (!leaves)
+            EXPECT_TRUE(shows(kit::localizedString("exchange_success")));
+        advance(3);
+        window->setRootViewController(nullptr);
+        settle();
+    }
+}
+
 TEST_F(WebBrowserTest, MessagesFromOtherPagesAreIgnored)
 {
     // The same server under another host name is not the service's page host.

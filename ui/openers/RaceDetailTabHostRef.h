@@ -5,9 +5,9 @@
 #include <memory>
 #include <utility>
 
-// A tab's reference to its match detail screen: held weakly, since a tab may outlive the screen
-// while a load of its own still runs. Each call goes on to the screen only while it lives and does
-// nothing once it is gone. Main thread.
+// A tab's reference to its match detail screen: held weakly, as every back-reference is (the screen
+// owns the tab). Each call goes on to the screen only while it lives and does nothing once it is
+// gone. Main thread.
 class RaceDetailTabHostRef {
 public:
     void set(std::weak_ptr<RaceDetailTabHost> host) { m_host = std::move(host); }

@@ -9,9 +9,10 @@ class ViewController;
 class ResRaceDetailData;
 
 // The match detail screen as its tabs see it: the receiver of their lists' scroll callbacks, which
-// it turns into the collapsing and opening of its head. The screen owns its tabs, and a tab may
-// outlive it while a load of the tab's own still runs, so a tab keeps it weakly, calls it only
-// while it lives, and calls nothing else on it (a RaceDetailTabHostRef keeps it so).
+// it turns into the collapsing and opening of its head, for the tab on screen only. The screen owns
+// its tabs, which go with it (their loads hold them weakly); a tab keeps the screen weakly all the
+// same, as every back-reference is kept, calls it only while it lives, and calls nothing else on it
+// (a RaceDetailTabHostRef keeps it so).
 class RaceDetailTabHost {
 public:
     virtual ~RaceDetailTabHost() = default;

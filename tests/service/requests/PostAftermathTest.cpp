@@ -1,12 +1,15 @@
 // What follows a change that went through (a news post, a tip, a purchase, a comment, a follow, a
-// favourite match, a delete, a block) is the request's, not the screen's: it happens with no screen left to handle the
+// favourite match, a delete, a block, an exchange of coins, a binding) is the request's, not the screen's: it happens with no screen left to handle the
 // answer, and before the handlers run.
 #include "kit/ui/Image.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResUserSession.h"
+#include "service/requests/ReqBandEmail.h"
+#include "service/requests/ReqBandMobile.h"
 #include "service/requests/ReqBuyRecommend.h"
 #include "service/requests/ReqDeleteNews.h"
+#include "service/requests/ReqExchangeProduct.h"
 #include "service/requests/ReqFavRace.h"
 #include "service/requests/ReqFollowUser.h"
 #include "service/requests/ReqNewsBlock.h"
@@ -52,6 +55,16 @@ template<typename Request>
 void send()
 {
     std::make_shared<Request>()->request(nullptr, nullptr);
+}
+
+// Sends a binding with its code and password, as a form that has gone leaves it.
+template<typename Request>
+void sendBinding()
+{
+    auto request = std::make_shared<Request>();
+    request->setVerifyCode("123456");
+    request->setPassword("secret");
+    request->request(nullptr, nullptr);
 }
 
 void sendPhoto()
@@ -123,6 +136,13 @@ TEST_F(PostAftermathTest, AChangeThatWentThroughHasItsAftermathWithNoScreenLeft)
         { "checked in", send<ReqQianDao>, "user/qiandao", R"({"result":"ok","qiandao":1,"coin":120})", {}, 0, 120, true },
         { "checked in, no balance", send<ReqQianDao>, "user/qiandao", R"({"result":"ok","qiandao":1})", {}, 0, CoinsAtLogin, true },
         { "checked in before", send<ReqQianDao>, "user/qiandao", R"({"result":"ok","qiandao":2,"coin":120})", {}, 0 },
+        { "coins exchanged", send<ReqExchangeProduct>, "app/exchange_product", Ok, {}, 1 },
+        { "exchange refused", send<ReqExchangeProduct>, "app/exchange_product", Refused, {}, 0 },
+        { "mobile bound", sendBinding<ReqBandMobile>, "user/bind_mobile", Ok, {}, 1 },
+        { "mobile binding refused", sendBinding<ReqBandMobile>, "user/bind_mobile", Refused, {}, 0 },
+        { "code for a mobile sent", send<ReqBandMobile>, "user/bind_mobile", Ok, {}, 0 },
+        { "e-mail bound", sendBinding<ReqBandEmail>, "user/change_email", Ok, {}, 1 },
+        { "code for an e-mail sent", send<ReqBandEmail>, "user/change_email", Ok, {}, 0 },
         { "photo changed", sendPhoto, "user/profile_photo", R"({"result":"ok","photo":"http://img.kaxolin.test/p/1.jpg"})", {}, 0, CoinsAtLogin, false, "http://img.kaxolin.test/p/1.jpg" },
         { "photo refused", sendPhoto, "user/profile_photo", Refused, {}, 0 },
     };
@@ -167,6 +187,48 @@ TEST_F(PostAftermathTest, TheAftermathComesBeforeTheHandlers)
     EXPECT_EQ(feedReloadsSeen, 1u);
     EXPECT_EQ(tipsReloadsSeen, 1u);
     EXPECT_EQ(renewalsSeen, 1u);
+}
+
+// The screen that says how the renewal after an exchange or a binding went waits for it through
+// the request, from its success handler on: told once it has ended, or at once when it has, and
+// told "not renewed" when nobody is signed in to renew.
+TEST_F(PostAftermathTest, TheRenewalAfterAnExchangeOrABindingTellsWhoWaitsHowItEnded)
+{
+    struct Case {
+        const char* name;
+        bool signedIn;
+        std::optional<Answer> renewal;
+        std::optional<bool> renewed;
+    };
+    const Case cases[] = {
+        { "renewed", true, Answer::json(R"({"result":"ok","user_id":"1001","coin":60})"), true },
+        { "renewal failed", true, Answer::failure(kit::URLError::TimedOut), false },
+        { "nobody to renew", false, std::nullopt, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.signedIn)
+            logIn();
+        if (c.renewal)
+            transport->on("v1/user?", *c.renewal);
+        transport->on("app/exchange_product", Answer::json(Ok));
+        transport->on("user/bind_mobile", Answer::json(Ok));
+        std::vector<std::optional<bool>> told(2);
+        auto exchange = std::make_shared<ReqExchangeProduct>();
+        exchange->request([&told, exchange](const std::shared_ptr<kit::HttpOperation>&) { exchange->whenSessionRenewed([&told](bool renewed) { told[0] = renewed; }); }, nullptr);
+        auto binding = std::make_shared<ReqBandMobile>();
+        binding->setVerifyCode("123456");
+        binding->setPassword("secret");
+        binding->request([&told, binding](const std::shared_ptr<kit::HttpOperation>&) { binding->whenSessionRenewed([&told](bool renewed) { told[1] = renewed; }); }, nullptr);
+        settle();
+        EXPECT_EQ(told[0], c.renewed);
+        EXPECT_EQ(told[1], c.renewed);
+        std::optional<bool> late;
+        exchange->whenSessionRenewed([&late](bool renewed) { late = renewed; });
+        EXPECT_EQ(late, c.renewed) << "asked after the end";
+    }
 }
 
 }
