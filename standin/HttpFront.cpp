@@ -772,7 +772,7 @@ private:
         std::array<char, 512> text {};
         std::vsnprintf(text.data(), text.size(), format, arguments);
         std::string_view said(text.data());
-        if (said.find("resource limit") != std::string_view::npos || said.find("connection limit") != std::string_view::npos) {
+        if (said.find("resource limit") != std::string_view::npos) {
             rlimit files {};
             ::getrlimit(RLIMIT_NOFILE, &files);
             impl.sayOnce(impl.m_filesSaid, "kaxolin-standin: the open-file limit (" + std::to_string(files.rlim_cur) + ") is reached at " + std::to_string(impl.m_watch.count()) + " connections; new connections wait until some close");
