@@ -106,7 +106,15 @@ void AppDelegate::restoreSession()
     }
     defaults.setBool(StoreUserNameAndPasswordKey, true);
     // A failed write keeps the values in memory for this run; the next launch writes them again.
-    (void)defaults.synchronize();
+    bool markerKept = defaults.synchronize().ok();
+    // Only settings known to be new tell of a new installation. Settings that were there but could
+    // not be used (a damaged file set aside, one that cannot be read, no folder to keep them in)
+    // tell nothing, nor does a marker that cannot be kept: taking them for one would sign the user
+    // out at this start, and, while they stay so, at every start.
+    if (defaults.loadError() || !markerKept) {
+        manager.loadSession();
+        return;
+    }
     manager.deleteStoredSession();
 }
 

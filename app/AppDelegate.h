@@ -15,7 +15,8 @@ class Window;
 // The one object the application tells of its lifecycle. At launch it writes the first-run
 // defaults (the three goal-alert switches on and the match order by time, once), restores the
 // stored session (or, on the first launch after an installation, deletes the one an earlier
-// installation left), starts the outside services with the keys of OutsideServiceSettings and
+// installation left: a launch whose settings file is missing, not one whose settings could not be
+// used or cannot keep the marker of that launch), starts the outside services with the keys of OutsideServiceSettings and
 // registers for remote notifications (with the "category1" actions from system version 8.0),
 // builds the window with the root screen inside a navigation controller, hands the root screen to
 // the shared login screen and creates the push-notification manager (after the window is key: its

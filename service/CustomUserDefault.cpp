@@ -48,7 +48,7 @@ void CustomUserDefault::load()
     if (!bytes) {
         if (bytes.error().code == ENOENT)
             return;
-        // There but not readable: kept as it is, and said at each load that finds it so.
+        // There but not readable: kept as it is, and said once a run however often it is loaded.
         m_fileUnreadable = true;
         kit::reportUnreadableFile(*path, bytes.error(), "settings", "changes last until the app ends");
         return;

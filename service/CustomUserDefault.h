@@ -21,7 +21,8 @@ public:
 
     // Reads the file; a missing file gives an empty dictionary. A file that exists but cannot be
     // read (no permission, an I/O error, a folder in its place) also gives an empty dictionary, but
-    // is kept and said on the error output: saves then leave it alone until a later load reads it.
+    // is kept and said on the error output (once a run, however often it is loaded): saves then
+    // leave it alone until a later load reads it.
     // An undecodable file and one longer than kit::StoreFileLimit (not read) are moved aside
     // ("<user id>.damaged", "<user id>.too-large", said once on the error output) and the store
     // starts empty (where such a file cannot be moved, it is kept as one that cannot be read).

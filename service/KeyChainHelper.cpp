@@ -17,6 +17,18 @@ void cancelRetries(const std::string& key)
     kit::RunLoop::main().cancelPreviousPerformRequests(&g_retryTarget, key);
 }
 
+// Removes the item from the other store when it holds one there (a file it cannot read is left
+// alone: nothing can come back from it).
+void removeFromOtherStore(const KeyChainHelper::Query& query)
+{
+    auto other = kit::SecureStore::otherShared();
+    if (!other)
+        return;
+    auto item = other->copy(query.service, query.account);
+    if (item && item->has_value())
+        (void)other->remove(query.service, query.account);
+}
+
 }
 
 KeyChainHelper::Query KeyChainHelper::getKeychainQuery(const std::string& key)
@@ -27,7 +39,11 @@ KeyChainHelper::Query KeyChainHelper::getKeychainQuery(const std::string& key)
 bool KeyChainHelper::add(const std::string& key, const kit::Bytes& value)
 {
     auto query = getKeychainQuery(key);
-    return kit::SecureStore::shared().add(query.service, query.account, value).ok();
+    if (!kit::SecureStore::shared().add(query.service, query.account, value).ok())
+        return false;
+    // A copy left in the other store (one whose move failed) is older than this one.
+    removeFromOtherStore(query);
+    return true;
 }
 
 void KeyChainHelper::save(const std::string& key, const kit::ArchiveValue& data)
@@ -57,13 +73,38 @@ void KeyChainHelper::save(const std::string& key, const kit::ArchiveValue& data)
     });
 }
 
-std::optional<kit::ArchiveValue> KeyChainHelper::load(const std::string& key)
+std::optional<kit::Bytes> KeyChainHelper::copyItem(const std::string& key, std::optional<Move>* move)
 {
     auto query = getKeychainQuery(key);
-    auto item = kit::SecureStore::shared().copy(query.service, query.account);
-    if (!item || !item->has_value())
+    auto& store = kit::SecureStore::shared();
+    auto item = store.copy(query.service, query.account);
+    if (!item)
         return std::nullopt;
-    auto value = kit::KeyedArchive::unarchive(**item);
+    if (item->has_value())
+        return std::move(**item);
+    // Only an item the store in use surely lacks is looked for in the other.
+    auto other = kit::SecureStore::otherShared();
+    if (!other)
+        return std::nullopt;
+    auto found = other->copy(query.service, query.account);
+    if (!found || !found->has_value())
+        return std::nullopt;
+    Move done { other->description(), store.description(), std::nullopt };
+    if (auto added = store.add(query.service, query.account, **found); !added)
+        done.failure = added.error().message.value_or("the store refused the item");
+    else
+        (void)other->remove(query.service, query.account);
+    if (move)
+        *move = std::move(done);
+    return std::move(**found);
+}
+
+std::optional<kit::ArchiveValue> KeyChainHelper::load(const std::string& key, std::optional<Move>* move)
+{
+    auto item = copyItem(key, move);
+    if (!item)
+        return std::nullopt;
+    auto value = kit::KeyedArchive::unarchive(*item);
     if (!value)
         return std::nullopt;
     return std::move(value).value();
@@ -74,4 +115,6 @@ void KeyChainHelper::deleteItem(const std::string& key)
     cancelRetries(key);
     auto query = getKeychainQuery(key);
     (void)kit::SecureStore::shared().remove(query.service, query.account);
+    // Else the next load would bring it back from there.
+    removeFromOtherStore(query);
 }

@@ -137,7 +137,7 @@ NetworkManager::~NetworkManager() = default;
 void NetworkManager::restoreYoukeUUID()
 {
     auto& defaults = kit::UserDefaults::standard();
-    auto stored = unarchiveInner(KeyChainHelper::load(KeyChainHelper::YoukeUUIDKey));
+    auto stored = loadSignInItem(KeyChainHelper::YoukeUUIDKey);
     std::optional<std::string> fromKeychain;
     if (stored && std::holds_alternative<std::string>(*stored))
         fromKeychain = std::get<std::string>(*stored);
@@ -184,9 +184,25 @@ void NetworkManager::setSession(std::shared_ptr<ResUserSession> session)
     center.post(NotificationPhotoDidUpdated);
 }
 
+std::optional<kit::ArchiveValue> NetworkManager::loadSignInItem(const std::string& key)
+{
+    std::optional<KeyChainHelper::Move> move;
+    auto stored = KeyChainHelper::load(key, &move);
+    if (move) {
+        bool& said = move->failure ? m_saidSignInNotMoved : m_saidSignInMoved;
+        if (!said) {
+            said = true;
+            std::string line = "the sign-in was found in " + move->from + ", not in " + move->to + " that this run uses: ";
+            line += move->failure ? "it is read there, and stays there as it could not be moved (" + *move->failure + ")" : "it is moved to " + move->to;
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+    }
+    return unarchiveInner(stored);
+}
+
 void NetworkManager::loadSession()
 {
-    auto stored = unarchiveInner(KeyChainHelper::load(KeyChainHelper::SessionKey));
+    auto stored = loadSignInItem(KeyChainHelper::SessionKey);
     if (!stored)
         return;
     auto* record = std::get_if<std::shared_ptr<const kit::ArchiveObject>>(&*stored);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/store/KeyedArchive.h"
 #include "service/ServiceAlertView.h"
 #include "service/StandardRequestion.h"
 
@@ -44,7 +45,9 @@ public:
     // logged out does nothing.
     void setSession(std::shared_ptr<ResUserSession>);
     // Restores the stored session at start-up and schedules its renewal 0.5 s later; a missing or
-    // unreadable item leaves the app logged out.
+    // unreadable item leaves the app logged out. The session and the guest UUID are the sign-in:
+    // found only in the secure store an earlier run used (KeyChainHelper), they are read there and
+    // moved to the one in use, which is said once on the error output.
     void loadSession();
     // Writes the session to its keychain item (KeyChainHelper::SessionKey) as a keyed archive of
     // its keyed archive; nothing without a session.
@@ -105,6 +108,8 @@ private:
 
     NetworkManager();
     void restoreYoukeUUID();
+    // The inner value of a sign-in item, saying once what became of one found in the other store.
+    std::optional<kit::ArchiveValue> loadSignInItem(const std::string& key);
 
     std::optional<std::string> m_deviceToken;
     std::string m_baseURL;
@@ -116,4 +121,7 @@ private:
     ServiceAlertView::Factory m_alertViewFactory;
     std::function<void(const std::string&)> m_urlOpener;
     std::shared_ptr<ChangeUserNamePresenter> m_changeUserNamePresenter;
+    // Whether a sign-in item moved from the other store, or one that could not be moved, was said.
+    bool m_saidSignInMoved = false;
+    bool m_saidSignInNotMoved = false;
 };

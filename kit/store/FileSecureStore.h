@@ -26,6 +26,7 @@ public:
     Result<void> remove(const std::string& service, const std::string& account) override;
     // While the file's folder takes new files.
     bool keepsItems() const override;
+    std::string description() const override { return "the file " + m_file.string(); }
 
 private:
     using Items = std::map<std::pair<std::string, std::string>, Bytes>;

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -235,7 +237,20 @@ FileSetAside setDamagedFileAside(const std::filesystem::path& path, std::string_
 
 std::string reportUnreadableFile(const std::filesystem::path& path, const Error& error, std::string_view what, std::string_view whileKept)
 {
-    const std::string reason = error.domain == FileErrorDomain ? std::strerror(static_cast<int>(error.code)) : error.message.value_or("an error");
+    std::string reason;
+    if (error.domain != FileErrorDomain)
+        reason = error.message.value_or("an error");
+    else if (error.code == EINVAL) // what openRegularFile says of a FIFO, a device, a socket
+        reason = "not a regular file";
+    else
+        reason = std::strerror(static_cast<int>(error.code));
+    static std::mutex saidMutex;
+    static std::set<std::pair<std::string, std::string>> said;
+    {
+        std::lock_guard lock(saidMutex);
+        if (!said.emplace(path.string(), reason).second)
+            return {};
+    }
     std::string message = "the " + std::string(what) + " file " + path.string() + " cannot be read (" + reason + "); it is kept, and " + std::string(whileKept);
     std::fprintf(stderr, "%s\n", message.c_str());
     return message;

@@ -72,8 +72,10 @@ FileSetAside setTooLargeFileAside(const std::filesystem::path&, std::string_view
 // so that the store's next write loses nothing of it.
 FileSetAside setDamagedFileAside(const std::filesystem::path&, std::string_view what, std::string_view startsAnew, std::string_view whileKept);
 // Says on stderr that a store's file is there but cannot be read (a folder in its place, no
-// permission, an I/O error: `error`, as readStoreFile gives it), so the store keeps it as it is:
-// "the <what> file <path> cannot be read (<reason>); it is kept, and <whileKept>". What was said.
+// permission, an I/O error, a FIFO or a device: `error`, as readStoreFile gives it), so the store
+// keeps it as it is: "the <what> file <path> cannot be read (<reason>); it is kept, and
+// <whileKept>". Said once a run for a file and reason, however often the store opens it (a user's
+// settings are opened at every sign-in). What was said (empty when it had been said before).
 std::string reportUnreadableFile(const std::filesystem::path&, const Error& error, std::string_view what, std::string_view whileKept);
 
 // The bytes of the regular files in `folder` whose names `counts` takes (a cache's own files); 0

@@ -21,6 +21,7 @@ public:
     Result<void> add(const std::string& service, const std::string& account, const Bytes& value) override;
     Result<std::optional<Bytes>> copy(const std::string& service, const std::string& account) override;
     Result<void> remove(const std::string& service, const std::string& account) override;
+    std::string description() const override { return "the keyring"; }
 
 private:
     SecretServiceStore() = default;

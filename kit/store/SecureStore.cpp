@@ -11,6 +11,25 @@ namespace kit {
 namespace {
 std::mutex g_sharedMutex;
 std::shared_ptr<SecureStore> g_shared;
+std::shared_ptr<SecureStore> g_other;
+
+// The file that a run without a Secret Service keeps its items in; none without a private folder.
+std::shared_ptr<SecureStore> makeFileStore()
+{
+    auto folder = AppDirectories::data();
+    if (folder.empty())
+        return nullptr;
+    return std::make_shared<FileSecureStore>(folder / "secure-store.json");
+}
+
+// The shared store and the other one, made together when the shared one is first asked for.
+void makeSharedLocked()
+{
+    if (g_shared)
+        return;
+    g_shared = SecureStore::makeDefault();
+    g_other = std::dynamic_pointer_cast<SecretServiceStore>(g_shared) ? makeFileStore() : nullptr;
+}
 }
 
 SecureStore& SecureStore::shared()
@@ -21,8 +40,7 @@ SecureStore& SecureStore::shared()
 std::shared_ptr<SecureStore> SecureStore::sharedPtr()
 {
     std::lock_guard lock(g_sharedMutex);
-    if (!g_shared)
-        g_shared = makeDefault();
+    makeSharedLocked();
     return g_shared;
 }
 
@@ -30,6 +48,20 @@ void SecureStore::setShared(std::shared_ptr<SecureStore> store)
 {
     std::lock_guard lock(g_sharedMutex);
     g_shared = std::move(store);
+    g_other = nullptr;
+}
+
+std::shared_ptr<SecureStore> SecureStore::otherShared()
+{
+    std::lock_guard lock(g_sharedMutex);
+    makeSharedLocked();
+    return g_other;
+}
+
+void SecureStore::setOtherShared(std::shared_ptr<SecureStore> store)
+{
+    std::lock_guard lock(g_sharedMutex);
+    g_other = std::move(store);
 }
 
 std::shared_ptr<SecureStore> SecureStore::makeDefault()
@@ -38,10 +70,10 @@ std::shared_ptr<SecureStore> SecureStore::makeDefault()
         if (auto store = SecretServiceStore::connect())
             return store;
     }
-    auto folder = AppDirectories::data();
-    if (folder.empty()) // no private folder to keep secrets in: they last for this run only
-        return std::make_shared<MemorySecureStore>();
-    return std::make_shared<FileSecureStore>(folder / "secure-store.json");
+    if (auto file = makeFileStore())
+        return file;
+    // No private folder to keep secrets in: they last for this run only.
+    return std::make_shared<MemorySecureStore>();
 }
 
 Result<void> MemorySecureStore::add(const std::string& service, const std::string& account, const Bytes& value)

@@ -113,7 +113,7 @@ void UserDefaults::load()
         if (bytes.error().code == ENOENT)
             return;
         // The file is there but could not be read: it may hold every setting, so it is kept. Said
-        // at each start that finds it so.
+        // once a run (reportUnreadableFile).
         reportUnreadableFile(*m_file, bytes.error(), "settings", "changes to the settings last until the app ends");
         m_loadError = bytes.error();
         m_fileUnreadable = true;

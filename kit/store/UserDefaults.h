@@ -16,13 +16,13 @@ namespace kit {
 // Small typed settings by key. Missing values read as false / 0 / none; a value of another type is
 // converted where that makes sense (a boolean reads as 0 or 1, a numeric text as its number).
 // The file-backed form is a JSON object in the app's config folder, rewritten atomically on every
-// change. A file that exists but cannot be read (no permission, an I/O error) is never replaced:
-// it is said on the error output and in loadError(), changes then stay in memory and synchronize()
-// reports the error. A damaged file (read, but not a JSON object) and a file longer than
-// StoreFileLimit (not read) are moved aside ("<name>.damaged", "<name>.too-large"), said once on
-// the error output and in loadError(), and the settings start empty (where such a file cannot be
-// moved it is kept as one that cannot be read). Text values are kept as UTF-8 (invalid bytes
-// become U+FFFD).
+// change. A file that exists but cannot be read (no permission, an I/O error, a folder, a FIFO or a
+// device in its place) is never replaced: it is said on the error output (once a run) and in
+// loadError(), changes then stay in memory and synchronize() reports the error. A damaged file
+// (read, but not a JSON object) and a file longer than StoreFileLimit (not read) are moved aside
+// ("<name>.damaged", "<name>.too-large"), said once on the error output and in loadError(), and
+// the settings start empty (where such a file cannot be moved it is kept as one that cannot be
+// read). Text values are kept as UTF-8 (invalid bytes become U+FFFD).
 class UserDefaults {
 public:
     using Value = std::variant<bool, int64_t, double, std::string>;

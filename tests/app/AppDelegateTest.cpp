@@ -8,6 +8,8 @@
 #include "kit/services/AnalyticsReporter.h"
 #include "kit/services/PushClient.h"
 #include "kit/services/SharingKit.h"
+#include "kit/store/AppDirectories.h"
+#include "kit/store/Files.h"
 #include "kit/store/UserDefaults.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Device.h"
@@ -28,6 +30,8 @@
 #include "ui/alerts/TopNotification.h"
 
 #include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -172,6 +176,62 @@ TEST_F(AppDelegateTest, TheStartUpSequence)
         settle();
         EXPECT_EQ(callsTo("/user?"), c.renewalsAfterHalfASecond) << "and so does the load, 0.5 s later";
         EXPECT_EQ(callsTo("clear_badge"), 0u) << "no device token yet";
+    }
+}
+
+// Settings that were there but could not be used, or that cannot keep the marker of this launch,
+// tell nothing of a new installation: the stored session is kept and loaded. Only a settings file
+// that is truly missing, in a folder that keeps it, is a first launch, which deletes it.
+TEST_F(AppDelegateTest, OnlyMissingSettingsAreANewInstallation)
+{
+    enum class Settings { Missing,
+        Damaged,
+        Folder,
+        Fifo,
+        MarkerNotKept };
+    struct Case {
+        const char* name;
+        Settings settings;
+        const char* session;
+    } cases[] = {
+        { "a true first launch", Settings::Missing, "session none deleted" },
+        { "a damaged file", Settings::Damaged, "session current kept" },
+        { "a folder in its place", Settings::Folder, "session current kept" },
+        { "a FIFO in its place", Settings::Fifo, "session current kept" },
+        { "no folder to keep the marker in", Settings::MarkerNotKept, "session current kept" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto file = kit::AppDirectories::config() / "defaults.json";
+        std::filesystem::create_directories(file.parent_path());
+        switch (c.settings) {
+        case Settings::Missing:
+            break;
+        case Settings::Damaged:
+            ASSERT_TRUE(kit::writeFileAtomically(file, kit::toBytes(R"({"StoredConfigValues": true, "StoreUserNameAndPass)")).ok());
+            break;
+        case Settings::Folder:
+            std::filesystem::create_directories(file / "inside");
+            break;
+        case Settings::Fifo:
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+            break;
+        case Settings::MarkerNotKept:
+            // A folder that cannot be made, whoever runs the test.
+            file = "/proc/self/kaxolin-settings/defaults.json";
+            break;
+        }
+        testing::internal::CaptureStderr();
+        kit::UserDefaults::setStandard(kit::UserDefaults::atPath(file));
+        storeSession();
+        kit::TestHooks::resetConfigManager();
+        launch();
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(delegate->steps.size(), 7u);
+        EXPECT_EQ(delegate->steps[2], c.session);
+        EXPECT_TRUE(kit::UserDefaults::standard().boolForKey(AppDelegate::StoreUserNameAndPasswordKey));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "service/NetworkManager.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
+#include "kit/store/SecureStore.h"
 #include "kit/store/UserDefaults.h"
 #include "service/ChangeUserNamePresenter.h"
 #include "service/CustomUserDefault.h"
@@ -201,6 +202,91 @@ TEST_F(NetworkManagerTest, ASessionThatNeedsANewUserNameCallsTheRenameHook)
     NetworkManager::manager().loadSession();
     ASSERT_TRUE(NetworkManager::manager().session());
     EXPECT_EQ(presenter->shownFor.size(), 1u);
+}
+
+// The sign-in (the session and the guest UUID) kept by an earlier run in the other secure store:
+// the file of a run without a session bus, now that the keyring answers.
+class SignInStoresTest : public servicetest::ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        secureStore = std::make_shared<kit::MemorySecureStore>("the keyring");
+        // A guest signed in on an earlier run that used the other store.
+        kit::SecureStore::setShared(other);
+        NetworkManager::manager().setSession(makeSession("1001", "guest_1001"));
+        storeGuestUUIDItem("UUID-G");
+        kit::SecureStore::setShared(secureStore);
+        kit::SecureStore::setOtherShared(other);
+        kit::TestHooks::resetNetworkManager();
+        kit::TestHooks::resetConfigManager();
+        ASSERT_EQ(other->itemCount(), 2u);
+        ASSERT_EQ(secureStore->itemCount(), 0u);
+    }
+    // A start of the app as far as the sign-in goes: the manager restores the guest UUID, then the
+    // session is loaded. What it said on the error output.
+    std::string start()
+    {
+        kit::TestHooks::resetNetworkManager();
+        testing::internal::CaptureStderr();
+        NetworkManager::manager().loadSession();
+        return testing::internal::GetCapturedStderr();
+    }
+    static bool signedIn()
+    {
+        auto& manager = NetworkManager::manager();
+        return manager.session() && manager.session()->userId() == "1001" && manager.youkeUUID() == "UUID-G";
+    }
+
+    std::shared_ptr<kit::MemorySecureStore> other = std::make_shared<kit::MemorySecureStore>("the file secure-store.json");
+};
+
+TEST_F(SignInStoresTest, ASignInKeptInTheOtherStoreIsReadThereAndMovedOnce)
+{
+    std::string said = start();
+    EXPECT_TRUE(signedIn());
+    EXPECT_EQ(secureStore->itemCount(), 2u) << "the session and the guest UUID are in the store in use";
+    EXPECT_EQ(other->itemCount(), 0u) << "and no longer in the other";
+    EXPECT_EQ(said, "the sign-in was found in the file secure-store.json, not in the keyring that this run uses: it is moved to the keyring\n") << "one line";
+
+    size_t adds = secureStore->addAttempts();
+    said = start();
+    EXPECT_TRUE(signedIn());
+    EXPECT_EQ(said, "") << "moved once";
+    EXPECT_EQ(secureStore->addAttempts(), adds + 1) << "only the loaded session is stored again";
+}
+
+TEST_F(SignInStoresTest, ASignInThatCannotBeMovedStaysWhereItIs)
+{
+    // The store in use refuses every write of this start, the session's own store and its retries too.
+    secureStore->failNextAdds(100);
+    std::string said = start();
+    EXPECT_TRUE(signedIn()) << "read where it is";
+    EXPECT_EQ(secureStore->itemCount(), 0u);
+    EXPECT_EQ(other->itemCount(), 2u) << "nothing is lost";
+    EXPECT_EQ(said, "the sign-in was found in the file secure-store.json, not in the keyring that this run uses: it is read there, and stays there as it could not be moved (the store refused the item)\n");
+
+    // A later start whose store takes it moves it.
+    secureStore->failNextAdds(0);
+    said = start();
+    EXPECT_TRUE(signedIn());
+    EXPECT_EQ(secureStore->itemCount(), 2u);
+    EXPECT_EQ(other->itemCount(), 0u);
+    EXPECT_NE(said.find("it is moved to the keyring"), std::string::npos) << said;
+}
+
+TEST_F(SignInStoresTest, ALogoutLeavesNoSessionInEitherStore)
+{
+    secureStore->failNextAdds(100);
+    start();
+    ASSERT_TRUE(signedIn());
+    NetworkManager::manager().setSession(nullptr);
+    EXPECT_EQ(other->itemCount(), 1u) << "the session must go, else the next start would sign the user in again";
+
+    secureStore->failNextAdds(0);
+    start();
+    EXPECT_FALSE(NetworkManager::manager().session());
+    EXPECT_EQ(NetworkManager::manager().youkeUUID(), "UUID-G") << "the device's guest UUID outlives a logout";
 }
 
 }

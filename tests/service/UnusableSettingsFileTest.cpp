@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -119,6 +120,42 @@ TEST_F(UnusableSettingsFileTest, AFileThatCannotBeReadIsSaidAndKept)
                 EXPECT_TRUE(std::filesystem::exists(store.file / "inside")) << "replaced";
             else
                 EXPECT_TRUE(std::filesystem::is_symlink(store.file)) << "replaced";
+        }
+    }
+}
+
+// Something that is no file stands in the file's place (a folder, a FIFO, a link to /dev/zero):
+// named once in a run, however often the store is opened and changed (a user's settings are opened
+// at every sign-in), and never waited on or read without end.
+TEST_F(UnusableSettingsFileTest, AFileThatCannotBeReadIsNamedOnceARun)
+{
+    enum class Kind { Folder,
+        Fifo,
+        DevZero };
+    const std::pair<Kind, const char*> kinds[] = { { Kind::Folder, "Is a directory" }, { Kind::Fifo, "not a regular file" }, { Kind::DevZero, "not a regular file" } };
+    for (const auto& [kind, reason] : kinds) {
+        SCOPED_TRACE(reason);
+        // Each kind at a path of its own: a store's file of another path is named on its own.
+        kit::AppDirectories::setRoot(tempRoot / std::to_string(static_cast<int>(kind)));
+        for (const auto& store : stores()) {
+            SCOPED_TRACE(store.name);
+            std::filesystem::create_directories(store.file.parent_path());
+            if (kind == Kind::Folder)
+                std::filesystem::create_directories(store.file / "inside");
+            else if (kind == Kind::Fifo)
+                ASSERT_EQ(::mkfifo(store.file.c_str(), 0600), 0);
+            else
+                std::filesystem::create_symlink("/dev/zero", store.file);
+            testing::internal::CaptureStderr();
+            for (int open = 0; open < 3; ++open) {
+                auto [readsDefaults, change] = store.opens();
+                EXPECT_TRUE(readsDefaults);
+                change();
+            }
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(lines(said), 1u) << said;
+            EXPECT_NE(said.find(store.file.string() + " cannot be read (" + reason + "); it is kept"), std::string::npos) << said;
+            EXPECT_FALSE(std::filesystem::is_regular_file(store.file)) << "replaced";
         }
     }
 }

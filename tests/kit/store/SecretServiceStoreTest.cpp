@@ -1,9 +1,12 @@
 // Runs against a real Secret Service: ctest starts it on a private session bus (with_keyring.sh).
 #include "kit/store/SecretServiceStore.h"
+#include "kit/store/AppDirectories.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +53,39 @@ TEST(SecretServiceStore, AddressesWithoutATransportReachNoBus)
     };
     for (const auto& c : cases)
         EXPECT_EQ(kit::SecretServiceStore::hasUsableTransport(c.address), c.usable) << c.address;
+}
+
+// The store a run did not choose, where an earlier run may have kept its items: the file while the
+// keyring is in use; none while the file is (no bus answers, so the keyring cannot be asked).
+TEST(SecretServiceStore, TheOtherStoreIsTheFileWhileTheKeyringIsInUse)
+{
+    auto root = std::filesystem::temp_directory_path() / ("kaxolin-other-store-" + std::to_string(::getpid()));
+    kit::AppDirectories::setRoot(root);
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string savedBus = bus ? bus : "";
+    const auto file = "the file " + (kit::AppDirectories::data() / "secure-store.json").string();
+
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    kit::SecureStore::setShared(nullptr);
+    EXPECT_EQ(kit::SecureStore::shared().description(), file);
+    EXPECT_FALSE(kit::SecureStore::otherShared());
+
+    if (std::getenv("KAXOLIN_SECRET_SERVICE_TEST")) {
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
+        kit::SecureStore::setShared(nullptr);
+        EXPECT_EQ(kit::SecureStore::shared().description(), "the keyring");
+        auto other = kit::SecureStore::otherShared();
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->description(), file);
+    }
+
+    if (bus)
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
+    else
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    kit::SecureStore::setShared(nullptr);
+    kit::AppDirectories::setRoot({});
+    std::filesystem::remove_all(root);
 }
 
 }
