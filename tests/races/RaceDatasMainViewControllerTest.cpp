@@ -8,11 +8,13 @@
 #include "races/PageDataTableViewController.h"
 #include "races/RaceDatasMainView.h"
 #include "service/KXConfigManager.h"
+#include "tests/support/AnswerFiles.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/DataEmptyView.h"
 #include "ui/HNTextField.h"
 #include "ui/LargeClickZoneButton.h"
+#include "ui/PageDataTableViewHeaderFooterView.h"
 #include "ui/SearchBarView.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,34 @@ TEST_F(RaceDatasMainViewControllerTest, TilesSwitchTheBrowserAndKeepTheirHighlig
     search("岚");
     EXPECT_EQ(screen->selectIndex(), 2);
     EXPECT_NE(lastCall().find("v1/league?"), std::string::npos);
+}
+
+// A tile's list reuses the section headers of the list before it: each header shows its whole
+// letter, however wide it is beside the letter the header showed before. (Every ASCII letter is
+// as wide as another to the tests' measurer; the full-width letters stand for wide ones.)
+TEST_F(RaceDatasMainViewControllerTest, EveryHeaderShowsItsLetterAfterATileSwitch)
+{
+    using testsupport::jsonString;
+    transport->on("v1/country?", testsupport::answerWith("country", { { "/countries/0/initial", jsonString("Ｋ") }, { "/countries/1/initial", jsonString("Ｍ") }, { "/countries/2/initial", jsonString("Ｗ") } }));
+    auto headers = [this] {
+        window->layoutIfNeeded();
+        return kit::ViewQuery::findViewsOfClass<PageDataTableViewHeaderFooterView>(screen->pageDataTableViewController()->tableView());
+    };
+    ASSERT_FALSE(headers().empty()) << "the important leagues' headers on screen";
+    screen->didEuropeClick(nullptr);
+    settle();
+    advance(1);
+    settle();
+    std::vector<std::string> letters;
+    for (auto* header : headers()) {
+        auto& label = *header->leagueNameLabel();
+        letters.push_back(label.text().value_or(""));
+        SCOPED_TRACE(letters.back());
+        const auto whole = label.sizeThatFits({ header->bounds().width() - 32, header->bounds().height() });
+        EXPECT_EQ(label.frame().width(), whole.width);
+        EXPECT_EQ(label.frame().height(), whole.height);
+    }
+    EXPECT_EQ(letters, (std::vector<std::string> { "Ｋ", "Ｍ", "Ｗ", "H", "L", "S" }));
 }
 
 // Tapping the highlighted tile to try again is no new list: whatever the retry meets, the rows
