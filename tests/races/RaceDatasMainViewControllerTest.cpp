@@ -49,6 +49,28 @@ protected:
         settle();
     }
 
+    long rows()
+    {
+        auto& browser = *screen->pageDataTableViewController();
+        long count = 0;
+        for (long s = 0; s < browser.numberOfSectionsInTableView(browser.tableView()); ++s)
+            count += browser.numberOfRowsInSection(browser.tableView(), s);
+        return count;
+    }
+    // A finger on the tile titled with the key's text, then past the list's answer.
+    void tapTile(const char* key)
+    {
+        auto* title = kit::ViewQuery::findViewWithText(*window, kit::localizedString(key));
+        DataCenterCollectionViewCell* tile = nullptr;
+        for (kit::View* v = title; v && !tile; v = v->superview())
+            tile = dynamic_cast<DataCenterCollectionViewCell*>(v);
+        ASSERT_NE(tile, nullptr) << key;
+        ASSERT_TRUE(kit::ViewQuery::tap(*tile->button())) << key;
+        settle();
+        advance(1);
+        settle();
+    }
+
     std::shared_ptr<RaceDatasMainViewController> screen;
 };
 
@@ -105,13 +127,6 @@ TEST_F(RaceDatasMainViewControllerTest, EveryHeaderShowsItsLetterAfterATileSwitc
 // already shown stay, and the empty view (with its note) stays away while they do.
 TEST_F(RaceDatasMainViewControllerTest, RetryingTheHighlightedTileKeepsTheRowsShown)
 {
-    auto rows = [this] {
-        auto& browser = *screen->pageDataTableViewController();
-        long count = 0;
-        for (long s = 0; s < browser.numberOfSectionsInTableView(browser.tableView()); ++s)
-            count += browser.numberOfRowsInSection(browser.tableView(), s);
-        return count;
-    };
     struct Case {
         const char* name;
         bool online;
@@ -120,37 +135,76 @@ TEST_F(RaceDatasMainViewControllerTest, RetryingTheHighlightedTileKeepsTheRowsSh
         { "offline: nothing is sent", false, 0 },
         { "online: the reload fails", true, 1 },
     };
-    auto tapTile = [this] {
-        auto* title = kit::ViewQuery::findViewWithText(*window, kit::localizedString("important_leagues"));
-        DataCenterCollectionViewCell* tile = nullptr;
-        for (kit::View* v = title; v && !tile; v = v->superview())
-            tile = dynamic_cast<DataCenterCollectionViewCell*>(v);
-        ASSERT_NE(tile, nullptr);
-        ASSERT_TRUE(kit::ViewQuery::tap(*tile->button()));
-        settle();
-        advance(1);
-        settle();
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // The important leagues shown, online.
         reachable = true;
         monitor->refresh();
         transport->on("v1/league?", Answer::file("league"));
-        tapTile();
+        tapTile("important_leagues");
         ASSERT_EQ(rows(), 14);
         const size_t calls = transport->calls().size();
         reachable = c.online;
         monitor->refresh();
         if (c.sent)
             transport->on("v1/league?", Answer::failure(kit::URLError::CannotConnectToHost));
-        tapTile();
+        tapTile("important_leagues");
         EXPECT_EQ(transport->calls().size(), calls + c.sent);
         EXPECT_EQ(screen->selectIndex(), 0);
         EXPECT_EQ(rows(), 14);
         const auto& browser = *screen->pageDataTableViewController();
         EXPECT_TRUE(browser.dataEmptyView()->isHidden());
         EXPECT_FALSE(browser.selectInitialView()->isHidden());
+    }
+}
+
+// Going back to the list shown while another tile's answer is still on its way: whatever that
+// reload then meets, the rows shown answer the mode in force again and stay, with no failure note
+// over them. A load of yet another mode that fails leaves nothing of them under its tile.
+TEST_F(RaceDatasMainViewControllerTest, GoingBackToTheListShownKeepsItsRows)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> show; // brings the fourteen leagues
+        std::function<void()> back; // while the Europe tile's answer is on its way
+        const char* failing; // the call that fails; none: the network is down
+        bool keeps;
+    };
+    const std::vector<Case> cases {
+        { "the important tile again, its reload fails", [&] { tapTile("important_leagues"); }, [&] { tapTile("important_leagues"); }, "v1/league?", true },
+        { "the important tile again, offline", [&] { tapTile("important_leagues"); }, [&] { tapTile("important_leagues"); }, nullptr, true },
+        { "the same search again, it fails", [&] { search("岚"); }, [&] { search("岚"); }, "v1/league?", true },
+        { "another tile, its load fails", [&] { tapTile("important_leagues"); }, [&] { tapTile("asia_leagues"); }, "v1/country?", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reachable = true;
+        monitor->refresh();
+        transport->on("v1/league?", Answer::file("league"));
+        c.show();
+        ASSERT_EQ(rows(), 14);
+        transport->on("v1/country?", Answer::silence());
+        screen->didEuropeClick(nullptr);
+        settle();
+        ASSERT_NE(lastCall().find("continent_id=3"), std::string::npos);
+        if (c.failing) {
+            transport->on(c.failing, Answer::failure(kit::URLError::CannotConnectToHost));
+        } else {
+            reachable = false;
+            monitor->refresh();
+        }
+        c.back();
+        const auto& browser = *screen->pageDataTableViewController();
+        const auto failure = kit::localizedString(c.failing ? "request_failed" : "no_internet");
+        if (c.keeps) {
+            EXPECT_EQ(rows(), 14);
+            EXPECT_TRUE(browser.dataEmptyView()->isHidden());
+            EXPECT_FALSE(shows(failure));
+            EXPECT_FALSE(browser.selectInitialView()->isHidden());
+        } else {
+            EXPECT_EQ(rows(), 0);
+            EXPECT_TRUE(shows(failure));
+        }
     }
 }
 
