@@ -42,13 +42,30 @@ double RateView::leadingNumber(const std::string& rate)
     return result.ec == std::errc() ? number : 0;
 }
 
+std::string RateView::unsignedZero(const std::string& rate)
+{
+    if (rate.empty() || rate.front() != '-')
+        return rate;
+    bool digits = false;
+    for (size_t at = 1; at < rate.size(); ++at) {
+        const char c = rate[at];
+        if (c >= '1' && c <= '9')
+            return rate;
+        if (c == '0')
+            digits = true;
+        else if (c != '.')
+            break;
+    }
+    return digits ? rate.substr(1) : rate;
+}
+
 void RateView::setReturnRate(const std::optional<std::string>& rate)
 {
     if (!rate) {
         m_rateLabel->setText(kit::localizedString("empty"));
         m_rateLabel->setTextColor(kit::Color::colorWithHexRGB(EmptyRateColor));
     } else {
-        m_rateLabel->setText(kit::format(RateFormat, { *rate }));
+        m_rateLabel->setText(kit::format(RateFormat, { unsignedZero(*rate) }));
         m_rateLabel->setTextColor(leadingNumber(*rate) < 0 ? ColorAdditional::textGreenColor() : ColorAdditional::textRedColor());
     }
     setNeedsLayout();

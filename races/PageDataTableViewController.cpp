@@ -68,10 +68,7 @@ PageDataTableViewController::PageDataTableViewController()
 
 void PageDataTableViewController::setModeValues(ModeValues values)
 {
-    if (values == m_modeValues)
-        return;
     m_modeValues = std::move(values);
-    ++m_generation;
 }
 
 void PageDataTableViewController::setImportant(bool important)
@@ -139,12 +136,12 @@ void PageDataTableViewController::viewDidLayoutSubviews()
 
 std::shared_ptr<kit::HttpOperation> PageDataTableViewController::loadPage(uint64_t page, LoadCompletion completion)
 {
-    const uint64_t generation = m_generation;
+    const ModeValues loaded = m_modeValues;
     // A list load holds the screen until its request ends.
     auto self = sharedAs<PageDataTableViewController>();
-    auto failed = [self, page, generation, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+    auto failed = [self, page, loaded, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
         if (page == 1)
-            self->didFailRefresh(generation);
+            self->didFailRefresh(loaded);
         completion(operation, outcome);
     };
     if (mode() == Mode::TeamSearch) {
@@ -155,9 +152,9 @@ std::shared_ptr<kit::HttpOperation> PageDataTableViewController::loadPage(uint64
         request->setPerPageCount(PerPage);
         request->setKeyword(firstCharacters(*m_modeValues.teamSearchKeyword, SearchLengthLimit));
         return request->request(
-            [self, page, generation, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResTeamsData>& data) {
+            [self, page, loaded, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResTeamsData>& data) {
                 if (data)
-                    self->didLoadPage(page, itemsOf(data->teams()), data->totalCount(), generation);
+                    self->didLoadPage(page, itemsOf(data->teams()), data->totalCount(), loaded);
                 completion(operation, RequestOutcome::succeeded());
             },
             failed);
@@ -168,9 +165,9 @@ std::shared_ptr<kit::HttpOperation> PageDataTableViewController::loadPage(uint64
         request->setPerPageCount(PerPage);
         request->setContinent(m_modeValues.continent);
         return request->request(
-            [self, page, generation, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResCountryData>& data) {
+            [self, page, loaded, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResCountryData>& data) {
                 if (data)
-                    self->didLoadPage(page, itemsOf(data->countries()), data->totalCount(), generation);
+                    self->didLoadPage(page, itemsOf(data->countries()), data->totalCount(), loaded);
                 completion(operation, RequestOutcome::succeeded());
             },
             failed);
@@ -185,17 +182,17 @@ std::shared_ptr<kit::HttpOperation> PageDataTableViewController::loadPage(uint64
     if (m_modeValues.searchKeyword)
         request->setSearchKeyword(firstCharacters(*m_modeValues.searchKeyword, SearchLengthLimit));
     return request->request(
-        [self, page, generation, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResLeaguesData>& data) {
+        [self, page, loaded, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResLeaguesData>& data) {
             if (data)
-                self->didLoadPage(page, itemsOf(data->leagues()), data->totalCount(), generation);
+                self->didLoadPage(page, itemsOf(data->leagues()), data->totalCount(), loaded);
             completion(operation, RequestOutcome::succeeded());
         },
         failed);
 }
 
-void PageDataTableViewController::didLoadPage(uint64_t page, Items items, unsigned long total, uint64_t generation)
+void PageDataTableViewController::didLoadPage(uint64_t page, Items items, unsigned long total, const ModeValues& loaded)
 {
-    m_shownGeneration = generation;
+    m_shownModeValues = loaded;
     if (page == 1) {
         m_pageNumber = 2;
         m_hasMoreData = items.size() < total;
@@ -213,12 +210,13 @@ void PageDataTableViewController::didLoadPage(uint64_t page, Items items, unsign
     createSelectedInitialView();
 }
 
-void PageDataTableViewController::didFailRefresh(uint64_t generation)
+void PageDataTableViewController::didFailRefresh(const ModeValues& failed)
 {
-    // The rows of an earlier mode would read as the answer of the new one.
-    if (generation == m_shownGeneration || m_originalArray.empty())
+    // The rows of another mode would read as the answer of this one; those of this mode still
+    // answer it, whatever was set and cut short since they came.
+    if (failed == m_shownModeValues || m_originalArray.empty())
         return;
-    m_shownGeneration = generation;
+    m_shownModeValues = failed;
     m_hasMoreData = false;
     setOriginalArray({});
     tableView().reloadData();
@@ -228,7 +226,7 @@ void PageDataTableViewController::didFailRefresh(uint64_t generation)
 void PageDataTableViewController::networkConnectionError()
 {
     // An unsent refresh of a new mode answers no more for the earlier rows than a failed one.
-    didFailRefresh(m_generation);
+    didFailRefresh(m_modeValues);
     BaseTableViewRefreshController::networkConnectionError();
 }
 

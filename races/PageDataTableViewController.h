@@ -16,8 +16,9 @@ class ResBaseInfo;
 // initials, with a strip of the initials at the right edge that jumps to a section. A country opens
 // a browser of its leagues; a league or team opens its matches. The first load starts 0.5 s after
 // the view loads; later ones when the owner calls beginRefresh. A refresh that fails, or is not
-// sent for want of network, after a mode change clears the rows of the earlier mode; one of the
-// mode shown (a retry, whether the setter ran again or not) keeps them. Main thread.
+// sent for want of network, clears the rows shown when they belong to another mode than its own;
+// rows of its own mode stay, however many modes were set (and their loads cut short) meanwhile.
+// Main thread.
 class PageDataTableViewController : public BaseTableViewRefreshController, public SelectInitialViewDelegate {
 public:
     static constexpr const char* CellIdentifier = "PageDataTableViewCellReuseIdentifier";
@@ -88,20 +89,17 @@ private:
         bool operator==(const ModeValues&) const = default;
     };
     Mode mode() const;
-    // Puts the values in force; only values other than those in force start a new generation, so a
-    // setter that repeats the mode shown (a tile tapped again to retry) keeps its rows answering it.
     void setModeValues(ModeValues);
     std::shared_ptr<kit::HttpOperation> loadPage(uint64_t page, LoadCompletion);
-    void didLoadPage(uint64_t page, Items items, unsigned long total, uint64_t generation);
+    void didLoadPage(uint64_t page, Items items, unsigned long total, const ModeValues& loaded);
     // A refresh of that mode failed or was not sent.
-    void didFailRefresh(uint64_t generation);
+    void didFailRefresh(const ModeValues& failed);
     void setOriginalArray(Items);
     void createSelectedInitialView();
 
     ModeValues m_modeValues;
-    // Raised by every change of the mode values; the rows shown belong to m_shownGeneration.
-    uint64_t m_generation = 0;
-    uint64_t m_shownGeneration = 0;
+    // The mode the rows shown answer.
+    ModeValues m_shownModeValues;
 
     Items m_originalArray;
     std::vector<Items> m_tableViewDataSource;

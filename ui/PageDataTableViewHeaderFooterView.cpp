@@ -44,8 +44,11 @@ void PageDataTableViewHeaderFooterView::setLeagueNameLabel(std::shared_ptr<kit::
 
 void PageDataTableViewHeaderFooterView::setLeague(const std::string& title)
 {
-    if (m_leagueNameLabel)
-        m_leagueNameLabel->setText(title);
+    if (!m_leagueNameLabel)
+        return;
+    m_leagueNameLabel->setText(title);
+    // The label is measured for its text: a header reused for another section has another one.
+    setNeedsLayout();
 }
 
 void PageDataTableViewHeaderFooterView::layoutSubviews()

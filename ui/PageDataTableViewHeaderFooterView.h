@@ -15,7 +15,7 @@ public:
     explicit PageDataTableViewHeaderFooterView(std::string reuseIdentifier);
     explicit PageDataTableViewHeaderFooterView(const kit::Rect& frame);
 
-    // Shows `title`, the section's title, in the label.
+    // Shows `title`, the section's title, in the label, laid out again for it.
     void setLeague(const std::string& title);
 
     const std::shared_ptr<kit::Label>& leagueNameLabel() const { return m_leagueNameLabel; }

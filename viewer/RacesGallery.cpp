@@ -3,8 +3,10 @@
 #include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
 #include "kit/render/ScreenViewer.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
+#include "races/DataCenterCollectionViewCell.h"
 #include "races/HotRacesViewController.h"
 #include "races/RaceBroadcastMainViewController.h"
 #include "races/RaceDatasMainView.h"
@@ -199,6 +201,18 @@ void RacesGallery::addTo(kit::ScreenViewer& viewer)
             auto& field = datas->mainView().searchBarView()->textField();
             field.insertText("北岚甲级联赛");
             field.insertText("\n");
+        });
+        return titled(screen, "master_datas");
+    });
+    // The Europe tile after the important leagues: the countries under headers the list reuses.
+    viewer.addScreen("races.datas.europe", [] {
+        auto screen = std::make_shared<RaceDatasMainViewController>();
+        kit::RunLoop::main().afterDelay(RacesGallerySearchDelay, [weak = std::weak_ptr(screen)] {
+            auto datas = weak.lock();
+            if (!datas)
+                return;
+            if (auto tile = std::dynamic_pointer_cast<DataCenterCollectionViewCell>(datas->mainView().collectionView()->cellForItemAtIndexPath({ 0, 2 })))
+                kit::Window::tapCentreOf(*tile->button());
         });
         return titled(screen, "master_datas");
     });

@@ -11,6 +11,8 @@ namespace kit {
 
 class Label;
 class PickerView;
+class ScrollView;
+class Timer;
 
 // How many wheels and rows a picker has.
 class PickerViewDataSource {
@@ -37,12 +39,23 @@ public:
 // title of its selected row across the middle of the picker, in columns as wide as the delegate
 // says, centred as a group, and the rows next to it above and below (VisibleNeighbours each way),
 // smaller and greyer the further they are, as a wheel turning away; the selection indicator is a
-// pair of hair lines along the selected row. A tap on a neighbouring row turns its wheel there
-// (the user's turn). Tests turn a wheel with turnToRow. Main thread.
+// pair of hair lines along the selected row.
+//
+// The user turns a wheel as on a phone: a finger drags it (the rows follow one to one) and a
+// flick sends it on, coming to rest as a scroll view does (ScrollView: the resting offset lies
+// DecelerationReach seconds of the release velocity further, reached after DecelerationDuration
+// of run-loop time); the mouse wheel over a column moves it WheelStep points a notch (the window
+// host) and it comes to rest WheelRestDelay after the last notch. Wherever it would stop, it
+// settles on the row nearest its middle (within the rows), and only then is the delegate told,
+// once, when that row differs from the one selected before. A tap on a neighbouring row turns its
+// wheel there at once. Each column is a scroll view of its own over the titles (the one under the
+// pointer for the host's wheel and drags). Tests turn a wheel with turnToRow. Main thread.
 class PickerView : public View {
 public:
     static constexpr Size DefaultSize { 320, 216 };
     static constexpr int VisibleNeighbours = 2;
+    // A wheel the mouse wheel moved settles this long after the last notch.
+    static constexpr double WheelRestDelay = 0.2;
 
     PickerView();
     explicit PickerView(const Rect& frame);
@@ -72,9 +85,24 @@ public:
     std::vector<std::string> dumpAttributes() const override;
 
 private:
+    class WheelTracking;
+
     void ensureLoaded();
     void readComponent(size_t component);
     std::vector<double> componentWidths();
+    double rowHeightOfComponent(size_t component);
+    // Where a wheel stands, in rows: the row across the middle, fractional between two.
+    double wheelPosition(size_t component);
+    // Whether a wheel stands still on its selected row (no finger, flick or mouse wheel moving it).
+    bool wheelIsAtRest(size_t component) const;
+    // Puts a wheel on a row without telling anyone.
+    void placeWheel(size_t component, long row);
+    long componentOfWheel(const ScrollView&) const;
+    void wheelDidScroll(ScrollView&);
+    void wheelWillEndDragging(ScrollView&, Point& targetContentOffset);
+    // The wheel comes to rest on the row nearest its middle; the delegate is told of a new row.
+    void settleWheel(size_t component);
+    void layoutRowLabels(size_t component, double x, double width);
 
     std::weak_ptr<PickerViewDataSource> m_dataSource;
     std::weak_ptr<PickerViewDelegate> m_delegate;
@@ -82,9 +110,15 @@ private:
     bool m_loaded = false;
     std::vector<long> m_rows;
     std::vector<long> m_selected;
-    std::vector<std::shared_ptr<Label>> m_titleLabels;
-    // Per component, the rows above and below the selected one, nearest first.
-    std::vector<std::vector<std::shared_ptr<Label>>> m_neighbourLabels;
+    // Per component, the row nearest the middle, then the rows above and below it, nearest first.
+    std::vector<std::vector<std::shared_ptr<Label>>> m_rowLabels;
+    std::vector<std::shared_ptr<ScrollView>> m_wheels;
+    // Per component, the rest that follows the mouse wheel's last notch.
+    std::vector<std::shared_ptr<Timer>> m_wheelRests;
+    // The wheels' delegate, held here alone and given to the wheels weakly.
+    std::shared_ptr<WheelTracking> m_tracking;
+    // While set, the picker moves a wheel itself.
+    bool m_placingWheel = false;
     std::shared_ptr<View> m_indicatorTop;
     std::shared_ptr<View> m_indicatorBottom;
 };

@@ -54,7 +54,14 @@ TEST_F(UserProfileViewTest, ARateShowsWithItsSignColourOrAsEmpty)
         { "12.5", "12.5%", ColorAdditional::textRedColor() },
         { "-3.2", "-3.2%", ColorAdditional::textGreenColor() },
         { "0", "0%", ColorAdditional::textRedColor() },
-        { "-0", "-0%", ColorAdditional::textRedColor() },
+        // A zero has no sign, however it is written; a figure that is not zero keeps its own.
+        { "-0", "0%", ColorAdditional::textRedColor() },
+        { "-0.0", "0.0%", ColorAdditional::textRedColor() },
+        { "-00.00", "00.00%", ColorAdditional::textRedColor() },
+        { "-0.001", "-0.001%", ColorAdditional::textGreenColor() },
+        { "0.004", "0.004%", ColorAdditional::textRedColor() },
+        { "-12.5", "-12.5%", ColorAdditional::textGreenColor() },
+        { "-", "-%", ColorAdditional::textRedColor() },
         { "abc", "abc%", ColorAdditional::textRedColor() },
         { std::nullopt, kit::localizedString("empty"), grey },
     };

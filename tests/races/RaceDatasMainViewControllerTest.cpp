@@ -8,11 +8,13 @@
 #include "races/PageDataTableViewController.h"
 #include "races/RaceDatasMainView.h"
 #include "service/KXConfigManager.h"
+#include "tests/support/AnswerFiles.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/ViewQuery.h"
 #include "ui/DataEmptyView.h"
 #include "ui/HNTextField.h"
 #include "ui/LargeClickZoneButton.h"
+#include "ui/PageDataTableViewHeaderFooterView.h"
 #include "ui/SearchBarView.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,28 @@ protected:
         settle();
     }
 
+    long rows()
+    {
+        auto& browser = *screen->pageDataTableViewController();
+        long count = 0;
+        for (long s = 0; s < browser.numberOfSectionsInTableView(browser.tableView()); ++s)
+            count += browser.numberOfRowsInSection(browser.tableView(), s);
+        return count;
+    }
+    // A finger on the tile titled with the key's text, then past the list's answer.
+    void tapTile(const char* key)
+    {
+        auto* title = kit::ViewQuery::findViewWithText(*window, kit::localizedString(key));
+        DataCenterCollectionViewCell* tile = nullptr;
+        for (kit::View* v = title; v && !tile; v = v->superview())
+            tile = dynamic_cast<DataCenterCollectionViewCell*>(v);
+        ASSERT_NE(tile, nullptr) << key;
+        ASSERT_TRUE(kit::ViewQuery::tap(*tile->button())) << key;
+        settle();
+        advance(1);
+        settle();
+    }
+
     std::shared_ptr<RaceDatasMainViewController> screen;
 };
 
@@ -71,17 +95,38 @@ TEST_F(RaceDatasMainViewControllerTest, TilesSwitchTheBrowserAndKeepTheirHighlig
     EXPECT_NE(lastCall().find("v1/league?"), std::string::npos);
 }
 
+// A tile's list reuses the section headers of the list before it: each header shows its whole
+// letter, however wide it is beside the letter the header showed before. (Every ASCII letter is
+// as wide as another to the tests' measurer; the full-width letters stand for wide ones.)
+TEST_F(RaceDatasMainViewControllerTest, EveryHeaderShowsItsLetterAfterATileSwitch)
+{
+    using testsupport::jsonString;
+    transport->on("v1/country?", testsupport::answerWith("country", { { "/countries/0/initial", jsonString("Ｋ") }, { "/countries/1/initial", jsonString("Ｍ") }, { "/countries/2/initial", jsonString("Ｗ") } }));
+    auto headers = [this] {
+        window->layoutIfNeeded();
+        return kit::ViewQuery::findViewsOfClass<PageDataTableViewHeaderFooterView>(screen->pageDataTableViewController()->tableView());
+    };
+    ASSERT_FALSE(headers().empty()) << "the important leagues' headers on screen";
+    screen->didEuropeClick(nullptr);
+    settle();
+    advance(1);
+    settle();
+    std::vector<std::string> letters;
+    for (auto* header : headers()) {
+        auto& label = *header->leagueNameLabel();
+        letters.push_back(label.text().value_or(""));
+        SCOPED_TRACE(letters.back());
+        const auto whole = label.sizeThatFits({ header->bounds().width() - 32, header->bounds().height() });
+        EXPECT_EQ(label.frame().width(), whole.width);
+        EXPECT_EQ(label.frame().height(), whole.height);
+    }
+    EXPECT_EQ(letters, (std::vector<std::string> { "Ｋ", "Ｍ", "Ｗ", "H", "L", "S" }));
+}
+
 // Tapping the highlighted tile to try again is no new list: whatever the retry meets, the rows
 // already shown stay, and the empty view (with its note) stays away while they do.
 TEST_F(RaceDatasMainViewControllerTest, RetryingTheHighlightedTileKeepsTheRowsShown)
 {
-    auto rows = [this] {
-        auto& browser = *screen->pageDataTableViewController();
-        long count = 0;
-        for (long s = 0; s < browser.numberOfSectionsInTableView(browser.tableView()); ++s)
-            count += browser.numberOfRowsInSection(browser.tableView(), s);
-        return count;
-    };
     struct Case {
         const char* name;
         bool online;
@@ -90,37 +135,76 @@ TEST_F(RaceDatasMainViewControllerTest, RetryingTheHighlightedTileKeepsTheRowsSh
         { "offline: nothing is sent", false, 0 },
         { "online: the reload fails", true, 1 },
     };
-    auto tapTile = [this] {
-        auto* title = kit::ViewQuery::findViewWithText(*window, kit::localizedString("important_leagues"));
-        DataCenterCollectionViewCell* tile = nullptr;
-        for (kit::View* v = title; v && !tile; v = v->superview())
-            tile = dynamic_cast<DataCenterCollectionViewCell*>(v);
-        ASSERT_NE(tile, nullptr);
-        ASSERT_TRUE(kit::ViewQuery::tap(*tile->button()));
-        settle();
-        advance(1);
-        settle();
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // The important leagues shown, online.
         reachable = true;
         monitor->refresh();
         transport->on("v1/league?", Answer::file("league"));
-        tapTile();
+        tapTile("important_leagues");
         ASSERT_EQ(rows(), 14);
         const size_t calls = transport->calls().size();
         reachable = c.online;
         monitor->refresh();
         if (c.sent)
             transport->on("v1/league?", Answer::failure(kit::URLError::CannotConnectToHost));
-        tapTile();
+        tapTile("important_leagues");
         EXPECT_EQ(transport->calls().size(), calls + c.sent);
         EXPECT_EQ(screen->selectIndex(), 0);
         EXPECT_EQ(rows(), 14);
         const auto& browser = *screen->pageDataTableViewController();
         EXPECT_TRUE(browser.dataEmptyView()->isHidden());
         EXPECT_FALSE(browser.selectInitialView()->isHidden());
+    }
+}
+
+// Going back to the list shown while another tile's answer is still on its way: whatever that
+// reload then meets, the rows shown answer the mode in force again and stay, with no failure note
+// over them. A load of yet another mode that fails leaves nothing of them under its tile.
+TEST_F(RaceDatasMainViewControllerTest, GoingBackToTheListShownKeepsItsRows)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> show; // brings the fourteen leagues
+        std::function<void()> back; // while the Europe tile's answer is on its way
+        const char* failing; // the call that fails; none: the network is down
+        bool keeps;
+    };
+    const std::vector<Case> cases {
+        { "the important tile again, its reload fails", [&] { tapTile("important_leagues"); }, [&] { tapTile("important_leagues"); }, "v1/league?", true },
+        { "the important tile again, offline", [&] { tapTile("important_leagues"); }, [&] { tapTile("important_leagues"); }, nullptr, true },
+        { "the same search again, it fails", [&] { search("岚"); }, [&] { search("岚"); }, "v1/league?", true },
+        { "another tile, its load fails", [&] { tapTile("important_leagues"); }, [&] { tapTile("asia_leagues"); }, "v1/country?", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reachable = true;
+        monitor->refresh();
+        transport->on("v1/league?", Answer::file("league"));
+        c.show();
+        ASSERT_EQ(rows(), 14);
+        transport->on("v1/country?", Answer::silence());
+        screen->didEuropeClick(nullptr);
+        settle();
+        ASSERT_NE(lastCall().find("continent_id=3"), std::string::npos);
+        if (c.failing) {
+            transport->on(c.failing, Answer::failure(kit::URLError::CannotConnectToHost));
+        } else {
+            reachable = false;
+            monitor->refresh();
+        }
+        c.back();
+        const auto& browser = *screen->pageDataTableViewController();
+        const auto failure = kit::localizedString(c.failing ? "request_failed" : "no_internet");
+        if (c.keeps) {
+            EXPECT_EQ(rows(), 14);
+            EXPECT_TRUE(browser.dataEmptyView()->isHidden());
+            EXPECT_FALSE(shows(failure));
+            EXPECT_FALSE(browser.selectInitialView()->isHidden());
+        } else {
+            EXPECT_EQ(rows(), 0);
+            EXPECT_TRUE(shows(failure));
+        }
     }
 }
 

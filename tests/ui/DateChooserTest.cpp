@@ -221,6 +221,24 @@ TEST_F(DateChooserTest, TheSheetHoldsThePickerAndDoneReportsTheTurnedDate)
     }
 }
 
+// Months back are one drag of the month wheel away: the date follows once the wheel settles.
+TEST_F(DateChooserTest, DraggingTheMonthWheelTurnsTheChosenDate)
+{
+    today(2026, 6, 2);
+    auto chooser = std::make_shared<DateChooseView>();
+    chooser->presentAnimated(true);
+    advance(0.25);
+    auto& picker = DateChooseViewTestApi(*chooser).datePicker();
+    ASSERT_EQ(text(*chooser->choosedDate()), "2026-06-09 00:00");
+    // The month wheel (the left 40 %) three rows down, from June to March; the rows are 32 high.
+    const double x = 0.2 * picker.bounds().width();
+    const double y = picker.bounds().height() / 2;
+    ASSERT_TRUE(kit::ViewQuery::drag(picker, { { x, y }, { x, y + 20 }, { x, y + 3 * 32 } }));
+    EXPECT_EQ(text(*chooser->choosedDate()), "2026-03-09 00:00");
+    EXPECT_EQ(picker.selectedRowInComponent(DatePicker::MonthComponent), 0);
+    advance(0.25);
+}
+
 TEST_F(DateChooserTest, ContainsObjectWithCompareStopsAtTheFirstMatch)
 {
     std::vector<std::string> languages { "zh-Hans", "en", "en" };

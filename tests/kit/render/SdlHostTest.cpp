@@ -4,6 +4,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/PanGestureRecognizer.h"
 #include "kit/ui/Pasteboard.h"
+#include "kit/ui/PickerView.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
@@ -318,6 +319,59 @@ TEST_F(SdlHostTest, TheWheelScrollsTheScrollViewUnderThePointerWithinItsEdges)
     push(SDL_MOUSEBUTTONUP, 160, 250, *host);
     host->turn();
     EXPECT_EQ(list->contentOffset(), (kit::Point { 0, SdlHost::WheelStep + 100 }));
+}
+
+// The wheel over a picker turns the wheel of the column under the pointer; once the notches stop
+// it settles on the nearest row and tells its delegate then, once.
+TEST_F(SdlHostTest, TheWheelTurnsAPickerWheelThatSettlesOnARow)
+{
+    struct Days : kit::PickerViewDataSource, kit::PickerViewDelegate {
+        std::vector<long> told;
+        long numberOfComponentsInPickerView(kit::PickerView&) override { return 2; }
+        long numberOfRowsInComponent(kit::PickerView&, long) override { return 31; }
+        std::optional<std::string> titleForRow(kit::PickerView&, long row, long) override { return std::to_string(row + 1); }
+        void didSelectRow(kit::PickerView&, long row, long component) override { told.push_back(component * 100 + row); }
+    };
+    auto days = std::make_shared<Days>();
+    auto picker = std::make_shared<kit::PickerView>();
+    picker->setDataSource(days);
+    picker->setDelegate(days);
+    picker->selectRow(10, 1, false);
+    window->addSubview(picker);
+    auto host = openHost(1);
+    ASSERT_TRUE(host);
+    auto wheel = [&](float dy) {
+        SDL_Event event {};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = host->windowID();
+        event.wheel.y = static_cast<int>(dy);
+        event.wheel.preciseY = dy;
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        event.wheel.mouseX = 240, event.wheel.mouseY = 100; // over the right-hand column
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        host->turn();
+    };
+    // Three notches towards the user, a tenth of a second apart: 120 points, 3.75 rows of 32.
+    for (int notch = 0; notch < 3; ++notch) {
+        wheel(-1);
+        advance(0.1);
+    }
+    EXPECT_TRUE(days->told.empty()) << "the wheel still turns";
+    EXPECT_EQ(picker->selectedRowInComponent(1), 10);
+    advance(kit::PickerView::WheelRestDelay);
+    EXPECT_EQ(days->told, (std::vector<long> { 114 }));
+    EXPECT_EQ(picker->selectedRowInComponent(1), 14);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0) << "the other column stays";
+    // Away from the user, past the first row: it stops at the top, on the first row.
+    wheel(20);
+    advance(kit::PickerView::WheelRestDelay);
+    EXPECT_EQ(days->told, (std::vector<long> { 114, 100 }));
+    // A notch and back settles where it stood and tells nobody.
+    wheel(-1);
+    wheel(1);
+    advance(kit::PickerView::WheelRestDelay);
+    EXPECT_EQ(days->told.size(), 2u);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 0);
 }
 
 TEST_F(SdlHostTest, TypingGoesToTheTextFieldThatIsFirstResponder)

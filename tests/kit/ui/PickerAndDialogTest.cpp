@@ -5,6 +5,8 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/PickerView.h"
 #include "kit/ui/ProgressHud.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/Window.h"
 #include "tests/support/UITest.h"
 #include "tests/support/ViewQuery.h"
 
@@ -95,6 +97,85 @@ TEST_F(PickerAndDialogTest, PickerSelectionTellsTheDelegateOnlyForTheUsersTurn)
     kit::ViewQuery::tapAt(*window, { 20, 40 });
     EXPECT_EQ(days->log.size(), 3u);
     EXPECT_EQ(picker->selectedRowInComponent(0), 11);
+}
+
+// The title across the middle of the column at x, as the wheel stands now.
+std::string middleTitle(kit::PickerView& picker, double x)
+{
+    picker.layoutIfNeeded();
+    for (auto* label : kit::ViewQuery::findViewsOfClass<kit::Label>(picker)) {
+        const auto frame = label->frame();
+        if (frame.x() <= x && x < frame.maxX() && frame.y() == (picker.bounds().height() - frame.height()) / 2)
+            return label->text().value_or("");
+    }
+    return "";
+}
+
+// A finger on the day wheel turns it as on a phone: the rows follow it, a flick sends them on, and
+// wherever the wheel would stop it settles on the nearest row; the delegate hears of the row once,
+// when the wheel has settled, and not at all when it settles where it stood.
+TEST_F(PickerAndDialogTest, AFingerTurnsAWheelThatSettlesOnARowAndTellsOnce)
+{
+    constexpr double Row = 32;
+    struct Case {
+        const char* name;
+        std::vector<double> moves; // the finger's heights, each 0.05 s after the one before
+        double lastStill; // the finger stays on its last height this long before it lifts
+        long shownAtRelease; // the day row across the middle as the finger lifts, on its way
+        bool settledAtRelease; // the finger lifted on a row: nothing left to travel
+        std::vector<std::string> told; // once the wheel has settled
+    };
+    const std::vector<Case> cases {
+        { "a drag of three rows up", { 130, 150 - 3 * Row }, 0.1, 8, true, { "1:8" } },
+        { "a drag of 2.6 rows down: on the nearest row", { 170, 150 + 2.6 * Row }, 0.1, 2, false, { "1:2" } },
+        { "a flick: further than the finger went", { 130, 114 }, 0, 11, false, { "1:11" } },
+        { "a flick past the last row: on the last", { 130, 40 }, 0, 30, false, { "1:30" } },
+        { "past the first row and let go: back on it", { 170, 150 + 8 * Row }, 0.1, 0, false, { "1:0" } },
+        { "out and back: where it stood, nobody told", { 130, 150 - 2 * Row, 150 }, 0.1, 5, true, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto days = std::make_shared<MonthDays>();
+        auto picker = std::make_shared<kit::PickerView>();
+        picker->setDataSource(days);
+        picker->setDelegate(days);
+        window->addSubview(picker);
+        picker->selectRow(0, 0, false);
+        picker->selectRow(5, 1, false);
+        window->layoutIfNeeded();
+        ASSERT_EQ(middleTitle(*picker, 220), "D6");
+
+        window->sendTouchBegan({ 220, 150 });
+        for (double y : c.moves) {
+            advance(0.05);
+            window->sendTouchMoved({ 220, y });
+        }
+        if (c.lastStill > 0) {
+            advance(c.lastStill);
+            window->sendTouchMoved({ 220, c.moves.back() });
+        }
+        window->sendTouchEnded({ 220, c.moves.back() });
+        EXPECT_EQ(middleTitle(*picker, 220), "D" + std::to_string(c.shownAtRelease + 1));
+        EXPECT_EQ(days->log, c.settledAtRelease ? c.told : std::vector<std::string> {}) << "told only once settled";
+        advance(kit::ScrollView::DecelerationDuration);
+        EXPECT_EQ(days->log, c.told);
+        const long settled = c.told.empty() ? 5 : c.shownAtRelease;
+        EXPECT_EQ(picker->selectedRowInComponent(1), settled);
+        EXPECT_EQ(middleTitle(*picker, 220), "D" + std::to_string(settled + 1));
+        // Settled, the rows stand where a selection by code puts them.
+        auto frames = [&] {
+            std::vector<std::string> out;
+            for (auto* label : kit::ViewQuery::findViewsOfClass<kit::Label>(*picker))
+                if (!label->isHidden())
+                    out.push_back(label->text().value_or("") + " " + kit::toString(label->frame()));
+            return out;
+        };
+        const auto turned = frames();
+        picker->selectRow(settled, 1, false);
+        picker->layoutIfNeeded();
+        EXPECT_EQ(turned, frames());
+        picker->removeFromSuperview();
+    }
 }
 
 class AlertLog : public kit::AlertViewDelegate, public kit::ActionSheetDelegate {
