@@ -5,6 +5,7 @@
 #include "kit/base/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
 #include "races/LiveBroadcastViewController.h"
+#include "races/PageDataTableViewController.h"
 #include "races/SpecificDateViewController.h"
 #include "service/ServiceNotifications.h"
 #include "tests/support/ScreenTest.h"
@@ -39,6 +40,12 @@ TEST_F(LeftListTest, AListThatIsLeftIsGoneAtOnceAndItsLateAnswerDoesNothing)
         { "the live list", [] { return std::make_shared<LiveBroadcastViewController>(); }, "v3/score?", "score", nullptr, nullptr },
         { "the day list", [] { return std::make_shared<SpecificDateViewController>(); }, "v3/diary?", "diary", [](BaseRefreshViewController& list) { list.beginRefresh(); },
             NotificationRefreshFavStatus },
+        { "a country's leagues", [] {
+             auto browser = std::make_shared<PageDataTableViewController>();
+             browser->setCountry("7");
+             return browser;
+         },
+            "v1/league?", "league@country", nullptr, nullptr },
     };
     const std::pair<const char*, bool> answers[] = { { "rows", true }, { "a failure", false } };
     for (const auto& c : cases) {
