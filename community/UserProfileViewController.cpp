@@ -136,25 +136,33 @@ std::shared_ptr<kit::HttpOperation> UserProfileViewController::loadUser(LoadComp
 {
     auto request = std::make_shared<ReqUser>();
     request->setUserId(m_userId);
-    // The load holds the screen until it ends.
-    auto self = sharedAs<UserProfileViewController>();
+    // The load holds the screen weakly, and so does the page's reveal after it: a screen that is
+    // left goes at once, and its late answer finds nobody.
+    std::weak_ptr<UserProfileViewController> weakSelf = sharedAs<UserProfileViewController>();
     return request->request(
-        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResUser>& user) {
+        [weakSelf, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResUser>& user) {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
             if (user) {
                 self->m_user = user;
                 self->setupUserInfo();
             }
             completion(operation, RequestOutcome::succeeded());
-            kit::RunLoop::main().afterDelay(RevealDelay, [self] {
-                if (!self->isViewLoaded() || !self->m_user)
+            kit::RunLoop::main().afterDelay(RevealDelay, [weakSelf] {
+                auto screen = weakSelf.lock();
+                if (!screen || !screen->isViewLoaded() || !screen->m_user)
                     return;
-                auto& page = self->profileView();
+                auto& page = screen->profileView();
                 page.contentView()->setHidden(false);
                 page.setNeedsLayout();
                 page.summaryView().setNeedsLayout();
             });
         },
-        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+        [weakSelf, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
             self->sharedHudWithError(outcome, [] {});
             completion(operation, outcome);
         });

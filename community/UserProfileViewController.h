@@ -18,7 +18,8 @@ class UserProfileView;
 // while its request runs, and a refusal sets the state back), and offers three rows: the user's
 // circle, posts and tips. The page hides until the first load succeeds; a failed load shows the
 // empty view with its refresh button. While it shows, the navigation bar takes the summary's green.
-// Main thread.
+// Its delayed first load, the load and the reveal after it hold it weakly, as the follow requests
+// do: a screen that is left goes at once. Main thread.
 class UserProfileViewController : public BaseRefreshViewController,
                                   public kit::TableViewDataSource,
                                   public kit::TableViewDelegate,

@@ -63,9 +63,12 @@ void MyCommentMessageViewController::viewDidLoad()
 
 void MyCommentMessageViewController::doRefresh()
 {
-    // The pending first load holds the list until it starts.
-    auto self = sharedAs<MyCommentMessageViewController>();
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [self] { self->beginRefresh(); });
+    // A delay holds the list weakly: a list left before it has nothing to load.
+    std::weak_ptr<MyCommentMessageViewController> weakSelf = sharedAs<MyCommentMessageViewController>();
+    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->beginRefresh();
+    });
 }
 
 void MyCommentMessageViewController::viewDidDisappear(bool animated)

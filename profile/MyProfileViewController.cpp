@@ -182,12 +182,12 @@ bool MyProfileViewController::canRefresh()
 
 std::shared_ptr<kit::HttpOperation> MyProfileViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
 {
-    // The renewal holds the screen and the completion until it ends; when it sends nothing (no
+    // The renewal holds only the completion, which holds the screen weakly: a screen that is left
+    // goes at once, and the renewal goes on for the session without it. When it sends nothing (no
     // session and no guest account left to renew), the refresh ends at once.
-    auto self = sharedAs<MyProfileViewController>();
     bool sent = NetworkManager::manager().refreshSession(
-        [self, completion] { completion(nullptr, RequestOutcome::succeeded()); },
-        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) { completion(operation, outcome); });
+        [completion] { completion(nullptr, RequestOutcome::succeeded()); },
+        [completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) { completion(operation, outcome); });
     if (!sent)
         completion(nullptr, RequestOutcome::succeeded());
     return nullptr;

@@ -7,22 +7,17 @@
 #include "service/requests/ReqUserTransactions.h"
 #include "ui/ColorAdditional.h"
 
-namespace {
-
-constexpr uint64_t UserTransactionFirstPage = 1;
-
-}
-
 UserTransactionViewController::UserTransactionViewController(kit::TableViewStyle style)
     : BaseTableViewRefreshController(style)
 {
+    setShowsFirstPageFailureNotice(true);
 }
 
 void UserTransactionViewController::viewDidLoad()
 {
     BaseTableViewRefreshController::viewDidLoad();
     setTitle(kit::localizedString("transaction"));
-    m_pageNumber = UserTransactionFirstPage;
+    m_pageNumber = FirstPage;
     view()->setBackgroundColor(kit::Color::clearColor());
     dataEmptyView()->setTitle(kit::localizedString("no_transaction"));
     auto& table = tableView();
@@ -30,9 +25,12 @@ void UserTransactionViewController::viewDidLoad()
     table.setSeparatorColor(ColorAdditional::tableViewSeparatorColor());
     setIsMoveRefreshViewToBelow(false);
     table.registerClass<UserTransactionTableViewCell>(CellIdentifier);
-    // The first load holds the screen until it starts.
-    auto self = sharedAs<UserTransactionViewController>();
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [self] { self->beginRefresh(); });
+    // A delay holds the screen weakly: a screen left before it has nothing to load.
+    std::weak_ptr<UserTransactionViewController> weakSelf = sharedAs<UserTransactionViewController>();
+    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->beginRefresh();
+    });
 }
 
 void UserTransactionViewController::viewDidLayoutSubviews()
@@ -45,37 +43,32 @@ std::shared_ptr<kit::HttpOperation> UserTransactionViewController::loadPage(uint
 {
     auto request = std::make_shared<ReqUserTransactions>();
     request->setPageNumber(page);
-    auto self = sharedAs<UserTransactionViewController>();
-    return request->request(
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResUserTransactionList>& list) {
-            std::vector<std::shared_ptr<ResTransaction>> received;
-            if (list && list->transactions())
-                received = *list->transactions();
-            if (page == UserTransactionFirstPage) {
-                self->m_pageNumber = UserTransactionFirstPage + 1;
-                self->m_transactions = std::move(received);
-                self->m_hasMoreData = list && self->m_transactions.size() < list->totalCount();
-            } else {
-                const bool brought = !received.empty();
-                self->m_transactions.insert(self->m_transactions.end(), received.begin(), received.end());
-                if (brought)
-                    ++self->m_pageNumber;
-                self->m_hasMoreData = brought;
-            }
-            self->tableView().reloadData();
-            completion(operation, RequestOutcome::succeeded());
-        },
-        [self, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-            // The base shows a failed load-more's error itself.
-            if (page == UserTransactionFirstPage)
-                self->sharedHudWithError(outcome, [] {});
-            completion(operation, outcome);
-        });
+    auto load = listLoadHandlers<UserTransactionViewController, ResUserTransactionList>(page, std::move(completion), &UserTransactionViewController::didLoadPage);
+    return request->request(std::move(load.success), std::move(load.failure));
+}
+
+void UserTransactionViewController::didLoadPage(uint64_t page, const ResUserTransactionList& list)
+{
+    std::vector<std::shared_ptr<ResTransaction>> received;
+    if (list.transactions())
+        received = *list.transactions();
+    if (page == FirstPage) {
+        m_pageNumber = FirstPage + 1;
+        m_transactions = std::move(received);
+        m_hasMoreData = m_transactions.size() < list.totalCount();
+    } else {
+        const bool brought = !received.empty();
+        m_transactions.insert(m_transactions.end(), received.begin(), received.end());
+        if (brought)
+            ++m_pageNumber;
+        m_hasMoreData = brought;
+    }
+    tableView().reloadData();
 }
 
 std::shared_ptr<kit::HttpOperation> UserTransactionViewController::dataSourceRefreshWithCompletion(LoadCompletion completion)
 {
-    return loadPage(UserTransactionFirstPage, std::move(completion));
+    return loadPage(FirstPage, std::move(completion));
 }
 
 std::shared_ptr<kit::HttpOperation> UserTransactionViewController::dataSourceLoadMoreWithCompletion(LoadCompletion completion)

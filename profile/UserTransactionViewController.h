@@ -6,10 +6,13 @@
 #include <memory>
 #include <vector>
 
+class ResUserTransactionList;
+
 // The coin transaction history of the signed-in user, page by page in the server's order, one
 // 95-point row each (UserTransactionTableViewCell); read only. It refreshes half a second after its
 // view loads, pulls refresh page 1 and the end of the list loads the next page while the server has
-// more. Made with the plain style by the account details and pushed; it titles itself. Main thread.
+// more. Made with the plain style by the account details and pushed; it titles itself. Its delayed
+// first load and its loads hold it weakly: a screen that is left goes at once. Main thread.
 class UserTransactionViewController : public BaseTableViewRefreshController {
 public:
     static constexpr const char* CellIdentifier = "UserTransactionTableViewCellReuseIdentifier";
@@ -33,6 +36,8 @@ public:
 
 private:
     std::shared_ptr<kit::HttpOperation> loadPage(uint64_t page, LoadCompletion);
+    // Page 1 replaces the rows, a later page adds its own; then the table reloads.
+    void didLoadPage(uint64_t page, const ResUserTransactionList&);
 
     std::vector<std::shared_ptr<ResTransaction>> m_transactions;
     uint64_t m_pageNumber = 1;

@@ -78,6 +78,7 @@ RaceRowOptions liveRowOptions(bool isLastRow)
 LiveBroadcastViewController::LiveBroadcastViewController()
     : BaseTableViewRefreshController(kit::TableViewStyle::Plain)
 {
+    setShowsFirstPageFailureNotice(true);
 }
 
 LiveBroadcastViewController::~LiveBroadcastViewController()
@@ -198,19 +199,9 @@ std::shared_ptr<kit::HttpOperation> LiveBroadcastViewController::dataSourceRefre
     stopTimer();
     if (m_updateOP)
         m_updateOP->cancel();
-    // A load holds the list until it ends.
-    auto self = sharedAs<LiveBroadcastViewController>();
-    m_updateOP = loadLiveBroadcast(
-        FullLoadMarker,
-        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResLiveBroadcastData>& data) {
-            if (data)
-                self->takeFullAnswer(*data);
-            completion(operation, RequestOutcome::succeeded());
-        },
-        [self, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-            self->sharedHudWithError(outcome, [] {});
-            completion(operation, outcome);
-        });
+    // The list's handlers hold it weakly; a failure shows in the HUD (showsFirstPageFailureNotice).
+    auto load = listLoadHandlers<LiveBroadcastViewController, ResLiveBroadcastData>(FirstPage, std::move(completion), [](LiveBroadcastViewController& self, const ResLiveBroadcastData& data) { self.takeFullAnswer(data); });
+    m_updateOP = loadLiveBroadcast(FullLoadMarker, std::move(load.success), std::move(load.failure));
     return m_updateOP;
 }
 

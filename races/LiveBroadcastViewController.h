@@ -37,9 +37,10 @@ class RaceTableViewCell;
 // of the reload on return), and stays stopped after a failed load.
 //
 // Operations: updateOP holds one at a time; a full load and a tick cancel the one before (a
-// cancelled operation calls no handler); the reload on return does not. A full load (the refresh
-// base's) holds the list until it ends; the reload on return, the ticks, the timer and the
-// favourite handlers hold it weakly. Main thread.
+// cancelled operation calls no handler); the reload on return does not. Whatever calls back later
+// holds the list weakly: a full load (the refresh base's, through listLoadHandlers), the reload on
+// return, the ticks, the timer and the favourite handlers; a list that is left goes at once, and a
+// late answer finds nobody. Main thread.
 class LiveBroadcastViewController : public BaseTableViewRefreshController, public RaceTableViewCellDelegate {
 public:
     using Races = std::vector<std::shared_ptr<ResRaceLive>>;

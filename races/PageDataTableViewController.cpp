@@ -137,9 +137,13 @@ void PageDataTableViewController::viewDidLayoutSubviews()
 std::shared_ptr<kit::HttpOperation> PageDataTableViewController::loadPage(uint64_t page, LoadCompletion completion)
 {
     const ModeValues loaded = m_modeValues;
-    // A list load holds the screen until its request ends.
-    auto self = sharedAs<PageDataTableViewController>();
-    auto failed = [self, page, loaded, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+    // The handlers hold the browser weakly: one that is left goes at once, and its late answer finds
+    // nobody.
+    std::weak_ptr<PageDataTableViewController> weakSelf = sharedAs<PageDataTableViewController>();
+    auto failed = [weakSelf, page, loaded, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
         if (page == 1)
             self->didFailRefresh(loaded);
         completion(operation, outcome);
@@ -152,7 +156,10 @@ std::shared_ptr<kit::HttpOperation> PageDataTableViewController::loadPage(uint64
         request->setPerPageCount(PerPage);
         request->setKeyword(firstCharacters(*m_modeValues.teamSearchKeyword, SearchLengthLimit));
         return request->request(
-            [self, page, loaded, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResTeamsData>& data) {
+            [weakSelf, page, loaded, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResTeamsData>& data) {
+                auto self = weakSelf.lock();
+                if (!self)
+                    return;
                 if (data)
                     self->didLoadPage(page, itemsOf(data->teams()), data->totalCount(), loaded);
                 completion(operation, RequestOutcome::succeeded());
@@ -165,7 +172,10 @@ std::shared_ptr<kit::HttpOperation> PageDataTableViewController::loadPage(uint64
         request->setPerPageCount(PerPage);
         request->setContinent(m_modeValues.continent);
         return request->request(
-            [self, page, loaded, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResCountryData>& data) {
+            [weakSelf, page, loaded, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResCountryData>& data) {
+                auto self = weakSelf.lock();
+                if (!self)
+                    return;
                 if (data)
                     self->didLoadPage(page, itemsOf(data->countries()), data->totalCount(), loaded);
                 completion(operation, RequestOutcome::succeeded());
@@ -182,7 +192,10 @@ std::shared_ptr<kit::HttpOperation> PageDataTableViewController::loadPage(uint64
     if (m_modeValues.searchKeyword)
         request->setSearchKeyword(firstCharacters(*m_modeValues.searchKeyword, SearchLengthLimit));
     return request->request(
-        [self, page, loaded, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResLeaguesData>& data) {
+        [weakSelf, page, loaded, completion](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<ResLeaguesData>& data) {
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
             if (data)
                 self->didLoadPage(page, itemsOf(data->leagues()), data->totalCount(), loaded);
             completion(operation, RequestOutcome::succeeded());

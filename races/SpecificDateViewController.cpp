@@ -57,8 +57,11 @@ std::shared_ptr<kit::HttpOperation> SpecificDateViewController::loadPage(uint64_
         self.m_racesDate = date;
     });
     if (page == RacePages::FirstPage) {
-        load.failure = [self = sharedAs<SpecificDateViewController>(), failure = std::move(load.failure)](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-            self->refreshDidFail();
+        // Held weakly, as the handlers it wraps: a list that is gone has nothing to drop.
+        std::weak_ptr<SpecificDateViewController> weak = sharedAs<SpecificDateViewController>();
+        load.failure = [weak, failure = std::move(load.failure)](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+            if (auto self = weak.lock())
+                self->refreshDidFail();
             failure(operation, outcome);
         };
     }

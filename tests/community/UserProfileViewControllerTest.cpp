@@ -60,6 +60,8 @@ protected:
     kit::NavigationController& navigation() { return *screen->navigationController(); }
 
     std::shared_ptr<UserProfileViewController> screen;
+    // A screen to push the page over, for a test that goes back from it.
+    std::shared_ptr<BaseHudViewController> below;
 };
 
 TEST_F(UserProfileTest, LoadsTheUserOnceHalfASecondAfterLoadingAndFillsThePage)
@@ -243,6 +245,51 @@ TEST_F(UserProfileTest, TheBarTakesThePagesGreenWhileItShows)
     navigation().popViewControllerAnimated(false);
     settle();
     EXPECT_EQ(bar.barTintColor(), kit::Color::colorWithHexRGB("098E67"));
+}
+
+// A page the user has left goes at once, whatever its load still has to do, and what comes later
+// finds nobody: no error shows, the page is not revealed, nothing more is sent.
+TEST_F(UserProfileTest, APageThatIsLeftIsGoneAtOnceAndItsLateAnswerDoesNothing)
+{
+    struct Case {
+        const char* name;
+        Answer answer;
+        // How long after the load was sent the user goes back.
+        double leftAfter;
+    };
+    const Case cases[] = {
+        { "while the record comes", Answer::file("user/info").after(5), 0 },
+        { "while a failure comes", Answer::json(UserProfileFailure).after(5), 0 },
+        { "between the record and the reveal", Answer::file("user/info"), UserProfileViewController::RevealDelay / 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        below = std::make_shared<BaseHudViewController>();
+        ScreenTest::open(below);
+        auto profile = std::make_shared<UserProfileViewController>();
+        profile->setUserId("2002");
+        below->navigationController()->pushViewController(profile, false);
+        settle();
+        transport->on("user/info", c.answer);
+        advance(UserProfileViewController::FirstLoadDelay);
+        settle();
+        ASSERT_EQ(callsTo("user/info"), 1u);
+        advance(c.leftAfter);
+
+        std::weak_ptr<UserProfileViewController> left = profile;
+        below->navigationController()->popViewControllerAnimated(false);
+        profile.reset();
+        runPending();
+        EXPECT_TRUE(left.expired()) << "the page is gone at once";
+
+        advance(5);
+        settle();
+        advance(1);
+        settle();
+        EXPECT_FALSE(shows("服务器忙")) << "a late failure shows nothing";
+        EXPECT_EQ(callsTo("user/info"), 1u) << "nothing is sent after";
+        freshCase();
+    }
 }
 
 }
