@@ -77,6 +77,9 @@ Answer AnswerCache::keep(const std::string& key, double now, const Answer& answe
         kept.contentType = "application/json; charset=utf-8";
     if (kept.body && kept.body->size() > 1024 && kept.contentType.rfind("application/json", 0) == 0)
         kept.gzipBody = gzipOf(kept.body);
+    // Not an answer of an earlier second (it goes out, compressed as the body was before).
+    if (answer.ofEarlierSecond)
+        return kept;
     std::lock_guard lock(m_cacheMutex);
     // Not an answer of a world that has changed since it was made.
     if (m_cacheGeneration != generation || m_generation != generation || m_cacheSecond != static_cast<std::int64_t>(std::floor(now)))

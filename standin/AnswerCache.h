@@ -18,7 +18,9 @@ namespace standin {
 // serialised (and gzip-compressed once, when it is JSON of more than 1 KB) and given again to the
 // same call (same operation, parameters but "request_time" and "token", and user) until the world
 // changes or the clock enters another second. A call without a token finds its kept answer
-// before the server takes the world lock; one with a token after its sign-in check.
+// before the server takes the world lock; one with a token after its sign-in check. An answer is
+// kept only for the second it shows, so no call is given from the cache an older world than another
+// call of that second was given (a reader of the live feed never goes back).
 //
 // Threads: any; what it keeps is guarded by its own mutexes. Whether the world has changed is told
 // by the server's count of changes, which the cache only reads.
@@ -36,7 +38,8 @@ public:
     // second since it was kept.
     std::optional<Answer> find(const std::string& key, double now);
     // Keeps a reading call's answer, serialised and compressed, unless the world has changed since
-    // the answer was made (at `generation`); the answer as kept.
+    // the answer was made (at `generation`), the clock has entered another second, or the answer
+    // shows an earlier second than the call's (Answer::ofEarlierSecond); the answer as kept.
     Answer keep(const std::string& key, double now, const Answer& answer, std::uint64_t generation);
 
 private:

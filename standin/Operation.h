@@ -86,6 +86,10 @@ struct Answer {
     // writing (a bought tip's match, the live feed) is then not done while every other call waits.
     // Null for an answer made at once.
     std::function<Answer()> later;
+    // The answer shows the world as it stood in an earlier second than the call's (the live feed
+    // kept while the next one is written): the server never keeps it for the calls of the call's
+    // second (AnswerCache), which would otherwise be given something older than what others had.
+    bool ofEarlierSecond = false;
 
     // A success: `data` must be a JSON object; its keys become the answer's top-level keys.
     static Answer ok(nlohmann::json data = nlohmann::json::object());

@@ -45,6 +45,7 @@ Server::Server(ServerOptions options, Clock clock)
     m_sessions.setStorage(&m_storage);
     m_uploads.setStorage(&m_storage);
     m_storage.setBeforeCommit(m_options.beforeCommit);
+    m_storage.whenLost([this](const std::string& problem) { say(problem); });
 }
 
 Server::~Server()
@@ -289,6 +290,9 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         // The answer as kept goes out (compressed for clients that accept it).
         return m_answers.keep(key, call.now, answer, generation);
     }
+    // A database no longer at its path keeps nothing: the change is refused before it is made.
+    if (m_storage.isLost())
+        return Answer::unsaved();
     // What the change needs first (uploaded pictures decoded and kept) is done before it, so that
     // no call waits for it.
     if (operation.prepare) {
@@ -369,7 +373,9 @@ Answer Server::notSaved()
     std::unique_lock lock(m_world);
     ++m_generation;
     if (m_storage.isFailing()) {
-        say("a change could not be committed: " + m_storage.lastError());
+        // A database no longer at its path was said once, when it was found.
+        if (!m_storage.isLost())
+            say("a change could not be committed: " + m_storage.lastError());
         restoreWorld();
     }
     return Answer::unsaved();

@@ -88,6 +88,14 @@ struct ServerOptions {
 // out once they are committed. A changing call's own thread makes its change under the lock; the
 // storage's committing thread commits it with the changes of other calls ended meanwhile (one
 // transaction), while the call's thread sleeps outside the world lock until it is committed.
+//
+// A data folder taken away while it runs (the folder deleted or renamed, standin.db deleted or
+// replaced): the storage finds the file at the path is no longer the one open at the next commit,
+// which is refused ("未能保存，请重试", status 500) as a change whose commit failed is, with the world
+// read back as the open file holds it. It is said once on the console (the log under scripts/run),
+// naming the path, and every later change is refused before it is made, while reads go on; stop()
+// ends it cleanly, writing nothing at the path. The log "standin.db-wal" deleted alone is no such
+// thing: changes go on, and the file holds them once stopped.
 class Server {
 public:
     explicit Server(ServerOptions options, Clock clock = Clock::real());

@@ -278,7 +278,7 @@ Answer MatchesModule::liveFeed(const Call& call) const
             // Not waited for here, under the world lock (a change would wait behind this call, and
             // every read behind the change); when another call has it, this one looks below.
             std::unique_lock lock(m_feedMutex, std::try_to_lock);
-            if (lock.owns_lock() && second == m_feedSecond && m_feedBody)
+            if (lock.owns_lock() && m_feedBody && m_feedSecond >= second)
                 return Answer::raw("application/json", m_feedBody);
         }
         // Written outside the world lock (it is the largest answer, and while it is written every
@@ -290,16 +290,23 @@ Answer MatchesModule::liveFeed(const Call& call) const
         // them, 31-64 calls a second, 99th percentile 7.6-10 s; answering the feed kept, 1441-1915
         // calls a second, 245-485 ms, no errors, in three alternating pairs of 30 s runs). Only the
         // first feed of all is waited for.
+        // The feed kept only ever moves on, so a reader never goes back: a call that comes to write
+        // after a later second's feed was kept (it was held up between the two parts) answers that
+        // one, and the feed of an earlier second answered meanwhile is not kept for this second's
+        // calls (Answer::ofEarlierSecond).
         double now = call.now;
         return Answer::finishedLater([this, days = m_feed.days(now), second, now] {
             std::unique_lock lock(m_feedMutex);
             for (;;) {
-                if (second == m_feedSecond && m_feedBody)
+                if (m_feedBody && m_feedSecond >= second)
                     return Answer::raw("application/json", m_feedBody);
                 if (!m_feedWriting)
                     break;
-                if (m_feedBody)
-                    return Answer::raw("application/json", m_feedBody);
+                if (m_feedBody) {
+                    auto earlier = Answer::raw("application/json", m_feedBody);
+                    earlier.ofEarlierSecond = true;
+                    return earlier;
+                }
                 m_feedWritten.wait(lock);
             }
             m_feedWriting = true;
@@ -320,8 +327,10 @@ Answer MatchesModule::liveFeed(const Call& call) const
             }
             lock.lock();
             m_feedWriting = false;
-            m_feedBody = body;
-            m_feedSecond = second;
+            if (second > m_feedSecond) {
+                m_feedBody = body;
+                m_feedSecond = second;
+            }
             lock.unlock();
             m_feedWritten.notify_all();
             return Answer::raw("application/json", body);

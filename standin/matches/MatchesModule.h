@@ -98,6 +98,8 @@ private:
     // The full feed for callers without favourites, made at most once a second of the stand-in's
     // clock: the feed is the busiest operation. While one call writes it (m_feedWriting), others
     // answer the one kept (of the second before); only the first is waited for (m_feedWritten).
+    // The one kept is only replaced by a later second's, so no reader is given an older feed after
+    // a newer one.
     mutable std::mutex m_feedMutex;
     mutable std::condition_variable m_feedWritten;
     mutable bool m_feedWriting = false;

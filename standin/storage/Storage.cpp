@@ -5,9 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <fstream>
 #include <span>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace standin {
@@ -52,6 +54,12 @@ bool truncateLog(sqlite3* connection)
     return sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
 }
 
+// The stat() of a path; its errno when it fails.
+int statOf(const std::filesystem::path& path, struct stat& status)
+{
+    return ::stat(path.c_str(), &status) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 Storage::Storage(Options options)
@@ -89,6 +97,13 @@ bool Storage::open(const std::filesystem::path& file)
             empty = true;
         } else {
             m_connection = openFile(empty);
+            // What the file and its log are, to tell later whether they are still at their paths.
+            struct stat status { };
+            if (int error = statOf(file, status))
+                throw std::runtime_error("it cannot be found again once opened (" + std::generic_category().message(error) + ")");
+            m_identity = { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), true };
+            if (statOf(log, status) == 0)
+                m_logIdentity = { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), true };
         }
     } catch (const SqlError& error) {
         m_connection.reset();
@@ -200,7 +215,21 @@ void Storage::close()
     m_open = false;
     std::lock_guard lock(m_connectionMutex);
     m_statements.clear();
-    if (m_connection && !m_file.empty()) {
+    if (m_connection && !m_file.empty() && m_lost) {
+        // The path is no longer this file's: nothing is written there (leaving WAL mode, or the
+        // library's own close, would delete the log by its path). The log goes into the file that
+        // was open, wherever it now is, and the log at the path is deleted only when it is this
+        // file's own (beside a file deleted or replaced, the next start would take it for theirs).
+        truncateLog(m_connection->handle());
+        m_connection->setCheckpointOnClose(false);
+        const std::filesystem::path log = m_file.string() + "-wal";
+        struct stat status { };
+        if (m_logIdentity.known && statOf(log, status) == 0 && static_cast<std::uint64_t>(status.st_dev) == m_logIdentity.device
+            && static_cast<std::uint64_t>(status.st_ino) == m_logIdentity.inode) {
+            std::error_code ignored;
+            std::filesystem::remove(log, ignored);
+        }
+    } else if (m_connection && !m_file.empty()) {
         // The whole log into the file, and the file out of WAL mode: a copy of the file alone holds
         // everything, and the next start knows it was closed. One that fails leaves the log, which
         // the next start reads.
@@ -313,16 +342,20 @@ void Storage::commitLoop()
         }
         // The two vectors trade places, each keeping its room.
         units.swap(m_queue);
-        bool failing = m_failing;
+        // A file no longer at its path takes no more commits.
+        bool failing = m_failing || m_lost;
         lock.unlock();
         std::string error;
-        bool committed = !failing && commit(units, error);
+        bool displaced = false;
+        bool committed = !failing && commit(units, error, displaced);
         lock.lock();
         if (committed) {
             ++m_commits;
         } else {
             if (!failing)
                 m_error = error;
+            if (displaced)
+                m_lost = true;
             m_failing = true;
             // Consecutive failures make one range.
             if (!m_failedTickets.empty() && m_failedTickets.back().second + 1 == units.front().ticket)
@@ -333,6 +366,9 @@ void Storage::commitLoop()
         m_finished = units.back().ticket;
         // The callers are woken with the queue let go: each takes it on waking.
         lock.unlock();
+        // Said once: the commits after this one are not tried.
+        if (displaced && m_whenLost)
+            m_whenLost(error);
         m_done.notify_all();
         // The log is copied into the file once it has grown, after the commit is acknowledged:
         // the changes ended meanwhile wait and go in the next commit together.
@@ -406,6 +442,26 @@ void Storage::recovered()
     m_failing = false;
 }
 
+void Storage::whenLost(std::function<void(const std::string&)> tell)
+{
+    m_whenLost = std::move(tell);
+}
+
+std::optional<std::string> Storage::displacement() const
+{
+    if (m_file.empty() || !m_identity.known)
+        return std::nullopt;
+    struct stat status { };
+    if (int error = statOf(m_file, status)) {
+        if (error == ENOENT || error == ENOTDIR)
+            return "the database " + m_file.string() + " is gone: the file or its folder was deleted or renamed";
+        return "the database " + m_file.string() + " cannot be found at its path (" + std::generic_category().message(error) + ")";
+    }
+    if (static_cast<std::uint64_t>(status.st_dev) != m_identity.device || static_cast<std::uint64_t>(status.st_ino) != m_identity.inode)
+        return "the database " + m_file.string() + " is another file than the one open: it was replaced";
+    return std::nullopt;
+}
+
 void Storage::setBeforeCommit(std::function<void()> hook)
 {
     std::lock_guard lock(m_connectionMutex);
@@ -444,8 +500,13 @@ void Storage::execute(SqlText sql)
     prepared.reset();
 }
 
-bool Storage::commit(std::vector<Unit>& units, std::string& error)
+bool Storage::commit(std::vector<Unit>& units, std::string& error, bool& displaced)
 {
+    // What is said when the file is found no longer at its path.
+    auto lost = [&](const std::string& problem) {
+        displaced = true;
+        return problem + " while the stand-in ran; changes are refused from now on (reads go on), and what was saved until now is only in the file that was open";
+    };
     std::lock_guard lock(m_connectionMutex);
     if (m_beforeCommit)
         m_beforeCommit();
@@ -465,7 +526,15 @@ bool Storage::commit(std::vector<Unit>& units, std::string& error)
                 prepared.reset();
             }
         }
+        // Not into a file no longer at its path: rolled back. Checked again once committed, as
+        // the file may have gone meanwhile; such a commit is written, but not acknowledged.
+        if (auto problem = displacement())
+            throw std::runtime_error(lost(*problem));
         execute("COMMIT");
+        if (auto problem = displacement()) {
+            error = lost(*problem);
+            return false;
+        }
         return true;
     } catch (const std::exception& failure) {
         error = failure.what();

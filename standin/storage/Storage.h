@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -42,6 +43,18 @@ namespace standin {
 // empties it) at the start, once it holds Options::checkpointFrames pages, when no change has come
 // for Options::idleCheckpoint, and at close(), which also takes the file out of WAL mode: a file
 // that says WAL mode without its log beside it was left by a process that did not close it.
+//
+// The file stays open, so commits go on into it whatever is done to its folder: a group commit is
+// acknowledged only when the file at the path is still the one open, by its device and inode (no
+// other file can have them while this one is open, so a file deleted, or in a folder deleted or
+// renamed, is not found at the path). The path is looked at (stat) once before the transaction's
+// end and once after it, as the file may go meanwhile. When it is not the file open (the folder
+// deleted or renamed, the file deleted or replaced), the transaction is rolled back (or, when the
+// file went meanwhile, reported failed though written), its changes and all later ones fail, and
+// the storage isLost() for good, said once through whenLost(); close() then writes nothing at the
+// path but deletes its own log there (beside a file put in place of this one, the next start would
+// take it for that file's). Its log deleted alone is no such thing: the library goes on with the
+// log open, and close() copies it into the file.
 class Storage {
 public:
     // The file's format: the application id the stand-in's databases carry and the version of
@@ -110,6 +123,13 @@ public:
     std::string lastError();
     void recovered();
 
+    // Whether the open file was found no longer at its path: every change fails from then on,
+    // recovered() or not (the caller refuses changes before making them).
+    bool isLost() const { return m_lost; }
+    // Runs once, on the committing thread, when the open file is found no longer at its path, with
+    // what is wrong, naming the path (for the console).
+    void whenLost(std::function<void(const std::string&)> tell);
+
     // Tests: runs before each commit (to hold one open), the number of transactions committed so
     // far, and of checkpoints made.
     void setBeforeCommit(std::function<void()> hook);
@@ -143,7 +163,12 @@ private:
     void awaitChanges(std::unique_lock<std::mutex>& lock);
     // Blocks, with m_queueMutex held, until `ticket` is finished or the storage is closed.
     void sleepUntilFinished(std::unique_lock<std::mutex>& lock, std::uint64_t ticket);
-    bool commit(std::vector<Unit>& units, std::string& error);
+    // Commits the units in one transaction; false with the error when it failed, `displaced` set
+    // when the file was found no longer at its path.
+    bool commit(std::vector<Unit>& units, std::string& error, bool& displaced);
+    // What is wrong when the file at the path is not the one open (gone, unreachable or another);
+    // none while it is. One stat() of the path.
+    std::optional<std::string> displacement() const;
     // Copies the whole write-ahead log into the file and empties it (TRUNCATE); whether it did.
     bool checkpoint();
     // The library's note of a commit to the log (sqlite3_wal_hook): the frames it now holds.
@@ -158,6 +183,17 @@ private:
     bool failed(std::uint64_t ticket) const;
 
     std::filesystem::path m_file;
+    // The device and inode of the file, and of its log, as opened (set by open(), read-only after):
+    // neither number can be another file's while the file is open.
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool known = false;
+    };
+    Identity m_identity;
+    Identity m_logIdentity;
+    std::atomic<bool> m_lost = false; // set once, by the committing thread
+    std::function<void(const std::string&)> m_whenLost; // set before open()
     std::unique_ptr<SqlConnection> m_connection; // guarded by m_connectionMutex once open
     std::atomic<bool> m_open = false;
     // The connection is used by the committing thread and by read(); this keeps them apart.

@@ -1,8 +1,11 @@
 // The stand-in's data folder: a state file of the earlier stand-in (the fixture was written by it)
 // is imported into a new database at the first start and kept under another name; a state file or
 // a database it cannot use stops the start with a message naming the file, which is left exactly
-// as it was; reading calls go on while a change is being committed.
+// as it was; reading calls go on while a change is being committed. A data folder taken away while
+// the stand-in runs (the folder deleted or renamed, the database deleted or replaced) makes it
+// refuse changes, saying so once, while reads go on; its log deleted alone does not.
 #include "standin/Server.h"
+#include "standin/Services.h"
 #include "standin/community/Base64Text.h"
 #include "standin/core/Accounts.h"
 #include "standin/storage/SqlConnection.h"
@@ -311,6 +314,119 @@ TEST_F(DatabaseFileTest, ReadingCallsGoOnWhileAChangeIsCommitted)
     EXPECT_TRUE(answered);
     EXPECT_EQ(read.get()["result"], "ok");
     EXPECT_EQ(change.get().kind, standin::Answer::Kind::Success);
+}
+
+TEST_F(DatabaseFileTest, AFolderTakenAwayWhileItRunsRefusesChangesAndSaysSoOnce)
+{
+    namespace fs = std::filesystem;
+    auto moved = [](const fs::path& folder) { return fs::path(folder.string() + "-moved"); };
+    struct Case {
+        const char* name;
+        // Done to the folder while the server runs on it; `backup` is a copy of its database made
+        // while no server ran.
+        std::function<void(const fs::path& folder, const std::string& backup)> takeAway;
+        bool refused;
+        // Where a server starts once it has stopped (none: nothing is left to start on), and the
+        // guests it then holds.
+        std::function<fs::path(const fs::path& folder)> restartIn;
+        const char* guestsThen;
+    };
+    const Case cases[] = {
+        { "the folder deleted", [](const fs::path& folder, const std::string&) { fs::remove_all(folder); }, true, nullptr, "" },
+        { "the folder renamed", [&](const fs::path& folder, const std::string&) { fs::rename(folder, moved(folder)); }, true, moved,
+            "earlier before" },
+        { "the database deleted", [](const fs::path& folder, const std::string&) { fs::remove(folder / "standin.db"); }, true,
+            [](const fs::path& folder) { return folder; }, "" },
+        { "the database replaced by its backup", [](const fs::path& folder, const std::string& backup) {
+             writeBytes(folder / "restored", backup);
+             fs::rename(folder / "restored", folder / "standin.db"); },
+            true, [](const fs::path& folder) { return folder; }, "earlier" },
+        { "its log deleted", [](const fs::path& folder, const std::string&) { fs::remove(folder / "standin.db-wal"); }, false,
+            [](const fs::path& folder) { return folder; }, "earlier before after later" },
+    };
+    auto serverOn = [](const fs::path& folder, bool quiet) {
+        standin::ServerOptions options;
+        options.userCount = 4;
+        options.seed = FixtureSeed;
+        options.quiet = quiet;
+        options.dataDir = folder;
+        auto server = std::make_unique<standin::Server>(std::move(options), standin::Clock::stepped(FixtureTime + 60));
+        standin::Services::addAll(*server);
+        return server;
+    };
+    auto signIn = [](standin::Server& server, const std::string& uuid) {
+        return server.dispatch(request("v1", "user/login_by_uuid", { { "uuid", uuid }, { "request_time", "1800000000" } }, "POST"));
+    };
+    // Which of the test's guests the world holds.
+    auto guests = [](standin::Server& server) {
+        std::string held;
+        server.withWorld([&] {
+            for (const char* uuid : { "earlier", "before", "after", "later" }) {
+                if (server.users().findByUuid(uuid))
+                    held += std::string(held.empty() ? "" : " ") + uuid;
+            }
+        });
+        return held;
+    };
+    const std::string refusal = standin::Answer::unsaved().serialise();
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = m_dataDir / ("case-" + std::to_string(&c - cases));
+        const fs::path database = folder / "standin.db";
+        // A database with a first guest in it, and its copy once the server is gone.
+        {
+            auto server = serverOn(folder, true);
+            ASSERT_GT(server->start(), 0) << server->failure();
+            ASSERT_EQ(signIn(*server, "earlier").kind, standin::Answer::Kind::Success);
+        }
+        const std::string backup = contentsOf(database);
+
+        auto server = serverOn(folder, false);
+        ASSERT_GT(server->start(), 0) << server->failure();
+        const auto before = json::parse(signIn(*server, "before").serialise());
+        ASSERT_EQ(before["result"], "ok") << before.dump();
+        testing::internal::CaptureStdout();
+        c.takeAway(folder, backup);
+        const auto after = signIn(*server, "after").serialise();
+        const auto later = signIn(*server, "later").serialise();
+        // Reads go on, a signed-in user's too.
+        const auto info = json::parse(server->dispatch(request("v1", "user/info", { { "user_id", "1" }, { "request_time", "1" } })).serialise());
+        const auto mine = json::parse(server->dispatch(request("v1", "user", { { "token", before["access"]["token"] }, { "request_time", "1" } })).serialise());
+        const std::string held = guests(*server);
+        server->stop();
+        server.reset();
+        const std::string console = testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(info["result"], "ok") << info.dump();
+        EXPECT_EQ(mine["result"], "ok") << mine.dump();
+        std::size_t said = 0;
+        for (auto at = console.find(database.string()); at != std::string::npos; at = console.find(database.string(), at + 1))
+            ++said;
+        if (c.refused) {
+            EXPECT_EQ(after, refusal);
+            EXPECT_EQ(later, refusal);
+            EXPECT_EQ(held, "earlier before") << "a refused change is not in the world either";
+            EXPECT_EQ(said, 1u) << console;
+            EXPECT_NE(console.find("refused"), std::string::npos) << console;
+            // Nothing is written at the path, and no log is left there to be taken for another
+            // file's.
+            EXPECT_FALSE(fs::exists(folder / "standin.db-wal"));
+            if (fs::exists(database))
+                EXPECT_EQ(contentsOf(database), backup) << "the file put in its place is left as it was";
+        } else {
+            EXPECT_NE(after.find("\"result\":\"ok\""), std::string::npos) << after;
+            EXPECT_NE(later.find("\"result\":\"ok\""), std::string::npos) << later;
+            EXPECT_EQ(said, 0u) << console;
+        }
+        if (!c.restartIn) {
+            EXPECT_FALSE(fs::exists(folder)) << "nothing is made again at the path";
+            continue;
+        }
+        auto again = serverOn(c.restartIn(folder), true);
+        ASSERT_GT(again->start(), 0) << again->failure();
+        EXPECT_EQ(guests(*again), c.guestsThen);
+    }
 }
 
 }

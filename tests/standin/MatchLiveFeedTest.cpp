@@ -4,14 +4,20 @@
 #include "service/models/ResRaceLive.h"
 #include "tests/standin/MatchFixture.h"
 
+#include "standin/Server.h"
 #include "standin/WorldLock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -204,6 +210,173 @@ TEST_F(MatchLiveFeedTest, AReadWhileTheFeedIsWrittenLetsChangesThrough)
     EXPECT_EQ(kept.body, written.body);
     EXPECT_NE(*next.body, *written.body);
     EXPECT_EQ(writings, 2);
+}
+
+// A call held up between its two parts (its second taken under the world lock, the feed written
+// after) while a later second's feed is written and kept: it does not put its older feed back in
+// place of the newer one, so a read while the feed is written next still answers no older one.
+TEST_F(MatchLiveFeedTest, ACallHeldUpWhileALaterFeedIsKeptPutsNoOlderOneBack)
+{
+    std::function<void()> meanwhile;
+    int writings = 0;
+    standin::MatchesModule::Options options;
+    options.beforeFeedWrite = [&] {
+        ++writings;
+        if (meanwhile)
+            meanwhile();
+    };
+    standin::MatchesModule feeding(*context, options);
+    standin::OperationTable feedTable;
+    feeding.registerOperations(feedTable);
+    const standin::Operation* score = feedTable.find("v3", "score");
+    ASSERT_TRUE(score);
+    // The handler's part (under the world lock in the server); its later part is run by made().
+    auto read = [&] {
+        standin::Call call;
+        call.version = "v3";
+        call.path = "score";
+        call.httpMethod = "GET";
+        call.params = { { "mt", "0" } };
+        call.now = clock.now();
+        return score->handler(call);
+    };
+    auto marker = [](const standin::Answer& answer) {
+        return ResLiveBroadcastData::initWithDictionary(nlohmann::json::parse(answer.serialise()))->mt().value_or("");
+    };
+
+    read().made();
+    clock.step(1);
+    auto held = read();
+    clock.step(1);
+    const auto newer = read().made();
+    held.made();
+    // Every read from now on: one that comes while the feed is written, and the one that writes it.
+    std::vector<std::string> markers;
+    meanwhile = [&] { markers.push_back(marker(read().made())); };
+    markers.push_back(marker(read().made()));
+    for (const auto& mt : markers)
+        EXPECT_GE(std::stoll(mt), std::stoll(marker(newer))) << "an older feed than one given before";
+    EXPECT_EQ(writings, 2) << "a second's feed is written once";
+}
+
+// The full feed through the whole server, with its kept answers, on a fast clock: readers ask for it
+// again and again while writers change the world (favourites), and the clock moves a second each
+// time the feed has been written, once its writer has asked again. A writing is held until the
+// second's changes are made and other readers were answered meanwhile (the feed kept, of the
+// second before), so that every second has readers answered while the feed is written. No reader
+// is ever given an older feed than one it had: its marker never goes back.
+TEST(MatchLiveFeedServerTest, AReadersMarkerNeverGoesBackOnAFastClock)
+{
+    constexpr int readers = 12;
+    constexpr int writers = 4;
+    constexpr int seconds = 10;
+    using namespace std::chrono_literals;
+    // A bounded wait for other threads: what the test holds is let go at the latest after it.
+    auto waitUntil = [](const std::function<bool()>& done) {
+        for (auto end = std::chrono::steady_clock::now() + 10s; !done() && std::chrono::steady_clock::now() < end;)
+            std::this_thread::yield();
+    };
+    std::atomic<int> second = 0; // how often the clock has moved
+    std::atomic<int> changes = 0;
+    std::atomic<int> answered = 0;
+    std::atomic<bool> running = false;
+    thread_local bool wrote = false;
+    standin::ServerOptions options;
+    options.quiet = true;
+    options.answerCache = true;
+    options.userCount = writers;
+    // An evening with matches being played, in the service's time zone.
+    standin::Server server(options, standin::Clock::stepped(1797685200));
+    standin::MatchesModule::Options holding;
+    holding.beforeFeedWrite = [&] {
+        if (!running)
+            return;
+        wrote = true;
+        waitUntil([&] { return !running || changes >= writers * (second + 1); });
+        int from = answered;
+        waitUntil([&] { return !running || answered >= from + readers; });
+    };
+    auto& matches = server.addModule(std::make_unique<standin::MatchesModule>(server.context(), holding));
+    auto feed = [&] {
+        standin::Call call;
+        call.version = "v3";
+        call.path = "score";
+        call.httpMethod = "GET";
+        call.params = { { "mt", "0" }, { "request_time", "1" } };
+        const auto answer = server.dispatch(std::move(call));
+        std::string serialised = answer.body ? std::string() : answer.serialise();
+        const std::string& text = answer.body ? *answer.body : serialised;
+        auto at = text.find("\"mt\":\"");
+        return at == std::string::npos ? std::int64_t(-1) : std::atoll(text.c_str() + at + 6);
+    };
+    ASSERT_GT(feed(), 0);
+    std::vector<std::string> tokens;
+    std::vector<std::string> raceIds;
+    server.withWorld([&] {
+        for (int user = 1; user <= writers; ++user)
+            tokens.push_back(server.sessions().issue(user, server.clock().now()).token);
+        for (const auto* match : matches.world().matchesAround(server.clock().now(), [](const standin::Match&) { return true; })) {
+            if (raceIds.size() < 8)
+                raceIds.push_back(std::to_string(match->id()));
+        }
+    });
+    ASSERT_FALSE(raceIds.empty());
+
+    std::atomic<int> wentBack = 0;
+    std::atomic<int> unreadable = 0;
+    std::atomic<int> refused = 0;
+    // The first second's feed is to be written.
+    server.clock().step(1);
+    running = true;
+    std::vector<std::thread> threads;
+    for (int r = 0; r < readers; ++r) {
+        threads.emplace_back([&] {
+            std::int64_t last = 0;
+            bool askAgain = false;
+            while (second < seconds) {
+                std::int64_t mt = feed();
+                if (mt <= 0)
+                    ++unreadable;
+                else if (mt < last)
+                    ++wentBack;
+                last = std::max(last, mt);
+                ++answered;
+                // The writer of a feed asks once more, then moves the clock on.
+                if (askAgain) {
+                    askAgain = false;
+                    server.clock().step(1);
+                    ++second;
+                }
+                if (wrote) {
+                    wrote = false;
+                    askAgain = true;
+                }
+            }
+            running = false;
+        });
+    }
+    // One change each a second by each writer.
+    for (int w = 0; w < writers; ++w) {
+        threads.emplace_back([&, w] {
+            for (int n = 0; second < seconds; ++n) {
+                int now = second;
+                standin::Call call;
+                call.version = "v1";
+                call.path = n % 2 ? "race/unfav" : "race/fav";
+                call.httpMethod = "POST";
+                call.params = { { "token", tokens[static_cast<std::size_t>(w)] }, { "race_id", raceIds[static_cast<std::size_t>(n / 2) % raceIds.size()] } };
+                if (server.dispatch(std::move(call)).kind != standin::Answer::Kind::Success)
+                    ++refused;
+                ++changes;
+                waitUntil([&] { return second != now; });
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(unreadable, 0);
+    EXPECT_EQ(refused, 0) << "of " << changes << " changes";
+    EXPECT_EQ(wentBack, 0) << "of " << answered << " answers in " << second << " seconds";
 }
 
 }
