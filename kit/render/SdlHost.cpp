@@ -2,6 +2,7 @@
 
 #include "kit/base/RunLoop.h"
 #include "kit/render/Snapshot.h"
+#include "kit/services/SystemSound.h"
 #include "kit/ui/KeyInput.h"
 #include "kit/ui/Pasteboard.h"
 #include "kit/ui/ScrollView.h"
@@ -134,6 +135,8 @@ Result<std::unique_ptr<SdlHost>> SdlHost::open(std::shared_ptr<Window> window, O
     SDL_AddEventWatch(&SdlHost::watchQuit, host->m_quitWatch.get());
     // What the app copies goes on the desktop's clipboard too.
     Pasteboard::general().setSystemClipboard([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
+    // Sounds are heard while the window shows; SDL's audio is then started on this thread too.
+    SystemSound::setPlaysAloud(true);
     return host;
 }
 
@@ -180,6 +183,9 @@ int SdlHost::watchQuit(void* watch, SDL_Event* event)
 
 SdlHost::~SdlHost()
 {
+    // A sound still playing stops with the window: its device and SDL's audio are closed here, on
+    // the thread that owns SDL, before SDL's video quits.
+    SystemSound::setPlaysAloud(false);
     if (m_quitWatch)
         SDL_DelEventWatch(&SdlHost::watchQuit, m_quitWatch.get());
     if (m_wakeEventType != static_cast<uint32_t>(-1))

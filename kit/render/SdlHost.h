@@ -35,6 +35,8 @@ class KeyInput;
 // (QuitSignals, while the host lives), or stop(), ends run() at once, whatever the next timer: each
 // posts to the main run loop, which wakes any wait. Where SDL finds no display it runs on its
 // offscreen driver: nothing is shown, but everything else works and snapshots can be written.
+// While the host lives, system sounds are played aloud (SystemSound::setPlaysAloud); their audio is
+// closed, on the main thread, before the host quits SDL's video.
 // One host at a time. Main thread.
 class SdlHost {
 public:

@@ -1,14 +1,13 @@
 #include "kit/services/SystemSound.h"
 
+#include "kit/base/RunLoop.h"
+
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <map>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 namespace kit {
 
@@ -27,16 +26,19 @@ struct Registry {
     std::map<SystemSound::SoundID, std::filesystem::path> registered; // guarded
     SystemSound::SoundID nextID = 1; // guarded
     std::vector<SystemSound::SoundID> played; // guarded
-    // Decoded sounds by file; nullopt: not a WAV SDL can read. Guarded.
+    // Whether sounds are played aloud: the window host shows its window. Guarded.
+    bool playsAloud = false;
+    // What follows is SDL's, and used on the main thread only, the thread that owns SDL (and
+    // guarded besides).
+    // Decoded sounds by file; nullopt: not a WAV SDL can read.
     std::map<std::filesystem::path, std::optional<Decoded>> decoded;
     // The audio device is open only while a sound plays: an open device keeps SDL's audio thread
-    // waking many times a second. It closes (and SDL's audio stops) once the sound has ended.
-    SDL_AudioDeviceID device = 0; // guarded; 0: not open
-    SDL_AudioSpec deviceSpec {}; // guarded: the format the open device was given
-    std::chrono::steady_clock::time_point closeAt; // guarded: when the sound playing has ended
-    bool closerRunning = false; // guarded
-    std::condition_variable closeChanged;
-    bool deviceFailed = false; // guarded: no device could be opened; not tried again
+    // waking many times a second. It closes (and SDL's audio stops) once the sound has ended, when
+    // `closeTimer` fires, or at once when the host stops playing aloud.
+    SDL_AudioDeviceID device = 0; // 0: not open
+    SDL_AudioSpec deviceSpec {}; // the format the open device was given
+    std::shared_ptr<Timer> closeTimer;
+    bool deviceFailed = false; // no device could be opened; not tried again while the window shows
 };
 
 Registry& registry()
@@ -89,6 +91,9 @@ bool sameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b)
 
 void closeDeviceLocked(Registry& r)
 {
+    if (r.closeTimer)
+        r.closeTimer->invalidate();
+    r.closeTimer = nullptr;
     if (r.device != 0)
         SDL_CloseAudioDevice(r.device);
     r.device = 0;
@@ -96,21 +101,11 @@ void closeDeviceLocked(Registry& r)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// Closes the device once the last sound has ended; a sound played meanwhile moves the time on.
-// Runs on a thread of its own that ends with the device.
-void closeWhenSilent(Registry& r)
-{
-    std::unique_lock lock(r.mutex);
-    while (r.device != 0 && std::chrono::steady_clock::now() < r.closeAt)
-        r.closeChanged.wait_until(lock, r.closeAt);
-    closeDeviceLocked(r);
-    r.closerRunning = false;
-}
-
-// Plays the file aloud when the app shows its window and a device opens; quietly nothing otherwise.
+// Plays the file aloud while the app shows its window and a device opens; quietly nothing otherwise.
+// Main thread.
 void playAloudLocked(Registry& r, const std::filesystem::path& file)
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || r.deviceFailed)
+    if (!r.playsAloud || r.deviceFailed)
         return;
     const auto& sound = decodedLocked(r, file);
     if (!sound || sound->samples.empty())
@@ -142,16 +137,18 @@ void playAloudLocked(Registry& r, const std::filesystem::path& file)
     SDL_ClearQueuedAudio(r.device);
     SDL_QueueAudio(r.device, sound->samples.data(), static_cast<Uint32>(sound->samples.size()));
     SDL_PauseAudioDevice(r.device, 0);
-    // The sound's length, and a little for the device's own buffer to play out.
+    // The sound's length, and a little for the device's own buffer to play out; a sound played
+    // meanwhile moves the time on.
     const auto& spec = r.deviceSpec;
     double bytesPerSecond = double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
     double seconds = bytesPerSecond > 0 ? double(sound->samples.size()) / bytesPerSecond : 0;
-    r.closeAt = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds + 0.25));
-    r.closeChanged.notify_all();
-    if (!r.closerRunning) {
-        r.closerRunning = true;
-        std::thread([&r] { closeWhenSilent(r); }).detach();
-    }
+    if (r.closeTimer)
+        r.closeTimer->invalidate();
+    r.closeTimer = RunLoop::main().afterDelay(seconds + 0.25, [] {
+        auto& closing = registry();
+        std::lock_guard lock(closing.mutex);
+        closeDeviceLocked(closing);
+    });
 }
 
 }
@@ -183,7 +180,7 @@ void SystemSound::disposeSystemSound(SoundID id)
 
 void SystemSound::playSystemSound(SoundID id)
 {
-    std::lock_guard lock(mutex());
+    std::unique_lock lock(mutex());
     auto& r = registry();
     if (id == Vibrate) {
         r.played.push_back(id);
@@ -193,7 +190,30 @@ void SystemSound::playSystemSound(SoundID id)
     if (it == r.registered.end())
         return;
     r.played.push_back(id);
-    playAloudLocked(r, it->second);
+    if (!r.playsAloud)
+        return;
+    if (RunLoop::isMainThread()) {
+        playAloudLocked(r, it->second);
+        return;
+    }
+    // SDL belongs to the main thread: the sound plays there, unless the window has gone by then.
+    std::filesystem::path file = it->second;
+    lock.unlock();
+    RunLoop::main().post([file = std::move(file)] {
+        std::lock_guard playing(mutex());
+        playAloudLocked(registry(), file);
+    });
+}
+
+void SystemSound::setPlaysAloud(bool on)
+{
+    std::lock_guard lock(mutex());
+    auto& r = registry();
+    r.playsAloud = on;
+    // A new window tries the device again.
+    r.deviceFailed = false;
+    if (!on)
+        closeDeviceLocked(r);
 }
 
 std::vector<SystemSound::SoundID> SystemSound::playedSounds()
