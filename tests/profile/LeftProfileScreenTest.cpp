@@ -1,9 +1,6 @@
 // The profile's screens hold nothing of themselves in what calls back later: one the user has left
 // goes at once, before its delayed first load as while a load is out, and what comes after, a late
 // answer or a notice, finds nobody.
-#include "kit/base/Localization.h"
-#include "kit/base/NotificationCenter.h"
-#include "kit/ui/NavigationController.h"
 #include "profile/MyCommentMessageViewController.h"
 #include "profile/MyNotificationMessageViewController.h"
 #include "profile/MyProfileViewController.h"
@@ -11,7 +8,6 @@
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
 #include "tests/support/ScreenTest.h"
-#include "ui/BaseHudViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +15,7 @@
 
 namespace {
 
-class LeftProfileScreenTest : public testsupport::ScreenTest {
-protected:
-    // The screen the others are pushed over, at the root of the navigation controller.
-    std::shared_ptr<BaseHudViewController> below;
-};
+using LeftProfileScreenTest = testsupport::ScreenTest;
 
 TEST_F(LeftProfileScreenTest, AScreenThatIsLeftIsGoneAtOnceAndWhatComesLaterDoesNothing)
 {
@@ -64,37 +56,9 @@ TEST_F(LeftProfileScreenTest, AScreenThatIsLeftIsGoneAtOnceAndWhatComesLaterDoes
                 continue;
             SCOPED_TRACE(std::string(c.name) + ", " + whenName);
             NetworkManager::manager().setSession(makeSession("1001"));
-            below = std::make_shared<BaseHudViewController>();
-            open(below);
-            auto screen = c.make();
-            below->navigationController()->pushViewController(screen, false);
-            settle();
-            // A slow network: the answer is still on its way when the user goes back.
-            transport->on(c.call, when == Left::WhileItsFailureComes ? Answer::failure(kit::URLError::NotConnectedToInternet).after(5) : Answer::file(c.answer).after(5));
-            size_t sent = 0;
-            if (when != Left::BeforeItsFirstLoad) {
-                if (c.start)
-                    c.start(*screen);
-                advance(1);
-                settle();
-                sent = 1;
-            }
-            ASSERT_EQ(callsTo(c.call), sent);
-
-            std::weak_ptr<BaseRefreshViewController> left = screen;
-            below->navigationController()->popViewControllerAnimated(false);
-            screen.reset();
-            runPending();
-            EXPECT_TRUE(left.expired()) << "the screen is gone at once";
-
-            if (c.reloadNotice)
-                kit::NotificationCenter::defaultCenter().post(c.reloadNotice);
-            advance(5);
-            settle();
-            advance(1);
-            settle();
-            EXPECT_FALSE(shows(kit::localizedString("no_internet"))) << "a late failure shows nothing";
-            EXPECT_EQ(callsTo(c.call), sent) << "nothing is sent after";
+            expectGoneOnceLeft(c.make(),
+                { c.call, when == Left::WhileItsFailureComes ? Answer::failure(kit::URLError::NotConnectedToInternet) : Answer::file(c.answer), c.start,
+                    when == Left::BeforeItsFirstLoad, c.reloadNotice });
             freshCase();
         }
     }

@@ -1,15 +1,11 @@
 // The match lists hold nothing of themselves in what calls back later: a list the user has left goes
 // at once, even while its load is out, and its late answer, a failure as much as the rows, finds
 // nobody.
-#include "kit/base/Localization.h"
-#include "kit/base/NotificationCenter.h"
-#include "kit/ui/NavigationController.h"
 #include "races/LiveBroadcastViewController.h"
 #include "races/PageDataTableViewController.h"
 #include "races/SpecificDateViewController.h"
 #include "service/ServiceNotifications.h"
 #include "tests/support/ScreenTest.h"
-#include "ui/BaseHudViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +13,7 @@
 
 namespace {
 
-class LeftListTest : public testsupport::ScreenTest {
-protected:
-    // The screen the lists are pushed over, at the root of the navigation controller.
-    std::shared_ptr<BaseHudViewController> below;
-};
+using LeftListTest = testsupport::ScreenTest;
 
 TEST_F(LeftListTest, AListThatIsLeftIsGoneAtOnceAndItsLateAnswerDoesNothing)
 {
@@ -51,33 +43,8 @@ TEST_F(LeftListTest, AListThatIsLeftIsGoneAtOnceAndItsLateAnswerDoesNothing)
     for (const auto& c : cases) {
         for (const auto& [answerName, answered] : answers) {
             SCOPED_TRACE(std::string(c.name) + ", " + answerName);
-            below = std::make_shared<BaseHudViewController>();
-            open(below);
-            auto list = c.make();
-            below->navigationController()->pushViewController(list, false);
-            settle();
-            // A slow network: the answer is still on its way when the user goes back.
-            transport->on(c.call, answered ? Answer::file(c.rows).after(5) : Answer::failure(kit::URLError::NotConnectedToInternet).after(5));
-            if (c.start)
-                c.start(*list);
-            advance(1);
-            settle();
-            ASSERT_EQ(callsTo(c.call), 1u);
-
-            std::weak_ptr<BaseRefreshViewController> left = list;
-            below->navigationController()->popViewControllerAnimated(false);
-            list.reset();
-            runPending();
-            EXPECT_TRUE(left.expired()) << "the list is gone, though its load runs";
-
-            if (c.reloadNotice)
-                kit::NotificationCenter::defaultCenter().post(c.reloadNotice);
-            advance(5);
-            settle();
-            advance(1);
-            settle();
-            EXPECT_FALSE(shows(kit::localizedString("no_internet"))) << "the late failure shows nothing";
-            EXPECT_EQ(callsTo(c.call), 1u) << "nothing is sent after";
+            expectGoneOnceLeft(c.make(),
+                { c.call, answered ? Answer::file(c.rows) : Answer::failure(kit::URLError::NotConnectedToInternet), c.start, false, c.reloadNotice });
             freshCase();
         }
     }

@@ -1,10 +1,13 @@
 #include "tests/support/ScreenTest.h"
 
 #include "kit/base/DispatchQueue.h"
+#include "kit/base/Localization.h"
+#include "kit/base/NotificationCenter.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/AlertView.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/ProgressHud.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceSettings.h"
@@ -16,6 +19,7 @@
 #include "tests/support/ViewTreeDump.h"
 #include "ui/BaseHudViewController.h"
 #include "ui/BaseNavigationController.h"
+#include "ui/BaseRefreshViewController.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -176,6 +180,39 @@ std::string ScreenTest::hudText(const BaseHudViewController& screen)
     if (!hud)
         return {};
     return hud->labelText().value_or(hud->detailsLabelText().value_or(""));
+}
+
+void ScreenTest::expectGoneOnceLeft(std::shared_ptr<BaseRefreshViewController> screen, const LeftLoad& left)
+{
+    m_below = std::make_shared<BaseHudViewController>();
+    open(m_below);
+    m_below->navigationController()->pushViewController(screen, false);
+    settle();
+    transport->on(left.call, left.answer.after(5));
+    size_t sent = 0;
+    if (!left.leftBeforeItsLoad) {
+        if (left.start)
+            left.start(*screen);
+        advance(1);
+        settle();
+        sent = 1;
+    }
+    ASSERT_EQ(callsTo(left.call), sent);
+
+    std::weak_ptr<BaseRefreshViewController> gone = screen;
+    m_below->navigationController()->popViewControllerAnimated(false);
+    screen.reset();
+    runPending();
+    EXPECT_TRUE(gone.expired()) << "the screen is gone at once, though its load runs";
+
+    if (left.reloadNotice)
+        kit::NotificationCenter::defaultCenter().post(left.reloadNotice);
+    advance(5);
+    settle();
+    advance(1);
+    settle();
+    EXPECT_FALSE(shows(kit::localizedString("no_internet"))) << "a late failure shows nothing";
+    EXPECT_EQ(callsTo(left.call), sent) << "nothing is sent after";
 }
 
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 class BaseHudViewController;
+class BaseRefreshViewController;
 class ResUserSession;
 
 namespace testsupport {
@@ -88,6 +89,20 @@ protected:
     // alert it brought up, which is then cancelled (its first button) and given the 0.35 s it takes
     // to go; none when no alert came up.
     std::optional<std::string> alertAfter(const std::function<bool()>& tap);
+    // A list screen the user leaves while its load is on a slow network.
+    struct LeftLoad {
+        std::string call; // the load's address, or a part of it ("v3/score?")
+        Answer answer; // what comes for it, 5 s after it is sent
+        // Starts the load; none for a screen that starts its own after its view loads.
+        std::function<void(BaseRefreshViewController&)> start;
+        // Left before the load is sent (a screen's own delayed start), else once it is on its way.
+        bool leftBeforeItsLoad = false;
+        // A notice that makes the screen load again while it lives, posted after it is left.
+        const char* reloadNotice = nullptr;
+    };
+    // Pushes `screen` over a plain screen, leaves it as `left` says and checks that it is gone at
+    // once, that what comes for it later shows nothing and that nothing more is sent.
+    void expectGoneOnceLeft(std::shared_ptr<BaseRefreshViewController> screen, const LeftLoad& left);
 
     std::shared_ptr<kit::ScriptedTransport> transport;
     std::atomic<bool> reachable = true;
@@ -98,6 +113,8 @@ private:
     void closeScreens();
 
     std::vector<std::function<void()>> m_kept;
+    // The screen a left screen was pushed over (expectGoneOnceLeft).
+    std::shared_ptr<BaseHudViewController> m_below;
 };
 
 }
