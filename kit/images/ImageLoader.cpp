@@ -339,6 +339,9 @@ void ImageLoader::startDownload(const std::shared_ptr<Task>& task)
     request.timeoutInterval = m_configuration.timeoutInterval;
     request.maximumBodyLength = m_configuration.maximumDownloadLength;
     request.headers.set("Accept", "image/*");
+    // A picture's address is public and its call carries nothing of the service's, so it may be
+    // served through another host, as most services do.
+    request.followsRedirectsToOtherOrigins = true;
     std::weak_ptr<ImageLoader> weakSelf = weak_from_this();
     auto url = task->url;
     auto client = m_client->copy();

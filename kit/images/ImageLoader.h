@@ -46,7 +46,9 @@ enum class ImageLoaderOptions : unsigned {
 // (decoded pictures, bounded in bytes), the disk cache (the downloaded bytes, in the user's cache
 // folder) or a download. Only https addresses load (plain http only from this machine's loopback,
 // as the HTTP client has it), of at most MaximumAddressLength bytes; any other is refused and the
-// placeholder stays.
+// placeholder stays. A download carries nothing of the service's (no token, no parameters, no
+// fields of its own), so it follows a redirect to another https origin, as pictures served through
+// another host need (HttpRequest::followsRedirectsToOtherOrigins).
 //
 // Untrusted bytes: a download is cut at maximumDownloadLength, and a picture whose header declares
 // more than maximumPixels pixels or a side longer than maximumDimension is refused before its

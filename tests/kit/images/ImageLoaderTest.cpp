@@ -89,7 +89,18 @@ protected:
             count(req.path);
             res.set_content(pngOfColor(8, 8, 9) + std::string(200 * 1024, 'x'), "image/png");
         });
+        // Pictures served through another host: "/moved/N.png" sends its caller to the other
+        // server's "/red/N.png".
+        s.Get(R"(/moved/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+            count(req.path);
+            res.set_redirect(pictureHost.url("/red/" + std::string(req.matches[1]) + ".png"), 302);
+        });
+        pictureHost.server().Get(R"(/red/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+            count("pictureHost" + req.path);
+            res.set_content(pngOfColor(8, 8, static_cast<uint8_t>(std::stoi(req.matches[1]))), "image/png");
+        });
         server.start();
+        pictureHost.start();
         loader = makeLoader();
     }
 
@@ -150,6 +161,7 @@ protected:
     }
 
     testsupport::LoopbackServer server;
+    testsupport::LoopbackServer pictureHost;
     std::shared_ptr<ImageLoader> loader;
     std::shared_ptr<const Image> placeholder;
     std::mutex mutex;
@@ -308,6 +320,18 @@ TEST_F(ImageLoaderTest, PicturesAreNotDecodedOnTheQueueOfTheApiAnswers)
     ASSERT_TRUE(outcome.done);
     EXPECT_FALSE(outcome.error);
     EXPECT_EQ(30, redOf(outcome.image));
+}
+
+TEST_F(ImageLoaderTest, APictureServedThroughAnotherHostFollowsItsRedirect)
+{
+    auto view = std::make_shared<ImageView>();
+    auto outcome = load(*loader, view, server.url("/moved/60.png"));
+    ASSERT_TRUE(outcome.done);
+    EXPECT_FALSE(outcome.error) << toString(*outcome.error);
+    EXPECT_EQ(60, redOf(view->image()));
+    EXPECT_EQ(1, hitsOf("pictureHost/red/60.png"));
+    // Kept under the address asked for.
+    EXPECT_TRUE(std::filesystem::exists(tempRoot / "image-cache" / ImageCacheDisk::fileNameForKey(server.url("/moved/60.png"))));
 }
 
 TEST_F(ImageLoaderTest, AFailedAddressIsTriedAgainOnlyWithTheRetryOption)
