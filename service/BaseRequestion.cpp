@@ -208,6 +208,12 @@ void BaseRequestion::showUnderMantanceAlertView(const kit::Error&) const
     kit::RunLoop::main().post([] { NetworkManager::manager().showNoticeAlertView(kit::localizedString("under_mantance_notice")); });
 }
 
+void BaseRequestion::noteRedirectToOtherOrigin(const std::string& address, const kit::Error& incoming)
+{
+    if (kit::isOtherOriginRedirectError(incoming))
+        NetworkManager::manager().noteRedirectToOtherOrigin(address, incoming);
+}
+
 void BaseRequestion::addServiceHeaders(kit::HttpRequest& request) const
 {
     request.headers.add("X-APP-TYPE", "1");
@@ -234,6 +240,7 @@ std::shared_ptr<kit::HttpOperation> BaseRequestion::send(const std::string& http
 void BaseRequestion::failureStep(const std::string& httpMethod, const std::shared_ptr<kit::HttpOperation>& operation,
     const kit::Error& incoming, const ResultHandler& success, const FailureHandler& failure)
 {
+    noteRedirectToOtherOrigin(URLString(), incoming);
     auto error = errorFilter(incoming);
     // The alerts are queued, so they come after the caller's failure handler has returned.
     if (needUpdateApp(error)) {

@@ -115,6 +115,12 @@ protected:
     bool relogin() const { return m_relogin; }
     void setRelogin(bool relogin) { m_relogin = relogin; }
 
+    // A call (at `address`, URLString()) that failed because the service sent it to another website,
+    // which the client does not follow, says so on the console, once a run
+    // (NetworkManager::noteRedirectToOtherOrigin); the user sees the usual failure. Main thread;
+    // `incoming` is the client's error as it came.
+    static void noteRedirectToOtherOrigin(const std::string& address, const kit::Error& incoming);
+
     // The headers every call carries, uploads included: "X-APP-TYPE", "X-APP-VERSION", "X-DEVICE-ID".
     void addServiceHeaders(kit::HttpRequest&) const;
 

@@ -2,6 +2,7 @@
 
 #include "kit/base/Crypto.h"
 #include "kit/base/DispatchQueue.h"
+#include "kit/base/Error.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
 #include "kit/base/RunLoop.h"
@@ -336,6 +337,15 @@ void NetworkManager::showNoticeAlertView(const std::optional<std::string>& messa
     auto& alert = noticeAlertView();
     alert->setMessage(message);
     alert->show();
+}
+
+void NetworkManager::noteRedirectToOtherOrigin(const std::string& address, const kit::Error& error)
+{
+    if (m_saidRedirectToOtherOrigin)
+        return;
+    m_saidRedirectToOtherOrigin = true;
+    std::fprintf(stderr, "%s (URL error %ld): the service sent the call %s to another website, which the app does not follow; every call it sends there fails\n",
+        error.message.value_or("").c_str(), error.code, address.c_str());
 }
 
 void NetworkManager::clickedButtonAtIndex(ServiceAlertView& alert, long buttonIndex)

@@ -13,6 +13,7 @@ class ChangeUserNamePresenter;
 class ResUserSession;
 
 namespace kit {
+struct Error;
 class HttpClient;
 class HttpTransport;
 class ReachabilityMonitor;
@@ -77,6 +78,11 @@ public:
     const std::optional<std::string>& deviceToken() const { return m_deviceToken; }
     void setDeviceToken(std::optional<std::string> token) { m_deviceToken = std::move(token); }
 
+    // Says on the error output, once a run, that the service sent the call at `address` (given
+    // without its parameters) to another website, which the client does not follow (`error`, the
+    // -1011 of kit::otherOriginRedirectError): the user sees only that the call failed.
+    void noteRedirectToOtherOrigin(const std::string& address, const kit::Error& error);
+
     // The update alert (made on first use and kept); its button opens the app's store page.
     const std::shared_ptr<ServiceAlertView>& updateAlertView();
     // The notice alert (made on first use and kept); each showing replaces its message.
@@ -124,4 +130,6 @@ private:
     // Whether a sign-in item moved from the other store, or one that could not be moved, was said.
     bool m_saidSignInMoved = false;
     bool m_saidSignInNotMoved = false;
+    // Whether a call sent to another website was said.
+    bool m_saidRedirectToOtherOrigin = false;
 };

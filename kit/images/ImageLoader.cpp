@@ -77,6 +77,37 @@ private:
 
 }
 
+// Held by the view while its request is pending. Views live and go on the main thread; a view
+// released elsewhere has its request dropped there.
+class ImageLoader::PendingLoad {
+public:
+    PendingLoad(std::weak_ptr<ImageLoader> loader, const ImageView* view, uint64_t ticket)
+        : m_loader(std::move(loader))
+        , m_view(view)
+        , m_ticket(ticket)
+    {
+    }
+    ~PendingLoad()
+    {
+        if (RunLoop::isMainThread()) {
+            if (auto loader = m_loader.lock())
+                loader->viewWentAway(m_view, m_ticket);
+            return;
+        }
+        RunLoop::main().post([loader = m_loader, view = m_view, ticket = m_ticket] {
+            if (auto self = loader.lock())
+                self->viewWentAway(view, ticket);
+        });
+    }
+    PendingLoad(const PendingLoad&) = delete;
+    PendingLoad& operator=(const PendingLoad&) = delete;
+
+private:
+    std::weak_ptr<ImageLoader> m_loader;
+    const ImageView* m_view;
+    uint64_t m_ticket;
+};
+
 ImageDecoder::Limits ImageLoader::decodingLimits() const
 {
     ImageDecoder::Limits limits;
@@ -161,8 +192,8 @@ void ImageLoader::setImageWithURL(const std::shared_ptr<ImageView>& imageView, c
     }
     // A view with nothing pending needs no look-up: the common case of a cache hit stays one
     // hash look-up and an assignment.
-    if (!m_viewRequests.empty())
-        removeWaiter(*imageView);
+    if (!m_viewRequests.empty() && removeWaiter(imageView.get()))
+        imageView->setPendingLoad(nullptr);
     // An address longer than any server takes is refused before it is looked at: one the service
     // built from a field of a megabyte would otherwise be parsed, hashed and copied on this thread.
     if (url.size() > MaximumAddressLength) {
@@ -204,29 +235,38 @@ void ImageLoader::setImageWithURL(const std::shared_ptr<ImageView>& imageView, c
         task->url = url;
     }
     task->waiters.push_back(Waiter { ticket, imageView.get(), imageView, std::move(completion) });
+    imageView->setPendingLoad(std::make_shared<PendingLoad>(weak_from_this(), imageView.get(), ticket));
     if (fresh)
         lookOnDisk(task);
 }
 
 void ImageLoader::cancelCurrentImageLoad(const ImageView& imageView)
 {
-    removeWaiter(imageView);
+    removeWaiter(&imageView);
 }
 
-void ImageLoader::removeWaiter(const ImageView& imageView)
+void ImageLoader::viewWentAway(const ImageView* imageView, uint64_t ticket)
 {
-    auto request = m_viewRequests.find(&imageView);
+    // Only the request the token was made for: the view may have asked for another address since.
+    auto request = m_viewRequests.find(imageView);
+    if (request != m_viewRequests.end() && request->second.ticket == ticket)
+        removeWaiter(imageView);
+}
+
+bool ImageLoader::removeWaiter(const ImageView* imageView)
+{
+    auto request = m_viewRequests.find(imageView);
     if (request == m_viewRequests.end())
-        return;
+        return false;
     auto [ticket, url] = std::move(request->second);
     m_viewRequests.erase(request);
     auto found = m_tasks.find(url);
     if (found == m_tasks.end())
-        return;
+        return true;
     auto task = found->second;
     std::erase_if(task->waiters, [wanted = ticket](const Waiter& w) { return w.ticket == wanted; });
     if (!task->waiters.empty())
-        return;
+        return true;
     // Nobody waits any more: a download not yet sent is dropped, one on the wire cancelled. A disk
     // look-up runs on; its picture still lands in the memory cache.
     if (task->stage == Task::Stage::Queued) {
@@ -239,6 +279,7 @@ void ImageLoader::removeWaiter(const ImageView& imageView)
         operation->cancel();
         pumpQueue();
     }
+    return true;
 }
 
 void ImageLoader::lookOnDisk(const std::shared_ptr<Task>& task)
@@ -298,6 +339,9 @@ void ImageLoader::startDownload(const std::shared_ptr<Task>& task)
     request.timeoutInterval = m_configuration.timeoutInterval;
     request.maximumBodyLength = m_configuration.maximumDownloadLength;
     request.headers.set("Accept", "image/*");
+    // A picture's address is public and its call carries nothing of the service's, so it may be
+    // served through another host, as most services do.
+    request.followsRedirectsToOtherOrigins = true;
     std::weak_ptr<ImageLoader> weakSelf = weak_from_this();
     auto url = task->url;
     auto client = m_client->copy();
@@ -347,9 +391,9 @@ void ImageLoader::finishTask(const std::string& url, const std::shared_ptr<const
         return;
     auto task = found->second;
     m_tasks.erase(found);
-    // Only the views still asking for this very request take the outcome; the entries of views
-    // that went away meanwhile are dropped too (their raw address is only compared, never used).
-    // A view that asked again for the same address has several waiters of one ticket: each runs.
+    // Only the views still asking for this very request take the outcome (a view that went away
+    // took its request with it). A view that asked again for the same address has several waiters
+    // of one ticket: each runs.
     std::vector<Waiter> current;
     for (auto& waiter : task->waiters) {
         auto request = m_viewRequests.find(waiter.rawView);
@@ -358,6 +402,10 @@ void ImageLoader::finishTask(const std::string& url, const std::shared_ptr<const
     }
     for (const auto& waiter : current)
         m_viewRequests.erase(waiter.rawView);
+    // The requests are over, before any completion may ask a view for another address.
+    for (const auto& waiter : current)
+        if (auto view = waiter.view.lock())
+            view->setPendingLoad(nullptr);
     for (auto& waiter : current) {
         auto view = waiter.view.lock();
         if (!view)

@@ -46,7 +46,9 @@ enum class ImageLoaderOptions : unsigned {
 // (decoded pictures, bounded in bytes), the disk cache (the downloaded bytes, in the user's cache
 // folder) or a download. Only https addresses load (plain http only from this machine's loopback,
 // as the HTTP client has it), of at most MaximumAddressLength bytes; any other is refused and the
-// placeholder stays.
+// placeholder stays. A download carries nothing of the service's (no token, no parameters, no
+// fields of its own), so it follows a redirect to another https origin, as pictures served through
+// another host need (HttpRequest::followsRedirectsToOtherOrigins).
 //
 // Untrusted bytes: a download is cut at maximumDownloadLength, and a picture whose header declares
 // more than maximumPixels pixels or a side longer than maximumDimension is refused before its
@@ -58,9 +60,11 @@ enum class ImageLoaderOptions : unsigned {
 // An image view shows only the picture of the address it was last asked for: a newer request for
 // the same view (a reused table row) drops the earlier one, whose picture then never reaches it.
 // A view asked again for the address it already waits for keeps its request: the download goes on
-// and the completions of both requests run.
-// When no view waits for a download any more it is cancelled. One download per address at a time,
-// at most maximumConcurrentDownloads at once; the others wait in order.
+// and the completions of both requests run. A view that goes away takes its request with it (the
+// view holds a token of it, ImageView::setPendingLoad), and its completion never runs.
+// When no view waits for a download any more it is cancelled, and one still waiting for a slot is
+// dropped, so the pictures of a screen the user left never hold up those of the next. One download
+// per address at a time, at most maximumConcurrentDownloads at once; the others wait in order.
 //
 // Threads: every call and every completion on the main thread. Files are read on the loader's own
 // serial queue; downloads run on the HTTP client's transport, and pictures are decoded (and stored
@@ -140,10 +144,17 @@ private:
         std::string url;
     };
 
+    // The token of a view's request that the view holds (ImageView::setPendingLoad): when the view
+    // goes away, so does its request.
+    class PendingLoad;
+
     explicit ImageLoader(Configuration);
     // The configuration's limits, as the decoder takes them.
     ImageDecoderLimits decodingLimits() const;
-    void removeWaiter(const ImageView&);
+    // Drops the view's pending request; whether it had one.
+    bool removeWaiter(const ImageView*);
+    // A view that held the token of request `ticket` went away (its address is only compared).
+    void viewWentAway(const ImageView*, uint64_t ticket);
     void lookOnDisk(const std::shared_ptr<Task>&);
     void diskDidAnswer(const std::string& url, std::shared_ptr<const Image>);
     void pumpQueue();

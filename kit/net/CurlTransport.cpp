@@ -116,12 +116,19 @@ bool isFollowedRedirect(int status)
 // At most this many redirects for one call; one more fails with -1007.
 constexpr int MaxRedirects = 16;
 
-// Where a redirect from `from` to `location` leads, or why the client does not go there. Only an
-// address of the same origin is followed (RFC 6454: scheme, host and port, URL filling in the
-// scheme's default port): what a call carries, a session token in its query or body, its header
-// fields, is meant for the origin it was made for alone. So a redirect never leaves https, and plain
-// http stays on the loopback address it started on.
-std::variant<URL, Error> redirectTarget(const URL& from, std::string_view location)
+bool isSameOrigin(const URL& a, const URL& b)
+{
+    return a.scheme() == b.scheme() && a.host() == b.host() && a.port() == b.port();
+}
+
+// Where a redirect of `request` from `from` to `location` leads, or why the client does not go
+// there. Only an address of the same origin is followed (RFC 6454: scheme, host and port, URL
+// filling in the scheme's default port): what a call carries, a session token in its query or body,
+// its header fields, is meant for the origin it was made for alone. So a redirect never leaves
+// https, and plain http stays on the loopback address it started on. A call that carries nothing of
+// the caller's (followsRedirectsToOtherOrigins: a public picture) may go to another origin as a GET
+// or HEAD without a body, over https, or over plain http from the loopback to the loopback.
+std::variant<URL, Error> redirectTarget(const HttpRequest& request, const URL& from, std::string_view location)
 {
     auto target = URL::resolve(location, from);
     if (!target) {
@@ -133,9 +140,26 @@ std::variant<URL, Error> redirectTarget(const URL& from, std::string_view locati
     }
     if (target->scheme() != "http" && target->scheme() != "https")
         return urlError(URLError::UnsupportedURL);
-    if (target->scheme() != from.scheme() || target->host() != from.host() || target->port() != from.port())
+    if (isSameOrigin(*target, from))
+        return *target;
+    bool carriesNothing = request.followsRedirectsToOtherOrigins && (request.method == "GET" || request.method == "HEAD") && request.body.empty();
+    if (!carriesNothing)
         return otherOriginRedirectError();
+    if (target->scheme() == "http" && !(from.scheme() == "http" && from.isLoopback() && target->isLoopback()))
+        return urlError(URLError::SecureConnectionRequired);
     return *target;
+}
+
+// The fields a call that goes on to another origin takes along: they say nothing of the caller.
+void keepGenericFields(HttpHeaders& headers)
+{
+    std::vector<std::string> others;
+    for (const auto& [name, value] : headers.fields()) {
+        if (!equalsIgnoringCase(name, "Accept") && !equalsIgnoringCase(name, "Accept-Language") && !equalsIgnoringCase(name, "User-Agent"))
+            others.push_back(name);
+    }
+    for (const auto& name : others)
+        headers.remove(name);
 }
 
 std::string trimmed(std::string_view s)
@@ -368,7 +392,7 @@ size_t CurlTransport::Engine::onHeader(char* data, size_t size, size_t count, vo
             auto from = URL::parse(t.request.url);
             if (!from)
                 return abort(urlError(URLError::BadServerResponse));
-            auto target = redirectTarget(*from, *t.location);
+            auto target = redirectTarget(t.request, *from, *t.location);
             if (auto* refusal = std::get_if<Error>(&target))
                 return abort(std::move(*refusal));
             t.nextHop = std::get<URL>(target).absoluteString();
@@ -574,7 +598,11 @@ void CurlTransport::Engine::follow(const std::shared_ptr<CurlTransfer>& t)
         return;
     }
     auto& r = t->request;
+    auto from = URL::parse(r.url);
     r.url = *std::exchange(t->nextHop, std::nullopt);
+    // A hop to another origin (checked in onHeader) takes nothing of the first along.
+    if (auto to = URL::parse(r.url); !from || !to || !isSameOrigin(*from, *to))
+        keepGenericFields(r.headers);
     // A 303 asks for its target with a GET (a HEAD stays one), without the content (RFC 9110
     // 15.4.4). Every other status keeps the method and the body: a POST never becomes a GET.
     if (t->currentStatus == 303 && r.method != "HEAD") {

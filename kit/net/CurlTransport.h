@@ -16,7 +16,10 @@ namespace kit {
 // Certificates are verified (libcurl's defaults, never turned off). The transport follows redirects
 // (301, 302, 303, 307, 308) itself, at most 16 (-1007), and only within the call's origin (scheme,
 // host and port): one to another origin fails with -1011 (otherOriginRedirectError) before anything
-// is sent there, one to a scheme other than http and https with -1002. A redirect keeps the method
+// is sent there, one to a scheme other than http and https with -1002. A call that carries nothing
+// of the caller's (HttpRequest::followsRedirectsToOtherOrigins, a GET or HEAD without a body) also
+// follows one to another https origin (plain http only from loopback to loopback, else -1022), and
+// takes none of its header fields but the generic ones there. A redirect keeps the method
 // and the body, so a POST stays a POST; only a 303 asks for its target with a GET without the body.
 // A call fails with a time-out (-1001) when the connection stays silent for the request's time-out
 // interval, and with -1103 when the body, as decoded, would pass the request's maximum length. An

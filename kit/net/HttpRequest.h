@@ -24,6 +24,12 @@ struct HttpRequest {
     // with a time-out.
     double timeoutInterval = DefaultTimeoutInterval;
     int64_t maximumBodyLength = DefaultMaximumBodyLength;
+    // Whether a redirect may lead the call to another origin. Only for a call that carries nothing
+    // of the caller's (a public picture: no token, no parameters, no fields of its own), and then
+    // only as a GET or HEAD without a body, only to https (plain http only from this machine's
+    // loopback to its loopback), and with none of the call's header fields but the generic ones
+    // ("Accept", "Accept-Language", "User-Agent"). Every other call stays within its origin.
+    bool followsRedirectsToOtherOrigins = false;
 };
 
 }

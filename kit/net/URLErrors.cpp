@@ -65,4 +65,9 @@ Error otherOriginRedirectError()
     return Error::url(URLError::BadServerResponse, localizedString("url_error_redirect_to_other_origin"));
 }
 
+bool isOtherOriginRedirectError(const Error& error)
+{
+    return error == otherOriginRedirectError();
+}
+
 }

@@ -25,6 +25,11 @@ public:
     // The image drawn now.
     const std::shared_ptr<const Image>& currentImage() const;
 
+    // What the image loader (kit/images) keeps with the view while it fills it. The view holds it
+    // until it is replaced or the view goes away, which tells the loader that the view no longer
+    // waits for its picture.
+    void setPendingLoad(std::shared_ptr<void> load) { m_pendingLoad = std::move(load); }
+
     // The image's size (nothing without an image).
     Size sizeThatFits(Size) const override;
     std::vector<std::string> dumpAttributes() const override;
@@ -33,6 +38,7 @@ private:
     std::shared_ptr<const Image> m_image;
     std::shared_ptr<const Image> m_highlightedImage;
     bool m_highlighted = false;
+    std::shared_ptr<void> m_pendingLoad;
 };
 
 }

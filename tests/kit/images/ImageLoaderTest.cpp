@@ -9,6 +9,7 @@
 #include "kit/ui/ImageView.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/ScriptedTransport.h"
 #include "tests/support/SparseFiles.h"
 #include "tests/support/TestPictures.h"
 
@@ -88,7 +89,18 @@ protected:
             count(req.path);
             res.set_content(pngOfColor(8, 8, 9) + std::string(200 * 1024, 'x'), "image/png");
         });
+        // Pictures served through another host: "/moved/N.png" sends its caller to the other
+        // server's "/red/N.png".
+        s.Get(R"(/moved/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+            count(req.path);
+            res.set_redirect(pictureHost.url("/red/" + std::string(req.matches[1]) + ".png"), 302);
+        });
+        pictureHost.server().Get(R"(/red/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+            count("pictureHost" + req.path);
+            res.set_content(pngOfColor(8, 8, static_cast<uint8_t>(std::stoi(req.matches[1]))), "image/png");
+        });
         server.start();
+        pictureHost.start();
         loader = makeLoader();
     }
 
@@ -149,6 +161,7 @@ protected:
     }
 
     testsupport::LoopbackServer server;
+    testsupport::LoopbackServer pictureHost;
     std::shared_ptr<ImageLoader> loader;
     std::shared_ptr<const Image> placeholder;
     std::mutex mutex;
@@ -309,6 +322,18 @@ TEST_F(ImageLoaderTest, PicturesAreNotDecodedOnTheQueueOfTheApiAnswers)
     EXPECT_EQ(30, redOf(outcome.image));
 }
 
+TEST_F(ImageLoaderTest, APictureServedThroughAnotherHostFollowsItsRedirect)
+{
+    auto view = std::make_shared<ImageView>();
+    auto outcome = load(*loader, view, server.url("/moved/60.png"));
+    ASSERT_TRUE(outcome.done);
+    EXPECT_FALSE(outcome.error) << toString(*outcome.error);
+    EXPECT_EQ(60, redOf(view->image()));
+    EXPECT_EQ(1, hitsOf("pictureHost/red/60.png"));
+    // Kept under the address asked for.
+    EXPECT_TRUE(std::filesystem::exists(tempRoot / "image-cache" / ImageCacheDisk::fileNameForKey(server.url("/moved/60.png"))));
+}
+
 TEST_F(ImageLoaderTest, AFailedAddressIsTriedAgainOnlyWithTheRetryOption)
 {
     auto view = std::make_shared<ImageView>();
@@ -424,6 +449,72 @@ TEST_F(ImageLoaderTest, KeepsToTheLimitOfDownloadsAtOnce)
     EXPECT_EQ(3u, most);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(100 + i, redOf(views[static_cast<size_t>(i)]->image()));
+}
+
+// Views that go away while their pictures are on a slow network: their requests go with them, and
+// a download nobody waits for any more is cancelled, so the next screen's pictures start at once.
+TEST_F(ImageLoaderTest, ViewsThatGoAwayGiveUpTheirDownloadsToTheNextScreen)
+{
+    auto slow = ScriptedTransport::create(); // no answer: every call stays open
+    ImageLoader::Configuration configuration;
+    configuration.transport = slow;
+    loader = makeLoader(configuration);
+    const unsigned slots = loader->configuration().maximumConcurrentDownloads;
+    auto address = [](int i) { return "https://img.kaxolin.test/news/" + std::to_string(i) + ".png"; };
+
+    // A screen of more pictures than download slots, one of them shown twice; a view of another
+    // screen shares one of its downloads.
+    std::vector<std::shared_ptr<ImageView>> screen;
+    int completions = 0;
+    for (unsigned i = 0; i < slots + 2; ++i) {
+        screen.push_back(std::make_shared<ImageView>());
+        loader->setImageWithURL(screen.back(), address(static_cast<int>(i)), placeholder, ImageLoaderOptions::None,
+            [&](const auto&, const auto&, const std::string&) { ++completions; });
+    }
+    screen.push_back(std::make_shared<ImageView>());
+    loader->setImageWithURL(screen.back(), address(0), placeholder);
+    auto elsewhere = std::make_shared<ImageView>();
+    loader->setImageWithURL(elsewhere, address(1), placeholder);
+    ASSERT_TRUE(runUntil([&] { return loader->runningDownloads() == slots && loader->queuedDownloads() == 2; }));
+    advance(5);
+    ASSERT_EQ(slow->callCount(), slots);
+
+    // The user leaves the screen: its views go, one after the other. A picture that was waiting may
+    // start as another's download ends, but goes with its own view in turn.
+    screen.clear();
+    EXPECT_EQ(loader->runningDownloads(), 1u) << "only the download another view waits for runs on";
+    EXPECT_EQ(loader->queuedDownloads(), 0u);
+    advance(0);
+    const size_t sent = slow->callCount();
+    for (size_t i = 0; i < sent; ++i)
+        EXPECT_EQ(slow->call(i).cancelled, slow->call(i).url() != address(1)) << slow->call(i).url();
+
+    // The next screen's pictures go on the wire at once.
+    std::vector<std::shared_ptr<ImageView>> next;
+    for (int i = 0; i < 3; ++i) {
+        next.push_back(std::make_shared<ImageView>());
+        loader->setImageWithURL(next.back(), address(100 + i), placeholder);
+    }
+    ASSERT_TRUE(runUntil([&] { return slow->callCount() == sent + 3; }));
+    EXPECT_EQ(loader->runningDownloads(), 4u);
+    EXPECT_EQ(loader->queuedDownloads(), 0u);
+
+    // The shared download lands on the view still there; the requests of the views gone never run.
+    auto index = [&](const std::string& url) {
+        for (size_t i = 0; i < slow->callCount(); ++i)
+            if (slow->call(i).url() == url)
+                return i;
+        return size_t(-1);
+    };
+    auto picture = ScriptedTransport::Answer::text(pngOfColor(8, 8, 51), "image/png");
+    slow->respond(index(address(1)), picture);
+    slow->respond(index(address(101)), picture);
+    ASSERT_TRUE(runUntil([&] { return redOf(elsewhere->image()) == 51 && redOf(next[1]->image()) == 51; }));
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(loader->runningDownloads(), 2u);
+    EXPECT_EQ(slow->callCount(), sent + 3);
+    slow->cancelOpenCalls();
+    advance(0);
 }
 
 TEST(ImageCacheTest, DropsTheLeastRecentlyUsedPicturesPastItsBound)

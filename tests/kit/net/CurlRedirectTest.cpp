@@ -1,5 +1,7 @@
 // Redirects on the libcurl transport: followed only within the call's origin, with the call's
-// method and body kept, and nothing at all sent to another origin.
+// method and body kept, and nothing at all sent to another origin; only a call that carries nothing
+// of the caller's (a public picture) follows one to another origin, and takes nothing of the first
+// there.
 #include "kit/base/Localization.h"
 #include "kit/net/CurlTransport.h"
 #include "kit/net/HttpClient.h"
@@ -23,6 +25,7 @@ struct Arrival {
     std::string contentType;
     std::string body;
     httplib::MultipartFormDataMap files;
+    httplib::Headers headers;
 };
 
 class CurlRedirectTest : public testsupport::PlatformTest {
@@ -32,13 +35,14 @@ protected:
         PlatformTest::SetUp();
         transport = CurlTransport::create();
         // "/STATUS/WHERE/REST" answers STATUS with a Location of REST (and the query asked) at WHERE:
-        // this server ("same"), the other one ("port"), this one under another host name ("host") or
-        // under https ("scheme").
+        // this server ("same"), the other one ("port"), this one under another host name ("host"),
+        // under https ("scheme"), or a host off this machine over plain http ("plain").
         auto move = [this](const httplib::Request& req, httplib::Response& res) {
             std::string where = req.matches[2];
             std::string base = where == "same" ? origin.url("")
                 : where == "port"              ? other.url("")
                 : where == "host"              ? "http://localhost:" + std::to_string(origin.port())
+                : where == "plain"             ? std::string("http://img.kaxolin.invalid")
                                                : "https://127.0.0.1:" + std::to_string(origin.port());
             auto query = req.target.find('?');
             std::string location = base + "/" + std::string(req.matches[3]) + (query == std::string::npos ? "" : req.target.substr(query));
@@ -49,12 +53,12 @@ protected:
             return [this, &into](const httplib::Request& req, httplib::Response& res) {
                 {
                     std::lock_guard lock(mutex);
-                    into.push_back({ req.method, req.target, req.get_header_value("Content-Type"), req.body, req.files });
+                    into.push_back({ req.method, req.target, req.get_header_value("Content-Type"), req.body, req.files, req.headers });
                 }
                 res.set_content("landed " + req.method, "text/plain");
             };
         };
-        const char* moved = R"(/(\d{3})/(same|port|host|scheme)/(.*))";
+        const char* moved = R"(/(\d{3})/(same|port|host|scheme|plain)/(.*))";
         origin.server().Get(moved, move);
         origin.server().Post(moved, move);
         origin.server().Get("/v1/.*", record(landed));
@@ -190,6 +194,57 @@ TEST_F(CurlRedirectTest, AnEndlessRedirectStopsAfterSixteenHops)
     auto out = run(client->requestWithMethod("GET", "loop", {}));
     ASSERT_EQ(out.failures, 1) << describe(out);
     EXPECT_EQ(out.error->code, static_cast<long>(URLError::HTTPTooManyRedirects)) << describe(out);
+}
+
+TEST_F(CurlRedirectTest, APictureFollowsARedirectToAnotherOriginAndTakesNothingOfTheFirstThere)
+{
+    for (int status : { 301, 302, 303, 307, 308 }) {
+        std::string what = std::to_string(status) + " to another origin";
+        auto request = client->requestWithMethod("GET", std::to_string(status) + "/port/pictures/a.png", {});
+        request.followsRedirectsToOtherOrigins = true;
+        request.headers.set("Accept", std::string("image/*"));
+        // Fields the first origin alone may see, had a caller put any on the call.
+        request.headers.set("Cookie", std::string("sid=S-secret"));
+        request.headers.set("X-DEVICE-ID", std::string("device-1"));
+        request.headers.set("Authorization", std::string("Bearer T-secret"));
+        auto out = run(std::move(request));
+        ASSERT_EQ(out.successes, 1) << what << ": " << describe(out);
+        EXPECT_EQ(out.bodyText(), "landed GET") << what;
+        EXPECT_EQ(out.operation->response()->url, other.url("/pictures/a.png")) << what;
+        auto arrived = take(elsewhere);
+        ASSERT_EQ(arrived.size(), 1u) << what;
+        for (const char* secret : { "Cookie", "X-DEVICE-ID", "Authorization" })
+            EXPECT_FALSE(arrived[0].headers.count(secret)) << what << ": " << secret << " reached the other origin";
+        EXPECT_EQ(arrived[0].headers.find("Accept")->second, "image/*") << what;
+        EXPECT_TRUE(arrived[0].headers.count("User-Agent")) << what;
+    }
+    EXPECT_EQ(take(landed).size(), 0u);
+}
+
+TEST_F(CurlRedirectTest, APictureGoesToAnotherOriginOnlyOverHttpsAndOnlyAsAPlainGet)
+{
+    struct Case {
+        const char* method;
+        const char* path;
+        URLError error;
+    };
+    const Case cases[] = {
+        // Plain http leads nowhere but this machine's loopback.
+        { "GET", "302/plain/pictures/a.png", URLError::SecureConnectionRequired },
+        // A call with a body carries something of the caller's.
+        { "POST", "307/port/pictures/a.png", URLError::BadServerResponse },
+        { "POST", "303/port/pictures/a.png", URLError::BadServerResponse },
+    };
+    for (const auto& c : cases) {
+        std::string what = std::string(c.method) + " " + c.path;
+        auto request = client->requestWithMethod(c.method, c.path, { { "token", "T-secret" } });
+        request.followsRedirectsToOtherOrigins = true;
+        auto out = run(std::move(request));
+        ASSERT_EQ(out.failures, 1) << what << ": " << describe(out);
+        EXPECT_EQ(out.error->code, static_cast<long>(c.error)) << what << ": " << describe(out);
+    }
+    EXPECT_EQ(take(elsewhere).size(), 0u);
+    EXPECT_EQ(other.connections(), 0) << "not even a connection to the other origin";
 }
 
 }
