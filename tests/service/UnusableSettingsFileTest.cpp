@@ -31,9 +31,9 @@ protected:
         return {
             { "the settings", settings,
                 [=] {
-                    auto defaults = kit::UserDefaults::atPath(settings);
-                    return std::pair { defaults->loadError().has_value() && !defaults->hasKey("RaceSortByValue"),
-                        std::function<void()>([defaults] { defaults->setInteger("RaceSortByValue", 1); }) };
+                    auto opened = kit::UserDefaults::atPath(settings);
+                    return std::pair { opened->loadError().has_value() && !opened->hasKey("RaceSortByValue"),
+                        std::function<void()>([opened] { opened->setInteger("RaceSortByValue", 1); }) };
                 },
                 [=] { return kit::UserDefaults::atPath(settings)->integerForKey("RaceSortByValue") == 1; } },
             { "a user's settings", kit::AppDirectories::data() / "UserDefault" / "1001",

@@ -221,8 +221,9 @@ TEST_P(LiveRaceRecordsChangeTest, AChangedRowIsReadAnewAndTheOthersKeepTheirReco
     }
     // Every row but the changed one was left unread by the parse (and the finished ones are still
     // finished).
-    if (kit::TestHooks::vectorParseAvailable())
+    if (kit::TestHooks::vectorParseAvailable()) {
         EXPECT_EQ(unread, after->races()->size() + after->finishedRaces()->size() - 1);
+    }
 
     // The same text sent again keeps the new record; the row as it was before reads anew again.
     auto again = read(changed.dump(), records);
