@@ -1,7 +1,5 @@
 #pragma once
 
-#include "standin/RecordAllocator.h"
-
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -132,16 +130,14 @@ public:
     };
 
     // Pairs of ids, ordered.
-    using IdPairs = std::set<std::pair<std::int64_t, std::int64_t>, std::less<std::pair<std::int64_t, std::int64_t>>,
-        RecordAllocator<std::pair<std::int64_t, std::int64_t>>>;
+    using IdPairs = std::set<std::pair<std::int64_t, std::int64_t>>;
 
-    // The records, oldest first (rising ids). Deques: a record added moves none of the others. The
-    // ledger, which every purchase adds two rows to, and the pairs are kept in slabs.
+    // The records, oldest first (rising ids). Deques: a record added moves none of the others.
     std::deque<Tip> tips;
     std::deque<NewsPost> news;
     std::deque<Comment> comments;
     std::deque<Message> messages;
-    std::deque<Transaction, RecordAllocator<Transaction>> transactions;
+    std::deque<Transaction> transactions;
     std::vector<Product> products;
     IdPairs follows; // (follower, followed)
     IdPairs purchases; // (buyer, tip)

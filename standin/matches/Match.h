@@ -1,7 +1,5 @@
 #pragma once
 
-#include "standin/RecordAllocator.h"
-
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -155,8 +153,7 @@ private:
     // The odds are drawn on first use and kept: most matches of a crowded world are never asked
     // for theirs. Copies of a match share them; call_once makes the first use safe from the
     // handlers that read concurrently.
-    // Kept as long as the match: from the pools of records, not the heap of the answering thread.
-    using OddsTimeline = std::vector<OddsSnapshot, RecordAllocator<OddsSnapshot>>;
+    using OddsTimeline = std::vector<OddsSnapshot>;
     struct Odds {
         std::once_flag drawn;
         OddsTimeline timeline; // in time order

@@ -279,12 +279,7 @@ std::uint64_t Storage::endChange()
         ticket = m_nextTicket++;
         m_change.ticket = ticket;
         m_queue.push_back(std::move(m_change));
-        if (m_spare.empty()) {
-            m_change = Unit {};
-        } else {
-            m_change = std::move(m_spare.back());
-            m_spare.pop_back();
-        }
+        m_change = Unit {};
     }
     // Woken with the queue let go, so that the committing thread does not wake only to wait for it.
     m_queued.notify_one();
@@ -328,9 +323,6 @@ void Storage::sleepUntilFinished(std::unique_lock<std::mutex>& lock, std::uint64
 
 void Storage::commitLoop()
 {
-    // Enough spare units for the changes of every worker, each small enough to keep.
-    constexpr std::size_t SpareUnits = 64;
-    constexpr std::size_t SpareValues = 256;
     std::vector<Unit> units;
     std::unique_lock lock(m_queueMutex);
     for (;;) {
@@ -374,14 +366,8 @@ void Storage::commitLoop()
         // the changes ended meanwhile wait and go in the next commit together.
         if (committed && m_logFrames >= m_options.checkpointFrames)
             checkpoint();
-        for (auto& unit : units)
-            unit.clear();
-        lock.lock();
-        for (auto& unit : units) {
-            if (m_spare.size() < SpareUnits && unit.values.capacity() <= SpareValues)
-                m_spare.push_back(std::move(unit));
-        }
         units.clear();
+        lock.lock();
     }
     m_done.notify_all();
 }

@@ -143,8 +143,7 @@ private:
         std::uint32_t first = 0;
         std::uint32_t count = 0;
     };
-    // A change: its writes and all their values, in one vector each, so that a unit used again
-    // (taken from the spares) records a change without allocating.
+    // A change: its writes and all their values, in one vector each.
     struct Unit {
         std::uint64_t ticket = 0;
         std::vector<Write> writes;
@@ -213,8 +212,6 @@ private:
     std::condition_variable m_done; // a commit finished (for the threads asleep in waitFor)
     std::condition_variable m_queued; // a change was ended (for the committing thread asleep)
     std::vector<Unit> m_queue; // ended, not yet being committed
-    // Units committed, emptied, to record later changes in (only small ones are kept).
-    std::vector<Unit> m_spare;
     // The last ticket committed or failed.
     std::uint64_t m_finished = 0;
     bool m_closing = false; // the committing thread is to end
