@@ -15,8 +15,8 @@ namespace standin {
 
 class ConnectionWatch::Connection {
 public:
-    explicit Connection(int fd)
-        : fd(fd)
+    explicit Connection(int socket)
+        : fd(socket)
     {
     }
 

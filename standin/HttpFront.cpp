@@ -296,8 +296,8 @@ public:
 private:
     // One request, from its request line to the end of its answer.
     struct Request {
-        explicit Request(ByteBudget& budget)
-            : budget(budget)
+        explicit Request(ByteBudget& bytes)
+            : budget(bytes)
         {
         }
         ~Request()
