@@ -1,19 +1,22 @@
 #pragma once
 
 // The baseline of the stand-in's purchases: a bare server of the same stack doing the same durable
-// work and nothing else. cpp-httplib on a pool of 32 threads; SQLite in WAL mode with
-// synchronous=NORMAL, pages of 1 KB and the stand-in's checkpoint interval (given); a
-// purchase writes the stand-in's statements (both balances, the purchase, two ledger rows); one
-// writer thread, asleep on a condition variable until purchases are queued, commits all of them
-// queued in one transaction while their callers sleep until it is committed; the answer is a
-// fixed body, the bytes of one of the stand-in's answers.
+// work and nothing else. libmicrohttpd set up as the stand-in's front is (BareServer, whose thread
+// of the pool waits for the purchase's commit, as the front's does); SQLite in WAL mode with
+// synchronous=NORMAL, pages of 1 KB and the stand-in's checkpoint interval (given); a purchase
+// writes the stand-in's statements (both balances, the purchase, two ledger rows); one writer
+// thread, asleep on a condition variable until purchases are queued, commits all of them queued
+// in one transaction while their callers sleep until it is committed; the answer is a fixed body,
+// the bytes of one of the stand-in's answers.
 
-#include <httplib.h>
+#include "bench/standin_baseline.h"
+
 #include <sqlite3.h>
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -56,31 +59,21 @@ public:
                                       "company, number) VALUES (?, ?, ?, ?, 'COMPLETED', ?, ?, 0, '', '', '')");
         m_writer = std::thread([this] { writeLoop(); });
 
-        m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-        m_server.set_keep_alive_max_count(100000);
-        m_server.set_tcp_nodelay(true);
-        m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            auto buyer = m_buyers.find(request.get_param_value("token"));
-            auto seller = m_sellers.find(request.get_param_value("jingcai_id"));
-            if (buyer == m_buyers.end() || seller == m_sellers.end()) {
-                response.status = 404;
-                return;
-            }
-            if (!buy(buyer->second, seller->second, std::stoll(seller->first))) {
-                response.status = 500;
-                return;
-            }
-            response.set_content(m_body, "application/json; charset=utf-8");
+        m_server = std::make_unique<BareServer>([this](MHD_Connection* connection, const char*) {
+            const char* token = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "token");
+            const char* tip = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "jingcai_id");
+            auto buyer = m_buyers.find(token ? token : "");
+            auto seller = m_sellers.find(tip ? tip : "");
+            if (buyer == m_buyers.end() || seller == m_sellers.end())
+                return BareServer::Reply { 404 };
+            if (!buy(buyer->second, seller->second, std::stoll(seller->first)))
+                return BareServer::Reply { 500 };
+            return BareServer::Reply { 200, &m_body };
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::yield();
     }
     ~BareWriterServer()
     {
-        m_server.stop();
-        m_thread.join();
+        m_server.reset();
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
@@ -93,7 +86,7 @@ public:
     }
     BareWriterServer(const BareWriterServer&) = delete;
     BareWriterServer& operator=(const BareWriterServer&) = delete;
-    int port() const { return m_port; }
+    int port() const { return m_server->port(); }
 
 private:
     struct Purchase {
@@ -204,9 +197,7 @@ private:
     bool m_stopping = false;
     std::thread m_writer;
 
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
+    std::unique_ptr<BareServer> m_server;
 };
 
 } // namespace benchsupport

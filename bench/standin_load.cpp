@@ -5,11 +5,19 @@
 // highest), then checks the coin ledger: for every user, the ledger's rows add up to the coins and
 // each row's balance is the sum so far.
 //
+// Goal: no errors and the 99th percentile under 1 s; beside busy programs (--busy), under 2 s.
+// Measured 2026-12-17 (release preset; 8 cores shared with other engineers' builds), --busy 6, the
+// defaults, two runs (load average 20 rising to 35, then 12 to 27): 89,636 and 172,891 calls, 0
+// errors, p99 671 and 327 ms (its ten-second windows 362-2,689 and 193-1,545 ms), max 4.1 and 4.5
+// s; the ledger whole. Goal met.
+//
 // Usage:
-//   bench_standin_load [--clients N] [--seconds S] [--density F]
+//   bench_standin_load [--clients N] [--seconds S] [--density F] [--busy N]
 //       a stand-in made in-process on a new data folder (as scripts/run runs it: its database on
 //       disk, the answer cache on), its clock at an evening with matches being played; 200 clients
-//       for 60 s by default. Its users and priced tips are made for the run.
+//       for 60 s by default. Its users and priced tips are made for the run. With --busy, N
+//       programs beside it keep a processor busy each for the run, as other builds on a shared
+//       machine do.
 //   bench_standin_load --root http://127.0.0.1:PORT/ --journal FILE [--clients N] [--seconds S]
 //       against a running kaxolin-standin (its sample users sign in); every change the stand-in
 //       acknowledged (a comment, a purchase, a follow, a check-in) is appended to FILE.
@@ -48,6 +56,10 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using nlohmann::json;
@@ -65,6 +77,40 @@ struct Options {
     std::string journal;
     std::string verify;
     std::string data;
+    int busy = 0;
+};
+
+// Programs that keep a processor busy each, as other builds on a shared machine do: child processes
+// made before any thread of this one, each spinning until ended, and at most `limit` seconds. Ended
+// when destroyed.
+class BusyPrograms {
+public:
+    BusyPrograms(int count, double limit)
+    {
+        for (int i = 0; i < count; ++i) {
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                ::alarm(static_cast<unsigned>(limit));
+                volatile std::uint64_t turns = 0;
+                while (true)
+                    turns = turns + 1;
+            }
+            if (pid > 0)
+                m_pids.push_back(pid);
+        }
+    }
+    ~BusyPrograms()
+    {
+        for (pid_t pid : m_pids) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    BusyPrograms(const BusyPrograms&) = delete;
+    BusyPrograms& operator=(const BusyPrograms&) = delete;
+
+private:
+    std::vector<pid_t> m_pids;
 };
 
 // Who a client is and what it may do.
@@ -235,7 +281,7 @@ void runClients(const std::string& host, int port, const std::vector<Client>& cl
         thread.join();
 }
 
-bool report(const Tally& tally, double seconds, int clients)
+bool report(const Tally& tally, double seconds, int clients, double p99Goal = 1000)
 {
     long total = 0;
     for (const auto& [kind, count] : tally.calls)
@@ -266,8 +312,8 @@ bool report(const Tally& tally, double seconds, int clients)
     for (const auto& [kind, latencies] : tally.byKind)
         std::printf("  %-10s median %.1f  p99 %.1f  max %.1f ms\n", kind.c_str(), benchsupport::percentile(latencies, 0.5), benchsupport::percentile(latencies, 0.99),
             latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end()));
-    bool met = tally.errors == 0 && benchsupport::percentile(all, 0.99) < 1000;
-    std::printf("goal (no errors, 99th percentile under 1 s): %s\n", met ? "met" : "NOT MET");
+    bool met = tally.errors == 0 && benchsupport::percentile(all, 0.99) < p99Goal;
+    std::printf("goal (no errors, 99th percentile under %g s): %s\n", p99Goal / 1000, met ? "met" : "NOT MET");
     return met;
 }
 
@@ -362,7 +408,7 @@ int inProcess(const Options& options)
     Journal none("");
     runClients("127.0.0.1", port, clients, world, options.seconds, tally, none);
     std::printf("load after: %s\n", benchsupport::loadAverage().c_str());
-    bool met = report(tally, options.seconds, options.clients);
+    bool met = report(tally, options.seconds, options.clients, options.busy > 0 ? 2000 : 1000);
     // The balances the world holds are the database's, once the stand-in has ended.
     std::map<std::int64_t, std::int64_t> held = server->withWorld([&] {
         std::map<std::int64_t, std::int64_t> coins;
@@ -531,6 +577,8 @@ int main(int argc, char** argv)
             options.verify = value();
         else if (arg == "--data")
             options.data = value();
+        else if (arg == "--busy")
+            options.busy = std::clamp(std::atoi(value().c_str()), 0, 64);
         else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return 2;
@@ -540,5 +588,8 @@ int main(int argc, char** argv)
         return verify(options);
     if (!options.root.empty())
         return against(options);
+    BusyPrograms busy(options.busy, options.seconds + 600);
+    if (options.busy > 0)
+        std::printf("%d busy programs beside the stand-in\n", options.busy);
     return inProcess(options);
 }

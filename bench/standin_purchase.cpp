@@ -7,10 +7,22 @@
 //   stack (BareWriterServer.h), on 2 and on 6 processors (the whole process bound to them): 8
 //   clients calling back to back (purchases a second), and one client buying every 1 ms and every
 //   20 ms (the servers' processor time a purchase: the process's, less the clients' threads');
-// - the live feed (about 500 matches being played) against plain cpp-httplib answering its bytes;
+// - the live feed (about 500 matches being played) against a bare libmicrohttpd server set up as
+//   the stand-in's front is, answering its bytes (BareServer);
 // - the stand-in idle: its processor time over two seconds with no calls.
 // Usage: bench_standin_purchase [rounds, default 5] [seconds per run, default 1.5]. Under `taskset`
 // the two- and six-processor runs take the first processors it was given.
+//
+// Measured 2026-12-17 (release preset; 8 cores shared with other engineers' builds), two runs of 7
+// rounds of 2 s (load average 22-27, then 8-18): purchases, 8 clients, 0.65x / 0.70x of the bare
+// writer on 2 processors (5,365 / 8,757 a second against 8,128 / 12,216) and 0.71x / 0.76x on 6
+// (5,565 / 9,404 against 7,958 / 12,218): the goal of 0.9x NOT MET. Processor time a purchase at
+// one every 1 ms 1.52x / 1.28x and 1.43x / 1.31x, every 20 ms 1.37x / 1.21x and 1.06x / 1.22x; the
+// live feed 0.72x / 0.91x (rounds 0.62-2.30). The gap is the stand-in's purchase itself, not its
+// front: the stand-in as it was with its cpp-httplib front, against this bare writer alternately
+// with the stand-in of now, made 0.77x and 0.76x (8 clients; now 0.61x and 0.81x) and 0.62x and
+// 0.62x (one client; now 0.61x and 0.56x). Against the bare writer on cpp-httplib, as before, the
+// stand-in had made 0.98x and 0.91x: that front was the slower part of both sides.
 #include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
 #include "standin/core/Accounts.h"
@@ -60,14 +72,14 @@ Run hammer(int port, double seconds, const std::function<std::string(int client)
 }
 
 struct Sides {
-    std::vector<double> standin, plain, ratio;
+    std::vector<double> standin, bare, ratio;
     long failures = 0;
 };
 
 void report(const char* name, const Sides& sides, const char* baseline, double goal)
 {
     auto s = benchsupport::spreadOf(sides.standin);
-    auto p = benchsupport::spreadOf(sides.plain);
+    auto p = benchsupport::spreadOf(sides.bare);
     auto r = benchsupport::spreadOf(sides.ratio);
     std::printf("%-22s stand-in %7.0f calls/s [%.0f-%.0f]   %s %7.0f calls/s [%.0f-%.0f]   ratio %.2fx [%.2f-%.2f] (goal: at least %gx)%s%s\n", name,
         s.median, s.low, s.high, baseline, p.median, p.low, p.high, r.median, r.low, r.high, goal, r.median >= goal ? "" : "  NOT MET",
@@ -204,7 +216,7 @@ int main(int argc, char** argv)
 
     // Each client walks its own (buyer, tip) pairs; the baseline is sent the same kind of targets.
     std::vector<long> walked(Clients, 0);
-    std::vector<long> walkedPlain(Clients, 0);
+    std::vector<long> walkedBare(Clients, 0);
     auto purchases = [&](std::vector<long>& counts) {
         return [&](int c) {
             long n = counts[static_cast<std::size_t>(c)]++;
@@ -215,7 +227,7 @@ int main(int argc, char** argv)
         };
     };
     auto purchase = purchases(walked);
-    auto plainTarget = purchases(walkedPlain);
+    auto bareTarget = purchases(walkedBare);
     const std::string feed = "/v3/score?mt=0&request_time=1797126000.25";
     auto ok = [](const std::string& body) { return body.find("\"result\":\"ok\"") != std::string::npos; };
 
@@ -246,7 +258,7 @@ int main(int argc, char** argv)
         sellers[std::to_string(tips[t])] = 1 + static_cast<std::int64_t>(t % 50);
     benchsupport::BareWriterServer bare(
         one->body, buyers, sellers, 50 + Clients * BuyersPerClient + 60, (folder / "bare.db").string(), standin::Storage::Options().checkpointFrames);
-    benchsupport::PlainServer plainFeed(feedAnswer->body);
+    benchsupport::BareServer bareFeed(feedAnswer->body);
 
     const int allCores = CPU_COUNT(&startingCores());
     for (int cores : { 2, 6 }) {
@@ -267,12 +279,12 @@ int main(int argc, char** argv)
                     ours = measure(true);
                 }
                 sides.standin.push_back(ours);
-                sides.plain.push_back(theirs);
+                sides.bare.push_back(theirs);
                 sides.ratio.push_back(theirs > 0 ? ours / theirs : 0);
             };
             both(
                 [&](bool ours) {
-                    Run run = ours ? hammer(port, seconds, purchase, ok) : hammer(bare.port(), seconds, plainTarget, {});
+                    Run run = ours ? hammer(port, seconds, purchase, ok) : hammer(bare.port(), seconds, bareTarget, {});
                     bought.failures += run.failures;
                     return run.callsPerSecond;
                 },
@@ -281,7 +293,7 @@ int main(int argc, char** argv)
                 both(
                     [&, interval = interval](bool ours) {
                         double span = interval < 0.01 ? seconds : std::max(seconds, 2.0);
-                        double each = ours ? paced(port, interval, span, purchase, ok) : paced(bare.port(), interval, span, plainTarget, {});
+                        double each = ours ? paced(port, interval, span, purchase, ok) : paced(bare.port(), interval, span, bareTarget, {});
                         return each * 1e6;
                     },
                     *sides);
@@ -291,7 +303,7 @@ int main(int argc, char** argv)
         report("  purchases, 8 clients", bought, "bare writer", 0.9);
         for (auto [name, sides] : { std::pair("every 1 ms", &cpu1), std::pair("every 20 ms", &cpu20) }) {
             auto s = benchsupport::spreadOf(sides->standin);
-            auto b = benchsupport::spreadOf(sides->plain);
+            auto b = benchsupport::spreadOf(sides->bare);
             auto r = benchsupport::spreadOf(sides->ratio);
             std::printf("  processor time a purchase, %-11s stand-in %6.0f us [%.0f-%.0f]   bare writer %6.0f us [%.0f-%.0f]   ratio %.2fx [%.2f-%.2f] (goal: at most 1.2x)%s\n",
                 name, s.median, s.low, s.high, b.median, b.low, b.high, r.median, r.low, r.high, r.median <= 1.2 ? "" : "  NOT MET");
@@ -305,17 +317,17 @@ int main(int argc, char** argv)
         auto feedTarget = [&](int) { return feed; };
         if (round % 2 == 0) {
             ours = hammer(port, seconds, feedTarget, ok);
-            theirs = hammer(plainFeed.port(), seconds, feedTarget, {});
+            theirs = hammer(bareFeed.port(), seconds, feedTarget, {});
         } else {
-            theirs = hammer(plainFeed.port(), seconds, feedTarget, {});
+            theirs = hammer(bareFeed.port(), seconds, feedTarget, {});
             ours = hammer(port, seconds, feedTarget, ok);
         }
         feeds.standin.push_back(ours.callsPerSecond);
-        feeds.plain.push_back(theirs.callsPerSecond);
+        feeds.bare.push_back(theirs.callsPerSecond);
         feeds.ratio.push_back(theirs.callsPerSecond > 0 ? ours.callsPerSecond / theirs.callsPerSecond : 0);
         feeds.failures += ours.failures + theirs.failures;
     }
-    report("live feed", feeds, "plain cpp-httplib", 1.0);
+    report("live feed", feeds, "bare libmicrohttpd", 1.0);
 
     // Idle: past the stand-in's idle checkpoint, nothing but the servers' threads asleep.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));

@@ -1,20 +1,44 @@
-// Normal clients against the stand-in over loopback while slow clients misbehave beside them: 40
-// that send a request's body a byte a second (a POST whose head declares 64 KB) and 40 that send
-// requests (the day's matches, 16 at once) and never read the answers (a 4 KB receive buffer),
-// each slow client opened again once the stand-in has let it go (at its deadlines), so that there
-// are as many all the run long. 50 normal clients (cpp-httplib, keep-alive, every call bounded by
-// a 10 s timeout) call back to back: the live feed and the day's matches. Prints the calls, the
-// errors (no answer, a timeout, any status but 200), the median, p99 and max latency of the normal
-// calls, and whether the goal is met.
+// Normal clients against the stand-in over loopback while other clients misbehave beside them, one
+// case after another. In each, 50 normal clients (cpp-httplib, keep-alive, every call bounded by a
+// 10 s timeout) call back to back: the live feed and the day's matches. The cases:
+// - slow: 60 clients send a request's body a byte a second, a third of them in chunks, a third
+//   after "Expect: 100-continue" and a third with a declared length (64 KB each), and 40 ask for
+//   the day's matches (16 at once, some 70 KB an answer) and never read (a 4 KB receive buffer).
+//   Each is opened again once the stand-in has let it go. Counts the senders cut off with 408 and
+//   when (their request deadline runs from the connection's opening), and those cut off otherwise.
+// - bodies: 40 clients send 60 MB form bodies (a feedback) at full speed, each on a new
+//   connection once its answer has come or its connection ended. Counts their answers by status.
+// - picture: 400 clients ask for a 4 MB picture a user uploaded and never read (a 4 KB receive
+//   buffer), each opened again once the stand-in has let it go.
+// - idle: the kaxolin-standin executable beside the benchmarks' folder, under an open-file limit
+//   of 1024, with 1,100 connections open to it that say nothing; its processor time over three
+//   seconds, then one normal call made behind them (answered, or refused with 503).
+// For the first three (a stand-in made in-process: memory only, the answer cache on, its clock at
+// an evening with matches being played) it prints the calls, errors (no answer, a timeout, any
+// status but 200), median, p99 and max latency of the normal calls, and the process's resident
+// memory before the case and at its peak (sampled every 50 ms; the clients' share is small: their
+// threads and buffers, no body is held whole).
 //
-// Measured (release preset, the defaults, 8 cores busy with other builds: load average 29-42):
-// two runs, 925462 and 748357 calls, 0 errors, median 0.7 / 0.8 ms, p99 5.8 / 7.6 ms, max 128 /
-// 101 ms, 120 senders cut off at their deadline in each; goal met.
+// Goals: in every case 0 errors and p99 under 1 s; slow: every sender cut off with 408 at its
+// deadline; bodies and picture: resident memory under 400 MB; idle: a normal call answered (or
+// 503) and the stand-in under 5 % of a processor.
+//
+// Measured 2026-12-17 (release preset, the defaults; 8 cores shared with other engineers' builds),
+// two runs, the first a case at a time (load average 39-67), the second all cases in one (10-28):
+// - slow: 0 errors, p99 6.0 / 5.0 ms (max 559 / 1215 ms); 216 / 192 senders cut off, every one
+//   with 408, a third of each framing, 5.00-5.18 s after their connections opened.
+// - bodies: 0 errors, p99 5.8 / 8.8 ms; resident memory at its peak 142 / 234 MB (105 MB before
+//   the second: the slow case's); the bodies 503 609 / 1020 times, 408 3 / 0 times (a body at
+//   full speed not whole within 5 s on the busy machine), read whole 0 / 6 times (200: refused by
+//   the service as too long).
+// - picture: 0 errors, p99 12.3 / 7.7 ms; resident memory at its peak 130 / 159 MB.
+// - idle: 0.00 % of a processor over 3 s in both; the normal call answered (200) after 1.3 /
+//   1.5 s; "832 connections are open, as many as the open-file limit leaves room for" said once.
+// Every goal met.
 //
 // Usage:
-//   bench_standin_slow [--seconds S] [--callers N] [--senders N] [--non-readers N]
-//       a stand-in made in-process (memory only, the answer cache on, its clock at an evening with
-//       matches being played); 20 s, 50 callers, 40 slow senders and 40 non-readers by default.
+//   bench_standin_slow [--case slow|bodies|picture|idle] [--seconds S] [--callers N]
+//       every case by default, 20 s each with 50 callers.
 #include "standin/Clock.h"
 #include "standin/Server.h"
 #include "standin/Services.h"
@@ -24,9 +48,14 @@
 #include <httplib.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,15 +63,22 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -50,13 +86,25 @@ using Steady = std::chrono::steady_clock;
 
 // 2026-12-12 21:00 in the service's time zone (UTC+8): the evening's matches are being played.
 constexpr double Evening = 1797080400 + 13 * 3600;
+constexpr std::size_t BigBody = 60 * 1024 * 1024;
+constexpr std::size_t PictureBytes = 4 * 1024 * 1024;
+constexpr int IdleOpenFiles = 1024;
 
 struct Options {
+    std::string only; // one case, or every case
     double seconds = 20;
     int callers = 50;
-    int senders = 40;
+    int senders = 60;
     int nonReaders = 40;
+    int bodySenders = 40;
+    int pictureReaders = 400;
+    int idle = 1100;
 };
+
+double secondsSince(Steady::time_point start)
+{
+    return std::chrono::duration<double>(Steady::now() - start).count();
+}
 
 // A raw loopback connection that misbehaves: sends what it likes, reads only when asked.
 class RawConnection {
@@ -86,85 +134,189 @@ public:
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
+    int fd() const { return m_fd; }
     // Sends what the connection takes at once; false when it is broken.
     bool send(std::string_view bytes)
     {
         return m_fd >= 0 && (::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0 || errno == EAGAIN);
     }
-    // Whether the server has answered or closed (read, for a sender; a non-reader never asks).
-    bool answered() const
+    // Sends all of `bytes`, waiting while the server takes them; false when the connection broke.
+    bool sendAll(std::string_view bytes)
     {
-        pollfd watched { m_fd, POLLIN, 0 };
-        return m_fd < 0 || ::poll(&watched, 1, 0) != 0;
+        while (m_fd >= 0 && !bytes.empty()) {
+            auto sent = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0)
+                return false;
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        }
+        return m_fd >= 0;
     }
-    double age() const { return std::chrono::duration<double>(Steady::now() - m_opened).count(); }
+    // Reads what has come without waiting; false once the server has closed (or reset) it.
+    bool readSome()
+    {
+        char buffer[4096];
+        while (m_fd >= 0) {
+            auto got = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got > 0) {
+                received.append(buffer, static_cast<std::size_t>(got));
+                continue;
+            }
+            return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+        }
+        return false;
+    }
+    // The status of the final answer received (what follows any "100 Continue"); 0 for none yet.
+    int finalStatus() const
+    {
+        std::string_view rest = received;
+        while (rest.starts_with("HTTP/1.1 1") && rest.find("\r\n\r\n") != std::string_view::npos)
+            rest.remove_prefix(rest.find("\r\n\r\n") + 4);
+        if (rest.size() < 12 || !rest.starts_with("HTTP/1.") || rest[9] == '1')
+            return 0;
+        return std::atoi(std::string(rest.substr(9, 3)).c_str());
+    }
+    double age() const { return secondsSince(m_opened); }
     // Counted as opened that long ago, so that the connections' renewals are spread over time.
     void backdate(double seconds) { m_opened -= std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds)); }
+
+    std::string received;
 
 private:
     int m_fd = -1;
     Steady::time_point m_opened;
 };
 
+// How a slow sender frames its body.
+enum class Framing {
+    Chunked,
+    Continue, // a declared length, after "Expect: 100-continue"
+    Length,
+};
+constexpr const char* FramingNames[] = { "in chunks", "after 100-continue", "of a declared length" };
+
+// How slow senders ended: by framing, cut off with 408 (and their ages then), or otherwise.
+struct SenderEnds {
+    std::map<int, long> with408;
+    std::map<int, long> otherwise; // closed unanswered, or answered another status
+    std::map<int, long> notCut; // still sending when given up
+    std::vector<double> ages408;
+    std::string firstOther;
+};
+
 // The slow clients, kept up on one thread until destroyed: each second a byte to every sender; a
-// sender the server answered or closed, and a non-reader older than `life`, made again.
+// sender the server answered or closed is noted at once and made again; a non-reader older than
+// `life`, or a sender the server has not let go by then, is made again too.
 class SlowCrowd {
 public:
-    SlowCrowd(int port, int senders, int nonReaders, double life)
+    SlowCrowd(int port, int senders, int nonReaders, double life, std::string nonReaderAsks)
         : m_port(port)
         , m_life(life)
+        , m_asks(std::move(nonReaderAsks))
     {
-        for (int i = 0; i < senders; ++i) {
-            m_senders.push_back(openSender());
-            m_senders.back()->backdate(life * i / senders);
-        }
+        // The senders are opened over the first seconds (see drive), so that their deadlines are
+        // spread over time.
+        for (int i = 0; i < senders; ++i)
+            m_senders.push_back({ static_cast<Framing>(i % 3), nullptr });
         for (int i = 0; i < nonReaders; ++i) {
             m_nonReaders.push_back(openNonReader());
             m_nonReaders.back()->backdate(life * i / nonReaders);
         }
         m_thread = std::thread([this] { drive(); });
     }
-    ~SlowCrowd()
+    ~SlowCrowd() { stop(); }
+    // Ends the driving thread; the connections stay open until destroyed.
+    void stop()
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_stopped.notify_all();
-        m_thread.join();
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
     }
     long opened() const { return m_opened; }
-    long cutOff() const { return m_cutOff; }
+    // Once stopped.
+    const SenderEnds& ends() const { return m_ends; }
 
 private:
-    std::unique_ptr<RawConnection> openSender()
+    struct Sender {
+        Framing framing;
+        std::unique_ptr<RawConnection> connection;
+    };
+
+    std::unique_ptr<RawConnection> openSender(Framing framing)
     {
         ++m_opened;
         auto connection = std::make_unique<RawConnection>(m_port, 0);
-        connection->send("POST /v1/user/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                         "Content-Length: 65536\r\n\r\nuser=");
+        std::string head = "POST /v1/user/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+        switch (framing) {
+        case Framing::Chunked:
+            head += "Transfer-Encoding: chunked\r\n\r\n10000\r\nuser=";
+            break;
+        case Framing::Continue:
+            head += "Content-Length: 65536\r\nExpect: 100-continue\r\n\r\n";
+            break;
+        case Framing::Length:
+            head += "Content-Length: 65536\r\n\r\nuser=";
+            break;
+        }
+        connection->send(head);
         return connection;
     }
     std::unique_ptr<RawConnection> openNonReader()
     {
         ++m_opened;
         auto connection = std::make_unique<RawConnection>(m_port, 4096);
-        std::string asks;
-        // The day's matches, some 70 KB an answer: far more than the sockets between hold.
-        for (int i = 0; i < 16; ++i)
-            asks += "GET /v3/diary?request_time=1797126000.25&per_page=50&page=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-        connection->send(asks);
+        connection->send(m_asks);
         return connection;
+    }
+    // A sender the server answered or closed: how, and a new one in its place.
+    void ended(Sender& sender, bool closed)
+    {
+        int status = sender.connection->finalStatus();
+        auto framing = static_cast<int>(sender.framing);
+        if (status == 408) {
+            ++m_ends.with408[framing];
+            m_ends.ages408.push_back(sender.connection->age());
+        } else if (status != 0 || closed) {
+            ++m_ends.otherwise[framing];
+            if (m_ends.firstOther.empty())
+                m_ends.firstOther = std::string(FramingNames[framing]) + ": " + (status ? std::to_string(status) : "closed unanswered") + " after "
+                    + std::to_string(sender.connection->age()) + " s";
+        } else {
+            return; // only "100 Continue" so far
+        }
+        sender.connection = openSender(sender.framing);
     }
     void drive()
     {
-        std::unique_lock lock(m_mutex);
-        while (!m_stopped.wait_for(lock, std::chrono::seconds(1), [this] { return m_stop; })) {
-            for (auto& sender : m_senders) {
-                bool answered = sender->answered();
-                m_cutOff += answered;
-                if (answered || sender->age() > m_life || !sender->send("a"))
-                    sender = openSender();
+        auto tick = Steady::now();
+        std::vector<pollfd> watched;
+        for (int ticks = 0; !m_stop;) {
+            watched.clear();
+            for (auto& sender : m_senders)
+                watched.push_back({ sender.connection ? sender.connection->fd() : -1, POLLIN, 0 });
+            auto wait = std::chrono::duration<double, std::milli>(tick - Steady::now()).count();
+            int ready = ::poll(watched.data(), watched.size(), static_cast<int>(std::clamp(wait, 0.0, 1000.0)));
+            for (std::size_t i = 0; ready > 0 && i < watched.size(); ++i) {
+                if (watched[i].revents != 0) {
+                    bool open = m_senders[i].connection->readSome();
+                    ended(m_senders[i], !open);
+                }
+            }
+            if (Steady::now() < tick)
+                continue;
+            tick += std::chrono::seconds(1);
+            ++ticks;
+            for (std::size_t i = 0; i < m_senders.size(); ++i) {
+                auto& sender = m_senders[i];
+                if (!sender.connection) {
+                    if (static_cast<double>(i) < static_cast<double>(ticks) * static_cast<double>(m_senders.size()) / StartingTicks)
+                        sender.connection = openSender(sender.framing);
+                } else if (sender.connection->age() > m_life) {
+                    ++m_ends.notCut[static_cast<int>(sender.framing)];
+                    sender.connection = openSender(sender.framing);
+                } else if (!sender.connection->send("a")) {
+                    sender.connection->readSome();
+                    ended(sender, true);
+                }
             }
             for (auto& nonReader : m_nonReaders) {
                 if (nonReader->age() > m_life)
@@ -173,15 +325,101 @@ private:
         }
     }
 
+    // The seconds over which the senders are first opened.
+    static constexpr double StartingTicks = 5;
+
     int m_port;
     double m_life;
-    std::vector<std::unique_ptr<RawConnection>> m_senders;
+    std::string m_asks;
+    std::vector<Sender> m_senders;
     std::vector<std::unique_ptr<RawConnection>> m_nonReaders;
     std::atomic<long> m_opened = 0;
-    std::atomic<long> m_cutOff = 0; // senders the server answered (408) or closed
+    SenderEnds m_ends; // the driving thread's until it ends
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+// Clients sending big form bodies at full speed, each on a new connection once its answer has come
+// or its connection ended; their answers counted by status (0: none, the connection ended).
+class BodySenders {
+public:
+    BodySenders(int port, int clients)
+    {
+        for (int c = 0; c < clients; ++c) {
+            m_threads.emplace_back([this, port] {
+                const std::string_view piece = m_piece;
+                while (!m_stop) {
+                    RawConnection connection(port, 0);
+                    timeval limit { 10, 0 };
+                    ::setsockopt(connection.fd(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+                    bool sent = connection.sendAll("POST /v1/user/feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                                   "Content-Length: "
+                        + std::to_string(BigBody) + "\r\n\r\ncontent=");
+                    for (std::size_t at = 8; sent && at < BigBody && !m_stop; at += piece.size())
+                        sent = connection.sendAll(piece.substr(0, std::min(piece.size(), BigBody - at)));
+                    if (sent)
+                        m_bytes += BigBody;
+                    // The answer: what came before the server closed, or within 10 s.
+                    auto until = Steady::now() + std::chrono::seconds(10);
+                    while (connection.finalStatus() == 0 && Steady::now() < until && !m_stop) {
+                        pollfd watched { connection.fd(), POLLIN, 0 };
+                        if (::poll(&watched, 1, 100) > 0 && !connection.readSome())
+                            break;
+                    }
+                    // One cut short by the end of the run is not counted.
+                    if (m_stop)
+                        break;
+                    std::lock_guard lock(m_mutex);
+                    ++m_statuses[connection.finalStatus()];
+                }
+            });
+        }
+    }
+    ~BodySenders() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        for (auto& thread : m_threads) {
+            if (thread.joinable())
+                thread.join();
+        }
+    }
+    // Once stopped.
+    const std::map<int, long>& statuses() const { return m_statuses; }
+    double bytesSent() const { return static_cast<double>(m_bytes.load()); }
+
+private:
+    // The body is sent from one piece of 1 MB, again and again: the clients hold no body whole.
+    const std::string m_piece = std::string(1024 * 1024, 'a');
+    std::atomic<bool> m_stop = false;
+    std::atomic<std::size_t> m_bytes = 0;
     std::mutex m_mutex;
-    std::condition_variable m_stopped;
-    bool m_stop = false;
+    std::map<int, long> m_statuses;
+    std::vector<std::thread> m_threads;
+};
+
+// The process's resident memory, sampled every 50 ms on a thread of its own: the peak.
+class MemoryPeak {
+public:
+    MemoryPeak()
+        : m_thread([this] {
+            while (!m_stop) {
+                m_peak = std::max(m_peak.load(), benchsupport::residentMemory().first);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        })
+    {
+    }
+    ~MemoryPeak()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    double peak() const { return m_peak; }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::atomic<double> m_peak = 0;
     std::thread m_thread;
 };
 
@@ -236,6 +474,244 @@ void runCallers(int port, int callers, double seconds, Tally& tally)
         thread.join();
 }
 
+// Prints the normal calls' figures; whether they meet the goal (0 errors, p99 under 1 s).
+bool reportCallers(const Options& options, const Tally& tally)
+{
+    std::printf("  %d normal clients, %.0f s: %ld calls (%.0f/s), errors (no answer, timeout, not 200): %ld\n", options.callers, options.seconds, tally.calls,
+        static_cast<double>(tally.calls) / options.seconds, tally.errors);
+    if (!tally.firstError.empty())
+        std::printf("    first error: %s\n", tally.firstError.c_str());
+    const auto& all = tally.latencies;
+    double p99 = benchsupport::percentile(all, 0.99);
+    std::printf("  latency ms: median %.1f  p99 %.1f  max %.1f\n", benchsupport::percentile(all, 0.5), p99, all.empty() ? 0 : *std::max_element(all.begin(), all.end()));
+    return tally.errors == 0 && tally.calls > 0 && p99 < 1000;
+}
+
+void printGoal(const char* goal, bool met)
+{
+    std::printf("  goal (%s): %s\n", goal, met ? "met" : "NOT MET");
+}
+
+// The stand-in in this process, as the cases share it.
+struct InProcess {
+    standin::ServerOptions options;
+    std::unique_ptr<standin::Server> server;
+    int port = 0;
+};
+
+bool slowCase(const Options& options, InProcess& standin)
+{
+    std::printf("slow: %d senders at a byte a second (in chunks, after 100-continue, of a declared length in turn), %d non-readers of the day's matches\n",
+        options.senders, options.nonReaders);
+    std::string asks;
+    for (int i = 0; i < 16; ++i)
+        asks += "GET /v3/diary?request_time=1797126000.25&per_page=50&page=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    Tally tally;
+    // A slow client is let go at its deadline at the latest; a sender not let go by a second and a
+    // half later is counted as not cut off, and made again.
+    const double life = std::max(standin.options.requestDeadline, standin.options.writeDeadline) + 1.5;
+    SlowCrowd crowd(standin.port, options.senders, options.nonReaders, life, asks);
+    runCallers(standin.port, options.callers, options.seconds, tally);
+    crowd.stop();
+    bool met = reportCallers(options, tally);
+    const auto& ends = crowd.ends();
+    long cut408 = 0, otherwise = 0, notCut = 0;
+    std::printf("  %ld slow connections opened; senders cut off:\n", crowd.opened());
+    for (int framing = 0; framing < 3; ++framing) {
+        auto count = [framing](const std::map<int, long>& counts) {
+            auto it = counts.find(framing);
+            return it == counts.end() ? 0L : it->second;
+        };
+        cut408 += count(ends.with408);
+        otherwise += count(ends.otherwise);
+        notCut += count(ends.notCut);
+        std::printf("    %-22s with 408: %ld, otherwise: %ld, not cut off: %ld\n", FramingNames[framing], count(ends.with408), count(ends.otherwise), count(ends.notCut));
+    }
+    if (!ends.firstOther.empty())
+        std::printf("    first cut off otherwise: %s\n", ends.firstOther.c_str());
+    auto ages = benchsupport::spreadOf(ends.ages408);
+    std::printf("    408 after (s from the connection's opening; the deadline %.0f s): median %.2f, %.2f-%.2f\n", standin.options.requestDeadline, ages.median, ages.low,
+        ages.high);
+    // At the deadline: no earlier, and no later than the watch's look and the crowd's poll allow.
+    bool atDeadline = !ends.ages408.empty() && ages.low >= standin.options.requestDeadline - 0.05 && ages.high < standin.options.requestDeadline + 1;
+    met = met && cut408 > 0 && otherwise == 0 && notCut == 0 && atDeadline;
+    printGoal("0 errors, p99 under 1 s, every slow sender cut off with 408 at its deadline", met);
+    return met;
+}
+
+bool bodiesCase(const Options& options, InProcess& standin)
+{
+    std::printf("bodies: %d clients sending %zu MB form bodies at full speed (the budget of held bytes %zu MB)\n", options.bodySenders, BigBody >> 20,
+        standin.options.heldBytes >> 20);
+    double before = benchsupport::residentMemory().first;
+    Tally tally;
+    MemoryPeak memory;
+    BodySenders senders(standin.port, options.bodySenders);
+    runCallers(standin.port, options.callers, options.seconds, tally);
+    senders.stop();
+    bool met = reportCallers(options, tally);
+    std::printf("  bodies sent whole: %.0f MB (%.0f MB/s); their answers:", senders.bytesSent() / 1048576, senders.bytesSent() / 1048576 / options.seconds);
+    for (const auto& [status, count] : senders.statuses())
+        std::printf("  %s %ld", status ? std::to_string(status).c_str() : "none (connection ended)", count);
+    std::printf("\n  resident memory: %.0f MB before, peak %.0f MB\n", before, memory.peak());
+    met = met && memory.peak() < 400;
+    printGoal("0 errors, p99 under 1 s, resident memory under 400 MB", met);
+    return met;
+}
+
+bool pictureCase(const Options& options, InProcess& standin)
+{
+    // A picture a user uploaded: a PNG's signature, then bytes that do not compress.
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    std::mt19937 random(7);
+    while (bytes.size() < PictureBytes)
+        bytes.push_back(static_cast<char>(random()));
+    std::string name = standin.server->withWorld([&] { return standin.server->uploads().put(1, bytes, "png"); });
+    const std::string target = "/images/news/u/" + name;
+    httplib::Client probe("127.0.0.1", standin.port);
+    auto answer = probe.Get(target);
+    if (!answer || answer->status != 200 || answer->body != bytes) {
+        std::printf("picture: %s is not answered with the picture\n", target.c_str());
+        return false;
+    }
+    std::printf("picture: %d non-readers of a %zu MB picture (%s)\n", options.pictureReaders, PictureBytes >> 20, target.c_str());
+    double before = benchsupport::residentMemory().first;
+    Tally tally;
+    MemoryPeak memory;
+    const double life = standin.options.writeDeadline + 1.5;
+    SlowCrowd crowd(standin.port, 0, options.pictureReaders, life, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    runCallers(standin.port, options.callers, options.seconds, tally);
+    crowd.stop();
+    bool met = reportCallers(options, tally);
+    std::printf("  %ld non-reading connections opened\n  resident memory: %.0f MB before, peak %.0f MB\n", crowd.opened(), before, memory.peak());
+    met = met && memory.peak() < 400;
+    printGoal("0 errors, p99 under 1 s, resident memory under 400 MB", met);
+    return met;
+}
+
+// The executable beside the benchmarks' folder, under an open-file limit, its console in a file.
+class StandinProcess {
+public:
+    StandinProcess(const std::filesystem::path& console, int openFiles)
+        : m_console(console)
+    {
+        auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "kaxolin-standin";
+        std::vector<std::string> arguments { "/bin/sh", "-c", "ulimit -n " + std::to_string(openFiles) + " && exec \"$0\" \"$@\"", program.string(), "--port",
+            "0", "--clock-start", std::to_string(static_cast<long long>(Evening)) };
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (!std::filesystem::exists(program))
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~StandinProcess()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        std::error_code ignored;
+        std::filesystem::remove(m_console, ignored);
+    }
+    StandinProcess(const StandinProcess&) = delete;
+    StandinProcess& operator=(const StandinProcess&) = delete;
+
+    std::string console() const
+    {
+        std::ifstream in(m_console);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The port it listens on, once it says so (within a minute); 0 when it did not.
+    int port() const
+    {
+        const std::string said = "listening on http://127.0.0.1:";
+        for (auto until = Steady::now() + std::chrono::seconds(60); m_pid > 0 && Steady::now() < until;) {
+            std::string text = console();
+            if (auto at = text.find(said); at != std::string::npos && text.find('/', at + said.size()) != std::string::npos)
+                return std::atoi(text.c_str() + at + said.size());
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return 0;
+    }
+    // Its processor time so far (user and system), in seconds.
+    double processorSeconds() const
+    {
+        std::ifstream in("/proc/" + std::to_string(m_pid) + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+        std::string field;
+        long long ticks = 0;
+        for (int index = 3; fields >> field && index <= 15; ++index) {
+            if (index >= 14)
+                ticks += std::atoll(field.c_str());
+        }
+        return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+
+private:
+    std::filesystem::path m_console;
+    pid_t m_pid = -1;
+};
+
+bool idleCase(const Options& options)
+{
+    std::printf("idle: the executable under an open-file limit of %d, %d connections open to it that say nothing\n", IdleOpenFiles, options.idle);
+    // This process holds the connections.
+    rlimit files {};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    std::random_device device;
+    StandinProcess process(std::filesystem::temp_directory_path() / ("kaxolin-bench-idle-" + std::to_string(device()) + ".console"), IdleOpenFiles);
+    int port = process.port();
+    if (port <= 0) {
+        std::printf("  the kaxolin-standin executable did not start (build it beside the benchmarks): %s\n", process.console().c_str());
+        return false;
+    }
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    auto opening = Steady::now();
+    for (int i = 0; i < options.idle; ++i)
+        idle.push_back(std::make_unique<RawConnection>(port, 0));
+    long connected = std::count_if(idle.begin(), idle.end(), [](const auto& connection) { return connection->fd() >= 0; });
+    std::printf("  %ld connected in %.2f s\n", connected, secondsSince(opening));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    double cpuBefore = process.processorSeconds();
+    auto measuring = Steady::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    double share = (process.processorSeconds() - cpuBefore) / secondsSince(measuring);
+    std::printf("  the stand-in's processor time over 3 s: %.2f %% of a processor\n", share * 100);
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(60, 0);
+    client.set_read_timeout(60, 0);
+    auto asked = Steady::now();
+    auto answer = client.Get("/v3/score?mt=0&request_time=1797126000.25");
+    double waited = secondsSince(asked);
+    std::printf("  a normal call behind them: %s after %.2f s\n", answer ? std::to_string(answer->status).c_str() : httplib::to_string(answer.error()).c_str(), waited);
+    std::string console = process.console();
+    long said = 0;
+    std::istringstream lines(console);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("open-file limit") != std::string::npos) {
+            if (++said == 1)
+                std::printf("  the console: %s\n", line.c_str());
+        }
+    }
+    std::printf("  lines naming the open-file limit: %ld\n", said);
+    bool met = share < 0.05 && answer && (answer->status == 200 || answer->status == 503) && said == 1;
+    printGoal("a normal call answered (or 503), the stand-in under 5 % of a processor, the limit said once", met);
+    return met;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -243,54 +719,52 @@ int main(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&]() -> int { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
-        if (arg == "--seconds")
-            options.seconds = std::clamp(value(), 1, 600);
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (arg == "--case")
+            options.only = value();
+        else if (arg == "--seconds")
+            options.seconds = std::clamp(std::atoi(value().c_str()), 1, 600);
         else if (arg == "--callers")
-            options.callers = std::clamp(value(), 1, 500);
-        else if (arg == "--senders")
-            options.senders = std::clamp(value(), 0, 500);
-        else if (arg == "--non-readers")
-            options.nonReaders = std::clamp(value(), 0, 500);
+            options.callers = std::clamp(std::atoi(value().c_str()), 1, 500);
         else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return 2;
         }
     }
-    standin::ServerOptions serverOptions;
-    serverOptions.quiet = true;
-    serverOptions.answerCache = true;
-    auto clock = standin::Clock::real();
-    clock.set(Evening);
-    standin::Server server(serverOptions, clock);
-    standin::Services::addAll(server);
-    int port = server.start();
-    if (port <= 0) {
-        std::fprintf(stderr, "the stand-in did not start: %s\n", server.failure().c_str());
-        return 1;
+    const std::vector<std::string> cases = { "slow", "bodies", "picture", "idle" };
+    if (!options.only.empty() && std::find(cases.begin(), cases.end(), options.only) == cases.end()) {
+        std::fprintf(stderr, "no case %s (slow, bodies, picture, idle)\n", options.only.c_str());
+        return 2;
     }
-    std::printf("in-process stand-in on port %d (deadlines: request %.0f s, write %.0f s); load before: %s\n", port, serverOptions.requestDeadline,
-        serverOptions.writeDeadline, benchsupport::loadAverage().c_str());
-    Tally tally;
-    long slowOpened = 0, sendersCutOff = 0;
-    {
-        // A slow client is let go at its deadline at the latest; a second later it is back.
-        SlowCrowd crowd(port, options.senders, options.nonReaders, std::max(serverOptions.requestDeadline, serverOptions.writeDeadline) + 1);
-        runCallers(port, options.callers, options.seconds, tally);
-        slowOpened = crowd.opened();
-        sendersCutOff = crowd.cutOff();
+    auto runs = [&](const std::string& name) { return options.only.empty() || options.only == name; };
+    std::printf("load before: %s\n", benchsupport::loadAverage().c_str());
+    bool met = true;
+    if (runs("slow") || runs("bodies") || runs("picture")) {
+        InProcess standin;
+        standin.options.quiet = true;
+        standin.options.answerCache = true;
+        auto clock = standin::Clock::real();
+        clock.set(Evening);
+        standin.server = std::make_unique<standin::Server>(standin.options, clock);
+        standin::Services::addAll(*standin.server);
+        standin.port = standin.server->start();
+        if (standin.port <= 0) {
+            std::fprintf(stderr, "the stand-in did not start: %s\n", standin.server->failure().c_str());
+            return 1;
+        }
+        std::printf("in-process stand-in on port %d (deadlines: request %.0f s, write %.0f s)\n", standin.port, standin.options.requestDeadline,
+            standin.options.writeDeadline);
+        if (runs("slow"))
+            met = slowCase(options, standin) && met;
+        if (runs("bodies"))
+            met = bodiesCase(options, standin) && met;
+        if (runs("picture"))
+            met = pictureCase(options, standin) && met;
+        standin.server->stop();
+        std::printf("load now: %s\n", benchsupport::loadAverage().c_str());
     }
-    server.stop();
-    std::printf("load after: %s\n", benchsupport::loadAverage().c_str());
-    std::printf("%d slow senders (a byte a second) and %d non-readers: %ld slow connections opened in all, %ld senders cut off by the stand-in\n",
-        options.senders, options.nonReaders, slowOpened, sendersCutOff);
-    std::printf("%d normal clients, %.0f s: %ld calls (%.0f/s), errors (no answer, timeout, not 200): %ld\n", options.callers, options.seconds, tally.calls,
-        static_cast<double>(tally.calls) / options.seconds, tally.errors);
-    if (!tally.firstError.empty())
-        std::printf("  first error: %s\n", tally.firstError.c_str());
-    const auto& all = tally.latencies;
-    std::printf("latency ms: median %.1f  p99 %.1f  max %.1f\n", benchsupport::percentile(all, 0.5), benchsupport::percentile(all, 0.99), all.empty() ? 0 : *std::max_element(all.begin(), all.end()));
-    bool met = tally.errors == 0 && tally.calls > 0 && benchsupport::percentile(all, 0.99) < 1000;
-    std::printf("goal: p99 under 1 s, 0 errors: %s\n", met ? "met" : "not met");
+    if (runs("idle"))
+        met = idleCase(options) && met;
+    std::printf("load after: %s\n%s\n", benchsupport::loadAverage().c_str(), met ? "every goal met" : "some goal NOT MET");
     return met ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "standin/Services.h"
 #include "tests/standin/DataFolderFixture.h"
 #include "tests/standin/SlowClient.h"
+#include "tests/standin/StandinProcess.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -18,116 +19,20 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <mutex>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr double Now = 1797040800;
-// Real seconds a stand-in process may take to start or to end (a sanitizer's build on a busy
-// machine is slow); the tests wait on conditions and go on as soon as they hold.
-constexpr double ProcessLimitSeconds = 120;
-
-// The executable beside this test's folder, as the build makes it.
-fs::path standinProgram()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "kaxolin-standin";
-}
-
-// A kaxolin-standin process on a data folder, its console in a file.
-class StandinProcess {
-public:
-    StandinProcess(const fs::path& dataDir, const fs::path& console)
-        : m_console(console)
-    {
-        std::vector<std::string> arguments { standinProgram().string(), "--port", "0", "--data", dataDir.string(), "--verify-code", "123456" };
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        // The signals the stand-in stops on must reach it, whatever this process blocks.
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-        if (posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    ~StandinProcess()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    StandinProcess(const StandinProcess&) = delete;
-    StandinProcess& operator=(const StandinProcess&) = delete;
-
-    // The port it listens on, once it says so; 0 when it ended or did not say so in time.
-    int port()
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(ProcessLimitSeconds);
-        const std::string said = "kaxolin-standin listening on http://127.0.0.1:";
-        while (m_pid > 0 && std::chrono::steady_clock::now() < end) {
-            std::string text = standintest::DataFolderFixture::contentsOf(m_console);
-            auto at = text.find(said);
-            if (at != std::string::npos && text.find('/', at + said.size()) != std::string::npos)
-                return std::atoi(text.c_str() + at + said.size());
-            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-                m_pid = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return 0;
-    }
-
-    void signal(int number) { ::kill(m_pid, number); }
-
-    // Its exit status once it has ended (128 + the signal when a signal ended it), and the real
-    // seconds it took from now; none when it did not end in time.
-    std::optional<int> waitForEnd(double& seconds)
-    {
-        auto start = std::chrono::steady_clock::now();
-        auto end = start + std::chrono::duration<double>(ProcessLimitSeconds);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return std::nullopt;
-    }
-
-    std::string console() const { return standintest::DataFolderFixture::contentsOf(m_console); }
-
-private:
-    fs::path m_console;
-    pid_t m_pid = -1;
-};
+using standintest::StandinProcess;
 
 // Clients making changes (a guest's first sign-in makes an account) on loopback until stopped,
 // noting each one the stand-in acknowledged.
@@ -163,7 +68,7 @@ public:
     // Waits (bounded) until `count` changes are acknowledged.
     bool waitFor(std::size_t count)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(ProcessLimitSeconds);
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(StandinProcess::LimitSeconds);
         while (acknowledged() < count && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return acknowledged() >= count;
@@ -192,7 +97,7 @@ protected:
     void SetUp() override
     {
         DataFolderFixture::SetUp();
-        if (!fs::exists(standinProgram()))
+        if (!fs::exists(StandinProcess::program()))
             GTEST_SKIP() << "needs the kaxolin-standin executable beside the tests' folder";
     }
 
