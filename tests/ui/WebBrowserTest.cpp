@@ -113,6 +113,21 @@ protected:
         return std::string(bar.backwardButton()->isEnabled() ? "back " : "") + (bar.forwardButton()->isEnabled() ? "forward " : "")
             + (bar.refreshButton()->isHidden() ? "" : "reload") + (bar.stopButton()->isHidden() ? "" : "stop");
     }
+    // The coin mall pushed over `root` (shown), its page asking to exchange product 5 and the user
+    // agreeing in the alert; none when the page did not load.
+    std::shared_ptr<WebViewController> exchangeInMall(const std::shared_ptr<BaseHudViewController>& root)
+    {
+        show(root);
+        auto screen = WebViewController::initWithURL(server.url("/page/mall.html"));
+        root->navigationController()->pushViewController(screen, false);
+        runPending();
+        if (!waitForPage(*screen, "mall") || !kit::WebViewBridge::sendFromPage(*screen->webView()->webView(), "ExchangeProduct", { { "product_id", 5 } }))
+            return nullptr;
+        auto alert = kit::AlertView::visibleAlertViews().at(0);
+        alert->tapButtonAtIndex(alert->firstOtherButtonIndex());
+        settle();
+        return screen;
+    }
     void load(WebViewController& screen, const std::string& path)
     {
         kit::HttpRequest request;
@@ -318,15 +333,8 @@ TEST_F(WebBrowserTest, AConfirmedExchangeReloadsTheAccountTellsTheUserAndCloses)
         transport->on("app/exchange_product", Answer::json(R"({"result":"ok"})"));
         transport->on("user", c.refresh);
         auto root = std::make_shared<BaseHudViewController>();
-        show(root);
-        auto screen = WebViewController::initWithURL(server.url("/page/mall.html"));
-        root->navigationController()->pushViewController(screen, false);
-        runPending();
-        ASSERT_TRUE(waitForPage(*screen, "mall"));
-        ASSERT_TRUE(kit::WebViewBridge::sendFromPage(*screen->webView()->webView(), "ExchangeProduct", { { "product_id", 5 } }));
-        auto alert = kit::AlertView::visibleAlertViews().at(0);
-        alert->tapButtonAtIndex(alert->firstOtherButtonIndex());
-        settle();
+        auto screen = exchangeInMall(root);
+        ASSERT_TRUE(screen);
         EXPECT_TRUE(shows(c.notice));
         EXPECT_EQ(static_cast<kit::ViewController*>(screen.get()), root->navigationController()->topViewController());
         advance(10);
@@ -344,15 +352,8 @@ TEST_F(WebBrowserTest, AnExchangeReloadsTheAccountOnceAlsoWhenTheBrowserIsGone)
         NetworkManager::manager().setSession(makeSession("7"));
         transport->on("app/exchange_product", Answer::json(R"({"result":"ok"})").after(1));
         auto root = std::make_shared<BaseHudViewController>();
-        show(root);
-        auto screen = WebViewController::initWithURL(server.url("/page/mall.html"));
-        root->navigationController()->pushViewController(screen, false);
-        runPending();
-        ASSERT_TRUE(waitForPage(*screen, "mall"));
-        ASSERT_TRUE(kit::WebViewBridge::sendFromPage(*screen->webView()->webView(), "ExchangeProduct", { { "product_id", 5 } }));
-        auto alert = kit::AlertView::visibleAlertViews().at(0);
-        alert->tapButtonAtIndex(alert->firstOtherButtonIndex());
-        settle();
+        auto screen = exchangeInMall(root);
+        ASSERT_TRUE(screen);
         const size_t renewals = callsTo("/v1/user?");
         if (leaves) {
             root->navigationController()->popViewControllerAnimated(false);
