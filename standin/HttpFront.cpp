@@ -441,8 +441,7 @@ private:
         if (head.length > PayloadLimit)
             return queue(connection, request, tooLong(), true);
         if (head.length > 0) {
-            // A form is held twice at its peak: as sent, and as the parameters decoded from it.
-            std::size_t share = head.multipart ? head.length : 2 * head.length;
+            std::size_t share = shareOf(head.multipart, head.length);
             if (!m_budget.take(share))
                 return queue(connection, request, overBudget(), true);
             request.granted = share;
@@ -467,32 +466,35 @@ private:
             return MHD_YES;
         request.received += size;
         if (request.chunked) {
-            int refusal = 0;
-            std::size_t share = request.parts ? size : 2 * size;
+            std::size_t share = shareOf(request.parts != nullptr, size);
             if (request.received > PayloadLimit)
-                refusal = 413;
-            else if (!m_budget.take(share))
-                refusal = 503;
-            if (refusal) {
-                request.answered = true;
-                m_inFlight.fetch_add(1);
-                m_watch.refuse(request.connection, refusal);
-                return MHD_NO;
-            }
+                return refuseMidBody(request, 413);
+            if (!m_budget.take(share))
+                return refuseMidBody(request, 503);
             request.granted += share;
         }
         if (request.parts) {
-            if (MHD_post_process(request.parts, data, size) == MHD_NO) {
-                request.answered = true;
-                m_inFlight.fetch_add(1);
-                m_watch.refuse(request.connection, 400);
-                return MHD_NO;
-            }
+            if (MHD_post_process(request.parts, data, size) == MHD_NO)
+                return refuseMidBody(request, 400);
         } else {
             request.body.append(data, size);
         }
         return MHD_YES;
     }
+
+    // Writes the refusal of a body in the middle of it (the library queues no answer then); the
+    // library then closes the connection.
+    MHD_Result refuseMidBody(Request& request, int status)
+    {
+        request.answered = true;
+        m_inFlight.fetch_add(1);
+        m_watch.refuse(request.connection, status);
+        return MHD_NO;
+    }
+
+    // The budget a piece of a body takes: a form is held twice at its peak, as sent and as the
+    // parameters decoded from it; a multipart body once, read into fields and files as it comes.
+    static std::size_t shareOf(bool multipart, std::size_t bytes) { return multipart ? bytes : 2 * bytes; }
 
     static MHD_Result part(void* self, MHD_ValueKind, const char* key, const char* filename, const char* contentType, const char*, const char* data,
         std::uint64_t offset, std::size_t size)
