@@ -87,6 +87,7 @@ ConnectionWatch::Connection* ConnectionWatch::opened(int fd)
     {
         std::lock_guard lock(m_mutex);
         m_connections.insert(connection);
+        m_open.store(m_connections.size(), std::memory_order_relaxed);
     }
     lookBy(deadline);
     return connection;
@@ -100,6 +101,7 @@ void ConnectionWatch::closed(Connection* connection)
     {
         std::lock_guard lock(m_mutex);
         m_connections.erase(connection);
+        m_open.store(m_connections.size(), std::memory_order_relaxed);
         bool ended = false;
         {
             std::lock_guard connectionLock(connection->mutex);
@@ -192,8 +194,7 @@ void ConnectionWatch::refuse(Connection* connection, int status)
 
 std::size_t ConnectionWatch::count() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_connections.size();
+    return m_open.load(std::memory_order_relaxed);
 }
 
 void ConnectionWatch::run()

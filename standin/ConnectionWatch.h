@@ -103,7 +103,7 @@ public:
     // the middle of a body) and ends it: the caller then tells the library to close it. The library's
     // thread of the connection only.
     void refuse(Connection* connection, int status);
-    // The connections open now (lingering ones not counted).
+    // The connections open now (lingering ones not counted); takes no lock, as every answer asks.
     std::size_t count() const;
 
 private:
@@ -139,6 +139,7 @@ private:
     std::unordered_set<Connection*> m_connections; // guarded by m_mutex
     std::vector<Lingering> m_lingering; // guarded by m_mutex
     bool m_ending = false; // guarded by m_mutex
+    std::atomic<std::size_t> m_open = 0; // the size of m_connections, written under m_mutex
     // When the thread will next look at the deadlines; lowered (and the thread woken) by a
     // connection whose deadline comes before it.
     std::atomic<double> m_nextLook = Never;
