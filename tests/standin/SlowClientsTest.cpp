@@ -172,9 +172,9 @@ int stateOf(int fd)
 
 TEST(SlowClientsTest, ABodyOrAnAnswerIsHeldToAMinimumRate)
 {
-    // Deadlines (the graces) of half a second, earned time of up to two seconds, the least rate
-    // the default's (32 KB/s): each steady client below takes several times the deadline.
-    auto server = echoServer(0.5, 0.5, 2.0);
+    // Deadlines (the graces) of a second, earned time of up to two seconds, the least rate the
+    // default's (32 KB/s): each steady client below takes several times the deadline.
+    auto server = echoServer(1.0, 1.0, 2.0);
     const int port = server->start();
     ASSERT_GT(port, 0);
     enum class Client {
