@@ -10,6 +10,12 @@
 // defaults, two runs (load average 20 rising to 35, then 12 to 27): 89,636 and 172,891 calls, 0
 // errors, p99 671 and 327 ms (its ten-second windows 362-2,689 and 193-1,545 ms), max 4.1 and 4.5
 // s; the ledger whole. Goal met.
+// Measured 2026-12-18 with deadlines that judge only the client (release objects; the machine at a
+// load average of 62-92 from other engineers' builds besides the six), side by side with the
+// front before: 57,623 and 53,332 calls, 0 and 0 errors, p99 1,265 and 1,311 ms, max 5.2 and 3.8 s;
+// the front before, at the same load: 49,000 calls, 5 errors (reads cut 5.0-5.5 s after they
+// began: the request deadline ran out while the request waited for the starved stand-in), p99
+// 1,610 ms. Goal met; the ledger whole.
 //
 // Usage:
 //   bench_standin_load [--clients N] [--seconds S] [--density F] [--busy N]

@@ -5,11 +5,15 @@
 //   after "Expect: 100-continue" and a third with a declared length (64 KB each), and 40 ask for
 //   the day's matches (16 at once, some 70 KB an answer) and never read (a 4 KB receive buffer).
 //   Each is opened again once the stand-in has let it go. Counts the senders cut off with 408 and
-//   when (their request deadline runs from the connection's opening), and those cut off otherwise.
+//   when (their head goes with the connection's opening; from its end the body has the request
+//   deadline's grace, then falls below the least rate at once), and those cut off otherwise.
 // - bodies: 40 clients send 60 MB form bodies (a feedback) at full speed, each on a new
 //   connection once its answer has come or its connection ended. Counts their answers by status.
 // - picture: 400 clients ask for a 4 MB picture a user uploaded and never read (a 4 KB receive
-//   buffer), each opened again once the stand-in has let it go.
+//   buffer), each opened again once the stand-in has let it go. Counts the system's TCP memory at
+//   its peak (/proc/net/sockstat), the sockets orphaned (closed, their bytes still queued) at
+//   their peak, and the times the system came under TCP memory pressure (TcpExt
+//   TCPMemoryPressures in /proc/net/netstat, before and after: the whole machine's count).
 // - idle: the kaxolin-standin executable beside the benchmarks' folder, under an open-file limit
 //   of 1024, with 1,100 connections open to it that say nothing; its processor time over three
 //   seconds, then one normal call made behind them (answered, or refused with 503).
@@ -20,8 +24,8 @@
 // threads and buffers, no body is held whole).
 //
 // Goals: in every case 0 errors and p99 under 1 s; slow: every sender cut off with 408 at its
-// deadline; bodies and picture: resident memory under 400 MB; idle: a normal call answered (or
-// 503) and the stand-in under 5 % of a processor.
+// deadline; bodies and picture: resident memory under 400 MB; picture: no TCP memory pressure;
+// idle: a normal call answered (or 503) and the stand-in under 5 % of a processor.
 //
 // Measured 2026-12-17 (release preset, the defaults; 8 cores shared with other engineers' builds),
 // two runs, the first a case at a time (load average 39-67), the second all cases in one (10-28):
@@ -34,6 +38,17 @@
 // - picture: 0 errors, p99 12.3 / 7.7 ms; resident memory at its peak 130 / 159 MB.
 // - idle: 0.00 % of a processor over 3 s in both; the normal call answered (200) after 1.3 /
 //   1.5 s; "832 connections are open, as many as the open-file limit leaves room for" said once.
+// Every goal met.
+// Measured 2026-12-18, with deadlines that judge only the client, a send buffer fixed at 128 KB and
+// non-readers reset (release objects; load average 62-92 from other builds):
+// - slow: 0 errors, p99 6.6 ms; 192 senders cut off, every one with 408, a third of each framing,
+//   5.00-5.64 s after their connections opened (the head goes at once, the body's grace is 5 s).
+// - bodies: 0 errors, p99 10.4 ms (the front before, the same minute: 6.1 ms); peak 186 MB; the
+//   bodies 503 978 times, read whole 2 times, 408 never (the front before: 408 twice).
+// - picture: 0 errors, p99 11.9 / 13.5 ms (two runs); peak 119 / 143 MB; the system's TCP memory
+//   at its peak 109 / 108 MB, orphaned sockets at most 3 / 1, times under memory pressure 0 / 0
+//   (the front before left 232 orphans of about 3 MB each, and the system under pressure).
+// - idle: 0.00 % of a processor; the normal call answered (200) after 1.37 s; said once.
 // Every goal met.
 //
 // Usage:
@@ -492,6 +507,72 @@ void printGoal(const char* goal, bool met)
     std::printf("  goal (%s): %s\n", goal, met ? "met" : "NOT MET");
 }
 
+// The system's TCP figures: its count of times under memory pressure, and what /proc/net/sockstat
+// says now (the pages of TCP memory, the orphaned sockets).
+struct TcpFigures {
+    long pressures = 0;
+    long pages = 0;
+    long orphans = 0;
+
+    static TcpFigures now()
+    {
+        TcpFigures figures;
+        // TcpExt's names on one line, their values on the next.
+        std::ifstream netstat("/proc/net/netstat");
+        for (std::string names, values; std::getline(netstat, names) && std::getline(netstat, values);) {
+            if (!names.starts_with("TcpExt:"))
+                continue;
+            std::istringstream nameWords(names), valueWords(values);
+            for (std::string name, value; nameWords >> name && valueWords >> value;) {
+                if (name == "TCPMemoryPressures")
+                    figures.pressures = std::atol(value.c_str());
+            }
+        }
+        std::ifstream sockstat("/proc/net/sockstat");
+        for (std::string line; std::getline(sockstat, line);) {
+            if (!line.starts_with("TCP:"))
+                continue;
+            std::istringstream words(line.substr(4));
+            for (std::string name, value; words >> name >> value;) {
+                if (name == "mem")
+                    figures.pages = std::atol(value.c_str());
+                else if (name == "orphan")
+                    figures.orphans = std::atol(value.c_str());
+            }
+        }
+        return figures;
+    }
+};
+
+// The peaks of the system's TCP memory and orphaned sockets, sampled every 50 ms on a thread of its own.
+class TcpPeak {
+public:
+    TcpPeak()
+        : m_thread([this] {
+            while (!m_stop) {
+                auto figures = TcpFigures::now();
+                m_pages = std::max(m_pages.load(), figures.pages);
+                m_orphans = std::max(m_orphans.load(), figures.orphans);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        })
+    {
+    }
+    ~TcpPeak()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    double megabytes() const { return static_cast<double>(m_pages.load()) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576; }
+    long orphans() const { return m_orphans; }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::atomic<long> m_pages = 0;
+    std::atomic<long> m_orphans = 0;
+    std::thread m_thread;
+};
+
 // The stand-in in this process, as the cases share it.
 struct InProcess {
     standin::ServerOptions options;
@@ -530,7 +611,7 @@ bool slowCase(const Options& options, InProcess& standin)
     if (!ends.firstOther.empty())
         std::printf("    first cut off otherwise: %s\n", ends.firstOther.c_str());
     auto ages = benchsupport::spreadOf(ends.ages408);
-    std::printf("    408 after (s from the connection's opening; the deadline %.0f s): median %.2f, %.2f-%.2f\n", standin.options.requestDeadline, ages.median, ages.low,
+    std::printf("    408 after (s from the connection's opening; the body's grace %.0f s): median %.2f, %.2f-%.2f\n", standin.options.requestDeadline, ages.median, ages.low,
         ages.high);
     // At the deadline: no earlier, and no later than the watch's look and the crowd's poll allow.
     bool atDeadline = !ends.ages408.empty() && ages.low >= standin.options.requestDeadline - 0.05 && ages.high < standin.options.requestDeadline + 1;
@@ -576,16 +657,22 @@ bool pictureCase(const Options& options, InProcess& standin)
     }
     std::printf("picture: %d non-readers of a %zu MB picture (%s)\n", options.pictureReaders, PictureBytes >> 20, target.c_str());
     double before = benchsupport::residentMemory().first;
+    auto tcpBefore = TcpFigures::now();
     Tally tally;
     MemoryPeak memory;
+    TcpPeak tcp;
     const double life = standin.options.writeDeadline + 1.5;
     SlowCrowd crowd(standin.port, 0, options.pictureReaders, life, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     runCallers(standin.port, options.callers, options.seconds, tally);
     crowd.stop();
+    auto tcpAfter = TcpFigures::now();
     bool met = reportCallers(options, tally);
     std::printf("  %ld non-reading connections opened\n  resident memory: %.0f MB before, peak %.0f MB\n", crowd.opened(), before, memory.peak());
-    met = met && memory.peak() < 400;
-    printGoal("0 errors, p99 under 1 s, resident memory under 400 MB", met);
+    std::printf("  the system's TCP memory: %.0f MB before, peak %.0f MB; orphaned sockets at the peak %ld; times under memory pressure: %ld\n",
+        static_cast<double>(tcpBefore.pages) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576, tcp.megabytes(), tcp.orphans(),
+        tcpAfter.pressures - tcpBefore.pressures);
+    met = met && memory.peak() < 400 && tcpAfter.pressures == tcpBefore.pressures;
+    printGoal("0 errors, p99 under 1 s, resident memory under 400 MB, no TCP memory pressure", met);
     return met;
 }
 

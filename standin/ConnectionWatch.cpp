@@ -5,9 +5,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,10 +27,33 @@ public:
 
     const int fd;
     std::mutex mutex;
-    Phase phase = Phase::Idle; // guarded by mutex, as are the two below
+    Phase phase = Phase::Idle; // guarded by mutex, as are the ones below
     double deadline = Never;
+    // Sending: the bytes the client's system had acknowledged at the last look.
+    std::uint64_t taken = 0;
+    // Its request's bytes were found waiting in the socket for the stand-in: its head's time runs
+    // anew once the library takes it.
+    bool standInLate = false;
     bool ended = false; // this side ended it: shut down, or refused
 };
+
+namespace {
+
+// The system's tcp_info as far as tcpi_bytes_acked (Linux 4.1), which glibc's struct stops short of:
+// the system only ever appends to it, and says how much of it it filled.
+struct TcpInfo {
+    tcp_info known;
+    std::uint64_t pacingRate;
+    std::uint64_t maxPacingRate;
+    std::uint64_t bytesAcked;
+};
+static_assert(offsetof(TcpInfo, bytesAcked) == 120, "tcpi_bytes_acked is at byte 120 of the system's tcp_info");
+
+// How late a look of the watch's thread may come before the time is taken for a stop of the
+// process (or a machine that starved it), which counts against no client.
+constexpr double StallSlack = 0.1;
+
+} // namespace
 
 ConnectionWatch::ConnectionWatch(Options options, std::function<std::string(int status)> refusal)
     : m_options(options)
@@ -59,11 +87,9 @@ ConnectionWatch::Connection* ConnectionWatch::opened(int fd)
     {
         std::lock_guard lock(m_mutex);
         m_connections.insert(connection);
+        m_open.store(m_connections.size(), std::memory_order_relaxed);
     }
-    if (deadline < m_nextLook.load(std::memory_order_relaxed)) {
-        m_nextLook.store(deadline, std::memory_order_relaxed);
-        wake();
-    }
+    lookBy(deadline);
     return connection;
 }
 
@@ -75,6 +101,7 @@ void ConnectionWatch::closed(Connection* connection)
     {
         std::lock_guard lock(m_mutex);
         m_connections.erase(connection);
+        m_open.store(m_connections.size(), std::memory_order_relaxed);
         bool ended = false;
         {
             std::lock_guard connectionLock(connection->mutex);
@@ -108,28 +135,49 @@ bool ConnectionWatch::enter(Connection* connection, Phase phase)
         if (connection->phase == phase)
             return true;
         connection->phase = phase;
+        double at = now();
         switch (phase) {
         case Phase::Idle:
-            connection->deadline = now() + m_options.requestDeadline;
+            connection->deadline = at + m_options.requestDeadline;
+            connection->standInLate = false;
             break;
-        case Phase::Reading:
-            break; // the deadline of Idle runs on: it is the whole request's
+        case Phase::Head:
+            // The deadline of Idle runs on: it is the whole head's. Past already, the request
+            // waited in the socket for the stand-in (this thread cuts a late client at its
+            // deadline, and it did not): the head's time runs from now.
+            if (connection->standInLate || connection->deadline < at)
+                connection->deadline = at + m_options.requestDeadline;
+            connection->standInLate = false;
+            break;
+        case Phase::Body:
+            connection->deadline = at + m_options.requestDeadline;
+            break;
         case Phase::Answering:
             connection->deadline = Never;
             break;
         case Phase::Sending:
-            connection->deadline = now() + m_options.writeDeadline;
+            connection->deadline = at + m_options.writeDeadline;
+            connection->taken = bytesTaken(connection->fd);
             break;
         }
         deadline = connection->deadline;
     }
-    // Only a deadline earlier than the thread's next look wakes it: most come later.
-    double next = m_nextLook.load(std::memory_order_relaxed);
-    while (deadline < next) {
-        if (m_nextLook.compare_exchange_weak(next, deadline, std::memory_order_relaxed)) {
-            wake();
-            break;
-        }
+    lookBy(deadline);
+    return true;
+}
+
+bool ConnectionWatch::received(Connection* connection, std::size_t bytes)
+{
+    std::lock_guard lock(connection->mutex);
+    if (connection->ended)
+        return false;
+    if (connection->phase == Phase::Body && bytes > 0) {
+        // Earned time counts from the deadline, or from now for a deadline this thread has not yet
+        // looked at; it reaches at most rateWindow ahead. Receiving never brings the deadline
+        // nearer, so the thread need not be told.
+        double at = now();
+        double earned = std::max(connection->deadline, at) + static_cast<double>(bytes) / m_options.minimumRate;
+        connection->deadline = std::max(connection->deadline, std::min(earned, at + m_options.rateWindow));
     }
     return true;
 }
@@ -146,14 +194,15 @@ void ConnectionWatch::refuse(Connection* connection, int status)
 
 std::size_t ConnectionWatch::count() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_connections.size();
+    return m_open.load(std::memory_order_relaxed);
 }
 
 void ConnectionWatch::run()
 {
     std::vector<pollfd> watched;
     std::vector<int> readable;
+    double planned = Never; // when the thread meant to look
+    double late = 0; // how much later than meant it woke
     while (true) {
         double next = Never;
         {
@@ -161,6 +210,10 @@ void ConnectionWatch::run()
             if (m_ending)
                 return;
             double at = now();
+            // Looking much later than meant, the whole process was held (stopped, or starved of a
+            // processor): that time is no client's.
+            if (late > StallSlack)
+                postpone(late);
             // Looked at from here on: a deadline set meanwhile that comes sooner lowers it again.
             m_nextLook.store(Never, std::memory_order_relaxed);
             next = endOverdue(at);
@@ -176,9 +229,14 @@ void ConnectionWatch::run()
             next = std::min(next, m_nextLook.load(std::memory_order_relaxed));
         }
         int timeout = -1;
-        if (next != Never)
-            timeout = static_cast<int>(std::clamp(std::ceil((next - now()) * 1000), 0.0, 60000.0));
+        double before = now();
+        planned = Never;
+        if (next != Never) {
+            timeout = static_cast<int>(std::clamp(std::ceil((next - before) * 1000), 0.0, 60000.0));
+            planned = before + timeout / 1000.0;
+        }
         int ready = ::poll(watched.data(), watched.size(), timeout);
+        late = now() - planned;
         if (ready < 0 && errno != EINTR)
             continue;
         readable.clear();
@@ -204,21 +262,74 @@ double ConnectionWatch::endOverdue(double now)
         std::lock_guard lock(connection->mutex);
         if (connection->ended)
             continue;
-        if (connection->deadline > now) {
+        if (connection->deadline > now || !clientIsLate(*connection, now)) {
             next = std::min(next, connection->deadline);
             continue;
         }
-        // A request begun and not whole is told why it ends; a silent connection, or a client not
-        // taking its answer, is let go without a word (the library may be writing to it).
-        if (connection->phase == Phase::Reading) {
+        // A request begun and not whole is told why it ends; a silent connection is let go without
+        // a word; a client not taking its answer is reset, so that what the system holds for it is
+        // dropped at once rather than kept while the connection closes.
+        if (connection->phase == Phase::Head || connection->phase == Phase::Body) {
             std::string answer = m_refusal(408);
             ::send(connection->fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        } else if (connection->phase == Phase::Sending) {
+            // The library closes the socket after the shutdown; this makes that close a reset.
+            linger abortive { 1, 0 };
+            ::setsockopt(connection->fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
         }
         connection->ended = true;
         connection->deadline = Never;
         ::shutdown(connection->fd, SHUT_RDWR);
     }
     return next;
+}
+
+bool ConnectionWatch::clientIsLate(Connection& connection, double now)
+{
+    switch (connection.phase) {
+    case Phase::Idle:
+    case Phase::Head:
+    case Phase::Body: {
+        // Bytes the stand-in has not read: it is the slow side.
+        int unread = 0;
+        if (::ioctl(connection.fd, FIONREAD, &unread) == 0 && unread > 0) {
+            connection.deadline = now + m_options.relook;
+            connection.standInLate = true;
+            return false;
+        }
+        return true;
+    }
+    case Phase::Sending: {
+        // What the client took since the last look earns time, as a body's bytes do.
+        std::uint64_t taken = bytesTaken(connection.fd);
+        if (taken > connection.taken) {
+            double earned = connection.deadline + static_cast<double>(taken - connection.taken) / m_options.minimumRate;
+            connection.taken = taken;
+            connection.deadline = std::min(earned, now + m_options.rateWindow);
+            if (connection.deadline > now)
+                return false;
+        }
+        // Nothing waits in the send queue: the stand-in has not written (or the client took all).
+        int queued = 0;
+        if (::ioctl(connection.fd, SIOCOUTQ, &queued) == 0 && queued == 0) {
+            connection.deadline = now + m_options.relook;
+            return false;
+        }
+        return true;
+    }
+    case Phase::Answering:
+        break;
+    }
+    connection.deadline = Never;
+    return false;
+}
+
+void ConnectionWatch::postpone(double seconds)
+{
+    for (Connection* connection : m_connections) {
+        std::lock_guard lock(connection->mutex);
+        connection->deadline += seconds;
+    }
 }
 
 void ConnectionWatch::drain(const std::vector<int>& readable, double now)
@@ -251,6 +362,18 @@ void ConnectionWatch::drain(const std::vector<int>& readable, double now)
     }
 }
 
+void ConnectionWatch::lookBy(double deadline)
+{
+    // Only a deadline earlier than the thread's next look wakes it: most come later.
+    double next = m_nextLook.load(std::memory_order_relaxed);
+    while (deadline < next) {
+        if (m_nextLook.compare_exchange_weak(next, deadline, std::memory_order_relaxed)) {
+            wake();
+            break;
+        }
+    }
+}
+
 void ConnectionWatch::wake()
 {
     std::uint64_t one = 1;
@@ -260,6 +383,15 @@ void ConnectionWatch::wake()
 double ConnectionWatch::now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::uint64_t ConnectionWatch::bytesTaken(int fd)
+{
+    TcpInfo info {};
+    socklen_t length = sizeof info;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || length < sizeof info)
+        return 0;
+    return info.bytesAcked;
 }
 
 } // namespace standin

@@ -20,6 +20,7 @@
 #include <limits>
 #include <mutex>
 #include <netdb.h>
+#include <netinet/tcp.h>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -41,6 +42,13 @@ constexpr std::size_t OtherFiles = 128 + 2 * Threads;
 // What the library keeps a connection for its request head (and the head of its answer): a head
 // longer than this is refused (431; a request line this long 414).
 constexpr std::size_t HeadMemory = 32 * 1024;
+// The send buffer of each connection. The library lets go of an answer's bytes (and their share of
+// the budget) once the system has taken them; left to tune itself, the system would take up to
+// 4 MB a connection for a client that reads nothing, bytes no budget sees. Fixed at this (the
+// system doubles it for its own records), the rest of a long answer stays in the library, counted.
+// On loopback 4 MB go out as fast as with the tuned buffer (0.9 ms at best against 1.4 ms); a
+// connection across a slow network gets at most this much a round trip.
+constexpr int SendBuffer = 128 * 1024;
 // How long the answers made at a stop have to go out.
 constexpr double StopGrace = 0.25;
 // The methods HTTP knows (RFC 9110, RFC 5789); the stand-in serves GET, HEAD and POST of them.
@@ -252,6 +260,7 @@ public:
         if (!m_daemon)
             return false;
         // The library owns the socket now.
+        m_listenFd = m_listener;
         m_listener = -1;
         return true;
     }
@@ -329,6 +338,8 @@ private:
         ConnectionWatch::Options out;
         out.requestDeadline = options.requestDeadline;
         out.writeDeadline = options.writeDeadline;
+        out.minimumRate = options.minimumRate;
+        out.rateWindow = options.rateWindow;
         return out;
     }
 
@@ -358,6 +369,7 @@ private:
         auto& impl = *static_cast<Impl*>(self);
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
             const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            ::setsockopt(info->connect_fd, SOL_SOCKET, SO_SNDBUF, &SendBuffer, sizeof SendBuffer);
             *socketContext = impl.m_watch.opened(info->connect_fd);
             if (impl.m_watch.count() >= impl.m_connectionLimit)
                 impl.sayOnce(impl.m_limitSaid, "kaxolin-standin: " + std::to_string(impl.m_connectionLimit) + " connections are open, as many as the open-file limit leaves room for; new connections wait until some close");
@@ -376,7 +388,7 @@ private:
         const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         request->connection = info ? static_cast<ConnectionWatch::Connection*>(info->socket_context) : nullptr;
         if (request->connection)
-            impl.m_watch.enter(request->connection, ConnectionWatch::Phase::Reading);
+            impl.m_watch.enter(request->connection, ConnectionWatch::Phase::Head);
         return request;
     }
 
@@ -407,9 +419,9 @@ private:
         auto* request = static_cast<Request*>(*requestContext);
         if (!request || !request->connection)
             return MHD_NO;
-        if (!impl.m_watch.enter(request->connection, ConnectionWatch::Phase::Reading))
-            return MHD_NO; // past its deadline: refused and shut meanwhile
         if (!request->begun) {
+            if (!impl.m_watch.enter(request->connection, ConnectionWatch::Phase::Head))
+                return MHD_NO; // past its deadline: refused and shut meanwhile
             request->begun = true;
             return impl.beginRequest(connection, *request, method, version);
         }
@@ -453,6 +465,9 @@ private:
         } else if (head.length > 0) {
             request.body.reserve(head.length);
         }
+        // The body's time begins: a grace, then its rate (ConnectionWatch).
+        if (!m_watch.enter(request.connection, ConnectionWatch::Phase::Body))
+            return MHD_NO;
         return MHD_YES;
     }
 
@@ -462,6 +477,9 @@ private:
     // closed.
     MHD_Result takeBody(Request& request, const char* data, std::size_t size)
     {
+        // What came earns the body its time; a connection ended meanwhile is given up.
+        if (!m_watch.received(request.connection, size))
+            return MHD_NO;
         if (request.answered)
             return MHD_YES;
         request.received += size;
@@ -586,7 +604,7 @@ private:
         }
         if (!allow.empty())
             MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, allow.c_str());
-        if (closes || request.closes || !m_owner.options().keepAlive)
+        if (closes || request.closes || !m_owner.options().keepAlive || othersWait())
             MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
         else
             MHD_add_response_header(response, "Keep-Alive", m_keepAlive.c_str());
@@ -764,6 +782,22 @@ private:
         return operations.findResource(call.path).first ? "GET, HEAD" : "";
     }
 
+    // Whether connections wait to be taken while as many are open as the front takes: then an
+    // answer's connection closes after it (between requests, never in the middle of one), so that
+    // busy kept-alive connections take turns with those waiting rather than hold every place.
+    bool othersWait() const
+    {
+        if (m_watch.count() < m_connectionLimit)
+            return false;
+        // A listening socket's tcpi_unacked is the number of connections in its queue.
+        tcp_info info {};
+        socklen_t length = sizeof info;
+        int listener = m_listenFd.load();
+        if (listener < 0 || ::getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
+            return true;
+        return info.tcpi_unacked > 0;
+    }
+
     // The library decodes no escape of the target: the stand-in decodes targets itself.
     static std::size_t keepEscapes(void*, MHD_Connection*, char* text) { return std::strlen(text); }
 
@@ -791,6 +825,9 @@ private:
     ConnectionWatch m_watch;
     const std::string m_keepAlive = "timeout=" + std::to_string(static_cast<long>(std::max(1.0, m_owner.options().requestDeadline)));
     std::size_t m_connectionLimit = 0;
+    // The listening socket once the library has it (the connections waiting to be taken are read
+    // from it).
+    std::atomic<int> m_listenFd = -1;
     std::once_flag m_limitSaid;
     std::once_flag m_filesSaid;
     // Requests answered whose answers have not ended (the grace at a stop waits for them).

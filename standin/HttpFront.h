@@ -27,7 +27,10 @@ class Server;
 //   short is answered 400. A GET or HEAD that declares a body is answered without reading it, and
 //   its connection closes (what it sent would otherwise be read as the next request).
 // - Deadlines and the staged close of connections the library closes while the client still
-//   sends: ConnectionWatch (408 for a request not whole within ServerOptions::requestDeadline).
+//   sends: ConnectionWatch (408 for a head not whole within ServerOptions::requestDeadline or a
+//   body slower than ServerOptions::minimumRate; a client not taking its answer is reset). Each
+//   connection's send buffer is fixed (SendBuffer), so the bytes of an answer not taken stay in
+//   the budget below rather than in the system.
 // - One budget (ByteBudget, ServerOptions::heldBytes) for the bytes held for bodies being read and
 //   answers not yet taken: a body or an answer that does not fit is answered 503 and its connection
 //   closed, never held. An answer whose bytes are kept for many calls (the live feed, pictures kept
@@ -35,7 +38,8 @@ class Server;
 // - The number of connections: at most ServerOptions::maximumConnections, and fewer where the open-file limit
 //   (raised to its hard limit at the start) leaves less room; past it, new connections wait in the
 //   listening socket's queue until some end, nothing is refused and nothing spins, and it is said
-//   once on the console.
+//   once on the console. While some wait there, an answer closes its connection after it, so busy
+//   kept-alive connections take turns with the waiting ones.
 // Every answer carries "Date"; one after which the connection closes says "Connection: close", one
 // after which it stays open "Keep-Alive". A changing call holds its thread of the pool while its
 // change waits for its group commit, and no longer.

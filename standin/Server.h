@@ -48,13 +48,21 @@ struct ServerOptions {
     // Whether connections stay open between calls. Tests turn it off, so that stopping the server
     // does not wait for idle connections of the client to time out.
     bool keepAlive = true;
-    // Seconds a connection has to send a whole request, head and body (from its opening, or from
-    // the answer before); a client that takes longer is cut off, and no slow client holds up other
-    // calls.
+    // Seconds a connection has to send a request's head (from its opening, or from the answer
+    // before), and a body's grace before its rate counts; a client that takes longer is cut off
+    // (408), and no slow client holds up other calls. Time the stand-in itself was behind (the
+    // request waiting unread in the socket) is not counted.
     double requestDeadline = 5.0;
-    // Seconds a client has to take an answer that the connection could not take at once; one that
-    // takes longer is cut off.
+    // Seconds a client has before its rate of taking an answer counts; one that takes too little
+    // is cut off.
     double writeDeadline = 5.0;
+    // The least bytes a second a body must arrive at, and an answer be taken at, after its grace;
+    // and the most seconds a fast client earns ahead, so the longest it may then fall silent.
+    // 32 KB/s is a sixth of a slow phone upload (a 4 MB picture at 200 KB/s goes through, a 60 MB
+    // body at 2 MB/s too), while a byte-a-second sender is cut at its grace; it also bounds how long
+    // a body's share of the budget is held: a declared 64 MB at most 2,000 s.
+    double minimumRate = 32 * 1024;
+    double rateWindow = 5.0;
     // The most bytes the HTTP front holds at once for the bodies of requests being read and the
     // answers clients have not yet taken, all connections together; past it a request is answered
     // 503 and its connection closed.

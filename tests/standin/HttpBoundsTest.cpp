@@ -1,17 +1,19 @@
 // The stand-in's HTTP front asked for more than it holds: bodies and unsent answers past its budget
 // of bytes are refused with 503 and their connections closed, never held; connections past its limit
-// wait to be taken and are answered, never closed unanswered. Real sockets on loopback; every wait
-// is bounded.
+// wait to be taken and are answered, never closed unanswered, even while every place is held by a
+// busy kept-alive connection. Real sockets on loopback; every wait is bounded.
 #include "standin/Server.h"
 #include "tests/standin/SlowClient.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -117,6 +119,52 @@ TEST(HttpBoundsTest, AConnectionPastTheLimitWaitsAndIsAnswered)
         EXPECT_EQ(connection->answer(20), "");
         EXPECT_TRUE(connection->closed);
     }
+}
+
+TEST(HttpBoundsTest, AtTheLimitBusyKeptConnectionsTakeTurnsWithOneWaiting)
+{
+    // Eight connections at most, all held by clients calling back to back on kept-alive
+    // connections, each of whose requests comes long before its deadline: a ninth client is
+    // answered all the same, as busy connections are let go between their calls.
+    constexpr int Limit = 8;
+    auto server = boundedServer(Limit, 5.0);
+    const int port = server->start();
+    ASSERT_GT(port, 0);
+    std::atomic<bool> stop = false;
+    std::atomic<int> ready = 0;
+    std::atomic<long> calls = 0;
+    std::vector<std::thread> busy;
+    for (int i = 0; i < Limit; ++i) {
+        busy.emplace_back([&] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_read_timeout(20, 0);
+            bool counted = false;
+            while (!stop) {
+                auto answer = client.Get("/v1/echo?content=busy");
+                if (answer && answer->status == 200) {
+                    ++calls;
+                    if (!counted)
+                        ++ready;
+                    counted = true;
+                }
+            }
+        });
+    }
+    for (auto until = Steady::now() + std::chrono::seconds(20); ready < Limit && Steady::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(ready, Limit);
+
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(20, 0);
+    client.set_read_timeout(20, 0);
+    auto answer = client.Get("/v1/echo?content=waited");
+    stop = true;
+    for (auto& thread : busy)
+        thread.join();
+    ASSERT_TRUE(answer) << httplib::to_string(answer.error()) << " after " << calls << " busy calls";
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_NE(answer->body.find("\"content\":\"waited\""), std::string::npos) << answer->body;
 }
 
 } // namespace

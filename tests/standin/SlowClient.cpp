@@ -1,7 +1,9 @@
 #include "tests/standin/SlowClient.h"
 
 #include <arpa/inet.h>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -85,6 +87,29 @@ std::string SlowClient::answer(double seconds)
     while (!closed && std::chrono::steady_clock::now() < until)
         waitForServer(std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count());
     return received;
+}
+
+std::string SlowClient::nextAnswer(double seconds)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (true) {
+        auto headEnd = received.find("\r\n\r\n");
+        if (headEnd != std::string::npos) {
+            std::string head = received.substr(0, headEnd);
+            for (auto& c : head)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            auto field = head.find("\r\ncontent-length:");
+            std::size_t length = field == std::string::npos ? 0 : std::strtoul(head.c_str() + field + 17, nullptr, 10);
+            if (received.size() >= headEnd + 4 + length) {
+                std::string whole = received.substr(0, headEnd + 4 + length);
+                received.erase(0, whole.size());
+                return whole;
+            }
+        }
+        if (closed || std::chrono::steady_clock::now() >= until)
+            return "";
+        waitForServer(std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count());
+    }
 }
 
 } // namespace standintest

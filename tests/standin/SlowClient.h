@@ -34,6 +34,9 @@ public:
     void endWriting();
     // Reads until the server closes the connection or `seconds` pass; all it wrote.
     std::string answer(double seconds);
+    // Reads until `received` holds a whole answer (its head and the body its "Content-Length"
+    // gives), the server closes, or `seconds` pass; that answer, taken off `received`, or empty.
+    std::string nextAnswer(double seconds);
 
     std::string received;
     bool closed = false;

@@ -1,9 +1,12 @@
 // The stand-in's HTTP front end while many clients send their bodies a byte at a time and many
 // others never read their answers: more of each than there are workers. Every other call is
-// answered, and the slow ones are let go at their deadlines. Real sockets on loopback; every wait
-// is bounded.
+// answered, and the slow ones are let go at their deadlines; clients slow but steady are served,
+// and so are those that the stand-in itself kept waiting. Real sockets on loopback; every wait is
+// bounded.
 #include "standin/Server.h"
+#include "tests/standin/DataFolderFixture.h"
 #include "tests/standin/SlowClient.h"
+#include "tests/standin/StandinProcess.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -11,8 +14,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <thread>
 #include <vector>
 
@@ -25,13 +33,14 @@ constexpr int NonReaders = 40;
 constexpr int Callers = 50;
 constexpr int CallsEach = 10;
 
-std::unique_ptr<standin::Server> echoServer(double requestDeadline, double writeDeadline)
+std::unique_ptr<standin::Server> echoServer(double requestDeadline, double writeDeadline, double rateWindow = 5.0)
 {
     standin::ServerOptions options;
     options.quiet = true;
     options.userCount = 3;
     options.requestDeadline = requestDeadline;
     options.writeDeadline = writeDeadline;
+    options.rateWindow = rateWindow;
     auto server = std::make_unique<standin::Server>(options, standin::Clock::stepped(1.8e9));
     server->operations().add(
         "v1", "echo", [](const standin::Call& c) { return standin::Answer::ok({ { "content", c.param("content").value_or("") } }); },
@@ -134,8 +143,8 @@ TEST(SlowClientsTest, ALargeBodyThatTakesTooLongIsCutOff)
     auto server = echoServer(0.5, 0.5);
     const int port = server->start();
     ASSERT_GT(port, 0);
-    // A byte at a time, faster than any one read would time out: the whole request has to arrive
-    // within its deadline.
+    // A byte at a time, faster than any one read would time out: past the body's grace (the
+    // request deadline), its rate is far below the least one.
     standintest::SlowClient sender(port);
     ASSERT_TRUE(sender.send("POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                             "Content-Length: 100000\r\n\r\ncontent="));
@@ -145,6 +154,141 @@ TEST(SlowClientsTest, ALargeBodyThatTakesTooLongIsCutOff)
         sender.waitForServer(1);
     EXPECT_TRUE(sender.closed);
     EXPECT_TRUE(sender.received.starts_with("HTTP/1.1 408 ")) << sender.received;
+}
+
+// Paces a transfer at `bytesPerSecond`: how many bytes are due by now of one begun at `start`.
+std::size_t dueBy(Steady::time_point start, double bytesPerSecond)
+{
+    return static_cast<std::size_t>(std::chrono::duration<double>(Steady::now() - start).count() * bytesPerSecond);
+}
+
+// The TCP state of the client's socket (TCP_ESTABLISHED while the server has not reset it).
+int stateOf(int fd)
+{
+    tcp_info info {};
+    socklen_t length = sizeof info;
+    return ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 ? info.tcpi_state : -1;
+}
+
+TEST(SlowClientsTest, ABodyOrAnAnswerIsHeldToAMinimumRate)
+{
+    // Deadlines (the graces) of a second, earned time of up to two seconds, the least rate the
+    // default's (32 KB/s): each steady client below takes several times the deadline.
+    auto server = echoServer(1.0, 1.0, 2.0);
+    const int port = server->start();
+    ASSERT_GT(port, 0);
+    enum class Client {
+        Sends, // sends a body of `bytes` at `rate` bytes a second, then reads the answer
+        SendsThenStops, // sends `bytes` at `rate`, then nothing
+        Takes, // asks for the 1 MB answer and reads it at `rate`
+    };
+    struct Case {
+        const char* name;
+        Client client;
+        std::size_t bytes;
+        double rate;
+        int status; // of the answer; 0: the connection is reset without one
+    };
+    const Case cases[] = {
+        { "a body sent slowly but steadily", Client::Sends, 512 * 1024, 200 * 1024, 200 },
+        { "a body sent at twenty bytes a second", Client::Sends, 512 * 1024, 20, 408 },
+        { "a body sent fast, then not ended", Client::SendsThenStops, 64 * 1024, 1024 * 1024, 408 },
+        { "an answer taken slowly but steadily", Client::Takes, 1 << 20, 256 * 1024, 200 },
+        { "an answer not taken", Client::Takes, 1 << 20, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = Steady::now();
+        if (c.client == Client::Takes) {
+            standintest::SlowClient reader(port, 4096);
+            ASSERT_TRUE(reader.send("GET /v1/long HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+            std::string taken;
+            char buffer[4096];
+            // Read at the rate until the server closes; a reset (or 20 s) ends it too.
+            while (Steady::now() < start + std::chrono::seconds(20) && stateOf(reader.fd()) == TCP_ESTABLISHED) {
+                if (c.rate > 0 && taken.size() < dueBy(start, c.rate)) {
+                    auto got = ::recv(reader.fd(), buffer, sizeof buffer, MSG_DONTWAIT);
+                    if (got > 0)
+                        taken.append(buffer, static_cast<std::size_t>(got));
+                    else if (got == 0)
+                        break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (c.status == 200) {
+                // The rest, at once.
+                reader.received = taken;
+                taken = reader.answer(20);
+                EXPECT_TRUE(taken.starts_with("HTTP/1.1 200 ")) << taken.substr(0, 200);
+                EXPECT_EQ(taken.size() - taken.find("\r\n\r\n") - 4, c.bytes);
+            } else {
+                // Cut off with a reset: nothing stays queued for it at the server.
+                EXPECT_EQ(stateOf(reader.fd()), TCP_CLOSE) << "not reset within 20 s";
+            }
+            continue;
+        }
+        standintest::SlowClient sender(port);
+        ASSERT_TRUE(sender.send("POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                "Connection: close\r\nContent-Length: "
+            + std::to_string(c.bytes) + "\r\n\r\ncontent="));
+        std::size_t sent = 8;
+        const std::size_t sending = c.client == Client::Sends ? c.bytes : c.bytes / 2;
+        while (sent < sending && !sender.closed && Steady::now() < start + std::chrono::seconds(20)) {
+            std::size_t due = std::min(sending, dueBy(start, c.rate));
+            if (due > sent)
+                sent += sender.sendSome(std::string(due - sent, 'a'));
+            sender.waitForServer(0.005);
+        }
+        std::string answer = sender.answer(20);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer.substr(0, 300);
+        if (c.status == 200) {
+            EXPECT_EQ(sent, c.bytes);
+        }
+    }
+}
+
+class StoppedStandInTest : public standintest::DataFolderFixture {
+protected:
+    void SetUp() override
+    {
+        DataFolderFixture::SetUp();
+        if (!std::filesystem::exists(standintest::StandinProcess::program()))
+            GTEST_SKIP() << "needs the kaxolin-standin executable beside the tests' folder";
+    }
+};
+
+TEST_F(StoppedStandInTest, AStoppedStandInAnswersWhatCameMeanwhile)
+{
+    // The executable with its default deadlines (5 s), stopped for longer than them: the requests
+    // sent meanwhile are whole in the sockets when it goes on, and each is answered.
+    constexpr int Clients = 20;
+    constexpr double Stopped = 6.0;
+    standintest::StandinProcess process(m_dataDir / "stopped", m_dataDir / "stopped.console");
+    const int port = process.port();
+    ASSERT_GT(port, 0) << process.console();
+    const std::string call = "GET /v3/score?mt=0&request_time=1797126000.25 HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    std::vector<std::unique_ptr<standintest::SlowClient>> clients;
+    for (int i = 0; i < Clients; ++i) {
+        clients.push_back(std::make_unique<standintest::SlowClient>(port));
+        ASSERT_TRUE(clients.back()->send(call + "\r\n"));
+        std::string first = clients.back()->nextAnswer(standintest::StandinProcess::LimitSeconds);
+        ASSERT_TRUE(first.starts_with("HTTP/1.1 200 ")) << first.substr(0, 300);
+    }
+    // Idle kept-alive connections, each with its head's time running.
+    process.signal(SIGSTOP);
+    for (auto& client : clients)
+        ASSERT_TRUE(client->send(call + "Connection: close\r\n\r\n"));
+    std::this_thread::sleep_for(std::chrono::duration<double>(Stopped));
+    process.signal(SIGCONT);
+    int answered = 0;
+    for (auto& client : clients) {
+        std::string answer = client->answer(standintest::StandinProcess::LimitSeconds);
+        if (answer.starts_with("HTTP/1.1 200 "))
+            ++answered;
+        else
+            ADD_FAILURE() << "answered: " << answer.substr(0, 300);
+    }
+    EXPECT_EQ(answered, Clients);
 }
 
 } // namespace
