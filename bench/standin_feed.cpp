@@ -20,6 +20,7 @@
 // Usage: bench_standin_feed [seconds per run and side, default 3] [rounds, default 5]
 #include "bench/SideBySide.h"
 #include "bench/standin_baseline.h"
+#include "standin/HeapPolicy.h"
 #include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
 #include "standin/core/Accounts.h"
@@ -120,6 +121,8 @@ int main(int argc, char** argv)
     const int RoundCount = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : 5;
     const double perRound = seconds / RoundCount;
 
+    // The heap as the executable sets it (the bare server shares the process, and so the policy).
+    standin::HeapPolicy::apply();
     standin::ServerOptions options;
     options.quiet = true;
     options.answerCache = true; // as the executable runs

@@ -23,6 +23,7 @@
 // with the stand-in of now, made 0.77x and 0.76x (8 clients; now 0.61x and 0.81x) and 0.62x and
 // 0.62x (one client; now 0.61x and 0.56x). Against the bare writer on cpp-httplib, as before, the
 // stand-in had made 0.98x and 0.91x: that front was the slower part of both sides.
+#include "standin/HeapPolicy.h"
 #include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
 #include "standin/core/Accounts.h"
@@ -94,6 +95,15 @@ double processCpu()
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
+// The process's page faults so far that needed no reading (minor faults: pages touched for the
+// first time, or again after being given back), every thread's.
+long processFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // The processors this process was started on (all of the machine's, or those `taskset` gave it).
 const cpu_set_t& startingCores()
 {
@@ -160,6 +170,8 @@ int main(int argc, char** argv)
     if (seconds <= 0)
         seconds = 1.5;
 
+    // The heap as the executable sets it (the bare writer shares the process, and so the policy).
+    standin::HeapPolicy::apply();
     std::random_device device;
     auto folder = std::filesystem::temp_directory_path() / ("kaxolin-bench-purchase-" + std::to_string(device()));
     standin::ServerOptions options;
@@ -265,7 +277,7 @@ int main(int argc, char** argv)
         if (cores > allCores)
             continue;
         bindToCores(cores);
-        Sides bought;
+        Sides bought, faults;
         Sides cpu1, cpu20;
         for (int round = 0; round < rounds; ++round) {
             // The stand-in's figure over the baseline's.
@@ -282,13 +294,20 @@ int main(int argc, char** argv)
                 sides.bare.push_back(theirs);
                 sides.ratio.push_back(theirs > 0 ? ours / theirs : 0);
             };
+            // The page faults a purchase of each side's run, kept beside the calls a second.
+            double faultsOurs = 0, faultsTheirs = 0;
             both(
                 [&](bool ours) {
+                    long faultsBefore = processFaults();
                     Run run = ours ? hammer(port, seconds, purchase, ok) : hammer(bare.port(), seconds, bareTarget, {});
+                    double each = run.calls > 0 ? static_cast<double>(processFaults() - faultsBefore) / static_cast<double>(run.calls) : 0;
+                    (ours ? faultsOurs : faultsTheirs) = each;
                     bought.failures += run.failures;
                     return run.callsPerSecond;
                 },
                 bought);
+            faults.standin.push_back(faultsOurs);
+            faults.bare.push_back(faultsTheirs);
             for (auto [interval, sides] : { std::pair(0.001, &cpu1), std::pair(0.020, &cpu20) }) {
                 both(
                     [&, interval = interval](bool ours) {
@@ -301,6 +320,10 @@ int main(int argc, char** argv)
         }
         std::printf("on %d processors (load now %s):\n", cores, benchsupport::loadAverage().c_str());
         report("  purchases, 8 clients", bought, "bare writer", 0.9);
+        auto faultsOurs = benchsupport::spreadOf(faults.standin);
+        auto faultsTheirs = benchsupport::spreadOf(faults.bare);
+        std::printf("  page faults a purchase, 8 clients (the process's, clients' threads too): stand-in %.3f [%.3f-%.3f]   bare writer %.3f [%.3f-%.3f]\n",
+            faultsOurs.median, faultsOurs.low, faultsOurs.high, faultsTheirs.median, faultsTheirs.low, faultsTheirs.high);
         for (auto [name, sides] : { std::pair("every 1 ms", &cpu1), std::pair("every 20 ms", &cpu20) }) {
             auto s = benchsupport::spreadOf(sides->standin);
             auto b = benchsupport::spreadOf(sides->bare);
