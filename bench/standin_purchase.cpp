@@ -23,6 +23,23 @@
 // with the stand-in of now, made 0.77x and 0.76x (8 clients; now 0.61x and 0.81x) and 0.62x and
 // 0.62x (one client; now 0.61x and 0.56x). Against the bare writer on cpp-httplib, as before, the
 // stand-in had made 0.98x and 0.91x: that front was the slower part of both sides.
+//
+// Measured 2026-12-18 (same preset and machine, load average 59-82), the heap's settings side by
+// side: runs of 4 rounds of 1 s, the settings in alternating order, ratios to the bare writer on 2 /
+// 6 processors (the settings are the process's, so the bare writer runs under the same), and the
+// page faults a purchase of the 8 clients' runs, stand-in against bare writer, on 2 processors:
+//   glibc as it is (5 runs)   purchases 0.67 0.48 0.66 0.92 0.70 / 0.58 0.54 0.57 0.60 0.64;
+//                             faults 0.166-0.187 against 0.020-0.039; live feed 0.66-1.23x
+//   HeapPolicy (5 runs)       purchases 0.60 0.53 0.51 0.60 0.56 / 0.42 0.53 0.44 0.55 0.59;
+//                             faults 0.171-0.195 against 0.028-0.034; live feed 0.74-1.10x
+//   M_ARENA_MAX 2 (1 run)     purchases 0.64 / 0.60; faults 0.011 against 0.003; live feed 1.00x
+// and the run of 5 rounds of 1.5 s with HeapPolicy as it is now: purchases 0.59x / 0.61x, faults
+// 0.156 / 0.144 against 0.007 / 0.003, processor time a purchase 1.62x / 1.40x (every 1 ms) and
+// 1.58x / 1.03x (every 20 ms), the live feed 1.03x. The policy adds no call to the kernel a
+// purchase (strace -c over a round: 376 mmap and 4,344 mprotect with it, 390 and 4,336 without),
+// and its page faults are those of glibc as it is. The faults are not the purchase gap either:
+// two arenas took them from 0.17 to 0.011 a purchase with the ratio unchanged (0.64x against
+// 0.67x in the same series).
 #include "standin/HeapPolicy.h"
 #include "standin/Server.h"
 #include "standin/community/CommunityModule.h"

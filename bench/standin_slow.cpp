@@ -41,6 +41,15 @@
 //   1.5 s; "832 connections are open, as many as the open-file limit leaves room for" said once.
 // Every goal met.
 //
+// Measured 2026-12-18 with HeapPolicy (same preset and machine; all cases in one run, load average
+// 67-83): slow: 0 errors, p99 5.3 ms, 192 senders cut off with 408, 64 of each framing, 5.00-5.15 s
+// after their connections opened; bodies: 0 errors, p99 12.5 ms, resident memory 95 MB before and
+// 219 MB at its peak; picture: 0 errors, p99 18.7 ms, 112 MB before, peak 133 MB; idle: 0.00 % of a
+// processor, the call answered (200) after 1.30 s, the limit said once; uploads, resident memory
+// once idle: 19 MB after the 5 MB forms, 59 MB after the refused pictures, 19 MB after the 20 MB
+// forms (without HeapPolicy, the executable as glibc sets it: 258, 289 and 1,759 MB, NOT MET).
+// Every goal met.
+//
 // Usage:
 //   bench_standin_slow [--case slow|bodies|picture|idle|uploads] [--seconds S] [--callers N]
 //       every case by default, 20 s each with 50 callers.
