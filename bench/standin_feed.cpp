@@ -17,9 +17,16 @@
 // 842, 852 against 833; with gzip 131 against 122, 128 against 127. The rounds spread far wider
 // than the two sides differ: at parity within the noise, the goal of 1x met in two of the four.
 //
+// Measured 2026-12-18 with HeapPolicy (the default 5 rounds of 0.6 s, load average 76-83): the live
+// feed 1.54 [0.05-2.15], with gzip 0.85 [0.74-1.15]; the day list 1.16, with gzip 0.94. Processor
+// time a call, the live feed: 1,030 us against 1,029; with gzip 136 against 131; the day list 163
+// against 150, with gzip 69 against 55. bench_standin_purchase's feed beside it, five runs each in
+// alternating order: 0.74-1.10x with the policy, 0.66-1.23x without.
+//
 // Usage: bench_standin_feed [seconds per run and side, default 3] [rounds, default 5]
 #include "bench/SideBySide.h"
 #include "bench/standin_baseline.h"
+#include "standin/HeapPolicy.h"
 #include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
 #include "standin/core/Accounts.h"
@@ -120,6 +127,8 @@ int main(int argc, char** argv)
     const int RoundCount = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : 5;
     const double perRound = seconds / RoundCount;
 
+    // The heap as the executable sets it (the bare server shares the process, and so the policy).
+    standin::HeapPolicy::apply();
     standin::ServerOptions options;
     options.quiet = true;
     options.answerCache = true; // as the executable runs

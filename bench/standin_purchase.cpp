@@ -23,6 +23,24 @@
 // with the stand-in of now, made 0.77x and 0.76x (8 clients; now 0.61x and 0.81x) and 0.62x and
 // 0.62x (one client; now 0.61x and 0.56x). Against the bare writer on cpp-httplib, as before, the
 // stand-in had made 0.98x and 0.91x: that front was the slower part of both sides.
+//
+// Measured 2026-12-18 (same preset and machine, load average 59-82), the heap's settings side by
+// side: runs of 4 rounds of 1 s, the settings in alternating order, ratios to the bare writer on 2 /
+// 6 processors (the settings are the process's, so the bare writer runs under the same), and the
+// page faults a purchase of the 8 clients' runs, stand-in against bare writer, on 2 processors:
+//   glibc as it is (5 runs)   purchases 0.67 0.48 0.66 0.92 0.70 / 0.58 0.54 0.57 0.60 0.64;
+//                             faults 0.166-0.187 against 0.020-0.039; live feed 0.66-1.23x
+//   HeapPolicy (5 runs)       purchases 0.60 0.53 0.51 0.60 0.56 / 0.42 0.53 0.44 0.55 0.59;
+//                             faults 0.171-0.195 against 0.028-0.034; live feed 0.74-1.10x
+//   M_ARENA_MAX 2 (1 run)     purchases 0.64 / 0.60; faults 0.011 against 0.003; live feed 1.00x
+// and the run of 5 rounds of 1.5 s with HeapPolicy as it is now: purchases 0.59x / 0.61x, faults
+// 0.156 / 0.144 against 0.007 / 0.003, processor time a purchase 1.62x / 1.40x (every 1 ms) and
+// 1.58x / 1.03x (every 20 ms), the live feed 1.03x. The policy adds no call to the kernel a
+// purchase (strace -c over a round: 376 mmap and 4,344 mprotect with it, 390 and 4,336 without),
+// and its page faults are those of glibc as it is. The faults are not the purchase gap either:
+// two arenas took them from 0.17 to 0.011 a purchase with the ratio unchanged (0.64x against
+// 0.67x in the same series).
+#include "standin/HeapPolicy.h"
 #include "standin/Server.h"
 #include "standin/community/CommunityModule.h"
 #include "standin/core/Accounts.h"
@@ -94,6 +112,15 @@ double processCpu()
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
+// The process's page faults so far that needed no reading (minor faults: pages touched for the
+// first time, or again after being given back), every thread's.
+long processFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // The processors this process was started on (all of the machine's, or those `taskset` gave it).
 const cpu_set_t& startingCores()
 {
@@ -160,6 +187,8 @@ int main(int argc, char** argv)
     if (seconds <= 0)
         seconds = 1.5;
 
+    // The heap as the executable sets it (the bare writer shares the process, and so the policy).
+    standin::HeapPolicy::apply();
     std::random_device device;
     auto folder = std::filesystem::temp_directory_path() / ("kaxolin-bench-purchase-" + std::to_string(device()));
     standin::ServerOptions options;
@@ -265,7 +294,7 @@ int main(int argc, char** argv)
         if (cores > allCores)
             continue;
         bindToCores(cores);
-        Sides bought;
+        Sides bought, faults;
         Sides cpu1, cpu20;
         for (int round = 0; round < rounds; ++round) {
             // The stand-in's figure over the baseline's.
@@ -282,13 +311,20 @@ int main(int argc, char** argv)
                 sides.bare.push_back(theirs);
                 sides.ratio.push_back(theirs > 0 ? ours / theirs : 0);
             };
+            // The page faults a purchase of each side's run, kept beside the calls a second.
+            double faultsOurs = 0, faultsTheirs = 0;
             both(
                 [&](bool ours) {
+                    long faultsBefore = processFaults();
                     Run run = ours ? hammer(port, seconds, purchase, ok) : hammer(bare.port(), seconds, bareTarget, {});
+                    double each = run.calls > 0 ? static_cast<double>(processFaults() - faultsBefore) / static_cast<double>(run.calls) : 0;
+                    (ours ? faultsOurs : faultsTheirs) = each;
                     bought.failures += run.failures;
                     return run.callsPerSecond;
                 },
                 bought);
+            faults.standin.push_back(faultsOurs);
+            faults.bare.push_back(faultsTheirs);
             for (auto [interval, sides] : { std::pair(0.001, &cpu1), std::pair(0.020, &cpu20) }) {
                 both(
                     [&, interval = interval](bool ours) {
@@ -301,6 +337,10 @@ int main(int argc, char** argv)
         }
         std::printf("on %d processors (load now %s):\n", cores, benchsupport::loadAverage().c_str());
         report("  purchases, 8 clients", bought, "bare writer", 0.9);
+        auto faultsOurs = benchsupport::spreadOf(faults.standin);
+        auto faultsTheirs = benchsupport::spreadOf(faults.bare);
+        std::printf("  page faults a purchase, 8 clients (the process's, clients' threads too): stand-in %.3f [%.3f-%.3f]   bare writer %.3f [%.3f-%.3f]\n",
+            faultsOurs.median, faultsOurs.low, faultsOurs.high, faultsTheirs.median, faultsTheirs.low, faultsTheirs.high);
         for (auto [name, sides] : { std::pair("every 1 ms", &cpu1), std::pair("every 20 ms", &cpu20) }) {
             auto s = benchsupport::spreadOf(sides->standin);
             auto b = benchsupport::spreadOf(sides->bare);

@@ -17,6 +17,10 @@
 // - idle: the kaxolin-standin executable beside the benchmarks' folder, under an open-file limit
 //   of 1024, with 1,100 connections open to it that say nothing; its processor time over three
 //   seconds, then one normal call made behind them (answered, or refused with 503).
+// - uploads: the kaxolin-standin executable, fresh for each series, sent big bodies one at a time
+//   (each whole, its answer read before the next): 40 feedback forms of 5 MB, 24 pictures of 5 MB
+//   refused with 401 once read (/v1/user/profile_photo without a sign-in), 40 feedback forms of
+//   20 MB. Its resident memory (VmRSS of /proc/PID/status) as the series goes, and after 1.5 s idle.
 // For the first three (a stand-in made in-process: memory only, the answer cache on, its clock at
 // an evening with matches being played) it prints the calls, errors (no answer, a timeout, any
 // status but 200), median, p99 and max latency of the normal calls, and the process's resident
@@ -25,7 +29,9 @@
 //
 // Goals: in every case 0 errors and p99 under 1 s; slow: every sender cut off with 408 at its
 // deadline; bodies and picture: resident memory under 400 MB; picture: no TCP memory pressure;
-// idle: a normal call answered (or 503) and the stand-in under 5 % of a processor.
+// idle: a normal call answered (or 503) and the stand-in under 5 % of a processor; uploads: resident
+// memory under 200 MB once idle after each series (HeapPolicy gives big bodies' memory back to the
+// system).
 //
 // Measured 2026-12-17 (release preset, the defaults; 8 cores shared with other engineers' builds),
 // two runs, the first a case at a time (load average 39-67), the second all cases in one (10-28):
@@ -51,10 +57,20 @@
 // - idle: 0.00 % of a processor; the normal call answered (200) after 1.37 s; said once.
 // Every goal met.
 //
+// Measured 2026-12-18 with HeapPolicy (same preset and machine; all cases in one run, load average
+// 67-83): slow: 0 errors, p99 5.3 ms, 192 senders cut off with 408, 64 of each framing, 5.00-5.15 s
+// after their connections opened; bodies: 0 errors, p99 12.5 ms, resident memory 95 MB before and
+// 219 MB at its peak; picture: 0 errors, p99 18.7 ms, 112 MB before, peak 133 MB; idle: 0.00 % of a
+// processor, the call answered (200) after 1.30 s, the limit said once; uploads, resident memory
+// once idle: 19 MB after the 5 MB forms, 59 MB after the refused pictures, 19 MB after the 20 MB
+// forms (without HeapPolicy, the executable as glibc sets it: 258, 289 and 1,759 MB, NOT MET).
+// Every goal met.
+//
 // Usage:
-//   bench_standin_slow [--case slow|bodies|picture|idle] [--seconds S] [--callers N]
+//   bench_standin_slow [--case slow|bodies|picture|idle|uploads] [--seconds S] [--callers N]
 //       every case by default, 20 s each with 50 callers.
 #include "standin/Clock.h"
+#include "standin/HeapPolicy.h"
 #include "standin/Server.h"
 #include "standin/Services.h"
 
@@ -744,6 +760,7 @@ public:
         }
         return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
     }
+    pid_t pid() const { return m_pid; }
 
 private:
     std::filesystem::path m_console;
@@ -799,6 +816,98 @@ bool idleCase(const Options& options)
     return met;
 }
 
+// The resident memory of a process, in MB (VmRSS of /proc/PID/status); 0 when it cannot be read.
+double residentMemoryOf(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
+
+// One series of the uploads case: `count` bodies of `bytes`, one at a time, each on a new
+// connection, sent whole and its answer read before the next.
+struct UploadSeries {
+    const char* name;
+    int count;
+    std::size_t bytes;
+    bool multipart; // a picture to /v1/user/profile_photo without a sign-in (refused with 401 once read)
+};
+
+// Sends the series to a fresh executable; prints its resident memory as the series goes, and after a
+// second and a half of idleness; returns that last figure (0: the series could not be sent).
+double uploadSeries(const UploadSeries& series)
+{
+    std::random_device device;
+    StandinProcess process(std::filesystem::temp_directory_path() / ("kaxolin-bench-uploads-" + std::to_string(device()) + ".console"), 4096);
+    int port = process.port();
+    if (port <= 0) {
+        std::printf("  the kaxolin-standin executable did not start (build it beside the benchmarks): %s\n", process.console().c_str());
+        return 0;
+    }
+    const std::string piece(1024 * 1024, 'a');
+    const std::string boundary = "kaxolinbenchboundary";
+    std::string head, opening, closing;
+    if (series.multipart) {
+        opening = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"profile_photo\"; filename=\"a.png\"\r\nContent-Type: image/png\r\n\r\n";
+        closing = "\r\n--" + boundary + "--\r\n";
+        head = "POST /v1/user/profile_photo?token=none HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" + boundary + "\r\n";
+    } else {
+        opening = "content=";
+        head = "POST /v1/user/feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+    }
+    const std::size_t filling = series.bytes - opening.size() - closing.size();
+    head += "Content-Length: " + std::to_string(series.bytes) + "\r\nConnection: close\r\n\r\n" + opening;
+    std::printf("  %s: %d bodies of %zu MB, one at a time; resident memory %.0f MB at the start\n   ", series.name, series.count, series.bytes >> 20,
+        residentMemoryOf(process.pid()));
+    std::map<int, long> statuses;
+    auto began = Steady::now();
+    for (int n = 1; n <= series.count; ++n) {
+        RawConnection connection(port, 0);
+        bool sent = connection.sendAll(head);
+        for (std::size_t at = 0; sent && at < filling; at += piece.size())
+            sent = connection.sendAll(std::string_view(piece).substr(0, std::min(piece.size(), filling - at)));
+        sent = sent && connection.sendAll(closing);
+        // The answer: what came before the server closed, or within 30 s.
+        auto until = Steady::now() + std::chrono::seconds(30);
+        while (connection.finalStatus() == 0 && Steady::now() < until) {
+            pollfd watched { connection.fd(), POLLIN, 0 };
+            if (::poll(&watched, 1, 100) > 0 && !connection.readSome())
+                break;
+        }
+        ++statuses[connection.finalStatus()];
+        if (n % 8 == 0 || n == series.count)
+            std::printf(" %d: %.0f MB", n, residentMemoryOf(process.pid()));
+    }
+    double seconds = secondsSince(began);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    double idle = residentMemoryOf(process.pid());
+    std::printf("\n   in %.1f s (%.0f MB/s), answers:", seconds, static_cast<double>(series.bytes >> 20) * series.count / seconds);
+    for (const auto& [status, count] : statuses)
+        std::printf("  %s %ld", status ? std::to_string(status).c_str() : "none", count);
+    std::printf("; idle 1.5 s later: %.0f MB\n", idle);
+    return idle;
+}
+
+bool uploadsCase()
+{
+    std::printf("uploads: the executable, sent big bodies one at a time; its resident memory (VmRSS)\n");
+    const UploadSeries series[] = {
+        { "forms of 5 MB", 40, 5 * 1024 * 1024, false },
+        { "pictures of 5 MB refused", 24, 5 * 1024 * 1024, true },
+        { "forms of 20 MB", 40, 20 * 1024 * 1024, false },
+    };
+    bool met = true;
+    for (const auto& one : series) {
+        double idle = uploadSeries(one);
+        met = met && idle > 0 && idle < 200;
+    }
+    printGoal("resident memory under 200 MB once idle after each series", met);
+    return met;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -818,12 +927,14 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    const std::vector<std::string> cases = { "slow", "bodies", "picture", "idle" };
+    const std::vector<std::string> cases = { "slow", "bodies", "picture", "idle", "uploads" };
     if (!options.only.empty() && std::find(cases.begin(), cases.end(), options.only) == cases.end()) {
-        std::fprintf(stderr, "no case %s (slow, bodies, picture, idle)\n", options.only.c_str());
+        std::fprintf(stderr, "no case %s (slow, bodies, picture, idle, uploads)\n", options.only.c_str());
         return 2;
     }
     auto runs = [&](const std::string& name) { return options.only.empty() || options.only == name; };
+    // The heap as the executable sets it, for the stand-in made in this process.
+    standin::HeapPolicy::apply();
     std::printf("load before: %s\n", benchsupport::loadAverage().c_str());
     bool met = true;
     if (runs("slow") || runs("bodies") || runs("picture")) {
@@ -852,6 +963,8 @@ int main(int argc, char** argv)
     }
     if (runs("idle"))
         met = idleCase(options) && met;
+    if (runs("uploads"))
+        met = uploadsCase() && met;
     std::printf("load after: %s\n%s\n", benchsupport::loadAverage().c_str(), met ? "every goal met" : "some goal NOT MET");
     return met ? 0 : 1;
 }

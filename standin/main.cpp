@@ -1,4 +1,5 @@
 // kaxolin-standin: the local stand-in of the service, for development runs and end-to-end tests.
+#include "standin/HeapPolicy.h"
 #include "standin/Server.h"
 #include "standin/Services.h"
 #include "standin/StandinOptions.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
         std::cout << standin::StandinOptions::usage();
         return 0;
     }
+    // Before any thread is made: the heap's settings are every thread's (see HeapPolicy).
+    standin::HeapPolicy::apply();
     // SIGINT and SIGTERM stop the server cleanly: it takes no more calls, answers those it has
     // (their changes committed), copies the database's log into the file and ends with 0. They are
     // blocked on every thread (the server's threads are made after this and inherit the mask) and
