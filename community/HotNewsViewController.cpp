@@ -5,7 +5,6 @@
 #include "community/NewsCell.h"
 #include "community/NewsCellView.h"
 #include "kit/base/Localization.h"
-#include "kit/base/RunLoop.h"
 #include "kit/ui/NavigationController.h"
 #include "service/ServiceNotifications.h"
 #include "service/models/ResNews.h"
@@ -52,11 +51,7 @@ void HotNewsViewController::viewDidLoad()
 
 void HotNewsViewController::setupEmptyView()
 {
-    std::weak_ptr<HotNewsViewController> weakSelf = sharedAs<HotNewsViewController>();
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->beginRefresh();
-    });
+    beginFirstRefreshAfterDelay();
 }
 
 void HotNewsViewController::viewWillAppear(bool animated)

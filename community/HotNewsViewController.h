@@ -24,7 +24,6 @@ class ResNewsList;
 class HotNewsViewController : public BaseTableViewRefreshController, public NewsCellDelegate {
 public:
     static constexpr const char* CellIdentifier = "HotNewsCellReuseIdentifier";
-    static constexpr double FirstLoadDelay = 0.5;
 
     HotNewsViewController();
     ~HotNewsViewController() override;

@@ -148,7 +148,7 @@ void NewsActions::removeNews(const std::shared_ptr<ResNews>& news, const char* n
         return;
     auto request = std::make_shared<Request>();
     request->setNewsId(news->id());
-    std::weak_ptr<NewsActions> weakSelf = shared_from_this();
+    std::weak_ptr<NewsActions> weakSelf = weak_from_this();
     auto operation = request->request(
         [weakSelf, news, noticeKey](const std::shared_ptr<kit::HttpOperation>&) {
             if (auto self = weakSelf.lock())

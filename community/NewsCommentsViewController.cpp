@@ -10,7 +10,6 @@
 #include "community/RaceCommentTableViewCell.h"
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
-#include "kit/base/RunLoop.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/MemberAction.h"
 #include "kit/ui/NavigationController.h"
@@ -46,11 +45,7 @@ void NewsCommentsViewController::viewDidLoad()
 {
     BaseTableViewRefreshController::viewDidLoad();
     observeNotification(NotificationRefreshNewsCommentsList, [this](const kit::Notification&) { beginRefresh(); });
-    std::weak_ptr<NewsCommentsViewController> weakSelf = sharedAs<NewsCommentsViewController>();
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->beginRefresh();
-    });
+    beginFirstRefreshAfterDelay();
 
     setIsGrayBackground(true);
     setIsMoveRefreshViewToBelow(false);

@@ -34,7 +34,6 @@ class NewsCommentsViewController : public BaseTableViewRefreshController, public
 public:
     static constexpr const char* CellIdentifier = "NewsCommentsCellReuseIdentifier";
     static constexpr const char* EmptyCellIdentifier = "NewsEmptyCommentCellReuseIdentifier";
-    static constexpr double FirstLoadDelay = 0.5;
     static constexpr double SectionHeaderHeight = 20;
     static constexpr double EmptyRowHeight = 190;
 

@@ -60,9 +60,9 @@ void TLImagePickerController::didFinishPickingMediaWithInfo(kit::ImagePickerCont
         return;
     if (m_allowsEditing) {
         auto editor = std::make_shared<TLImageEditViewController>();
-        std::weak_ptr<TLImagePickerController> weak = std::static_pointer_cast<TLImagePickerController>(shared_from_this());
-        editor->navigationItem().setLeftBarButtonItem(std::make_shared<kit::BarButtonItem>(kit::localizedString("Rechoose"), kit::BarButtonItem::Style::Plain, this, "retokenAction", [weak](kit::BarButtonItem&) {
-            if (auto self = weak.lock())
+        std::weak_ptr<TLImagePickerController> weakSelf = std::static_pointer_cast<TLImagePickerController>(shared_from_this());
+        editor->navigationItem().setLeftBarButtonItem(std::make_shared<kit::BarButtonItem>(kit::localizedString("Rechoose"), kit::BarButtonItem::Style::Plain, this, "retokenAction", [weakSelf](kit::BarButtonItem&) {
+            if (auto self = weakSelf.lock())
                 self->retokenAction(nullptr);
         }));
         editor->setImage(upright);

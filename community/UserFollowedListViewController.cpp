@@ -5,7 +5,6 @@
 #include "community/UserCircleCell.h"
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
-#include "kit/base/RunLoop.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
 #include "service/NetworkManager.h"
@@ -43,11 +42,7 @@ void UserFollowedListViewController::viewDidLoad()
     setupEmptyView();
     tableView().registerClass<UserCircleCell>(CellIdentifier);
     observeNotification(NotificationPhotoDidUpdated, [this](const kit::Notification&) { beginRefresh(); });
-    std::weak_ptr<UserFollowedListViewController> weakSelf = sharedAs<UserFollowedListViewController>();
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->beginRefresh();
-    });
+    beginFirstRefreshAfterDelay();
 }
 
 void UserFollowedListViewController::viewWillDisappear(bool animated)
@@ -153,9 +148,9 @@ void UserFollowedListViewController::userCircleCellAddFollowButtonClicked(UserCi
 {
     // The user comes from the row's own record, never from its position: rows may have moved since;
     // a refusal puts the state back on that record, and on whichever row shows that user by then.
-    std::weak_ptr<UserFollowedListViewController> weak = sharedAs<UserFollowedListViewController>();
-    m_follows.toggleFromList(*this, cell.cellView()->user(), [weak](const ResUser& changed) {
-        if (auto self = weak.lock())
+    std::weak_ptr<UserFollowedListViewController> weakSelf = sharedAs<UserFollowedListViewController>();
+    m_follows.toggleFromList(*this, cell.cellView()->user(), [weakSelf](const ResUser& changed) {
+        if (auto self = weakSelf.lock())
             self->showFollowStateOf(changed);
     });
 }

@@ -21,7 +21,6 @@ class ResUserCircleList;
 class UserFollowedListViewController : public BaseTableViewRefreshController, public UserCircleCellDelegate {
 public:
     static constexpr const char* CellIdentifier = "UserFollowedListCellReuseIdentifier";
-    static constexpr double FirstLoadDelay = 0.5;
     static constexpr double RowHeight = 60;
 
     UserFollowedListViewController();

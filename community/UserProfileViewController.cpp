@@ -85,11 +85,7 @@ void UserProfileViewController::viewDidLoad()
     // The page shows once the first load has succeeded.
     page.contentView()->setHidden(true);
     setIsMoveRefreshViewToBelow(false);
-    std::weak_ptr<UserProfileViewController> weakSelf = self;
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
-        if (auto screen = weakSelf.lock())
-            screen->beginRefresh();
-    });
+    beginFirstRefreshAfterDelay();
     // While its request runs the button is disabled and keeps showing the state it asked for.
     page.actionButton()->setImage(kit::Image::imageNamed(FollowedImage), kit::ControlStateSelected | kit::ControlStateDisabled);
     page.actionButton()->addTarget(self, KIT_ACTION(&UserProfileViewController::didActionButtonClick), kit::ControlEventTouchUpInside);
@@ -203,15 +199,15 @@ void UserProfileViewController::didActionButtonClick(kit::Control*)
         return;
     }
     // The request holds the screen weakly; the button waits for it disabled.
-    std::weak_ptr<UserProfileViewController> weak = sharedAs<UserProfileViewController>();
+    std::weak_ptr<UserProfileViewController> weakSelf = sharedAs<UserProfileViewController>();
     m_follows.toggle(
         m_user,
-        [weak](const ResUser&) {
-            if (auto self = weak.lock())
+        [weakSelf](const ResUser&) {
+            if (auto self = weakSelf.lock())
                 self->showFollowState();
         },
-        [weak](const RequestOutcome& outcome) {
-            if (auto self = weak.lock())
+        [weakSelf](const RequestOutcome& outcome) {
+            if (auto self = weakSelf.lock())
                 self->sharedHudWithError(outcome, [] {});
         });
 }

@@ -26,7 +26,6 @@ class UserProfileViewController : public BaseRefreshViewController,
                                   public UserProfileScreen {
 public:
     static constexpr const char* CellIdentifier = "UserProfileTableViewCellReuseIdentifier";
-    static constexpr double FirstLoadDelay = 0.5;
     static constexpr double RevealDelay = 0.25;
 
     UserProfileViewController() = default;

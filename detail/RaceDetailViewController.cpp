@@ -79,12 +79,7 @@ void RaceDetailViewController::viewDidLoad()
     observeNotification(NotificationPhotoDidUpdated, [this](const kit::Notification&) { beginRefresh(); });
     observeNotification(NotificationRefreshRaceDetail, [this](const kit::Notification&) { beginRefresh(); });
     observeNotification(kNotificationLogout, [this](const kit::Notification&) { didLogout(); });
-    // A screen closed before its first load has started loads nothing.
-    std::weak_ptr<RaceDetailViewController> weakSelf = self;
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
-        if (auto screen = weakSelf.lock())
-            screen->beginRefresh();
-    });
+    beginFirstRefreshAfterDelay();
 }
 
 void RaceDetailViewController::viewWillAppear(bool animated)

@@ -27,7 +27,6 @@ class RacePankouHistoryViewController;
 // push it. Main thread.
 class RaceDetailViewController : public BaseRefreshViewController, public IndicatorToolbarDelegate, public RaceDetailTabHost {
 public:
-    static constexpr double FirstLoadDelay = 0.5;
     static constexpr double ShowContentDelay = 0.25;
     // Of the distance the bar can travel: more than this from collapsed opens the head...
     static constexpr double OpenThreshold = 0.2;

@@ -2,7 +2,6 @@
 
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
-#include "kit/base/RunLoop.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -63,12 +62,7 @@ void MyCommentMessageViewController::viewDidLoad()
 
 void MyCommentMessageViewController::doRefresh()
 {
-    // A delay holds the list weakly: a list left before it has nothing to load.
-    std::weak_ptr<MyCommentMessageViewController> weakSelf = sharedAs<MyCommentMessageViewController>();
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->beginRefresh();
-    });
+    beginFirstRefreshAfterDelay();
 }
 
 void MyCommentMessageViewController::viewDidDisappear(bool animated)

@@ -27,7 +27,6 @@ class ReqMyCommendMessageList;
 class MyCommentMessageViewController : public RaceCommentsViewController {
 public:
     static constexpr const char* CommentCellIdentifier = "MyCommentMessageCellReuseIdentifier";
-    static constexpr double FirstLoadDelay = 0.5;
 
     explicit MyCommentMessageViewController(kit::TableViewStyle = kit::TableViewStyle::Plain);
     ~MyCommentMessageViewController() override;

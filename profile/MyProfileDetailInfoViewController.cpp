@@ -95,17 +95,17 @@ void MyProfileDetailInfoViewController::signOutButtonClick(kit::Control*)
     // Nobody to sign out (the session ended elsewhere): nothing is sent.
     if (!NetworkManager::manager().session())
         return;
-    std::weak_ptr<MyProfileDetailInfoViewController> weak = sharedAs<MyProfileDetailInfoViewController>();
+    std::weak_ptr<MyProfileDetailInfoViewController> weakSelf = sharedAs<MyProfileDetailInfoViewController>();
     auto request = std::make_shared<ReqLogout>();
     auto operation = request->request(
-        [weak](const std::shared_ptr<kit::HttpOperation>&) {
-            if (auto self = weak.lock()) {
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&) {
+            if (auto self = weakSelf.lock()) {
                 self->hideHud();
                 self->navigationBackAction(nullptr);
             }
         },
-        [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
-            if (auto self = weak.lock())
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            if (auto self = weakSelf.lock())
                 self->sharedHudWithError(outcome, [] {});
         });
     sharedHudWithOperation(operation);

@@ -195,11 +195,11 @@ std::shared_ptr<kit::HttpOperation> MyProfileViewController::dataSourceRefreshWi
 
 void MyProfileViewController::updateUserInfo()
 {
-    std::weak_ptr<MyProfileViewController> weak = sharedAs<MyProfileViewController>();
+    std::weak_ptr<MyProfileViewController> weakSelf = sharedAs<MyProfileViewController>();
     const double delay = m_isNeedDelay ? HeadUpdateDelay : 0;
     m_isNeedDelay = true;
-    kit::RunLoop::main().afterDelay(delay, [weak] {
-        if (auto self = weak.lock())
+    kit::RunLoop::main().afterDelay(delay, [weakSelf] {
+        if (auto self = weakSelf.lock())
             self->showHead();
     });
 }
@@ -223,11 +223,11 @@ void MyProfileViewController::qianDaoButtonClick(kit::Control*)
 
 void MyProfileViewController::sendQianDao()
 {
-    std::weak_ptr<MyProfileViewController> weak = sharedAs<MyProfileViewController>();
+    std::weak_ptr<MyProfileViewController> weakSelf = sharedAs<MyProfileViewController>();
     auto request = std::make_shared<ReqQianDao>();
     auto operation = request->request(
-        [weak](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResQianDao>& answer) {
-            auto self = weak.lock();
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResQianDao>& answer) {
+            auto self = weakSelf.lock();
             const auto outcome = answer ? answer->qiandao() : std::nullopt;
             if (outcome == ReqQianDao::CheckedInNow) {
                 // The request has put the balance and the check-in into the session already.
@@ -240,8 +240,8 @@ void MyProfileViewController::sendQianDao()
             if (self)
                 self->sharedHudWithErrorText(kit::localizedString(outcome == ReqQianDao::CheckedInBefore ? "qiandao_tips1" : "qiandao_tips2"));
         },
-        [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
-            if (auto self = weak.lock())
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            if (auto self = weakSelf.lock())
                 self->sharedHudWithError(outcome, [] {});
         });
     sharedHudWithOperation(operation);
@@ -300,14 +300,14 @@ void MyProfileViewController::didFinishPickingImageWithInfo(TLImagePickerControl
 
 void MyProfileViewController::uploadPhoto(const std::shared_ptr<const kit::Image>& image)
 {
-    std::weak_ptr<MyProfileViewController> weak = sharedAs<MyProfileViewController>();
+    std::weak_ptr<MyProfileViewController> weakSelf = sharedAs<MyProfileViewController>();
     auto request = std::make_shared<ReqUploadImage>();
     request->setImage(image);
     auto operation = request->upload(
-        [weak](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResProfilePhoto>& answer) {
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResProfilePhoto>& answer) {
             // The request has put the new photo into the session already.
             const auto photo = answer ? answer->photo() : std::nullopt;
-            auto self = weak.lock();
+            auto self = weakSelf.lock();
             if (!self)
                 return;
             if (!photo) {
@@ -315,18 +315,18 @@ void MyProfileViewController::uploadPhoto(const std::shared_ptr<const kit::Image
                 return;
             }
             ImageViewAdditional::setImageWithURL(self->profileView().photoImageView(), *photo, AvatarPlaceholder, kit::ImageLoaderOptions::RetryFailed,
-                [weak](const std::shared_ptr<const kit::Image>&, const std::optional<kit::Error>&, const std::string&) {
-                    if (auto screen = weak.lock())
+                [weakSelf](const std::shared_ptr<const kit::Image>&, const std::optional<kit::Error>&, const std::string&) {
+                    if (auto screen = weakSelf.lock())
                         screen->hideHud();
                 });
         },
-        [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
-            if (auto self = weak.lock())
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            if (auto self = weakSelf.lock())
                 self->sharedHudWithError(outcome, [] {});
         });
     // The spinner binds to the upload on the next turn, once the picker has gone.
-    kit::RunLoop::main().post([weak, operation] {
-        if (auto self = weak.lock(); self && operation && !operation->isFinished())
+    kit::RunLoop::main().post([weakSelf, operation] {
+        if (auto self = weakSelf.lock(); self && operation && !operation->isFinished())
             self->sharedHudWithOperation(operation);
     });
 }

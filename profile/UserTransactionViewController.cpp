@@ -1,7 +1,6 @@
 #include "profile/UserTransactionViewController.h"
 
 #include "kit/base/Localization.h"
-#include "kit/base/RunLoop.h"
 #include "profile/UserTransactionTableViewCell.h"
 #include "service/models/ResUserTransactionList.h"
 #include "service/requests/ReqUserTransactions.h"
@@ -25,12 +24,7 @@ void UserTransactionViewController::viewDidLoad()
     table.setSeparatorColor(ColorAdditional::tableViewSeparatorColor());
     setIsMoveRefreshViewToBelow(false);
     table.registerClass<UserTransactionTableViewCell>(CellIdentifier);
-    // A delay holds the screen weakly: a screen left before it has nothing to load.
-    std::weak_ptr<UserTransactionViewController> weakSelf = sharedAs<UserTransactionViewController>();
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->beginRefresh();
-    });
+    beginFirstRefreshAfterDelay();
 }
 
 void UserTransactionViewController::viewDidLayoutSubviews()

@@ -17,7 +17,6 @@ class UserTransactionViewController : public BaseTableViewRefreshController {
 public:
     static constexpr const char* CellIdentifier = "UserTransactionTableViewCellReuseIdentifier";
     static constexpr double RowHeight = 95;
-    static constexpr double FirstLoadDelay = 0.5;
 
     explicit UserTransactionViewController(kit::TableViewStyle = kit::TableViewStyle::Plain);
 

@@ -1,7 +1,6 @@
 #include "races/HotRacesViewController.h"
 
 #include "kit/base/Localization.h"
-#include "kit/base/RunLoop.h"
 #include "kit/ui/NavigationController.h"
 #include "races/HotRaceNotBeginSectionHeaderView.h"
 #include "races/HotRaceRacingSectionHeaderView.h"
@@ -33,11 +32,7 @@ void HotRacesViewController::viewDidLoad()
     tableView().registerClass<HotRaceCell>(CellIdentifier);
     observeNotification(NotificationPhotoDidUpdated, [this](const kit::Notification&) { beginRefresh(); });
     observeNotification(kNotificationLogout, [this](const kit::Notification&) { didLogout(); });
-    std::weak_ptr<HotRacesViewController> weakSelf = sharedAs<HotRacesViewController>();
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->beginRefresh();
-    });
+    beginFirstRefreshAfterDelay();
 }
 
 void HotRacesViewController::viewWillDisappear(bool animated)

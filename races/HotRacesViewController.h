@@ -18,7 +18,6 @@
 class HotRacesViewController : public BaseTableViewRefreshController, public HotRaceCellDelegate {
 public:
     static constexpr const char* CellIdentifier = "HotRacesCellReuseIdentifier";
-    static constexpr double FirstLoadDelay = 0.5;
 
     HotRacesViewController();
 

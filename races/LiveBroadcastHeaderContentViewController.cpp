@@ -37,7 +37,7 @@ void LiveBroadcastHeaderContentViewController::viewDidLoad()
     addChildViewController(m_liveBroadcastViewController);
     view()->addSubview(m_liveBroadcastViewController->view());
 
-    std::weak_ptr<LiveBroadcastHeaderContentViewController> weakSelf = self;
+    std::weak_ptr<LiveBroadcastHeaderContentViewController> weakSelf = sharedAs<LiveBroadcastHeaderContentViewController>();
     observeNotification(kNotificationLogout, [weakSelf](const kit::Notification&) {
         if (auto container = weakSelf.lock(); container && container->m_filterBy != RaceQuickFilter::All)
             container->setFilterBy(RaceQuickFilter::All);

@@ -1,7 +1,6 @@
 #include "races/PageDataTableViewController.h"
 
 #include "kit/base/Localization.h"
-#include "kit/base/RunLoop.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
@@ -120,11 +119,7 @@ void PageDataTableViewController::viewDidLoad()
     dataEmptyView()->setTitle(kit::localizedString("race_no_league"));
     table.registerClass<kit::TableViewCell>(CellIdentifier);
     table.registerClass<PageDataTableViewHeaderFooterView>(HeaderIdentifier);
-    std::weak_ptr<PageDataTableViewController> weakSelf = sharedAs<PageDataTableViewController>();
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->beginRefresh();
-    });
+    beginFirstRefreshAfterDelay();
 }
 
 void PageDataTableViewController::viewDidLayoutSubviews()

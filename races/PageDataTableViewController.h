@@ -24,7 +24,6 @@ public:
     static constexpr const char* CellIdentifier = "PageDataTableViewCellReuseIdentifier";
     static constexpr const char* HeaderIdentifier = "PageDataTableViewSectionHeaderReuseIdentifier";
     static constexpr uint64_t PerPage = 1000;
-    static constexpr double FirstLoadDelay = 0.5;
     static constexpr double RowHeight = 50;
     static constexpr double HeaderHeight = 20;
     // The strip shows from this many initials on.

@@ -1,6 +1,5 @@
 #include "races/RacesViewController.h"
 
-#include "kit/base/RunLoop.h"
 #include "kit/ui/Screen.h"
 #include "races/RaceFavouriteToggle.h"
 #include "service/models/ResRacesData.h"
@@ -43,11 +42,7 @@ void RacesViewController::viewDidLoad()
     table.registerClass<BeginSoonRaceTableViewCell>(BeginSoonCellIdentifier);
     table.registerClass<RaceTableSectionHeaderView>(HeaderIdentifier);
     table.setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), RacesTableHeaderHeight }));
-    std::weak_ptr<RacesViewController> weakSelf = sharedAs<RacesViewController>();
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->beginRefresh();
-    });
+    beginFirstRefreshAfterDelay();
 }
 
 std::shared_ptr<kit::HttpOperation> RacesViewController::loadPage(uint64_t page, LoadCompletion completion)

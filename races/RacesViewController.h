@@ -19,7 +19,6 @@ public:
     static constexpr const char* BeginSoonCellIdentifier = "RacesBeginSoonTableViewCellReuseIdentifier";
     static constexpr const char* HeaderIdentifier = "RacesTableSectionHeaderViewCellReuseIdentifier";
     static constexpr uint64_t PerPage = 100;
-    static constexpr double FirstLoadDelay = 0.5;
 
     RacesViewController();
 

@@ -58,9 +58,9 @@ std::shared_ptr<kit::HttpOperation> SpecificDateViewController::loadPage(uint64_
     });
     if (page == RacePages::FirstPage) {
         // Held weakly, as the handlers it wraps: a list that is gone has nothing to drop.
-        std::weak_ptr<SpecificDateViewController> weak = sharedAs<SpecificDateViewController>();
-        load.failure = [weak, failure = std::move(load.failure)](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-            if (auto self = weak.lock())
+        std::weak_ptr<SpecificDateViewController> weakSelf = sharedAs<SpecificDateViewController>();
+        load.failure = [weakSelf, failure = std::move(load.failure)](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+            if (auto self = weakSelf.lock())
                 self->refreshDidFail();
             failure(operation, outcome);
         };

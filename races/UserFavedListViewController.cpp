@@ -1,7 +1,6 @@
 #include "races/UserFavedListViewController.h"
 
 #include "kit/base/Localization.h"
-#include "kit/base/RunLoop.h"
 #include "service/models/ResMyFavedList.h"
 #include "service/requests/ReqUserFavedList.h"
 
@@ -15,12 +14,7 @@ void UserFavedListViewController::viewDidLoad()
 {
     SpecificDateViewController::viewDidLoad();
     setAnalyticsPageName(kit::localizedString(UserFavedListPageNameKey));
-    // A delay holds the list weakly: a list popped before it has nothing to load.
-    std::weak_ptr<UserFavedListViewController> weakSelf = sharedAs<UserFavedListViewController>();
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->beginRefresh();
-    });
+    beginFirstRefreshAfterDelay();
 }
 
 std::shared_ptr<kit::HttpOperation> UserFavedListViewController::loadPage(uint64_t page, LoadCompletion completion)

@@ -9,8 +9,6 @@
 // logged in. Main thread.
 class UserFavedListViewController : public SpecificDateViewController {
 public:
-    static constexpr double FirstLoadDelay = 0.5;
-
     void viewDidLoad() override;
 
 protected:

@@ -21,16 +21,16 @@ void ChangeNameCardPresenter::showChangeNameCard(const std::string& userName)
     auto self = shared_from_this();
     card->closeButton().addTarget(self, KIT_ACTION(&ChangeNameCardPresenter::closeButtonClick), kit::ControlEventTouchUpInside);
     card->submitButton().addTarget(self, KIT_ACTION(&ChangeNameCardPresenter::submitButtonClick), kit::ControlEventTouchUpInside);
-    std::weak_ptr weak = self;
+    std::weak_ptr<ChangeNameCardPresenter> weakSelf = weak_from_this();
     // Whatever ends the card (close, a rename, the logout that every popup answers), the card is
     // forgotten once it has left the screen.
-    card->setDismissCompeltion([weak, raw = card.get()] {
-        auto presenter = weak.lock();
+    card->setDismissCompeltion([weakSelf, raw = card.get()] {
+        auto presenter = weakSelf.lock();
         if (presenter && presenter->m_card.get() == raw)
             presenter->m_card = nullptr;
     });
-    kit::RunLoop::main().afterDelay(PresentDelay, [weak, card] {
-        auto presenter = weak.lock();
+    kit::RunLoop::main().afterDelay(PresentDelay, [weakSelf, card] {
+        auto presenter = weakSelf.lock();
         // Not when the card was forgotten or its session ended in the meantime.
         if (!presenter || presenter->m_card != card || !NetworkManager::manager().session())
             return;
@@ -51,9 +51,9 @@ void ChangeNameCardPresenter::submitButtonClick(kit::Control*)
         return;
     setButtonsEnabled(*card, false);
     card->endEditing(true);
-    std::weak_ptr weak = shared_from_this();
-    kit::RunLoop::main().afterDelay(SubmitDelay, [weak, card] {
-        auto presenter = weak.lock();
+    std::weak_ptr<ChangeNameCardPresenter> weakSelf = weak_from_this();
+    kit::RunLoop::main().afterDelay(SubmitDelay, [weakSelf, card] {
+        auto presenter = weakSelf.lock();
         if (!presenter)
             return;
         auto& session = NetworkManager::manager().session();
@@ -70,11 +70,11 @@ void ChangeNameCardPresenter::sendName(const std::shared_ptr<ChangeNamePresentVi
 {
     auto request = std::make_shared<ReqChangeUserName>();
     request->setUserName(card->textField().text());
-    std::weak_ptr weak = shared_from_this();
-    auto idle = [weak, card] {
+    std::weak_ptr<ChangeNameCardPresenter> weakSelf = weak_from_this();
+    auto idle = [weakSelf, card] {
         card->indicatorView().stopAnimating();
         card->submitButton().setTitle(kit::localizedString("submit"), kit::ControlStateNormal);
-        if (auto presenter = weak.lock())
+        if (auto presenter = weakSelf.lock())
             presenter->setButtonsEnabled(*card, true);
     };
     request->request(

@@ -168,20 +168,20 @@ void ChangePasswordViewController::doneButtonClick(kit::Control*)
     request->setOldPassword(textOf(m_originalPasswordCell));
     request->setNPassword(textOf(m_passwordCell1));
     m_sending = true;
-    std::weak_ptr weak = sharedAs<ChangePasswordViewController>();
+    std::weak_ptr<ChangePasswordViewController> weakSelf = sharedAs<ChangePasswordViewController>();
     auto operation = request->request(
-        [weak](const std::shared_ptr<kit::HttpOperation>&) {
-            auto self = weak.lock();
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&) {
+            auto self = weakSelf.lock();
             if (!self)
                 return;
             self->m_sending = false;
-            self->sharedHudWithErrorText(kit::localizedString("change_password_success"), [weak] {
-                if (auto screen = weak.lock())
+            self->sharedHudWithErrorText(kit::localizedString("change_password_success"), [weakSelf] {
+                if (auto screen = weakSelf.lock())
                     screen->navigationBackAction(nullptr);
             });
         },
-        [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
-            auto self = weak.lock();
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            auto self = weakSelf.lock();
             if (!self)
                 return;
             self->m_sending = false;

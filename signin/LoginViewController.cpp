@@ -167,9 +167,9 @@ void LoginViewController::loginButtonClick(kit::Control*)
         return;
     m_loggingIn = true;
     view()->endEditing(true);
-    std::weak_ptr weak = sharedAs<LoginViewController>();
-    kit::RunLoop::main().afterDelay(SubmitDelay, [weak] {
-        if (auto self = weak.lock())
+    std::weak_ptr<LoginViewController> weakSelf = sharedAs<LoginViewController>();
+    kit::RunLoop::main().afterDelay(SubmitDelay, [weakSelf] {
+        if (auto self = weakSelf.lock())
             self->doLogin();
     });
 }

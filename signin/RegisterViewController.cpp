@@ -123,14 +123,14 @@ void RegisterViewController::doGetVerifyCode()
 {
     auto request = std::make_shared<ReqGetVerifyCode>();
     request->setMobile(textOf(m_accountCell));
-    std::weak_ptr weak = sharedAs<RegisterViewController>();
+    std::weak_ptr<RegisterViewController> weakSelf = sharedAs<RegisterViewController>();
     request->request(
-        [weak](const std::shared_ptr<kit::HttpOperation>&) {
-            if (auto self = weak.lock())
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&) {
+            if (auto self = weakSelf.lock())
                 self->codeRequestSucceeded();
         },
-        [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
-            if (auto self = weak.lock())
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            if (auto self = weakSelf.lock())
                 self->codeRequestFailed(outcome);
         });
     setWaiting(true);
@@ -146,11 +146,11 @@ void RegisterViewController::doRegister()
     if (m_isBandAccount)
         request->setUuid(NetworkManager::manager().youkeUUID());
     auto login = LoginViewController::sharedInstance();
-    std::weak_ptr weak = sharedAs<RegisterViewController>();
+    std::weak_ptr<RegisterViewController> weakSelf = sharedAs<RegisterViewController>();
     bool band = m_isBandAccount;
     request->request(
-        [weak, login, band](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResUserSession>&) {
-            if (auto self = weak.lock()) {
+        [weakSelf, login, band](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResUserSession>&) {
+            if (auto self = weakSelf.lock()) {
                 self->setWaiting(false);
                 auto* navigation = self->navigationController();
                 if (navigation && navigation->viewControllers().back().get() == self.get())
@@ -163,8 +163,8 @@ void RegisterViewController::doRegister()
             if (band)
                 NetworkManager::manager().deleteYoukeUUID();
         },
-        [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
-            if (auto self = weak.lock()) {
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            if (auto self = weakSelf.lock()) {
                 self->setWaiting(false);
                 self->sharedHudWithError(outcome, nullptr);
             }

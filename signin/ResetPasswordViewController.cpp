@@ -216,9 +216,9 @@ void ResetPasswordViewController::getVerifyCodeButtonClick(kit::Control*)
     // Closed to touches from now until the code request fails or the countdown ends.
     code->getVerifyCodeButton().setUserInteractionEnabled(false);
     view()->endEditing(true);
-    std::weak_ptr weak = sharedAs<ResetPasswordViewController>();
-    kit::RunLoop::main().afterDelay(SubmitDelay, [weak] {
-        if (auto self = weak.lock())
+    std::weak_ptr<ResetPasswordViewController> weakSelf = sharedAs<ResetPasswordViewController>();
+    kit::RunLoop::main().afterDelay(SubmitDelay, [weakSelf] {
+        if (auto self = weakSelf.lock())
             self->doGetVerifyCode();
     });
 }
@@ -226,13 +226,13 @@ void ResetPasswordViewController::getVerifyCodeButtonClick(kit::Control*)
 void ResetPasswordViewController::doGetVerifyCode()
 {
     auto account = textOf(m_accountCell);
-    std::weak_ptr weak = sharedAs<ResetPasswordViewController>();
-    auto success = [weak](const std::shared_ptr<kit::HttpOperation>&) {
-        if (auto self = weak.lock())
+    std::weak_ptr<ResetPasswordViewController> weakSelf = sharedAs<ResetPasswordViewController>();
+    auto success = [weakSelf](const std::shared_ptr<kit::HttpOperation>&) {
+        if (auto self = weakSelf.lock())
             self->codeRequestSucceeded();
     };
-    auto failure = [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
-        if (auto self = weak.lock())
+    auto failure = [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+        if (auto self = weakSelf.lock())
             self->codeRequestFailed(outcome);
     };
     if (m_isBandMobile) {
@@ -263,9 +263,9 @@ void ResetPasswordViewController::codeRequestSucceeded()
     if (m_updateTimer)
         m_updateTimer->invalidate();
     // The timer holds the form weakly and stops with it.
-    std::weak_ptr weak = sharedAs<ResetPasswordViewController>();
-    m_updateTimer = kit::RunLoop::main().scheduleTimer(TickInterval, true, [weak](kit::Timer& timer) {
-        if (auto self = weak.lock())
+    std::weak_ptr<ResetPasswordViewController> weakSelf = sharedAs<ResetPasswordViewController>();
+    m_updateTimer = kit::RunLoop::main().scheduleTimer(TickInterval, true, [weakSelf](kit::Timer& timer) {
+        if (auto self = weakSelf.lock())
             self->updateGetVerifyButton();
         else
             timer.invalidate();
@@ -321,9 +321,9 @@ void ResetPasswordViewController::beginSubmit()
         return;
     m_waiting = true;
     view()->endEditing(true);
-    std::weak_ptr weak = sharedAs<ResetPasswordViewController>();
-    kit::RunLoop::main().afterDelay(SubmitDelay, [weak] {
-        if (auto self = weak.lock())
+    std::weak_ptr<ResetPasswordViewController> weakSelf = sharedAs<ResetPasswordViewController>();
+    kit::RunLoop::main().afterDelay(SubmitDelay, [weakSelf] {
+        if (auto self = weakSelf.lock())
             self->doRegister();
     });
 }
@@ -345,10 +345,10 @@ void ResetPasswordViewController::doRegister()
     auto account = textOf(m_accountCell);
     auto code = textOf(m_verifyCodeCell);
     auto password = textOf(m_passwordCell);
-    std::weak_ptr weak = sharedAs<ResetPasswordViewController>();
+    std::weak_ptr<ResetPasswordViewController> weakSelf = sharedAs<ResetPasswordViewController>();
     // Waiting ends and the form leaves, if it is still there.
-    auto leave = [weak] {
-        if (auto self = weak.lock()) {
+    auto leave = [weakSelf] {
+        if (auto self = weakSelf.lock()) {
             self->setWaiting(false);
             popForm(*self);
         }
@@ -356,16 +356,16 @@ void ResetPasswordViewController::doRegister()
     auto reset = [leave](const std::shared_ptr<kit::HttpOperation>&) { leave(); };
     // The binding stands, and its request has asked for the renewal that brings it into the session
     // (also when the form has been left); the spinner keeps running until that has answered.
-    auto bound = [weak, leave](AccountBindingRequestion& request) {
-        request.whenSessionRenewed([weak, leave](bool renewed) {
+    auto bound = [weakSelf, leave](AccountBindingRequestion& request) {
+        request.whenSessionRenewed([weakSelf, leave](bool renewed) {
             if (renewed)
                 leave();
-            else if (auto self = weak.lock())
+            else if (auto self = weakSelf.lock())
                 self->sharedHudWithErrorText(kit::localizedString("band_success_refresh_failed"), leave);
         });
     };
-    auto failure = [weak](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
-        if (auto self = weak.lock()) {
+    auto failure = [weakSelf](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+        if (auto self = weakSelf.lock()) {
             self->setWaiting(false);
             self->sharedHudWithError(outcome, nullptr);
         }

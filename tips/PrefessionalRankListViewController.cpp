@@ -2,7 +2,6 @@
 
 #include "kit/base/Localization.h"
 #include "kit/base/NotificationCenter.h"
-#include "kit/base/RunLoop.h"
 #include "kit/ui/NavigationController.h"
 #include "service/NetworkManager.h"
 #include "service/ServiceNotifications.h"
@@ -24,7 +23,6 @@
 
 namespace {
 
-constexpr double FirstLoadDelay = 0.5;
 constexpr double RowHeight = 65;
 constexpr double HeaderHeight = 30;
 constexpr const char* EmptyTitleKey = "temp_no_data";
@@ -55,11 +53,7 @@ void PrefessionalRankListViewController::viewDidLoad()
     dataEmptyView()->setTitle(kit::localizedString(EmptyTitleKey));
     registerCells();
     observeNotification(NotificationPhotoDidUpdated, [this](const kit::Notification&) { beginRefresh(); });
-    std::weak_ptr<PrefessionalRankListViewController> weakSelf = sharedAs<PrefessionalRankListViewController>();
-    kit::RunLoop::main().afterDelay(FirstLoadDelay, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->beginRefresh();
-    });
+    beginFirstRefreshAfterDelay();
 }
 
 void PrefessionalRankListViewController::viewWillAppear(bool animated)
@@ -221,9 +215,9 @@ void PrefessionalRankListViewController::rankListRateCellAddFollowButtonClicked(
 {
     // The user comes from the row's own record, never from its index: rows may have moved since; a
     // refusal puts the state back on that record, and on whichever row shows that user by then.
-    std::weak_ptr<PrefessionalRankListViewController> weak = sharedAs<PrefessionalRankListViewController>();
-    m_follows.toggleFromList(*this, cell.rateCellView()->user(), [weak](const ResUser& changed) {
-        if (auto self = weak.lock())
+    std::weak_ptr<PrefessionalRankListViewController> weakSelf = sharedAs<PrefessionalRankListViewController>();
+    m_follows.toggleFromList(*this, cell.rateCellView()->user(), [weakSelf](const ResUser& changed) {
+        if (auto self = weakSelf.lock())
             self->showFollowStateOf(changed);
     });
 }

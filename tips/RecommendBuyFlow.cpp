@@ -91,7 +91,7 @@ void RecommendBuyFlow::sendBuy(const std::shared_ptr<ResRecommendDetail>& tip)
         return;
     auto request = std::make_shared<ReqBuyRecommend>();
     request->setRecommendId(tip->id());
-    std::weak_ptr<RecommendBuyFlow> weakSelf = shared_from_this();
+    std::weak_ptr<RecommendBuyFlow> weakSelf = weak_from_this();
     request->request(
         [weakSelf, tip](const std::shared_ptr<kit::HttpOperation>&, const std::shared_ptr<ResRecommendBuyData>& bought) {
             auto self = weakSelf.lock();

@@ -2,7 +2,6 @@
 
 #include "kit/base/Format.h"
 #include "kit/base/Localization.h"
-#include "kit/base/RunLoop.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "service/DateHelpers.h"
@@ -24,7 +23,6 @@
 
 namespace {
 
-constexpr double RecommendGroupsFirstLoadDelay = 0.5;
 constexpr double TableHeaderHeight = 10;
 constexpr double FooterHeightShort = 5;
 constexpr double FooterHeight = 7.5;
@@ -53,11 +51,7 @@ void RecommendGroupsViewController::viewDidLoad()
     tableView().registerClass<RaceTableSectionHeaderView>(headerIdentifier());
     tableView().setTableHeaderView(std::make_shared<kit::View>(kit::Rect { 0, 0, kit::Screen::mainScreen().bounds().width(), TableHeaderHeight }));
     observeNotification(kNotificationLogout, [this](const kit::Notification&) { didLogout(); });
-    std::weak_ptr<RecommendGroupsViewController> weakSelf = sharedAs<RecommendGroupsViewController>();
-    kit::RunLoop::main().afterDelay(RecommendGroupsFirstLoadDelay, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->beginRefresh();
-    });
+    beginFirstRefreshAfterDelay();
 }
 
 void RecommendGroupsViewController::didLogout()

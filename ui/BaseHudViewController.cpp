@@ -253,9 +253,10 @@ void BaseHudViewController::hideHudDelayWithCompletion(Completion completion)
     auto& loop = kit::RunLoop::main();
     loop.cancelPreviousPerformRequests(this, HideHudName);
     // Holds the screen weakly (the destructor also cancels it).
-    loop.performAfterDelay(this, HideHudName, m_hudHideDelay, [weak = weak_from_this(), this] {
-        if (auto self = weak.lock())
-            hideHud();
+    std::weak_ptr<BaseHudViewController> weakSelf = sharedAs<BaseHudViewController>();
+    loop.performAfterDelay(this, HideHudName, m_hudHideDelay, [weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->hideHud();
     });
 }
 

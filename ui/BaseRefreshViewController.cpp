@@ -127,11 +127,16 @@ bool BaseRefreshViewController::isNetworkReachable() const
 
 void BaseRefreshViewController::afterDelay(double seconds, std::function<void(BaseRefreshViewController&)> task)
 {
-    std::weak_ptr<BaseRefreshViewController> weak = sharedAs<BaseRefreshViewController>();
-    kit::RunLoop::main().afterDelay(seconds, [weak, task = std::move(task)] {
-        if (auto self = weak.lock())
+    std::weak_ptr<BaseRefreshViewController> weakSelf = sharedAs<BaseRefreshViewController>();
+    kit::RunLoop::main().afterDelay(seconds, [weakSelf, task = std::move(task)] {
+        if (auto self = weakSelf.lock())
             task(*self);
     });
+}
+
+void BaseRefreshViewController::beginFirstRefreshAfterDelay()
+{
+    afterDelay(FirstLoadDelay, [](BaseRefreshViewController& screen) { screen.beginRefresh(); });
 }
 
 void BaseRefreshViewController::beginRefresh()
@@ -161,9 +166,9 @@ void BaseRefreshViewController::beginRefresh()
     }
     if (data)
         data->refreshView().setStatus(RefreshStatusView::Busy);
-    std::weak_ptr<BaseRefreshViewController> weak = sharedAs<BaseRefreshViewController>();
-    setOperation(dataSourceRefreshWithCompletion([weak, emptyDelay](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-        auto self = weak.lock();
+    std::weak_ptr<BaseRefreshViewController> weakSelf = sharedAs<BaseRefreshViewController>();
+    setOperation(dataSourceRefreshWithCompletion([weakSelf, emptyDelay](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+        auto self = weakSelf.lock();
         if (!self)
             return;
         self->m_firstLoadAnswered = true;
@@ -254,9 +259,9 @@ void BaseRefreshViewController::startLoadMore(std::function<void()> afterEnd)
     showLoadingAnimated(true);
     if (auto* data = refreshDataView())
         data->loadingView().setStatus(RefreshStatusView::Busy);
-    std::weak_ptr<BaseRefreshViewController> weak = sharedAs<BaseRefreshViewController>();
-    setOperation(dataSourceLoadMoreWithCompletion([weak, afterEnd = std::move(afterEnd)](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-        auto self = weak.lock();
+    std::weak_ptr<BaseRefreshViewController> weakSelf = sharedAs<BaseRefreshViewController>();
+    setOperation(dataSourceLoadMoreWithCompletion([weakSelf, afterEnd = std::move(afterEnd)](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+        auto self = weakSelf.lock();
         if (!self || !self->isCurrentLoad(operation))
             return;
         self->afterDelay(StatusResetDelay, [](BaseRefreshViewController& screen) {

@@ -32,8 +32,8 @@ class RefreshViewInterface;
 // calls no handler, so a replaced load never completes; a refresh that replaces a running load-more
 // therefore puts the footer back to idle itself. A failed load-more shows its error in the HUD.
 //
-// Lifetime: the load handlers, the completions and the delayed steps after a load hold the screen
-// weakly, as everything that calls back later does: a screen that is left is released at once, even
+// Lifetime: the load handlers, the completions, the delayed first load and the delayed steps after
+// a load hold the screen weakly, as everything that calls back later does: a screen that is left is released at once, even
 // while its load runs, and what comes after finds nobody (a screen that is gone sends nothing more,
 // nor hears its notices). Main thread.
 class BaseRefreshViewController : public BaseHudViewController, public virtual kit::ScrollViewDelegate, public RefreshDataEmptyViewDelegate {
@@ -57,6 +57,8 @@ public:
     static constexpr double EmptyViewDelay = 0.35;
     static constexpr double StatusResetDelay = 0.25;
     static constexpr double PlaceholderLoadDuration = 4;
+    // The time between a list's view loading and its first load (beginFirstRefreshAfterDelay).
+    static constexpr double FirstLoadDelay = 0.5;
 
     BaseRefreshViewController();
     ~BaseRefreshViewController() override;
@@ -133,18 +135,18 @@ protected:
     template<typename Screen, typename Model>
     ListLoadHandlers<Model> listLoadHandlers(uint64_t page, LoadCompletion completion, std::function<void(Screen&, const Model&)> didLoad)
     {
-        std::weak_ptr<Screen> weak = sharedAs<Screen>();
+        std::weak_ptr<Screen> weakSelf = sharedAs<Screen>();
         ListLoadHandlers<Model> handlers;
-        handlers.success = [weak, completion, didLoad = std::move(didLoad)](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<Model>& data) {
-            auto self = weak.lock();
+        handlers.success = [weakSelf, completion, didLoad = std::move(didLoad)](const std::shared_ptr<kit::HttpOperation>& operation, const std::shared_ptr<Model>& data) {
+            auto self = weakSelf.lock();
             if (!self)
                 return;
             if (data)
                 didLoad(*self, *data);
             completion(operation, RequestOutcome::succeeded());
         };
-        handlers.failure = [weak, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
-            auto self = weak.lock();
+        handlers.failure = [weakSelf, page, completion](const std::shared_ptr<kit::HttpOperation>& operation, const RequestOutcome& outcome) {
+            auto self = weakSelf.lock();
             if (!self)
                 return;
             // The base shows a failed load-more's error itself.
@@ -162,6 +164,10 @@ protected:
     }
 
     void setDataEmptyView(std::shared_ptr<DataEmptyView> view) { m_dataEmptyView = std::move(view); }
+    // Begins the first refresh FirstLoadDelay from now, through beginRefresh, while the screen
+    // lives: the delay holds it weakly, so a screen left before then loads nothing. A list calls it
+    // once, in viewDidLoad.
+    void beginFirstRefreshAfterDelay();
     // Cancels the current load, shows the footer busy and starts the next page; when that load
     // completes (and is still the current one) the footer returns to idle 0.25 s later, a failure
     // shows in the HUD, and `afterEnd` runs at once.

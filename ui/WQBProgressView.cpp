@@ -59,11 +59,11 @@ void WQBProgressView::setProgress(double value)
     if (m_progressView->frame().size.width != 0)
         setAlpha(1);
     m_progressView->layer().removeAllAnimations();
-    std::weak_ptr<kit::View> weak = weak_from_this();
+    std::weak_ptr<kit::View> weakSelf = weak_from_this();
     kit::View::animate(
         ProgressDuration, [this, value] { m_progressView->setFrame(filledFrame(value)); },
-        [weak](bool) {
-            auto self = std::static_pointer_cast<WQBProgressView>(weak.lock());
+        [weakSelf](bool) {
+            auto self = std::static_pointer_cast<WQBProgressView>(weakSelf.lock());
             if (self && self->progress() == 1.0)
                 kit::View::animate(FadeDuration, [self] { self->setAlpha(0); });
         });
@@ -82,11 +82,11 @@ void WQBProgressView::slideToProgress(double value, double duration)
         return;
     m_slide = true;
     m_progressView->layer().removeAllAnimations();
-    std::weak_ptr<kit::View> weak = weak_from_this();
+    std::weak_ptr<kit::View> weakSelf = weak_from_this();
     kit::View::animate(
         duration, [this, value] { m_progressView->setFrame(filledFrame(value)); },
-        [weak](bool) {
-            if (auto self = std::static_pointer_cast<WQBProgressView>(weak.lock()))
+        [weakSelf](bool) {
+            if (auto self = std::static_pointer_cast<WQBProgressView>(weakSelf.lock()))
                 self->m_slide = false;
         });
 }

@@ -152,12 +152,12 @@ bool WQBProgressWebView::shouldStartLoadWithRequest(kit::WebView&, const kit::Ht
 void WQBProgressWebView::startDownload(const kit::HttpRequest& request)
 {
     m_progressBar->setProgress(StartProgress);
-    auto weak = std::weak_ptr<WQBProgressWebView>(std::static_pointer_cast<WQBProgressWebView>(shared_from_this()));
+    std::weak_ptr<WQBProgressWebView> weakSelf = std::static_pointer_cast<WQBProgressWebView>(shared_from_this());
     kit::HttpRequest download = request;
     auto operation = m_client->dataOperationWithRequest(
         download,
-        [weak](const std::shared_ptr<kit::HttpOperation>& op, const kit::Bytes& body) {
-            auto self = weak.lock();
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>& op, const kit::Bytes& body) {
+            auto self = weakSelf.lock();
             if (!self || self->m_operation != op)
                 return;
             auto response = op->response();
@@ -169,8 +169,8 @@ void WQBProgressWebView::startDownload(const kit::HttpRequest& request)
             self->m_webView->loadHTMLString(html, address);
             self->m_progressBar->slideToProgress(HandedOverProgress, HandOverSlide);
         },
-        [weak](const std::shared_ptr<kit::HttpOperation>& op, const kit::Error& error) {
-            auto self = weak.lock();
+        [weakSelf](const std::shared_ptr<kit::HttpOperation>& op, const kit::Error& error) {
+            auto self = weakSelf.lock();
             if (!self || self->m_operation != op)
                 return; // a superseded or cancelled download
             self->m_loading = false;
@@ -188,8 +188,8 @@ void WQBProgressWebView::startDownload(const kit::HttpRequest& request)
             }
         });
     auto* raw = operation.get();
-    operation->setDownloadProgress([weak, raw, timeout = request.timeoutInterval](int64_t received, int64_t expected) {
-        auto self = weak.lock();
+    operation->setDownloadProgress([weakSelf, raw, timeout = request.timeoutInterval](int64_t received, int64_t expected) {
+        auto self = weakSelf.lock();
         if (!self || self->m_operation.get() != raw)
             return;
         if (expected > 0) {

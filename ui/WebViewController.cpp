@@ -109,9 +109,9 @@ void WebViewController::viewDidLoad()
     view()->addSubview(m_toolBar);
     updateTabBarStatus();
 
-    std::weak_ptr<WebViewController> weak = self;
-    observeNotification(kNotificationLogout, [weak](const kit::Notification&) {
-        auto screen = weak.lock();
+    std::weak_ptr<WebViewController> weakSelf = sharedAs<WebViewController>();
+    observeNotification(kNotificationLogout, [weakSelf](const kit::Notification&) {
+        auto screen = weakSelf.lock();
         if (screen && screen->m_exchange != ExchangeState::None) {
             // The account reload of a session that ended never answers: nothing more will come.
             screen->endExchange();
@@ -125,16 +125,16 @@ void WebViewController::viewWillAppear(bool animated)
     BaseHudViewController::viewWillAppear(animated);
     if (m_bridge)
         return;
-    std::weak_ptr<WebViewController> weak = sharedAs<WebViewController>();
+    std::weak_ptr<WebViewController> weakSelf = sharedAs<WebViewController>();
     m_bridge = kit::WebViewBridge::bridgeForWebView(m_webView->webView(), std::static_pointer_cast<kit::WebViewDelegate>(m_webView),
         [](const kit::Json&, const kit::WebViewBridge::ResponseCallback& reply) { reply(Acknowledgement); });
     m_bridge->setMessageFilter([](const std::string& pageURL) { return isServicePage(pageURL); });
-    m_bridge->registerHandler("ShowErrorMessage", [weak](const kit::Json& data, const kit::WebViewBridge::ResponseCallback&) {
-        if (auto screen = weak.lock())
+    m_bridge->registerHandler("ShowErrorMessage", [weakSelf](const kit::Json& data, const kit::WebViewBridge::ResponseCallback&) {
+        if (auto screen = weakSelf.lock())
             screen->showErrorMessage(data);
     });
-    m_bridge->registerHandler("ExchangeProduct", [weak](const kit::Json& data, const kit::WebViewBridge::ResponseCallback& reply) {
-        if (auto screen = weak.lock())
+    m_bridge->registerHandler("ExchangeProduct", [weakSelf](const kit::Json& data, const kit::WebViewBridge::ResponseCallback& reply) {
+        if (auto screen = weakSelf.lock())
             screen->exchangeProduct(data, reply);
     });
 }
@@ -258,14 +258,14 @@ void WebViewController::startExchange(const std::string& productId)
     request->setProductId(productId);
     // A user action: the exchange holds the screen weakly (a screen that is left hears nothing; the
     // account reload after it is the request's).
-    std::weak_ptr<WebViewController> weak = sharedAs<WebViewController>();
+    std::weak_ptr<WebViewController> weakSelf = sharedAs<WebViewController>();
     m_exchangeOperation = request->request(
-        [weak, exchange, request](const std::shared_ptr<kit::HttpOperation>&) {
-            if (auto self = weak.lock())
+        [weakSelf, exchange, request](const std::shared_ptr<kit::HttpOperation>&) {
+            if (auto self = weakSelf.lock())
                 self->exchangeDidSucceed(exchange, *request);
         },
-        [weak, exchange](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
-            auto self = weak.lock();
+        [weakSelf, exchange](const std::shared_ptr<kit::HttpOperation>&, const RequestOutcome& outcome) {
+            auto self = weakSelf.lock();
             if (!self || exchange != self->m_exchangeSerial || self->m_exchange != ExchangeState::Running)
                 return;
             self->endExchange();
@@ -280,14 +280,14 @@ void WebViewController::exchangeDidSucceed(uint64_t exchange, ReqExchangeProduct
         return;
     // The request has asked for the account reload; the spinner stays until it has ended. Its end
     // may never come (the session ends meanwhile), so the wait holds the screen weakly.
-    std::weak_ptr<WebViewController> weak = sharedAs<WebViewController>();
-    request.whenSessionRenewed([weak, exchange](bool renewed) {
-        auto self = weak.lock();
+    std::weak_ptr<WebViewController> weakSelf = sharedAs<WebViewController>();
+    request.whenSessionRenewed([weakSelf, exchange](bool renewed) {
+        auto self = weakSelf.lock();
         if (!self || exchange != self->m_exchangeSerial || self->m_exchange != ExchangeState::Running)
             return;
         self->endExchange();
-        self->sharedHudWithErrorText(kit::localizedString(renewed ? "exchange_success" : "exchange_success_refresh_failed"), [weak] {
-            if (auto screen = weak.lock())
+        self->sharedHudWithErrorText(kit::localizedString(renewed ? "exchange_success" : "exchange_success_refresh_failed"), [weakSelf] {
+            if (auto screen = weakSelf.lock())
                 screen->navigationBackAction(nullptr);
         });
     });

@@ -27,9 +27,9 @@ void GalleryScreen::viewDidAppear(bool animated)
     // popups present themselves in.
     if (auto show = std::move(m_show)) {
         m_show = nullptr;
-        std::weak_ptr<GalleryScreen> weak = sharedAs<GalleryScreen>();
-        kit::RunLoop::main().post([weak, show = std::move(show)] {
-            if (auto self = weak.lock())
+        std::weak_ptr<GalleryScreen> weakSelf = sharedAs<GalleryScreen>();
+        kit::RunLoop::main().post([weakSelf, show = std::move(show)] {
+            if (auto self = weakSelf.lock())
                 show(*self);
         });
     }

@@ -449,8 +449,9 @@ TEST_F(RaceTipsTest, ABoughtTipRenewsTheSessionAlsoWhenTheUserHasLeft)
         advance(1.5);
         settle();
         EXPECT_EQ(callsTo("/v1/user?"), renewals + 1);
-        if (!leaves)
+        if (!leaves) {
             EXPECT_TRUE(pushedDetail());
+        }
         advance(2.5);
         freshCase();
     }

@@ -53,6 +53,29 @@ public:
     std::vector<Load> loadMores;
 };
 
+// A list that begins its first refresh through the base's delayed first load, as the app's lists
+// do; `started` counts its refreshes and outlives it.
+class DelayedFirstLoadScreen : public ManualListScreen {
+public:
+    explicit DelayedFirstLoadScreen(std::shared_ptr<int> started)
+        : m_started(std::move(started))
+    {
+    }
+    void viewDidLoad() override
+    {
+        ManualListScreen::viewDidLoad();
+        beginFirstRefreshAfterDelay();
+    }
+    std::shared_ptr<kit::HttpOperation> dataSourceRefreshWithCompletion(LoadCompletion completion) override
+    {
+        ++*m_started;
+        return ManualListScreen::dataSourceRefreshWithCompletion(std::move(completion));
+    }
+
+private:
+    std::shared_ptr<int> m_started;
+};
+
 class RefreshBaseTest : public ScreenTest {
 protected:
     void TearDown() override
@@ -391,6 +414,41 @@ TEST_F(RefreshBaseTest, ThePlainBaseLoadsNothingForFourSeconds)
     EXPECT_TRUE(plain->loadingView()->isHidden());
     EXPECT_FALSE(plain->dataEmptyView()->isHidden());
     EXPECT_TRUE(dynamic_cast<RefreshScrollView*>(plain->view().get()));
+}
+
+// The first load starts FirstLoadDelay after the view loaded, once; a screen that is left before
+// then is gone at once, and nothing loads.
+TEST_F(RefreshBaseTest, TheDelayedFirstLoadRefreshesOnceAfterTheDelayAndNotForAScreenLeftBefore)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "kept", false },
+        { "left before the delay", true },
+    };
+    for (const auto& [name, leftBefore] : cases) {
+        SCOPED_TRACE(name);
+        auto started = std::make_shared<int>(0);
+        auto first = std::make_shared<DelayedFirstLoadScreen>(started);
+        show(first);
+        advance(BaseRefreshViewController::FirstLoadDelay - 0.05);
+        EXPECT_EQ(*started, 0);
+        std::weak_ptr<DelayedFirstLoadScreen> left = first;
+        if (leftBefore) {
+            first.reset();
+            window->setRootViewController(nullptr);
+            runPending();
+            EXPECT_TRUE(left.expired());
+        }
+        advance(0.1);
+        EXPECT_EQ(*started, leftBefore ? 0 : 1);
+        if (first) {
+            EXPECT_FALSE(first->loadingView()->isHidden());
+            first->refreshes.back().finish();
+        }
+        advance(BaseRefreshViewController::FirstLoadDelay * 4);
+        EXPECT_EQ(*started, leftBefore ? 0 : 1);
+        first.reset();
+        freshCase();
+    }
 }
 
 // A screen that is left goes at once: neither a load still running (its request holds the

@@ -365,8 +365,9 @@ TEST_F(WebBrowserTest, AnExchangeReloadsTheAccountOnceAlsoWhenTheBrowserIsGone)
         advance(1.5);
         settle();
         EXPECT_EQ(callsTo("/v1/user?"), renewals + 1);
-        if (!leaves)
+        if (!leaves) {
             EXPECT_TRUE(shows(kit::localizedString("exchange_success")));
+        }
         advance(3);
         window->setRootViewController(nullptr);
         settle();

@@ -184,8 +184,9 @@ void PushNotificationManager::addNotificationToArray(const std::shared_ptr<TopNo
     if (!notification)
         return;
     if (!kit::RunLoop::isMainThread()) {
-        kit::DispatchQueue::asyncMain([weak = weak_from_this(), notification] {
-            if (auto self = weak.lock())
+        std::weak_ptr<PushNotificationManager> weakSelf = weak_from_this();
+        kit::DispatchQueue::asyncMain([weakSelf, notification] {
+            if (auto self = weakSelf.lock())
                 self->addNotificationToArray(notification);
         });
         return;
@@ -249,27 +250,27 @@ void PushNotificationManager::showNoticeView(const std::shared_ptr<TopNotificati
 {
     m_phase = Phase::Showing;
     uint64_t generation = m_generation;
-    std::weak_ptr<PushNotificationManager> weak = weak_from_this();
+    std::weak_ptr<PushNotificationManager> weakSelf = weak_from_this();
     auto banner = m_topNoticeView;
 
-    m_safetyTimer = kit::RunLoop::main().afterDelay(BannerSafetySeconds, [weak, generation, notification] {
-        if (auto self = weak.lock()) {
+    m_safetyTimer = kit::RunLoop::main().afterDelay(BannerSafetySeconds, [weakSelf, generation, notification] {
+        if (auto self = weakSelf.lock()) {
             self->removePending(notification);
             self->finishNotice(generation);
         }
     });
 
     banner->setInfoString(notification->infoString());
-    banner->presentAnimated(true, [weak, generation, banner, notification] {
-        auto shown = weak.lock();
+    banner->presentAnimated(true, [weakSelf, generation, banner, notification] {
+        auto shown = weakSelf.lock();
         if (!shown || shown->m_generation != generation)
             return;
-        shown->m_stepTimer = kit::RunLoop::main().afterDelay(BannerHoldSeconds, [weak, generation, banner, notification] {
-            auto held = weak.lock();
+        shown->m_stepTimer = kit::RunLoop::main().afterDelay(BannerHoldSeconds, [weakSelf, generation, banner, notification] {
+            auto held = weakSelf.lock();
             if (!held || held->m_generation != generation)
                 return;
-            banner->dismissAnimated(true, [weak, generation, notification] {
-                if (auto dismissed = weak.lock()) {
+            banner->dismissAnimated(true, [weakSelf, generation, notification] {
+                if (auto dismissed = weakSelf.lock()) {
                     dismissed->removePending(notification);
                     dismissed->finishNotice(generation);
                 }
@@ -283,8 +284,9 @@ void PushNotificationManager::showDelay(const std::shared_ptr<TopNotification>& 
     m_phase = Phase::Skipping;
     removePending(notification);
     uint64_t generation = m_generation;
-    m_stepTimer = kit::RunLoop::main().afterDelay(SkipSeconds, [weak = weak_from_this(), generation] {
-        if (auto self = weak.lock())
+    std::weak_ptr<PushNotificationManager> weakSelf = weak_from_this();
+    m_stepTimer = kit::RunLoop::main().afterDelay(SkipSeconds, [weakSelf, generation] {
+        if (auto self = weakSelf.lock())
             self->finishNotice(generation);
     });
 }
