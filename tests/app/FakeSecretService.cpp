@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -66,7 +67,9 @@ struct FakeSecretService::State {
     int promptsMade = 0;
     bool locked = true;
     bool autoDismissed = false;
-    std::string prompt; // the prompt handed out last
+    std::string prompt; // the prompt shown last
+    bool promptUnlocks = true; // whether it unlocks (else it creates an item)
+    std::vector<std::string> itemPrompts; // the prompts that create an item
     bool promptPending = false; // its Prompt was called and it has not completed
 
     // The service's thread's; set before the service answers anything.
@@ -83,26 +86,28 @@ struct FakeSecretService::State {
     void complete(bool dismissed, bool automatic)
     {
         std::string path;
+        bool unlocks;
         {
             std::lock_guard lock(mutex);
             if (!promptPending)
                 return;
             promptPending = false;
             path = prompt;
+            unlocks = promptUnlocks;
             if (automatic)
                 autoDismissed = true;
             if (!dismissed)
                 locked = false;
         }
-        // What an unlock's prompt hands back: what it unlocked.
-        GVariant* result = g_variant_new_objv(dismissed ? nullptr : OneCollection, dismissed ? 0 : 1);
+        // What an unlock's prompt hands back: what it unlocked; an item's: the item (none here).
+        GVariant* result = !unlocks ? g_variant_new_object_path(NoPath) : g_variant_new_objv(dismissed ? nullptr : OneCollection, dismissed ? 0 : 1);
         g_dbus_connection_emit_signal(connection, nullptr, path.c_str(), "org.freedesktop.Secret.Prompt", "Completed",
             g_variant_new("(bv)", dismissed, result), nullptr);
         changed.notify_all();
     }
 
     // A new prompt object; its path.
-    std::string makePrompt();
+    std::string makePrompt(bool unlocks);
 };
 
 namespace {
@@ -144,7 +149,7 @@ void callMethod(GDBusConnection*, const gchar*, const gchar* path, const gchar* 
                 g_dbus_method_invocation_return_value(invocation, g_variant_new("(@aoo)", g_variant_new_objv(OneCollection, 1), NoPath));
                 return;
             }
-            auto prompt = state->makePrompt();
+            auto prompt = state->makePrompt(true);
             g_dbus_method_invocation_return_value(invocation, g_variant_new("(@aoo)", emptyPaths(), prompt.c_str()));
         } else if (name == "Lock") {
             g_dbus_method_invocation_return_value(invocation, g_variant_new("(@aoo)", emptyPaths(), NoPath));
@@ -169,7 +174,7 @@ void callMethod(GDBusConnection*, const gchar*, const gchar* path, const gchar* 
                 locked = state->locked;
             }
             // While locked the user would be asked first; unlocked, the item is taken (and not kept).
-            std::string prompt = locked ? state->makePrompt() : NoPath;
+            std::string prompt = locked ? state->makePrompt(false) : NoPath;
             g_dbus_method_invocation_return_value(invocation, g_variant_new("(oo)", locked ? NoPath : "/org/freedesktop/secrets/collection/login/i1", prompt.c_str()));
         } else {
             g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", NoPath));
@@ -182,6 +187,7 @@ void callMethod(GDBusConnection*, const gchar*, const gchar* path, const gchar* 
                 std::lock_guard lock(state->mutex);
                 ++state->prompts;
                 state->prompt = path;
+                state->promptUnlocks = std::find(state->itemPrompts.begin(), state->itemPrompts.end(), path) == state->itemPrompts.end();
                 state->promptPending = true;
             }
             state->changed.notify_all();
@@ -236,12 +242,14 @@ bool registerObject(State& state, const char* path, const char* interface)
 
 }
 
-std::string FakeSecretService::State::makePrompt()
+std::string FakeSecretService::State::makePrompt(bool unlocks)
 {
     std::string path;
     {
         std::lock_guard lock(mutex);
         path = "/org/freedesktop/secrets/prompt/p" + std::to_string(++promptsMade);
+        if (!unlocks)
+            itemPrompts.push_back(path);
     }
     registerObject(*this, path.c_str(), "org.freedesktop.Secret.Prompt");
     return path;
