@@ -30,6 +30,8 @@ struct SecretFunctions {
     decltype(&secret_value_new) valueNew = nullptr;
     decltype(&secret_value_get) valueGet = nullptr;
     decltype(&secret_value_unref) valueUnref = nullptr;
+    decltype(&secret_error_get_quark) errorQuark = nullptr;
+    decltype(&g_dbus_error_quark) dbusErrorQuark = nullptr;
     // GIO's, found through libsecret, which links it.
     decltype(&g_bus_get_sync) busGet = nullptr;
     decltype(&g_dbus_connection_set_exit_on_close) setExitOnClose = nullptr;
@@ -59,6 +61,8 @@ const SecretFunctions* secretLibrary()
         resolve(f->valueNew, "secret_value_new");
         resolve(f->valueGet, "secret_value_get");
         resolve(f->valueUnref, "secret_value_unref");
+        resolve(f->errorQuark, "secret_error_get_quark");
+        resolve(f->dbusErrorQuark, "g_dbus_error_quark");
         resolve(f->busGet, "g_bus_get_sync");
         resolve(f->setExitOnClose, "g_dbus_connection_set_exit_on_close");
         if (complete)
@@ -196,7 +200,12 @@ Result<bool> SecretServiceStore::open()
         GObjectHandle<SecretCollection> made(secret().collectionCreate(m_service.get(), "Default keyring", SECRET_COLLECTION_DEFAULT,
             SECRET_COLLECTION_CREATE_NONE, nullptr, &rawError));
         GErrorHandle error(rawError);
-        if (error)
+        // A dismissed dialog makes no collection: the path handed back is "/", which libsecret then
+        // fails to read as a collection.
+        bool dismissed = error
+            && ((error->domain == secret().errorQuark() && error->code == SECRET_ERROR_NO_SUCH_OBJECT)
+                || (error->domain == secret().dbusErrorQuark() && error->code == G_DBUS_ERROR_UNKNOWN_METHOD));
+        if (error && !dismissed)
             return fromGError(error, "cannot make the keyring");
     } else if (*state == Access::Locked) {
         GObjectHandle<SecretCollection> collection(secret().collectionForAlias(m_service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &rawError));
