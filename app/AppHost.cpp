@@ -1,6 +1,7 @@
 #include "app/AppHost.h"
 
 #include "app/AppDelegate.h"
+#include "app/KeyringOpener.h"
 #include "app/KitServiceAlertView.h"
 #include "app/ScreenOpeners.h"
 #include "app/StorageNotice.h"
@@ -144,6 +145,8 @@ int AppHost::run(const Options& options, std::ostream& out, std::ostream& err)
         err << "the app built no window\n";
         return 1;
     }
+    // A keyring that would ask the user is asked once, off the main thread, while the window runs.
+    KeyringOpener::start();
     // Once, over the first screen: what this machine does not let the app keep for its next run.
     StorageNotice::tell(err);
     int status = options.viewer.headless ? runHeadless(options.viewer, *window, out, err) : runWindow(options.viewer, window, out, err);

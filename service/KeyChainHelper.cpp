@@ -41,6 +41,8 @@ bool KeyChainHelper::add(const std::string& key, const kit::Bytes& value)
     auto query = getKeychainQuery(key);
     if (!kit::SecureStore::shared().add(query.service, query.account, value).ok())
         return false;
+    if (key == SessionKey)
+        kit::UserDefaults::standard().setBool(SessionInKeyringKey, kit::SecureStore::keyring() == kit::SecureStore::Keyring::InUse);
     // A copy left in the other store (one whose move failed) is older than this one.
     removeFromOtherStore(query);
     return true;
@@ -117,4 +119,6 @@ void KeyChainHelper::deleteItem(const std::string& key)
     (void)kit::SecureStore::shared().remove(query.service, query.account);
     // Else the next load would bring it back from there.
     removeFromOtherStore(query);
+    if (key == SessionKey)
+        kit::UserDefaults::standard().removeObjectForKey(SessionInKeyringKey);
 }

@@ -13,13 +13,18 @@
 // that the keyring answers) is read there when the store in use has none, and moved over: written to
 // the store in use, then removed from the other. When that write fails the item stays where it is,
 // and is read there again next time. A delete removes the item from both stores, and a save that
-// succeeds leaves no older copy in the other.
+// succeeds leaves no older copy in the other. The keyring's copy is left alone while this run
+// cannot reach the keyring (kit::SecureStore::keyring()); it is there for a later run that can.
 class KeyChainHelper {
 public:
     static constexpr const char* SessionKey = "com.Tornim.Kaxolin.session";
     static constexpr const char* YoukeUUIDKey = "com.Tornim.Kaxolin.youke.uuid";
     // The user default that keeps the guest UUID text when its item could not be written.
     static constexpr const char* YoukeUUIDBackUpKey = "YouKeUUIDBackUpKey";
+    // The user default that tells where the session was last kept, without the secret: true while
+    // it is in the keyring. A run that cannot reach the keyring reads it to say why the user looks
+    // signed out. Set by each write of the session, removed when the session is deleted.
+    static constexpr const char* SessionInKeyringKey = "SessionKeptInKeyring";
 
     // An item's description: generic password, service = account = the key, available after the
     // device's first unlock.

@@ -8,6 +8,7 @@
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "kit/net/ReachabilityMonitor.h"
+#include "kit/store/SecureStore.h"
 #include "kit/store/UserDefaults.h"
 #include "service/ChangeUserNamePresenter.h"
 #include "service/CustomUserDefault.h"
@@ -204,8 +205,16 @@ std::optional<kit::ArchiveValue> NetworkManager::loadSignInItem(const std::strin
 void NetworkManager::loadSession()
 {
     auto stored = loadSignInItem(KeyChainHelper::SessionKey);
-    if (!stored)
+    if (!stored) {
+        auto keyring = kit::SecureStore::keyring();
+        if (keyring != kit::SecureStore::Keyring::InUse && !m_saidSignInUnreached
+            && kit::UserDefaults::standard().boolForKey(KeyChainHelper::SessionInKeyringKey)) {
+            m_saidSignInUnreached = true;
+            std::fprintf(stderr, "the sign-in is kept in the keyring, which this run cannot reach (%s): the app shows the user signed out, and a run that reaches the keyring signs them in again\n",
+                kit::SecureStore::describe(keyring).c_str());
+        }
         return;
+    }
     auto* record = std::get_if<std::shared_ptr<const kit::ArchiveObject>>(&*stored);
     if (!record || !*record)
         return;
@@ -214,6 +223,19 @@ void NetworkManager::loadSession()
         return;
     setSession(session);
     kit::RunLoop::main().performAfterDelay(this, StartupRenewalName, StartupRenewalDelay, [] { NetworkManager::manager().refreshSession(); });
+}
+
+void NetworkManager::secureStoreChanged()
+{
+    auto kept = loadSignInItem(KeyChainHelper::YoukeUUIDKey);
+    if (kept && std::holds_alternative<std::string>(*kept))
+        m_youkeUUID = std::get<std::string>(*kept);
+    else if (m_youkeUUID)
+        KeyChainHelper::save(KeyChainHelper::YoukeUUIDKey, doubleArchived(*m_youkeUUID));
+    if (m_session)
+        storeSession();
+    else
+        loadSession();
 }
 
 const std::shared_ptr<kit::ReachabilityMonitor>& NetworkManager::network() const

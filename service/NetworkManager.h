@@ -48,8 +48,14 @@ public:
     // Restores the stored session at start-up and schedules its renewal 0.5 s later; a missing or
     // unreadable item leaves the app logged out. The session and the guest UUID are the sign-in:
     // found only in the secure store an earlier run used (KeyChainHelper), they are read there and
-    // moved to the one in use, which is said once on the error output.
+    // moved to the one in use, which is said once on the error output. When there is none and the
+    // session was last kept in the keyring, which this run cannot reach, that is said once too
+    // (the keyring keeps it for a later run).
     void loadSession();
+    // The shared secure store became the keyring mid-run (kit::SecureStore::openKeyringOnce()): the
+    // guest UUID kept there (else this run's) and this run's session (else the one kept there) are
+    // made current and written there, which also takes them out of the store used until then.
+    void secureStoreChanged();
     // Writes the session to its keychain item (KeyChainHelper::SessionKey) as a keyed archive of
     // its keyed archive; nothing without a session.
     void storeSession();
@@ -130,6 +136,7 @@ private:
     // Whether a sign-in item moved from the other store, or one that could not be moved, was said.
     bool m_saidSignInMoved = false;
     bool m_saidSignInNotMoved = false;
+    bool m_saidSignInUnreached = false;
     // Whether a call sent to another website was said.
     bool m_saidRedirectToOtherOrigin = false;
 };

@@ -17,14 +17,24 @@ namespace {
 // without a session bus (or whose first frame reads no secret) loads none of it and of GIO.
 struct SecretFunctions {
     decltype(&secret_service_get_sync) serviceGet = nullptr;
-    decltype(&secret_password_lookup_sync) passwordLookup = nullptr;
-    decltype(&secret_password_free) passwordFree = nullptr;
+    decltype(&secret_collection_for_alias_sync) collectionForAlias = nullptr;
+    decltype(&secret_collection_get_locked) collectionLocked = nullptr;
+    decltype(&secret_collection_create_sync) collectionCreate = nullptr;
+    decltype(&secret_service_unlock_sync) unlock = nullptr;
+    decltype(&secret_service_search_sync) search = nullptr;
+    decltype(&secret_service_store_sync) store = nullptr;
+    decltype(&secret_attributes_build) attributesBuild = nullptr;
+    decltype(&secret_item_get_locked) itemLocked = nullptr;
+    decltype(&secret_item_get_secret) itemSecret = nullptr;
+    decltype(&secret_item_delete_sync) itemDelete = nullptr;
     decltype(&secret_value_new) valueNew = nullptr;
     decltype(&secret_value_get) valueGet = nullptr;
     decltype(&secret_value_unref) valueUnref = nullptr;
-    decltype(&secret_password_store_binary_sync) storeBinary = nullptr;
-    decltype(&secret_password_lookup_binary_sync) lookupBinary = nullptr;
-    decltype(&secret_password_clear_sync) clear = nullptr;
+    decltype(&secret_error_get_quark) errorQuark = nullptr;
+    decltype(&g_dbus_error_quark) dbusErrorQuark = nullptr;
+    // GIO's, found through libsecret, which links it.
+    decltype(&g_bus_get_sync) busGet = nullptr;
+    decltype(&g_dbus_connection_set_exit_on_close) setExitOnClose = nullptr;
 };
 
 // The library's functions; null when it cannot be opened (then there is no Secret Service).
@@ -38,14 +48,23 @@ const SecretFunctions* secretLibrary()
         bool complete = true;
         auto resolve = [&](auto& function, const char* name) { complete = library.resolve(function, name) && complete; };
         resolve(f->serviceGet, "secret_service_get_sync");
-        resolve(f->passwordLookup, "secret_password_lookup_sync");
-        resolve(f->passwordFree, "secret_password_free");
+        resolve(f->collectionForAlias, "secret_collection_for_alias_sync");
+        resolve(f->collectionLocked, "secret_collection_get_locked");
+        resolve(f->collectionCreate, "secret_collection_create_sync");
+        resolve(f->unlock, "secret_service_unlock_sync");
+        resolve(f->search, "secret_service_search_sync");
+        resolve(f->store, "secret_service_store_sync");
+        resolve(f->attributesBuild, "secret_attributes_build");
+        resolve(f->itemLocked, "secret_item_get_locked");
+        resolve(f->itemSecret, "secret_item_get_secret");
+        resolve(f->itemDelete, "secret_item_delete_sync");
         resolve(f->valueNew, "secret_value_new");
         resolve(f->valueGet, "secret_value_get");
         resolve(f->valueUnref, "secret_value_unref");
-        resolve(f->storeBinary, "secret_password_store_binary_sync");
-        resolve(f->lookupBinary, "secret_password_lookup_binary_sync");
-        resolve(f->clear, "secret_password_clear_sync");
+        resolve(f->errorQuark, "secret_error_get_quark");
+        resolve(f->dbusErrorQuark, "g_dbus_error_quark");
+        resolve(f->busGet, "g_bus_get_sync");
+        resolve(f->setExitOnClose, "g_dbus_connection_set_exit_on_close");
         if (complete)
             return f;
         delete f;
@@ -65,11 +84,16 @@ struct SecretValueRelease {
 };
 using SecretValueHandle = std::unique_ptr<SecretValue, SecretValueRelease>;
 
-// A password as libsecret hands it out: cleared before it is freed.
-struct PasswordRelease {
-    void operator()(gchar* password) const { secret().passwordFree(password); }
+struct HashTableRelease {
+    void operator()(GHashTable* table) const { g_hash_table_unref(table); }
 };
-using PasswordHandle = std::unique_ptr<gchar, PasswordRelease>;
+using AttributesHandle = std::unique_ptr<GHashTable, HashTableRelease>;
+
+// A list of GObjects that a call handed over, with a reference on each.
+struct ObjectListRelease {
+    void operator()(GList* list) const { g_list_free_full(list, g_object_unref); }
+};
+using ObjectListHandle = std::unique_ptr<GList, ObjectListRelease>;
 
 const SecretSchema* schema()
 {
@@ -96,6 +120,11 @@ Error fromGError(const GErrorHandle& error, const char* what)
     return Error { SecureStore::ErrorDomain, SecureStore::Failed, message };
 }
 
+Error locked()
+{
+    return Error { SecureStore::ErrorDomain, SecureStore::Unavailable, "the keyring is locked" };
+}
+
 }
 
 bool SecretServiceStore::hasUsableTransport(std::string_view busAddress)
@@ -117,6 +146,11 @@ bool SecretServiceStore::hasUsableTransport(std::string_view busAddress)
     return false;
 }
 
+SecretServiceStore::SecretServiceStore(GObjectHandle<SecretService> service)
+    : m_service(std::move(service))
+{
+}
+
 std::shared_ptr<SecretServiceStore> SecretServiceStore::connect()
 {
     // An address without a transport (such as "disabled:") never reaches a bus.
@@ -125,17 +159,72 @@ std::shared_ptr<SecretServiceStore> SecretServiceStore::connect()
     if (!secretLibrary())
         return nullptr;
     GError* rawError = nullptr;
+    GObjectHandle<GDBusConnection> bus(secret().busGet(G_BUS_TYPE_SESSION, nullptr, &rawError));
+    GErrorHandle busError(rawError);
+    if (!bus)
+        return nullptr;
+    // A bus that goes away while the app runs fails the keyring's calls; it does not end the app.
+    secret().setExitOnClose(bus.get(), FALSE);
+    rawError = nullptr;
     GObjectHandle<SecretService> service(secret().serviceGet(SECRET_SERVICE_NONE, nullptr, &rawError));
     GErrorHandle serviceError(rawError);
     if (!service)
         return nullptr;
-    // Ask once: a bus without a Secret Service fails here rather than on the first write.
-    rawError = nullptr;
-    PasswordHandle probe(secret().passwordLookup(schema(), nullptr, &rawError, "service", "org.kaxolin.probe", "account", "probe", nullptr));
-    GErrorHandle probeError(rawError);
-    if (probeError)
+    std::shared_ptr<SecretServiceStore> store(new SecretServiceStore(std::move(service)));
+    // Ask once, without a prompt: a bus without a Secret Service fails here rather than later.
+    if (!store->access())
         return nullptr;
-    return std::shared_ptr<SecretServiceStore>(new SecretServiceStore);
+    return store;
+}
+
+Result<SecretServiceStore::Access> SecretServiceStore::access() const
+{
+    GError* rawError = nullptr;
+    GObjectHandle<SecretCollection> collection(secret().collectionForAlias(m_service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &rawError));
+    GErrorHandle error(rawError);
+    if (error)
+        return fromGError(error, "cannot reach the keyring");
+    if (!collection)
+        return Access::Missing;
+    return secret().collectionLocked(collection.get()) ? Access::Locked : Access::Open;
+}
+
+Result<bool> SecretServiceStore::open()
+{
+    auto state = access();
+    if (!state)
+        return state.error();
+    GError* rawError = nullptr;
+    if (*state == Access::Missing) {
+        // As libsecret itself would name the collection it makes for a first store.
+        GObjectHandle<SecretCollection> made(secret().collectionCreate(m_service.get(), "Default keyring", SECRET_COLLECTION_DEFAULT,
+            SECRET_COLLECTION_CREATE_NONE, nullptr, &rawError));
+        GErrorHandle error(rawError);
+        // A dismissed dialog makes no collection: the path handed back is "/", which libsecret then
+        // fails to read as a collection.
+        bool dismissed = error
+            && ((error->domain == secret().errorQuark() && error->code == SECRET_ERROR_NO_SUCH_OBJECT)
+                || (error->domain == secret().dbusErrorQuark() && error->code == G_DBUS_ERROR_UNKNOWN_METHOD));
+        if (error && !dismissed)
+            return fromGError(error, "cannot make the keyring");
+    } else if (*state == Access::Locked) {
+        GObjectHandle<SecretCollection> collection(secret().collectionForAlias(m_service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &rawError));
+        GErrorHandle lookupError(rawError);
+        if (!collection)
+            return fromGError(lookupError, "cannot reach the keyring");
+        rawError = nullptr;
+        // The list holds its own reference on the collection.
+        ObjectListHandle objects(g_list_append(nullptr, g_object_ref(collection.get())));
+        (void)secret().unlock(m_service.get(), objects.get(), nullptr, nullptr, &rawError);
+        GErrorHandle error(rawError);
+        if (error)
+            return fromGError(error, "cannot unlock the keyring");
+    }
+    // A dismissed dialog leaves it as it was, without an error.
+    auto after = access();
+    if (!after)
+        return after.error();
+    return *after == Access::Open;
 }
 
 Result<void> SecretServiceStore::add(const std::string& service, const std::string& account, const Bytes& value)
@@ -145,11 +234,17 @@ Result<void> SecretServiceStore::add(const std::string& service, const std::stri
         return existing.error();
     if (existing->has_value())
         return Error { ErrorDomain, DuplicateItem, "the item already exists" };
+    // Storing into a locked or missing default collection would ask the user.
+    auto state = access();
+    if (!state)
+        return state.error();
+    if (*state != Access::Open)
+        return locked();
     SecretValueHandle secret(kit::secret().valueNew(reinterpret_cast<const gchar*>(value.data()), static_cast<gssize>(value.size()), "application/octet-stream"));
+    AttributesHandle attributes(kit::secret().attributesBuild(schema(), "service", service.c_str(), "account", account.c_str(), nullptr));
     GError* rawError = nullptr;
     std::string label = service + " (" + account + ")";
-    gboolean ok = kit::secret().storeBinary(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.get(), nullptr, &rawError,
-        "service", service.c_str(), "account", account.c_str(), nullptr);
+    gboolean ok = kit::secret().store(m_service.get(), schema(), attributes.get(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.get(), nullptr, &rawError);
     GErrorHandle error(rawError);
     if (!ok)
         return fromGError(error, "cannot store the item");
@@ -158,27 +253,46 @@ Result<void> SecretServiceStore::add(const std::string& service, const std::stri
 
 Result<std::optional<Bytes>> SecretServiceStore::copy(const std::string& service, const std::string& account)
 {
+    AttributesHandle attributes(secret().attributesBuild(schema(), "service", service.c_str(), "account", account.c_str(), nullptr));
     GError* rawError = nullptr;
-    SecretValueHandle secret(kit::secret().lookupBinary(schema(), nullptr, &rawError,
-        "service", service.c_str(), "account", account.c_str(), nullptr));
+    // Without SECRET_SEARCH_UNLOCK: a locked item is found, but its secret is not loaded.
+    ObjectListHandle items(secret().search(m_service.get(), schema(), attributes.get(), SECRET_SEARCH_LOAD_SECRETS, nullptr, &rawError));
     GErrorHandle error(rawError);
     if (error)
         return fromGError(error, "cannot read the item");
-    if (!secret)
+    if (!items)
         return std::optional<Bytes>();
+    auto* item = static_cast<SecretItem*>(items->data);
+    if (secret().itemLocked(item))
+        return locked();
+    SecretValueHandle value(secret().itemSecret(item));
+    if (!value)
+        return Error { ErrorDomain, Failed, "cannot read the item: the keyring gave no secret" };
     gsize length = 0;
-    const gchar* data = kit::secret().valueGet(secret.get(), &length);
+    const gchar* data = secret().valueGet(value.get(), &length);
     Bytes bytes(reinterpret_cast<const uint8_t*>(data), reinterpret_cast<const uint8_t*>(data) + length);
     return std::optional<Bytes>(std::move(bytes));
 }
 
 Result<void> SecretServiceStore::remove(const std::string& service, const std::string& account)
 {
+    AttributesHandle attributes(secret().attributesBuild(schema(), "service", service.c_str(), "account", account.c_str(), nullptr));
     GError* rawError = nullptr;
-    secret().clear(schema(), nullptr, &rawError, "service", service.c_str(), "account", account.c_str(), nullptr);
+    ObjectListHandle items(secret().search(m_service.get(), schema(), attributes.get(), SECRET_SEARCH_ALL, nullptr, &rawError));
     GErrorHandle error(rawError);
     if (error)
         return fromGError(error, "cannot delete the item");
+    for (GList* at = items.get(); at; at = at->next) {
+        auto* item = static_cast<SecretItem*>(at->data);
+        // Deleting a locked item would ask the user.
+        if (secret().itemLocked(item))
+            return locked();
+        rawError = nullptr;
+        (void)secret().itemDelete(item, nullptr, &rawError);
+        GErrorHandle deleteError(rawError);
+        if (deleteError)
+            return fromGError(deleteError, "cannot delete the item");
+    }
     return {};
 }
 

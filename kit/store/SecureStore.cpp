@@ -1,5 +1,7 @@
 #include "kit/store/SecureStore.h"
 
+#include "kit/base/DispatchQueue.h"
+#include "kit/base/RunLoop.h"
 #include "kit/store/AppDirectories.h"
 #include "kit/store/FileSecureStore.h"
 #include "kit/store/SecretServiceStore.h"
@@ -9,9 +11,15 @@
 namespace kit {
 
 namespace {
+// All guarded by g_sharedMutex.
 std::mutex g_sharedMutex;
 std::shared_ptr<SecureStore> g_shared;
 std::shared_ptr<SecureStore> g_other;
+SecureStore::Keyring g_keyring = SecureStore::Keyring::NotChosen;
+// The keyring while it is Locked: the store openKeyringOnce() opens.
+std::shared_ptr<SecureStore> g_waiting;
+// Whether this run asked to open the keyring (a new choice of the shared store forgets it).
+bool g_asked = false;
 
 // The file that a run without a Secret Service keeps its items in; none without a private folder.
 std::shared_ptr<SecureStore> makeFileStore()
@@ -27,8 +35,17 @@ void makeSharedLocked()
 {
     if (g_shared)
         return;
-    g_shared = SecureStore::makeDefault();
-    g_other = std::dynamic_pointer_cast<SecretServiceStore>(g_shared) ? makeFileStore() : nullptr;
+    g_shared = SecureStore::makeDefault(&g_keyring, &g_waiting);
+    g_other = g_keyring == SecureStore::Keyring::InUse ? makeFileStore() : nullptr;
+    g_asked = false;
+}
+
+// The worker that asks to open the keyring. Never destroyed: the question may still wait for the
+// user when the process exits (destroying the queue would join it).
+DispatchQueue& keyringQueue()
+{
+    static auto* queue = new std::shared_ptr<DispatchQueue>(DispatchQueue::create("kit.securestore.keyring", DispatchQueue::Kind::Serial));
+    return **queue;
 }
 }
 
@@ -44,11 +61,14 @@ std::shared_ptr<SecureStore> SecureStore::sharedPtr()
     return g_shared;
 }
 
-void SecureStore::setShared(std::shared_ptr<SecureStore> store)
+void SecureStore::setShared(std::shared_ptr<SecureStore> store, Keyring keyring)
 {
     std::lock_guard lock(g_sharedMutex);
     g_shared = std::move(store);
     g_other = nullptr;
+    g_keyring = keyring;
+    g_waiting = nullptr;
+    g_asked = false;
 }
 
 std::shared_ptr<SecureStore> SecureStore::otherShared()
@@ -64,16 +84,100 @@ void SecureStore::setOtherShared(std::shared_ptr<SecureStore> store)
     g_other = std::move(store);
 }
 
-std::shared_ptr<SecureStore> SecureStore::makeDefault()
+SecureStore::Keyring SecureStore::keyring()
 {
-    if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"); bus && *bus) {
-        if (auto store = SecretServiceStore::connect())
-            return store;
+    std::lock_guard lock(g_sharedMutex);
+    makeSharedLocked();
+    return g_keyring;
+}
+
+std::string SecureStore::describe(Keyring keyring)
+{
+    switch (keyring) {
+    case Keyring::InUse:
+        return {};
+    case Keyring::NoBus:
+        return "there is no session bus";
+    case Keyring::NoService:
+        return "no Secret Service answers on the session bus";
+    case Keyring::Locked:
+        return "it is locked";
+    case Keyring::NotOpened:
+        return "it was not unlocked";
+    case Keyring::NotChosen:
+        break;
     }
+    return "it is not used";
+}
+
+std::shared_ptr<SecureStore> SecureStore::makeDefault(Keyring* keyring, std::shared_ptr<SecureStore>* waiting)
+{
+    Keyring found = Keyring::NoBus;
+    if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"); bus && SecretServiceStore::hasUsableTransport(bus)) {
+        found = Keyring::NoService;
+        if (auto store = SecretServiceStore::connect()) {
+            auto access = store->access();
+            if (access && *access == SecretServiceStore::Access::Open) {
+                if (keyring)
+                    *keyring = Keyring::InUse;
+                return store;
+            }
+            if (access) {
+                // Locked, or no default collection yet: using it now would ask the user on this
+                // thread. The file serves until openKeyringOnce() has opened it.
+                found = Keyring::Locked;
+                if (waiting)
+                    *waiting = store;
+            }
+        }
+    }
+    if (keyring)
+        *keyring = found;
     if (auto file = makeFileStore())
         return file;
     // No private folder to keep secrets in: they last for this run only.
     return std::make_shared<MemorySecureStore>();
+}
+
+bool SecureStore::openKeyringOnce(std::function<void(const Opening&)> done)
+{
+    std::shared_ptr<SecretServiceStore> keyring;
+    {
+        std::lock_guard lock(g_sharedMutex);
+        makeSharedLocked();
+        if (g_keyring != Keyring::Locked || g_asked)
+            return false;
+        keyring = std::dynamic_pointer_cast<SecretServiceStore>(g_waiting);
+        if (!keyring)
+            return false;
+        g_asked = true;
+    }
+    keyringQueue().async([keyring, done = std::move(done)]() mutable {
+        auto opened = keyring->open();
+        Opening outcome;
+        outcome.opened = opened && *opened;
+        if (!opened)
+            outcome.failure = opened.error().message.value_or("the keyring failed");
+        RunLoop::main().post([keyring, outcome, done = std::move(done)] {
+            {
+                std::lock_guard lock(g_sharedMutex);
+                // A store chosen anew since (a test's) is left as it is.
+                if (g_waiting != keyring)
+                    return;
+                g_waiting = nullptr;
+                if (outcome.opened) {
+                    g_other = std::move(g_shared);
+                    g_shared = keyring;
+                    g_keyring = Keyring::InUse;
+                } else {
+                    g_keyring = Keyring::NotOpened;
+                }
+            }
+            if (done)
+                done(outcome);
+        });
+    });
+    return true;
 }
 
 Result<void> MemorySecureStore::add(const std::string& service, const std::string& account, const Bytes& value)

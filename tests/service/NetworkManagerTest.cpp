@@ -290,3 +290,71 @@ TEST_F(SignInStoresTest, ALogoutLeavesNoSessionInEitherStore)
 }
 
 }
+
+namespace {
+
+// A sign-in kept in the keyring by an earlier run, and a run that cannot reach the keyring.
+class UnreachedKeyringTest : public servicetest::ServiceTest {
+protected:
+    // A start of the app as far as the sign-in goes, over the stores as given; what it said.
+    std::string start(std::shared_ptr<kit::SecureStore> store, kit::SecureStore::Keyring reach, std::shared_ptr<kit::SecureStore> other)
+    {
+        kit::SecureStore::setShared(std::move(store), reach);
+        kit::SecureStore::setOtherShared(std::move(other));
+        kit::TestHooks::resetNetworkManager();
+        testing::internal::CaptureStderr();
+        NetworkManager::manager().loadSession();
+        return testing::internal::GetCapturedStderr();
+    }
+    static bool signedIn()
+    {
+        auto& session = NetworkManager::manager().session();
+        return session && session->userId() == "1001";
+    }
+
+    std::shared_ptr<kit::MemorySecureStore> keyring = std::make_shared<kit::MemorySecureStore>("the keyring");
+    std::shared_ptr<kit::MemorySecureStore> file = std::make_shared<kit::MemorySecureStore>("the file secure-store.json");
+};
+
+TEST_F(UnreachedKeyringTest, ARunThatCannotReachTheKeyringSaysOnceWhyTheUserLooksSignedOut)
+{
+    using Keyring = kit::SecureStore::Keyring;
+    struct Case {
+        Keyring keyring;
+        const char* why;
+    } cases[] = {
+        { Keyring::NoBus, "there is no session bus" },
+        { Keyring::NoService, "no Secret Service answers on the session bus" },
+        { Keyring::Locked, "it is locked" },
+        { Keyring::NotOpened, "it was not unlocked" },
+    };
+    // A run that reaches the keyring signs the user in.
+    EXPECT_EQ(start(keyring, Keyring::InUse, file), "");
+    NetworkManager::manager().setSession(makeSession("1001"));
+    ASSERT_EQ(keyring->itemCount(), 1u);
+    ASSERT_EQ(file->itemCount(), 0u);
+    const auto kept = keyring->copy(KeyChainHelper::SessionKey, KeyChainHelper::SessionKey).value();
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        // A run that cannot: signed out, and the console says why, once.
+        EXPECT_EQ(start(file, c.keyring, nullptr),
+            std::string("the sign-in is kept in the keyring, which this run cannot reach (") + c.why
+                + "): the app shows the user signed out, and a run that reaches the keyring signs them in again\n");
+        EXPECT_FALSE(NetworkManager::manager().session());
+        testing::internal::CaptureStderr();
+        NetworkManager::manager().loadSession();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "once a run";
+        EXPECT_EQ(keyring->copy(KeyChainHelper::SessionKey, KeyChainHelper::SessionKey).value(), kept) << "the keyring's copy is untouched";
+
+        // The next run that reaches the keyring signs the user in again, and says nothing.
+        EXPECT_EQ(start(keyring, Keyring::InUse, file), "");
+        EXPECT_TRUE(signedIn());
+    }
+
+    // Signed out for good: nothing to say.
+    NetworkManager::manager().setSession(nullptr);
+    EXPECT_EQ(start(file, Keyring::NoBus, nullptr), "");
+}
+
+}
