@@ -273,6 +273,9 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         std::uint64_t generation = 0;
         {
             std::shared_lock lock(m_world);
+            // The call's instant is when it runs: it may have waited here behind a change (changes
+            // are let in first), long on a crowded processor or a fast clock.
+            call.now = m_clock.now();
             generation = m_generation;
             if (auto refused = checkSignIn(operation, call))
                 return *refused;
@@ -307,6 +310,7 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
     {
         std::unique_lock lock(m_world);
         ++m_generation;
+        call.now = m_clock.now();
         answer = runChange(operation, call, ticket);
     }
     // Acknowledged only once committed.
