@@ -45,7 +45,7 @@ Server::Server(ServerOptions options, Clock clock)
     m_sessions.setStorage(&m_storage);
     m_uploads.setStorage(&m_storage);
     m_storage.setBeforeCommit(m_options.beforeCommit);
-    m_storage.whenLost([this](const std::string& problem) { say(problem); });
+    m_storage.whenToSay([this](const std::string& line) { say(line); });
 }
 
 Server::~Server()
@@ -273,6 +273,9 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         std::uint64_t generation = 0;
         {
             std::shared_lock lock(m_world);
+            // The call's instant is when it runs: it may have waited here behind a change (changes
+            // are let in first), long on a crowded processor or a fast clock.
+            call.now = m_clock.now();
             generation = m_generation;
             if (auto refused = checkSignIn(operation, call))
                 return *refused;
@@ -307,6 +310,7 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
     {
         std::unique_lock lock(m_world);
         ++m_generation;
+        call.now = m_clock.now();
         answer = runChange(operation, call, ticket);
     }
     // Acknowledged only once committed.
@@ -373,9 +377,10 @@ Answer Server::notSaved()
     std::unique_lock lock(m_world);
     ++m_generation;
     if (m_storage.isFailing()) {
-        // A database no longer at its path was said once, when it was found.
-        if (!m_storage.isLost())
-            say("a change could not be committed: " + m_storage.lastError());
+        // Said once while commits fail (a full disk fails each until there is room again); a
+        // database no longer at its path was said once, when it was found.
+        if (auto problem = m_storage.failureToSay())
+            say("a change could not be committed: " + *problem);
         restoreWorld();
     }
     return Answer::unsaved();

@@ -103,7 +103,8 @@ struct ServerOptions {
 // read back as the open file holds it. It is said once on the console (the log under scripts/run),
 // naming the path, and every later change is refused before it is made, while reads go on; stop()
 // ends it cleanly, writing nothing at the path. The log "standin.db-wal" deleted alone is no such
-// thing: changes go on, and the file holds them once stopped.
+// thing: the commit that finds it gone is acknowledged once what the log held is copied into the
+// file and a new log made (said once), and changes go on.
 class Server {
 public:
     explicit Server(ServerOptions options, Clock clock = Clock::real());

@@ -16,8 +16,12 @@ std::optional<double> LiveFeed::since(const std::string& marker, double now)
 {
     if (marker.empty() || marker.size() > 18 || !std::all_of(marker.begin(), marker.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    double instant = static_cast<double>(std::stoll(marker)) / 1000;
-    if (instant <= 0 || instant > now || instant < now - 86400)
+    // Compared in whole milliseconds, as markers are written: the marker of an answer given at
+    // `now` may be up to half a millisecond after it, and is not from the future (taken for one, it
+    // would get the full list, and with it the feed kept of an earlier second: the marker back).
+    long long milliseconds = std::stoll(marker);
+    double instant = static_cast<double>(milliseconds) / 1000;
+    if (milliseconds <= 0 || milliseconds > std::llround(now * 1000) || instant < now - 86400)
         return std::nullopt;
     return instant;
 }

@@ -27,8 +27,8 @@ public:
 
     // The marker of an answer given at `now`.
     static std::string marker(double now);
-    // The instant a marker stands for; none for "0", a malformed marker, one from the future or
-    // one older than a day (all of which get the full list).
+    // The instant a marker stands for; none for "0", a malformed marker, one from the future (after
+    // marker(now)) or one older than a day (all of which get the full list).
     static std::optional<double> since(const std::string& marker, double now);
 
     // The days whose matches an answer at `now` can name (yesterday and today): taken with the

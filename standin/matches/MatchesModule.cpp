@@ -288,48 +288,67 @@ Answer MatchesModule::liveFeed(const Call& call) const
         // clients on four processors shared with six busy programs, the machine busy with builds:
         // 30 of the 32 workers were found waiting for the feed and every other call queued behind
         // them, 31-64 calls a second, 99th percentile 7.6-10 s; answering the feed kept, 1441-1915
-        // calls a second, 245-485 ms, no errors, in three alternating pairs of 30 s runs). Only the
-        // first feed of all is waited for.
+        // calls a second, 245-485 ms, no errors, in three alternating pairs of 30 s runs).
         // The feed kept only ever moves on, so a reader never goes back: a call that comes to write
         // after a later second's feed was kept (it was held up between the two parts) answers that
         // one, and the feed of an earlier second answered meanwhile is not kept for this second's
         // calls (Answer::ofEarlierSecond).
-        double now = call.now;
-        return Answer::finishedLater([this, days = m_feed.days(now), second, now] {
+        // No answer is older than two seconds when it is chosen: the instant is taken again here (the
+        // call may have been held up since its handler ran, by a crowded processor or a wait below);
+        // the feed kept is answered meanwhile only while it is of the second before at the oldest;
+        // an older one is answered by waiting for a writer of a recent second, or by writing the feed
+        // anew when the writers at work write older seconds (their writing took that long: at most
+        // one more writer each second, so a slow writing is not joined by every call).
+        return Answer::finishedLater([this, days = m_feed.days(call.now), now = call.now] {
+            // The days were taken under the world lock for the handler's instant: a call held past
+            // that day's end keeps the handler's instant.
+            auto instant = [this, now] {
+                double fresh = m_context.clock().now();
+                return fresh > now && MatchWorld::dayOf(fresh) == MatchWorld::dayOf(now) ? fresh : now;
+            };
+            double at = instant();
+            auto atSecond = static_cast<std::int64_t>(std::floor(at));
             std::unique_lock lock(m_feedMutex);
             for (;;) {
-                if (m_feedBody && m_feedSecond >= second)
+                if (m_feedBody && m_feedSecond >= atSecond)
                     return Answer::raw("application/json", m_feedBody);
-                if (!m_feedWriting)
-                    break;
-                if (m_feedBody) {
-                    auto earlier = Answer::raw("application/json", m_feedBody);
-                    earlier.ofEarlierSecond = true;
-                    return earlier;
+                if (!m_feedWriting.empty() && *m_feedWriting.rbegin() >= atSecond - 1) {
+                    if (m_feedBody && m_feedSecond >= atSecond - 1) {
+                        auto earlier = Answer::raw("application/json", m_feedBody);
+                        earlier.ofEarlierSecond = true;
+                        return earlier;
+                    }
+                    m_feedWritten.wait(lock);
+                    at = instant();
+                    atSecond = static_cast<std::int64_t>(std::floor(at));
+                    continue;
                 }
-                m_feedWritten.wait(lock);
+                break;
             }
-            m_feedWriting = true;
+            auto writing = m_feedWriting.insert(atSecond);
             lock.unlock();
             std::shared_ptr<const std::string> body;
             try {
                 if (m_options.beforeFeedWrite)
                     m_options.beforeFeedWrite();
-                json answer = m_feed.answer(days, "0", now, [](std::int64_t) { return false; });
+                json answer = m_feed.answer(days, "0", at, [](std::int64_t) { return false; });
                 answer["result"] = "ok";
                 body = std::make_shared<const std::string>(answer.dump());
             } catch (...) {
                 lock.lock();
-                m_feedWriting = false;
+                m_feedWriting.erase(writing);
                 lock.unlock();
                 m_feedWritten.notify_all();
                 throw;
             }
             lock.lock();
-            m_feedWriting = false;
-            if (second > m_feedSecond) {
+            m_feedWriting.erase(writing);
+            if (atSecond > m_feedSecond) {
                 m_feedBody = body;
-                m_feedSecond = second;
+                m_feedSecond = atSecond;
+            } else if (m_feedSecond > atSecond) {
+                // A later second's feed was kept while this one was written: that one goes out.
+                body = m_feedBody;
             }
             lock.unlock();
             m_feedWritten.notify_all();

@@ -96,13 +96,14 @@ private:
     std::map<std::int64_t, std::set<std::int64_t>> m_analyses;
 
     // The full feed for callers without favourites, made at most once a second of the stand-in's
-    // clock: the feed is the busiest operation. While one call writes it (m_feedWriting), others
-    // answer the one kept (of the second before); only the first is waited for (m_feedWritten).
-    // The one kept is only replaced by a later second's, so no reader is given an older feed after
-    // a newer one.
+    // clock: the feed is the busiest operation. While one call writes it (m_feedWriting: the seconds
+    // being written), others answer the one kept while it is of the second before at the latest,
+    // and otherwise wait for it (m_feedWritten); a writer of an older second is not waited for but
+    // joined by one more. The one kept is only replaced by a later second's, so no reader is given
+    // an older feed after a newer one.
     mutable std::mutex m_feedMutex;
     mutable std::condition_variable m_feedWritten;
-    mutable bool m_feedWriting = false;
+    mutable std::multiset<std::int64_t> m_feedWriting;
     mutable std::int64_t m_feedSecond = -1;
     mutable std::shared_ptr<const std::string> m_feedBody;
     // The matches written as text this second, by id and favourite flag (id * 2 + 1 for a

@@ -337,15 +337,19 @@ void Storage::commitLoop()
         // A file no longer at its path takes no more commits.
         bool failing = m_failing || m_lost;
         lock.unlock();
-        std::string error;
-        bool displaced = false;
-        bool committed = !failing && commit(units, error, displaced);
+        Outcome outcome;
+        if (!failing)
+            outcome = commit(units);
+        const bool committed = outcome.committed;
+        const bool displaced = outcome.displaced;
         lock.lock();
         if (committed) {
             ++m_commits;
+            // An episode of failing commits, if any, is over.
+            m_failureSaid = false;
         } else {
             if (!failing)
-                m_error = error;
+                m_error = outcome.error;
             if (displaced)
                 m_lost = true;
             m_failing = true;
@@ -359,8 +363,10 @@ void Storage::commitLoop()
         // The callers are woken with the queue let go: each takes it on waking.
         lock.unlock();
         // Said once: the commits after this one are not tried.
-        if (displaced && m_whenLost)
-            m_whenLost(error);
+        if (displaced && m_tell)
+            m_tell(outcome.error);
+        if (!outcome.note.empty() && m_tell)
+            m_tell(outcome.note);
         m_done.notify_all();
         // The log is copied into the file once it has grown, after the commit is acknowledged:
         // the changes ended meanwhile wait and go in the next commit together.
@@ -428,9 +434,18 @@ void Storage::recovered()
     m_failing = false;
 }
 
-void Storage::whenLost(std::function<void(const std::string&)> tell)
+std::optional<std::string> Storage::failureToSay()
 {
-    m_whenLost = std::move(tell);
+    std::lock_guard lock(m_queueMutex);
+    if (!m_failing || m_lost || m_failureSaid)
+        return std::nullopt;
+    m_failureSaid = true;
+    return m_error;
+}
+
+void Storage::whenToSay(std::function<void(const std::string&)> tell)
+{
+    m_tell = std::move(tell);
 }
 
 std::optional<std::string> Storage::displacement() const
@@ -445,6 +460,51 @@ std::optional<std::string> Storage::displacement() const
     }
     if (static_cast<std::uint64_t>(status.st_dev) != m_identity.device || static_cast<std::uint64_t>(status.st_ino) != m_identity.inode)
         return "the database " + m_file.string() + " is another file than the one open: it was replaced";
+    return std::nullopt;
+}
+
+std::optional<std::string> Storage::logDisplacement() const
+{
+    if (m_file.empty() || !m_logIdentity.known)
+        return std::nullopt;
+    const std::filesystem::path log = m_file.string() + "-wal";
+    struct stat status { };
+    if (int error = statOf(log, status)) {
+        if (error == ENOENT || error == ENOTDIR)
+            return "the log " + log.string() + " was deleted";
+        return "the log " + log.string() + " cannot be found at its path (" + std::generic_category().message(error) + ")";
+    }
+    if (static_cast<std::uint64_t>(status.st_dev) != m_logIdentity.device || static_cast<std::uint64_t>(status.st_ino) != m_logIdentity.inode)
+        return "the log " + log.string() + " is another file than the one open: it was replaced";
+    return std::nullopt;
+}
+
+std::optional<std::string> Storage::remakeLog()
+{
+    sqlite3* handle = m_connection->handle();
+    // Everything the log holds into the file, synced: from here on no acknowledged change lives
+    // only in the log that no path reaches.
+    if (!truncateLog(handle))
+        return std::string("its log could not be copied into it (") + sqlite3_errmsg(handle) + ")";
+    m_logFrames = 0;
+    ++m_checkpoints;
+    // Out of WAL mode, the library closes the log it has open and deletes what is at the log's
+    // path; back into WAL mode, it opens a log at the path, made by the first transaction (an empty
+    // one now, so that the path holds the log before any change is acknowledged into it).
+    try {
+        if (m_connection->text("PRAGMA journal_mode=DELETE") != "delete")
+            return std::string("it could not be taken out of WAL mode");
+        if (m_connection->text("PRAGMA journal_mode=WAL") != "wal")
+            return std::string("it could not be put back in WAL mode");
+        m_connection->run("BEGIN IMMEDIATE; COMMIT");
+    } catch (const SqlError& error) {
+        return std::string("a new log could not be made (") + error.what() + ")";
+    }
+    const std::filesystem::path log = m_file.string() + "-wal";
+    struct stat status { };
+    if (int error = statOf(log, status))
+        return "a new log could not be made (" + std::generic_category().message(error) + ")";
+    m_logIdentity = { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), true };
     return std::nullopt;
 }
 
@@ -486,11 +546,12 @@ void Storage::execute(SqlText sql)
     prepared.reset();
 }
 
-bool Storage::commit(std::vector<Unit>& units, std::string& error, bool& displaced)
+Storage::Outcome Storage::commit(std::vector<Unit>& units)
 {
+    Outcome outcome;
     // What is said when the file is found no longer at its path.
     auto lost = [&](const std::string& problem) {
-        displaced = true;
+        outcome.displaced = true;
         return problem + " while the stand-in ran; changes are refused from now on (reads go on), and what was saved until now is only in the file that was open";
     };
     std::lock_guard lock(m_connectionMutex);
@@ -518,12 +579,25 @@ bool Storage::commit(std::vector<Unit>& units, std::string& error, bool& displac
             throw std::runtime_error(lost(*problem));
         execute("COMMIT");
         if (auto problem = displacement()) {
-            error = lost(*problem);
-            return false;
+            outcome.error = lost(*problem);
+            return outcome;
         }
-        return true;
+        // Committed into a log no longer at its path: acknowledged once the file holds it.
+        if (auto problem = logDisplacement()) {
+            if (auto failure = remakeLog()) {
+                // Refused as for a file taken away: what the log held may be nowhere else.
+                outcome.displaced = true;
+                outcome.error = *problem + " while the stand-in ran, and the database " + m_file.string() + " could not take what it held ("
+                    + *failure + "); changes are refused from now on (reads go on)";
+                return outcome;
+            }
+            outcome.note = *problem + " while the stand-in ran: what it held is copied into the database " + m_file.string()
+                + " and a new log is made; changes go on";
+        }
+        outcome.committed = true;
+        return outcome;
     } catch (const std::exception& failure) {
-        error = failure.what();
+        outcome.error = failure.what();
         if (!sqlite3_get_autocommit(m_connection->handle())) {
             try {
                 execute("ROLLBACK");
@@ -535,7 +609,7 @@ bool Storage::commit(std::vector<Unit>& units, std::string& error, bool& displac
         // commit, where the next start would take them for damage: the log is emptied.
         if (!m_file.empty() && truncateLog(m_connection->handle()))
             m_logFrames = 0;
-        return false;
+        return outcome;
     }
 }
 

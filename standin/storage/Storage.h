@@ -51,10 +51,24 @@ namespace standin {
 // end and once after it, as the file may go meanwhile. When it is not the file open (the folder
 // deleted or renamed, the file deleted or replaced), the transaction is rolled back (or, when the
 // file went meanwhile, reported failed though written), its changes and all later ones fail, and
-// the storage isLost() for good, said once through whenLost(); close() then writes nothing at the
+// the storage isLost() for good, said once through whenToSay(); close() then writes nothing at the
 // path but deletes its own log there (beside a file put in place of this one, the next start would
-// take it for that file's). Its log deleted alone is no such thing: the library goes on with the
-// log open, and close() copies it into the file.
+// take it for that file's).
+//
+// Its log deleted alone (or replaced) is no such thing, but the library goes on writing the log it
+// has open, which no path reaches any more: a change committed there would be lost with the
+// process. So after each commit the log's path is looked at too (once the file's is found sound),
+// and when it is no longer the log open, the commit is acknowledged only once everything in the log
+// is copied into the file (a checkpoint, synced) and a new log is made at the path (the file out of
+// WAL mode and back, which closes the old log and deletes whatever is at its path), said once
+// through whenToSay(). The file goes on as before; a kill after that leaves a file and a log that
+// hold every acknowledged change. When the copy or the new log fails, the commit is refused and the
+// storage is lost as for a file taken away: nothing acknowledged lives only in an unlinked log.
+// (Refusing every change from the first deletion on would keep the data as safe, but the file at
+// the path is sound and holds all: the stand-in goes on.)
+//
+// A commit that fails (a full disk) fails its changes and every change after it until recovered();
+// failureToSay() gives what went wrong once an episode: until a commit succeeds again.
 class Storage {
 public:
     // The file's format: the application id the stand-in's databases carry and the version of
@@ -123,12 +137,20 @@ public:
     std::string lastError();
     void recovered();
 
+    // What went wrong with the failing commits, once an episode: the first time it is asked after
+    // a commit failed, until a commit succeeds again (which begins a new episode); none otherwise,
+    // and none for a file no longer at its path (said through whenToSay()). A full disk fails every
+    // commit for a while: the console says it once, not at every refused change.
+    std::optional<std::string> failureToSay();
+
     // Whether the open file was found no longer at its path: every change fails from then on,
     // recovered() or not (the caller refuses changes before making them).
     bool isLost() const { return m_lost; }
-    // Runs once, on the committing thread, when the open file is found no longer at its path, with
-    // what is wrong, naming the path (for the console).
-    void whenLost(std::function<void(const std::string&)> tell);
+    // Runs on the committing thread with what the console should say about the file, naming its
+    // path: once when the open file is found no longer at its path (the storage is then lost), and
+    // each time its log is found deleted or replaced and everything in it is copied into the file.
+    // Set before open().
+    void whenToSay(std::function<void(const std::string&)> tell);
 
     // Tests: runs before each commit (to hold one open), the number of transactions committed so
     // far, and of checkpoints made.
@@ -162,12 +184,26 @@ private:
     void awaitChanges(std::unique_lock<std::mutex>& lock);
     // Blocks, with m_queueMutex held, until `ticket` is finished or the storage is closed.
     void sleepUntilFinished(std::unique_lock<std::mutex>& lock, std::uint64_t ticket);
-    // Commits the units in one transaction; false with the error when it failed, `displaced` set
-    // when the file was found no longer at its path.
-    bool commit(std::vector<Unit>& units, std::string& error, bool& displaced);
+    // What a commit came to: whether the transaction is acknowledged, or the error when not,
+    // `displaced` when the file was found no longer at its path; and what to say of it (its log
+    // found gone and made again), if anything.
+    struct Outcome {
+        bool committed = false;
+        bool displaced = false;
+        std::string error;
+        std::string note;
+    };
+    // Commits the units in one transaction.
+    Outcome commit(std::vector<Unit>& units);
     // What is wrong when the file at the path is not the one open (gone, unreachable or another);
     // none while it is. One stat() of the path.
     std::optional<std::string> displacement() const;
+    // The same of the log: what is wrong when the log at its path is not the one open. With
+    // m_connectionMutex held (the committing thread makes a new log).
+    std::optional<std::string> logDisplacement() const;
+    // After a commit into a log no longer at its path: the whole log copied into the file and a new
+    // log made at the path, its identity noted. With m_connectionMutex held; what failed, if any.
+    std::optional<std::string> remakeLog();
     // Copies the whole write-ahead log into the file and empties it (TRUNCATE); whether it did.
     bool checkpoint();
     // The library's note of a commit to the log (sqlite3_wal_hook): the frames it now holds.
@@ -182,8 +218,10 @@ private:
     bool failed(std::uint64_t ticket) const;
 
     std::filesystem::path m_file;
-    // The device and inode of the file, and of its log, as opened (set by open(), read-only after):
-    // neither number can be another file's while the file is open.
+    // The device and inode of the file, and of its log, as opened: neither number can be another
+    // file's while the file is open. The file's is set by open(), read-only after; the log's too,
+    // but for a new log, made by the committing thread with m_connectionMutex held (close() reads it
+    // once that thread has ended).
     struct Identity {
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
@@ -192,7 +230,7 @@ private:
     Identity m_identity;
     Identity m_logIdentity;
     std::atomic<bool> m_lost = false; // set once, by the committing thread
-    std::function<void(const std::string&)> m_whenLost; // set before open()
+    std::function<void(const std::string&)> m_tell; // set before open()
     std::unique_ptr<SqlConnection> m_connection; // guarded by m_connectionMutex once open
     std::atomic<bool> m_open = false;
     // The connection is used by the committing thread and by read(); this keeps them apart.
@@ -219,6 +257,9 @@ private:
     std::uint64_t m_commits = 0;
     bool m_failing = false;
     std::string m_error;
+    // Whether failureToSay() gave the error of this episode of failing commits (guarded by
+    // m_queueMutex; cleared by a commit that succeeds).
+    bool m_failureSaid = false;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> m_failedTickets; // ranges, both ends included
     std::function<void()> m_beforeCommit; // guarded by m_connectionMutex
 };

@@ -3,22 +3,28 @@
 // a database it cannot use stops the start with a message naming the file, which is left exactly
 // as it was; reading calls go on while a change is being committed. A data folder taken away while
 // the stand-in runs (the folder deleted or renamed, the database deleted or replaced) makes it
-// refuse changes, saying so once, while reads go on; its log deleted alone does not.
+// refuse changes, saying so once, while reads go on; its log deleted alone does not: what the log
+// held goes into the database, a new log is made, and every change acknowledged after it survives
+// the process being killed. A full disk is said once while commits fail, not at every refusal.
 #include "standin/Server.h"
 #include "standin/Services.h"
 #include "standin/community/Base64Text.h"
 #include "standin/core/Accounts.h"
 #include "standin/storage/SqlConnection.h"
 #include "tests/standin/DataFolderFixture.h"
+#include "tests/standin/StandinProcess.h"
 #include "tests/support/SourceTree.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -326,23 +332,28 @@ TEST_F(DatabaseFileTest, AFolderTakenAwayWhileItRunsRefusesChangesAndSaysSoOnce)
         // while no server ran.
         std::function<void(const fs::path& folder, const std::string& backup)> takeAway;
         bool refused;
+        // Words of the one line the console says of it.
+        const char* said;
         // Where a server starts once it has stopped (none: nothing is left to start on), and the
         // guests it then holds.
         std::function<fs::path(const fs::path& folder)> restartIn;
         const char* guestsThen;
+        // Whether the same is done to the stand-in's process, which is then killed (kill -9): every
+        // change it acknowledged is there at the next start.
+        bool killed = false;
     };
     const Case cases[] = {
-        { "the folder deleted", [](const fs::path& folder, const std::string&) { fs::remove_all(folder); }, true, nullptr, "" },
-        { "the folder renamed", [&](const fs::path& folder, const std::string&) { fs::rename(folder, moved(folder)); }, true, moved,
+        { "the folder deleted", [](const fs::path& folder, const std::string&) { fs::remove_all(folder); }, true, "refused", nullptr, "" },
+        { "the folder renamed", [&](const fs::path& folder, const std::string&) { fs::rename(folder, moved(folder)); }, true, "refused", moved,
             "earlier before" },
-        { "the database deleted", [](const fs::path& folder, const std::string&) { fs::remove(folder / "standin.db"); }, true,
+        { "the database deleted", [](const fs::path& folder, const std::string&) { fs::remove(folder / "standin.db"); }, true, "refused",
             [](const fs::path& folder) { return folder; }, "" },
         { "the database replaced by its backup", [](const fs::path& folder, const std::string& backup) {
              writeBytes(folder / "restored", backup);
              fs::rename(folder / "restored", folder / "standin.db"); },
-            true, [](const fs::path& folder) { return folder; }, "earlier" },
+            true, "refused", [](const fs::path& folder) { return folder; }, "earlier" },
         { "its log deleted", [](const fs::path& folder, const std::string&) { fs::remove(folder / "standin.db-wal"); }, false,
-            [](const fs::path& folder) { return folder; }, "earlier before after later" },
+            "copied into the database", [](const fs::path& folder) { return folder; }, "earlier before after later", true },
     };
     auto serverOn = [](const fs::path& folder, bool quiet) {
         standin::ServerOptions options;
@@ -369,6 +380,17 @@ TEST_F(DatabaseFileTest, AFolderTakenAwayWhileItRunsRefusesChangesAndSaysSoOnce)
         return held;
     };
     const std::string refusal = standin::Answer::unsaved().serialise();
+    // The lines of a console that name `path`.
+    auto linesNaming = [](const std::string& console, const fs::path& path) {
+        std::vector<std::string> lines;
+        std::istringstream in(console);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(path.string()) != std::string::npos)
+                lines.push_back(line);
+        }
+        return lines;
+    };
+    bool withoutProgram = false;
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -400,24 +422,22 @@ TEST_F(DatabaseFileTest, AFolderTakenAwayWhileItRunsRefusesChangesAndSaysSoOnce)
 
         EXPECT_EQ(info["result"], "ok") << info.dump();
         EXPECT_EQ(mine["result"], "ok") << mine.dump();
-        std::size_t said = 0;
-        for (auto at = console.find(database.string()); at != std::string::npos; at = console.find(database.string(), at + 1))
-            ++said;
+        const auto said = linesNaming(console, database);
+        ASSERT_EQ(said.size(), 1u) << console;
+        EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
         if (c.refused) {
             EXPECT_EQ(after, refusal);
             EXPECT_EQ(later, refusal);
             EXPECT_EQ(held, "earlier before") << "a refused change is not in the world either";
-            EXPECT_EQ(said, 1u) << console;
-            EXPECT_NE(console.find("refused"), std::string::npos) << console;
             // Nothing is written at the path, and no log is left there to be taken for another
             // file's.
             EXPECT_FALSE(fs::exists(folder / "standin.db-wal"));
-            if (fs::exists(database))
+            if (fs::exists(database)) {
                 EXPECT_EQ(contentsOf(database), backup) << "the file put in its place is left as it was";
+            }
         } else {
             EXPECT_NE(after.find("\"result\":\"ok\""), std::string::npos) << after;
             EXPECT_NE(later.find("\"result\":\"ok\""), std::string::npos) << later;
-            EXPECT_EQ(said, 0u) << console;
         }
         if (!c.restartIn) {
             EXPECT_FALSE(fs::exists(folder)) << "nothing is made again at the path";
@@ -426,7 +446,121 @@ TEST_F(DatabaseFileTest, AFolderTakenAwayWhileItRunsRefusesChangesAndSaysSoOnce)
         auto again = serverOn(c.restartIn(folder), true);
         ASSERT_GT(again->start(), 0) << again->failure();
         EXPECT_EQ(guests(*again), c.guestsThen);
+        again.reset();
+        if (!c.killed)
+            continue;
+        if (!fs::exists(standintest::StandinProcess::program())) {
+            withoutProgram = true;
+            continue;
+        }
+
+        // The same to the stand-in's process: changes acknowledged before and after, then kill -9.
+        const fs::path killedFolder = m_dataDir / ("killed-" + std::to_string(&c - cases));
+        const fs::path killedDatabase = killedFolder / "standin.db";
+        std::vector<std::string> acknowledged;
+        std::string processConsole;
+        {
+            standintest::StandinProcess process(killedFolder, m_dataDir / ("killed-" + std::to_string(&c - cases) + ".console"));
+            const int port = process.port();
+            ASSERT_GT(port, 0) << process.console();
+            httplib::Client client("127.0.0.1", port);
+            client.set_read_timeout(30, 0);
+            auto signInOver = [&](const std::string& uuid) {
+                auto answer = client.Post("/v1/user/login_by_uuid", "uuid=" + uuid + "&request_time=1797040800", "application/x-www-form-urlencoded");
+                if (answer && answer->status == 200 && answer->body.find("\"result\":\"ok\"") != std::string::npos)
+                    acknowledged.push_back(uuid);
+            };
+            for (int n = 0; n < 5; ++n)
+                signInOver("before-" + std::to_string(n));
+            c.takeAway(killedFolder, backup);
+            for (int n = 0; n < 20; ++n)
+                signInOver("after-" + std::to_string(n));
+            EXPECT_EQ(acknowledged.size(), 25u) << process.console();
+            process.signal(SIGKILL);
+            double seconds = 0;
+            EXPECT_EQ(process.waitForEnd(seconds), 128 + SIGKILL);
+            processConsole = process.console();
+        }
+        EXPECT_EQ(linesNaming(processConsole, killedDatabase).size(), 1u) << processConsole;
+        // A server as the executable makes it (its seed and users).
+        standin::ServerOptions asExecutable;
+        asExecutable.quiet = true;
+        asExecutable.dataDir = killedFolder;
+        auto afterKill = std::make_unique<standin::Server>(std::move(asExecutable), standin::Clock::stepped(FixtureTime + 60));
+        standin::Services::addAll(*afterKill);
+        ASSERT_GT(afterKill->start(), 0) << afterKill->failure();
+        std::vector<std::string> missing;
+        afterKill->withWorld([&] {
+            for (const auto& uuid : acknowledged) {
+                if (!afterKill->users().findByUuid(uuid))
+                    missing.push_back(uuid);
+            }
+        });
+        EXPECT_TRUE(missing.empty()) << missing.size() << " of " << acknowledged.size() << " acknowledged changes missing, the first "
+                                     << missing.front();
     }
+    if (withoutProgram)
+        GTEST_SKIP() << "the process killed needs the kaxolin-standin executable beside the tests' folder";
+}
+
+// A full disk (the database may grow no more) fails every commit until there is room again: each
+// change is refused, and the console says so once an episode, not at every refusal.
+TEST_F(DatabaseFileTest, AFullDiskIsSaidOnceUntilACommitSucceedsAgain)
+{
+    standin::ServerOptions options;
+    options.userCount = 4;
+    options.seed = FixtureSeed;
+    options.quiet = false;
+    options.dataDir = m_dataDir;
+    auto server = std::make_unique<standin::Server>(std::move(options), standin::Clock::stepped(FixtureTime + 60));
+    standin::Services::addAll(*server);
+    ASSERT_GT(server->start(), 0) << server->failure();
+    // The database may grow no further than it is (the library's own limit, which fails a
+    // transaction that needs another page as a full disk does), or as far as the library allows.
+    auto limitGrowth = [&](bool full) {
+        server->storage().read([full](standin::SqlConnection& connection) {
+            if (full)
+                connection.integer("PRAGMA max_page_count = 1");
+            else
+                connection.integer("PRAGMA max_page_count = 1073741823");
+        });
+    };
+    // Feedback longer than a page: it needs new pages.
+    auto feedback = [&] {
+        return server->dispatch(request("v1", "user/feedback", { { "content", std::string(3000, 'x') }, { "request_time", "1800000000" } }, "POST"));
+    };
+    const std::string refusal = standin::Answer::unsaved().serialise();
+
+    testing::internal::CaptureStdout();
+    std::vector<std::string> answers;
+    for (int episode = 0; episode < 2; ++episode) {
+        limitGrowth(true);
+        for (int n = 0; n < 4; ++n)
+            answers.push_back(feedback().serialise());
+        limitGrowth(false);
+        answers.push_back(feedback().serialise());
+    }
+    server.reset();
+    const std::string console = testing::internal::GetCapturedStdout();
+
+    for (std::size_t n = 0; n < answers.size(); ++n) {
+        const bool room = n % 5 == 4;
+        SCOPED_TRACE(n);
+        if (room)
+            EXPECT_NE(answers[n].find("\"result\":\"ok\""), std::string::npos) << answers[n];
+        else
+            EXPECT_EQ(answers[n], refusal);
+    }
+    std::vector<std::string> said;
+    std::istringstream in(console);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("could not be committed") != std::string::npos)
+            said.push_back(line);
+    }
+    ASSERT_EQ(said.size(), 2u) << "once in each of the two episodes of 4 refusals:\n"
+                               << console;
+    for (const auto& line : said)
+        EXPECT_NE(line.find("full"), std::string::npos) << line;
 }
 
 }

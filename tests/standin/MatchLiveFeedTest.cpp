@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <future>
@@ -257,6 +258,127 @@ TEST_F(MatchLiveFeedTest, ACallHeldUpWhileALaterFeedIsKeptPutsNoOlderOneBack)
     for (const auto& mt : markers)
         EXPECT_GE(std::stoll(mt), std::stoll(marker(newer))) << "an older feed than one given before";
     EXPECT_EQ(writings, 2) << "a second's feed is written once";
+}
+
+// A writing of the full feed held open by a test: armed, the next writing says it began and waits
+// (at most ten seconds) until let go.
+class HeldWriting {
+public:
+    void arm()
+    {
+        std::lock_guard lock(m_mutex);
+        m_armed = true;
+    }
+    // MatchesModule::Options::beforeFeedWrite.
+    void writing()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_armed)
+                return;
+            m_armed = false;
+            m_began.set_value();
+        }
+        m_mayEnd.wait_for(std::chrono::seconds(10));
+    }
+    bool waitUntilBegun() { return m_began.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready; }
+    void letGo() { m_letGo.set_value(); }
+
+private:
+    std::mutex m_mutex;
+    bool m_armed = false;
+    std::promise<void> m_began;
+    std::promise<void> m_letGo;
+    std::shared_future<void> m_mayEnd = m_letGo.get_future().share();
+};
+
+// Calls held up on the way, each run as the server runs a read (the handler under the world lock,
+// its later part once the lock is let go), on a stepped clock: no answer is older than two seconds
+// when it is given, and a reader's marker never goes back. Held between its two parts while the
+// clock runs on, a call writes the feed of when it writes, not of when its handler ran. Coming
+// while a writer has been at work for seconds (a crowded processor), a call does not answer the
+// feed kept from before that writer began; the writer, once done, answers the later feed kept
+// meanwhile. A marker written half a millisecond after the instant of its answer (markers are whole
+// milliseconds) is no marker from the future: asked again at once, it is not answered the full feed
+// kept from before it.
+TEST_F(MatchLiveFeedTest, NoAnswerIsOlderThanTwoSecondsNorAMarkerBackForACallHeldUp)
+{
+    auto marker = [](const standin::Answer& answer) {
+        auto data = ResLiveBroadcastData::initWithDictionary(nlohmann::json::parse(answer.serialise()));
+        return data && data->mt() ? std::string(*data->mt()) : std::string();
+    };
+    // An answer and the clock's time when it was given.
+    using Given = std::pair<standin::Answer, double>;
+    // `read(mt)` runs a call's handler (made() runs its later part).
+    using Read = std::function<standin::Answer(const std::string& mt)>;
+    struct Case {
+        const char* name;
+        // The answers one reader got, in turn.
+        std::function<std::vector<Given>(const Read& read, HeldWriting& held)> run;
+    };
+    auto given = [this](standin::Answer answer) { return Given { std::move(answer), clock.now() }; };
+    const Case cases[] = {
+        { "held between its handler and its writing",
+            [&](const Read& read, HeldWriting&) {
+                std::vector<Given> answers { given(read("0").made()) };
+                clock.step(1);
+                auto handled = read("0");
+                clock.step(3);
+                answers.push_back(given(handled.made()));
+                return answers;
+            } },
+        { "coming while a writer has been at work for three seconds",
+            [&](const Read& read, HeldWriting& held) {
+                std::vector<Given> answers { given(read("0").made()) };
+                clock.step(1);
+                held.arm();
+                auto writer = std::async(std::launch::async, [&] { return read("0").made(); });
+                EXPECT_TRUE(held.waitUntilBegun());
+                clock.step(3);
+                answers.push_back(given(read("0").made()));
+                held.letGo();
+                answers.push_back(given(writer.get()));
+                return answers;
+            } },
+        { "asking again with a marker rounded up",
+            [&](const Read& read, HeldWriting&) {
+                std::vector<Given> answers { given(read("0").made()) };
+                clock.step(0.9996);
+                answers.push_back(given(read(marker(answers.back().first)).made()));
+                answers.push_back(given(read(marker(answers.back().first)).made()));
+                return answers;
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.step(3600);
+        HeldWriting held;
+        standin::MatchesModule::Options options;
+        options.beforeFeedWrite = [&] { held.writing(); };
+        standin::MatchesModule feeding(*context, options);
+        standin::OperationTable feedTable;
+        feeding.registerOperations(feedTable);
+        const standin::Operation* score = feedTable.find("v3", "score");
+        ASSERT_TRUE(score);
+        const Read read = [&](const std::string& mt) {
+            standin::Call call;
+            call.version = "v3";
+            call.path = "score";
+            call.httpMethod = "GET";
+            call.params = { { "mt", mt } };
+            call.now = clock.now();
+            return score->handler(call);
+        };
+        long long last = 0;
+        for (const auto& [answer, at] : c.run(read, held)) {
+            const std::string mt = marker(answer);
+            ASSERT_FALSE(mt.empty()) << answer.serialise().substr(0, 200);
+            const long long milliseconds = std::stoll(mt);
+            EXPECT_GE(milliseconds, std::llround((at - 2) * 1000)) << "an answer " << (at * 1000 - static_cast<double>(milliseconds)) / 1000 << " s old";
+            EXPECT_GE(milliseconds, last) << "the marker went back";
+            last = std::max(last, milliseconds);
+        }
+    }
 }
 
 // The full feed through the whole server, with its kept answers, on a fast clock: readers ask for it
