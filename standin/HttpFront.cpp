@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -39,9 +40,20 @@ constexpr unsigned Threads = 32;
 // Open files kept for other uses than connections: the database and its log, pictures being
 // written, the library's own (a poll set and a wake-up a thread), lingering connections.
 constexpr std::size_t OtherFiles = 128 + 2 * Threads;
-// What the library keeps a connection for its request head (and the head of its answer): a head
-// longer than this is refused (431; a request line this long 414).
-constexpr std::size_t HeadMemory = 32 * 1024;
+// The longest request head the stand-in reads: a head longer than this is refused (431; a request
+// line this long 414), as is one of more than FieldLimit fields.
+constexpr std::size_t HeadLimit = 32 * 1024;
+constexpr std::size_t FieldLimit = 100;
+// What the library keeps a connection for its request head, the fields it parses from it and the
+// head of its answer (MHD_OPTION_CONNECTION_MEMORY_LIMIT). Four times HeadLimit, so that a head the
+// stand-in refuses still leaves room for its refusal: with the library's memory at the head limit,
+// a head of 430 short fields, or one just under 32 KB, left no room for an answer's head and was
+// closed without a byte. A head too long for even this memory the library refuses itself (431).
+constexpr std::size_t LibraryMemory = 4 * HeadLimit;
+// How long a stop lets the calls begun before it end (their changes committed and answered); past
+// it, a change not yet made is refused, and those made get RefusedBound more to be committed.
+constexpr double CallBound = 1.0;
+constexpr double RefusedBound = 0.5;
 // The send buffer of each connection. The library lets go of an answer's bytes (and their share of
 // the budget) once the system has taken them; left to tune itself, the system would take up to
 // 4 MB a connection for a client that reads nothing, bytes no budget sees. Fixed at this (the
@@ -154,6 +166,10 @@ Answer overBudget()
 {
     return Answer::failure(503, "服务繁忙，请稍后再试", 503);
 }
+Answer stopping()
+{
+    return Answer::failure(503, "服务正在停止，请稍后再试", 503);
+}
 
 // The failure the front writes itself for `status`, when no handler runs.
 Answer refusalOf(int status)
@@ -171,12 +187,33 @@ Answer refusalOf(int status)
 }
 
 // A whole answer as the front writes it on the socket itself (the library can queue none then).
-std::string refusalText(int status)
+std::string writtenRefusal(int status, const Answer& refusal)
 {
-    std::string body = refusalOf(status).serialise();
+    std::string body = refusal.serialise();
     const char* reason = MHD_get_reason_phrase_for(static_cast<unsigned>(status));
     return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size())
         + "\r\nContent-Type: application/json; charset=utf-8\r\nDate: " + HttpDate::now() + "\r\n\r\n" + body;
+}
+std::string refusalText(int status)
+{
+    return writtenRefusal(status, refusalOf(status));
+}
+
+// Whether `bytes`, the first a connection sent, cannot begin a request: after the empty lines a
+// server skips (RFC 9112 2.2), a request begins with its method, a token, and a space. A TLS
+// handshake (0x16 0x03 ...) or a line split by tabs does not; the library would hold the first
+// until the request deadline and close the second, both without a word. No verdict (false) while
+// the bytes end inside the method.
+bool cannotBeginRequest(std::string_view bytes)
+{
+    while (bytes.starts_with("\r\n") || bytes.starts_with("\n"))
+        bytes.remove_prefix(bytes.front() == '\r' ? 2 : 1);
+    if (bytes.empty() || (bytes == "\r"))
+        return false;
+    auto end = std::find_if(bytes.begin(), bytes.end(), [](char c) { return !isTokenChar(c); });
+    if (end == bytes.end())
+        return false;
+    return end == bytes.begin() || *end != ' ';
 }
 
 // The bytes of one answer while the library sends them, and the share of the budget they hold.
@@ -197,6 +234,10 @@ struct AnswerBytes {
 } // namespace
 
 class HttpFront::Impl {
+    struct Request;
+    // The requests whose bodies in chunks the calling thread of the library reads (libraryLog).
+    static thread_local std::vector<Request*> t_chunkedBodies;
+
 public:
     explicit Impl(Server& owner)
         : m_owner(owner)
@@ -242,20 +283,27 @@ public:
         if (m_stopped || m_listener < 0)
             return false;
         m_connectionLimit = std::min(connectionLimit(), m_owner.options().maximumConnections);
+        // poll(), not epoll: 0.9.75's edge-triggered epoll misses an end of stream that comes with
+        // a request's last bytes (the client sends part of a body and shuts its writing at once):
+        // the library never looks at the connection again, so the request is neither refused nor
+        // completed. MHD_USE_AUTO picks epoll on Linux; HttpFrontTest.ABodyNotReadInFullIsRefused's
+        // rows "a body cut short" and "a body in chunks cut short" then get ConnectionWatch's 408
+        // after the request deadline instead of 400 at once.
         m_daemon = MHD_start_daemon(
             MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC | MHD_USE_ERROR_LOG,
             0, nullptr, nullptr, &Impl::access, this,
+            // First, so that no message of the options below goes to the library's own logger.
+            MHD_OPTION_EXTERNAL_LOGGER, &Impl::libraryLog, this,
             MHD_OPTION_LISTEN_SOCKET, m_listener,
             MHD_OPTION_THREAD_POOL_SIZE, Threads,
             MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(m_connectionLimit),
-            MHD_OPTION_CONNECTION_MEMORY_LIMIT, HeadMemory,
+            MHD_OPTION_CONNECTION_MEMORY_LIMIT, LibraryMemory,
             // Deadlines are ConnectionWatch's: the library's own timeout only sees silence.
             MHD_OPTION_CONNECTION_TIMEOUT, 0u,
             MHD_OPTION_URI_LOG_CALLBACK, &Impl::begin, this,
             MHD_OPTION_NOTIFY_COMPLETED, &Impl::completed, this,
             MHD_OPTION_NOTIFY_CONNECTION, &Impl::connectionChanged, this,
             MHD_OPTION_UNESCAPE_CALLBACK, &Impl::keepEscapes, this,
-            MHD_OPTION_EXTERNAL_LOGGER, &Impl::libraryLog, this,
             MHD_OPTION_END);
         if (!m_daemon)
             return false;
@@ -284,9 +332,14 @@ public:
         m_stopped = true;
         if (MHD_Daemon* daemon = m_daemon) {
             lock.unlock();
-            // No connection is taken after this; the answers being made are made (the library's
-            // threads end their calls) and those made get a moment to go out.
+            // No connection is taken after this, and one tried is refused at once rather than left
+            // in the queue of a socket nobody accepts on (shut, not closed: its number stays taken
+            // while the library's threads may still hold it); the calls begun are made and answered
+            // (endCalls), and the answers made get a moment to go out.
             MHD_socket listener = MHD_quiesce_daemon(daemon);
+            if (listener != MHD_INVALID_SOCKET)
+                ::shutdown(listener, SHUT_RDWR);
+            endCalls();
             auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(StopGrace);
             while (m_inFlight.load() > 0 && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -303,6 +356,48 @@ public:
     }
 
 private:
+    // The first part of a stop: a request that comes after it is refused (503, its connection
+    // closed), and the calls begun before it (made from whole requests, not yet queued) end, within
+    // CallBound; past it, the server refuses every change not yet made, and those made get
+    // RefusedBound more for their commits. So every change made is answered while the library still
+    // queues answers: once MHD_stop_daemon has begun, 0.9.75's MHD_queue_response returns MHD_YES
+    // and queues nothing, and a change made then would go unanswered.
+    void endCalls()
+    {
+        auto began = std::chrono::steady_clock::now();
+        auto ended = [this] { return m_calls == 0; };
+        std::unique_lock lock(m_callsMutex);
+        m_stopping = true;
+        if (m_callsEnded.wait_until(lock, began + std::chrono::duration<double>(CallBound), ended))
+            return;
+        lock.unlock();
+        m_owner.refuseChanges();
+        lock.lock();
+        m_callsEnded.wait_until(lock, began + std::chrono::duration<double>(CallBound + RefusedBound), ended);
+    }
+
+    // A call is about to be made from a whole request: counted until its answer is queued (leaveCall).
+    // False once a stop has begun: the request is refused instead.
+    bool enterCall()
+    {
+        std::lock_guard lock(m_callsMutex);
+        if (m_stopping)
+            return false;
+        ++m_calls;
+        return true;
+    }
+    void leaveCall()
+    {
+        std::lock_guard lock(m_callsMutex);
+        if (--m_calls == 0)
+            m_callsEnded.notify_all();
+    }
+    bool isStopping()
+    {
+        std::lock_guard lock(m_callsMutex);
+        return m_stopping;
+    }
+
     // One request, from its request line to the end of its answer.
     struct Request {
         explicit Request(ByteBudget& bytes)
@@ -314,13 +409,18 @@ private:
             if (parts)
                 MHD_destroy_post_processor(parts);
             budget.give(granted);
+            std::erase(t_chunkedBodies, this);
         }
         Request(const Request&) = delete;
         Request& operator=(const Request&) = delete;
 
         ByteBudget& budget;
         ConnectionWatch::Connection* connection = nullptr;
-        std::string target; // as sent, with its query
+        int fd = -1; // the connection's socket
+        std::string target; // as sent, with its query, up to a NUL
+        // Where the target begins in the library's read buffer, which holds the request line until
+        // the request ends (the check of the line, lineIsWhole).
+        const char* targetAt = nullptr;
         bool begun = false; // the head has been checked
         bool answered = false; // an answer is queued, or the request is given up
         bool chunked = false;
@@ -371,6 +471,7 @@ private:
             const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
             ::setsockopt(info->connect_fd, SOL_SOCKET, SO_SNDBUF, &SendBuffer, sizeof SendBuffer);
             *socketContext = impl.m_watch.opened(info->connect_fd);
+            refuseUnlikeRequest(info->connect_fd);
             if (impl.m_watch.count() >= impl.m_connectionLimit)
                 impl.sayOnce(impl.m_limitSaid, "kaxolin-standin: " + std::to_string(impl.m_connectionLimit) + " connections are open, as many as the open-file limit leaves room for; new connections wait until some close");
         } else {
@@ -379,12 +480,34 @@ private:
         }
     }
 
+    // A connection just accepted whose first bytes, already come, cannot begin a request (a TLS
+    // handshake, a line split by tabs) is answered 400 and closed at once: the library calls no
+    // callback of the stand-in for bytes without a line end, nor for a line without a space. Bytes
+    // that come after the accept are the library's (held to the request deadline, or closed without
+    // a word). The connection's own thread, before the library reads it.
+    static void refuseUnlikeRequest(int fd)
+    {
+        std::array<char, 256> first {};
+        auto got = ::recv(fd, first.data(), first.size(), MSG_PEEK | MSG_DONTWAIT);
+        if (got <= 0 || !cannotBeginRequest(std::string_view(first.data(), static_cast<std::size_t>(got))))
+            return;
+        std::string answer = writtenRefusal(400, Answer::failure(400, "请求行格式不正确", 400));
+        ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        // What was seen is taken, so that closing does not reset the connection under the answer;
+        // the library then reads the end of the stream and closes it.
+        [[maybe_unused]] auto taken = ::recv(fd, first.data(), static_cast<std::size_t>(got), MSG_DONTWAIT);
+        ::shutdown(fd, SHUT_RDWR);
+    }
+
     // The request line has come: the request's state, kept by the library for the calls below.
     static void* begin(void* self, const char* uri, MHD_Connection* connection)
     {
         auto& impl = *static_cast<Impl*>(self);
         auto* request = new Request(impl.m_budget);
         request->target = uri ? uri : "";
+        request->targetAt = uri;
+        if (const auto* socket = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD))
+            request->fd = socket->connect_fd;
         const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         request->connection = info ? static_cast<ConnectionWatch::Connection*>(info->socket_context) : nullptr;
         if (request->connection)
@@ -436,12 +559,18 @@ private:
     // The head is whole: refused, answered (a GET or HEAD with a body), or its body is read.
     MHD_Result beginRequest(MHD_Connection* connection, Request& request, const std::string_view method, std::string_view version)
     {
-        Head head = readHead(connection, request.target, method, version);
+        // Once a stop has begun, a new request (on a connection kept from before) is refused before
+        // its body is read.
+        if (isStopping())
+            return queue(connection, request, stopping(), true);
+        Head head = readHead(connection, request, method, version);
         request.closes = head.closes;
         if (head.refusal) {
             return queue(connection, request, std::move(*head.refusal), true, head.allow);
         }
         request.chunked = head.chunked;
+        if (head.chunked && method == "POST")
+            t_chunkedBodies.push_back(&request);
         bool hasBody = head.chunked || head.length > 0;
         if (!hasBody)
             return MHD_YES;
@@ -557,7 +686,11 @@ private:
                 call.headers[name] = value;
         }
         core::WireDecoding::decodeTarget(originForm(request.target), call);
-        return queue(connection, request, m_owner.dispatch(std::move(call)), false);
+        if (!enterCall())
+            return queue(connection, request, stopping(), true);
+        MHD_Result queued = queue(connection, request, m_owner.dispatch(std::move(call)), false);
+        leaveCall();
+        return queued;
     }
 
     // Queues `answer`; `closes` ends the connection after it (a refusal).
@@ -630,8 +763,9 @@ private:
         std::string_view value;
     };
 
-    Head readHead(MHD_Connection* connection, std::string_view target, std::string_view method, std::string_view version) const
+    Head readHead(MHD_Connection* connection, const Request& request, std::string_view method, std::string_view version) const
     {
+        std::string_view target = request.target;
         Head head;
         std::vector<Field> fields;
         MHD_get_connection_values_n(
@@ -645,6 +779,18 @@ private:
             if (!head.refusal)
                 head.refusal = Answer::failure(status, std::move(problem), status);
         };
+        // The head's size first: the library holds more than the stand-in reads (LibraryMemory).
+        if (const auto* size = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE)) {
+            auto line = reinterpret_cast<std::uintptr_t>(version.data()) + version.size() - reinterpret_cast<std::uintptr_t>(method.data());
+            if (line > HeadLimit)
+                refuse(414, "请求行长于" + std::to_string(HeadLimit) + "字节");
+            else if (size->header_size > HeadLimit)
+                refuse(431, "请求头长于" + std::to_string(HeadLimit) + "字节");
+        }
+        if (fields.size() > FieldLimit)
+            refuse(431, "请求头字段多于" + std::to_string(FieldLimit) + "个");
+        if (!lineIsWhole(method, request.targetAt, target, version))
+            refuse(400, "请求行格式不正确");
         bool http10 = version == "HTTP/1.0";
         int hosts = 0;
         bool hostsValid = true;
@@ -730,11 +876,38 @@ private:
         return head;
     }
 
-    // Whether the fields the library parsed are the whole head: it parses the head where it was
-    // read, each field "name:value" up to its line's end, and stops a value at a NUL, which would
-    // hide the rest of the line; a folded line is joined elsewhere. So each field must begin where
-    // the line before ended, its value where its name's colon and blanks end, and the last line end
-    // where the head does. Where the library keeps the head otherwise, nothing is refused here.
+    // Whether the request line is one HTTP allows (RFC 9112 3): a method that is a token, one space,
+    // a target of visible ASCII, one space and "HTTP/" with a version. The library (0.9.75) takes the
+    // line apart in its read buffer where it finds spaces, each separator made a NUL: it skips spaces
+    // before the target, takes the version from after the last space (so spaces inside the target
+    // stay in it), and a NUL inside the method or the target ends it there without a word ("GET\0
+    // /v3/score" and "GET /v3/score\0/../x" were served as "/v3/score"). So the line is whole when
+    // the method, the target as given at its start (MHD_OPTION_URI_LOG_CALLBACK, before the query
+    // is cut) and the version lie end to end one separator apart; a tab, a NUL or a second space
+    // between or within them leaves a gap or a byte that is not visible. A library that keeps the
+    // line otherwise has every request refused here (every test that makes a call fails), or, were
+    // it to keep it whole but elsewhere, lets HttpFrontTest.ARequestLineHttpDoesNotAllowIsRefused's
+    // rows "a NUL after the method" and "a NUL inside the target" through.
+    static bool lineIsWhole(std::string_view method, const char* targetAt, std::string_view target, std::string_view version)
+    {
+        auto address = [](const char* p) { return reinterpret_cast<std::uintptr_t>(p); };
+        bool adjoining = targetAt && address(targetAt) == address(method.data()) + method.size() + 1
+            && address(version.data()) == address(targetAt) + target.size() + 1;
+        bool visible = !target.empty() && std::all_of(target.begin(), target.end(), [](char c) { return c > ' ' && c < '\x7f'; });
+        auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        bool versioned = version.size() == 8 && version.starts_with("HTTP/") && digit(version[5]) && version[6] == '.' && digit(version[7]);
+        return isToken(method) && adjoining && visible && versioned;
+    }
+
+    // Whether the fields the library parsed are the whole head. 0.9.75 gives no way to see a head as
+    // sent: it parses the head in its read buffer (private, reached here through the method's
+    // pointer and MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE), each field "name:value" up to its line's
+    // end, and hands out each value as a C string, so a NUL inside a value hides the rest of its line
+    // (a proxy in front may read the field otherwise); a folded line is joined elsewhere. So each
+    // field must begin where the line before ended, its value where its name's colon and blanks end,
+    // and the last line end where the head does. Where the library keeps the head otherwise, nothing
+    // is refused here: HttpFrontTest.ARefusedRequestClosesItsConnection's row "a field value holding
+    // NUL" then fails (the library's value cut at the NUL, served 200).
     static bool fieldsAreWhole(MHD_Connection* connection, std::string_view method, std::string_view version, const std::vector<Field>& fields)
     {
         const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
@@ -801,17 +974,37 @@ private:
     // The library decodes no escape of the target: the stand-in decodes targets itself.
     static std::size_t keepEscapes(void*, MHD_Connection*, char* text) { return std::strlen(text); }
 
-    // What the library would log: its open-file limit is said once; the rest is not the user's.
+    // What the library logs (on its threads). Its open-file limit (accept failing with EMFILE or
+    // ENFILE: "resource limit" in 0.9.75's words) is the limit connectionChanged says when the count
+    // reaches it: one line in all, whichever path says it first (m_limitSaid). Anything else goes to
+    // the standard error, a line each, unless the server is quiet.
     static void libraryLog(void* self, const char* format, va_list arguments)
     {
         auto& impl = *static_cast<Impl*>(self);
         std::array<char, 512> text {};
         std::vsnprintf(text.data(), text.size(), format, arguments);
         std::string_view said(text.data());
-        if (said.find("resource limit") != std::string_view::npos) {
+        while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' '))
+            said.remove_suffix(1);
+        if (said.find("response code is 500") != std::string_view::npos && t_chunkedBodies.size() == 1) {
+            // 0.9.75 answers 500 ("Please ask the developer...") when a chunk's line (its size and
+            // extensions) does not fit in its memory; it says so here, on the connection's thread,
+            // before it queues that answer. The one body in chunks this thread reads is the one: it
+            // is refused with 400 instead, and its sending shut, so that the library's 500 is not
+            // written after it. Were two being read on this thread, which one it is is not known
+            // and the library's answer goes out.
+            Request& request = *t_chunkedBodies.front();
+            if (!request.answered && request.connection) {
+                impl.refuseMidBody(request, 400);
+                ::shutdown(request.fd, SHUT_WR);
+            }
+        } else if (said.find("resource limit") != std::string_view::npos) {
             rlimit files {};
             ::getrlimit(RLIMIT_NOFILE, &files);
-            impl.sayOnce(impl.m_filesSaid, "kaxolin-standin: the open-file limit (" + std::to_string(files.rlim_cur) + ") is reached at " + std::to_string(impl.m_watch.count()) + " connections; new connections wait until some close");
+            impl.sayOnce(impl.m_limitSaid, "kaxolin-standin: the open-file limit (" + std::to_string(files.rlim_cur) + ") is reached at " + std::to_string(impl.m_watch.count()) + " connections; new connections wait until some close");
+        } else if (!said.empty() && !impl.m_owner.options().quiet) {
+            std::string line = "kaxolin-standin: " + std::string(said) + "\n";
+            std::fputs(line.c_str(), stderr);
         }
     }
 
@@ -828,16 +1021,21 @@ private:
     // The listening socket once the library has it (the connections waiting to be taken are read
     // from it).
     std::atomic<int> m_listenFd = -1;
-    std::once_flag m_limitSaid;
-    std::once_flag m_filesSaid;
+    std::once_flag m_limitSaid; // the connection limit said, by either path
     // Requests answered whose answers have not ended (the grace at a stop waits for them).
     std::atomic<int> m_inFlight = 0;
+    std::mutex m_callsMutex;
+    std::condition_variable m_callsEnded;
+    int m_calls = 0; // calls being made (enterCall), guarded by m_callsMutex
+    bool m_stopping = false; // a stop has begun, guarded by m_callsMutex
     std::mutex m_stateMutex;
     std::condition_variable m_stoppedChanged;
     MHD_Daemon* m_daemon = nullptr; // guarded by m_stateMutex, as are the two below
     int m_listener = -1;
     bool m_stopped = false;
 };
+
+thread_local std::vector<HttpFront::Impl::Request*> HttpFront::Impl::t_chunkedBodies;
 
 HttpFront::HttpFront(Server& server)
     : m_impl(std::make_unique<Impl>(server))

@@ -7,20 +7,30 @@ namespace standin {
 
 class Server;
 
-// The HTTP front end: libmicrohttpd reads and writes the connections on a pool of threads, each
-// waiting on many connections at once (epoll), so no thread waits for a slow client; it reads
-// request heads and bodies (chunked ones too, and after "100 Continue") and writes answers as the
-// clients take them. This class is the one adapter from the library's callbacks to Server::dispatch,
-// with what the library leaves to its user:
+// The HTTP front end: libmicrohttpd (0.9.75) reads and writes the connections on a pool of
+// threads, each waiting on many connections at once (poll(): the library's epoll misses an end of
+// stream that comes with a request's last bytes, see startThread), so no thread waits for a slow
+// client; it reads request heads and bodies (chunked ones too, and after "100 Continue") and writes
+// answers as the clients take them. This class is the one adapter from the library's callbacks to
+// Server::dispatch, with what the library leaves to its user:
 // - The refusals that are the stand-in's, before any body is read (so a body that will be refused
-//   is never asked for with "100 Continue"): a method other than GET, HEAD and POST (405 with
-//   "Allow" on an address that is served, 501 for a method HTTP does not know), a missing, repeated
-//   or malformed "Host" (400), framing the library would take on trust (both "Content-Length" and
-//   "Transfer-Encoding", codings other than one "chunked", two lengths: 400 or 501), a field whose
-//   name is not a token or whose value holds a NUL or a CR (400), and a declared body over
-//   PayloadLimit (413). Each closes the connection. Malformed heads, chunks and lengths the library
-//   refuses itself (400; a request line too long 414, a head too long 431; an HTTP version it does
-//   not speak 505), and closes.
+//   is never asked for with "100 Continue"): a request line HTTP does not allow (a method that is
+//   no token, a separator other than one space, a target with a byte that is not visible ASCII or
+//   cut by a NUL, a version that is not "HTTP/x.y": 400), a head longer than 32 KB or of more than
+//   100 fields (431; a request line that long 414), a method other than GET, HEAD and POST (405
+//   with "Allow" on an address that is served, 501 for a method HTTP does not know), a missing,
+//   repeated or malformed "Host" (400), framing the library would take on trust (both
+//   "Content-Length" and "Transfer-Encoding", codings other than one "chunked", two lengths: 400 or
+//   501), a field whose name is not a token or whose value holds a NUL or a CR (400), and a
+//   declared body over PayloadLimit (413). Each closes the connection. Malformed heads, chunks and
+//   lengths the library refuses itself (400; a head too long for its memory 431; an HTTP version
+//   it does not speak 505), and closes; a chunk's line too long for its memory, which it would
+//   answer 500, is answered 400. First bytes that cannot begin a request (a TLS handshake, a line
+//   split by tabs) are answered 400 and closed as the connection is accepted, when they have come
+//   by then. What the library does that the front cannot mend: the head of its 400 for a
+//   malformed "Content-Length" ("12abc", "+5", "-1", "0xb") is written twice, whatever
+//   MHD_OPTION_STRICT_FOR_CLIENT says (HttpFrontTest.ABodyNotReadInFullIsRefused's rows show the
+//   day it is written once).
 // - A call is "/v<N>/<path>" with its parameters in the GET query, a form POST body or a multipart
 //   body; other addresses are the resources (pictures, pages). A target in absolute form
 //   ("http://host/v3/score") is served as its path. No call is made of part of a body: one cut
@@ -39,10 +49,12 @@ class Server;
 //   (raised to its hard limit at the start) leaves less room; past it, new connections wait in the
 //   listening socket's queue until some end, nothing is refused and nothing spins, and it is said
 //   once on the console. While some wait there, an answer closes its connection after it, so busy
-//   kept-alive connections take turns with the waiting ones.
+//   kept-alive connections take turns with the waiting ones. The library's other messages go to the
+//   standard error.
 // Every answer carries "Date"; one after which the connection closes says "Connection: close", one
-// after which it stays open "Keep-Alive". A changing call holds its thread of the pool while its
-// change waits for its group commit, and no longer.
+// after which it stays open "Keep-Alive". A call is made on the library's thread of its connection:
+// a changing call holds that thread while its change waits for its group commit, and with it every
+// other connection the thread polls (their bytes wait in their sockets meanwhile), and no longer.
 class HttpFront {
 public:
     // Serves the calls of `server`, which outlives the front.
@@ -58,8 +70,12 @@ public:
     bool startThread();
     // Serves until stop(), the calling thread waiting; false when serving could not start.
     bool listenHere();
-    // Takes no connection after it, lets the answers being made be made (their changes committed)
-    // and gives those made a moment to go out, then closes every connection. Any thread.
+    // Takes no connection after it (one tried is refused) and refuses every request that comes
+    // after it (503, "Connection: close"); lets the calls begun before it be made and answered,
+    // their changes committed, within about a second, past which the server refuses the changes not
+    // yet made (Server::refuseChanges); gives the answers made a moment to go out, then closes every
+    // connection. So every change made is answered, and the stop is bounded by the commits of the
+    // changes made. Any thread.
     void stop();
 
 private:

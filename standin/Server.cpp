@@ -31,6 +31,12 @@ Answer faultAnswer(Faults::Kind kind)
     return Answer::failure(500, "未知故障", 500);
 }
 
+// A change refused before it was made because the stand-in is stopping.
+Answer stoppingAnswer()
+{
+    return Answer::failure(503, "服务正在停止，请稍后再试", 503);
+}
+
 } // namespace
 
 Server::Server(ServerOptions options, Clock clock)
@@ -296,6 +302,8 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
     // A database no longer at its path keeps nothing: the change is refused before it is made.
     if (m_storage.isLost())
         return Answer::unsaved();
+    if (m_refusingChanges)
+        return stoppingAnswer();
     // What the change needs first (uploaded pictures decoded and kept) is done before it, so that
     // no call waits for it.
     if (operation.prepare) {
@@ -309,6 +317,9 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
     Answer answer;
     {
         std::unique_lock lock(m_world);
+        // A stop that could not wait for it came while this call waited for the lock.
+        if (m_refusingChanges)
+            return stoppingAnswer();
         ++m_generation;
         call.now = m_clock.now();
         answer = runChange(operation, call, ticket);

@@ -138,6 +138,11 @@ public:
     // after it, and the calls being answered are answered (their changes committed) before start()'s
     // thread or run() ends. The database is closed (its log copied into the file) with the server.
     void stop();
+    // From now on every change not yet made is refused (503, the stand-in stopping) before it is
+    // made; one made already is committed and answered. A stop whose calls have not ended in time
+    // calls it, so that it waits only for changes made. Any thread.
+    void refuseChanges() { m_refusingChanges = true; }
+    bool refusesChanges() const { return m_refusingChanges; }
     int port() const { return m_port; }
     // "http://127.0.0.1:PORT"; the API root the app uses is root() + "/".
     std::string root() const { return m_context.root(); }
@@ -238,6 +243,7 @@ private:
     // Set (under the world lock, held alone) when the world could not be read back from the
     // database after a failed change: every call then answers 503.
     std::atomic<bool> m_broken = false;
+    std::atomic<bool> m_refusingChanges = false; // refuseChanges()
     std::string m_brokenProblem; // guarded by m_world
     std::string m_failure;
     // Bumped whenever the world may have changed (changing calls, advance, withWorld): cached

@@ -52,6 +52,15 @@ int finalAnswers(const std::string& received)
     return count;
 }
 
+// `count` short fields ("X-1: a"), each on its line.
+std::string manyFields(int count)
+{
+    std::string fields;
+    for (int i = 0; i < count; ++i)
+        fields += "X-" + std::to_string(i) + ": a\r\n";
+    return fields;
+}
+
 bool isHttpDate(const std::string& text)
 {
     static const std::regex form("(Mon|Tue|Wed|Thu|Fri|Sat|Sun), [0-3][0-9] (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-6][0-9] GMT");
@@ -141,11 +150,16 @@ TEST_F(HttpFrontTest, ABodyNotReadInFullIsRefused)
         bool endWriting; // the client stops sending after the body
         int status;
         // Refused by the HTTP library itself, which parses the length, with a page of its own
-        // rather than the service's failure envelope.
+        // rather than the service's failure envelope; libmicrohttpd 0.9.75 writes that answer's
+        // head twice (as a bare server on it does, whatever MHD_OPTION_STRICT_FOR_CLIENT says).
+        // These rows fail the day the library writes it once: HttpFront's comment then goes.
         bool libraryRefuses = false;
     };
     const Case cases[] = {
         { "a length that is no number", "Content-Length: 12abc\r\n", "content=a", false, 400, true },
+        { "a length with a sign", "Content-Length: +5\r\n", "content=a", false, 400, true },
+        { "a negative length", "Content-Length: -1\r\n", "content=a", false, 400, true },
+        { "a length in hexadecimal", "Content-Length: 0xb\r\n", "content=a", false, 400, true },
         { "two lengths", "Content-Length: 9\r\nContent-Length: 9\r\n", "content=a", false, 400 },
         { "a body cut short", "Content-Length: 100\r\n", "content=a", true, 400 },
         { "a body in chunks cut short", "Transfer-Encoding: chunked\r\n", "9\r\ncontent=a\r\n", true, 400 },
@@ -167,10 +181,12 @@ TEST_F(HttpFrontTest, ABodyNotReadInFullIsRefused)
             client.endWriting();
         std::string answer = client.answer(20);
         EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer;
-        if (c.status == 200)
+        if (c.status == 200) {
             EXPECT_NE(answer.find("\"content\":\"a\""), std::string::npos) << answer;
-        else if (!c.libraryRefuses)
+        } else if (!c.libraryRefuses) {
             EXPECT_NE(answer.find("\"result\":\"failure\""), std::string::npos) << answer;
+        }
+        EXPECT_EQ(finalAnswers(answer), c.libraryRefuses ? 2 : 1) << answer;
     }
 }
 
@@ -217,6 +233,22 @@ TEST_F(HttpFrontTest, ARefusedRequestClosesItsConnection)
         { "a field value holding NUL", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Note: a" + std::string(1, '\0') + "b\r\n\r\n", next, 400 },
         { "a field value holding a bare CR", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Note: a\rb\r\n\r\n", next, 400 },
         { "a request line too long", "GET /v1/echo?content=" + std::string(64 * 1024, 'a') + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 414 },
+        // The request line (RFC 9112 3): a method that is a token, one space, a target of visible
+        // ASCII, one space, the version. A NUL must not cut the method or the target short, as a
+        // proxy in front would read another target than the stand-in serves.
+        { "a NUL after the method", "GET" + std::string(1, '\0') + " /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 400 },
+        { "a NUL inside the target", "GET /v1/echo?content=a" + std::string(1, '\0') + "/../x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 400 },
+        { "a space inside the target", "GET /v1/echo?content=a x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 400 },
+        { "a path and a word after it", "GET /v1/echo x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 400 },
+        { "a control byte inside the target", "GET /v1/echo?content=a\x01 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 400 },
+        { "DEL inside the target", "GET /v1/echo?content=a\x7f HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 400 },
+        { "two spaces before the target", "GET  /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 400 },
+        // A head the library holds but the stand-in does not read leaves room for its refusal.
+        { "a head of 430 short fields", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + manyFields(430) + "\r\n", next, 431 },
+        // A chunk's line longer than the library holds: refused, never the library's 500.
+        { "a chunk extension of 200 KB",
+            "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + "Transfer-Encoding: chunked\r\n\r\n",
+            "5;" + std::string(200 * 1024, 'e') + "\r\nabcde\r\n0\r\n\r\n" + next, 400 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,6 +329,8 @@ TEST_F(HttpFrontTest, AnAnswerTellsItsDateAndWhetherTheConnectionStays)
         // A range is not honoured (RFC 9110 14.2 lets a server ignore it): the whole answer comes.
         { "a range", "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=0-9\r\n\r\n", false },
         { "two ranges", "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=0-1,5-9\r\n\r\n", false },
+        // Heads within what the stand-in reads leave the library room for the answer.
+        { "a head just under 32 KB", "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + std::string(32 * 1024 - 200, 'a') + "\r\n\r\n", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,12 +16,18 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -125,11 +131,13 @@ protected:
     // When started, the uuids of `acknowledged` missing from its accounts.
     // A server with every module on `dataDir`, not started. Making it reads the world's data files
     // beside the sources.
-    static std::unique_ptr<standin::Server> serverOn(const fs::path& dataDir)
+    // `beforeCommit` runs before each commit (ServerOptions::beforeCommit).
+    static std::unique_ptr<standin::Server> serverOn(const fs::path& dataDir, std::function<void()> beforeCommit = {})
     {
         standin::ServerOptions options;
         options.quiet = true;
         options.dataDir = dataDir;
+        options.beforeCommit = std::move(beforeCommit);
         auto server = std::make_unique<standin::Server>(options, standin::Clock::stepped(Now));
         standin::Services::addAll(*server);
         return server;
@@ -286,15 +294,157 @@ TEST_F(StoppedFolderTest, ACleanStopEndsAtOnceThoughClientsSendSlowlyOrReadNothi
     ASSERT_TRUE(changers.waitFor(changers.acknowledged() + 20));
 
     process.signal(SIGTERM);
+    const auto signalled = std::chrono::steady_clock::now();
+    // What is timed is the stop letting both go, not the process's exit after it (the log's
+    // checkpoint, a sanitizer's leak check), which is only bounded.
+    reader.answer(StandinProcess::LimitSeconds);
+    trickle.join();
+    const double letGo = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
     double seconds = 0;
     const auto status = process.waitForEnd(seconds);
     changers.stop();
-    trickle.join();
     EXPECT_EQ(status, 0);
+    EXPECT_TRUE(reader.closed) << "the client that reads nothing was not let go";
     // Within a second on a quiet machine; a sanitizer's build on a busy one gets more.
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_LT(letGo, 5.0);
     EXPECT_TRUE(senderLetGo) << "the slow sender was not let go";
     EXPECT_FALSE(fs::exists(stopped / "standin.db-wal")) << "the log is in the file";
+}
+
+// Sends a change (a guest's first sign-in, its uuid "NAME-i") on each of `clients`.
+void sendChanges(std::vector<std::unique_ptr<standintest::SlowClient>>& clients, int port, int count, const std::string& name)
+{
+    for (int i = 0; i < count; ++i) {
+        clients.push_back(std::make_unique<standintest::SlowClient>(port));
+        std::string body = "uuid=" + name + "-" + std::to_string(i) + "&request_time=1797040800";
+        EXPECT_TRUE(clients.back()->send("POST /v1/user/login_by_uuid HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                         "Content-Length: "
+            + std::to_string(body.size()) + "\r\n\r\n" + body));
+    }
+}
+
+// Whether the port refuses connections (its listening socket closed), waiting a bounded time.
+bool refusesConnections(int port)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(StandinProcess::LimitSeconds);
+    while (std::chrono::steady_clock::now() < end) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bool refused = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno == ECONNREFUSED;
+        ::close(fd);
+        if (refused)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+TEST_F(StoppedFolderTest, AStopAnswersEveryChangeItLetsBeMade)
+{
+    const fs::path dataDir = folder("held");
+    // Commits are held, as by a slow disk, until the stop has begun.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false;
+    bool held = false;
+    auto server = serverOn(dataDir, [&] {
+        std::unique_lock lock(mutex);
+        if (!holding)
+            return;
+        held = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return !holding; });
+    });
+    const int port = server->start();
+    ASSERT_GT(port, 0) << server->failure();
+    {
+        std::lock_guard lock(mutex);
+        holding = true;
+    }
+    constexpr int Changes = 8;
+    std::vector<std::unique_ptr<standintest::SlowClient>> clients;
+    sendChanges(clients, port, Changes, "held");
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::duration<double>(StandinProcess::LimitSeconds), [&] { return held; }));
+    }
+    double stopSeconds = 0;
+    std::thread stopper([&] {
+        auto began = std::chrono::steady_clock::now();
+        server->stop();
+        stopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    });
+    EXPECT_TRUE(refusesConnections(port)) << "the stop takes no connection";
+    {
+        std::lock_guard lock(mutex);
+        holding = false;
+    }
+    changed.notify_all();
+    stopper.join();
+    // Bounded (a second or two), not the library's threads joined whatever they wait for.
+    EXPECT_LT(stopSeconds, 5.0);
+    std::vector<std::string> answers;
+    for (auto& client : clients)
+        answers.push_back(client->answer(10));
+    server.reset();
+
+    auto reopened = serverOn(dataDir);
+    ASSERT_GT(reopened->start(), 0) << reopened->failure();
+    int made = 0;
+    reopened->withWorld([&] {
+        for (int i = 0; i < Changes; ++i) {
+            if (!reopened->users().findByUuid("held-" + std::to_string(i)))
+                continue;
+            ++made;
+            EXPECT_TRUE(answers[i].starts_with("HTTP/1.1 200 ") && answers[i].find("\"result\":\"ok\"") != std::string::npos)
+                << "change " << i << " was made but answered: " << answers[i];
+        }
+    });
+    EXPECT_GE(made, 1) << "a change waited for its commit at the stop";
+}
+
+TEST_F(StoppedFolderTest, AStopRefusesTheChangesThatCannotBeMadeInTime)
+{
+    const fs::path dataDir = folder("refused");
+    auto server = serverOn(dataDir);
+    const int port = server->start();
+    ASSERT_GT(port, 0) << server->failure();
+    // The world is held, as by a long change, until the stop refuses changes: the calls that wait
+    // for it cannot end in time.
+    std::promise<void> holds;
+    std::thread holder([&] {
+        server->withWorld([&] {
+            holds.set_value();
+            auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(StandinProcess::LimitSeconds);
+            while (!server->refusesChanges() && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+    });
+    holds.get_future().wait();
+    constexpr int Changes = 8;
+    std::vector<std::unique_ptr<standintest::SlowClient>> clients;
+    sendChanges(clients, port, Changes, "refused");
+    auto began = std::chrono::steady_clock::now();
+    server->stop();
+    const double stopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    holder.join();
+    EXPECT_LT(stopSeconds, 5.0);
+    std::vector<std::string> answers;
+    for (auto& client : clients)
+        answers.push_back(client->answer(10));
+    server.reset();
+
+    auto reopened = serverOn(dataDir);
+    ASSERT_GT(reopened->start(), 0) << reopened->failure();
+    reopened->withWorld([&] {
+        for (int i = 0; i < Changes; ++i) {
+            EXPECT_EQ(reopened->users().findByUuid("refused-" + std::to_string(i)), nullptr) << "change " << i << " was made";
+            EXPECT_TRUE(answers[i].starts_with("HTTP/1.1 503 ")) << "change " << i << ": " << answers[i];
+        }
+    });
 }
 
 TEST_F(StoppedFolderTest, AFolderTheStandInMayNotWriteInStopsTheStartSayingSo)
