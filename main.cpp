@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* AppUsage = "without --screen, --list-screens or --help, kaxolin runs the app with the size and run options above;\n"
                                  "  --push-token HEX       the app: a device token the host delivers as a push service would\n"
+                                 "  --check-options        (first) only check the other options: end at once, with the message\n"
+                                 "                         and status a start would refuse them with, else with status 0\n"
                                  "environment:\n"
                                  "  KAXOLIN_API_ROOT=URL   the service's API root the app talks to, instead of the one of\n"
                                  "                         resources/service.json (https, or http on a loopback address:\n"
@@ -27,12 +29,24 @@ bool asksForViewer(const std::vector<std::string>& arguments)
     });
 }
 
+// Takes --check-options when it comes first (anywhere else it is a value, or refused as any
+// unknown option is); whether it was there.
+bool takeCheckOptions(std::vector<std::string>& arguments)
+{
+    if (arguments.empty() || arguments.front() != "--check-options")
+        return false;
+    arguments.erase(arguments.begin());
+    return true;
+}
+
 }
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + std::min(argc, 1), argv + std::max(argc, 0));
     std::string program = argc > 0 ? argv[0] : "kaxolin";
+    // scripts/run asks before it starts the stand-in, so that options the app refuses start nothing.
+    const bool onlyCheck = takeCheckOptions(arguments);
 
     if (!asksForViewer(arguments)) {
         AppHost::Options options;
@@ -46,8 +60,19 @@ int main(int argc, char** argv)
                       << kit::ViewerOptions::usage(program) << AppUsage;
             return 2;
         }
+        if (onlyCheck)
+            return 0;
         options.viewer = *viewer;
         return AppHost::run(options, std::cout, std::cerr);
+    }
+    if (onlyCheck) {
+        // As the screen viewer refuses them at its start (a screen's name is looked up later).
+        auto viewer = kit::ViewerOptions::parse(arguments);
+        if (viewer.ok())
+            return 0;
+        std::cerr << program << ": " << viewer.error().message.value_or("bad arguments") << "\n"
+                  << kit::ViewerOptions::usage(program);
+        return 2;
     }
 
     // The screens load their sample contents from the answer files through their own requests.

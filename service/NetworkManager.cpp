@@ -366,8 +366,15 @@ void NetworkManager::noteRedirectToOtherOrigin(const std::string& address, const
     if (m_saidRedirectToOtherOrigin)
         return;
     m_saidRedirectToOtherOrigin = true;
-    std::fprintf(stderr, "%s (URL error %ld): the service sent the call %s to another website, which the app does not follow; every call it sends there fails\n",
-        error.message.value_or("").c_str(), error.code, address.c_str());
+    std::fprintf(stderr, "%s\n", redirectToOtherOriginNotice(address, error).c_str());
+}
+
+std::string NetworkManager::redirectToOtherOriginNotice(const std::string& address, const kit::Error& error)
+{
+    // The error's message is the user's, in the app's language; the console speaks English, and the
+    // code names the failure the user saw.
+    return "the service sent the call " + address + " to another website, which the app does not follow (URL error " + std::to_string(error.code)
+        + "); every call it sends there fails";
 }
 
 void NetworkManager::clickedButtonAtIndex(ServiceAlertView& alert, long buttonIndex)

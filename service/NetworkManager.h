@@ -88,6 +88,9 @@ public:
     // without its parameters) to another website, which the client does not follow (`error`, the
     // -1011 of kit::otherOriginRedirectError): the user sees only that the call failed.
     void noteRedirectToOtherOrigin(const std::string& address, const kit::Error& error);
+    // That line, in English whatever the app's language (the user's own text for the failure is
+    // not in it); without a line break.
+    static std::string redirectToOtherOriginNotice(const std::string& address, const kit::Error& error);
 
     // The update alert (made on first use and kept); its button opens the app's store page.
     const std::shared_ptr<ServiceAlertView>& updateAlertView();

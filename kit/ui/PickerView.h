@@ -44,7 +44,8 @@ public:
 // The user turns a wheel as on a phone: a finger drags it (the rows follow one to one) and a
 // flick sends it on, coming to rest as a scroll view does (ScrollView: the resting offset lies
 // DecelerationReach seconds of the release velocity further, reached after DecelerationDuration
-// of run-loop time); the mouse wheel over a column moves it WheelStep points a notch (the window
+// of run-loop time; the velocity is the finger's over its last moments, so a finger that rested
+// before it lifted leaves the row under the middle); the mouse wheel over a column moves it WheelStep points a notch (the window
 // host) and it comes to rest WheelRestDelay after the last notch. Wherever it would stop, it
 // settles on the row nearest its middle (within the rows), and only then is the delegate told,
 // once, when that row differs from the one selected before. A tap on a neighbouring row turns its

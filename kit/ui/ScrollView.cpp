@@ -254,6 +254,9 @@ void ScrollView::handlePan()
         pan.setTranslation({}, this);
         break;
     case GestureRecognizer::State::Ended:
+        // Where the finger lifted, should that be off its last move.
+        if (Point rest = pan.translationInView(this); rest != Point {})
+            dragBy(rest);
         endDragging(pan.velocityInView(this));
         break;
     case GestureRecognizer::State::Cancelled:

@@ -125,7 +125,9 @@ public:
     // the limits) with did-zoom, did-end-zooming with the scale reached.
     void pinchToScale(double scale);
 
-    // Follows real touches: drags the content as beginDragging / dragBy / endDragging do.
+    // Follows real touches: drags the content as beginDragging / dragBy / endDragging do, lifting
+    // with the finger's velocity over its last moments (PanGestureRecognizer::velocityInView): a
+    // finger that rested before it lifted leaves the content where it is.
     PanGestureRecognizer& panGestureRecognizer() const { return *m_pan; }
 
     void setBounds(const Rect&) override;

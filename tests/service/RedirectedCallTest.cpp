@@ -1,10 +1,11 @@
 // A call to the service that the server sends to another website, over libcurl against servers on
 // 127.0.0.1: the client does not follow it, sends nothing there, and the user sees the usual
-// failure; whoever runs the app reads why on the console, once.
+// failure; whoever runs the app reads why on the console, once, in English.
 #include "kit/base/DispatchQueue.h"
 #include "kit/base/Localization.h"
 #include "kit/base/RunLoop.h"
 #include "kit/net/HttpClient.h"
+#include "kit/net/URLErrors.h"
 #include "kit/ui/Image.h"
 #include "service/NetworkManager.h"
 #include "service/models/ResUserSession.h"
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -70,6 +72,13 @@ protected:
     std::atomic<int> landed = 0;
 };
 
+class RedirectedCallNoticeTest : public servicetest::ServiceTest { };
+
+bool isAscii(const std::string& text)
+{
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 TEST_F(RedirectedCallTest, FailsAsAnyCallDoesAndSaysWhyOnTheConsoleOnce)
 {
     struct Case {
@@ -105,13 +114,38 @@ TEST_F(RedirectedCallTest, FailsAsAnyCallDoesAndSaysWhyOnTheConsoleOnce)
         }
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_NE(said.find(kit::localizedString("url_error_redirect_to_other_origin")), std::string::npos) << said;
+        EXPECT_EQ(said.find(kit::localizedString("url_error_redirect_to_other_origin")), std::string::npos) << said << ": English alone";
         EXPECT_NE(said.find("-1011"), std::string::npos) << said;
         EXPECT_NE(said.find(c.path), std::string::npos) << said << ": names the call";
         EXPECT_EQ(said.find("T-secret"), std::string::npos) << said << ": never the call's parameters";
     }
     EXPECT_EQ(landed, 0);
     EXPECT_EQ(elsewhere.connections(), 0) << "nothing went to the other website";
+}
+
+// The console's line is in one language, English, whatever the app's: it names the call and the
+// code of the failure, and leaves out the user's own text for it.
+TEST_F(RedirectedCallNoticeTest, TheConsoleLineIsEnglishAndNamesTheCallAndTheCode)
+{
+    const auto redirected = kit::otherOriginRedirectError();
+    ASSERT_FALSE(isAscii(redirected.message.value_or(""))) << "the user's text is in the app's language";
+    struct Case {
+        std::string address;
+        kit::Error error;
+        std::string line;
+    };
+    const Case cases[] = {
+        { "http://127.0.0.1:8080/v1/test/op", redirected,
+            "the service sent the call http://127.0.0.1:8080/v1/test/op to another website, which the app does not follow (URL error -1011); every call it sends there fails" },
+        { "https://api.example.invalid/v2/user/profile_photo", redirected,
+            "the service sent the call https://api.example.invalid/v2/user/profile_photo to another website, which the app does not follow (URL error -1011); every call it sends there fails" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        const auto line = NetworkManager::redirectToOtherOriginNotice(c.address, c.error);
+        EXPECT_EQ(line, c.line);
+        EXPECT_TRUE(isAscii(line));
+    }
 }
 
 }

@@ -321,17 +321,19 @@ TEST_F(SdlHostTest, TheWheelScrollsTheScrollViewUnderThePointerWithinItsEdges)
     EXPECT_EQ(list->contentOffset(), (kit::Point { 0, SdlHost::WheelStep + 100 }));
 }
 
+// Two wheels of 31 days; what the user turned to, as component * 100 + row.
+struct Days : kit::PickerViewDataSource, kit::PickerViewDelegate {
+    std::vector<long> told;
+    long numberOfComponentsInPickerView(kit::PickerView&) override { return 2; }
+    long numberOfRowsInComponent(kit::PickerView&, long) override { return 31; }
+    std::optional<std::string> titleForRow(kit::PickerView&, long row, long) override { return std::to_string(row + 1); }
+    void didSelectRow(kit::PickerView&, long row, long component) override { told.push_back(component * 100 + row); }
+};
+
 // The wheel over a picker turns the wheel of the column under the pointer; once the notches stop
 // it settles on the nearest row and tells its delegate then, once.
 TEST_F(SdlHostTest, TheWheelTurnsAPickerWheelThatSettlesOnARow)
 {
-    struct Days : kit::PickerViewDataSource, kit::PickerViewDelegate {
-        std::vector<long> told;
-        long numberOfComponentsInPickerView(kit::PickerView&) override { return 2; }
-        long numberOfRowsInComponent(kit::PickerView&, long) override { return 31; }
-        std::optional<std::string> titleForRow(kit::PickerView&, long row, long) override { return std::to_string(row + 1); }
-        void didSelectRow(kit::PickerView&, long row, long component) override { told.push_back(component * 100 + row); }
-    };
     auto days = std::make_shared<Days>();
     auto picker = std::make_shared<kit::PickerView>();
     picker->setDataSource(days);
@@ -372,6 +374,51 @@ TEST_F(SdlHostTest, TheWheelTurnsAPickerWheelThatSettlesOnARow)
     advance(kit::PickerView::WheelRestDelay);
     EXPECT_EQ(days->told.size(), 2u);
     EXPECT_EQ(picker->selectedRowInComponent(1), 0);
+}
+
+// The mouse drags a picker's wheel as a finger does. The host sends no move while the mouse rests,
+// so a wheel let go after a rest stays on the row under the middle, and one let go as the mouse
+// moves goes on.
+TEST_F(SdlHostTest, AMouseDragTurnsAPickerWheelThatStaysWhereTheMouseRested)
+{
+    struct Case {
+        const char* name;
+        double restBeforeRelease;
+        long lands;
+    };
+    // 64 points up, 4 points every 0.02 s: two rows of 32 at 200 points a second, which carry the
+    // wheel 100 points (about three rows) further.
+    const Case cases[] = {
+        { "released after a rest", 0.3, 12 },
+        { "released on the move", 0, 15 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto days = std::make_shared<Days>();
+        auto picker = std::make_shared<kit::PickerView>();
+        picker->setDataSource(days);
+        picker->setDelegate(days);
+        picker->selectRow(10, 1, false);
+        window->addSubview(picker);
+        auto host = openHost(1);
+        ASSERT_TRUE(host);
+        const int x = 240; // the right-hand column
+        push(SDL_MOUSEBUTTONDOWN, x, 108, *host);
+        host->turn();
+        for (int move = 1; move <= 16; ++move) {
+            advance(0.02);
+            push(SDL_MOUSEMOTION, x, 108 - 4 * move, *host);
+            host->turn();
+        }
+        advance(c.restBeforeRelease);
+        push(SDL_MOUSEBUTTONUP, x, 108 - 64, *host);
+        host->turn();
+        advance(kit::ScrollView::DecelerationDuration);
+        EXPECT_EQ(days->told, (std::vector<long> { 100 + c.lands }));
+        EXPECT_EQ(picker->selectedRowInComponent(1), c.lands);
+        host.reset();
+        picker->removeFromSuperview();
+    }
 }
 
 TEST_F(SdlHostTest, TypingGoesToTheTextFieldThatIsFirstResponder)

@@ -3,6 +3,7 @@
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/PanGestureRecognizer.h"
 #include "kit/ui/PickerView.h"
 #include "kit/ui/ProgressHud.h"
 #include "kit/ui/ScrollView.h"
@@ -174,6 +175,76 @@ TEST_F(PickerAndDialogTest, AFingerTurnsAWheelThatSettlesOnARowAndTellsOnce)
         picker->selectRow(settled, 1, false);
         picker->layoutIfNeeded();
         EXPECT_EQ(turned, frames());
+        picker->removeFromSuperview();
+    }
+}
+
+// A finger that rests before it lifts leaves the wheel on the row under the middle, however fast
+// it moved before the rest (a finger reports a touch only when it moves); a flick carries the
+// wheel on by the speed of the finger's last moments alone.
+TEST_F(PickerAndDialogTest, AWheelLetGoAfterTheFingerRestedStaysOnTheRowUnderTheMiddle)
+{
+    constexpr double Row = 32;
+    constexpr double Frame = 0.02;
+    struct Move {
+        double after; // seconds after the touch before
+        double y;
+    };
+    using Moves = std::vector<Move>;
+    // `count` moves `each` seconds apart over `distance` points from `from` (up is negative), the
+    // first `first` seconds after the touch before.
+    auto steady = [](double from, double distance, int count, double each, double first) {
+        Moves moves;
+        for (int i = 1; i <= count; ++i)
+            moves.push_back({ i == 1 ? first : each, from + distance * i / count });
+        return moves;
+    };
+    auto join = [](Moves a, const Moves& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const double rested = 0.3;
+    struct Case {
+        const char* name;
+        Moves moves; // from the day row 5 ("D6") at height 150
+        double restBeforeLift; // the finger stays on its last height this long, reporting nothing
+        long lands; // the day row the wheel settles on
+    };
+    const std::vector<Case> cases {
+        { "two rows up slowly, rested, let go: on the row under the middle", steady(150, -2 * Row, 20, Frame, Frame), rested, 7 },
+        { "one row up slowly, rested", steady(150, -Row, 10, Frame, Frame), rested, 6 },
+        { "two rows down, rested a little longer than the velocity's window", steady(150, 2 * Row, 20, Frame, Frame),
+            kit::PanGestureRecognizer::VelocityWindow + Frame, 3 },
+        // 30 points in 0.06 s: 500 points a second carry the wheel 250 points (7.8 rows) further.
+        { "a flick carries the wheel on", steady(150, -30, 3, Frame, Frame), 0, 14 },
+        { "a slow drag, a rest, then a flick: the flick's speed alone",
+            join(steady(150, -2 * Row, 20, Frame, Frame), steady(150 - 2 * Row, -30, 3, Frame, rested + Frame)), 0, 16 },
+        // The window host hands over the moves of one frame together, at one time.
+        { "a flick whose last two moves came in one frame carries on", { { Frame, 140 }, { Frame, 130 }, { Frame, 120 }, { 0, 110 } }, 0, 17 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto days = std::make_shared<MonthDays>();
+        auto picker = std::make_shared<kit::PickerView>();
+        picker->setDataSource(days);
+        picker->setDelegate(days);
+        window->addSubview(picker);
+        picker->selectRow(0, 0, false);
+        picker->selectRow(5, 1, false);
+        window->layoutIfNeeded();
+        ASSERT_EQ(middleTitle(*picker, 220), "D6");
+
+        window->sendTouchBegan({ 220, 150 });
+        for (const auto& move : c.moves) {
+            advance(move.after);
+            window->sendTouchMoved({ 220, move.y });
+        }
+        advance(c.restBeforeLift);
+        window->sendTouchEnded({ 220, c.moves.back().y });
+        advance(kit::ScrollView::DecelerationDuration);
+        EXPECT_EQ(picker->selectedRowInComponent(1), c.lands);
+        EXPECT_EQ(days->log, (std::vector<std::string> { "1:" + std::to_string(c.lands) }));
+        EXPECT_EQ(middleTitle(*picker, 220), "D" + std::to_string(c.lands + 1));
         picker->removeFromSuperview();
     }
 }
