@@ -392,6 +392,15 @@ private:
         if (--m_calls == 0)
             m_callsEnded.notify_all();
     }
+
+public:
+    int callsBeingMade()
+    {
+        std::lock_guard lock(m_callsMutex);
+        return m_calls;
+    }
+
+private:
     bool isStopping()
     {
         std::lock_guard lock(m_callsMutex);
@@ -1062,6 +1071,11 @@ bool HttpFront::listenHere()
 void HttpFront::stop()
 {
     m_impl->stop();
+}
+
+int HttpFront::callsBeingMade() const
+{
+    return m_impl->callsBeingMade();
 }
 
 } // namespace standin

@@ -77,6 +77,8 @@ public:
     // connection. So every change made is answered, and the stop is bounded by the commits of the
     // changes made. Any thread.
     void stop();
+    // The calls made from whole requests whose answers are not yet queued (a stop waits for them).
+    int callsBeingMade() const;
 
 private:
     // The library's daemon, its callbacks and the connections' state.

@@ -162,6 +162,11 @@ void Server::makeHttp()
         m_http->stop();
 }
 
+int Server::callsBeingMade() const
+{
+    return m_http ? m_http->callsBeingMade() : 0;
+}
+
 void Server::stop()
 {
     std::lock_guard lock(m_httpMutex);

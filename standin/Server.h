@@ -143,6 +143,8 @@ public:
     // calls it, so that it waits only for changes made. Any thread.
     void refuseChanges() { m_refusingChanges = true; }
     bool refusesChanges() const { return m_refusingChanges; }
+    // The calls the HTTP front has begun to make and not yet answered; 0 before it serves.
+    int callsBeingMade() const;
     int port() const { return m_port; }
     // "http://127.0.0.1:PORT"; the API root the app uses is root() + "/".
     std::string root() const { return m_context.root(); }

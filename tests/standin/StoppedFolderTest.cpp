@@ -427,6 +427,13 @@ TEST_F(StoppedFolderTest, AStopRefusesTheChangesThatCannotBeMadeInTime)
     constexpr int Changes = 8;
     std::vector<std::unique_ptr<standintest::SlowClient>> clients;
     sendChanges(clients, port, Changes, "refused");
+    // A call has begun (it waits for the world) before the stop. Others may not have: a call that
+    // waits holds its pool thread and the connections that thread reads, and their requests become
+    // calls only once it ends, when the stop refuses them.
+    auto waitUntil = std::chrono::steady_clock::now() + std::chrono::duration<double>(StandinProcess::LimitSeconds);
+    while (server->callsBeingMade() < 1 && std::chrono::steady_clock::now() < waitUntil)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GE(server->callsBeingMade(), 1);
     auto began = std::chrono::steady_clock::now();
     server->stop();
     const double stopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -439,12 +446,16 @@ TEST_F(StoppedFolderTest, AStopRefusesTheChangesThatCannotBeMadeInTime)
 
     auto reopened = serverOn(dataDir);
     ASSERT_GT(reopened->start(), 0) << reopened->failure();
+    int refused = 0;
     reopened->withWorld([&] {
         for (int i = 0; i < Changes; ++i) {
             EXPECT_EQ(reopened->users().findByUuid("refused-" + std::to_string(i)), nullptr) << "change " << i << " was made";
-            EXPECT_TRUE(answers[i].starts_with("HTTP/1.1 503 ")) << "change " << i << ": " << answers[i];
+            bool isRefusal = answers[i].starts_with("HTTP/1.1 503 ");
+            refused += isRefusal ? 1 : 0;
+            EXPECT_TRUE(isRefusal || answers[i].empty()) << "change " << i << ": " << answers[i];
         }
     });
+    EXPECT_GE(refused, 1) << "the call begun before the stop is refused";
 }
 
 TEST_F(StoppedFolderTest, AFolderTheStandInMayNotWriteInStopsTheStartSayingSo)
