@@ -112,6 +112,19 @@ std::string middleTitle(kit::PickerView& picker, double x)
     return "";
 }
 
+// A picker on `window` standing on the sixth day of the first month, telling `days` of its turns.
+std::shared_ptr<kit::PickerView> dayWheelOn(kit::View& window, const std::shared_ptr<MonthDays>& days)
+{
+    auto picker = std::make_shared<kit::PickerView>();
+    picker->setDataSource(days);
+    picker->setDelegate(days);
+    window.addSubview(picker);
+    picker->selectRow(0, 0, false);
+    picker->selectRow(5, 1, false);
+    window.layoutIfNeeded();
+    return picker;
+}
+
 // A finger on the day wheel turns it as on a phone: the rows follow it, a flick sends them on, and
 // wherever the wheel would stop it settles on the nearest row; the delegate hears of the row once,
 // when the wheel has settled, and not at all when it settles where it stood.
@@ -137,13 +150,7 @@ TEST_F(PickerAndDialogTest, AFingerTurnsAWheelThatSettlesOnARowAndTellsOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto days = std::make_shared<MonthDays>();
-        auto picker = std::make_shared<kit::PickerView>();
-        picker->setDataSource(days);
-        picker->setDelegate(days);
-        window->addSubview(picker);
-        picker->selectRow(0, 0, false);
-        picker->selectRow(5, 1, false);
-        window->layoutIfNeeded();
+        auto picker = dayWheelOn(*window, days);
         ASSERT_EQ(middleTitle(*picker, 220), "D6");
 
         window->sendTouchBegan({ 220, 150 });
@@ -225,13 +232,7 @@ TEST_F(PickerAndDialogTest, AWheelLetGoAfterTheFingerRestedStaysOnTheRowUnderThe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto days = std::make_shared<MonthDays>();
-        auto picker = std::make_shared<kit::PickerView>();
-        picker->setDataSource(days);
-        picker->setDelegate(days);
-        window->addSubview(picker);
-        picker->selectRow(0, 0, false);
-        picker->selectRow(5, 1, false);
-        window->layoutIfNeeded();
+        auto picker = dayWheelOn(*window, days);
         ASSERT_EQ(middleTitle(*picker, 220), "D6");
 
         window->sendTouchBegan({ 220, 150 });
