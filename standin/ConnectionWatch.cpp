@@ -35,6 +35,9 @@ public:
     // anew once the library takes it.
     bool standInLate = false;
     bool ended = false; // this side ended it: shut down, or refused
+    bool shut = false; // shut down by this thread: nothing more can be read from it
+    // Its answer is queued before its request was read whole: its client may still send.
+    bool refused = false;
 };
 
 namespace {
@@ -102,16 +105,16 @@ void ConnectionWatch::closed(Connection* connection)
         std::lock_guard lock(m_mutex);
         m_connections.erase(connection);
         m_open.store(m_connections.size(), std::memory_order_relaxed);
-        bool ended = false;
+        bool shut = false;
+        bool refused = false;
         {
             std::lock_guard connectionLock(connection->mutex);
-            ended = connection->ended;
+            shut = connection->shut;
+            refused = connection->refused;
         }
-        // A client that still sends is read for a while before the socket closes (once this side
-        // shut its reading, nothing more can be read).
-        char next = 0;
-        if (!ended && !m_ending && m_lingering.size() < m_options.lingering
-            && ::recv(connection->fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) > 0) {
+        // A client that still sends, or may, is read for a while before the socket closes (once
+        // this side shut its reading, nothing more can be read).
+        if (!shut && !m_ending && m_lingering.size() < m_options.lingering && maySend(connection->fd, refused)) {
             int kept = ::fcntl(connection->fd, F_DUPFD_CLOEXEC, 0);
             if (kept >= 0) {
                 ::shutdown(kept, SHUT_WR);
@@ -188,8 +191,17 @@ void ConnectionWatch::refuse(Connection* connection, int status)
     if (connection->ended)
         return;
     connection->ended = true;
+    connection->refused = true;
     std::string answer = m_refusal(status);
     ::send(connection->fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+void ConnectionWatch::closing(Connection* connection)
+{
+    if (!connection)
+        return;
+    std::lock_guard lock(connection->mutex);
+    connection->refused = true;
 }
 
 std::size_t ConnectionWatch::count() const
@@ -278,6 +290,7 @@ double ConnectionWatch::endOverdue(double now)
             ::setsockopt(connection->fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
         }
         connection->ended = true;
+        connection->shut = true;
         connection->deadline = Never;
         ::shutdown(connection->fd, SHUT_RDWR);
     }
@@ -383,6 +396,17 @@ void ConnectionWatch::wake()
 double ConnectionWatch::now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool ConnectionWatch::maySend(int fd, bool refused)
+{
+    char next = 0;
+    auto got = ::recv(fd, &next, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (got > 0)
+        return true;
+    // Nothing waits: a refused client may still send unless it has ended its stream (0) or the
+    // connection failed.
+    return refused && got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
 }
 
 std::uint64_t ConnectionWatch::bytesTaken(int fd)

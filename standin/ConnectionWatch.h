@@ -39,11 +39,14 @@ namespace standin {
 //   asked whether bytes wait in its send queue (SIOCOUTQ): none, and the stand-in has not written.
 //   A look the thread itself made late (the process was stopped, or the machine starved it) moves
 //   every deadline by its lateness.
-// - A connection the library closes while the client still sends (a refusal it answered before
-//   reading what came with it) is closed in stages, as RFC 9112 9.6 asks: the answer and the end of
-//   sending go out, what the client still sends is read and dropped for a short while (at most
-//   lingerFor and lingerBytes, at most `lingering` connections at once, else closed at once), then
-//   it is closed; so the client reads its answer instead of a reset.
+// - A connection the library closes while the client may still send is closed in stages, as
+//   RFC 9112 9.6 asks: the answer and the end of sending go out, what the client still sends is
+//   read and dropped for a short while (at most lingerFor and lingerBytes, at most `lingering`
+//   connections at once, else closed at once), then it is closed; so the client reads its answer
+//   instead of a reset. That is a connection whose bytes wait unread at the close, or one refused
+//   before its request was read whole (closing(), refuse()) whose client has not ended its stream:
+//   its next bytes may still be on the way although none wait at the close, as when the library
+//   read all there was in one go (HttpFrontTest.ARefusalReachesAClientStillSending).
 //
 // This thread writes on the library's sockets (a 408, SO_LINGER, shutdown) behind its back: ending
 // a connection is a shutdown of its socket, which wakes the library's thread to close it. A
@@ -103,6 +106,9 @@ public:
     // the middle of a body) and ends it: the caller then tells the library to close it. The library's
     // thread of the connection only.
     void refuse(Connection* connection, int status);
+    // The connection is closed after its answer, which is queued before its request was read whole
+    // (a refusal): it is closed in stages unless its client has ended its stream.
+    void closing(Connection* connection);
     // The connections open now (lingering ones not counted); takes no lock, as every answer asks.
     std::size_t count() const;
 
@@ -129,6 +135,9 @@ private:
     void lookBy(double deadline);
     void wake();
     static double now();
+    // Whether the client of socket `fd`, about to be closed, may still send: bytes of it wait
+    // unread, or it was `refused` and has not ended its stream.
+    static bool maySend(int fd, bool refused);
     // The bytes of answers the client's system has acknowledged on socket `fd` so far.
     static std::uint64_t bytesTaken(int fd);
 

@@ -61,6 +61,9 @@ constexpr double RefusedBound = 0.5;
 // On loopback 4 MB go out as fast as with the tuned buffer (0.9 ms at best against 1.4 ms); a
 // connection across a slow network gets at most this much a round trip.
 constexpr int SendBuffer = 128 * 1024;
+// Seconds the system holds a new connection that has sent nothing before handing it over anyway:
+// the first bytes of nearly every client come with its connection, and are then seen at once.
+constexpr int DeferAccept = 1;
 // How long the answers made at a stop have to go out.
 constexpr double StopGrace = 0.25;
 // The methods HTTP knows (RFC 9110, RFC 5789); the stand-in serves GET, HEAD and POST of them.
@@ -263,6 +266,9 @@ public:
                 continue;
             int yes = 1;
             ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            // A connection is handed over once its first bytes have come (or after DeferAccept
+            // seconds without any), so that refuseUnlikeRequest sees them.
+            ::setsockopt(fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &DeferAccept, sizeof DeferAccept);
             sockaddr_storage name {};
             socklen_t length = sizeof name;
             if (::bind(fd, address->ai_addr, address->ai_addrlen) == 0 && ::listen(fd, SOMAXCONN) == 0
@@ -489,11 +495,12 @@ private:
         }
     }
 
-    // A connection just accepted whose first bytes, already come, cannot begin a request (a TLS
-    // handshake, a line split by tabs) is answered 400 and closed at once: the library calls no
-    // callback of the stand-in for bytes without a line end, nor for a line without a space. Bytes
-    // that come after the accept are the library's (held to the request deadline, or closed without
-    // a word). The connection's own thread, before the library reads it.
+    // A connection just accepted whose first bytes cannot begin a request (a TLS handshake, a line
+    // split by tabs) is answered 400 and closed at once: the library calls no callback of the
+    // stand-in for bytes without a line end, nor for a line without a space. The listening socket
+    // hands a connection over once its first bytes have come (TCP_DEFER_ACCEPT); should they come
+    // in pieces, what comes after the accept is the library's (held to the request deadline, or
+    // closed without a word). The connection's own thread, before the library reads it.
     static void refuseUnlikeRequest(int fd)
     {
         std::array<char, 256> first {};
@@ -586,6 +593,7 @@ private:
         if (method == "GET" || method == "HEAD") {
             // Its body is not read: the connection ends after the answer, so that what follows is
             // not taken for the next request.
+            m_watch.closing(request.connection);
             return answer(connection, request, method);
         }
         if (head.length > PayloadLimit)
@@ -746,6 +754,9 @@ private:
         }
         if (!allow.empty())
             MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, allow.c_str());
+        // A refusal comes before the request was read whole: its connection is closed in stages.
+        if (closes)
+            m_watch.closing(request.connection);
         if (closes || request.closes || !m_owner.options().keepAlive || othersWait())
             MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
         else

@@ -26,18 +26,18 @@ class Server;
 //   lengths the library refuses itself (400; a head too long for its memory 431; an HTTP version
 //   it does not speak 505), and closes; a chunk's line too long for its memory, which it would
 //   answer 500, is answered 400. First bytes that cannot begin a request (a TLS handshake, a line
-//   split by tabs) are answered 400 and closed as the connection is accepted, when they have come
-//   by then. What the library does that the front cannot mend: the head of its 400 for a
-//   malformed "Content-Length" ("12abc", "+5", "-1", "0xb") is written twice, whatever
-//   MHD_OPTION_STRICT_FOR_CLIENT says (HttpFrontTest.ABodyNotReadInFullIsRefused's rows show the
-//   day it is written once).
+//   split by tabs) are answered 400 and closed as the connection is accepted: the listening socket
+//   hands a connection over once its first bytes have come. What the library does that the front
+//   cannot mend: the head of its 400 for a malformed "Content-Length" ("12abc", "+5", "-1", "0xb")
+//   is written twice, whatever MHD_OPTION_STRICT_FOR_CLIENT says
+//   (HttpFrontTest.ABodyNotReadInFullIsRefused's rows show the day it is written once).
 // - A call is "/v<N>/<path>" with its parameters in the GET query, a form POST body or a multipart
 //   body; other addresses are the resources (pictures, pages). A target in absolute form
 //   ("http://host/v3/score") is served as its path. No call is made of part of a body: one cut
 //   short is answered 400. A GET or HEAD that declares a body is answered without reading it, and
 //   its connection closes (what it sent would otherwise be read as the next request).
-// - Deadlines and the staged close of connections the library closes while the client still
-//   sends: ConnectionWatch (408 for a head not whole within ServerOptions::requestDeadline or a
+// - Deadlines and the staged close of connections the library closes while the client may still
+//   send: ConnectionWatch (408 for a head not whole within ServerOptions::requestDeadline or a
 //   body slower than ServerOptions::minimumRate; a client not taking its answer is reset). Each
 //   connection's send buffer is fixed (SendBuffer), so the bytes of an answer not taken stay in
 //   the budget below rather than in the system.

@@ -243,6 +243,9 @@ TEST_F(HttpFrontTest, ARefusedRequestClosesItsConnection)
         { "a control byte inside the target", "GET /v1/echo?content=a\x01 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 400 },
         { "DEL inside the target", "GET /v1/echo?content=a\x7f HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 400 },
         { "two spaces before the target", "GET  /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 400 },
+        // Bytes that cannot begin a request: no line end ever comes, or the line has no space.
+        { "four bytes of a TLS record", std::string("\x16\x03\x01\x02", 4), "", 400 },
+        { "a request line split by tabs", "GET\t/v1/echo?content=a\tHTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 400 },
         // A head the library holds but the stand-in does not read leaves room for its refusal.
         { "a head of 430 short fields", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + manyFields(430) + "\r\n", next, 431 },
         // A chunk's line longer than the library holds: refused, never the library's 500.
@@ -362,16 +365,20 @@ TEST_F(HttpFrontTest, ARefusalReachesAClientStillSending)
 {
     start(5.0, true);
     // Ten megabytes that the stand-in refuses after their first kilobytes; the client sends them
-    // all before it reads.
+    // all before it reads. Or a client that goes on sending once the stand-in has answered and
+    // ended its side, its earlier bytes all read: its answer must not be lost to a reset.
     const std::string tenMegabytes(10 * 1024 * 1024, 'a');
+    const std::string overLimit = "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 73400320\r\n\r\n";
     struct Case {
         const char* name;
         std::string bytes;
+        std::string afterTheEnd; // sent once the stand-in has ended its side
         int status;
     };
     const Case cases[] = {
-        { "a head too long", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + tenMegabytes, 431 },
-        { "a body over the limit", "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 73400320\r\n\r\n" + tenMegabytes, 413 },
+        { "a head too long", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + tenMegabytes, "", 431 },
+        { "a body over the limit", overLimit + tenMegabytes, "", 413 },
+        { "a body over the limit, sent on after the answer", overLimit + std::string(1024, 'a'), std::string(1024 * 1024, 'a'), 413 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,6 +387,12 @@ TEST_F(HttpFrontTest, ARefusalReachesAClientStillSending)
         timeval bound { 20, 0 };
         ::setsockopt(client.fd(), SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
         EXPECT_TRUE(client.send(c.bytes)) << "the stand-in reset the connection: " << std::strerror(errno);
+        if (!c.afterTheEnd.empty()) {
+            // The stand-in's end of sending, seen without reading what came before it.
+            pollfd watched { client.fd(), POLLRDHUP, 0 };
+            ASSERT_EQ(::poll(&watched, 1, 20000), 1);
+            EXPECT_TRUE(client.send(c.afterTheEnd)) << "the stand-in reset the connection: " << std::strerror(errno);
+        }
         std::string answer = client.answer(20);
         EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer.substr(0, 200);
         EXPECT_TRUE(isHttpDate(fieldOf(answer, "Date").value_or(""))) << answer.substr(0, 200);
