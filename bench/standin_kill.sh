@@ -4,13 +4,66 @@
 # nothing it acknowledged may be lost. The clients (bench_standin_load --root) note every change the
 # stand-in answered as done; once the last run has ended, that journal is checked against the
 # database (bench_standin_load --verify), and the coin ledger with it.
-# Usage: bench/standin_kill.sh [build folder, default build/release] [kills, default 10]
-# (the folder's kaxolin-standin and bench/bench_standin_load, as the release preset builds them)
+# With --signal TERM the stand-in is stopped cleanly instead: each stop is timed from the signal to
+# the process's end, which must come with status 0 within 2 s (goal: every change it made answered,
+# nothing acknowledged lost, no stop longer than 2 s, also beside busy programs).
+# Usage: bench/standin_kill.sh [build folder, default build/release] [runs, default 10]
+#            [--signal KILL|TERM, default KILL] [--clients N, default 32] [--busy N, default 0]
+# (the folder's kaxolin-standin and bench/bench_standin_load, as the release preset builds them;
+# --busy is bench_standin_load's: N programs beside the stand-in keep a processor busy each)
+# Measured 2026-12-18 (release preset, 8 cores shared with other engineers' builds; load 5-7 before
+# a run, about 86 at its end, the 200 client threads counted), 20 TERM stops among 200 clients:
+# median 1.37 s and 1.27 s, largest 1.91 s and 1.78 s, none over 2 s; with --busy 6 median 1.52 s,
+# largest 2.34 s, 3 over 2 s; an earlier run beside other builds: median 2.00 s, largest 4.51 s,
+# 10 over 2 s. Every stop ended with 0, and nothing acknowledged was lost (about 300,000 changes
+# checked a run). The time is the stand-in waiting for a processor, not working: all its threads
+# use about 0.2 s of processor time in a stop of 3.8 s, while the clients, each trying again at
+# once when a call fails, spend some 4 processors on refused connections. Clients pausing 100 ms
+# after a failed call (a change tried locally) see stops of 0.07-0.10 s, with --busy 6.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build="${1:-build/release}"
-kills="${2:-10}"
+signal=KILL
+clients=32
+busy=0
+positional=()
+while (($#)); do
+    case "$1" in
+    --signal | --clients | --busy)
+        (($# >= 2)) || { echo "standin_kill: $1 needs a value" >&2; exit 2; }
+        case "$1" in
+        --signal) signal="${2#SIG}" ;;
+        --clients) clients="$2" ;;
+        --busy) busy="$2" ;;
+        esac
+        shift 2
+        ;;
+    --signal=* | --clients=* | --busy=*)
+        value="${1#*=}"
+        case "$1" in
+        --signal=*) signal="${value#SIG}" ;;
+        --clients=*) clients="$value" ;;
+        --busy=*) busy="$value" ;;
+        esac
+        shift
+        ;;
+    -*)
+        echo "standin_kill: unknown option $1" >&2
+        exit 2
+        ;;
+    *)
+        positional+=("$1")
+        shift
+        ;;
+    esac
+done
+[[ "$signal" == KILL || "$signal" == TERM ]] || { echo "standin_kill: --signal is KILL or TERM" >&2; exit 2; }
+[[ "$clients" =~ ^[1-9][0-9]*$ ]] || { echo "standin_kill: --clients is a count" >&2; exit 2; }
+[[ "$busy" =~ ^[0-9]+$ ]] || { echo "standin_kill: --busy is a count" >&2; exit 2; }
+build="${positional[0]:-build/release}"
+kills="${positional[1]:-10}"
+# The longest a clean stop may take, in seconds.
+stopGoal=2
 standin="$build/kaxolin-standin"
 load="$build/bench/bench_standin_load"
 for program in "$standin" "$load"; do
@@ -48,21 +101,51 @@ start() {
     return 1
 }
 
+loadOptions=()
+((busy > 0)) && loadOptions+=(--busy "$busy")
 started=0
+times=()
+failed=0
 for round in $(seq "$kills"); do
     start
     started=$((started + 1))
-    "$load" --root "$root" --journal "$journal" --clients 32 --seconds 6 >"$work/load-$round.log" 2>&1 &
+    "$load" --root "$root" --journal "$journal" --clients "$clients" --seconds 6 "${loadOptions[@]}" >"$work/load-$round.log" 2>&1 &
     loader=$!
-    # Killed at a moment of its own in each run, while the clients are busy.
+    # Killed (or stopped) at a moment of its own in each run, while the clients are busy.
     sleep "$(awk -v seed="$round$$" 'BEGIN { srand(seed); printf "%.2f", 1.5 + rand() * 3 }')"
-    kill -KILL "$pid"
-    wait "$pid" 2>/dev/null || true
+    if [[ "$signal" == KILL ]]; then
+        kill -KILL "$pid"
+        wait "$pid" 2>/dev/null || true
+        pid=""
+        wait "$loader" || true
+        acknowledged=$(grep -c . "$journal" || true)
+        echo "run $round: killed; $(grep -m1 "^$clients clients" "$work/load-$round.log" | cut -c1-60)...; $acknowledged lines in the journal"
+        continue
+    fi
+    # A clean stop: timed from the signal to the process's end, which must say 0.
+    signaled=$(date +%s.%N)
+    kill -TERM "$pid"
+    status=0
+    wait "$pid" 2>/dev/null || status=$?
+    ended=$(date +%s.%N)
     pid=""
+    took=$(awk -v from="$signaled" -v to="$ended" 'BEGIN { printf "%.2f", to - from }')
+    times+=("$took")
+    if ((status != 0)) || awk -v took="$took" -v goal="$stopGoal" 'BEGIN { exit !(took > goal) }'; then
+        failed=$((failed + 1))
+    fi
     wait "$loader" || true
     acknowledged=$(grep -c . "$journal" || true)
-    echo "run $round: killed; $(grep -m1 '^32 clients' "$work/load-$round.log" | cut -c1-60)...; $acknowledged lines in the journal"
+    echo "run $round: stopped in $took s, status $status; $(grep -m1 "^$clients clients" "$work/load-$round.log" | cut -c1-60)...; $acknowledged lines in the journal"
 done
+if [[ "$signal" == TERM ]]; then
+    printf '%s\n' "${times[@]}" | sort -n | awk -v goal="$stopGoal" '
+        { t[NR] = $1; if ($1 > goal) over++ }
+        END {
+            median = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+            printf "%d clean stops: median %.2f s, largest %.2f s, %d over %s s\n", NR, median, t[NR], over, goal
+        }'
+fi
 
 # Once more after the last kill: it starts, and then the database is read with the stand-in ended.
 start
@@ -71,4 +154,10 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
 echo "the stand-in started $started of $((kills + 1)) times on the same folder"
-"$load" --verify "$journal" --data "$data"
+verified=0
+"$load" --verify "$journal" --data "$data" || verified=$?
+if ((failed > 0)); then
+    echo "standin_kill: $failed of $kills clean stops took over $stopGoal s or did not end with status 0" >&2
+    exit 1
+fi
+exit "$verified"
