@@ -11,15 +11,14 @@
 #            [--signal KILL|TERM, default KILL] [--clients N, default 32] [--busy N, default 0]
 # (the folder's kaxolin-standin and bench/bench_standin_load, as the release preset builds them;
 # --busy is bench_standin_load's: N programs beside the stand-in keep a processor busy each)
-# Measured 2026-12-18 (release preset, 8 cores shared with other engineers' builds; load 5-7 before
-# a run, about 86 at its end, the 200 client threads counted), 20 TERM stops among 200 clients:
-# median 1.37 s and 1.27 s, largest 1.91 s and 1.78 s, none over 2 s; with --busy 6 median 1.52 s,
-# largest 2.34 s, 3 over 2 s; an earlier run beside other builds: median 2.00 s, largest 4.51 s,
-# 10 over 2 s. Every stop ended with 0, and nothing acknowledged was lost (about 300,000 changes
-# checked a run). The time is the stand-in waiting for a processor, not working: all its threads
-# use about 0.2 s of processor time in a stop of 3.8 s, while the clients, each trying again at
-# once when a call fails, spend some 4 processors on refused connections. Clients pausing 100 ms
-# after a failed call (a change tried locally) see stops of 0.07-0.10 s, with --busy 6.
+# Measured 2026-12-18 (release preset, 8 cores shared with other engineers' builds), 20 TERM stops
+# among 200 clients: median 0.09 s, largest 0.10 s (load 4-10); with --busy 6 median 0.08 s,
+# largest 0.11 s (load 10). Every stop ended with 0, and nothing acknowledged was lost (about
+# 300,000 changes checked a run). The clients pause 100 ms after a failed call; when they tried
+# again at once, the same stops took a median of 1.27-1.52 s, largest 1.78-2.34 s (3 of 20 over
+# 2 s with --busy 6, 10 of 20 beside other builds): the stand-in was then waiting for a processor,
+# not working (all its threads use about 0.2 s of processor time in a stop of 3.8 s), while the
+# clients spent some four processors on refused connections.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

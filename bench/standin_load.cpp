@@ -247,7 +247,10 @@ void runClients(const std::string& host, int port, const std::vector<Client>& cl
                         firstError[kind] = (reply ? std::to_string(reply->status) + " " + reply->body.substr(0, 120) : httplib::to_string(reply.error()))
                             + " after " + std::to_string(static_cast<long>(elapsed)) + " ms";
                     errorLatencies.push_back(elapsed);
-                    // A connection the server dropped is made again on the next call.
+                    // A connection the server dropped is made again on the next call, after a
+                    // pause, as an app tries again: at once, 200 clients spend some four
+                    // processors on refused connections while a stopped stand-in ends.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
                     continue;
                 }
                 windows[std::min(window, windows.size() - 1)].push_back(elapsed);
