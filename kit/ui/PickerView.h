@@ -45,11 +45,11 @@ public:
 // flick sends it on, coming to rest as a scroll view does (ScrollView: the resting offset lies
 // DecelerationReach seconds of the release velocity further, reached after DecelerationDuration
 // of run-loop time; the velocity is the finger's over its last moments, so a finger that rested
-// before it lifted leaves the row under the middle); the mouse wheel over a column moves it WheelStep points a notch (the window
-// host) and it comes to rest WheelRestDelay after the last notch. Wherever it would stop, it
-// settles on the row nearest its middle (within the rows), and only then is the delegate told,
-// once, when that row differs from the one selected before. A tap on a neighbouring row turns its
-// wheel there at once. Each column is a scroll view of its own over the titles (the one under the
+// before it lifted leaves the row under the middle); the mouse wheel over a column moves it
+// WheelStep points a notch (the window host) and it comes to rest WheelRestDelay after the last
+// notch. Wherever it would stop, it settles on the row nearest its middle (within the rows), and
+// only then is the delegate told, once, when that row differs from the one selected before. A tap
+// on a neighbouring row turns its wheel there at once. Each column is a scroll view of its own over the titles (the one under the
 // pointer for the host's wheel and drags). Tests turn a wheel with turnToRow. Main thread.
 class PickerView : public View {
 public:

@@ -323,6 +323,15 @@ void sendChanges(std::vector<std::unique_ptr<standintest::SlowClient>>& clients,
     }
 }
 
+// What each client was answered, read until the server closed it (at most 10 s each).
+std::vector<std::string> answersOf(std::vector<std::unique_ptr<standintest::SlowClient>>& clients)
+{
+    std::vector<std::string> answers;
+    for (auto& client : clients)
+        answers.push_back(client->answer(10));
+    return answers;
+}
+
 // Whether the port refuses connections (its listening socket closed), waiting a bounded time.
 bool refusesConnections(int port)
 {
@@ -386,9 +395,7 @@ TEST_F(StoppedFolderTest, AStopAnswersEveryChangeItLetsBeMade)
     stopper.join();
     // Bounded (a second or two), not the library's threads joined whatever they wait for.
     EXPECT_LT(stopSeconds, 5.0);
-    std::vector<std::string> answers;
-    for (auto& client : clients)
-        answers.push_back(client->answer(10));
+    const auto answers = answersOf(clients);
     server.reset();
 
     auto reopened = serverOn(dataDir);
@@ -439,9 +446,7 @@ TEST_F(StoppedFolderTest, AStopRefusesTheChangesThatCannotBeMadeInTime)
     const double stopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     holder.join();
     EXPECT_LT(stopSeconds, 5.0);
-    std::vector<std::string> answers;
-    for (auto& client : clients)
-        answers.push_back(client->answer(10));
+    const auto answers = answersOf(clients);
     server.reset();
 
     auto reopened = serverOn(dataDir);

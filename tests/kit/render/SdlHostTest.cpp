@@ -330,16 +330,23 @@ struct Days : kit::PickerViewDataSource, kit::PickerViewDelegate {
     void didSelectRow(kit::PickerView&, long row, long component) override { told.push_back(component * 100 + row); }
 };
 
+// A picker on `window` standing on row 10 of its right-hand column, telling `days` of its turns.
+std::shared_ptr<kit::PickerView> dayPickerOn(kit::View& window, const std::shared_ptr<Days>& days)
+{
+    auto picker = std::make_shared<kit::PickerView>();
+    picker->setDataSource(days);
+    picker->setDelegate(days);
+    picker->selectRow(10, 1, false);
+    window.addSubview(picker);
+    return picker;
+}
+
 // The wheel over a picker turns the wheel of the column under the pointer; once the notches stop
 // it settles on the nearest row and tells its delegate then, once.
 TEST_F(SdlHostTest, TheWheelTurnsAPickerWheelThatSettlesOnARow)
 {
     auto days = std::make_shared<Days>();
-    auto picker = std::make_shared<kit::PickerView>();
-    picker->setDataSource(days);
-    picker->setDelegate(days);
-    picker->selectRow(10, 1, false);
-    window->addSubview(picker);
+    auto picker = dayPickerOn(*window, days);
     auto host = openHost(1);
     ASSERT_TRUE(host);
     auto wheel = [&](float dy) {
@@ -395,11 +402,7 @@ TEST_F(SdlHostTest, AMouseDragTurnsAPickerWheelThatStaysWhereTheMouseRested)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto days = std::make_shared<Days>();
-        auto picker = std::make_shared<kit::PickerView>();
-        picker->setDataSource(days);
-        picker->setDelegate(days);
-        picker->selectRow(10, 1, false);
-        window->addSubview(picker);
+        auto picker = dayPickerOn(*window, days);
         auto host = openHost(1);
         ASSERT_TRUE(host);
         const int x = 240; // the right-hand column
