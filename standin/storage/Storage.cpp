@@ -60,6 +60,23 @@ int statOf(const std::filesystem::path& path, struct stat& status)
     return ::stat(path.c_str(), &status) == 0 ? 0 : errno;
 }
 
+// What is wrong when the file at `path` is not the one open as `device` and `inode` (gone,
+// unreachable or another), told of as "the `noun` <path>"; `gone` says how a missing one went. None
+// while it is.
+std::optional<std::string> displacementOf(const std::filesystem::path& path, std::uint64_t device, std::uint64_t inode, const char* noun, const char* gone)
+{
+    auto what = [&] { return "the " + std::string(noun) + " " + path.string(); };
+    struct stat status { };
+    if (int error = statOf(path, status)) {
+        if (error == ENOENT || error == ENOTDIR)
+            return what() + " " + gone;
+        return what() + " cannot be found at its path (" + std::generic_category().message(error) + ")";
+    }
+    if (static_cast<std::uint64_t>(status.st_dev) != device || static_cast<std::uint64_t>(status.st_ino) != inode)
+        return what() + " is another file than the one open: it was replaced";
+    return std::nullopt;
+}
+
 } // namespace
 
 Storage::Storage(Options options)
@@ -452,15 +469,8 @@ std::optional<std::string> Storage::displacement() const
 {
     if (m_file.empty() || !m_identity.known)
         return std::nullopt;
-    struct stat status { };
-    if (int error = statOf(m_file, status)) {
-        if (error == ENOENT || error == ENOTDIR)
-            return "the database " + m_file.string() + " is gone: the file or its folder was deleted or renamed";
-        return "the database " + m_file.string() + " cannot be found at its path (" + std::generic_category().message(error) + ")";
-    }
-    if (static_cast<std::uint64_t>(status.st_dev) != m_identity.device || static_cast<std::uint64_t>(status.st_ino) != m_identity.inode)
-        return "the database " + m_file.string() + " is another file than the one open: it was replaced";
-    return std::nullopt;
+    return displacementOf(m_file, m_identity.device, m_identity.inode, "database",
+        "is gone: the file or its folder was deleted or renamed");
 }
 
 std::optional<std::string> Storage::logDisplacement() const
@@ -468,15 +478,7 @@ std::optional<std::string> Storage::logDisplacement() const
     if (m_file.empty() || !m_logIdentity.known)
         return std::nullopt;
     const std::filesystem::path log = m_file.string() + "-wal";
-    struct stat status { };
-    if (int error = statOf(log, status)) {
-        if (error == ENOENT || error == ENOTDIR)
-            return "the log " + log.string() + " was deleted";
-        return "the log " + log.string() + " cannot be found at its path (" + std::generic_category().message(error) + ")";
-    }
-    if (static_cast<std::uint64_t>(status.st_dev) != m_logIdentity.device || static_cast<std::uint64_t>(status.st_ino) != m_logIdentity.inode)
-        return "the log " + log.string() + " is another file than the one open: it was replaced";
-    return std::nullopt;
+    return displacementOf(log, m_logIdentity.device, m_logIdentity.inode, "log", "was deleted");
 }
 
 std::optional<std::string> Storage::remakeLog()
