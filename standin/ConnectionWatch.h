@@ -54,8 +54,9 @@ namespace standin {
 // lock, so a socket number reused by a later connection is never touched. Should the library gain
 // these timers, or close differently after a shutdown, the rows that show it are
 // HttpFrontTest.AHeadThatTakesTooLongIsCutOff, SlowClientsTest.ALargeBodyThatTakesTooLongIsCutOff,
-// SlowClientsTest.ABodyOrAnAnswerIsHeldToAMinimumRate, SlowClientsTest.AStoppedStandInAnswersWhatCameMeanwhile
-// and HttpFrontTest.AClientThatSendsWithoutEndIsCutOff.
+// SlowClientsTest.ABodyOrAnAnswerIsHeldToAMinimumRate,
+// StoppedStandInTest.AStoppedStandInAnswersWhatCameMeanwhile and
+// HttpFrontTest.AClientThatSendsWithoutEndIsCutOff.
 class ConnectionWatch {
 public:
     struct Options {

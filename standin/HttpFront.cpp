@@ -906,7 +906,7 @@ private:
     // is cut) and the version lie end to end one separator apart; a tab, a NUL or a second space
     // between or within them leaves a gap or a byte that is not visible. A library that keeps the
     // line otherwise has every request refused here (every test that makes a call fails), or, were
-    // it to keep it whole but elsewhere, lets HttpFrontTest.ARequestLineHttpDoesNotAllowIsRefused's
+    // it to keep it whole but elsewhere, lets HttpFrontTest.ARefusedRequestClosesItsConnection's
     // rows "a NUL after the method" and "a NUL inside the target" through.
     static bool lineIsWhole(std::string_view method, const char* targetAt, std::string_view target, std::string_view version)
     {
