@@ -2,6 +2,7 @@
 
 #include "standin/ByteBudget.h"
 #include "standin/ConnectionWatch.h"
+#include "standin/DaemonSettings.h"
 #include "standin/HttpDate.h"
 #include "standin/Server.h"
 #include "standin/core/WireDecoding.h"
@@ -35,8 +36,7 @@ namespace {
 
 // The largest body taken (a news post carries its pictures as Base64 text).
 constexpr std::size_t PayloadLimit = 64 * 1024 * 1024;
-// The library's threads, each waiting on its share of the connections.
-constexpr unsigned Threads = 32;
+constexpr unsigned Threads = DaemonSettings::Threads;
 // Open files kept for other uses than connections: the database and its log, pictures being
 // written, the library's own (a poll set and a wake-up a thread), lingering connections.
 constexpr std::size_t OtherFiles = 128 + 2 * Threads;
@@ -54,16 +54,6 @@ constexpr std::size_t LibraryMemory = 4 * HeadLimit;
 // it, a change not yet made is refused, and those made get RefusedBound more to be committed.
 constexpr double CallBound = 1.0;
 constexpr double RefusedBound = 0.5;
-// The send buffer of each connection. The library lets go of an answer's bytes (and their share of
-// the budget) once the system has taken them; left to tune itself, the system would take up to
-// 4 MB a connection for a client that reads nothing, bytes no budget sees. Fixed at this (the
-// system doubles it for its own records), the rest of a long answer stays in the library, counted.
-// On loopback 4 MB go out as fast as with the tuned buffer (0.9 ms at best against 1.4 ms); a
-// connection across a slow network gets at most this much a round trip.
-constexpr int SendBuffer = 128 * 1024;
-// Seconds the system holds a new connection that has sent nothing before handing it over anyway:
-// the first bytes of nearly every client come with its connection, and are then seen at once.
-constexpr int DeferAccept = 1;
 // How long the answers made at a stop have to go out.
 constexpr double StopGrace = 0.25;
 // The methods HTTP knows (RFC 9110, RFC 5789); the stand-in serves GET, HEAD and POST of them.
@@ -268,7 +258,7 @@ public:
             ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
             // A connection is handed over once its first bytes have come (or after DeferAccept
             // seconds without any), so that refuseUnlikeRequest sees them.
-            ::setsockopt(fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &DeferAccept, sizeof DeferAccept);
+            ::setsockopt(fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &DaemonSettings::DeferAccept, sizeof DaemonSettings::DeferAccept);
             sockaddr_storage name {};
             socklen_t length = sizeof name;
             if (::bind(fd, address->ai_addr, address->ai_addrlen) == 0 && ::listen(fd, SOMAXCONN) == 0
@@ -484,7 +474,7 @@ private:
         auto& impl = *static_cast<Impl*>(self);
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
             const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-            ::setsockopt(info->connect_fd, SOL_SOCKET, SO_SNDBUF, &SendBuffer, sizeof SendBuffer);
+            ::setsockopt(info->connect_fd, SOL_SOCKET, SO_SNDBUF, &DaemonSettings::SendBuffer, sizeof DaemonSettings::SendBuffer);
             *socketContext = impl.m_watch.opened(info->connect_fd);
             refuseUnlikeRequest(info->connect_fd);
             if (impl.m_watch.count() >= impl.m_connectionLimit)
