@@ -20,6 +20,9 @@ set_source_files_properties(${PROJECT_SOURCE_DIR}/standin/ServiceConfig.cpp PROP
   COMPILE_DEFINITIONS KAXOLIN_STANDIN_RESOURCE_DIR="${KAXOLIN_RESOURCE_DIR}")
 set_source_files_properties(${PROJECT_SOURCE_DIR}/standin/matches/WorldData.cpp PROPERTIES
   COMPILE_DEFINITIONS KAXOLIN_STANDIN_DATA_DIR="${PROJECT_SOURCE_DIR}/standin/data")
+# The watch reads the system's tcp_info from <linux/tcp.h>, which cannot share a unity batch with the
+# files that include <netinet/tcp.h>.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/standin/ConnectionWatch.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 kaxolin_warnings(kaxolin_standin)
 
 if(EXISTS ${PROJECT_SOURCE_DIR}/standin/main.cpp)

@@ -8,12 +8,13 @@
 #include <cstddef>
 #include <fcntl.h>
 #include <linux/sockios.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace standin {
@@ -29,8 +30,16 @@ public:
     std::mutex mutex;
     Phase phase = Phase::Idle; // guarded by mutex, as are the ones below
     double deadline = Never;
-    // Sending: the bytes the client's system had acknowledged at the last look.
+    // Body and Sending: the rate counts from `rateFrom` (the grace's end), over the bytes `moved`
+    // since the phase began; after a step of bytes the client may be silent until `silentUntil`
+    // (none before its first step).
+    double rateFrom = 0;
+    std::uint64_t moved = 0;
+    double silentUntil = -1;
+    // Sending: the bytes the client's system had acknowledged at the last look (or the answer's
+    // start), once read.
     std::uint64_t taken = 0;
+    bool takenKnown = false;
     // Its request's bytes were found waiting in the socket for the stand-in: its head's time runs
     // anew once the library takes it.
     bool standInLate = false;
@@ -42,19 +51,11 @@ public:
 
 namespace {
 
-// The system's tcp_info as far as tcpi_bytes_acked (Linux 4.1), which glibc's struct stops short of:
-// the system only ever appends to it, and says how much of it it filled.
-struct TcpInfo {
-    tcp_info known;
-    std::uint64_t pacingRate;
-    std::uint64_t maxPacingRate;
-    std::uint64_t bytesAcked;
-};
-static_assert(offsetof(TcpInfo, bytesAcked) == 120, "tcpi_bytes_acked is at byte 120 of the system's tcp_info");
-
 // How late a look of the watch's thread may come before the time is taken for a stop of the
 // process (or a machine that starved it), which counts against no client.
 constexpr double StallSlack = 0.1;
+// The most bytes read from one lingering connection in one pass of the thread.
+constexpr std::size_t DrainPiece = 64 * 1024;
 
 } // namespace
 
@@ -75,6 +76,8 @@ ConnectionWatch::~ConnectionWatch()
     wake();
     m_thread.join();
     for (const auto& lingering : m_lingering)
+        ::close(lingering.fd);
+    for (const auto& lingering : m_toLinger)
         ::close(lingering.fd);
     for (Connection* connection : m_connections)
         delete connection;
@@ -114,11 +117,12 @@ void ConnectionWatch::closed(Connection* connection)
         }
         // A client that still sends, or may, is read for a while before the socket closes (once
         // this side shut its reading, nothing more can be read).
-        if (!shut && !m_ending && m_lingering.size() < m_options.lingering && maySend(connection->fd, refused)) {
+        if (!shut && !m_ending && m_lingerCount.load() < m_options.lingering && maySend(connection->fd, refused)) {
             int kept = ::fcntl(connection->fd, F_DUPFD_CLOEXEC, 0);
             if (kept >= 0) {
                 ::shutdown(kept, SHUT_WR);
-                m_lingering.push_back(Lingering { kept, now() + m_options.lingerFor, m_options.lingerBytes });
+                m_toLinger.push_back(Lingering { kept, now() + m_options.lingerFor, m_options.lingerBytes });
+                ++m_lingerCount;
                 lingers = true;
             }
         }
@@ -153,14 +157,20 @@ bool ConnectionWatch::enter(Connection* connection, Phase phase)
             connection->standInLate = false;
             break;
         case Phase::Body:
-            connection->deadline = at + m_options.requestDeadline;
+            connection->rateFrom = at + m_options.requestDeadline;
+            connection->moved = 0;
+            connection->silentUntil = -1;
+            connection->deadline = connection->rateFrom;
             break;
         case Phase::Answering:
             connection->deadline = Never;
             break;
         case Phase::Sending:
-            connection->deadline = at + m_options.writeDeadline;
-            connection->taken = bytesTaken(connection->fd);
+            connection->rateFrom = at + m_options.writeDeadline;
+            connection->moved = 0;
+            connection->silentUntil = -1;
+            connection->takenKnown = false;
+            connection->deadline = connection->rateFrom;
             break;
         }
         deadline = connection->deadline;
@@ -169,30 +179,46 @@ bool ConnectionWatch::enter(Connection* connection, Phase phase)
     return true;
 }
 
+void ConnectionWatch::sending(Connection* connection, std::size_t bytes)
+{
+    if (!enter(connection, Phase::Sending) || bytes <= m_options.largeAnswer)
+        return;
+    // What the client takes before the first look counts: a system that takes a large part at once
+    // and then acknowledges in large steps is judged by all it took.
+    std::uint64_t taken = bytesTaken(connection->fd);
+    std::lock_guard lock(connection->mutex);
+    connection->taken = taken;
+    connection->takenKnown = true;
+}
+
 bool ConnectionWatch::received(Connection* connection, std::size_t bytes)
 {
     std::lock_guard lock(connection->mutex);
     if (connection->ended)
         return false;
     if (connection->phase == Phase::Body && bytes > 0) {
-        // Earned time counts from the deadline, or from now for a deadline this thread has not yet
-        // looked at; it reaches at most rateWindow ahead. Receiving never brings the deadline
-        // nearer, so the thread need not be told.
+        // The bytes earn their time at the minimum rate, counted from the grace's end (the
+        // average), and their step may be followed by silence for as long as it earned and
+        // rateWindow more. Receiving never brings the deadline nearer, so the thread need not be
+        // told.
         double at = now();
-        double earned = std::max(connection->deadline, at) + static_cast<double>(bytes) / m_options.minimumRate;
-        connection->deadline = std::max(connection->deadline, std::min(earned, at + m_options.rateWindow));
+        connection->moved += bytes;
+        connection->silentUntil = std::max(connection->silentUntil, at + static_cast<double>(bytes) / m_options.minimumRate + m_options.rateWindow);
+        double average = connection->rateFrom + static_cast<double>(connection->moved) / m_options.minimumRate;
+        double byRate = std::max(connection->rateFrom, std::min(average, connection->silentUntil));
+        connection->deadline = std::max(connection->deadline, byRate);
     }
     return true;
 }
 
-void ConnectionWatch::refuse(Connection* connection, int status)
+void ConnectionWatch::refuse(Connection* connection, const std::string& answer)
 {
     std::lock_guard lock(connection->mutex);
     if (connection->ended)
         return;
     connection->ended = true;
     connection->refused = true;
-    std::string answer = m_refusal(status);
+    connection->deadline = Never;
     ::send(connection->fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
@@ -204,6 +230,34 @@ void ConnectionWatch::closing(Connection* connection)
     connection->refused = true;
 }
 
+void ConnectionWatch::refuseWaiting(const std::string& answer)
+{
+    std::lock_guard lock(m_mutex);
+    for (Connection* connection : m_connections) {
+        std::lock_guard connectionLock(connection->mutex);
+        if (connection->ended)
+            continue;
+        bool waiting = connection->phase == Phase::Head || connection->phase == Phase::Body;
+        if (connection->phase == Phase::Idle) {
+            int unread = 0;
+            waiting = ::ioctl(connection->fd, FIONREAD, &unread) == 0 && unread > 0;
+        }
+        if (!waiting)
+            continue;
+        connection->ended = true;
+        connection->refused = true;
+        connection->deadline = Never;
+        ::send(connection->fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+}
+
+void ConnectionWatch::awaitLingering(double seconds)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (m_lingerCount.load() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 std::size_t ConnectionWatch::count() const
 {
     return m_open.load(std::memory_order_relaxed);
@@ -213,42 +267,53 @@ void ConnectionWatch::run()
 {
     std::vector<pollfd> watched;
     std::vector<int> readable;
-    double planned = Never; // when the thread meant to look
-    double late = 0; // how much later than meant it woke
+    double planned = Never; // when the thread meant to look at the deadlines
+    double late = 0; // how much later than meant it woke for them
     while (true) {
-        double next = Never;
+        double look = Never;
         {
             std::lock_guard lock(m_mutex);
             if (m_ending)
                 return;
+            m_lingering.insert(m_lingering.end(), m_toLinger.begin(), m_toLinger.end());
+            m_toLinger.clear();
             double at = now();
             // Looking much later than meant, the whole process was held (stopped, or starved of a
             // processor): that time is no client's.
             if (late > StallSlack)
                 postpone(late);
-            // Looked at from here on: a deadline set meanwhile that comes sooner lowers it again.
-            m_nextLook.store(Never, std::memory_order_relaxed);
-            next = endOverdue(at);
-            watched.clear();
-            watched.push_back(pollfd { m_wakeFd, POLLIN, 0 });
-            for (const auto& lingering : m_lingering) {
-                watched.push_back(pollfd { lingering.fd, POLLIN, 0 });
-                next = std::min(next, lingering.until);
+            late = 0;
+            if (at >= m_nextLook.load(std::memory_order_relaxed)) {
+                // Looked at from here on: a deadline set meanwhile that comes sooner lowers it again.
+                m_nextLook.store(Never, std::memory_order_relaxed);
+                double next = endOverdue(at);
+                double current = m_nextLook.load(std::memory_order_relaxed);
+                while (next < current && !m_nextLook.compare_exchange_weak(current, next, std::memory_order_relaxed)) {
+                }
             }
-            double look = m_nextLook.load(std::memory_order_relaxed);
-            while (next < look && !m_nextLook.compare_exchange_weak(look, next, std::memory_order_relaxed)) {
-            }
-            next = std::min(next, m_nextLook.load(std::memory_order_relaxed));
+            look = m_nextLook.load(std::memory_order_relaxed);
+        }
+        watched.clear();
+        watched.push_back(pollfd { m_wakeFd, POLLIN, 0 });
+        double next = look;
+        for (const auto& lingering : m_lingering) {
+            watched.push_back(pollfd { lingering.fd, POLLIN, 0 });
+            next = std::min(next, lingering.until);
         }
         int timeout = -1;
         double before = now();
         planned = Never;
         if (next != Never) {
             timeout = static_cast<int>(std::clamp(std::ceil((next - before) * 1000), 0.0, 60000.0));
-            planned = before + timeout / 1000.0;
+            if (look != Never)
+                planned = std::max(before, look);
         }
         int ready = ::poll(watched.data(), watched.size(), timeout);
-        late = now() - planned;
+        double after = now();
+        // Only a wait for a deadline measures the thread's lateness: one ended early by a lingering
+        // client's bytes or a wake-up has none.
+        if (planned != Never && after > planned)
+            late = after - planned;
         if (ready < 0 && errno != EINTR)
             continue;
         readable.clear();
@@ -262,8 +327,7 @@ void ConnectionWatch::run()
                 readable.push_back(watched[i].fd);
             }
         }
-        std::lock_guard lock(m_mutex);
-        drain(readable, now());
+        drain(readable, after);
     }
 }
 
@@ -299,6 +363,13 @@ double ConnectionWatch::endOverdue(double now)
 
 bool ConnectionWatch::clientIsLate(Connection& connection, double now)
 {
+    // The stand-in was the slow side: the rate is measured afresh from the next look.
+    auto restartRate = [&] {
+        connection.rateFrom = now + m_options.relook;
+        connection.moved = 0;
+        connection.silentUntil = -1;
+        connection.deadline = connection.rateFrom;
+    };
     switch (connection.phase) {
     case Phase::Idle:
     case Phase::Head:
@@ -306,26 +377,41 @@ bool ConnectionWatch::clientIsLate(Connection& connection, double now)
         // Bytes the stand-in has not read: it is the slow side.
         int unread = 0;
         if (::ioctl(connection.fd, FIONREAD, &unread) == 0 && unread > 0) {
-            connection.deadline = now + m_options.relook;
+            if (connection.phase == Phase::Body)
+                restartRate();
+            else
+                connection.deadline = now + m_options.relook;
             connection.standInLate = true;
             return false;
         }
         return true;
     }
     case Phase::Sending: {
-        // What the client took since the last look earns time, as a body's bytes do.
         std::uint64_t taken = bytesTaken(connection.fd);
-        if (taken > connection.taken) {
-            double earned = connection.deadline + static_cast<double>(taken - connection.taken) / m_options.minimumRate;
+        if (!connection.takenKnown) {
+            // An answer whose start was not read (one small enough for the system to take at once,
+            // which its client has not): the rate counts from rateWindow after this first look.
             connection.taken = taken;
-            connection.deadline = std::min(earned, now + m_options.rateWindow);
-            if (connection.deadline > now)
-                return false;
+            connection.takenKnown = true;
+            connection.rateFrom = now + m_options.rateWindow;
+            connection.deadline = connection.rateFrom;
+            return false;
         }
+        // What the client took since the last look is a step, as a body's bytes are.
+        if (taken > connection.taken) {
+            std::uint64_t step = taken - connection.taken;
+            connection.taken = taken;
+            connection.moved += step;
+            connection.silentUntil = std::max(connection.silentUntil, now + static_cast<double>(step) / m_options.minimumRate + m_options.rateWindow);
+        }
+        double average = connection.rateFrom + static_cast<double>(connection.moved) / m_options.minimumRate;
+        connection.deadline = std::max(connection.rateFrom, std::min(average, connection.silentUntil < 0 ? average : connection.silentUntil));
+        if (connection.deadline > now)
+            return false;
         // Nothing waits in the send queue: the stand-in has not written (or the client took all).
         int queued = 0;
         if (::ioctl(connection.fd, SIOCOUTQ, &queued) == 0 && queued == 0) {
-            connection.deadline = now + m_options.relook;
+            restartRate();
             return false;
         }
         return true;
@@ -342,33 +428,32 @@ void ConnectionWatch::postpone(double seconds)
     for (Connection* connection : m_connections) {
         std::lock_guard lock(connection->mutex);
         connection->deadline += seconds;
+        connection->rateFrom += seconds;
+        if (connection->silentUntil >= 0)
+            connection->silentUntil += seconds;
     }
 }
 
 void ConnectionWatch::drain(const std::vector<int>& readable, double now)
 {
-    std::array<char, 64 * 1024> scratch;
+    std::array<char, DrainPiece> scratch;
     for (auto it = m_lingering.begin(); it != m_lingering.end();) {
         bool done = it->until <= now;
         if (!done && std::find(readable.begin(), readable.end(), it->fd) != readable.end()) {
-            // What has come, without waiting: the end of the stream, an error or too much ends it.
-            while (true) {
-                auto got = ::recv(it->fd, scratch.data(), std::min(scratch.size(), it->bytesLeft), MSG_DONTWAIT);
-                if (got > 0) {
-                    it->bytesLeft -= static_cast<std::size_t>(got);
-                    if (it->bytesLeft == 0) {
-                        done = true;
-                        break;
-                    }
-                    continue;
-                }
+            // One read of what has come, without waiting: the end of the stream, an error or too
+            // much ends it. A client that sends without end is read again on the next pass.
+            auto got = ::recv(it->fd, scratch.data(), std::min(scratch.size(), it->bytesLeft), MSG_DONTWAIT);
+            if (got > 0) {
+                it->bytesLeft -= static_cast<std::size_t>(got);
+                done = it->bytesLeft == 0;
+            } else {
                 done = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
-                break;
             }
         }
         if (done) {
             ::close(it->fd);
             it = m_lingering.erase(it);
+            --m_lingerCount;
         } else {
             ++it;
         }
@@ -411,11 +496,11 @@ bool ConnectionWatch::maySend(int fd, bool refused)
 
 std::uint64_t ConnectionWatch::bytesTaken(int fd)
 {
-    TcpInfo info {};
+    tcp_info info {};
     socklen_t length = sizeof info;
-    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || length < sizeof info)
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || length <= offsetof(tcp_info, tcpi_bytes_acked))
         return 0;
-    return info.bytesAcked;
+    return info.tcpi_bytes_acked;
 }
 
 } // namespace standin

@@ -3,6 +3,7 @@
 #include "standin/ByteBudget.h"
 #include "standin/ConnectionWatch.h"
 #include "standin/DaemonSettings.h"
+#include "standin/FileBody.h"
 #include "standin/HttpDate.h"
 #include "standin/Server.h"
 #include "standin/core/WireDecoding.h"
@@ -15,10 +16,12 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <mutex>
 #include <netdb.h>
@@ -41,21 +44,19 @@ constexpr unsigned Threads = DaemonSettings::Threads;
 // written, the library's own (a poll set and a wake-up a thread), lingering connections.
 constexpr std::size_t OtherFiles = 128 + 2 * Threads;
 // The longest request head the stand-in reads: a head longer than this is refused (431; a request
-// line this long 414), as is one of more than FieldLimit fields.
-constexpr std::size_t HeadLimit = 32 * 1024;
+// line this long 414), as is one of more than FieldLimit fields. The front writes these refusals
+// itself: the library's memory a connection (DaemonSettings::ConnectionMemory) may hold such a head
+// with no room left for the head of an answer. A head longer than that memory the library refuses
+// itself (431, or 414 for the line).
+constexpr std::size_t HeadLimit = 24 * 1024;
 constexpr std::size_t FieldLimit = 100;
-// What the library keeps a connection for its request head, the fields it parses from it and the
-// head of its answer (MHD_OPTION_CONNECTION_MEMORY_LIMIT). Four times HeadLimit, so that a head the
-// stand-in refuses still leaves room for its refusal: with the library's memory at the head limit,
-// a head of 430 short fields, or one just under 32 KB, left no room for an answer's head and was
-// closed without a byte. A head too long for even this memory the library refuses itself (431).
-constexpr std::size_t LibraryMemory = 4 * HeadLimit;
-// How long a stop lets the calls begun before it end (their changes committed and answered); past
-// it, a change not yet made is refused, and those made get RefusedBound more to be committed.
+// How long a stop lets the calls begun before it end; past it, a change not yet made is refused,
+// while every change made is waited for, however long its commit takes.
 constexpr double CallBound = 1.0;
-constexpr double RefusedBound = 0.5;
-// How long the answers made at a stop have to go out.
+// How long the answers made at a stop have to go out, and the connections refused at the stop to
+// be read while their clients end (the watch's lingerFor: they end sooner once a client closes).
 constexpr double StopGrace = 0.25;
+constexpr double StopLinger = 1.0;
 // The methods HTTP knows (RFC 9110, RFC 5789); the stand-in serves GET, HEAD and POST of them.
 constexpr std::array<std::string_view, 9> KnownMethods = { "GET", "HEAD", "POST", "PUT", "DELETE", "CONNECT", "OPTIONS", "TRACE", "PATCH" };
 
@@ -159,6 +160,10 @@ Answer overBudget()
 {
     return Answer::failure(503, "服务繁忙，请稍后再试", 503);
 }
+Answer lineTooLong()
+{
+    return Answer::failure(414, "请求行长于" + std::to_string(HeadLimit) + "字节", 414);
+}
 Answer stopping()
 {
     return Answer::failure(503, "服务正在停止，请稍后再试", 503);
@@ -230,6 +235,9 @@ class HttpFront::Impl {
     struct Request;
     // The requests whose bodies in chunks the calling thread of the library reads (libraryLog).
     static thread_local std::vector<Request*> t_chunkedBodies;
+    // The connections of the calling thread of the library's pool, and those of them giving way.
+    static thread_local std::size_t t_connections;
+    static thread_local std::vector<ConnectionWatch::Connection*> t_leaving;
 
 public:
     explicit Impl(Server& owner)
@@ -278,22 +286,38 @@ public:
         std::lock_guard lock(m_stateMutex);
         if (m_stopped || m_listener < 0)
             return false;
-        m_connectionLimit = std::min(connectionLimit(), m_owner.options().maximumConnections);
+        // The library gives each thread of its pool an equal share of the connections: the limit is
+        // a whole number of shares (a thread a connection at the least), so that every thread's
+        // share is the same and known (givesWay).
+        std::size_t limit = std::max<std::size_t>(1, std::min(connectionLimit(), m_owner.options().maximumConnections));
+        m_threads = static_cast<unsigned>(std::min<std::size_t>(Threads, limit));
+        m_share = limit / m_threads;
+        m_connectionLimit = m_share * m_threads;
         // poll(), not epoll: 0.9.75's edge-triggered epoll misses an end of stream that comes with
         // a request's last bytes (the client sends part of a body and shuts its writing at once):
         // the library never looks at the connection again, so the request is neither refused nor
         // completed. MHD_USE_AUTO picks epoll on Linux; HttpFrontTest.ABodyNotReadInFullIsRefused's
         // rows "a body cut short" and "a body in chunks cut short" then get ConnectionWatch's 408
         // after the request deadline instead of 400 at once.
+        // The library's threads start with SIGPIPE blocked (they inherit this thread's mask, given
+        // back after the start), and the library is told so: it then sends files (pictures) with
+        // sendfile(), from the file to the socket, where it would otherwise read them through its
+        // memory a connection.
+        sigset_t pipe;
+        sigset_t before;
+        ::sigemptyset(&pipe);
+        ::sigaddset(&pipe, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &pipe, &before);
         m_daemon = MHD_start_daemon(
             MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC | MHD_USE_ERROR_LOG,
             0, nullptr, nullptr, &Impl::access, this,
             // First, so that no message of the options below goes to the library's own logger.
             MHD_OPTION_EXTERNAL_LOGGER, &Impl::libraryLog, this,
             MHD_OPTION_LISTEN_SOCKET, m_listener,
-            MHD_OPTION_THREAD_POOL_SIZE, Threads,
+            MHD_OPTION_SIGPIPE_HANDLED_BY_APP, 1,
+            MHD_OPTION_THREAD_POOL_SIZE, m_threads,
             MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(m_connectionLimit),
-            MHD_OPTION_CONNECTION_MEMORY_LIMIT, LibraryMemory,
+            MHD_OPTION_CONNECTION_MEMORY_LIMIT, DaemonSettings::ConnectionMemory,
             // Deadlines are ConnectionWatch's: the library's own timeout only sees silence.
             MHD_OPTION_CONNECTION_TIMEOUT, 0u,
             MHD_OPTION_URI_LOG_CALLBACK, &Impl::begin, this,
@@ -301,6 +325,7 @@ public:
             MHD_OPTION_NOTIFY_CONNECTION, &Impl::connectionChanged, this,
             MHD_OPTION_UNESCAPE_CALLBACK, &Impl::keepEscapes, this,
             MHD_OPTION_END);
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
         if (!m_daemon)
             return false;
         // The library owns the socket now.
@@ -339,9 +364,13 @@ public:
             auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(StopGrace);
             while (m_inFlight.load() > 0 && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // The library closes every connection without a word: a request begun, or waiting in its
+            // socket, is answered 503 first, and its connection closed in stages.
+            m_watch.refuseWaiting(writtenRefusal(503, stopping()));
             MHD_stop_daemon(daemon);
             if (listener != MHD_INVALID_SOCKET)
                 ::close(listener);
+            m_watch.awaitLingering(StopLinger);
             lock.lock();
             m_daemon = nullptr;
         } else if (m_listener >= 0) {
@@ -353,23 +382,22 @@ public:
 
 private:
     // The first part of a stop: a request that comes after it is refused (503, its connection
-    // closed), and the calls begun before it (made from whole requests, not yet queued) end, within
-    // CallBound; past it, the server refuses every change not yet made, and those made get
-    // RefusedBound more for their commits. So every change made is answered while the library still
-    // queues answers: once MHD_stop_daemon has begun, 0.9.75's MHD_queue_response returns MHD_YES
-    // and queues nothing, and a change made then would go unanswered.
+    // closed), and the calls begun before it (made from whole requests, not yet queued) end. Past
+    // CallBound the server refuses every change not yet made (503, nothing made), and the calls
+    // still being made are waited for whatever their commits take: a change made is always
+    // answered with its outcome, and only while the library still queues answers (once
+    // MHD_stop_daemon has begun, 0.9.75's MHD_queue_response returns MHD_YES and queues nothing).
     void endCalls()
     {
-        auto began = std::chrono::steady_clock::now();
         auto ended = [this] { return m_calls == 0; };
         std::unique_lock lock(m_callsMutex);
         m_stopping = true;
-        if (m_callsEnded.wait_until(lock, began + std::chrono::duration<double>(CallBound), ended))
+        if (m_callsEnded.wait_for(lock, std::chrono::duration<double>(CallBound), ended))
             return;
         lock.unlock();
         m_owner.refuseChanges();
         lock.lock();
-        m_callsEnded.wait_until(lock, began + std::chrono::duration<double>(CallBound + RefusedBound), ended);
+        m_callsEnded.wait(lock, ended);
     }
 
     // A call is about to be made from a whole request: counted until its answer is queued (leaveCall).
@@ -468,6 +496,64 @@ private:
     }
 
     // --- The library's callbacks (its threads) ---
+    //
+    // What the front does at each callback of libmicrohttpd 0.9.75 (on the library's thread of the
+    // connection), and the phase the connection enters in ConnectionWatch:
+    // - Connection started (connectionChanged): its send buffer fixed (DaemonSettings), watched
+    //   (Idle: the head's deadline runs from here), counted on its thread (givesWay); first bytes
+    //   that cannot begin a request answered 400 at once (refuseUnlikeRequest).
+    // - URI log (begin), once the request line is parsed: the request's state is made; Head (the
+    //   deadline of Idle runs on); a line over HeadLimit refused 414 here, the sending shut.
+    // - access, first call, the head whole (beginRequest): a request during a stop refused 503;
+    //   the head checked (readHead: the line, the fields, the framing, the method, the Host); a
+    //   call its target's token may not make refused 401 (Server::refusalBeforeBody); a refusal
+    //   queued with its close, except those of a head over HeadLimit or FieldLimit, which the front
+    //   writes itself (the library's memory may leave no room for an answer's head); a body: Body (a
+    //   grace, then its average rate).
+    // - access with body bytes (takeBody): the body's time earned, its share of the budget taken
+    //   as it comes; over PayloadLimit 413, over the budget 503, not in its form 400, each written
+    //   by the front (the library queues no answer in the middle of a body), then the connection
+    //   given up (MHD_NO) and closed in stages.
+    // - access, last call (answer): Answering while the call is made (counted for a stop); its
+    //   answer queued (queue: Sending; the budget's share, taken whatever it holds for a change
+    //   made; a file sent from its file; "Connection: close" for a refusal, a client that closes,
+    //   or a connection that gives way at the limit).
+    // - completed: Idle again (the next head's deadline), or 400 written for a body its client
+    //   ended short.
+    // - connection closed (connectionChanged): forgotten by the watch or kept to linger, and no
+    //   longer counted on its thread.
+    // - The logger (libraryLog): a chunk's line too long answered 400 instead of the library's 500;
+    //   the open-file limit said once; what tells of a client dropped (saysOfAClient); the rest to
+    //   the standard error.
+    //
+    // What the front relies on in 0.9.75, where, and the test row that fails when the library
+    // changes:
+    // - poll, not epoll (startThread): epoll misses an end of stream that comes with a request's
+    //   last bytes; HttpFrontTest.ABodyNotReadInFullIsRefused "a body cut short" (408, not 400).
+    // - The request line kept in the read buffer, its parts one separator apart (lineIsWhole):
+    //   HttpFrontTest.ARefusedRequestClosesItsConnection "a NUL inside the target".
+    // - The head's size (MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE) and the memory a head leaves for
+    //   an answer (HeadLimit against DaemonSettings::ConnectionMemory): the same test's rows "a head
+    //   that fills the library's memory", and AnAnswerTellsItsDateAndWhetherTheConnectionStays "a
+    //   head of 100 fields just under 24 KB".
+    // - Fields parsed in place, each value a C string (fieldsAreWhole): "a field value holding NUL".
+    // - The logger's words, on the connection's thread: "response code is 500" before its 500 for
+    //   a chunk's line ("a chunk extension of 200 KB"), "resource limit" for accept's EMFILE
+    //   (OpenFileLimitTest), the messages saysOfAClient drops (none is tested).
+    // - A shutdown of the socket wakes the library's thread, which then closes it (ConnectionWatch):
+    //   HttpFrontTest.AHeadThatTakesTooLongIsCutOff, SlowClientsTest.ALargeBodyThatTakesTooLongIsCutOff.
+    // - Once MHD_stop_daemon has begun, MHD_queue_response says yes and queues nothing (endCalls
+    //   waits before it): StoppedFolderTest.AStopAnswersEveryChangeMadeHoweverLongItsCommitTakes.
+    // - Each thread of the pool accepts up to its share of the connection limit (givesWay):
+    //   HttpBoundsTest.AtTheLimitBusyKeptConnectionsTakeTurnsWithThoseWaiting.
+    // - Files are sent with sendfile() where SIGPIPE is blocked for its threads (startThread): no
+    //   row; a library that reads them instead sends them through its memory a connection.
+    // - The head of its 400 for a malformed "Content-Length" written twice: ABodyNotReadInFullIsRefused
+    //   "a length that is no number" and the next three (they fail the day it is written once).
+    // Left to the library, as it is: first bytes that come after the deferred accept (a line that
+    //   comes in pieces is held to the head's deadline, or closed without a word); the double 400
+    //   head above. And the grace of a body sent after "100 Continue" runs from the head's end, so
+    //   a stand-in slower than the grace to send its "100 Continue" would cut it.
 
     static void connectionChanged(void* self, MHD_Connection* connection, void** socketContext, MHD_ConnectionNotificationCode code)
     {
@@ -476,11 +562,16 @@ private:
             const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
             ::setsockopt(info->connect_fd, SOL_SOCKET, SO_SNDBUF, &DaemonSettings::SendBuffer, sizeof DaemonSettings::SendBuffer);
             *socketContext = impl.m_watch.opened(info->connect_fd);
+            ++t_connections;
             refuseUnlikeRequest(info->connect_fd);
             if (impl.m_watch.count() >= impl.m_connectionLimit)
                 impl.sayOnce(impl.m_limitSaid, "kaxolin-standin: " + std::to_string(impl.m_connectionLimit) + " connections are open, as many as the open-file limit leaves room for; new connections wait until some close");
         } else {
-            impl.m_watch.closed(static_cast<ConnectionWatch::Connection*>(*socketContext));
+            auto* watched = static_cast<ConnectionWatch::Connection*>(*socketContext);
+            --t_connections;
+            if (std::erase(t_leaving, watched) > 0)
+                impl.m_leaving.fetch_sub(1);
+            impl.m_watch.closed(watched);
             *socketContext = nullptr;
         }
     }
@@ -516,8 +607,13 @@ private:
             request->fd = socket->connect_fd;
         const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         request->connection = info ? static_cast<ConnectionWatch::Connection*>(info->socket_context) : nullptr;
-        if (request->connection)
-            impl.m_watch.enter(request->connection, ConnectionWatch::Phase::Head);
+        if (request->connection && impl.m_watch.enter(request->connection, ConnectionWatch::Phase::Head) && request->target.size() > HeadLimit) {
+            // A line this long leaves the library too little memory for the fields that follow,
+            // which it may then close on without a word: refused now, and the connection's sending
+            // shut, so that nothing the library would write goes out after this answer.
+            impl.refuseHere(*request, writtenRefusal(414, lineTooLong()));
+            ::shutdown(request->fd, SHUT_WR);
+        }
         return request;
     }
 
@@ -532,7 +628,7 @@ private:
             // A client that ended its sending before its body was whole is told so; the library
             // closes the connection after this.
             if (code == MHD_REQUEST_TERMINATED_CLIENT_ABORT && request->begun && !request->answered)
-                impl.m_watch.refuse(request->connection, 400);
+                impl.m_watch.refuse(request->connection, refusalText(400));
             else
                 impl.m_watch.enter(request->connection, ConnectionWatch::Phase::Idle);
         }
@@ -572,6 +668,11 @@ private:
         Head head = readHead(connection, request, method, version);
         request.closes = head.closes;
         if (head.refusal) {
+            // A head over the front's limits may have left the library no room for an answer's head:
+            // its refusal is written here.
+            int status = head.refusal->httpStatus;
+            if (status == 414 || status == 431)
+                return refuseHere(request, writtenRefusal(status, *head.refusal));
             return queue(connection, request, std::move(*head.refusal), true, head.allow);
         }
         request.chunked = head.chunked;
@@ -588,18 +689,14 @@ private:
         }
         if (head.length > PayloadLimit)
             return queue(connection, request, tooLong(), true);
-        if (head.length > 0) {
-            std::size_t share = shareOf(head.multipart, head.length);
-            if (!m_budget.take(share))
-                return queue(connection, request, overBudget(), true);
-            request.granted = share;
-        }
+        // A call its sender may not make is refused before its body is read (its token, given in
+        // the target, wins over any in the body).
+        if (auto refused = m_owner.refusalBeforeBody(callOf(request.target, method)))
+            return queue(connection, request, std::move(*refused), true);
         if (head.multipart) {
             request.parts = MHD_create_post_processor(connection, 64 * 1024, &Impl::part, &request);
             if (!request.parts)
                 return queue(connection, request, Answer::failure(400, "multipart请求体缺少boundary", 400), true);
-        } else if (head.length > 0) {
-            request.body.reserve(head.length);
         }
         // The body's time begins: a grace, then its rate (ConnectionWatch).
         if (!m_watch.enter(request.connection, ConnectionWatch::Phase::Body))
@@ -618,15 +715,14 @@ private:
             return MHD_NO;
         if (request.answered)
             return MHD_YES;
+        // The budget counts the bytes that came, as they come.
         request.received += size;
-        if (request.chunked) {
-            std::size_t share = shareOf(request.parts != nullptr, size);
-            if (request.received > PayloadLimit)
-                return refuseMidBody(request, 413);
-            if (!m_budget.take(share))
-                return refuseMidBody(request, 503);
-            request.granted += share;
-        }
+        if (request.received > PayloadLimit)
+            return refuseMidBody(request, 413);
+        std::size_t share = shareOf(request.parts != nullptr, size);
+        if (!m_budget.take(share, shareOf(request.parts != nullptr, request.received)))
+            return refuseMidBody(request, 503);
+        request.granted += share;
         if (request.parts) {
             if (MHD_post_process(request.parts, data, size) == MHD_NO)
                 return refuseMidBody(request, 400);
@@ -638,12 +734,25 @@ private:
 
     // Writes the refusal of a body in the middle of it (the library queues no answer then); the
     // library then closes the connection.
-    MHD_Result refuseMidBody(Request& request, int status)
+    MHD_Result refuseMidBody(Request& request, int status) { return refuseHere(request, refusalText(status)); }
+
+    // Writes `refusal` (head and body) on the request's connection, which the library then closes
+    // (in stages), when the library cannot queue it.
+    MHD_Result refuseHere(Request& request, const std::string& refusal)
     {
         request.answered = true;
         m_inFlight.fetch_add(1);
-        m_watch.refuse(request.connection, status);
+        m_watch.refuse(request.connection, refusal);
         return MHD_NO;
+    }
+
+    // The call a target names, as far as its target tells (its operation and query).
+    static Call callOf(std::string_view target, std::string_view method)
+    {
+        Call call;
+        call.httpMethod = std::string(method);
+        core::WireDecoding::decodeTarget(originForm(target), call);
+        return call;
     }
 
     // The budget a piece of a body takes: a form is held twice at its peak, as sent and as the
@@ -695,13 +804,18 @@ private:
         core::WireDecoding::decodeTarget(originForm(request.target), call);
         if (!enterCall())
             return queue(connection, request, stopping(), true);
-        MHD_Result queued = queue(connection, request, m_owner.dispatch(std::move(call)), false);
+        // The answer of a change made is never refused, whatever the budget: the client would make
+        // the change again.
+        const Operation* operation = call.version.empty() ? nullptr : m_owner.operations().find(call.version, call.path);
+        bool changes = operation && operation->changes(call.httpMethod);
+        MHD_Result queued = queue(connection, request, m_owner.dispatch(std::move(call)), false, {}, changes);
         leaveCall();
         return queued;
     }
 
-    // Queues `answer`; `closes` ends the connection after it (a refusal).
-    MHD_Result queue(MHD_Connection* connection, Request& request, Answer answer, bool closes, const std::string& allow = "")
+    // Queues `answer`; `closes` ends the connection after it (a refusal). The answer of a call that
+    // `changed` the world is taken whatever the budget holds; another that does not fit is refused.
+    MHD_Result queue(MHD_Connection* connection, Request& request, Answer answer, bool closes, const std::string& allow = {}, bool changed = false)
     {
         if (request.answered)
             return MHD_NO;
@@ -717,26 +831,40 @@ private:
             gzip = answer.gzipBody && accepted && std::string_view(accepted).find("gzip") != std::string_view::npos;
             bytes = std::move(gzip ? answer.gzipBody : answer.body);
         }
-        if (!bytes)
-            bytes = std::make_shared<const std::string>(answer.kind == Answer::Kind::Raw ? std::string() : answer.serialise());
-        // Bytes only this answer holds count against the budget; kept ones are there anyway.
-        std::size_t counted = bytes.use_count() == 1 ? bytes->size() : 0;
-        if (counted > 0 && !m_budget.take(counted)) {
-            Answer refused = overBudget();
-            bytes = std::make_shared<const std::string>(refused.serialise());
-            status = refused.httpStatus;
-            contentType = "application/json; charset=utf-8";
-            gzip = false;
-            closes = true;
-            counted = 0;
+        MHD_Response* response = nullptr;
+        std::size_t size = 0;
+        if (answer.file) {
+            // Sent by the library from the file (through the system, where SIGPIPE is blocked:
+            // startThread): nothing held, nothing counted.
+            size = answer.file->size();
+            int fd = ::fcntl(answer.file->fd(), F_DUPFD_CLOEXEC, 0);
+            response = fd < 0 ? nullptr : MHD_create_response_from_fd64(size, fd);
+            if (!response && fd >= 0)
+                ::close(fd);
+        } else {
+            if (!bytes)
+                bytes = std::make_shared<const std::string>(answer.kind == Answer::Kind::Raw ? std::string() : answer.serialise());
+            // Bytes only this answer holds count against the budget; kept ones are there anyway.
+            std::size_t counted = bytes.use_count() == 1 ? bytes->size() : 0;
+            if (counted > 0 && changed) {
+                m_budget.add(counted);
+            } else if (counted > 0 && !m_budget.take(counted, counted)) {
+                Answer refused = overBudget();
+                bytes = std::make_shared<const std::string>(refused.serialise());
+                status = refused.httpStatus;
+                contentType = "application/json; charset=utf-8";
+                gzip = false;
+                closes = true;
+                counted = 0;
+            }
+            size = bytes->size();
+            auto* held = new AnswerBytes { bytes, &m_budget, counted };
+            response = MHD_create_response_from_buffer_with_free_callback_cls(size, const_cast<char*>(bytes->data()), &AnswerBytes::release, held);
+            if (!response)
+                AnswerBytes::release(held);
         }
-        auto* held = new AnswerBytes { bytes, &m_budget, counted };
-        MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
-            bytes->size(), const_cast<char*>(bytes->data()), &AnswerBytes::release, held);
-        if (!response) {
-            AnswerBytes::release(held);
+        if (!response)
             return MHD_NO;
-        }
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, contentType.c_str());
         if (gzip) {
             MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_ENCODING, "gzip");
@@ -747,11 +875,11 @@ private:
         // A refusal comes before the request was read whole: its connection is closed in stages.
         if (closes)
             m_watch.closing(request.connection);
-        if (closes || request.closes || !m_owner.options().keepAlive || othersWait())
+        if (closes || request.closes || !m_owner.options().keepAlive || givesWay(request.connection))
             MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
         else
             MHD_add_response_header(response, "Keep-Alive", m_keepAlive.c_str());
-        m_watch.enter(request.connection, ConnectionWatch::Phase::Sending);
+        m_watch.sending(request.connection, size);
         MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(status), response);
         MHD_destroy_response(response);
         return queued;
@@ -789,11 +917,11 @@ private:
             if (!head.refusal)
                 head.refusal = Answer::failure(status, std::move(problem), status);
         };
-        // The head's size first: the library holds more than the stand-in reads (LibraryMemory).
+        // The head's size first: what is over it may leave the library no room for an answer.
         if (const auto* size = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE)) {
             auto line = reinterpret_cast<std::uintptr_t>(version.data()) + version.size() - reinterpret_cast<std::uintptr_t>(method.data());
             if (line > HeadLimit)
-                refuse(414, "请求行长于" + std::to_string(HeadLimit) + "字节");
+                head.refusal = lineTooLong();
             else if (size->header_size > HeadLimit)
                 refuse(431, "请求头长于" + std::to_string(HeadLimit) + "字节");
         }
@@ -965,20 +1093,26 @@ private:
         return operations.findResource(call.path).first ? "GET, HEAD" : "";
     }
 
-    // Whether connections wait to be taken while as many are open as the front takes: then an
-    // answer's connection closes after it (between requests, never in the middle of one), so that
-    // busy kept-alive connections take turns with those waiting rather than hold every place.
-    bool othersWait() const
+    // Whether the connection gives way after this answer (closes, between requests, never in the
+    // middle of one) so that one waiting to be taken gets its place: busy kept-alive connections
+    // take turns with those waiting rather than hold every place. 0.9.75 counts connections by the
+    // thread of its pool (each has an equal share of the limit, and one at its share stops
+    // accepting while the others accept on), so a connection gives way when its own thread is at
+    // its share with those already leaving it counted, and while more connections wait in the
+    // listening socket's queue than are leaving on all threads. The connection's own thread.
+    bool givesWay(ConnectionWatch::Connection* connection)
     {
-        if (m_watch.count() < m_connectionLimit)
+        if (!connection || t_connections < m_share + t_leaving.size())
             return false;
         // A listening socket's tcpi_unacked is the number of connections in its queue.
         tcp_info info {};
         socklen_t length = sizeof info;
         int listener = m_listenFd.load();
-        if (listener < 0 || ::getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
-            return true;
-        return info.tcpi_unacked > 0;
+        if (listener < 0 || ::getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || info.tcpi_unacked <= m_leaving.load())
+            return false;
+        t_leaving.push_back(connection);
+        m_leaving.fetch_add(1);
+        return true;
     }
 
     // The library decodes no escape of the target: the stand-in decodes targets itself.
@@ -1012,10 +1146,37 @@ private:
             rlimit files {};
             ::getrlimit(RLIMIT_NOFILE, &files);
             impl.sayOnce(impl.m_limitSaid, "kaxolin-standin: the open-file limit (" + std::to_string(files.rlim_cur) + ") is reached at " + std::to_string(impl.m_watch.count()) + " connections; new connections wait until some close");
-        } else if (!said.empty() && !impl.m_owner.options().quiet) {
+        } else if (!said.empty() && !saysOfAClient(said) && !impl.m_owner.options().quiet) {
             std::string line = "kaxolin-standin: " + std::string(said) + "\n";
             std::fputs(line.c_str(), stderr);
         }
+    }
+
+    // Whether a message of the library (0.9.75's words) tells of what a client did, or of a
+    // connection the front gave up on purpose, rather than of something wrong with the stand-in:
+    // those are not passed on (hostile clients made hundreds a run, a stop twenty).
+    static bool saysOfAClient(std::string_view said)
+    {
+        static constexpr std::array<std::string_view, 17> OfClients = {
+            "Connection socket is closed when reading request",
+            "Socket has been disconnected when reading request",
+            "Connection was closed by remote side",
+            "Error processing request (HTTP response code is", // a request the library refuses
+            "Application reported internal error", // the front gave the connection up (MHD_NO)
+            "Failed to send", // the client went
+            "Failed to push the data",
+            "Too late to send an error response",
+            "Too late for error response",
+            "Failed to parse `Content-Length'",
+            "Too large value of 'Content-Length'",
+            "Received HTTP/1.1 request without `Host'",
+            "Not enough memory in pool to allocate header record", // a head too long, answered 431
+            "Not enough memory in pool to parse cookies",
+            "Processing thread terminating", // a stop closing the connections
+            "Server reached connection limit", // said once, with the open-file limit
+            "Error accepting connection: Software caused connection abort", // gone before it was taken
+        };
+        return std::any_of(OfClients.begin(), OfClients.end(), [&](std::string_view start) { return said.starts_with(start); });
     }
 
     void sayOnce(std::once_flag& flag, const std::string& line)
@@ -1028,6 +1189,10 @@ private:
     ConnectionWatch m_watch;
     const std::string m_keepAlive = "timeout=" + std::to_string(static_cast<long>(std::max(1.0, m_owner.options().requestDeadline)));
     std::size_t m_connectionLimit = 0;
+    unsigned m_threads = Threads; // of the library's pool
+    std::size_t m_share = 0; // the connections each thread of the pool takes
+    // Connections given way (givesWay) and not yet closed, on all threads.
+    std::atomic<std::size_t> m_leaving = 0;
     // The listening socket once the library has it (the connections waiting to be taken are read
     // from it).
     std::atomic<int> m_listenFd = -1;
@@ -1046,6 +1211,8 @@ private:
 };
 
 thread_local std::vector<HttpFront::Impl::Request*> HttpFront::Impl::t_chunkedBodies;
+thread_local std::size_t HttpFront::Impl::t_connections = 0;
+thread_local std::vector<ConnectionWatch::Connection*> HttpFront::Impl::t_leaving;
 
 HttpFront::HttpFront(Server& server)
     : m_impl(std::make_unique<Impl>(server))

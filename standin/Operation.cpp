@@ -1,5 +1,7 @@
 #include "standin/Operation.h"
 
+#include "standin/FileBody.h"
+
 #include <charconv>
 
 namespace standin {
@@ -89,6 +91,15 @@ Answer Answer::raw(std::string contentType, std::shared_ptr<const std::string> b
     return answer;
 }
 
+Answer Answer::rawFile(std::string contentType, std::shared_ptr<const FileBody> file)
+{
+    Answer answer;
+    answer.kind = Kind::Raw;
+    answer.contentType = std::move(contentType);
+    answer.file = std::move(file);
+    return answer;
+}
+
 Answer Answer::finishedLater(std::function<Answer()> make)
 {
     Answer answer;
@@ -100,6 +111,8 @@ std::string Answer::serialise() const
 {
     switch (kind) {
     case Kind::Raw:
+        if (file)
+            return file->head(static_cast<std::size_t>(file->size()));
         return body ? *body : std::string();
     case Kind::Failure: {
         nlohmann::json envelope = { { "result", "failure" }, { "status", status }, { "error", error } };

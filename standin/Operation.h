@@ -14,6 +14,7 @@
 namespace standin {
 
 class Clock;
+class FileBody;
 class OperationTable;
 class SqlConnection;
 
@@ -81,6 +82,8 @@ struct Answer {
     // Raw: the same bytes compressed with gzip, when the server has made them (kept answers);
     // sent with "Content-Encoding: gzip" to clients that accept it.
     std::shared_ptr<const std::string> gzipBody;
+    // Raw: a body sent from its file (an uploaded picture), instead of `body`.
+    std::shared_ptr<const FileBody> file;
     // Work that finishes the answer once the world lock is let go (and, for a change, once the
     // change is committed): what the handler took of the world it carries along, and the costly
     // writing (a bought tip's match, the live feed) is then not done while every other call waits.
@@ -107,12 +110,15 @@ struct Answer {
     // Raw bytes, such as a PNG or an HTML page.
     static Answer raw(std::string contentType, std::string body, int httpStatus = 200);
     static Answer raw(std::string contentType, std::shared_ptr<const std::string> body, int httpStatus = 200);
+    // A file's bytes, sent from the file as the client takes them.
+    static Answer rawFile(std::string contentType, std::shared_ptr<const FileBody> file);
     // An answer that `make` writes outside the world lock (see later).
     static Answer finishedLater(std::function<Answer()> make);
     // The answer itself, or the one `later` makes (a handler called directly, in tests).
     Answer made() const { return later ? later() : *this; }
 
-    // The bytes the server writes for this answer (the envelope for Success and Failure).
+    // The bytes the server writes for this answer (the envelope for Success and Failure; a file's
+    // are read from it).
     std::string serialise() const;
 };
 
@@ -149,6 +155,9 @@ struct Operation {
     Access access = Access::Changes;
     SignIn signIn = SignIn::Optional;
     Preparation prepare; // none for most operations
+
+    // Whether a call of it with `httpMethod` changes the world (Access).
+    bool changes(std::string_view httpMethod) const { return access == Access::Changes || (access == Access::PostChanges && httpMethod == "POST"); }
 };
 
 // The operations of every module, by API version and path. Filled at start-up, read-only after.

@@ -162,11 +162,6 @@ void Server::makeHttp()
         m_http->stop();
 }
 
-int Server::callsBeingMade() const
-{
-    return m_http ? m_http->callsBeingMade() : 0;
-}
-
 void Server::stop()
 {
     std::lock_guard lock(m_httpMutex);
@@ -236,10 +231,29 @@ Answer Server::dispatch(Call call)
     return checkedCall(*operation, call);
 }
 
+std::optional<Answer> Server::refusalBeforeBody(Call call)
+{
+    if (!prepare() || m_broken || call.version.empty() || !call.has("token"))
+        return std::nullopt;
+    const Operation* operation = m_operations.find(call.version, call.path);
+    if (!operation || operation->signIn == SignIn::Unchecked)
+        return std::nullopt;
+    call.now = m_clock.now();
+    std::shared_lock lock(m_world);
+    return checkSignIn(*operation, call);
+}
+
 Answer Server::runHandler(const Operation& operation, const Call& call) const
 {
     try {
         return operation.handler(call);
+    } catch (const std::system_error& error) {
+        // No file may be opened now (the open-file limit): busy, not missing.
+        if (error.code() == std::errc::too_many_files_open || error.code() == std::errc::too_many_files_open_in_system)
+            return Answer::failure(503, "服务繁忙，请稍后再试", 503);
+        std::string address = call.version.empty() ? call.path : call.version + "/" + call.path;
+        say("handler of " + address + " failed: " + error.what());
+        return Answer::failure(500, "服务器内部错误", 500);
     } catch (const std::exception& error) {
         std::string address = call.version.empty() ? call.path : call.version + "/" + call.path;
         say("handler of " + address + " failed: " + error.what());
@@ -270,8 +284,7 @@ std::optional<Answer> Server::checkSignIn(const Operation& operation, Call& call
 
 Answer Server::checkedCall(const Operation& operation, Call& call)
 {
-    bool changes = operation.access == Access::Changes || (operation.access == Access::PostChanges && call.httpMethod == "POST");
-    if (!changes) {
+    if (!operation.changes(call.httpMethod)) {
         std::string key;
         // A call without a token is answered from the kept answers without the world lock: every
         // reading call would otherwise meet every other at the lock.

@@ -56,16 +56,18 @@ struct ServerOptions {
     // Seconds a client has before its rate of taking an answer counts; one that takes too little
     // is cut off.
     double writeDeadline = 5.0;
-    // The least bytes a second a body must arrive at, and an answer be taken at, after its grace;
-    // and the most seconds a fast client earns ahead, so the longest it may then fall silent.
-    // 32 KB/s is a sixth of a slow phone upload (a 4 MB picture at 200 KB/s goes through, a 60 MB
-    // body at 2 MB/s too), while a byte-a-second sender is cut at its grace; it also bounds how long
-    // a body's share of the budget is held: a declared 64 MB at most 2,000 s.
+    // The least bytes a second a body must arrive at, and an answer be taken at, on average from
+    // the end of its grace; and the most seconds a client may be silent beyond what its last step of
+    // bytes earned at that rate (a system that acknowledges a reader's bytes in large steps is judged
+    // by its average, a client that stops is cut). 32 KB/s is a sixth of a slow phone upload (a 4 MB
+    // picture at 200 KB/s goes through, a 60 MB body at 2 MB/s too), while a byte-a-second sender is
+    // cut at its grace.
     double minimumRate = 32 * 1024;
     double rateWindow = 5.0;
-    // The most bytes the HTTP front holds at once for the bodies of requests being read and the
-    // answers clients have not yet taken, all connections together; past it a request is answered
-    // 503 and its connection closed.
+    // The most bytes the HTTP front holds at once for the bodies of requests as far as they have
+    // come and the answers clients have not yet taken, all connections together; past it a request
+    // is answered 503 and its connection closed. An eighth of it is kept for small bodies and answers
+    // (ByteBudget), and the answer of a change made is never refused.
     std::size_t heldBytes = 192 * 1024 * 1024;
     // The most connections open at once; fewer where the open-file limit leaves less room. Past it,
     // new connections wait to be taken, none is refused.
@@ -142,13 +144,14 @@ public:
     // made; one made already is committed and answered. A stop whose calls have not ended in time
     // calls it, so that it waits only for changes made. Any thread.
     void refuseChanges() { m_refusingChanges = true; }
-    bool refusesChanges() const { return m_refusingChanges; }
-    // The calls the HTTP front has begun to make and not yet answered; 0 before it serves.
-    int callsBeingMade() const;
     int port() const { return m_port; }
     // "http://127.0.0.1:PORT"; the API root the app uses is root() + "/".
     std::string root() const { return m_context.root(); }
 
+    // The refusal of a call, known from its target before its body is read: a token that is not a
+    // valid session's (given in the target, it wins over any in the body) for an operation that
+    // checks it. None when the body is to be read.
+    std::optional<Answer> refusalBeforeBody(Call call);
     // One call as the HTTP front end passes it on: faults, the token check, the world lock, the
     // handler, the commit of what it changed. Usable in-process without HTTP (tests, benchmarks).
     Answer dispatch(Call call);
@@ -179,6 +182,8 @@ public:
     void say(const std::string& line) const;
 
 private:
+    friend class ServerProbe;
+
     // One change of the world as withWorld makes it: begun when made, committed when it ends.
     class Change {
     public:

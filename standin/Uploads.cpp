@@ -1,5 +1,7 @@
 #include "standin/Uploads.h"
 
+#include "standin/FileBody.h"
+
 #include "standin/storage/SqlConnection.h"
 #include "standin/storage/Storage.h"
 
@@ -54,6 +56,17 @@ std::optional<std::string> Uploads::add(std::int64_t userId, const std::vector<K
         return refusal();
     for (const auto& picture : pictures)
         record(userId, picture);
+    return std::nullopt;
+}
+
+std::optional<Answer> Uploads::answer(std::string_view name, const std::string& contentType) const
+{
+    if (auto file = m_files.file(name))
+        return Answer::rawFile(contentType, std::move(file));
+    if (!m_files.folder().empty())
+        return std::nullopt;
+    if (auto bytes = m_files.get(name))
+        return Answer::raw(contentType, std::move(bytes));
     return std::nullopt;
 }
 

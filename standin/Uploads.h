@@ -57,6 +57,10 @@ public:
     std::string put(std::int64_t userId, const std::string& bytes, std::string_view extension);
     // The bytes of the picture named `name`, or null.
     std::shared_ptr<const std::string> get(std::string_view name) const { return m_files.get(name); }
+    // The picture named `name` as an answer of `contentType`: sent from its file (nothing read into
+    // memory), or its bytes when pictures are kept in memory; none for a name that is no picture
+    // kept here. Throws std::system_error when no more files may be opened.
+    std::optional<Answer> answer(std::string_view name, const std::string& contentType) const;
 
     // Tests: runs before each picture's file is written, with no lock held, so that a test can hold
     // a write and see what goes on meanwhile.

@@ -99,8 +99,11 @@ Answer CommunityPictures::news(const Call& call, bool thumbnail)
     // A picture a user posted ("u/" and its file's name): the bytes as they came, for the picture
     // and its thumbnail alike.
     if (name.starts_with(CommunityPaths::uploadedPrefix)) {
-        if (auto bytes = m_context.uploads().get(std::string_view(name).substr(std::string_view(CommunityPaths::uploadedPrefix).size())))
-            return Answer::raw(name.ends_with(".png") ? "image/png" : "image/jpeg", std::move(bytes));
+        // Sent from its file, as the client takes it: a big picture asked for by many is never read
+        // into memory for each.
+        auto picture = std::string_view(name).substr(std::string_view(CommunityPaths::uploadedPrefix).size());
+        if (auto answer = m_context.uploads().answer(picture, name.ends_with(".png") ? "image/png" : "image/jpeg"))
+            return std::move(*answer);
         return Answer::failure(404, "图片不存在", 404);
     }
     int width = 0, height = 0;

@@ -544,9 +544,11 @@ Answer Accounts::profilePhoto(const Call& call)
 Answer Accounts::avatar(const Call& call) const
 {
     const std::string& name = call.path;
-    if (auto photo = name.starts_with(kUploadedPrefix) ? m_server.context().uploads().get(std::string_view(name).substr(2)) : nullptr) {
-        std::string type = imageType(*photo);
-        return Answer::raw(type, std::move(photo));
+    if (name.starts_with(kUploadedPrefix)) {
+        // A photo's file's name tells its kind (the kind its bytes were found to be when kept).
+        auto photo = std::string_view(name).substr(2);
+        if (auto answer = m_server.context().uploads().answer(photo, photo.ends_with(".png") ? "image/png" : "image/jpeg"))
+            return std::move(*answer);
     }
     if (name == "default.jpg")
         return Answer::raw("image/png", AvatarPainter::png(0, ""));

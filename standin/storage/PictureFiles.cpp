@@ -1,5 +1,7 @@
 #include "standin/storage/PictureFiles.h"
 
+#include "standin/FileBody.h"
+
 #include <openssl/sha.h>
 
 #include <cerrno>
@@ -87,6 +89,13 @@ std::string PictureFiles::put(const std::string& bytes, std::string_view extensi
         throw std::system_error(code, std::generic_category(), "cannot write the picture " + target.string());
     }
     return name;
+}
+
+std::shared_ptr<const FileBody> PictureFiles::file(std::string_view name) const
+{
+    if (!isName(name) || m_folder.empty())
+        return nullptr;
+    return FileBody::open(m_folder / std::string(name));
 }
 
 std::shared_ptr<const std::string> PictureFiles::get(std::string_view name) const

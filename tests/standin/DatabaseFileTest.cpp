@@ -62,7 +62,7 @@ protected:
         call.httpMethod = "GET";
         call.path = address.substr(server.root().size());
         auto answer = server.dispatch(std::move(call));
-        return answer.kind == standin::Answer::Kind::Raw && answer.body ? *answer.body : std::string();
+        return answer.kind == standin::Answer::Kind::Raw ? answer.serialise() : std::string();
     }
 
     static std::string fixture() { return contentsOf(testsupport::SourceTree::testData() / "standin" / "standin-state.json"); }

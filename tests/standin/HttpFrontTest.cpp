@@ -246,8 +246,21 @@ TEST_F(HttpFrontTest, ARefusedRequestClosesItsConnection)
         // Bytes that cannot begin a request: no line end ever comes, or the line has no space.
         { "four bytes of a TLS record", std::string("\x16\x03\x01\x02", 4), "", 400 },
         { "a request line split by tabs", "GET\t/v1/echo?content=a\tHTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 400 },
-        // A head the library holds but the stand-in does not read leaves room for its refusal.
+        // Heads around every limit get one answer: the stand-in's (24 KB, 100 fields), written by the
+        // front itself as the library's memory (32 KB) may have no room left for it, and the
+        // library's own past its memory. Each row past the stand-in's limits was closed without a
+        // byte once, with the library's memory at 32 KB or at 128 KB.
+        { "a head of 101 short fields", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + manyFields(100) + "\r\n", next, 431 },
         { "a head of 430 short fields", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + manyFields(430) + "\r\n", next, 431 },
+        { "a head of 1,736 short fields", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + manyFields(1736) + "\r\n", next, 431 },
+        { "a head just over 24 KB", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + std::string(24 * 1024, 'a') + "\r\n\r\n", next, 431 },
+        { "a head of 100 fields just over 24 KB",
+            "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + manyFields(98) + "X-Long: " + std::string(24 * 1024 - 900, 'a') + "\r\n\r\n", next, 431 },
+        { "a head that fills the library's memory", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + std::string(32400, 'a') + "\r\n\r\n", next, 431 },
+        { "a head longer than the library's memory", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + std::string(40 * 1024, 'a') + "\r\n\r\n", next, 431 },
+        { "a head of 130,800 bytes", "GET /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + std::string(130800, 'a') + "\r\n\r\n", next, 431 },
+        { "a request line just over 24 KB", "GET /v1/echo?content=" + std::string(24 * 1024, 'a') + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 414 },
+        { "a request line that fills the library's memory", "GET /v1/echo?content=" + std::string(32600, 'a') + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", next, 414 },
         // A chunk's line longer than the library holds: refused, never the library's 500.
         { "a chunk extension of 200 KB",
             "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + "Transfer-Encoding: chunked\r\n\r\n",
@@ -333,7 +346,9 @@ TEST_F(HttpFrontTest, AnAnswerTellsItsDateAndWhetherTheConnectionStays)
         { "a range", "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=0-9\r\n\r\n", false },
         { "two ranges", "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=0-1,5-9\r\n\r\n", false },
         // Heads within what the stand-in reads leave the library room for the answer.
-        { "a head just under 32 KB", "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + std::string(32 * 1024 - 200, 'a') + "\r\n\r\n", false },
+        { "a head just under 24 KB", "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + std::string(24 * 1024 - 200, 'a') + "\r\n\r\n", false },
+        { "a head of 100 fields just under 24 KB",
+            "GET /v1/echo?content=a HTTP/1.1\r\nHost: 127.0.0.1\r\n" + manyFields(98) + "X-Long: " + std::string(24 * 1024 - 1300, 'a') + "\r\n\r\n", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

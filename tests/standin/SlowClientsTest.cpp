@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -32,6 +33,7 @@ constexpr int SlowSenders = 40;
 constexpr int NonReaders = 40;
 constexpr int Callers = 50;
 constexpr int CallsEach = 10;
+constexpr std::size_t LongerBytes = 1536 * 1024;
 
 std::unique_ptr<standin::Server> echoServer(double requestDeadline, double writeDeadline, double rateWindow = 5.0)
 {
@@ -50,6 +52,10 @@ std::unique_ptr<standin::Server> echoServer(double requestDeadline, double write
     auto bytes = std::make_shared<const std::string>(1 << 20, 'x');
     server->operations().add(
         "v1", "long", [bytes](const standin::Call&) { return standin::Answer::raw("text/plain", bytes); }, standin::Access::Reads);
+    // One longer than a system with a large receive buffer takes at once.
+    auto longer = std::make_shared<const std::string>(LongerBytes, 'y');
+    server->operations().add(
+        "v1", "longer", [longer](const standin::Call&) { return standin::Answer::raw("text/plain", longer); }, standin::Access::Reads);
     return server;
 }
 
@@ -245,6 +251,144 @@ TEST(SlowClientsTest, ABodyOrAnAnswerIsHeldToAMinimumRate)
             EXPECT_EQ(sent, c.bytes);
         }
     }
+}
+
+TEST(SlowClientsTest, AnAnswerTakenAboveTheLeastRateIsNeverCut)
+{
+    // Readers that take a long answer at 40 KB/s, above the least rate (32 KB/s), through a fixed
+    // receive buffer: their systems take a large part at once and then acknowledge in steps far
+    // apart, each after a silence longer than rateWindow (a second here), while the average rate
+    // holds. Each gets the whole answer; one that stops reading is still cut. The readers run side
+    // by side (about 40 s).
+    auto server = echoServer(1.0, 1.0, 1.0);
+    const int port = server->start();
+    ASSERT_GT(port, 0);
+    struct Case {
+        const char* name;
+        int receiveBuffer;
+        std::size_t stopAfter; // bytes read before the reader stops
+        bool whole; // false: reset
+    };
+    const Case cases[] = {
+        { "40 KB/s through a 128 KB buffer", 128 * 1024, LongerBytes * 2, true },
+        { "40 KB/s through a 1 MB buffer", 1024 * 1024, LongerBytes * 2, true },
+        { "40 KB/s through a 128 KB buffer, stopping after 256 KB", 128 * 1024, 256 * 1024, false },
+    };
+    constexpr double Rate = 40 * 1024;
+    std::vector<std::string> outcomes(std::size(cases));
+    std::vector<std::thread> readers;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        readers.emplace_back([&, i] {
+            const Case& c = cases[i];
+            standintest::SlowClient reader(port, c.receiveBuffer);
+            if (!reader.send("GET /v1/longer HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")) {
+                outcomes[i] = "not sent";
+                return;
+            }
+            const auto start = Steady::now();
+            std::string taken;
+            char buffer[4096];
+            while (Steady::now() < start + std::chrono::seconds(90) && stateOf(reader.fd()) == TCP_ESTABLISHED) {
+                if (taken.size() < std::min(c.stopAfter, dueBy(start, Rate))) {
+                    auto got = ::recv(reader.fd(), buffer, sizeof buffer, MSG_DONTWAIT);
+                    if (got > 0)
+                        taken.append(buffer, static_cast<std::size_t>(got));
+                    else if (got == 0)
+                        break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (!c.whole) {
+                outcomes[i] = stateOf(reader.fd()) == TCP_CLOSE ? "reset" : "not reset within 90 s";
+                return;
+            }
+            reader.received = taken;
+            std::string answer = reader.answer(5);
+            auto headEnd = answer.find("\r\n\r\n");
+            outcomes[i] = answer.starts_with("HTTP/1.1 200 ") && headEnd != std::string::npos && answer.size() - headEnd - 4 == LongerBytes
+                ? "whole"
+                : "cut after " + std::to_string(answer.size()) + " bytes: " + answer.substr(0, 40);
+        });
+    }
+    for (auto& reader : readers)
+        reader.join();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(outcomes[i], cases[i].whole ? "whole" : "reset") << cases[i].name;
+}
+
+TEST(SlowClientsTest, RefusedSendersThatNeverStopHoldUpNoOtherCall)
+{
+    // Three hundred clients each send a body the stand-in refuses at its head (over the limit), and
+    // go on sending as fast as their connections take it; one cut off connects again and sends
+    // again. The stand-in reads and drops what they send for a while after its refusal, with no
+    // lock the library's threads need: fifty clients calling meanwhile, each call on a new
+    // connection, are answered with a p99 under a second.
+    auto server = echoServer(5.0, 5.0);
+    const int port = server->start();
+    ASSERT_GT(port, 0);
+    constexpr int Senders = 300;
+    const std::string head = "POST /v1/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 100000000\r\n\r\n";
+    const std::string filler(64 * 1024, 'f');
+    std::atomic<bool> stop = false;
+    std::atomic<long> refused = 0;
+    // Several threads, so that what they send keeps coming faster than one reader takes it.
+    constexpr int SendingThreads = 6;
+    std::vector<std::thread> senders;
+    for (int t = 0; t < SendingThreads; ++t) {
+        senders.emplace_back([&] {
+            std::vector<std::unique_ptr<standintest::SlowClient>> connections(Senders / SendingThreads);
+            while (!stop) {
+                for (auto& connection : connections) {
+                    if (!connection || !connection->connected()) {
+                        connection = std::make_unique<standintest::SlowClient>(port);
+                        connection->sendSome(head);
+                    }
+                    if (connection->sendSome(filler) == 0 && connection->waitForServer(0) && connection->closed) {
+                        connection.reset();
+                        ++refused;
+                    }
+                }
+            }
+        });
+    }
+    // The senders are at it: each has been refused and cut off at least once.
+    for (auto until = Steady::now() + std::chrono::seconds(60); refused < Senders && Steady::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(refused, Senders);
+    constexpr int Callers = 50;
+    constexpr double Calling = 3.0; // seconds each caller calls
+    std::mutex mutex;
+    std::vector<double> seconds;
+    std::vector<std::string> failures;
+    std::vector<std::thread> callers;
+    for (int c = 0; c < Callers; ++c) {
+        callers.emplace_back([&, c] {
+            const auto until = Steady::now() + std::chrono::duration<double>(Calling);
+            for (int n = 0; Steady::now() < until; ++n) {
+                httplib::Client client("127.0.0.1", port);
+                client.set_keep_alive(false);
+                client.set_read_timeout(20, 0);
+                std::string content = std::to_string(c) + "-" + std::to_string(n);
+                const auto asked = Steady::now();
+                auto answer = client.Get("/v1/echo?content=" + content);
+                const double took = std::chrono::duration<double>(Steady::now() - asked).count();
+                std::lock_guard lock(mutex);
+                if (answer && answer->status == 200 && answer->body.find(content) != std::string::npos)
+                    seconds.push_back(took);
+                else
+                    failures.push_back(content + ": " + (answer ? std::to_string(answer->status) : httplib::to_string(answer.error())));
+            }
+        });
+    }
+    for (auto& caller : callers)
+        caller.join();
+    stop = true;
+    for (auto& sender : senders)
+        sender.join();
+    EXPECT_TRUE(failures.empty()) << failures.size() << " calls failed, the first " << failures.front();
+    ASSERT_FALSE(seconds.empty());
+    std::sort(seconds.begin(), seconds.end());
+    EXPECT_LT(seconds[seconds.size() * 99 / 100], 1.0) << "the slowest " << seconds.back() << " s";
 }
 
 class StoppedStandInTest : public standintest::DataFolderFixture {

@@ -8,6 +8,7 @@
 // at once though clients send a body a byte at a time or never read their answers.
 // A folder the stand-in may not write in stops the start with a message that says so.
 #include "standin/Server.h"
+#include "standin/ServerProbe.h"
 #include "standin/Services.h"
 #include "tests/standin/DataFolderFixture.h"
 #include "tests/standin/SlowClient.h"
@@ -27,6 +28,7 @@
 #include <future>
 #include <mutex>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -351,66 +353,112 @@ bool refusesConnections(int port)
     return false;
 }
 
-TEST_F(StoppedFolderTest, AStopAnswersEveryChangeItLetsBeMade)
+TEST_F(StoppedFolderTest, AStopAnswersEveryChangeMadeHoweverLongItsCommitTakes)
 {
-    const fs::path dataDir = folder("held");
-    // Commits are held, as by a slow disk, until the stop has begun.
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool holding = false;
-    bool held = false;
-    auto server = serverOn(dataDir, [&] {
-        std::unique_lock lock(mutex);
-        if (!holding)
-            return;
-        held = true;
-        changed.notify_all();
-        changed.wait_for(lock, std::chrono::seconds(20), [&] { return !holding; });
-    });
+    // Commits are held, as by a slow disk, until a while after the stop has begun: within the
+    // second the stop gives the calls begun, past it, and long past it. Before the stop waited for
+    // every commit, the changes of the last row were made with no status line (4 of 4 runs).
+    for (double heldFor : { 0.2, 1.2, 2.5 }) {
+        SCOPED_TRACE("commits held until " + std::to_string(heldFor) + " s after the stop began");
+        const fs::path dataDir = folder("held-" + std::to_string(static_cast<int>(heldFor * 10)));
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holding = false;
+        bool held = false;
+        std::optional<std::chrono::steady_clock::time_point> stopBegan;
+        auto server = serverOn(dataDir, [&] {
+            std::unique_lock lock(mutex);
+            if (!holding)
+                return;
+            held = true;
+            changed.notify_all();
+            // The commit ends `heldFor` after the stop began (bounded, should the stop not come).
+            changed.wait_for(lock, std::chrono::duration<double>(StandinProcess::LimitSeconds), [&] { return stopBegan.has_value(); });
+            if (stopBegan)
+                changed.wait_until(lock, *stopBegan + std::chrono::duration<double>(heldFor), [] { return false; });
+            holding = false;
+        });
+        const int port = server->start();
+        ASSERT_GT(port, 0) << server->failure();
+        {
+            std::lock_guard lock(mutex);
+            holding = true;
+        }
+        constexpr int Changes = 8;
+        std::vector<std::unique_ptr<standintest::SlowClient>> clients;
+        sendChanges(clients, port, Changes, "held");
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::duration<double>(StandinProcess::LimitSeconds), [&] { return held; }));
+        }
+        std::thread stopper([&] {
+            {
+                std::lock_guard lock(mutex);
+                stopBegan = std::chrono::steady_clock::now();
+            }
+            changed.notify_all();
+            server->stop();
+        });
+        stopper.join();
+        const auto answers = answersOf(clients);
+        server.reset();
+
+        auto reopened = serverOn(dataDir);
+        ASSERT_GT(reopened->start(), 0) << reopened->failure();
+        int made = 0;
+        reopened->withWorld([&] {
+            for (int i = 0; i < Changes; ++i) {
+                if (reopened->users().findByUuid("held-" + std::to_string(i))) {
+                    ++made;
+                    EXPECT_TRUE(answers[i].starts_with("HTTP/1.1 200 ") && answers[i].find("\"result\":\"ok\"") != std::string::npos)
+                        << "change " << i << " was made but answered: " << answers[i];
+                } else {
+                    EXPECT_TRUE(answers[i].starts_with("HTTP/1.1 503 ")) << "change " << i << " was not made but answered: " << answers[i];
+                }
+            }
+        });
+        EXPECT_GE(made, 1) << "a change waited for its commit at the stop";
+    }
+}
+
+TEST_F(StoppedFolderTest, AStopAnswersTheRequestsItHasBegunToRead)
+{
+    // Requests on kept connections whose heads or bodies are still coming when the stop closes
+    // every connection: each is told the stand-in stops, not met with a closed connection.
+    auto server = serverOn(folder("begun"));
     const int port = server->start();
     ASSERT_GT(port, 0) << server->failure();
-    {
-        std::lock_guard lock(mutex);
-        holding = true;
-    }
-    constexpr int Changes = 8;
+    const std::string form = "POST /v1/user/login_by_uuid HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+    struct Case {
+        const char* name;
+        std::string head;
+        std::string body; // sent once the head is answered "100 Continue"
+    };
+    const Case cases[] = {
+        { "half a head", form, "" },
+        { "a head and part of its body", form + "Content-Length: 1000\r\nExpect: 100-continue\r\n\r\n", "uuid=begun" },
+    };
     std::vector<std::unique_ptr<standintest::SlowClient>> clients;
-    sendChanges(clients, port, Changes, "held");
-    {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::duration<double>(StandinProcess::LimitSeconds), [&] { return held; }));
-    }
-    double stopSeconds = 0;
-    std::thread stopper([&] {
-        auto began = std::chrono::steady_clock::now();
-        server->stop();
-        stopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    });
-    EXPECT_TRUE(refusesConnections(port)) << "the stop takes no connection";
-    {
-        std::lock_guard lock(mutex);
-        holding = false;
-    }
-    changed.notify_all();
-    stopper.join();
-    // Bounded (a second or two), not the library's threads joined whatever they wait for.
-    EXPECT_LT(stopSeconds, 5.0);
-    const auto answers = answersOf(clients);
-    server.reset();
-
-    auto reopened = serverOn(dataDir);
-    ASSERT_GT(reopened->start(), 0) << reopened->failure();
-    int made = 0;
-    reopened->withWorld([&] {
-        for (int i = 0; i < Changes; ++i) {
-            if (!reopened->users().findByUuid("held-" + std::to_string(i)))
-                continue;
-            ++made;
-            EXPECT_TRUE(answers[i].starts_with("HTTP/1.1 200 ") && answers[i].find("\"result\":\"ok\"") != std::string::npos)
-                << "change " << i << " was made but answered: " << answers[i];
+    for (const auto& c : cases) {
+        clients.push_back(std::make_unique<standintest::SlowClient>(port));
+        ASSERT_TRUE(clients.back()->send(c.head));
+        if (!c.body.empty()) {
+            // The head is read (and the half head before it, sent first).
+            while (clients.back()->received.find("\r\n\r\n") == std::string::npos && clients.back()->waitForServer(10)) {
+            }
+            ASSERT_TRUE(clients.back()->received.starts_with("HTTP/1.1 100 ")) << clients.back()->received;
+            clients.back()->received.clear();
+            ASSERT_TRUE(clients.back()->send(c.body));
         }
-    });
-    EXPECT_GE(made, 1) << "a change waited for its commit at the stop";
+    }
+    server->stop();
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        std::string answer = clients[i]->answer(10);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 503 ")) << answer;
+        EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+        EXPECT_TRUE(clients[i]->closed);
+    }
 }
 
 TEST_F(StoppedFolderTest, AStopRefusesTheChangesThatCannotBeMadeInTime)
@@ -426,7 +474,7 @@ TEST_F(StoppedFolderTest, AStopRefusesTheChangesThatCannotBeMadeInTime)
         server->withWorld([&] {
             holds.set_value();
             auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(StandinProcess::LimitSeconds);
-            while (!server->refusesChanges() && std::chrono::steady_clock::now() < end)
+            while (!standin::ServerProbe(*server).refusesChanges() && std::chrono::steady_clock::now() < end)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         });
     });
@@ -438,9 +486,9 @@ TEST_F(StoppedFolderTest, AStopRefusesTheChangesThatCannotBeMadeInTime)
     // waits holds its pool thread and the connections that thread reads, and their requests become
     // calls only once it ends, when the stop refuses them.
     auto waitUntil = std::chrono::steady_clock::now() + std::chrono::duration<double>(StandinProcess::LimitSeconds);
-    while (server->callsBeingMade() < 1 && std::chrono::steady_clock::now() < waitUntil)
+    while (standin::ServerProbe(*server).callsBeingMade() < 1 && std::chrono::steady_clock::now() < waitUntil)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_GE(server->callsBeingMade(), 1);
+    EXPECT_GE(standin::ServerProbe(*server).callsBeingMade(), 1);
     auto began = std::chrono::steady_clock::now();
     server->stop();
     const double stopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

@@ -84,7 +84,7 @@ protected:
         call.httpMethod = "GET";
         call.path = path.starts_with(m_server->root()) ? path.substr(m_server->root().size()) : path;
         auto answer = m_server->dispatch(std::move(call));
-        return answer.kind == standin::Answer::Kind::Raw ? *answer.body : std::to_string(answer.httpStatus);
+        return answer.kind == standin::Answer::Kind::Raw ? answer.serialise() : std::to_string(answer.httpStatus);
     }
     std::string photoPath()
     {
