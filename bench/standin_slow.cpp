@@ -66,6 +66,24 @@
 // forms (without HeapPolicy, the executable as glibc sets it: 258, 289 and 1,759 MB, NOT MET).
 // Every goal met.
 //
+// The heap's settings with --case uploads, measured 2026-12-18 (release preset; 8 cores shared
+// with other engineers' builds, load average 60-80; the executable, fresh for each series, bodies
+// sent one at a time; its resident memory 1.5 s after the last):
+//
+//   glibc as it is           5 MB forms x40 258 MB, 5 MB refused pictures x24 289 MB, 20 MB forms x40 1,759 MB
+//   HeapPolicy               19 MB, 59-63 MB, 19 MB
+// and the other ways, the same series sent by a trial client (glibc as it is there: 368, 277 and
+// 1,699 MB), each instead of HeapPolicy:
+//   M_ARENA_MAX 2 instead    33 MB, 31 MB, 78 MB (two arenas keep the largest bodies they held)
+//   M_ARENA_MAX 4 instead    63 MB, 44 MB, 178 MB
+//   malloc_trim(0) instead, when a request of 1 MB or more ended: 158 MB, 249 MB, 618 MB
+//
+// HeapPolicy's price: a big body's pages are touched anew each time rather than reused. The
+// stand-in's processor time a 20 MB form (12 in a row from the trial client, two alternating
+// rounds): 556-578 ms against 416-451 ms as glibc is, 328-334 ms with two arenas (whose pages are
+// reused). Purchases and the live feed showed no change beyond the machine's noise
+// (bench_standin_purchase's comment has the figures).
+//
 // Usage:
 //   bench_standin_slow [--case slow|bodies|picture|idle|uploads] [--seconds S] [--callers N]
 //       every case by default, 20 s each with 50 callers.
