@@ -10,6 +10,9 @@
 // on both; on a machine shared with other work it varies less than the calls a second do). Goals:
 // every run at or above 5,000 calls/s; the live feed at least as fast as the bare server (1x).
 //
+// The figures below were measured against the bare server as it was until 2026-12-18, which fixed
+// no send buffer and deferred no accept (it now takes the front's settings, DaemonSettings.h).
+//
 // Measured 2026-12-17 (release preset; 8 cores shared with other engineers' builds), two runs of 15
 // rounds of 1.33 s a side (load average 20-26, then 18-25), ratio to the bare server: the live
 // feed 0.93 [0.67-2.16] / 0.99 [0.58-1.20], with gzip 1.01 [0.46-1.59] / 1.08 [0.87-1.32]; the day

@@ -4,7 +4,9 @@
 // the rounds, with the lowest and highest round):
 // - purchases of priced tips (every call a real purchase: a charge, a credit, two ledger rows and
 //   the purchase, committed before the answer) against the bare single-writer server of the same
-//   stack (BareWriterServer.h), on 2 and on 6 processors (the whole process bound to them): 8
+//   stack (BareWriterServer.h: the duplicate check, the ledger kept in memory and an answer of the
+//   stand-in's shape written for each call, beside the commit; both sides' answers are checked
+//   for "result":"ok"), on 2 and on 6 processors (the whole process bound to them): 8
 //   clients calling back to back (purchases a second), and one client buying every 1 ms and every
 //   20 ms (the servers' processor time a purchase: the process's, less the clients' threads');
 // - the live feed (about 500 matches being played) against a bare libmicrohttpd server set up as
@@ -12,6 +14,10 @@
 // - the stand-in idle: its processor time over two seconds with no calls.
 // Usage: bench_standin_purchase [rounds, default 5] [seconds per run, default 1.5]. Under `taskset`
 // the two- and six-processor runs take the first processors it was given.
+//
+// The figures below were measured against the baselines as they were until 2026-12-18: the bare
+// writer answered a fixed body, made no duplicate check and kept the balances alone in memory, and
+// neither bare server fixed the send buffer or deferred the accept as the front does.
 //
 // Measured 2026-12-17 (release preset; 8 cores shared with other engineers' builds), two runs of 7
 // rounds of 2 s (load average 22-27, then 8-18): purchases, 8 clients, 0.65x / 0.70x of the bare
@@ -293,6 +299,14 @@ int main(int argc, char** argv)
     benchsupport::BareWriterServer bare(
         one->body, buyers, sellers, 50 + Clients * BuyersPerClient + 60, (folder / "bare.db").string(), standin::Storage::Options().checkpointFrames);
     benchsupport::BareServer bareFeed(feedAnswer->body);
+    // Its first purchase, as the stand-in's was (each side's walk then goes on from the second).
+    httplib::Client bareProbe("127.0.0.1", bare.port());
+    auto bareOne = bareProbe.Get(bareTarget(0));
+    if (!bareOne || !ok(bareOne->body)) {
+        std::fprintf(stderr, "the bare writer did not answer a purchase: %s\n", bareOne ? bareOne->body.c_str() : "no answer");
+        return 1;
+    }
+    std::printf("the bare writer's answer to a purchase %zu bytes, written for each call\n", bareOne->body.size());
 
     const int allCores = CPU_COUNT(&startingCores());
     for (int cores : { 2, 6 }) {
@@ -321,7 +335,7 @@ int main(int argc, char** argv)
             both(
                 [&](bool ours) {
                     long faultsBefore = processFaults();
-                    Run run = ours ? hammer(port, seconds, purchase, ok) : hammer(bare.port(), seconds, bareTarget, {});
+                    Run run = ours ? hammer(port, seconds, purchase, ok) : hammer(bare.port(), seconds, bareTarget, ok);
                     double each = run.calls > 0 ? static_cast<double>(processFaults() - faultsBefore) / static_cast<double>(run.calls) : 0;
                     (ours ? faultsOurs : faultsTheirs) = each;
                     bought.failures += run.failures;
@@ -334,7 +348,7 @@ int main(int argc, char** argv)
                 both(
                     [&, interval = interval](bool ours) {
                         double span = interval < 0.01 ? seconds : std::max(seconds, 2.0);
-                        double each = ours ? paced(port, interval, span, purchase, ok) : paced(bare.port(), interval, span, bareTarget, {});
+                        double each = ours ? paced(port, interval, span, purchase, ok) : paced(bare.port(), interval, span, bareTarget, ok);
                         return each * 1e6;
                     },
                     *sides);

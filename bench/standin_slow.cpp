@@ -9,11 +9,20 @@
 //   deadline's grace, then falls below the least rate at once), and those cut off otherwise.
 // - bodies: 40 clients send 60 MB form bodies (a feedback) at full speed, each on a new
 //   connection once its answer has come or its connection ended. Counts their answers by status.
-// - picture: 400 clients ask for a 4 MB picture a user uploaded and never read (a 4 KB receive
-//   buffer), each opened again once the stand-in has let it go. Counts the system's TCP memory at
-//   its peak (/proc/net/sockstat), the sockets orphaned (closed, their bytes still queued) at
-//   their peak, and the times the system came under TCP memory pressure (TcpExt
-//   TCPMemoryPressures in /proc/net/netstat, before and after: the whole machine's count).
+// - picture: a 4 MB picture a user uploaded, served from its file in the stand-in's data folder
+//   (as the executable serves it), asked for by 400 clients at a time in two runs one after the
+//   other. First slow readers, the clients an app on a poor network makes: each reads its answer
+//   at 2-8 KB/s (paced, the default receive buffer), and asks again a second after it ended (read
+//   whole, refused, or cut off by the stand-in for reading below its least rate); this run says
+//   whether slow readers starve normal calls. Then non-readers, which take nothing (a 4 KB receive
+//   buffer), each opened again once the stand-in has let it go: the bytes left queued in the
+//   system. Both are kept, as they hold the stand-in in different ways: a slow reader for as long
+//   as its rate lasts, with each new ask a new answer to make; a non-reader until its write
+//   deadline, with a full send buffer. Counts the readers' asks and how their answers ended; and
+//   in both runs the system's TCP memory at its peak (/proc/net/sockstat), the sockets orphaned
+//   (closed, their bytes still queued) at their peak, and the times the system came under TCP
+//   memory pressure (TcpExt TCPMemoryPressures in /proc/net/netstat, before and after: the whole
+//   machine's count).
 // - idle: the kaxolin-standin executable beside the benchmarks' folder, under an open-file limit
 //   of 1024, with 1,100 connections open to it that say nothing; its processor time over three
 //   seconds, then one normal call made behind them (answered, or refused with 503).
@@ -21,17 +30,21 @@
 //   (each whole, its answer read before the next): 40 feedback forms of 5 MB, 24 pictures of 5 MB
 //   refused with 401 once read (/v1/user/profile_photo without a sign-in), 40 feedback forms of
 //   20 MB. Its resident memory (VmRSS of /proc/PID/status) as the series goes, and after 1.5 s idle.
-// For the first three (a stand-in made in-process: memory only, the answer cache on, its clock at
-// an evening with matches being played) it prints the calls, errors (no answer, a timeout, any
+// For the first three (a stand-in made in-process: memory only for slow and bodies, a data folder
+// of its own for picture; the answer cache on, its clock at an evening with matches being played;
+// each of picture's two runs on its own) it prints the calls, errors (no answer, a timeout, any
 // status but 200), median, p99 and max latency of the normal calls, and the process's resident
 // memory before the case and at its peak (sampled every 50 ms; the clients' share is small: their
 // threads and buffers, no body is held whole).
 //
-// Goals: in every case 0 errors and p99 under 1 s; slow: every sender cut off with 408 at its
-// deadline; bodies and picture: resident memory under 400 MB; picture: no TCP memory pressure;
-// idle: a normal call answered (or 503) and the stand-in under 5 % of a processor; uploads: resident
-// memory under 200 MB once idle after each series (HeapPolicy gives big bodies' memory back to the
-// system).
+// Goals: in every case (each of picture's runs) 0 errors and p99 under 1 s; slow: every sender cut
+// off with 408 at its deadline; bodies and picture: resident memory under 400 MB; picture: no TCP
+// memory pressure; idle: a normal call answered (or 503) and the stand-in under 5 % of a
+// processor; uploads: resident memory under 200 MB once idle after each series (HeapPolicy gives
+// big bodies' memory back to the system).
+//
+// The picture figures of the three paragraphs below are of the non-readers alone, on a stand-in
+// with no data folder (the picture held in memory, its bytes shared by every answer).
 //
 // Measured 2026-12-17 (release preset, the defaults; 8 cores shared with other engineers' builds),
 // two runs, the first a case at a time (load average 39-67), the second all cases in one (10-28):
@@ -66,6 +79,24 @@
 // forms (without HeapPolicy, the executable as glibc sets it: 258, 289 and 1,759 MB, NOT MET).
 // Every goal met.
 //
+// The heap's settings with --case uploads, measured 2026-12-18 (release preset; 8 cores shared
+// with other engineers' builds, load average 60-80; the executable, fresh for each series, bodies
+// sent one at a time; its resident memory 1.5 s after the last):
+//
+//   glibc as it is           5 MB forms x40 258 MB, 5 MB refused pictures x24 289 MB, 20 MB forms x40 1,759 MB
+//   HeapPolicy               19 MB, 59-63 MB, 19 MB
+// and the other ways, the same series sent by a trial client (glibc as it is there: 368, 277 and
+// 1,699 MB), each instead of HeapPolicy:
+//   M_ARENA_MAX 2 instead    33 MB, 31 MB, 78 MB (two arenas keep the largest bodies they held)
+//   M_ARENA_MAX 4 instead    63 MB, 44 MB, 178 MB
+//   malloc_trim(0) instead, when a request of 1 MB or more ended: 158 MB, 249 MB, 618 MB
+//
+// HeapPolicy's price: a big body's pages are touched anew each time rather than reused. The
+// stand-in's processor time a 20 MB form (12 in a row from the trial client, two alternating
+// rounds): 556-578 ms against 416-451 ms as glibc is, 328-334 ms with two arenas (whose pages are
+// reused). Purchases and the live feed showed no change beyond the machine's noise
+// (bench_standin_purchase's comment has the figures).
+//
 // Usage:
 //   bench_standin_slow [--case slow|bodies|picture|idle|uploads] [--seconds S] [--callers N]
 //       every case by default, 20 s each with 50 callers.
@@ -91,6 +122,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -366,6 +398,149 @@ private:
     std::vector<std::unique_ptr<RawConnection>> m_nonReaders;
     std::atomic<long> m_opened = 0;
     SenderEnds m_ends; // the driving thread's until it ends
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+// Clients that ask for an answer and read it at a few KB a second each (the first at 2 KB/s, the
+// next a KB/s faster, up to 8 KB/s, then again from 2), with the system's default receive buffer,
+// paced on one thread that lets each read what it has earned every 50 ms (earned at most a
+// second ahead). Each asks on a new connection, the first ones spread over a second; once its
+// answer has ended (read whole, refused, or its connection closed or reset before the end), it
+// asks again a second later.
+class SlowReaders {
+public:
+    struct Ends {
+        long asked = 0;
+        long whole = 0; // answered 200 and read to the end
+        std::map<int, long> refused; // answered another status, by status
+        long cut = 0; // closed or reset before the answer's end
+        std::vector<double> cutAfter; // seconds from the ask
+        double bytes = 0; // read, heads included
+    };
+
+    SlowReaders(int port, int readers, std::string asks)
+        : m_port(port)
+        , m_asks(std::move(asks))
+    {
+        auto start = Steady::now();
+        for (int i = 0; i < readers; ++i) {
+            Reader reader;
+            reader.rate = 1024.0 * (2 + i % 7);
+            reader.askAt = start + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(static_cast<double>(i) / readers));
+            m_readers.push_back(std::move(reader));
+        }
+        m_thread = std::thread([this] { drive(); });
+    }
+    ~SlowReaders() { stop(); }
+    // Ends the pacing thread; the connections stay open until destroyed.
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // Once stopped.
+    const Ends& ends() const { return m_ends; }
+
+private:
+    struct Reader {
+        double rate = 0; // bytes a second
+        double earned = 0; // bytes it may read now
+        std::unique_ptr<RawConnection> connection; // none while waiting to ask again
+        Steady::time_point askAt;
+        Steady::time_point asked;
+        std::string head; // the answer's head so far
+        int status = 0; // once the head is whole
+        long long length = -1; // the body's declared length, once the head is whole
+        long long body = 0; // bytes of the body read
+    };
+
+    // The answer has ended: how, and the next ask a second later.
+    void ended(Reader& reader, bool whole)
+    {
+        if (!whole) {
+            ++m_ends.cut;
+            m_ends.cutAfter.push_back(secondsSince(reader.asked));
+        } else if (reader.status == 200) {
+            ++m_ends.whole;
+        } else {
+            ++m_ends.refused[reader.status];
+        }
+        reader.connection.reset();
+        reader.askAt = Steady::now() + std::chrono::seconds(1);
+    }
+
+    // Takes `bytes` read; true once the answer is whole.
+    static bool take(Reader& reader, std::string_view bytes)
+    {
+        if (reader.length < 0) {
+            reader.head.append(bytes);
+            auto end = reader.head.find("\r\n\r\n");
+            if (end == std::string::npos)
+                return false;
+            reader.body = static_cast<long long>(reader.head.size() - end - 4);
+            reader.head.resize(end + 2);
+            reader.status = reader.head.size() > 12 ? std::atoi(reader.head.c_str() + 9) : 0;
+            std::string lower = reader.head;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            auto field = lower.find("\r\ncontent-length:");
+            reader.length = field == std::string::npos ? 0 : std::atoll(lower.c_str() + field + 17);
+        } else {
+            reader.body += static_cast<long long>(bytes.size());
+        }
+        return reader.body >= reader.length;
+    }
+
+    void drive()
+    {
+        constexpr auto Tick = std::chrono::milliseconds(50);
+        char buffer[16 * 1024];
+        for (auto tick = Steady::now(); !m_stop; tick += Tick) {
+            std::this_thread::sleep_until(tick);
+            auto now = Steady::now();
+            for (auto& reader : m_readers) {
+                if (!reader.connection) {
+                    if (now < reader.askAt)
+                        continue;
+                    reader.connection = std::make_unique<RawConnection>(m_port, 0);
+                    reader.asked = now;
+                    reader.head.clear();
+                    reader.status = 0;
+                    reader.length = -1;
+                    reader.body = 0;
+                    reader.earned = 0;
+                    ++m_ends.asked;
+                    if (!reader.connection->send(m_asks)) {
+                        ended(reader, false);
+                        continue;
+                    }
+                }
+                reader.earned = std::min(reader.rate, reader.earned + reader.rate * std::chrono::duration<double>(Tick).count());
+                while (reader.earned >= 1) {
+                    auto wanted = std::min(sizeof buffer, static_cast<std::size_t>(reader.earned));
+                    auto got = ::recv(reader.connection->fd(), buffer, wanted, MSG_DONTWAIT);
+                    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                        break;
+                    if (got <= 0) {
+                        ended(reader, false);
+                        break;
+                    }
+                    reader.earned -= static_cast<double>(got);
+                    m_ends.bytes += static_cast<double>(got);
+                    if (take(reader, std::string_view(buffer, static_cast<std::size_t>(got)))) {
+                        ended(reader, true);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+
+    int m_port;
+    std::string m_asks;
+    std::vector<Reader> m_readers;
+    Ends m_ends; // the pacing thread's until it ends
     std::atomic<bool> m_stop = false;
     std::thread m_thread;
 };
@@ -656,6 +831,29 @@ bool bodiesCase(const Options& options, InProcess& standin)
     return met;
 }
 
+// The normal calls' figures and the system's TCP memory while `crowd` runs (made at once, ended
+// once the normal calls end); whether the normal calls met their goal.
+template<typename Crowd>
+bool pictureRun(const Options& options, InProcess& standin, const std::function<std::unique_ptr<Crowd>()>& crowd, const std::function<void(Crowd&)>& figures)
+{
+    double before = benchsupport::residentMemory().first;
+    auto tcpBefore = TcpFigures::now();
+    Tally tally;
+    MemoryPeak memory;
+    TcpPeak tcp;
+    auto clients = crowd();
+    runCallers(standin.port, options.callers, options.seconds, tally);
+    clients->stop();
+    auto tcpAfter = TcpFigures::now();
+    bool met = reportCallers(options, tally);
+    figures(*clients);
+    std::printf("  resident memory: %.0f MB before, peak %.0f MB\n", before, memory.peak());
+    std::printf("  the system's TCP memory: %.0f MB before, peak %.0f MB; orphaned sockets at the peak %ld; times under memory pressure: %ld\n",
+        static_cast<double>(tcpBefore.pages) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576, tcp.megabytes(), tcp.orphans(),
+        tcpAfter.pressures - tcpBefore.pressures);
+    return met && memory.peak() < 400 && tcpAfter.pressures == tcpBefore.pressures;
+}
+
 bool pictureCase(const Options& options, InProcess& standin)
 {
     // A picture a user uploaded: a PNG's signature, then bytes that do not compress.
@@ -671,25 +869,36 @@ bool pictureCase(const Options& options, InProcess& standin)
         std::printf("picture: %s is not answered with the picture\n", target.c_str());
         return false;
     }
-    std::printf("picture: %d non-readers of a %zu MB picture (%s)\n", options.pictureReaders, PictureBytes >> 20, target.c_str());
-    double before = benchsupport::residentMemory().first;
-    auto tcpBefore = TcpFigures::now();
-    Tally tally;
-    MemoryPeak memory;
-    TcpPeak tcp;
+    const std::string asks = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+    std::printf("picture, slow readers: %d clients reading a %zu MB picture at 2-8 KB/s (%s)\n", options.pictureReaders, PictureBytes >> 20, target.c_str());
+    bool readersMet = pictureRun<SlowReaders>(
+        options, standin, [&] { return std::make_unique<SlowReaders>(standin.port, options.pictureReaders, asks); },
+        [&](SlowReaders& readers) {
+            const auto& ends = readers.ends();
+            std::printf("  %ld asks; read %.1f MB (%.1f KB/s a reader); answers read whole %ld, cut off before the end %ld", ends.asked, ends.bytes / 1048576,
+                ends.bytes / 1024 / options.seconds / options.pictureReaders, ends.whole, ends.cut);
+            if (!ends.cutAfter.empty()) {
+                auto after = benchsupport::spreadOf(ends.cutAfter);
+                std::printf(" (after %.1f s, %.1f-%.1f)", after.median, after.low, after.high);
+            }
+            std::printf(", refused");
+            for (const auto& [status, count] : ends.refused)
+                std::printf(" %d: %ld", status, count);
+            long refused = 0;
+            for (const auto& [status, count] : ends.refused)
+                refused += count;
+            std::printf("%s; still being read at the end %ld\n", ends.refused.empty() ? " never" : "", ends.asked - ends.whole - ends.cut - refused);
+        });
+    printGoal("0 normal calls failed, normal p99 under 1 s, resident memory under 400 MB, no TCP memory pressure", readersMet);
+
+    std::printf("picture, non-readers: %d clients asking for the picture and reading none of it (a 4 KB receive buffer)\n", options.pictureReaders);
     const double life = standin.options.writeDeadline + 1.5;
-    SlowCrowd crowd(standin.port, 0, options.pictureReaders, life, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    runCallers(standin.port, options.callers, options.seconds, tally);
-    crowd.stop();
-    auto tcpAfter = TcpFigures::now();
-    bool met = reportCallers(options, tally);
-    std::printf("  %ld non-reading connections opened\n  resident memory: %.0f MB before, peak %.0f MB\n", crowd.opened(), before, memory.peak());
-    std::printf("  the system's TCP memory: %.0f MB before, peak %.0f MB; orphaned sockets at the peak %ld; times under memory pressure: %ld\n",
-        static_cast<double>(tcpBefore.pages) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576, tcp.megabytes(), tcp.orphans(),
-        tcpAfter.pressures - tcpBefore.pressures);
-    met = met && memory.peak() < 400 && tcpAfter.pressures == tcpBefore.pressures;
-    printGoal("0 errors, p99 under 1 s, resident memory under 400 MB, no TCP memory pressure", met);
-    return met;
+    bool nonReadersMet = pictureRun<SlowCrowd>(
+        options, standin, [&] { return std::make_unique<SlowCrowd>(standin.port, 0, options.pictureReaders, life, asks); },
+        [](SlowCrowd& crowd) { std::printf("  %ld non-reading connections opened\n", crowd.opened()); });
+    printGoal("0 normal calls failed, normal p99 under 1 s, resident memory under 400 MB, no TCP memory pressure", nonReadersMet);
+    return readersMet && nonReadersMet;
 }
 
 // The executable beside the benchmarks' folder, under an open-file limit, its console in a file.
@@ -937,28 +1146,48 @@ int main(int argc, char** argv)
     standin::HeapPolicy::apply();
     std::printf("load before: %s\n", benchsupport::loadAverage().c_str());
     bool met = true;
-    if (runs("slow") || runs("bodies") || runs("picture")) {
-        InProcess standin;
-        standin.options.quiet = true;
-        standin.options.answerCache = true;
+    // The stand-in made in this process: memory only for the first two cases; with a data folder
+    // for the picture, so that it is served from its file as the executable serves it.
+    auto inProcess = [&](const std::filesystem::path& folder) {
+        auto standin = std::make_unique<InProcess>();
+        standin->options.quiet = true;
+        standin->options.answerCache = true;
+        standin->options.dataDir = folder;
         auto clock = standin::Clock::real();
         clock.set(Evening);
-        standin.server = std::make_unique<standin::Server>(standin.options, clock);
-        standin::Services::addAll(*standin.server);
-        standin.port = standin.server->start();
-        if (standin.port <= 0) {
-            std::fprintf(stderr, "the stand-in did not start: %s\n", standin.server->failure().c_str());
-            return 1;
+        standin->server = std::make_unique<standin::Server>(standin->options, clock);
+        standin::Services::addAll(*standin->server);
+        standin->port = standin->server->start();
+        if (standin->port <= 0) {
+            std::fprintf(stderr, "the stand-in did not start: %s\n", standin->server->failure().c_str());
+            return std::unique_ptr<InProcess>();
         }
-        std::printf("in-process stand-in on port %d (deadlines: request %.0f s, write %.0f s)\n", standin.port, standin.options.requestDeadline,
-            standin.options.writeDeadline);
+        std::printf("in-process stand-in on port %d (deadlines: request %.0f s, write %.0f s; %s)\n", standin->port, standin->options.requestDeadline,
+            standin->options.writeDeadline, folder.empty() ? "memory only" : ("data folder " + folder.string()).c_str());
+        return standin;
+    };
+    if (runs("slow") || runs("bodies")) {
+        auto standin = inProcess({});
+        if (!standin)
+            return 1;
         if (runs("slow"))
-            met = slowCase(options, standin) && met;
+            met = slowCase(options, *standin) && met;
         if (runs("bodies"))
-            met = bodiesCase(options, standin) && met;
-        if (runs("picture"))
-            met = pictureCase(options, standin) && met;
-        standin.server->stop();
+            met = bodiesCase(options, *standin) && met;
+        standin->server->stop();
+        std::printf("load now: %s\n", benchsupport::loadAverage().c_str());
+    }
+    if (runs("picture")) {
+        std::random_device device;
+        auto folder = std::filesystem::temp_directory_path() / ("kaxolin-bench-picture-" + std::to_string(device()));
+        auto standin = inProcess(folder);
+        if (!standin)
+            return 1;
+        met = pictureCase(options, *standin) && met;
+        standin->server->stop();
+        standin.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
         std::printf("load now: %s\n", benchsupport::loadAverage().c_str());
     }
     if (runs("idle"))

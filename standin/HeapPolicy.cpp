@@ -18,23 +18,10 @@ constexpr int MapAbove = 1024 * 1024;
 // second, from about 2,400-3,000 either way.
 constexpr int KeepAtTop = 8 * 1024 * 1024;
 
-// Measured 2026-12-18 (release preset; 8 cores shared with other engineers' builds, load average
-// 60-80) with bench_standin_slow --case uploads (the executable, fresh for each series, bodies sent
-// one at a time; its resident memory 1.5 s after the last):
-//
-//   glibc as it is           5 MB forms x40 258 MB, 5 MB refused pictures x24 289 MB, 20 MB forms x40 1,759 MB
-//   this policy              19 MB, 59-63 MB, 19 MB
-// and the other ways, the same series sent by a trial client (glibc as it is there: 368, 277 and
-// 1,699 MB), each instead of this policy:
-//   M_ARENA_MAX 2 instead    33 MB, 31 MB, 78 MB (two arenas keep the largest bodies they held)
-//   M_ARENA_MAX 4 instead    63 MB, 44 MB, 178 MB
-//   malloc_trim(0) instead, when a request of 1 MB or more ended: 158 MB, 249 MB, 618 MB
-//
-// The price: a big body's pages are touched anew each time rather than reused. The stand-in's
-// processor time a 20 MB form (12 in a row from the trial client, two alternating rounds):
-// 556-578 ms against 416-451 ms as glibc is, 328-334 ms with two arenas (whose pages are reused).
-// Purchases and the live feed showed no change beyond the machine's noise
-// (bench_standin_purchase's comment has the figures).
+// Without this policy the arenas of the front's 32 threads kept the memory of the biggest bodies
+// they had held: forty 20 MB forms left 1.7 GB resident, 19 MB with it. Its price is that a big
+// body's pages are touched anew each time rather than reused (bench_standin_slow's comment, under
+// --case uploads, has the figures and the other ways tried).
 //
 // Process-wide: the benchmarks that hold the stand-in in their own process apply it too.
 
