@@ -157,6 +157,8 @@ bool ConnectionWatch::enter(Connection* connection, Phase phase)
             connection->standInLate = false;
             break;
         case Phase::Body:
+            // The grace runs from the head's end, for a body sent after "100 Continue" too: a
+            // stand-in slower than the grace to send its "100 Continue" would cut it (left so).
             connection->rateFrom = at + m_options.requestDeadline;
             connection->moved = 0;
             connection->silentUntil = -1;

@@ -237,7 +237,7 @@ class HttpFront::Impl {
     static thread_local std::vector<Request*> t_chunkedBodies;
     // The connections of the calling thread of the library's pool, and those of them giving way.
     static thread_local std::size_t t_connections;
-    static thread_local std::vector<ConnectionWatch::Connection*> t_leaving;
+    static thread_local std::size_t t_leaving;
 
 public:
     explicit Impl(Server& owner)
@@ -293,12 +293,7 @@ public:
         m_threads = static_cast<unsigned>(std::min<std::size_t>(Threads, limit));
         m_share = limit / m_threads;
         m_connectionLimit = m_share * m_threads;
-        // poll(), not epoll: 0.9.75's edge-triggered epoll misses an end of stream that comes with
-        // a request's last bytes (the client sends part of a body and shuts its writing at once):
-        // the library never looks at the connection again, so the request is neither refused nor
-        // completed. MHD_USE_AUTO picks epoll on Linux; HttpFrontTest.ABodyNotReadInFullIsRefused's
-        // rows "a body cut short" and "a body in chunks cut short" then get ConnectionWatch's 408
-        // after the request deadline instead of 400 at once.
+        // poll(), not epoll (MHD_USE_AUTO would pick epoll on Linux): see the map above the callbacks.
         // The library's threads start with SIGPIPE blocked (they inherit this thread's mask, given
         // back after the start), and the library is told so: it then sends files (pictures) with
         // sendfile(), from the file to the socket, where it would otherwise read them through its
@@ -431,6 +426,17 @@ private:
         return m_stopping;
     }
 
+    // What the front keeps of a connection (the library's socket context): its watch, and the request
+    // begun on it whose end the library has not told. 0.9.75 tells no end of a request whose head it
+    // refused itself (a head too long for its memory after the line): that request goes with its
+    // connection (HttpFrontTest.ARefusedRequestClosesItsConnection "a request line that fills the
+    // library's memory" leaks it otherwise).
+    struct Link {
+        ConnectionWatch::Connection* watched = nullptr;
+        Request* request = nullptr;
+        bool leaving = false; // it gives way (givesWay) and is not yet closed
+    };
+
     // One request, from its request line to the end of its answer.
     struct Request {
         explicit Request(ByteBudget& bytes)
@@ -448,7 +454,8 @@ private:
         Request& operator=(const Request&) = delete;
 
         ByteBudget& budget;
-        ConnectionWatch::Connection* connection = nullptr;
+        Link* link = nullptr; // the connection's
+        ConnectionWatch::Connection* connection = nullptr; // its watch
         int fd = -1; // the connection's socket
         std::string target; // as sent, with its query, up to a NUL
         // Where the target begins in the library's read buffer, which holds the request line until
@@ -561,18 +568,25 @@ private:
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
             const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
             ::setsockopt(info->connect_fd, SOL_SOCKET, SO_SNDBUF, &DaemonSettings::SendBuffer, sizeof DaemonSettings::SendBuffer);
-            *socketContext = impl.m_watch.opened(info->connect_fd);
+            *socketContext = new Link { impl.m_watch.opened(info->connect_fd) };
             ++t_connections;
             refuseUnlikeRequest(info->connect_fd);
             if (impl.m_watch.count() >= impl.m_connectionLimit)
                 impl.sayOnce(impl.m_limitSaid, "kaxolin-standin: " + std::to_string(impl.m_connectionLimit) + " connections are open, as many as the open-file limit leaves room for; new connections wait until some close");
         } else {
-            auto* watched = static_cast<ConnectionWatch::Connection*>(*socketContext);
-            --t_connections;
-            if (std::erase(t_leaving, watched) > 0)
-                impl.m_leaving.fetch_sub(1);
-            impl.m_watch.closed(watched);
+            auto* link = static_cast<Link*>(*socketContext);
             *socketContext = nullptr;
+            if (!link)
+                return;
+            --t_connections;
+            if (link->leaving) {
+                --t_leaving;
+                impl.m_leaving.fetch_sub(1);
+            }
+            if (link->request)
+                impl.forget(link->request);
+            impl.m_watch.closed(link->watched);
+            delete link;
         }
     }
 
@@ -606,7 +620,13 @@ private:
         if (const auto* socket = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD))
             request->fd = socket->connect_fd;
         const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-        request->connection = info ? static_cast<ConnectionWatch::Connection*>(info->socket_context) : nullptr;
+        if (auto* link = info ? static_cast<Link*>(info->socket_context) : nullptr) {
+            if (link->request)
+                impl.forget(link->request);
+            link->request = request;
+            request->link = link;
+            request->connection = link->watched;
+        }
         if (request->connection && impl.m_watch.enter(request->connection, ConnectionWatch::Phase::Head) && request->target.size() > HeadLimit) {
             // A line this long leaves the library too little memory for the fields that follow,
             // which it may then close on without a word: refused now, and the connection's sending
@@ -624,6 +644,8 @@ private:
         *requestContext = nullptr;
         if (!request)
             return;
+        if (request->link)
+            request->link->request = nullptr;
         if (request->connection) {
             // A client that ended its sending before its body was whole is told so; the library
             // closes the connection after this.
@@ -735,6 +757,14 @@ private:
     // Writes the refusal of a body in the middle of it (the library queues no answer then); the
     // library then closes the connection.
     MHD_Result refuseMidBody(Request& request, int status) { return refuseHere(request, refusalText(status)); }
+
+    // A request whose end the library never told, with its connection.
+    void forget(Request* request)
+    {
+        if (request->answered)
+            m_inFlight.fetch_sub(1);
+        delete request;
+    }
 
     // Writes `refusal` (head and body) on the request's connection, which the library then closes
     // (in stages), when the library cannot queue it.
@@ -875,7 +905,7 @@ private:
         // A refusal comes before the request was read whole: its connection is closed in stages.
         if (closes)
             m_watch.closing(request.connection);
-        if (closes || request.closes || !m_owner.options().keepAlive || givesWay(request.connection))
+        if (closes || request.closes || !m_owner.options().keepAlive || givesWay(request.link))
             MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
         else
             MHD_add_response_header(response, "Keep-Alive", m_keepAlive.c_str());
@@ -1100,9 +1130,9 @@ private:
     // accepting while the others accept on), so a connection gives way when its own thread is at
     // its share with those already leaving it counted, and while more connections wait in the
     // listening socket's queue than are leaving on all threads. The connection's own thread.
-    bool givesWay(ConnectionWatch::Connection* connection)
+    bool givesWay(Link* link)
     {
-        if (!connection || t_connections < m_share + t_leaving.size())
+        if (!link || t_connections < m_share + t_leaving)
             return false;
         // A listening socket's tcpi_unacked is the number of connections in its queue.
         tcp_info info {};
@@ -1110,7 +1140,8 @@ private:
         int listener = m_listenFd.load();
         if (listener < 0 || ::getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || info.tcpi_unacked <= m_leaving.load())
             return false;
-        t_leaving.push_back(connection);
+        link->leaving = true;
+        ++t_leaving;
         m_leaving.fetch_add(1);
         return true;
     }
@@ -1212,7 +1243,7 @@ private:
 
 thread_local std::vector<HttpFront::Impl::Request*> HttpFront::Impl::t_chunkedBodies;
 thread_local std::size_t HttpFront::Impl::t_connections = 0;
-thread_local std::vector<ConnectionWatch::Connection*> HttpFront::Impl::t_leaving;
+thread_local std::size_t HttpFront::Impl::t_leaving = 0;
 
 HttpFront::HttpFront(Server& server)
     : m_impl(std::make_unique<Impl>(server))

@@ -280,8 +280,9 @@ TEST_F(HttpFrontTest, ARefusedRequestClosesItsConnection)
         std::string answer = client.answer(20);
         std::string final = answer.substr(std::min(answer.size(), answer.starts_with("HTTP/1.1 100 ") ? answer.find("\r\n\r\n") + 4 : 0));
         EXPECT_TRUE(final.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer;
-        if (c.status == 413)
+        if (c.status == 413) {
             EXPECT_FALSE(answer.starts_with("HTTP/1.1 100 ")) << "a body that will be refused is not asked for";
+        }
         EXPECT_EQ(finalAnswers(answer), 1) << answer;
         EXPECT_TRUE(client.closed);
         EXPECT_EQ(fieldOf(final, "Connection"), "close") << answer;

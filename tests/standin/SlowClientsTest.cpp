@@ -355,7 +355,6 @@ TEST(SlowClientsTest, RefusedSendersThatNeverStopHoldUpNoOtherCall)
     for (auto until = Steady::now() + std::chrono::seconds(60); refused < Senders && Steady::now() < until;)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GE(refused, Senders);
-    constexpr int Callers = 50;
     constexpr double Calling = 3.0; // seconds each caller calls
     std::mutex mutex;
     std::vector<double> seconds;

@@ -399,6 +399,7 @@ TEST_F(StoppedFolderTest, AStopAnswersEveryChangeMadeHoweverLongItsCommitTakes)
             changed.notify_all();
             server->stop();
         });
+        EXPECT_TRUE(refusesConnections(port)) << "the stop takes no connection";
         stopper.join();
         const auto answers = answersOf(clients);
         server.reset();

@@ -186,8 +186,9 @@ TEST_F(StorageTest, AChangeCarriesNothingOfTheChangesBeforeIt)
         for (int w = 0; w < i % 3; ++w)
             kept += "+" + std::to_string(w);
         expected.emplace_back(i, kept);
-        if (i % 7 == 0)
+        if (i % 7 == 0) {
             ASSERT_TRUE(storage.waitFor(ticket));
+        }
     }
     storage.flush();
     EXPECT_EQ(rows(storage), expected);
