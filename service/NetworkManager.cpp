@@ -232,10 +232,15 @@ void NetworkManager::secureStoreChanged()
         m_youkeUUID = std::get<std::string>(*kept);
     else if (m_youkeUUID)
         KeyChainHelper::save(KeyChainHelper::YoukeUUIDKey, doubleArchived(*m_youkeUUID));
-    if (m_session)
-        storeSession();
-    else
+    if (!m_session) {
         loadSession();
+        return;
+    }
+    // This run's session is moved out of the store used until now as any sign-in found there is,
+    // which says so once; written again whatever that store held, as the session in memory is the
+    // newest.
+    (void)loadSignInItem(KeyChainHelper::SessionKey);
+    storeSession();
 }
 
 const std::shared_ptr<kit::ReachabilityMonitor>& NetworkManager::network() const

@@ -54,7 +54,8 @@ public:
     void loadSession();
     // The shared secure store became the keyring mid-run (kit::SecureStore::openKeyringOnce()): the
     // guest UUID kept there (else this run's) and this run's session (else the one kept there) are
-    // made current and written there, which also takes them out of the store used until then.
+    // made current and written there, which also takes them out of the store used until then; a
+    // sign-in moved so is said once on the error output, as loadSession() says one.
     void secureStoreChanged();
     // Writes the session to its keychain item (KeyChainHelper::SessionKey) as a keyed archive of
     // its keyed archive; nothing without a session.

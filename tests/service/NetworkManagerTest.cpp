@@ -358,3 +358,83 @@ TEST_F(UnreachedKeyringTest, ARunThatCannotReachTheKeyringSaysOnceWhyTheUserLook
 }
 
 }
+
+namespace {
+
+// Runs that cannot reach the keyring at their start (no session bus, locked), then one that can or a
+// keyring opened during the run: the sign-in each leaves, and what it says of it.
+class NewerSignInTest : public servicetest::ServiceTest {
+protected:
+    using Keyring = kit::SecureStore::Keyring;
+
+    // A start of the app as far as the sign-in goes, over the stores as given; what it said.
+    std::string start(std::shared_ptr<kit::SecureStore> store, Keyring reach, std::shared_ptr<kit::SecureStore> other)
+    {
+        kit::SecureStore::setShared(std::move(store), reach);
+        kit::SecureStore::setOtherShared(std::move(other));
+        kit::TestHooks::resetNetworkManager();
+        testing::internal::CaptureStderr();
+        NetworkManager::manager().loadSession();
+        return testing::internal::GetCapturedStderr();
+    }
+    std::string startWithKeyring() { return start(keyring, Keyring::InUse, file); }
+    // The keyring opened during a run that started on the file (KeyringOpener); what it said.
+    std::string openKeyring()
+    {
+        kit::SecureStore::setShared(keyring, Keyring::InUse);
+        kit::SecureStore::setOtherShared(file);
+        testing::internal::CaptureStderr();
+        NetworkManager::manager().secureStoreChanged();
+        return testing::internal::GetCapturedStderr();
+    }
+    static std::string signedInAs()
+    {
+        auto& session = NetworkManager::manager().session();
+        return session ? session->userId().value_or("?") : "-";
+    }
+    // Whose session the store keeps: the user id, "-" for none.
+    static std::string holds(kit::SecureStore& store)
+    {
+        auto item = store.copy(KeyChainHelper::SessionKey, KeyChainHelper::SessionKey);
+        if (!item)
+            return "(unreadable)";
+        if (!item->has_value())
+            return "-";
+        auto outer = kit::KeyedArchive::unarchive(**item);
+        auto* inner = outer ? std::get_if<kit::Bytes>(&outer.value()) : nullptr;
+        if (!inner)
+            return "(not a session)";
+        auto value = kit::KeyedArchive::unarchive(*inner);
+        auto* record = value ? std::get_if<std::shared_ptr<const kit::ArchiveObject>>(&value.value()) : nullptr;
+        auto session = record && *record ? ResUserSession::initWithCoder(**record) : nullptr;
+        return session ? session->userId().value_or("?") : "(not a session)";
+    }
+
+    std::shared_ptr<kit::MemorySecureStore> keyring = std::make_shared<kit::MemorySecureStore>("the keyring");
+    std::shared_ptr<kit::MemorySecureStore> file = std::make_shared<kit::MemorySecureStore>("the file secure-store.json");
+};
+
+TEST_F(NewerSignInTest, AKeyringOpenedDuringTheRunSaysOnceThatItTakesTheSignIn)
+{
+    const std::string moved = "the sign-in was found in the file secure-store.json, not in the keyring that this run uses: it is moved to the keyring\n";
+    for (bool guest : { false, true }) {
+        SCOPED_TRACE(guest ? "with a guest UUID" : "without a guest UUID");
+        NetworkManager::manager().setSession(nullptr);
+        NetworkManager::manager().deleteYoukeUUID();
+        EXPECT_EQ(start(file, Keyring::Locked, nullptr), "");
+        if (guest)
+            NetworkManager::manager().createYoukeUUID();
+        NetworkManager::manager().setSession(makeSession("1001"));
+        ASSERT_EQ(holds(*file), "1001");
+
+        EXPECT_EQ(openKeyring(), moved) << "one line for the session and the guest UUID";
+        EXPECT_EQ(signedInAs(), "1001");
+        EXPECT_EQ(holds(*keyring), "1001");
+        EXPECT_EQ(file->itemCount(), 0u) << "the file keeps nothing";
+        EXPECT_EQ(keyring->itemCount(), guest ? 2u : 1u);
+        EXPECT_EQ(startWithKeyring(), "") << "the next run finds it in the keyring";
+        EXPECT_EQ(signedInAs(), "1001");
+    }
+}
+
+}
