@@ -8,13 +8,23 @@
 // Keeps archived objects as secret items of kit::SecureStore, one item per key (service and account
 // both the key). Main thread only; the retries of a failed write run on the main run loop.
 //
-// An item lives in the store in use (kit::SecureStore::shared()). One that an earlier run kept in
-// the other store (kit::SecureStore::otherShared(): the file of a run without a session bus, now
-// that the keyring answers) is read there when the store in use has none, and moved over: written to
-// the store in use, then removed from the other. When that write fails the item stays where it is,
-// and is read there again next time. A delete removes the item from both stores, and a save that
-// succeeds leaves no older copy in the other. The keyring's copy is left alone while this run
-// cannot reach the keyring (kit::SecureStore::keyring()); it is there for a later run that can.
+// An item lives in the store in use (kit::SecureStore::shared()). While the keyring is in use, the
+// file of the runs that cannot reach it is the other store (kit::SecureStore::otherShared()), and
+// every write and delete of the item removes its entry there. So the file holds an entry beside the
+// keyring only when a run that could not reach the keyring (no session bus, no Secret Service, locked
+// and not opened) wrote or deleted the item after the keyring's copy was written: that entry is the
+// newer, and it wins. A value is moved over (written to the keyring in place of its copy, then
+// removed from the file); a deletion mark, which such a run leaves in the file in place of an item
+// it deletes, deletes the keyring's copy, then goes. When the keyring refuses the change, the file
+// keeps its entry, which this run reads and the next one tries again. Without an entry in the file
+// the keyring's copy stands: a run that could not reach the keyring and changed nothing loses it no
+// copy.
+//
+// The stores alone decide which copy is newer. The user default SessionInKeyringKey says where the
+// session was last written too, but it lives in another file, which a run may not have (a new
+// settings file, a damaged one set aside, a folder that cannot be written): deciding on it could
+// take the keyring's older session over the file's newer one, or bring back a session ended while
+// the keyring could not be reached.
 class KeyChainHelper {
 public:
     static constexpr const char* SessionKey = "com.Tornim.Kaxolin.session";
@@ -39,22 +49,34 @@ public:
     // A later save() or deleteItem() of the same key cancels retries still pending, so an old value
     // never comes back over a newer one or a deleted item.
     static void save(const std::string& key, const kit::ArchiveValue& data);
-    // What load() did with an item it found only in the other store.
+    // What load() did with an entry it found in the other store.
     struct Move {
+        enum class Kind {
+            // The item was only there, and was moved to the store in use.
+            Moved,
+            // It was newer than the copy the store in use kept, which it replaced.
+            Replaced,
+            // It was a deletion mark: the copy the store in use kept was deleted.
+            Deleted
+        };
         // The two stores, as kit::SecureStore::description() names them.
         std::string from;
         std::string to;
-        // Why the item could not be written to the store in use (it stays in the other); none when
-        // it was moved.
+        Kind kind = Kind::Moved;
+        // Why the store in use refused the change (the other store keeps its entry); none when it
+        // was made.
         std::optional<std::string> failure;
     };
-    // The unarchived value of the item; none when there is no item or it cannot be unarchived. When
-    // the item came from the other store, `move` (if given) tells what became of it.
+    // The unarchived value of the item; none when there is no item, it was deleted, or it cannot be
+    // unarchived. When the other store held a newer entry, `move` (if given) tells what became of it.
     static std::optional<kit::ArchiveValue> load(const std::string& key, std::optional<Move>* move = nullptr);
+    // Deletes the item from both stores. A run that cannot reach the keyring leaves a deletion mark
+    // in its store instead, for the next run that reaches the keyring.
     static void deleteItem(const std::string& key);
 
 private:
     static bool add(const std::string& key, const kit::Bytes& value);
-    // The item as the store in use keeps it, else as the other one does (then moved over).
+    // The item as the other store's entry has it when there is one (then moved over, or deleted),
+    // else as the store in use keeps it.
     static std::optional<kit::Bytes> copyItem(const std::string& key, std::optional<Move>* move);
 };

@@ -191,15 +191,29 @@ std::optional<kit::ArchiveValue> NetworkManager::loadSignInItem(const std::strin
     std::optional<KeyChainHelper::Move> move;
     auto stored = KeyChainHelper::load(key, &move);
     if (move) {
-        bool& said = move->failure ? m_saidSignInNotMoved : m_saidSignInMoved;
-        if (!said) {
-            said = true;
-            std::string line = "the sign-in was found in " + move->from + ", not in " + move->to + " that this run uses: ";
-            line += move->failure ? "it is read there, and stays there as it could not be moved (" + *move->failure + ")" : "it is moved to " + move->to;
+        auto line = signInMoveNotice(*move);
+        if (m_saidSignInMoves.insert(line).second)
             std::fprintf(stderr, "%s\n", line.c_str());
-        }
     }
     return unarchiveInner(stored);
+}
+
+std::string NetworkManager::signInMoveNotice(const KeyChainHelper::Move& move)
+{
+    using Kind = KeyChainHelper::Move::Kind;
+    const std::string stays = "it is read there, and stays there as it could not be moved (" + move.failure.value_or("") + ")";
+    switch (move.kind) {
+    case Kind::Moved:
+        return "the sign-in was found in " + move.from + ", not in " + move.to + " that this run uses: " + (move.failure ? stays : "it is moved to " + move.to);
+    case Kind::Replaced:
+        return "the sign-in in " + move.from + " was made while " + move.to + " could not be reached, after the one " + move.to + " keeps: "
+            + (move.failure ? stays : "it is moved to " + move.to + ", in place of that older one");
+    case Kind::Deleted:
+        break;
+    }
+    return "the sign-in was ended while " + move.to + " could not be reached (" + move.from + " keeps a mark of it): "
+        + (move.failure ? "the older sign-in " + move.to + " keeps could not be deleted (" + *move.failure + "), so the app shows the user signed out and the next run tries again"
+                        : "the older sign-in " + move.to + " keeps is deleted");
 }
 
 void NetworkManager::loadSession()
@@ -227,15 +241,21 @@ void NetworkManager::loadSession()
 
 void NetworkManager::secureStoreChanged()
 {
+    // What this run kept until now, in the store that is now the other one, is newer than what the
+    // keyring kept: loading moves it over (or deletes the keyring's copy of what this run deleted),
+    // and says so once.
     auto kept = loadSignInItem(KeyChainHelper::YoukeUUIDKey);
     if (kept && std::holds_alternative<std::string>(*kept))
         m_youkeUUID = std::get<std::string>(*kept);
     else if (m_youkeUUID)
         KeyChainHelper::save(KeyChainHelper::YoukeUUIDKey, doubleArchived(*m_youkeUUID));
-    if (m_session)
-        storeSession();
-    else
+    if (!m_session) {
         loadSession();
+        return;
+    }
+    (void)loadSignInItem(KeyChainHelper::SessionKey);
+    // Written again whatever the stores held: the session in memory is the newest.
+    storeSession();
 }
 
 const std::shared_ptr<kit::ReachabilityMonitor>& NetworkManager::network() const

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "kit/store/KeyedArchive.h"
+#include "service/KeyChainHelper.h"
 #include "service/ServiceAlertView.h"
 #include "service/StandardRequestion.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 class ChangeUserNamePresenter;
@@ -47,14 +49,15 @@ public:
     void setSession(std::shared_ptr<ResUserSession>);
     // Restores the stored session at start-up and schedules its renewal 0.5 s later; a missing or
     // unreadable item leaves the app logged out. The session and the guest UUID are the sign-in:
-    // found only in the secure store an earlier run used (KeyChainHelper), they are read there and
-    // moved to the one in use, which is said once on the error output. When there is none and the
-    // session was last kept in the keyring, which this run cannot reach, that is said once too
-    // (the keyring keeps it for a later run).
+    // where a run that could not reach the keyring kept or ended them (KeyChainHelper), that newer
+    // entry is read and moved to the keyring, or ends the keyring's copy, which is said once on the
+    // error output. When there is none and the session was last kept in the keyring, which this run
+    // cannot reach, that is said once too (the keyring keeps it for a later run).
     void loadSession();
-    // The shared secure store became the keyring mid-run (kit::SecureStore::openKeyringOnce()): the
-    // guest UUID kept there (else this run's) and this run's session (else the one kept there) are
-    // made current and written there, which also takes them out of the store used until then.
+    // The shared secure store became the keyring mid-run (kit::SecureStore::openKeyringOnce()): what
+    // this run kept or ended in the store used until then is newer than the keyring's copies, so it
+    // is moved there (or ends them), as loadSession() says; this run's session stays current, and
+    // without one the keyring's is made current.
     void secureStoreChanged();
     // Writes the session to its keychain item (KeyChainHelper::SessionKey) as a keyed archive of
     // its keyed archive; nothing without a session.
@@ -83,6 +86,10 @@ public:
     // The push device token as hexadecimal text; sent as "X-DEVICE-ID".
     const std::optional<std::string>& deviceToken() const { return m_deviceToken; }
     void setDeviceToken(std::optional<std::string> token) { m_deviceToken = std::move(token); }
+
+    // The line that says what became of a sign-in entry found in the other store; without a line
+    // break.
+    static std::string signInMoveNotice(const KeyChainHelper::Move&);
 
     // Says on the error output, once a run, that the service sent the call at `address` (given
     // without its parameters) to another website, which the client does not follow (`error`, the
@@ -123,7 +130,8 @@ private:
 
     NetworkManager();
     void restoreYoukeUUID();
-    // The inner value of a sign-in item, saying once what became of one found in the other store.
+    // The inner value of a sign-in item, saying once what became of an entry found in the other
+    // store.
     std::optional<kit::ArchiveValue> loadSignInItem(const std::string& key);
 
     std::optional<std::string> m_deviceToken;
@@ -136,9 +144,8 @@ private:
     ServiceAlertView::Factory m_alertViewFactory;
     std::function<void(const std::string&)> m_urlOpener;
     std::shared_ptr<ChangeUserNamePresenter> m_changeUserNamePresenter;
-    // Whether a sign-in item moved from the other store, or one that could not be moved, was said.
-    bool m_saidSignInMoved = false;
-    bool m_saidSignInNotMoved = false;
+    // The lines said of sign-in entries found in the other store, each said once a run.
+    std::set<std::string> m_saidSignInMoves;
     bool m_saidSignInUnreached = false;
     // Whether a call sent to another website was said.
     bool m_saidRedirectToOtherOrigin = false;

@@ -207,6 +207,10 @@ Result<std::optional<Bytes>> MemorySecureStore::copy(const std::string& service,
 Result<void> MemorySecureStore::remove(const std::string& service, const std::string& account)
 {
     std::lock_guard lock(m_mutex);
+    if (m_failRemoves > 0) {
+        --m_failRemoves;
+        return Error { ErrorDomain, Failed, "the store refused to remove the item" };
+    }
     m_items.erase({ service, account });
     return {};
 }
@@ -215,6 +219,12 @@ void MemorySecureStore::failNextAdds(int count)
 {
     std::lock_guard lock(m_mutex);
     m_failAdds = count;
+}
+
+void MemorySecureStore::failNextRemoves(int count)
+{
+    std::lock_guard lock(m_mutex);
+    m_failRemoves = count;
 }
 
 size_t MemorySecureStore::addAttempts() const

@@ -84,7 +84,7 @@ public:
     static bool openKeyringOnce(std::function<void(const Opening&)> done);
 };
 
-// Items in memory. Can be told to fail the next adds, as a locked or full keychain would.
+// Items in memory. Can be told to fail the next adds or removes, as a locked or full keychain would.
 class MemorySecureStore final : public SecureStore {
 public:
     // `description` names the store on the console (a test's store may stand for another kind).
@@ -100,6 +100,7 @@ public:
     std::string description() const override { return m_description; }
 
     void failNextAdds(int count);
+    void failNextRemoves(int count);
     size_t addAttempts() const;
     size_t itemCount() const;
 
@@ -108,6 +109,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::pair<std::string, std::string>, Bytes> m_items;
     int m_failAdds = 0;
+    int m_failRemoves = 0;
     size_t m_addAttempts = 0;
 };
 

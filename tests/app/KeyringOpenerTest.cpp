@@ -122,7 +122,7 @@ TEST_F(KeyringOpenerTest, AKeyringOpenedTakesTheSignIn)
     ASSERT_TRUE(left.ok());
     EXPECT_FALSE(left->has_value()) << "the session moved to the keyring";
     EXPECT_TRUE(kit::UserDefaults::standard().boolForKey(KeyChainHelper::SessionInKeyringKey));
-    EXPECT_EQ(said.find("not unlocked"), std::string::npos) << said;
+    EXPECT_EQ(said, "the sign-in was found in " + fileStore() + ", not in the keyring that this run uses: it is moved to the keyring\n") << "the move is said, once";
     EXPECT_EQ(service->promptsShown(), 1);
 }
 

@@ -100,4 +100,29 @@ TEST_F(RacesViewControllerTest, TheStarShowsASpinnerAndFallsBackOnFailure)
     EXPECT_TRUE(shows(kit::localizedString("no_internet")));
 }
 
+TEST_F(RacesViewControllerTest, ALongOddsLineEndsBeforeTheArrowOrTheStar)
+{
+    // The first match of each league is over (an arrow), the others not (a star); every match
+    // gets the same long opening odds line, on the narrowest screen.
+    const std::string line = "初盘：-0.75/2.5/10.5";
+    testsupport::JsonChanges changes;
+    for (int i = 0; i < 6; ++i) {
+        const std::string start = "/races/" + std::to_string(i) + "/race_start";
+        changes.push_back({ start, R"({"rangfen_handicap": "-0.75", "daxiao_handicap": "2.5", "corner_handicap": "10.5"})" });
+    }
+    transport->on("v1/race?", testsupport::answerWith("race", changes));
+    open("300", std::nullopt);
+    auto cells = kit::ViewQuery::findViewsOfClass<RaceTableViewCell>(screen->tableView());
+    ASSERT_EQ(cells.size(), 6u);
+    int arrows = 0;
+    for (auto* cell : cells) {
+        const kit::View& mark = cell->isFinished() ? static_cast<const kit::View&>(*cell->arrowImageView()) : *cell->addFavButton();
+        arrows += cell->isFinished();
+        ASSERT_FALSE(mark.isHidden());
+        EXPECT_EQ(cell->startPanKouLabel()->text(), line);
+        EXPECT_LT(cell->startPanKouLabel()->frame().maxX(), mark.frame().x()) << (cell->isFinished() ? "arrow" : "star");
+    }
+    EXPECT_EQ(arrows, 2);
+}
+
 }

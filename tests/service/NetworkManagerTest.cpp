@@ -358,3 +358,241 @@ TEST_F(UnreachedKeyringTest, ARunThatCannotReachTheKeyringSaysOnceWhyTheUserLook
 }
 
 }
+
+namespace {
+
+// Runs that cannot reach the keyring at their start (no session bus, locked), then one that can or a
+// keyring opened during the run: the sign-in each leaves, and what it says of it.
+class NewerSignInTest : public servicetest::ServiceTest {
+protected:
+    using Keyring = kit::SecureStore::Keyring;
+
+    // A start of the app as far as the sign-in goes, over the stores as given; what it said.
+    std::string start(std::shared_ptr<kit::SecureStore> store, Keyring reach, std::shared_ptr<kit::SecureStore> other)
+    {
+        kit::SecureStore::setShared(std::move(store), reach);
+        kit::SecureStore::setOtherShared(std::move(other));
+        kit::TestHooks::resetNetworkManager();
+        testing::internal::CaptureStderr();
+        NetworkManager::manager().loadSession();
+        return testing::internal::GetCapturedStderr();
+    }
+    std::string startWithKeyring() { return start(keyring, Keyring::InUse, file); }
+    // The keyring opened during a run that started on the file (KeyringOpener); what it said.
+    std::string openKeyring()
+    {
+        kit::SecureStore::setShared(keyring, Keyring::InUse);
+        kit::SecureStore::setOtherShared(file);
+        testing::internal::CaptureStderr();
+        NetworkManager::manager().secureStoreChanged();
+        return testing::internal::GetCapturedStderr();
+    }
+    static std::string signedInAs()
+    {
+        auto& session = NetworkManager::manager().session();
+        return session ? session->userId().value_or("?") : "-";
+    }
+    // Whose session the store keeps: the user id, "-" for none, "mark" for a deletion mark.
+    static std::string holds(kit::SecureStore& store)
+    {
+        auto item = store.copy(KeyChainHelper::SessionKey, KeyChainHelper::SessionKey);
+        if (!item)
+            return "(unreadable)";
+        if (!item->has_value())
+            return "-";
+        if ((*item)->empty())
+            return "mark";
+        auto outer = kit::KeyedArchive::unarchive(**item);
+        auto* inner = outer ? std::get_if<kit::Bytes>(&outer.value()) : nullptr;
+        if (!inner)
+            return "(not a session)";
+        auto value = kit::KeyedArchive::unarchive(*inner);
+        auto* record = value ? std::get_if<std::shared_ptr<const kit::ArchiveObject>>(&value.value()) : nullptr;
+        auto session = record && *record ? ResUserSession::initWithCoder(**record) : nullptr;
+        return session ? session->userId().value_or("?") : "(not a session)";
+    }
+
+    std::shared_ptr<kit::MemorySecureStore> keyring = std::make_shared<kit::MemorySecureStore>("the keyring");
+    std::shared_ptr<kit::MemorySecureStore> file = std::make_shared<kit::MemorySecureStore>("the file secure-store.json");
+};
+
+TEST_F(NewerSignInTest, AKeyringOpenedDuringTheRunSaysOnceThatItTakesTheSignIn)
+{
+    const std::string moved = "the sign-in was found in the file secure-store.json, not in the keyring that this run uses: it is moved to the keyring\n";
+    for (bool guest : { false, true }) {
+        SCOPED_TRACE(guest ? "with a guest UUID" : "without a guest UUID");
+        NetworkManager::manager().setSession(nullptr);
+        NetworkManager::manager().deleteYoukeUUID();
+        EXPECT_EQ(start(file, Keyring::Locked, nullptr), "");
+        if (guest)
+            NetworkManager::manager().createYoukeUUID();
+        NetworkManager::manager().setSession(makeSession("1001"));
+        ASSERT_EQ(holds(*file), "1001");
+
+        EXPECT_EQ(openKeyring(), moved) << "one line for the session and the guest UUID";
+        EXPECT_EQ(signedInAs(), "1001");
+        EXPECT_EQ(holds(*keyring), "1001");
+        EXPECT_EQ(file->itemCount(), 0u) << "the file keeps nothing";
+        EXPECT_EQ(keyring->itemCount(), guest ? 2u : 1u);
+        EXPECT_EQ(startWithKeyring(), "") << "the next run finds it in the keyring";
+        EXPECT_EQ(signedInAs(), "1001");
+    }
+}
+
+TEST_F(NewerSignInTest, TheNextRunWithTheKeyringFindsWhatTheLastRunLeft)
+{
+    enum class Reach {
+        Reached,
+        NoBus,
+        LockedNotOpened,
+        // Locked at the start, opened after what the user did.
+        OpenedLater,
+    };
+    enum class Action {
+        SignInAsAnother,
+        SignInAndOut,
+        Nothing,
+    };
+    const std::string replaced = "the sign-in in the file secure-store.json was made while the keyring could not be reached, after the one the keyring keeps: it is moved to the keyring, in place of that older one\n";
+    const std::string ended = "the sign-in was ended while the keyring could not be reached (the file secure-store.json keeps a mark of it): the older sign-in the keyring keeps is deleted\n";
+    struct Case {
+        const char* name;
+        Reach reach;
+        Action action;
+        // The user default that says where the session was last written is lost before the next run.
+        bool defaultLost;
+        // What the file holds when the run ends.
+        const char* fileHolds;
+        // What the keyring's opening said (OpenedLater), then the next run with the keyring.
+        std::string saidAtOpening;
+        std::string saidNext;
+        const char* signedIn;
+        const char* keyringHolds;
+    } cases[] = {
+        { "reached, another user", Reach::Reached, Action::SignInAsAnother, false, "-", "", "", "1002", "1002" },
+        { "reached, in and out", Reach::Reached, Action::SignInAndOut, false, "-", "", "", "-", "-" },
+        { "reached, nothing", Reach::Reached, Action::Nothing, false, "-", "", "", "1001", "1001" },
+        { "no bus, another user", Reach::NoBus, Action::SignInAsAnother, false, "1002", "", replaced, "1002", "1002" },
+        { "no bus, in and out", Reach::NoBus, Action::SignInAndOut, false, "mark", "", ended, "-", "-" },
+        { "no bus, nothing", Reach::NoBus, Action::Nothing, false, "-", "", "", "1001", "1001" },
+        { "locked, another user", Reach::LockedNotOpened, Action::SignInAsAnother, false, "1002", "", replaced, "1002", "1002" },
+        { "locked, in and out", Reach::LockedNotOpened, Action::SignInAndOut, false, "mark", "", ended, "-", "-" },
+        { "locked, nothing", Reach::LockedNotOpened, Action::Nothing, false, "-", "", "", "1001", "1001" },
+        { "opened later, another user", Reach::OpenedLater, Action::SignInAsAnother, false, "-", replaced, "", "1002", "1002" },
+        { "opened later, in and out", Reach::OpenedLater, Action::SignInAndOut, false, "-", ended, "", "-", "-" },
+        { "opened later, nothing", Reach::OpenedLater, Action::Nothing, false, "-", "", "", "1001", "1001" },
+        { "no bus, another user, default lost", Reach::NoBus, Action::SignInAsAnother, true, "1002", "", replaced, "1002", "1002" },
+        { "no bus, in and out, default lost", Reach::NoBus, Action::SignInAndOut, true, "mark", "", ended, "-", "-" },
+        { "no bus, nothing, default lost", Reach::NoBus, Action::Nothing, true, "-", "", "", "1001", "1001" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // User 1001 signed in on a run with the keyring.
+        startWithKeyring();
+        NetworkManager::manager().setSession(makeSession("1001"));
+        ASSERT_EQ(holds(*keyring), "1001");
+        ASSERT_EQ(holds(*file), "-");
+
+        // The run in question.
+        if (c.reach == Reach::Reached)
+            startWithKeyring();
+        else
+            start(file, c.reach == Reach::NoBus ? Keyring::NoBus : Keyring::Locked, nullptr);
+        if (c.action != Action::Nothing)
+            NetworkManager::manager().setSession(makeSession("1002"));
+        if (c.action == Action::SignInAndOut)
+            NetworkManager::manager().setSession(nullptr);
+        if (c.reach == Reach::LockedNotOpened)
+            kit::SecureStore::setShared(file, Keyring::NotOpened);
+        if (c.reach == Reach::OpenedLater) {
+            EXPECT_EQ(openKeyring(), c.saidAtOpening);
+            EXPECT_EQ(signedInAs(), c.signedIn) << "once the keyring is opened";
+        }
+        EXPECT_EQ(holds(*file), c.fileHolds);
+        if (c.defaultLost)
+            defaults->removeObjectForKey(KeyChainHelper::SessionInKeyringKey);
+
+        // The next run with the keyring.
+        EXPECT_EQ(startWithKeyring(), c.saidNext);
+        EXPECT_EQ(signedInAs(), c.signedIn);
+        EXPECT_EQ(holds(*keyring), c.keyringHolds);
+        EXPECT_EQ(holds(*file), "-") << "the file's entry was taken over";
+        // And the one after it finds the same, silently.
+        EXPECT_EQ(startWithKeyring(), "");
+        EXPECT_EQ(signedInAs(), c.signedIn);
+        NetworkManager::manager().setSession(nullptr);
+    }
+}
+
+TEST_F(NewerSignInTest, AnEntryTheKeyringRefusesStaysInTheFileForTheNextRun)
+{
+    struct Case {
+        const char* name;
+        bool signsOut;
+        std::string said;
+        // This run, then the next one that the keyring lets through.
+        const char* signedIn;
+        const char* keyringHolds;
+        const char* fileHolds;
+        std::string saidNext;
+        const char* keyringHoldsNext;
+    } cases[] = {
+        { "another user, the write refused", false,
+            "the sign-in in the file secure-store.json was made while the keyring could not be reached, after the one the keyring keeps: it is read there, and stays there as it could not be moved (the store refused the item)\n",
+            "1002", "-", "1002", "the sign-in was found in the file secure-store.json, not in the keyring that this run uses: it is moved to the keyring\n", "1002" },
+        { "in and out, the delete refused", true,
+            "the sign-in was ended while the keyring could not be reached (the file secure-store.json keeps a mark of it): the older sign-in the keyring keeps could not be deleted (the store refused to remove the item), so the app shows the user signed out and the next run tries again\n",
+            "-", "1001", "mark", "the sign-in was ended while the keyring could not be reached (the file secure-store.json keeps a mark of it): the older sign-in the keyring keeps is deleted\n", "-" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWithKeyring();
+        NetworkManager::manager().setSession(makeSession("1001"));
+        start(file, Keyring::NoBus, nullptr);
+        NetworkManager::manager().setSession(makeSession("1002"));
+        if (c.signsOut)
+            NetworkManager::manager().setSession(nullptr);
+
+        keyring->failNextAdds(100);
+        keyring->failNextRemoves(c.signsOut ? 1 : 0);
+        EXPECT_EQ(startWithKeyring(), c.said);
+        EXPECT_EQ(signedInAs(), c.signedIn);
+        EXPECT_EQ(holds(*keyring), c.keyringHolds);
+        EXPECT_EQ(holds(*file), c.fileHolds) << "nothing newer is lost";
+
+        keyring->failNextAdds(0);
+        EXPECT_EQ(startWithKeyring(), c.saidNext);
+        EXPECT_EQ(signedInAs(), c.signedIn);
+        EXPECT_EQ(holds(*keyring), c.keyringHoldsNext);
+        EXPECT_EQ(holds(*file), "-");
+        NetworkManager::manager().setSession(nullptr);
+    }
+}
+
+TEST_F(NewerSignInTest, TheGuestUUIDMadeOrForgottenWithoutTheKeyringHolds)
+{
+    for (bool forgotten : { false, true }) {
+        SCOPED_TRACE(forgotten ? "forgotten" : "made anew");
+        startWithKeyring();
+        NetworkManager::manager().createYoukeUUID();
+        const auto first = NetworkManager::manager().youkeUUID();
+        ASSERT_TRUE(first);
+
+        start(file, Keyring::NoBus, nullptr);
+        ASSERT_FALSE(NetworkManager::manager().youkeUUID()) << "the keyring is out of reach";
+        NetworkManager::manager().createYoukeUUID();
+        const auto second = NetworkManager::manager().youkeUUID();
+        ASSERT_TRUE(second);
+        ASSERT_NE(second, first);
+        if (forgotten)
+            NetworkManager::manager().deleteYoukeUUID();
+
+        startWithKeyring();
+        EXPECT_EQ(NetworkManager::manager().youkeUUID(), forgotten ? std::nullopt : second);
+        EXPECT_EQ(keyring->itemCount(), forgotten ? 0u : 1u);
+        EXPECT_EQ(file->itemCount(), 0u);
+        NetworkManager::manager().deleteYoukeUUID();
+    }
+}
+
+}

@@ -32,6 +32,8 @@ constexpr double OddsWidthShort = 75;
 constexpr double OddsGapShort = 15;
 constexpr double OddsWidth = 90;
 constexpr double OddsGap = 20;
+// The right-hand lines end at least this far before the star (on a finished row, the arrow).
+constexpr double LinesEndGap = 3;
 constexpr double GraphHeight = 10;
 constexpr double GraphX = 7;
 constexpr double GraphGapFinishedShort = 7;
@@ -342,7 +344,8 @@ void RaceTableViewCell::layoutOtherInfoContentView()
     kit::Rect starFrame { wi - r - star.width, (h - star.height) / 2, star.width, star.height };
     m_addFavButton->setFrame(starFrame);
     kit::Size arrow = ImageViewAdditional::imageSize(*m_arrowImageView);
-    m_arrowImageView->setFrame({ wi - r - ArrowExtraRight - arrow.width, (h - arrow.height) / 2, arrow.width, arrow.height });
+    kit::Rect arrowFrame { wi - r - ArrowExtraRight - arrow.width, (h - arrow.height) / 2, arrow.width, arrow.height };
+    m_arrowImageView->setFrame(arrowFrame);
     kit::Size focus = naturalSize(*m_focusLabel);
     m_focusLabel->setFrame({ starFrame.midX() - focus.width / 2, starFrame.midY() + FocusLabelDrop - focus.height / 2, focus.width, focus.height });
 
@@ -360,15 +363,18 @@ void RaceTableViewCell::layoutOtherInfoContentView()
     m_eventGraphView->setFrame({ GraphX, (hi - gh) / 2, starFrame.x() - graphGap - GraphX, gh });
     m_eventGraphView->setNeedsLayout();
 
-    // The right-hand lines: the live line (or the start time) on top, the opening line below.
+    // The right-hand lines: the live line (or the start time) on top, the opening line below. A line
+    // wider than the odds column runs on into its gap, and one wider still is cut before the star
+    // or the arrow, whichever the row shows.
     const std::shared_ptr<kit::Label>& top = m_isLiveRace ? m_livePanKouLabel : m_startTimeLabel;
     m_livePanKouLabel->setHidden(!m_isLiveRace);
     m_startTimeLabel->setHidden(m_isLiveRace);
+    const double linesRoom = std::max(0.0, (m_isFinished ? arrowFrame.x() : starFrame.x()) - LinesEndGap - oddsX);
     kit::Size topSize = naturalSize(*top);
     kit::Size startSize = naturalSize(*m_startPanKouLabel);
     double lineMargin = (h - topSize.height - startSize.height - gh) / divisor;
-    top->setFrame({ oddsX, lineMargin, topSize.width, topSize.height });
-    m_startPanKouLabel->setFrame({ oddsX, h - lineMargin - startSize.height, startSize.width, startSize.height });
+    top->setFrame({ oddsX, lineMargin, std::min(topSize.width, linesRoom), topSize.height });
+    m_startPanKouLabel->setFrame({ oddsX, h - lineMargin - startSize.height, std::min(startSize.width, linesRoom), startSize.height });
 
     // Names with their card badges.
     auto limit = [&](const kit::Label& red, const kit::Label& yellow) {

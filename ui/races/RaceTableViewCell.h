@@ -17,7 +17,9 @@ struct RaceRowContent;
 // event time-line bar and a star that makes the match a favourite (on a finished match, an arrow
 // instead). The row is passive: the list gives it the match's content (RaceRowContent, made from
 // the match and the list's options) on every fill; the row lays out, draws the focus level as the
-// star's image and routes a star tap through the login gate to its delegate.
+// star's image and routes a star tap through the login gate to its delegate. A text too long for
+// its place is cut with an ellipsis: a name before the odds column, a right-hand line (odds, start
+// time) before the star or, on a finished row, the arrow.
 //
 // Rows of a section look like one white card: every row but the last has a white background and a
 // hairline at its bottom; the last shows a background picture with rounded lower corners.

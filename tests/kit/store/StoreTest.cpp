@@ -81,6 +81,12 @@ TEST_F(StoreTest, FileSecureStoreKeepsItemsPrivateAndSurvivesDamage)
     ASSERT_TRUE(reopened.remove("com.example.session", "com.example.session").ok());
     EXPECT_FALSE(reopened.copy("com.example.session", "com.example.session")->has_value());
     EXPECT_TRUE(reopened.remove("never", "there").ok());
+    // An empty value is an item too (the mark of a deleted one), told from no item.
+    ASSERT_TRUE(reopened.add("empty", "empty", {}).ok());
+    auto empty = kit::FileSecureStore(file).copy("empty", "empty");
+    ASSERT_TRUE(empty.ok());
+    ASSERT_TRUE(empty->has_value());
+    EXPECT_TRUE((*empty)->empty());
 
     ASSERT_TRUE(kit::writeFileAtomically(file, kit::toBytes("garbage")).ok());
     EXPECT_FALSE(reopened.copy("a", "a").ok());
@@ -88,7 +94,7 @@ TEST_F(StoreTest, FileSecureStoreKeepsItemsPrivateAndSurvivesDamage)
     EXPECT_EQ(**reopened.copy("a", "a"), secret);
 }
 
-TEST_F(StoreTest, MemorySecureStoreFailsTheAddsItIsToldTo)
+TEST_F(StoreTest, MemorySecureStoreFailsTheAddsAndRemovesItIsToldTo)
 {
     kit::MemorySecureStore store;
     store.failNextAdds(2);
@@ -97,6 +103,11 @@ TEST_F(StoreTest, MemorySecureStoreFailsTheAddsItIsToldTo)
     EXPECT_TRUE(store.add("s", "s", { 1 }).ok());
     EXPECT_EQ(store.addAttempts(), 3u);
     EXPECT_EQ(store.itemCount(), 1u);
+    store.failNextRemoves(1);
+    EXPECT_FALSE(store.remove("s", "s").ok());
+    EXPECT_EQ(store.itemCount(), 1u);
+    EXPECT_TRUE(store.remove("s", "s").ok());
+    EXPECT_EQ(store.itemCount(), 0u);
 }
 
 TEST_F(StoreTest, FileNamesFromOutsideDataAreChecked)

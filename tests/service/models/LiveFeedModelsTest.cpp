@@ -240,8 +240,8 @@ TEST_P(LiveRaceRecordsChangeTest, AChangedRowIsReadAnewAndTheOthersKeepTheirReco
 TEST_F(LiveFeedModelsTest, AChangedRowKeepsTheEventsOfItsTimeLineSentAsBefore)
 {
     const std::string events = R"([{"status":12,"type":"host_goal","content":"12' 进球"},{"status":40,"type":"red_card"}])";
-    auto row = [](int minute, const std::string& events) {
-        return R"({"id":"7","status":)" + std::to_string(minute) + R"(,"events_graph":{"ml":90,"status":)" + std::to_string(minute) + R"(,"events":)" + events + "}}";
+    auto row = [](int minute, const std::string& sent) {
+        return R"({"id":"7","status":)" + std::to_string(minute) + R"(,"events_graph":{"ml":90,"status":)" + std::to_string(minute) + R"(,"events":)" + sent + "}}";
     };
     auto answer = [](const std::string& text) { return R"({"result":"ok","mt":"1","rs":[)" + text + "]}"; };
     struct Case {

@@ -169,6 +169,53 @@ TEST_F(RaceTableViewCellTest, StatusBadgesAndNamesAreLaidOutByTheirTexts)
     EXPECT_EQ(cell->guestNameLabel()->frame().maxY(), 55 - (55 - 15 - 15) / 3.0);
 }
 
+TEST_F(RaceTableViewCellTest, TheRightHandLinesEndBeforeTheStarOrTheArrow)
+{
+    // 10 pt: ASCII 5 wide, other characters 10. The lines start at the odds column (120 on a
+    // screen 320 wide, 142.5 on one 375 wide) and end 3 points before the star (at 210 and 252.5)
+    // or, on a finished row, the arrow (at 212 and 254.5).
+    const std::string narrowLong = "初盘：-0.75/2.5/10.5"; // 100 wide
+    const std::string wideLong = "初盘：-0.75 / 2.5 / 10.5"; // 120 wide
+    struct Case {
+        const char* name;
+        kit::Size screen;
+        bool finished;
+        bool live;
+        std::string line;
+        double width;
+    } cases[] = {
+        { "narrow, star", { 320, 568 }, false, false, narrowLong, 210 - 3 - 120 },
+        { "narrow, arrow", { 320, 568 }, true, false, narrowLong, 212 - 3 - 120 },
+        { "narrow, live", { 320, 568 }, false, true, narrowLong, 210 - 3 - 120 },
+        { "narrow, short line", { 320, 568 }, true, false, "初盘：0/1/-", 55 },
+        { "wide, star", { 375, 667 }, false, false, wideLong, 252.5 - 3 - 142.5 },
+        { "wide, arrow", { 375, 667 }, true, false, wideLong, 254.5 - 3 - 142.5 },
+        { "wide, live", { 375, 667 }, false, true, wideLong, 252.5 - 3 - 142.5 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useScreen(c.screen);
+        auto cell = makeCell();
+        cell->setIsFinished(c.finished);
+        cell->setIsLiveRace(c.live);
+        cell->startTimeLabel()->setText("2026/12/16 02:30");
+        cell->livePanKouLabel()->setText(c.line);
+        cell->startPanKouLabel()->setText(c.line);
+        relayout(*cell);
+
+        const auto& mark = c.finished ? static_cast<const kit::View&>(*cell->arrowImageView()) : *cell->addFavButton();
+        ASSERT_FALSE(mark.isHidden());
+        const auto& top = c.live ? cell->livePanKouLabel() : cell->startTimeLabel();
+        for (const auto& line : { top, cell->startPanKouLabel() }) {
+            EXPECT_LT(line->frame().maxX(), mark.frame().x()) << line->text().value_or("");
+            EXPECT_EQ(line->text(), c.live || line == cell->startPanKouLabel() ? c.line : "2026/12/16 02:30") << "the label cuts it as it draws";
+        }
+        EXPECT_EQ(cell->startPanKouLabel()->frame().width(), c.width);
+        EXPECT_EQ(top->frame().width(), c.live ? c.width : 80) << "the start time fits";
+        cell->removeFromSuperview();
+    }
+}
+
 TEST_F(RaceTableViewCellTest, ContentIsShownWholeAndAReusedRowKeepsNothingOfTheMatchBefore)
 {
     RaceRowContent live;
