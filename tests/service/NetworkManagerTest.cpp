@@ -293,18 +293,23 @@ TEST_F(SignInStoresTest, ALogoutLeavesNoSessionInEitherStore)
 
 namespace {
 
+// A start of the app as far as the sign-in goes, over the stores as given; what it said.
+std::string startOver(std::shared_ptr<kit::SecureStore> store, kit::SecureStore::Keyring reach, std::shared_ptr<kit::SecureStore> other)
+{
+    kit::SecureStore::setShared(std::move(store), reach);
+    kit::SecureStore::setOtherShared(std::move(other));
+    kit::TestHooks::resetNetworkManager();
+    testing::internal::CaptureStderr();
+    NetworkManager::manager().loadSession();
+    return testing::internal::GetCapturedStderr();
+}
+
 // A sign-in kept in the keyring by an earlier run, and a run that cannot reach the keyring.
 class UnreachedKeyringTest : public servicetest::ServiceTest {
 protected:
-    // A start of the app as far as the sign-in goes, over the stores as given; what it said.
     std::string start(std::shared_ptr<kit::SecureStore> store, kit::SecureStore::Keyring reach, std::shared_ptr<kit::SecureStore> other)
     {
-        kit::SecureStore::setShared(std::move(store), reach);
-        kit::SecureStore::setOtherShared(std::move(other));
-        kit::TestHooks::resetNetworkManager();
-        testing::internal::CaptureStderr();
-        NetworkManager::manager().loadSession();
-        return testing::internal::GetCapturedStderr();
+        return startOver(std::move(store), reach, std::move(other));
     }
     static bool signedIn()
     {
@@ -367,15 +372,9 @@ class NewerSignInTest : public servicetest::ServiceTest {
 protected:
     using Keyring = kit::SecureStore::Keyring;
 
-    // A start of the app as far as the sign-in goes, over the stores as given; what it said.
-    std::string start(std::shared_ptr<kit::SecureStore> store, Keyring reach, std::shared_ptr<kit::SecureStore> other)
+    std::string start(std::shared_ptr<kit::SecureStore> store, kit::SecureStore::Keyring reach, std::shared_ptr<kit::SecureStore> other)
     {
-        kit::SecureStore::setShared(std::move(store), reach);
-        kit::SecureStore::setOtherShared(std::move(other));
-        kit::TestHooks::resetNetworkManager();
-        testing::internal::CaptureStderr();
-        NetworkManager::manager().loadSession();
-        return testing::internal::GetCapturedStderr();
+        return startOver(std::move(store), reach, std::move(other));
     }
     std::string startWithKeyring() { return start(keyring, Keyring::InUse, file); }
     // The keyring opened during a run that started on the file (KeyringOpener); what it said.

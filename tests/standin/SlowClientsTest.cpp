@@ -176,6 +176,25 @@ int stateOf(int fd)
     return ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 ? info.tcpi_state : -1;
 }
 
+// Reads what the server writes at `rate` bytes a second from `start`, at most `most` bytes, until
+// it closes or resets the connection or `seconds` pass; what was read.
+std::string readAtRate(standintest::SlowClient& reader, Steady::time_point start, double rate, std::size_t most, double seconds)
+{
+    std::string taken;
+    char buffer[4096];
+    while (Steady::now() < start + std::chrono::duration<double>(seconds) && stateOf(reader.fd()) == TCP_ESTABLISHED) {
+        if (taken.size() < std::min(most, dueBy(start, rate))) {
+            auto got = ::recv(reader.fd(), buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got > 0)
+                taken.append(buffer, static_cast<std::size_t>(got));
+            else if (got == 0)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return taken;
+}
+
 TEST(SlowClientsTest, ABodyOrAnAnswerIsHeldToAMinimumRate)
 {
     // Deadlines (the graces) of a second, earned time of up to two seconds, the least rate the
@@ -208,19 +227,7 @@ TEST(SlowClientsTest, ABodyOrAnAnswerIsHeldToAMinimumRate)
         if (c.client == Client::Takes) {
             standintest::SlowClient reader(port, 4096);
             ASSERT_TRUE(reader.send("GET /v1/long HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
-            std::string taken;
-            char buffer[4096];
-            // Read at the rate until the server closes; a reset (or 20 s) ends it too.
-            while (Steady::now() < start + std::chrono::seconds(20) && stateOf(reader.fd()) == TCP_ESTABLISHED) {
-                if (c.rate > 0 && taken.size() < dueBy(start, c.rate)) {
-                    auto got = ::recv(reader.fd(), buffer, sizeof buffer, MSG_DONTWAIT);
-                    if (got > 0)
-                        taken.append(buffer, static_cast<std::size_t>(got));
-                    else if (got == 0)
-                        break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            std::string taken = readAtRate(reader, start, c.rate, c.bytes * 2, 20);
             if (c.status == 200) {
                 // The rest, at once.
                 reader.received = taken;
@@ -286,18 +293,7 @@ TEST(SlowClientsTest, AnAnswerTakenAboveTheLeastRateIsNeverCut)
                 return;
             }
             const auto start = Steady::now();
-            std::string taken;
-            char buffer[4096];
-            while (Steady::now() < start + std::chrono::seconds(90) && stateOf(reader.fd()) == TCP_ESTABLISHED) {
-                if (taken.size() < std::min(c.stopAfter, dueBy(start, Rate))) {
-                    auto got = ::recv(reader.fd(), buffer, sizeof buffer, MSG_DONTWAIT);
-                    if (got > 0)
-                        taken.append(buffer, static_cast<std::size_t>(got));
-                    else if (got == 0)
-                        break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            std::string taken = readAtRate(reader, start, Rate, c.stopAfter, 90);
             if (!c.whole) {
                 outcomes[i] = stateOf(reader.fd()) == TCP_CLOSE ? "reset" : "not reset within 90 s";
                 return;
