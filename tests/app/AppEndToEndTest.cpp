@@ -118,6 +118,10 @@ TEST_F(AppEndToEndTest, TheAppStartsDrawsItsRootScreenAndTalksToTheService)
         GTEST_SKIP() << "needs Xvfb, xauth and the kaxolin executable";
 
     testsupport::LoopbackServer server;
+    // The app's main thread drives its calls and draws: on a loaded machine, under a sanitizer, it
+    // can open a connection and then draw for seconds before it sends the call. The server waits
+    // for it as long as the app may take to start, not the second it gives an in-process client.
+    server.server().set_keep_alive_timeout(static_cast<time_t>(LaunchLimitSeconds));
     server.server().Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         {
             std::lock_guard lock(mutex);
