@@ -39,6 +39,12 @@ class Image;
 // Threads: every call and every callback on the main thread. The engine thread owns all GTK and
 // WebKit objects; calls are queued to it in order and its events are posted back to the main run
 // loop, where they are dropped once the engine object is gone.
+//
+// Processes: WebKit loads and runs the pages in processes of its own (a WebKitNetworkProcess, and a
+// WebKitWebProcess for each page), children of this one that share its standard output and error.
+// They end by themselves once they see this process has gone, a little after it; tests on a display
+// run under tests/on-display, which ends them with the test (ctest waits for whatever holds a
+// test's output).
 class WebEngine : public std::enable_shared_from_this<WebEngine> {
 public:
     // The navigation kinds, numbered as the WebView's.

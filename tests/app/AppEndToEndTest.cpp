@@ -1,7 +1,7 @@
 // The real `kaxolin` on a virtual X display (tests/on-display) against a loopback server that
-// answers the start-up calls: the app launches, draws its root screen, reports its first frame and
-// writes a screenshot. Skipped where Xvfb or the kaxolin executable (beside this test's folder) is
-// missing.
+// answers the start-up calls: the app launches, draws its root screen, reports its first frame,
+// clears the badge with the service and, ended by SIGTERM, writes a screenshot. Skipped where Xvfb
+// or the kaxolin executable (beside this test's folder) is missing.
 #include "kit/base/Json.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlatformTest.h"
@@ -9,11 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <signal.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -28,6 +31,8 @@ namespace fs = std::filesystem;
 constexpr const char* DeviceToken = "0a1b2c3d4e5f60718293a4b5c6d7e8f9";
 // Real seconds the app may take to start on a slow machine.
 constexpr double LaunchLimitSeconds = 90;
+// Real seconds the app may take to end once asked (under a sanitizer, its leak check at exit).
+constexpr double EndLimitSeconds = 60;
 
 std::optional<fs::path> findProgram(const std::string& name)
 {
@@ -61,6 +66,32 @@ std::optional<std::pair<uint32_t, uint32_t>> pngSize(const fs::path& file)
     return std::pair { big(16), big(20) };
 }
 
+// The process that `parent` started and that runs `program` now (once it has executed it); none
+// before, or once it has ended.
+std::optional<pid_t> childRunning(pid_t parent, const fs::path& program)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // "pid (command) state ppid ...": the command may hold spaces and parentheses.
+        std::string stat = readText(entry.path() / "stat");
+        auto afterCommand = stat.rfind(')');
+        if (afterCommand == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(afterCommand + 1));
+        std::string state;
+        pid_t parentOfEntry = 0;
+        if (!(fields >> state >> parentOfEntry) || parentOfEntry != parent)
+            continue;
+        std::error_code unreadable;
+        if (fs::read_symlink(entry.path() / "exe", unreadable) == program)
+            return static_cast<pid_t>(std::stol(name));
+    }
+    return std::nullopt;
+}
+
 class AppEndToEndTest : public testsupport::PlatformTest {
 protected:
     struct Seen {
@@ -87,6 +118,22 @@ protected:
             ::_exit(127);
         }
         return child;
+    }
+
+    // Waits (real time, bounded) until `done` holds while the child runs; whether it held. The
+    // child is left running, and unreaped when it has ended.
+    bool waitWhileRunning(pid_t child, const std::function<bool()>& done, double seconds)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (done())
+                return true;
+            siginfo_t ended {};
+            if (::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == child)
+                return done();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return done();
     }
 
     // Waits (real time, bounded) for the child to end; its exit status, or none when it had to be
@@ -118,6 +165,10 @@ TEST_F(AppEndToEndTest, TheAppStartsDrawsItsRootScreenAndTalksToTheService)
         GTEST_SKIP() << "needs Xvfb, xauth and the kaxolin executable";
 
     testsupport::LoopbackServer server;
+    // The app's main thread drives its calls and draws: on a loaded machine, under a sanitizer, it
+    // can open a connection and then draw for seconds before it sends the call. The server waits
+    // for it as long as the app may take to start, not the second it gives an in-process client.
+    server.server().set_keep_alive_timeout(static_cast<time_t>(LaunchLimitSeconds));
     server.server().Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         {
             std::lock_guard lock(mutex);
@@ -131,8 +182,10 @@ TEST_F(AppEndToEndTest, TheAppStartsDrawsItsRootScreenAndTalksToTheService)
     fs::path out = tempRoot / "out.txt";
     fs::path err = tempRoot / "err.txt";
     // A fresh installation in folders of its own, the file secure store: on-display gives it a
-    // session bus address that starts no bus (see tests/CMakeLists.txt). It runs for five seconds
-    // of real time: under a sanitizer, on a busy machine, its start alone can take two.
+    // session bus address that starts no bus (see tests/CMakeLists.txt). The test ends it once it
+    // has drawn and cleared the badge, however long that took in real time: a fixed run (it was
+    // five seconds) missed the call on a loaded machine, where the app under a sanitizer takes
+    // many seconds to start and to send it. Its own --seconds only bound a test that died.
     std::vector<std::string> arguments {
         onDisplay.string(), "-s", "-screen 0 800x1200x24",
         "/usr/bin/env",
@@ -141,11 +194,21 @@ TEST_F(AppEndToEndTest, TheAppStartsDrawsItsRootScreenAndTalksToTheService)
         "XDG_DATA_HOME=" + (tempRoot / "data").string(),
         "XDG_CACHE_HOME=" + (tempRoot / "cache").string(),
         app.string(), "--size", "375x667", "--push-token", DeviceToken,
-        "--seconds", "5", "--snapshot", snapshot.string(), "--snapshot-scale", "1"
+        "--seconds", "300", "--snapshot", snapshot.string(), "--snapshot-scale", "1"
+    };
+    auto badgeCleared = [this] {
+        std::lock_guard lock(mutex);
+        return std::ranges::any_of(seen, [](const Seen& s) { return s.path.find("app/clear_badge") != std::string::npos; });
     };
     pid_t child = spawn(arguments, out, err);
     ASSERT_GT(child, 0);
-    auto status = waitFor(child, LaunchLimitSeconds);
+    waitWhileRunning(
+        child, [&] { return readText(out).find("first frame") != std::string::npos && badgeCleared(); }, LaunchLimitSeconds);
+    // Ended as the desktop would end it: at once, on whatever screen, writing the screenshot; then
+    // on-display stops its X server and ends with the app's status.
+    if (auto running = childRunning(child, app))
+        ::kill(*running, SIGTERM);
+    auto status = waitFor(child, EndLimitSeconds);
     ASSERT_TRUE(status.has_value()) << "the app did not end; stderr: " << readText(err);
     EXPECT_EQ(*status, 0) << readText(err);
 

@@ -11,6 +11,12 @@ namespace testsupport {
 
 // A cpp-httplib server on 127.0.0.1 at a port the system picks. Register routes on server(), then
 // start(); the destructor stops it. Handlers run on the server's own threads.
+//
+// A connection that has waited a second for its next request, its first one included, is closed
+// (cpp-httplib's keep-alive timeout): stop() waits for the connections a client keeps idle, so the
+// wait is short. A client in another process that may send its first request later (a program
+// starting on a loaded machine) needs a longer one: server().set_keep_alive_timeout() before
+// start(), and the client ended before the server stops.
 class LoopbackServer {
 public:
     LoopbackServer();
