@@ -15,6 +15,17 @@
 // Usage: bench_standin_purchase [rounds, default 5] [seconds per run, default 1.5]. Under `taskset`
 // the two- and six-processor runs take the first processors it was given.
 //
+// Measured 2026-12-18 against these baselines (release preset, 8 cores, the front with the library's
+// 32 KB a connection, TCP_INFO read only at a look, a change's answer never refused), four runs of 5
+// rounds of 1.5 s at load 1-9 after other builds: purchases, 8 clients, 0.90x / 0.99x / 0.92x /
+// 0.91x of the fair bare writer on 2 processors and 0.96x / 0.94x / 1.02x / 0.97x on 6 (goal 0.9x
+// met); processor time a purchase at one every 1 ms 1.27x / 1.28x / 1.40x / 1.41x and 1.28x / 1.22x /
+// 1.30x / 1.29x, every 20 ms 1.19x / 1.28x / 1.31x / 1.42x and 1.17x / 1.14x / 1.28x / 1.22x (goal
+// 1.2x NOT MET); the live feed 1.02x / 0.98x / 0.98x / 0.97x (rounds 0.79-1.50; bench_standin_feed
+// alone, the same hour: 0.98x, 1.00x, 1.02x). A profile of a whole run shows both sides in the
+// kernel's loopback and poll calls; no function of the stand-in's own stands out (the largest, the
+// purchase's lookup in its set, 0.47 % against the bare writer's purchase at 0.55 %).
+//
 // The figures below were measured against the baselines as they were until 2026-12-18: the bare
 // writer answered a fixed body, made no duplicate check and kept the balances alone in memory, and
 // neither bare server fixed the send buffer or deferred the accept as the front does.

@@ -834,18 +834,15 @@ private:
         core::WireDecoding::decodeTarget(originForm(request.target), call);
         if (!enterCall())
             return queue(connection, request, stopping(), true);
-        // The answer of a change made is never refused, whatever the budget: the client would make
-        // the change again.
-        const Operation* operation = call.version.empty() ? nullptr : m_owner.operations().find(call.version, call.path);
-        bool changes = operation && operation->changes(call.httpMethod);
-        MHD_Result queued = queue(connection, request, m_owner.dispatch(std::move(call)), false, {}, changes);
+        MHD_Result queued = queue(connection, request, m_owner.dispatch(std::move(call)), false);
         leaveCall();
         return queued;
     }
 
-    // Queues `answer`; `closes` ends the connection after it (a refusal). The answer of a call that
-    // `changed` the world is taken whatever the budget holds; another that does not fit is refused.
-    MHD_Result queue(MHD_Connection* connection, Request& request, Answer answer, bool closes, const std::string& allow = {}, bool changed = false)
+    // Queues `answer`; `closes` ends the connection after it (a refusal). The answer of a change
+    // (Answer::ofChange) is taken whatever the budget holds: the client would make the change again;
+    // another that does not fit is refused.
+    MHD_Result queue(MHD_Connection* connection, Request& request, Answer answer, bool closes, const std::string& allow = {})
     {
         if (request.answered)
             return MHD_NO;
@@ -876,7 +873,7 @@ private:
                 bytes = std::make_shared<const std::string>(answer.kind == Answer::Kind::Raw ? std::string() : answer.serialise());
             // Bytes only this answer holds count against the budget; kept ones are there anyway.
             std::size_t counted = bytes.use_count() == 1 ? bytes->size() : 0;
-            if (counted > 0 && changed) {
+            if (counted > 0 && answer.ofChange) {
                 m_budget.add(counted);
             } else if (counted > 0 && !m_budget.take(counted, counted)) {
                 Answer refused = overBudget();

@@ -93,6 +93,9 @@ struct Answer {
     // kept while the next one is written): the server never keeps it for the calls of the call's
     // second (AnswerCache), which would otherwise be given something older than what others had.
     bool ofEarlierSecond = false;
+    // The answer of a call that changed the world (or was let in to change it): the HTTP front
+    // never refuses it for its budget, or the client would make the change again.
+    bool ofChange = false;
 
     // A success: `data` must be a JSON object; its keys become the answer's top-level keys.
     static Answer ok(nlohmann::json data = nlohmann::json::object());

@@ -347,7 +347,8 @@ Answer Server::checkedCall(const Operation& operation, Call& call)
         answer = notSaved();
     // Finished by this call's own thread, outside the world lock.
     if (answer.later)
-        return finish(answer, call);
+        answer = finish(answer, call);
+    answer.ofChange = true;
     return answer;
 }
 
