@@ -28,7 +28,8 @@
 //   seconds, then one normal call made behind them (answered, or refused with 503).
 // - uploads: the kaxolin-standin executable, fresh for each series, sent big bodies one at a time
 //   (each whole, its answer read before the next): 40 feedback forms of 5 MB, 24 pictures of 5 MB
-//   refused with 401 once read (/v1/user/profile_photo without a sign-in), 40 feedback forms of
+//   refused with 401 once read (/v1/user/profile_photo with a token no one has in the body; one in
+//   the target is refused at the head, the body never read), 40 feedback forms of
 //   20 MB. Its resident memory (VmRSS of /proc/PID/status) as the series goes, and after 1.5 s idle.
 // For the first three (a stand-in made in-process: memory only for slow and bodies, a data folder
 // of its own for picture; the answer cache on, its clock at an evening with matches being played;
@@ -96,6 +97,16 @@
 // rounds): 556-578 ms against 416-451 ms as glibc is, 328-334 ms with two arenas (whose pages are
 // reused). Purchases and the live feed showed no change beyond the machine's noise
 // (bench_standin_purchase's comment has the figures).
+//
+// Measured 2026-12-18, the picture sent from its file (release preset, 8 cores, load 4-36 from the
+// cases before): slow: 0 errors, p99 1.4 ms, 192 senders cut off with 408, 64 of each framing, 5.00-5.03
+// s after their connections opened; bodies: 0 errors, p99 9.8 ms, 829 bodies refused with 503;
+// picture, slow readers: 0 errors, p99 1.6 ms (4.3 ms in a run of the case alone), 457 asks, the
+// readers at 4.9 KB/s cut off after 17.9 s (below the least rate), none refused (the front before,
+// reading the whole file for each ask: 2,449 of 2,745 asks refused with 503 and the goal NOT MET);
+// non-readers: 0 errors, p99 1.5 ms; idle: 2.33 % of a processor, the call answered (200) after
+// 2.55 s, the limit said once; uploads (the refused pictures' token then in the body), resident
+// memory once idle: 22 MB, 45 MB, 24 MB. Every goal met.
 //
 // Usage:
 //   bench_standin_slow [--case slow|bodies|picture|idle|uploads] [--seconds S] [--callers N]
@@ -1042,7 +1053,7 @@ struct UploadSeries {
     const char* name;
     int count;
     std::size_t bytes;
-    bool multipart; // a picture to /v1/user/profile_photo without a sign-in (refused with 401 once read)
+    bool multipart; // a picture to /v1/user/profile_photo with a token no one has in its body (refused with 401 once read)
 };
 
 // Sends the series to a fresh executable; prints its resident memory as the series goes, and after a
@@ -1060,9 +1071,12 @@ double uploadSeries(const UploadSeries& series)
     const std::string boundary = "kaxolinbenchboundary";
     std::string head, opening, closing;
     if (series.multipart) {
-        opening = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"profile_photo\"; filename=\"a.png\"\r\nContent-Type: image/png\r\n\r\n";
+        // The token in the body, so that the body is read before the call is refused (one in the
+        // target is refused at its head, its body never read).
+        opening = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\nnone\r\n--" + boundary
+            + "\r\nContent-Disposition: form-data; name=\"profile_photo\"; filename=\"a.png\"\r\nContent-Type: image/png\r\n\r\n";
         closing = "\r\n--" + boundary + "--\r\n";
-        head = "POST /v1/user/profile_photo?token=none HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" + boundary + "\r\n";
+        head = "POST /v1/user/profile_photo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" + boundary + "\r\n";
     } else {
         opening = "content=";
         head = "POST /v1/user/feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
