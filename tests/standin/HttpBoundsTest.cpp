@@ -6,6 +6,8 @@
 // bounded.
 #include "standin/Server.h"
 #include "standin/Services.h"
+#include "standin/storage/PictureFiles.h"
+#include "tests/standin/DataFolderFixture.h"
 #include "tests/standin/SlowClient.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -403,6 +406,36 @@ TEST(HttpBoundsTest, BodiesHoldWhatCameAndEveryChangeMadeIsAnswered)
             }
         });
         EXPECT_EQ(answers.size(), static_cast<std::size_t>(Clients * CallsEach));
+    }
+}
+
+class PictureBoundsTest : public standintest::DataFolderFixture { };
+
+TEST_F(PictureBoundsTest, APictureIsSentFromItsFileWhateverTheBudget)
+{
+    // A 4 MB picture a user uploaded, asked for by more clients than the budget (8 MB) holds copies
+    // of, none of them reading: each is answered, as the picture is sent from its file and nothing
+    // of it is held. (Read whole for each ask, the second copy did not fit and was refused 503.)
+    standin::ServerOptions options;
+    options.quiet = true;
+    options.userCount = 3;
+    options.dataDir = m_dataDir;
+    options.heldBytes = 8 * 1024 * 1024;
+    auto server = std::make_unique<standin::Server>(options, standin::Clock::stepped(1.8e9));
+    standin::Services::addAll(*server);
+    ASSERT_GT(server->start(), 0) << server->failure();
+    std::string picture = "\x89PNG\r\n\x1a\n" + std::string(4 * 1024 * 1024, 'p');
+    const std::string name = standin::PictureFiles::nameOf(picture, "png");
+    std::filesystem::create_directories(m_dataDir / "pictures");
+    writeBytes(m_dataDir / "pictures" / name, picture);
+    std::vector<std::unique_ptr<standintest::SlowClient>> readers;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("reader " + std::to_string(i));
+        readers.push_back(std::make_unique<standintest::SlowClient>(server->port(), 4096));
+        ASSERT_TRUE(readers.back()->send("GET /images/news/u/" + name + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        std::string head = headWritten(*readers.back());
+        EXPECT_TRUE(head.starts_with("HTTP/1.1 200 ")) << head;
+        EXPECT_NE(head.find("Content-Length: " + std::to_string(picture.size())), std::string::npos) << head;
     }
 }
 
