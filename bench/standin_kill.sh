@@ -19,6 +19,9 @@
 # 2 s with --busy 6, 10 of 20 beside other builds): the stand-in was then waiting for a processor,
 # not working (all its threads use about 0.2 s of processor time in a stop of 3.8 s), while the
 # clients spent some four processors on refused connections.
+# Measured again 2026-12-18 once a stop waited for every change made and answered 503 to requests
+# begun or unread at its end (load 1-6): 20 TERM stops among 200 clients, median 0.05 s, largest
+# 0.07 s, every one with 0; 355,505 acknowledged changes checked, none missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
